@@ -70,7 +70,7 @@ export function outline_points(m: FaceMeasures): P[] {
   return loop.map(([x, y]) => [x + 0.6 * m.turn * Math.min(1, Math.max(0, (y - 95) / 55)), y]);
 }
 
-type Draw = { face: Face; m: FaceMeasures; c: FaceColours; full: boolean; id: (name: string) => string; beard: boolean };
+type Draw = { face: Face; m: FaceMeasures; c: FaceColours; full: boolean; id: (name: string) => string };
 
 function HairBehind({ face, m, c, full }: Draw) {
   const I = m.headHalf;
@@ -257,7 +257,7 @@ function Sideburns({ face, m, c }: Draw) {
   const b = m.brimLine;
   const d = `M${f(x - 0.2)},${f(b - 1)} L${f(x + 4)},${f(b - 1)} Q${f(x + 3.4)},${f(b + len * 0.6)} ${f(x + 2.4)},${f(b + len)} Q${f(x + 1)},${f(b + len + 0.8)} ${f(x + 0.4)},${f(b + len - 1)}Z`;
   return (
-    <g fill={face.hairStyle === "buzz" ? c.hairDark : c.hair} transform={shift(0.5 * m.turn)}>
+    <g fill={face.hairStyle === "buzz" ? c.hairDark : c.hair}>
       <path d={d} />
       <path d={d} transform={MIRROR} />
     </g>
@@ -324,7 +324,7 @@ function FullBeard({ m, c, full, id, outline }: Draw & { outline: string }) {
       </clipPath>
       <g clipPath={`url(#${id("beardmask")})`}>
         <path d={outline} fill={c.hairLight} stroke={c.hairLight} strokeWidth={4} strokeLinejoin="round" />
-        {full && <path d={outline} fill={`url(#${id("whiskers")})`} opacity={0.35} />}
+        {full && <path d={outline} fill={`url(#${id("whiskers")})`} opacity={0.2} />}
       </g>
     </g>
   );
@@ -703,13 +703,14 @@ export function PlayerFace(props: PlayerFaceProps) {
   const m = face_measures(face, year);
   const c = face_colours(face, colors);
   const beard = shows_beard(face, year);
-  const draw: Draw = { face, m, c, full, id, beard };
+  const draw: Draw = { face, m, c, full, id };
   const outline = smooth_closed(outline_points(m));
   const box = CROPS[crop];
   const backward = face.gear === "backward";
+  // The head turns about the chin; neck and jersey stay square.
+  const tilt = `rotate(${f(m.tilt)} 100 150)`;
 
   const head: ReactNode[] = [
-    <HairBehind key="hair" {...draw} />,
     <Ears key="ears" {...draw} />,
     <path key="face" d={outline} fill={c.skin} />,
     <Shading key="shading" {...draw} />,
@@ -743,10 +744,13 @@ export function PlayerFace(props: PlayerFaceProps) {
     >
       <Defs {...draw} outline={outline} />
       {backdrop && <Backdrop {...draw} crop={box} />}
+      <g transform={tilt}>
+        <HairBehind {...draw} />
+      </g>
       <Neck {...draw} />
       <Jersey {...draw} />
       {face.gear === "chain" && <Chain {...draw} />}
-      <g transform={`rotate(${f(m.tilt)} 100 150)`}>{head}</g>
+      <g transform={tilt}>{head}</g>
     </svg>
   );
 }
