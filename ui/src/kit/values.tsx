@@ -45,14 +45,13 @@ export function GradeChip({ grade }: { grade: string | null | undefined }) {
 const STAR = "M6 .8l1.55 3.3 3.6.45-2.65 2.5.68 3.57L6 8.88 2.82 10.62l.68-3.57L.85 4.55l3.6-.45z";
 
 export function Stars({ count, of = 5 }: { count: number; of?: number }) {
+  // One drawing for the row of stars: lists show hundreds of them.
   return (
-    <span className="stars" role="img" aria-label={`${count} stars`}>
+    <svg className="stars" role="img" aria-label={`${count} stars`} width={of * 13 - 1} height={12} viewBox={`0 0 ${of * 13 - 1} 12`}>
       {Array.from({ length: of }, (_, i) => (
-        <svg key={i} viewBox="0 0 12 12" width="12" height="12" aria-hidden="true">
-          <path d={STAR} className={i < count ? "star-on" : "star-off"} />
-        </svg>
+        <path key={i} d={STAR} transform={i ? `translate(${i * 13} 0)` : undefined} className={i < count ? "star-on" : "star-off"} />
       ))}
-    </span>
+    </svg>
   );
 }
 
