@@ -45,7 +45,8 @@ TEST(ActionJson, every_kind_is_written_and_read_back_as_stored) {
             EXPECT_EQ(*read, row.action) << row.text;
         }
         all.push_back(row.action);
-        list += (list.size() > 1 ? "," : "") + std::string(row.text);
+        if (list.size() > 1) list += ",";
+        list += row.text;
     }
     list += "]";
 

@@ -1,5 +1,6 @@
 #include "gameday/plays_json.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,9 +72,10 @@ TEST(PlaysJson, each_kind_of_play_is_written_as_stored_and_read_back) {
     std::string list = "[";
     for (const auto& row : rows) {
         const PlayEvent one[] = {row.event};
-        EXPECT_EQ(plays_json(one), "[" + std::string(row.text) + "]") << row.name;
+        EXPECT_EQ(plays_json(one), fmt::format("[{}]", row.text)) << row.name;
         all.push_back(row.event);
-        list += (list.size() > 1 ? "," : "") + std::string(row.text);
+        if (list.size() > 1) list += ",";
+        list += row.text;
     }
     list += "]";
     const auto read = read_plays(list);

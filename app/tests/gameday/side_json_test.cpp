@@ -1,5 +1,6 @@
 #include "gameday/side_json.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,7 +111,7 @@ TEST(SidesJson, the_reader_takes_bare_integers_arrays_of_values_and_unknown_keys
         with(with(with(with(with(hitter, R"("id":)", ""), R"("listed":)", ""), R"("bats":)", ""),
                   R"("ratings":)", ""),
              R"("condition":)", "");
-    const std::string as_array = "[" + values.substr(1, values.size() - 2) + "]";
+    const std::string as_array = fmt::format("[{}]", values.substr(1, values.size() - 2));
     const auto from_array = read_sides(with(sixty, hitter, as_array));
     ASSERT_TRUE(from_array) << from_array.error().text();
     EXPECT_EQ((*from_array)[0].lineup[1].hitter, side.lineup[1].hitter);
