@@ -4,6 +4,7 @@
 // Whether an action is allowed at the moment is the engine's to say.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>

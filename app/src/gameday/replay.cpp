@@ -12,7 +12,8 @@ namespace tp {
 Result<LiveGame> read_live_game(std::int64_t user_side, std::string_view sides,
                                 std::string_view actions) {
     if (user_side != 0 && user_side != 1)
-        return std::unexpected(Error::damaged(fmt::format("user side {} is not 0 or 1", user_side)));
+        return std::unexpected(
+            Error::damaged(fmt::format("user side {} is not 0 or 1", user_side)));
     LiveGame live;
     live.user_side = static_cast<std::uint8_t>(user_side);
 
@@ -33,8 +34,8 @@ Result<LiveStep> replay_live_game(std::uint64_t save_seed, std::int64_t game_id,
                                   std::optional<Action> action, RunMode until) {
     std::vector<Action> actions = live.actions;
     if (action) actions.push_back(*action);
-    auto step = play_live(save_seed, game_id, stage, live.sides, live.user_side,
-                          std::move(actions), until);
+    auto step =
+        play_live(save_seed, game_id, stage, live.sides, live.user_side, std::move(actions), until);
     if (step) return std::move(*step);
     if (action) return std::unexpected(Error::message(std::move(step.error())));
     return std::unexpected(

@@ -112,7 +112,8 @@ json::Decoded<Readiness> read_readiness(const json::Value& v, json::Source sourc
         {"start_ready_in", Presence::Required, into(r.start_ready_in)},
         {"relief_ready_in", Presence::Required, into(r.relief_ready_in)},
     };
-    if (auto e = json::read_record(v, source, "struct Readiness", fields, json::UnknownKeys::Ignore))
+    if (auto e =
+            json::read_record(v, source, "struct Readiness", fields, json::UnknownKeys::Ignore))
         return std::unexpected(std::move(*e));
     return r;
 }
@@ -147,7 +148,8 @@ json::Decoded<Pitcher> read_pitcher(const json::Value& v, json::Source source) {
                        return gameday_json::read_numbers<5>(x, "an array of length 5");
                    })},
         {"readiness", Presence::Required,
-         read_into(p.readiness, [source](const json::Value& x) { return read_readiness(x, source); })},
+         read_into(p.readiness,
+                   [source](const json::Value& x) { return read_readiness(x, source); })},
     };
     if (auto e = json::read_record(v, source, "struct Pitcher", fields, json::UnknownKeys::Ignore))
         return std::unexpected(std::move(*e));
@@ -192,11 +194,13 @@ json::Decoded<Side> read_side(const json::Value& v, json::Source source) {
         {"lineup", Presence::Required,
          read_into(side.lineup,
                    [source](const json::Value& x) {
-                       return read_list<LineupEntry>(
-                           x, [source](const json::Value& y) { return read_lineup_pair(y, source); });
+                       return read_list<LineupEntry>(x, [source](const json::Value& y) {
+                           return read_lineup_pair(y, source);
+                       });
                    })},
         {"starter", Presence::Required,
-         read_into(side.starter, [source](const json::Value& x) { return read_pitcher(x, source); })},
+         read_into(side.starter,
+                   [source](const json::Value& x) { return read_pitcher(x, source); })},
         {"bullpen", Presence::Required,
          read_into(side.bullpen,
                    [source](const json::Value& x) {

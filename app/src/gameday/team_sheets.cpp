@@ -151,7 +151,8 @@ std::map<std::int64_t, PlayerSheet> side_sheets(const std::array<Side, 2>& sides
             sheets.insert_or_assign(h.id, hitter_sheet(h));
         const Pitcher& starter = side.starter;
         sheets.insert_or_assign(
-            starter.id, pitcher_sheet(starter, start_pitch_limit(starter, starter.readiness.percent)));
+            starter.id,
+            pitcher_sheet(starter, start_pitch_limit(starter, starter.readiness.percent)));
         for (const Pitcher& p : side.bullpen)
             sheets.insert_or_assign(p.id,
                                     pitcher_sheet(p, relief_pitch_limit(p, p.readiness.percent)));

@@ -38,9 +38,9 @@ struct PlayerSheet {
     std::string face_key;
     std::string year_class = "--";  // "FR", "SO", "JR", "SR" or "--"
     Position listed = Position::DH;
-    Hand hand = Hand::R;                // bats for a hitter, throws for a pitcher
-    std::vector<std::int32_t> ratings;  // 8 for a hitter, 5 for a pitcher, whole points
-    std::vector<std::int32_t> ovr;      // C to DH for a hitter; SP and RP for a pitcher
+    Hand hand = Hand::R;                    // bats for a hitter, throws for a pitcher
+    std::vector<std::int32_t> ratings;      // 8 for a hitter, 5 for a pitcher, whole points
+    std::vector<std::int32_t> ovr;          // C to DH for a hitter; SP and RP for a pitcher
     std::optional<std::uint8_t> condition;  // hitters only
     std::optional<Readiness> readiness;     // pitchers only
     std::optional<std::uint32_t> limit;     // pitchers only: his limit in this game

@@ -38,11 +38,25 @@ json::Value batting_line(const BattingLine& l) {
     o.add("position", position_text(l.position));
     o.add("entered",
           l.entered == Entered::Started ? json::Value() : json::Value(entered_text(l.entered)));
-    for (const auto& [key, count] :
-         {std::pair{"pa", l.pa}, {"ab", l.ab}, {"r", l.r}, {"h", l.h}, {"doubles", l.doubles},
-          {"triples", l.triples}, {"hr", l.hr}, {"rbi", l.rbi}, {"bb", l.bb}, {"so", l.so},
-          {"hbp", l.hbp}, {"sb", l.sb}, {"cs", l.cs}, {"sf", l.sf}, {"sh", l.sh}, {"fo", l.fo},
-          {"po", l.po}, {"a", l.a}, {"e", l.e}})
+    for (const auto& [key, count] : {std::pair{"pa", l.pa},
+                                     {"ab", l.ab},
+                                     {"r", l.r},
+                                     {"h", l.h},
+                                     {"doubles", l.doubles},
+                                     {"triples", l.triples},
+                                     {"hr", l.hr},
+                                     {"rbi", l.rbi},
+                                     {"bb", l.bb},
+                                     {"so", l.so},
+                                     {"hbp", l.hbp},
+                                     {"sb", l.sb},
+                                     {"cs", l.cs},
+                                     {"sf", l.sf},
+                                     {"sh", l.sh},
+                                     {"fo", l.fo},
+                                     {"po", l.po},
+                                     {"a", l.a},
+                                     {"e", l.e}})
         o.add(key, count);
     o.add("oaa", l.oaa);
     o.add("rng", l.rng);
@@ -56,9 +70,16 @@ json::Value pitching_line(const PitchingLine& l) {
     json::Value o = json::Object{};
     o.add("player_id", l.id);
     o.add("started", l.started);
-    for (const auto& [key, count] :
-         {std::pair{"outs", l.outs}, {"bf", l.bf}, {"pitches", l.pitches}, {"h", l.h}, {"r", l.r},
-          {"er", l.er}, {"bb", l.bb}, {"so", l.so}, {"hbp", l.hbp}, {"hr", l.hr}})
+    for (const auto& [key, count] : {std::pair{"outs", l.outs},
+                                     {"bf", l.bf},
+                                     {"pitches", l.pitches},
+                                     {"h", l.h},
+                                     {"r", l.r},
+                                     {"er", l.er},
+                                     {"bb", l.bb},
+                                     {"so", l.so},
+                                     {"hbp", l.hbp},
+                                     {"hr", l.hr}})
         o.add(key, count);
     o.add("def", l.def);
     o.add("decision",

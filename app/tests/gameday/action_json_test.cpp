@@ -99,7 +99,8 @@ TEST(ActionJson, the_reader_refuses_with_its_own_messages) {
          "unknown variant `swing`, expected one of `normal`, `bunt`, `steal`, `walk`"},
         {R"({"kind":"call","call":4})",
          "invalid value: integer `4`, expected variant index 0 <= i < 4"},
-        {R"({"kind":"call","call":true})", "invalid type: boolean `true`, expected variant identifier"},
+        {R"({"kind":"call","call":true})",
+         "invalid type: boolean `true`, expected variant identifier"},
         {R"({"kind":"pinch_run","base":-1,"id":5})", "invalid value: integer `-1`, expected u64"},
         {R"({"kind":"pitcher","id":"5"})", "invalid type: string \"5\", expected i64"},
         {R"({"kind":"pitcher","id":5.0})", "invalid type: floating point `5.0`, expected i64"},
@@ -133,8 +134,9 @@ TEST(ActionJson, a_stored_list_refuses_with_the_place_of_the_fault) {
         {"[{\"kind\":\"staff\"},{\"kind\":\"call\",\"call\":\"swing\"}]",
          "unknown variant `swing`, expected one of `normal`, `bunt`, `steal`, `walk` at line 1 "
          "column 47"},
-        {"[{\"kind\":\"staff\"}", "syntax error while parsing array - unexpected end of input; "
-                                  "expected ']' at line 1 column 17"},
+        {"[{\"kind\":\"staff\"}",
+         "syntax error while parsing array - unexpected end of input; "
+         "expected ']' at line 1 column 17"},
     };
     for (const auto& row : rows) {
         const auto read = read_actions(row.text);
@@ -181,7 +183,8 @@ TEST(RunModeJson, how_far_to_play_is_a_name_or_a_map_of_one_name) {
         {R"("end")", RunMode::End, ""},
         {R"({"half":null})", RunMode::Half, ""},
         {R"({"end":null,"end":null})", RunMode::End, ""},
-        {R"("later")", std::nullopt, "unknown variant `later`, expected one of `pause`, `half`, `end`"},
+        {R"("later")", std::nullopt,
+         "unknown variant `later`, expected one of `pause`, `half`, `end`"},
         {"3", std::nullopt, "invalid type: integer `3`, expected string or map"},
         {"null", std::nullopt, "invalid type: null, expected string or map"},
         {R"({"pause":null,"end":null})", std::nullopt,

@@ -49,7 +49,8 @@ TEST(PlaysJson, each_kind_of_play_is_written_as_stored_and_read_back) {
         {"a steal of second", play(PlayKind::StolenBase, 0, 0, 2, std::nullopt, {{101, 1, 2}}),
          R"({"inning":3,"top":true,"batter":105,"pitcher":220,"event":"stolen_base","outs":0,)"
          R"("runs":0,"bases":2,"pitches":4,"zone":null,"moves":[{"player":101,"from":1,"to":2}]})"},
-        {"a strikeout with nobody on", play(PlayKind::Strikeout, 0, 0, 0, std::nullopt, {{105, 0, 0}}),
+        {"a strikeout with nobody on",
+         play(PlayKind::Strikeout, 0, 0, 0, std::nullopt, {{105, 0, 0}}),
          R"({"inning":3,"top":true,"batter":105,"pitcher":220,"event":"strikeout","outs":0,)"
          R"("runs":0,"bases":0,"pitches":4,"zone":null,"moves":[{"player":105,"from":0,"to":0}]})"},
         {"a double play with a man on first",
@@ -85,8 +86,8 @@ TEST(PlaysJson, each_kind_of_play_is_written_as_stored_and_read_back) {
 }
 
 TEST(PlaysJson, a_whole_game_of_plays_reads_back_to_the_same_text) {
-    const auto step = play_live(91, 12, "regular", gameday_test::varied_sides(), kHome, {},
-                                RunMode::End);
+    const auto step =
+        play_live(91, 12, "regular", gameday_test::varied_sides(), kHome, {}, RunMode::End);
     ASSERT_TRUE(step) << step.error();
     ASSERT_TRUE(step->result);
     const std::vector<PlayEvent>& plays = step->result->plays;
@@ -124,7 +125,8 @@ TEST(PlaysJson, the_reader_refuses_a_damaged_text) {
          "`fly_out`, `sac_fly`, `line_out`, `reached_on_error`, `stolen_base`, "
          "`caught_stealing`, `wild_pitch`, `sac_bunt`, `intentional_walk`"},
         {"an unknown zone", with(R"("zone":null)", R"("zone":"P")"), "unknown position: P"},
-        {"five moves", with(R"("moves":[)", "\"moves\":[" + four + "," + four + "," + four + "," + four + ","),
+        {"five moves",
+         with(R"("moves":[)", "\"moves\":[" + four + "," + four + "," + four + "," + four + ","),
          "invalid length 5, expected at most 4 moves"},
         {"a move from past third", with(R"("from":0)", R"("from":4)"),
          "invalid value: integer `4`, expected a base from 0 to 3"},
@@ -136,7 +138,8 @@ TEST(PlaysJson, the_reader_refuses_a_damaged_text) {
          "invalid value: integer `256`, expected u8"},
         {"a half given as a number", with(R"("top":true)", R"("top":1)"),
          "invalid type: integer `1`, expected a boolean"},
-        {"a play that is not a record", "[7]", "invalid type: integer `7`, expected struct PlayEvent"},
+        {"a play that is not a record", "[7]",
+         "invalid type: integer `7`, expected struct PlayEvent"},
         {"not a list", "{}", "invalid type: map, expected a sequence"},
     };
     for (const auto& row : rows) {

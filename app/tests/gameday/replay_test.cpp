@@ -33,14 +33,13 @@ TEST(LiveReplay, a_game_read_back_from_its_text_replays_the_same_game) {
     auto stored = play_live(kSeed, kGameId, "regular", sides, kHome, actions, RunMode::Half);
     ASSERT_TRUE(stored) << stored.error();
 
-    const auto live =
-        read_live_game(kHome, sides_json(sides), actions_json(stored->actions));
+    const auto live = read_live_game(kHome, sides_json(sides), actions_json(stored->actions));
     ASSERT_TRUE(live) << live.error().text();
     EXPECT_EQ(live->sides, sides);
     EXPECT_EQ(live->actions, stored->actions);
 
-    const auto again = replay_live_game(kSeed, kGameId, "regular", *live, std::nullopt,
-                                        RunMode::Pause);
+    const auto again =
+        replay_live_game(kSeed, kGameId, "regular", *live, std::nullopt, RunMode::Pause);
     ASSERT_TRUE(again) << again.error().text();
     EXPECT_EQ(again->state, stored->state);
     EXPECT_EQ(again->actions, stored->actions);
@@ -64,7 +63,8 @@ TEST(LiveReplay, unreadable_or_unplayable_columns_are_a_damaged_save) {
         {"a user side that is neither team", 2, good, "[]",
          "save file is damaged: user side 2 is not 0 or 1"},
         {"a condition past a byte", kHome, with(good, R"("condition":)", R"("condition":300,"x":)"),
-         "[]", "save file is damaged: invalid value: integer `300`, expected u8 at line 1 column 114"},
+         "[]",
+         "save file is damaged: invalid value: integer `300`, expected u8 at line 1 column 114"},
         {"actions that are not a list", kHome, good, R"({"kind":"staff"})",
          "save file is damaged: invalid type: map, expected a sequence at line 1 column 16"},
         {"an action of no kind", kHome, good, R"([{"kind":"staff"},{"id":3}])",
@@ -92,8 +92,8 @@ TEST(LiveReplay, a_refused_new_action_is_the_users_message_but_a_refused_stored_
     LiveGame live{kHome, sides, start->actions};
 
     // The user fields first: a pinch hitter is refused and nothing is stored.
-    const auto refused = replay_live_game(kSeed, kGameId, "regular", live,
-                                          act::PinchHit{240}, RunMode::Pause);
+    const auto refused =
+        replay_live_game(kSeed, kGameId, "regular", live, act::PinchHit{240}, RunMode::Pause);
     ASSERT_FALSE(refused);
     EXPECT_FALSE(refused.error().is_fault());
     EXPECT_EQ(refused.error().text(), "your team is in the field");

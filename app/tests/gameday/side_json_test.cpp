@@ -36,8 +36,8 @@ TEST(SidesJson, write_then_read_gives_the_same_sides_and_the_same_text) {
     extremes[0].lineup[0].hitter.id = std::numeric_limits<std::int64_t>::min();
     extremes[0].lineup[1].hitter.id = std::numeric_limits<std::int64_t>::max();
     extremes[0].lineup[2].hitter.condition = 0;
-    extremes[0].lineup[3].hitter.ratings = {0.1 + 0.2, 1e-7, 100.0, 0.0, 64.3, 33.333333333333336,
-                                            -0.0, 99.99999999999999};
+    extremes[0].lineup[3].hitter.ratings = {
+        0.1 + 0.2, 1e-7, 100.0, 0.0, 64.3, 33.333333333333336, -0.0, 99.99999999999999};
     extremes[1].starter.throws = Hand::S;
     extremes[1].starter.readiness = Readiness{0, 4294967295u, 255, true, false, false, 7, 7};
 
@@ -134,8 +134,8 @@ TEST(SidesJson, the_reader_refuses_with_the_fault_and_its_place) {
         {"one side", "[" + side + "]", "invalid length 1, expected an array of length 2", "}]"},
         {"three sides", "[" + side + "," + side + "," + side + "]",
          "invalid length 3, expected an array of length 2", "}]"},
-        {"a side that is not a record", "[5," + side + "]", "invalid type: integer `5`, expected struct Side",
-         "[5"},
+        {"a side that is not a record", "[5," + side + "]",
+         "invalid type: integer `5`, expected struct Side", "[5"},
         {"a missing key", with(text, R"(,"bench":[)" + bench_hitter + "]", ""),
          "missing field `bench`", "}"},
         {"a repeated key", with(text, R"("bullpen":)", R"("starter":1,"bullpen":)"),
@@ -146,7 +146,10 @@ TEST(SidesJson, the_reader_refuses_with_the_fault_and_its_place) {
          "invalid length 3, expected a tuple of size 2", "\"C\"]"},
         {"a pair that is a hitter alone", with(text, pair, hitter),
          "invalid type: map, expected a tuple of size 2", "}"},
-        {"seven hitting ratings", with(text, R"("ratings":[)", R"("ratings":[)" "1,2,3,4,5,6,7],\"x\":["),
+        {"seven hitting ratings",
+         with(text, R"("ratings":[)",
+              R"("ratings":[)"
+              "1,2,3,4,5,6,7],\"x\":["),
          "invalid length 7, expected an array of length 8", "7]"},
         {"six pitching ratings",
          with(text, R"("throws":"R","ratings":[)", R"("throws":"R","ratings":[1,)"),
@@ -163,7 +166,8 @@ TEST(SidesJson, the_reader_refuses_with_the_fault_and_its_place) {
          "invalid value: integer `-1`, expected u8", "-1"},
         {"a fractional id", with(text, R"({"id":)", R"({"id":1.5,"x":)"),
          "invalid type: floating point `1.5`, expected i64", "1.5"},
-        {"a readiness that is not a record", with(text, R"("readiness":{)", R"("readiness":7,"x":{)"),
+        {"a readiness that is not a record",
+         with(text, R"("readiness":{)", R"("readiness":7,"x":{)"),
          "invalid type: integer `7`, expected struct Readiness", "7"},
         {"a starter that is not a record", with(text, R"("starter":{)", R"("starter":true,"x":{)"),
          "invalid type: boolean `true`, expected struct Pitcher", "true"},

@@ -57,10 +57,13 @@ TEST(TeamSheets, position_ratings_take_the_out_of_position_loss_before_rounding)
         std::array<std::int32_t, 9> ovr;  // C 1B 2B SS 3B LF CF RF DH
     } rows[] = {
         {"a catcher: 49.64 at first rounds up, 2B loses a whole point",
-         hitter(Position::C, fifty), {50, 50, 49, 49, 49, 49, 49, 49, 50}},
+         hitter(Position::C, fifty),
+         {50, 50, 49, 49, 49, 49, 49, 49, 50}},
         {"a shortstop loses 0.60 at second and 1.36 behind the plate",
-         hitter(Position::Short, fifty), {49, 50, 49, 50, 50, 49, 49, 49, 50}},
-        {"a first baseman behind the plate", hitter(Position::First, fifty),
+         hitter(Position::Short, fifty),
+         {49, 50, 49, 50, 50, 49, 49, 49, 50}},
+        {"a first baseman behind the plate",
+         hitter(Position::First, fifty),
          {49, 50, 49, 49, 49, 49, 49, 49, 50}},
         {"a center fielder with uneven ratings",
          hitter(Position::Center, {60, 40, 50, 70, 30, 55, 65, 45}),
@@ -86,7 +89,8 @@ TEST(TeamSheets, pitch_limits_for_a_start_and_for_relief) {
     };
     for (const auto& row : rows) {
         const Pitcher p = pitcher(1, {row.stamina, 50, 50, 50, 50});
-        EXPECT_EQ(start_pitch_limit(p, row.percent), row.start) << row.stamina << " " << +row.percent;
+        EXPECT_EQ(start_pitch_limit(p, row.percent), row.start)
+            << row.stamina << " " << +row.percent;
         EXPECT_EQ(relief_pitch_limit(p, row.percent), row.relief)
             << row.stamina << " " << +row.percent;
     }
@@ -126,16 +130,19 @@ TEST(TeamSheets, classes_and_weeks) {
         std::int64_t hs_class;
         const char* year_class;
     } classes[] = {
-        {2030, "--"}, {2029, "FR"}, {2028, "SO"}, {2027, "JR"}, {2026, "SR"}, {2025, "--"},
+        {2030, "--"},
+        {2029, "FR"},
+        {2028, "SO"},
+        {2027, "JR"},
+        {2026, "SR"},
+        {2025, "--"},
         {std::numeric_limits<std::int64_t>::min(), "--"},
         {std::numeric_limits<std::int64_t>::max(), "--"},
     };
     for (const auto& row : classes)
         EXPECT_EQ(class_text(2030, row.hs_class), row.year_class) << row.hs_class;
 
-    const struct {
-        std::int32_t day, week;
-    } weeks[] = {{0, 1}, {6, 1}, {7, 2}, {20, 3}, {-1, 0}};
+    const struct { std::int32_t day, week; } weeks[] = {{0, 1}, {6, 1}, {7, 2}, {20, 3}, {-1, 0}};
     for (const auto& row : weeks)
         EXPECT_EQ(game_week(row.day), row.week) << row.day;
 }
@@ -219,7 +226,8 @@ TEST(TeamSheets, pregame_starters_get_their_starting_limit_and_odds_against_the_
         const PlayerSheet& sheet = view.players.at(p.id);
         EXPECT_EQ(sheet.limit, start_pitch_limit(p, p.readiness.percent)) << p.id;
         const auto at = std::find(view.starters.begin(), view.starters.end(), p.id);
-        const PlayerOdds& odds = view.start_odds[static_cast<std::size_t>(at - view.starters.begin())];
+        const PlayerOdds& odds =
+            view.start_odds[static_cast<std::size_t>(at - view.starters.begin())];
         EXPECT_EQ(odds.id, p.id);
         EXPECT_EQ(odds.odds, lineup_odds(visitors, p, HomeBatting::No)) << p.id;
     }

@@ -39,9 +39,9 @@ const std::map<std::string, Keys> kKeys = {
     {"lineup spot", {"id", "position"}},
     {"pitcher now", {"id", "pitches", "limit", "fatigue"}},
     {"batting line",
-     {"player_id", "position", "entered", "pa", "ab", "r", "h", "doubles", "triples", "hr", "rbi",
-      "bb", "so", "hbp", "sb", "cs", "sf", "sh", "fo", "po", "a", "e", "oaa", "rng", "arm", "frm",
-      "fld"}},
+     {"player_id", "position", "entered", "pa", "ab",  "r",   "h",   "doubles", "triples",
+      "hr",        "rbi",      "bb",      "so", "hbp", "sb",  "cs",  "sf",      "sh",
+      "fo",        "po",       "a",       "e",  "oaa", "rng", "arm", "frm",     "fld"}},
     {"pitching line",
      {"player_id", "started", "outs", "bf", "pitches", "h", "r", "er", "bb", "so", "hbp", "hr",
       "def", "decision"}},
@@ -177,9 +177,9 @@ TEST(GameDayViewJson, a_pregame_view_has_every_key_in_its_place) {
 
     KeyCheck check;
     check.view(v);
-    for (const char* what : {"view", "team sheet", "player sheet", "readiness", "card slot",
-                             "odds entry", "odds", "state", "team state", "lineup spot",
-                             "pitcher now", "batting line", "pitching line"})
+    for (const char* what :
+         {"view", "team sheet", "player sheet", "readiness", "card slot", "odds entry", "odds",
+          "state", "team state", "lineup spot", "pitcher now", "batting line", "pitching line"})
         EXPECT_GT(check.seen[what], 0) << what;
 
     EXPECT_EQ(json::write(*v.find("teams")->as_array()[1].find("colors")),

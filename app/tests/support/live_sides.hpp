@@ -47,15 +47,18 @@ inline Side varied_side(std::int64_t base, std::size_t bullpen = 5, std::size_t 
     Side side;
     for (std::size_t i = 0; i < 9; ++i) {
         const std::int64_t id = base + 1 + static_cast<std::int64_t>(i);
-        side.lineup.push_back(LineupEntry{varied_hitter(id, kOrderPositions[i]), kOrderPositions[i]});
+        side.lineup.push_back(
+            LineupEntry{varied_hitter(id, kOrderPositions[i]), kOrderPositions[i]});
     }
     side.lineup[4].hitter.bats = Hand::L;
     side.starter = varied_pitcher(base + 20, Position::SP);
     side.starter.readiness.percent = 100;
     for (std::size_t k = 0; k < bullpen; ++k)
-        side.bullpen.push_back(varied_pitcher(base + 30 + static_cast<std::int64_t>(k), Position::RP));
+        side.bullpen.push_back(
+            varied_pitcher(base + 30 + static_cast<std::int64_t>(k), Position::RP));
     for (std::size_t j = 0; j < bench; ++j)
-        side.bench.push_back(varied_hitter(base + 40 + static_cast<std::int64_t>(j), Position::Left));
+        side.bench.push_back(
+            varied_hitter(base + 40 + static_cast<std::int64_t>(j), Position::Left));
     if (bench > 1) side.bench[1].bats = Hand::S;
     return side;
 }
