@@ -87,20 +87,36 @@ std::pair<std::size_t, std::size_t> host_and_visitor(std::size_t first, std::siz
     return {second, first};
 }
 
-}  // namespace
+// A campus with the parts of the distance formula that depend on it alone.
+struct Campus {
+    double phi = 0.0;  // latitude in radians
+    double cos_phi = 0.0;
+    double lon = 0.0;  // degrees
+};
 
-double campus_miles(double lat_a, double lon_a, double lat_b, double lon_b) {
-    const double phi_a = lat_a * kDegreesToRadians;
-    const double phi_b = lat_b * kDegreesToRadians;
-    const double d_phi = phi_b - phi_a;
-    const double d_lambda = (lon_b - lon_a) * kDegreesToRadians;
+Campus campus_of(double lat, double lon) {
+    const double phi = lat * kDegreesToRadians;
+    return {phi, std::cos(phi), lon};
+}
+
+// The haversine on the Earth's diameter. Swapping the two campuses negates
+// both differences, which leaves every term bit for bit the same.
+double miles_between(const Campus& from, const Campus& to) {
+    const double d_phi = to.phi - from.phi;
+    const double d_lambda = (to.lon - from.lon) * kDegreesToRadians;
     const double s_phi = std::sin(d_phi / 2.0);
     const double s_lambda = std::sin(d_lambda / 2.0);
-    double a = s_phi * s_phi + (std::cos(phi_b) * std::cos(phi_a)) * (s_lambda * s_lambda);
+    double a = s_phi * s_phi + (to.cos_phi * from.cos_phi) * (s_lambda * s_lambda);
     // Rounding can carry nearly antipodal campuses just past 1, where asin
     // has no value; the true figure there is half the globe.
     a = std::min(a, 1.0);
     return std::asin(std::sqrt(a)) * kEarthDiameterMiles;
+}
+
+}  // namespace
+
+double campus_miles(double lat_a, double lon_a, double lat_b, double lon_b) {
+    return miles_between(campus_of(lat_a, lon_a), campus_of(lat_b, lon_b));
 }
 
 std::vector<Round> round_robin(const std::vector<std::size_t>& members) {
@@ -132,12 +148,17 @@ std::vector<Fixture> generate_schedule(const std::vector<ProgramSite>& programs,
         return programs[a].conference_id == programs[b].conference_id;
     };
 
-    // 1. Distances between every ordered pair of campuses.
+    // 1. Distances between every pair of campuses, the same both ways.
+    std::vector<Campus> campuses;
+    campuses.reserve(n);
+    for (const ProgramSite& p : programs)
+        campuses.push_back(campus_of(p.lat, p.lon));
     std::vector<double> miles(n * n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            miles[i * n + j] =
-                campus_miles(programs[i].lat, programs[i].lon, programs[j].lat, programs[j].lon);
+    for (std::size_t i = 0; i < n; ++i) {
+        miles[i * n + i] = miles_between(campuses[i], campuses[i]);
+        for (std::size_t j = i + 1; j < n; ++j)
+            miles[i * n + j] = miles[j * n + i] = miles_between(campuses[i], campuses[j]);
+    }
     auto distance = [&](std::size_t a, std::size_t b) { return miles[a * n + b]; };
 
     // 2. Conference weekends, within the season.

@@ -133,7 +133,14 @@ TEST(CampusMiles, follows_the_haversine_on_the_earths_diameter) {
     const double quarter = 7917.6 * std::numbers::pi / 4.0;
     EXPECT_NEAR(campus_miles(0, 0, 0, 90), quarter, 1e-6);
     EXPECT_EQ(campus_miles(35.1, -97.4, 35.1, -97.4), 0.0);
-    EXPECT_EQ(campus_miles(30, -90, 40, -80), campus_miles(40, -80, 30, -90));
+    // The same both ways, to the bit, over a spread of campuses.
+    for (double lat_a = -85.0; lat_a <= 85.0; lat_a += 8.7)
+        for (double lon_a = -179.0; lon_a <= 179.0; lon_a += 23.3)
+            for (double lat_b = -88.0; lat_b <= 88.0; lat_b += 11.9)
+                for (double lon_b = -177.0; lon_b <= 180.0; lon_b += 31.7)
+                    ASSERT_EQ(campus_miles(lat_a, lon_a, lat_b, lon_b),
+                              campus_miles(lat_b, lon_b, lat_a, lon_a))
+                        << lat_a << "," << lon_a << " " << lat_b << "," << lon_b;
     // Nearly antipodal campuses are half the globe apart, never "not a number".
     for (double lat : {45.0, 33.3, 12.7, 71.9}) {
         const double d = campus_miles(lat, 10.0, -lat, -170.0);
