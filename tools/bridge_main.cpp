@@ -8,12 +8,12 @@
 #include <string>
 
 #include "commands.hpp"
-#include "invoke.hpp"
-#include "platform/bridge.hpp"
+#include "lib/invoke.hpp"
+#include "lib/session.hpp"
+#include "lib/shell_host.hpp"
+#include "lib/startup.hpp"
 #include "platform/data_dir.hpp"
-#include "platform/shell_host.hpp"
-#include "session.hpp"
-#include "startup.hpp"
+#include "shell/bridge.hpp"
 
 namespace {
 

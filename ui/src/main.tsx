@@ -6,7 +6,7 @@ import "./kit/kit.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { installErrorReporting } from "./api/report";
-import { App } from "./app";
+import { App } from "./shell/app";
 
 installErrorReporting();
 
