@@ -11,10 +11,10 @@
 #include <string>
 #include <tuple>
 
-#include "saves.hpp"
+#include "saves/saves.hpp"
 #include "schedule/schedule.hpp"
 #include "season/schedule_store.hpp"
-#include "universe_json.hpp"
+#include "universes/universe_json.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <tuple>
 
-#include "game_row.hpp"
-#include "league_rules.hpp"
+#include "saves/game_row.hpp"
+#include "universes/league_rules.hpp"
 
 namespace tp {
 namespace {

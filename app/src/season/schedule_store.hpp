@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "db.hpp"
+#include "lib/db.hpp"
 #include "rng.hpp"
 #include "schedule/schedule.hpp"
 

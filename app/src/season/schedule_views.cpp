@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "game_row.hpp"
+#include "saves/game_row.hpp"
 #include "schedule/calendar.hpp"
 
 namespace tp {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "db.hpp"
-#include "json.hpp"
-#include "session.hpp"
+#include "lib/db.hpp"
+#include "lib/json.hpp"
+#include "lib/session.hpp"
 
 namespace tp {
 

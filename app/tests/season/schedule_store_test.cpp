@@ -9,12 +9,13 @@
 #include <set>
 #include <tuple>
 
-#include "game_row.hpp"
-#include "league_fixture.hpp"
-#include "league_rules.hpp"
-#include "migrations.hpp"
-#include "save_db.hpp"
-#include "world_fixture.hpp"
+#include "saves/game_row.hpp"
+#include "saves/migrations.hpp"
+#include "saves/save_db.hpp"
+#include "saves/saves.hpp"
+#include "support/league_fixture.hpp"
+#include "support/world_fixture.hpp"
+#include "universes/league_rules.hpp"
 
 namespace tp {
 namespace {
@@ -236,6 +237,32 @@ TEST(EnsureSchedule, a_season_stored_by_another_connection_meanwhile_is_not_stor
     ASSERT_TRUE(race.result) << race.result.error().text();
     ASSERT_TRUE(r) << r.error().text();
     EXPECT_EQ(count(*mine, "SELECT COUNT(*) FROM games"), 12 * 28);
+}
+
+TEST(EnsureSchedule, a_new_save_has_its_season_and_opening_it_again_writes_nothing) {
+    test::ScratchDir dir;
+    const fs::path folder = dir.file("saves");
+    {
+        auto created =
+            prepare_new_save(folder, "Season", test::twelve_universe(), test::small_rules(), kSeed);
+        ASSERT_TRUE(created) << created.error().text();
+        EXPECT_EQ(count(created->save.conn, "SELECT COUNT(*) FROM games WHERE year = 2027"),
+                  12 * 28);
+    }
+    std::map<std::string, std::vector<std::string>> before;
+    std::vector<StoredGame> season;
+    {
+        auto opened = prepare_open_save(folder, "season");
+        ASSERT_TRUE(opened) << opened.error().text();
+        before = test::dump_tables(opened->save.conn);
+        season = stored_games(opened->save.conn);
+        // A season lost since (a failed earlier attempt) comes back on the next open.
+        ASSERT_TRUE(opened->save.conn.exec("DELETE FROM games"));
+    }
+    auto reopened = prepare_open_save(folder, "season");
+    ASSERT_TRUE(reopened) << reopened.error().text();
+    EXPECT_EQ(stored_games(reopened->save.conn), season);
+    EXPECT_EQ(test::dump_tables(reopened->save.conn), before);
 }
 
 }  // namespace

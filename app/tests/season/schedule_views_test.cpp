@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "league_fixture.hpp"
 #include "season/schedule_store.hpp"
-#include "world_fixture.hpp"
+#include "support/league_fixture.hpp"
+#include "support/world_fixture.hpp"
 
 namespace tp {
 namespace {

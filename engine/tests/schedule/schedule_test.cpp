@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "builtin_universe.hpp"
 #include "schedule/calendar.hpp"
-#include "universe_files.hpp"
+#include "universe/builtin_universe.hpp"
+#include "universe/universe_files.hpp"
 
 namespace tp {
 namespace {
