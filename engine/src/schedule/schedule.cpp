@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 
-#include "check.hpp"
 #include "schedule/calendar.hpp"
 
 namespace tp {
