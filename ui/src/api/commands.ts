@@ -96,6 +96,64 @@ export type NationalGame = {
   rival: boolean;
 };
 
+export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
+
+// "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
+export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
+
+export type Colors = { primary: string; secondary: string };
+
+// A program as the shared program card writes it.
+export type ProgramCard = {
+  id: number;
+  school: string;
+  nickname: string;
+  conference: string;
+  city: string;
+  state: string;
+  prestige: number;
+  team_ovr: number;
+  colors: Colors;
+};
+
+// A rostered player; `ratings` is his set in whole points: eight hitting
+// ratings, or five pitching ones for SP and RP.
+export type RosterPlayer = {
+  id: number;
+  first_name: string;
+  last_name: string;
+  position: Position;
+  class: ClassLabel;
+  bats: string;
+  throws: string;
+  hometown: string;
+  home_state: string;
+  potential: string;
+  ovr: number;
+  ratings: number[];
+};
+
+export type RosterAnswer = { program: ProgramCard; players: RosterPlayer[] };
+
+// One line of the league-wide ratings list.
+export type RatingsLine = RosterPlayer & { program_id: number; school: string; conference_id: number; conference: string };
+
+// One player of the position board; `ovr_at` follows his group's positions
+// (C to DH, or SP and RP).
+export type BoardRow = {
+  id: number;
+  name: string;
+  class: ClassLabel;
+  potential: string;
+  listed: Position;
+  original: Position;
+  ovr_at: number[];
+  trained: boolean;
+};
+
+// One season of a player's overall.
+export type HistoryPoint = { year: number; ovr: number };
+
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
 
@@ -133,7 +191,7 @@ export type Commands = {
   import_universe: Cmd<{ name: string; files: ImportFile[] }>;
   league: Cmd<None>;
   league_rules: Cmd<None>;
-  list_programs: Cmd<None>;
+  list_programs: Cmd<None, ProgramCard[]>;
   list_universes: Cmd<None>;
   program_preview: Cmd<ProgramArg>;
   realign: Cmd<{ conferences: ConferenceEdit[] }>;
@@ -157,14 +215,14 @@ export type Commands = {
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
   lineup: Cmd<None>;
-  player_history: Cmd<PlayerArg>;
+  player_history: Cmd<PlayerArg, HistoryPoint[]>;
   player_profile: Cmd<PlayerArg>;
-  player_ratings: Cmd<None>;
-  position_board: Cmd<None>;
-  release_player: Cmd<PlayerArg>;
-  relist_player: Cmd<{ playerId: number; position: string }>;
+  player_ratings: Cmd<None, RatingsLine[]>;
+  position_board: Cmd<None, BoardRow[]>;
+  release_player: Cmd<PlayerArg, null>;
+  relist_player: Cmd<{ playerId: number; position: Position }, BoardRow[]>;
   reset_lineup: Cmd<None>;
-  roster: Cmd<ProgramArg>;
+  roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;
   train: Cmd<{ playerId: number; rating: number }>;
   training: Cmd<None>;
