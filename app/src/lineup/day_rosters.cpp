@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "lineup/fatigue.hpp"
+#include "sim/condition.hpp"
 
 namespace tp {
 
@@ -24,6 +25,16 @@ Result<RosterMap> load_rosters_of(Db& db, std::span<const std::int64_t> program_
     for (const std::int64_t id : program_ids)
         if (auto node = all.extract(id)) out.insert(std::move(node));
     return out;
+}
+
+// Each hitter's condition on the day, as the day's lineup will see it.
+void set_condition(std::vector<Hitter>& hitters, const RecentBatting& recent, std::int32_t day) {
+    for (Hitter& h : hitters) {
+        const auto it = recent.find(h.id);
+        h.condition = it == recent.end()
+                          ? std::uint8_t{100}
+                          : static_cast<std::uint8_t>(condition_on_day(it->second, day));
+    }
 }
 
 }  // namespace
@@ -56,9 +67,8 @@ Result<DayRosters> load_day_rosters(Db& db, std::int64_t year, std::int32_t day,
         DayTeam team;
         if (auto card = cards.find(id); card != cards.end()) team.card = std::move(card->second);
         team.roster.pitchers = pitcher_readiness(roster.pitchers, out.context.recent_pitching, day);
-        DayLineup lineup = staff_card(roster.hitters, team.card, out.context.recent_batting, day);
-        team.roster.hitters = std::move(lineup.hitters);
-        team.order = std::move(lineup.lineup);
+        team.roster.hitters = std::move(roster.hitters);
+        set_condition(team.roster.hitters, out.context.recent_batting, day);
         out.teams.emplace(id, std::move(team));
     }
     return out;

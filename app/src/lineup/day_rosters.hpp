@@ -1,10 +1,9 @@
 // Fielding teams from the save for one day: each program's roster with its
 // stored card (when it still passes its check), every pitcher's readiness and
-// every hitter's condition on the day, and the lineup the program fields. A
-// whole league's day comes from a handful of queries; per-player reads never
-// happen. A roster the engine cannot field is refused here as a damaged save,
-// before any game is played with it. Choosing the starter and the bullpen is
-// the engine's day side, which takes the roster, card and context kept here.
+// every hitter's condition on the day. A whole league's day comes from a
+// handful of queries; per-player reads never happen. A roster the engine cannot field is refused
+// here as a damaged save, before any game is played with it. Choosing the starter and the bullpen
+// is the engine's day side, which takes the roster, card and context kept here.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +17,11 @@
 
 namespace tp {
 
-// One program on the day.
+// One program on the day. The lineup it fields follows from these through
+// the engine (staff_card, build_day_side), which works it out per game.
 struct DayTeam {
     TeamRoster roster;  // readiness and condition on the day
     std::optional<CheckedCard> card;
-    Lineup order;  // the card's or the staff's order, tired starters rested
 
     friend bool operator==(const DayTeam&, const DayTeam&) = default;
 };

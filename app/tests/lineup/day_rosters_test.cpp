@@ -79,7 +79,8 @@ TEST(DayRosters, loaded_sides_equal_hand_built_ones_and_play_the_same_game) {
         EXPECT_EQ(team.roster.hitters, day.hitters);
         EXPECT_EQ(team.roster.pitchers,
                   pitcher_readiness(roster.pitchers, hand.recent_pitching, kDay));
-        EXPECT_EQ(team.order, day.lineup);
+        EXPECT_EQ(staff_card(team.roster.hitters, team.card, loaded->context.recent_batting, kDay),
+                  day);
 
         const auto i = static_cast<std::size_t>(program - 1);
         loaded_sides[i] = build_day_side(team.roster, team.card, loaded->context, {}, {});
@@ -149,8 +150,10 @@ TEST(DayRosters, condition_follows_the_weeks_games_and_the_card_rests_the_tired_
     EXPECT_EQ(condition,
               (std::vector<int>{67, 94, 100, 90, 100, 100, 100, 100, 94, 100, 100, 100}));
     // 67 is under the catcher's line of 70: the spare catcher takes his spot.
-    EXPECT_EQ(team.order[0], LineupPair(9, Position::C));
-    EXPECT_EQ(team.order[3], LineupPair(3, Position::Short));
+    const Lineup order =
+        staff_card(team.roster.hitters, team.card, loaded->context.recent_batting, kDay).lineup;
+    EXPECT_EQ(order[0], LineupPair(9, Position::C));
+    EXPECT_EQ(order[3], LineupPair(3, Position::Short));
 }
 
 TEST(DayRosters, a_roster_the_engine_cannot_field_is_a_damaged_save) {
