@@ -22,7 +22,6 @@ typename Map::mapped_type& appearances_of(Map& map, std::int64_t player) {
 
 // A player has one line a game, so ordering by day and game keeps each list in
 // the order of day, game and appearance without sorting every game's lines.
-
 Result<RecentPitching> load_recent_pitching(Db& db, std::int64_t year, std::int64_t since_day) {
     Stmt s =
         TP_TRY(db.prepare("SELECT pl.player_id, g.day, pl.pitches FROM pitching_lines pl "

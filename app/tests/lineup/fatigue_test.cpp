@@ -14,7 +14,7 @@ namespace {
 using test::add_batting;
 using test::add_game;
 using test::add_pitching;
-using test::GameSpec;
+using test::GameOptions;
 
 // Games around a window from day 2: two on day 5, one on day 3 inside it; one
 // on day 1 before it, one unplayed on day 6, one of another year.
@@ -23,8 +23,8 @@ void add_window_games(Db& db) {
     add_game(db, 10, 5);
     add_game(db, 12, 3);
     add_game(db, 13, 1);
-    add_game(db, 14, 6, GameSpec{.played = false});
-    add_game(db, 15, 4, GameSpec{.year = 2026});
+    add_game(db, 14, 6, GameOptions{.played = false});
+    add_game(db, 15, 4, GameOptions{.year = 2026});
 }
 
 TEST(RecentPitching, reads_played_games_of_the_year_from_the_first_day_in_game_order) {
@@ -67,9 +67,9 @@ TEST(HitterCondition, reads_each_line_with_its_seeded_load_start_and_position) {
 TEST(ReferenceDays, next_game_of_a_program_and_the_day_after_the_last_played) {
     Db db = test::team_save();
     add_game(db, 1, 3);
-    add_game(db, 2, 8, GameSpec{.played = false});
-    add_game(db, 3, 6, GameSpec{.played = false, .home = 3, .stage = "conference"});
-    add_game(db, 4, 9, GameSpec{.played = false, .home = 2, .away = 3});
+    add_game(db, 2, 8, GameOptions{.played = false});
+    add_game(db, 3, 6, GameOptions{.played = false, .home = 3, .stage = "conference"});
+    add_game(db, 4, 9, GameOptions{.played = false, .home = 2, .away = 3});
 
     struct Case {
         std::int64_t program;

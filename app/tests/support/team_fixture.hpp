@@ -122,7 +122,7 @@ inline Db team_save(std::uint64_t seed = kTeamSeed) {
 
 // A game between programs 1 and 2 unless told otherwise; unplayed when
 // `played` is false.
-struct GameSpec {
+struct GameOptions {
     bool played = true;
     std::int64_t home = 1;
     std::int64_t away = 2;
@@ -130,7 +130,7 @@ struct GameSpec {
     std::int64_t year = kTeamYear;
 };
 
-inline void add_game(Db& db, std::int64_t id, std::int32_t day, const GameSpec& g = {}) {
+inline void add_game(Db& db, std::int64_t id, std::int32_t day, const GameOptions& g = {}) {
     auto ok = db.execute(
         "INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)",
