@@ -44,32 +44,30 @@ Result<DayRosters> load_day_rosters(Db& db, std::int64_t year, std::int32_t day,
     RosterMap rosters = TP_TRY(load_rosters_of(db, program_ids));
     CheckedCardMap cards = TP_TRY(load_valid_cards(db, rosters));
 
+    DayRosters out;
+    for (auto& [id, roster] : rosters) {
+        DayTeam& team = out.teams[id];
+        team.roster = std::move(roster);
+        if (auto card = cards.find(id); card != cards.end()) team.card = std::move(card->second);
+    }
     // The engine stops on a side it cannot field; refuse such a roster first.
     for (const std::int64_t id : program_ids) {
-        const auto roster = rosters.find(id);
-        if (roster == rosters.end())
+        const auto team = out.teams.find(id);
+        if (team == out.teams.end())
             return std::unexpected(
                 Error::damaged(fmt::format("program {} has no rostered players", id)));
-        const auto card = cards.find(id);
-        const auto fielded = check_team_roster(
-            roster->second, card == cards.end() ? std::nullopt : std::optional(card->second));
-        if (!fielded)
+        if (auto fielded = check_team_roster(team->second.roster, team->second.card); !fielded)
             return std::unexpected(
                 Error::damaged(fmt::format("program {}: {}", id, fielded.error())));
     }
 
-    DayRosters out;
     out.context.day = day;
     out.context.recent_pitching = TP_TRY(load_recent_pitching(db, year, recent_since(day)));
     out.context.recent_batting = TP_TRY(hitter_condition(db, year, recent_since(day)));
-
-    for (auto& [id, roster] : rosters) {
-        DayTeam team;
-        if (auto card = cards.find(id); card != cards.end()) team.card = std::move(card->second);
-        team.roster.pitchers = pitcher_readiness(roster.pitchers, out.context.recent_pitching, day);
-        team.roster.hitters = std::move(roster.hitters);
+    for (auto& [id, team] : out.teams) {
+        team.roster.pitchers =
+            pitcher_readiness(team.roster.pitchers, out.context.recent_pitching, day);
         set_condition(team.roster.hitters, out.context.recent_batting, day);
-        out.teams.emplace(id, std::move(team));
     }
     return out;
 }
