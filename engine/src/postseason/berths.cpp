@@ -28,7 +28,7 @@ std::vector<Berth> berth_statuses(const std::vector<BerthRow>& rows, std::size_t
     std::vector<Berth> out;
     out.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        std::size_t can_catch = 0;  // others whose best reaches our worst
+        std::size_t can_catch = 0;   // others whose best reaches our worst
         std::size_t sure_above = 0;  // others whose worst beats our best
         for (std::size_t k = 0; k < rows.size(); ++k) {
             if (k == i) continue;

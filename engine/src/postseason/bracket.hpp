@@ -129,8 +129,9 @@ template <class Id>
 BracketStep<Id> next_series_game(const std::vector<Id>& teams,
                                  const std::vector<BracketGame<Id>>& games) {
     for (const Id& team : teams) {
-        const auto wins = std::count_if(games.begin(), games.end(),
-                                        [&](const BracketGame<Id>& g) { return *g.winner == team; });
+        const auto wins = std::count_if(games.begin(), games.end(), [&](const BracketGame<Id>& g) {
+            return *g.winner == team;
+        });
         if (wins >= 2) return champion_step(team);
     }
     const auto n = static_cast<std::uint32_t>(games.size());
@@ -157,7 +158,8 @@ BracketStep<Id> next_double_elim_game(const std::vector<Id>& teams,
     if (!find_slot(games, 3))
         return games_step<Id>({seeded_game(teams, loser(1), loser(2), 1, 3),
                                seeded_game(teams, winner(1), winner(2), 1, 4)});
-    if (!find_slot(games, 5)) return games_step<Id>({seeded_game(teams, loser(4), winner(3), 2, 5)});
+    if (!find_slot(games, 5))
+        return games_step<Id>({seeded_game(teams, loser(4), winner(3), 2, 5)});
     if (!find_slot(games, 6)) return games_step<Id>({{winner(4), winner(5), 3, 6}});
     if (winner(6) == winner(4)) return champion_step(winner(4));
     if (find_slot(games, 7)) return champion_step(winner(7));

@@ -87,7 +87,8 @@ std::vector<Id> select_field(const std::vector<Id>& qualifiers, const RpiMap& rp
 // so the first pod's opening games are 1 v 8 and 4 v 5, the second's 2 v 7
 // and 3 v 6. Members from the ninth on play no tournament.
 template <class Id>
-std::vector<std::vector<Id>> conference_tournament_pools(PodKind kind, const std::vector<Id>& members) {
+std::vector<std::vector<Id>> conference_tournament_pools(PodKind kind,
+                                                         const std::vector<Id>& members) {
     const auto m = [&](std::size_t place) { return members[place - 1]; };
     switch (kind) {
         case PodKind::None:

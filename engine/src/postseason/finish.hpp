@@ -11,8 +11,8 @@
 namespace tp {
 
 enum class Stage : std::uint8_t { Regular, Conference, Regional, Super, Cws, Final };
-inline constexpr std::array<std::string_view, 6> kStageTexts = {
-    "regular", "conference", "regional", "super", "cws", "final"};
+inline constexpr std::array<std::string_view, 6> kStageTexts = {"regular", "conference", "regional",
+                                                                "super",   "cws",        "final"};
 constexpr std::string_view stage_text(Stage s) {
     return kStageTexts[static_cast<int>(s)];
 }

@@ -98,8 +98,8 @@ TEST(NationalRounds, regionals_spread_the_seeds) {
         {3, 0, {}},
     };
     for (const Case& c : cases) {
-        const auto b = national_round_brackets(NationalRound::Regional,
-                                               ids(1, static_cast<Id>(c.seeds)));
+        const auto b =
+            national_round_brackets(NationalRound::Regional, ids(1, static_cast<Id>(c.seeds)));
         ASSERT_EQ(b.size(), c.brackets) << c.seeds;
         if (!b.empty()) {
             EXPECT_EQ(b[0].teams, c.first) << c.seeds;
@@ -126,7 +126,7 @@ TEST(NationalRounds, college_world_series_splits_eight_in_two) {
     EXPECT_EQ(cws[1], (RoundBracket<Id>{BracketFormat::DoubleElim, {2, 3, 6, 7}}));
 }
 
-TEST(Hosting, stadium_and_aged_field_decide) {
+TEST(HostingStandard, stadium_and_aged_field_decide) {
     struct Case {
         NationalRound round;
         std::uint8_t stadium, field;
@@ -134,13 +134,10 @@ TEST(Hosting, stadium_and_aged_field_decide) {
         bool hosts;
     };
     const Case cases[] = {
-        {NationalRound::Regional, 2, 2, 0, true},
-        {NationalRound::Regional, 1, 5, 0, false},
-        {NationalRound::Super, 2, 5, 0, false},
-        {NationalRound::Super, 3, 2, 14, true},
+        {NationalRound::Regional, 2, 2, 0, true},   {NationalRound::Regional, 1, 5, 0, false},
+        {NationalRound::Super, 2, 5, 0, false},     {NationalRound::Super, 3, 2, 14, true},
         {NationalRound::Regional, 2, 2, 15, false},  // effective level 1
-        {NationalRound::Regional, 2, 2, 20, false},
-        {NationalRound::Regional, 2, 3, 24, true},
+        {NationalRound::Regional, 2, 2, 20, false}, {NationalRound::Regional, 2, 3, 24, true},
         {NationalRound::Regional, 2, 3, 25, false},  // two levels off
         {NationalRound::Regional, 5, 4, 40, true},
     };

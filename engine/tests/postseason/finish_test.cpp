@@ -1,8 +1,9 @@
 // Stage and finish words, and the race for conference berths.
+#include "postseason/finish.hpp"
+
 #include <gtest/gtest.h>
 
 #include "postseason/berths.hpp"
-#include "postseason/finish.hpp"
 
 namespace tp {
 namespace {

@@ -32,8 +32,8 @@ TEST(Rpi, winning_share_weighs_road_wins_and_home_losses_heavier) {
         std::vector<TeamGame> games;
         const std::int64_t team = 1;
         const std::int64_t opp = 2;
-        for (const auto& [home, won] : {std::pair{c.first_home, c.first_won},
-                                        std::pair{c.second_home, c.second_won}}) {
+        for (const auto& [home, won] :
+             {std::pair{c.first_home, c.first_won}, std::pair{c.second_home, c.second_won}}) {
             if (home)
                 add_game(games, team, opp, won);
             else
