@@ -146,46 +146,56 @@ Result<bool> open_conference_championships(Db& db, std::int64_t year,
     return created;
 }
 
-// The automatic qualifiers, one a conference by ascending id, or none while
-// a conference tournament is still undecided.
-std::optional<std::vector<Id>> automatic_qualifiers(
-    const std::vector<Bracket>& brackets, const std::vector<ConferenceStanding>& standings) {
-    std::vector<Id> out;
-    for (const ConferenceStanding& c : standings) {
-        std::size_t pods = 0;
-        for (const Bracket& b : brackets)
-            if (b.stage == "conference" && b.number / kPodsPerConference == c.conference_id &&
-                b.number % kPodsPerConference != 0)
-                ++pods;
-        const bool tournament =
-            std::any_of(brackets.begin(), brackets.end(), [&](const Bracket& b) {
-                return b.stage == "conference" && b.number / kPodsPerConference == c.conference_id;
-            });
-        if (!tournament) {
-            out.push_back(c.programs.front());
-            continue;
-        }
-        const std::int64_t deciding = c.conference_id * kPodsPerConference + (pods > 1 ? 0 : 1);
-        const Bracket* b = find_bracket(brackets, "conference", deciding);
-        if (!b || !b->champion_id) return std::nullopt;
-        out.push_back(*b->champion_id);
+// A conference's tournament: whether it holds one and, once decided, its
+// champion (of the championship with two pods, else of the one pod).
+struct Tournament {
+    bool held = false;
+    std::optional<Id> champion;
+};
+
+Tournament conference_tournament(const std::vector<Bracket>& brackets, std::int64_t conference_id) {
+    Tournament out;
+    std::size_t pods = 0;
+    for (const Bracket& b : brackets) {
+        if (b.stage != "conference" || b.number / kPodsPerConference != conference_id) continue;
+        out.held = true;
+        if (b.number % kPodsPerConference != 0) ++pods;
     }
+    const std::int64_t deciding = conference_id * kPodsPerConference + (pods > 1 ? 0 : 1);
+    if (const Bracket* b = find_bracket(brackets, "conference", deciding))
+        out.champion = b->champion_id;
     return out;
 }
 
+// Checked before the season's games are read: an undecided tournament holds
+// the whole field back.
+bool conference_tournaments_decided(const std::vector<Bracket>& brackets) {
+    for (const Bracket& b : brackets) {
+        if (b.stage != "conference") continue;
+        const Tournament t = conference_tournament(brackets, b.number / kPodsPerConference);
+        if (!t.champion) return false;
+    }
+    return true;
+}
+
 // The national field and its first round, once every conference is decided.
+// Each conference's qualifier is its tournament champion, or its
+// regular-season champion where it holds no tournament.
 Result<bool> open_national_field(Db& db, std::int64_t year, const Rules& rules,
                                  const std::vector<Bracket>& brackets, const NationalPlan& plan,
                                  std::int32_t first_day) {
+    if (!conference_tournaments_decided(brackets)) return false;
     const SeasonGames season = TP_TRY(load_season_games(db, year));
     const RpiMap rpi = compute_rpi(season.games);
-    const auto standings = TP_TRY(conference_standings(db, season.records, rpi));
-    const auto qualifiers = automatic_qualifiers(brackets, standings);
-    if (!qualifiers) return false;
-
+    std::vector<Id> qualifiers;
+    if (rules.automatic_bids) {
+        for (const ConferenceStanding& c : TP_TRY(conference_standings(db, season.records, rpi))) {
+            const Tournament t = conference_tournament(brackets, c.conference_id);
+            qualifiers.push_back(t.held ? *t.champion : c.programs.front());
+        }
+    }
     const std::vector<Id> field =
-        select_field(rules.automatic_bids ? *qualifiers : std::vector<Id>{}, rpi,
-                     static_cast<std::size_t>(rules.field));
+        select_field(qualifiers, rpi, static_cast<std::size_t>(rules.field));
     // A short field would leave a later round without its brackets.
     if (field.size() < plan.teams)
         return std::unexpected(
