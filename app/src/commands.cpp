@@ -8,6 +8,7 @@
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
+#include "training/training.hpp"
 #include "season/schedule_views.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
@@ -75,6 +76,11 @@ CommandTable game_commands() {
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
+
+    // Preseason training
+    t.save<>("training", keys(), Logging::Faults, training_command);
+    t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
+                                        train_command);
 
     return t;
 }
