@@ -1,12 +1,15 @@
-// Entry of the interface: reports script failures, then mounts the root.
+// Entry of the interface: reports script failures, then mounts the root
+// inside the boundary that turns a rendering failure into the crash screen.
 
 import "@fontsource-variable/archivo/wdth.css";
 import "./theme/theme.css";
 import "./kit/kit.css";
+import "./shell/shell.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { installErrorReporting } from "./api/report";
-import { App } from "./app";
+import { AppRoot } from "./shell/app_root";
+import { ErrorBoundary } from "./shell/crash";
 
 installErrorReporting();
 
@@ -14,7 +17,9 @@ const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App />
+      <ErrorBoundary>
+        <AppRoot />
+      </ErrorBoundary>
     </StrictMode>,
   );
 }
