@@ -176,7 +176,6 @@ export function MainMenu({ onOpen, onNewGame }: { onOpen: (game: GameState) => v
                           Load game
                         </Button>
                         <Button
-                          variant="danger"
                           disabled={locked}
                           onClick={() => {
                             setDeleteError(null);
