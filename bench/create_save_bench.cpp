@@ -11,8 +11,8 @@
 #include <string>
 
 #include "player_signature.hpp"
-#include "saves.hpp"
-#include "universe_json.hpp"
+#include "saves/saves.hpp"
+#include "universes/universe_json.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "json.hpp"
+#include "lib/json.hpp"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <optional>
 #include <vector>
 
-#include "initial_rosters.hpp"
 #include "rng.hpp"
 #include "sample_teams.hpp"
 #include "sim/day_side.hpp"
 #include "sim/play_game.hpp"
 #include "sim/roster.hpp"
+#include "world/initial_rosters.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "db.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

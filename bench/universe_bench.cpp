@@ -2,8 +2,8 @@
 // library listing does once.
 #include <benchmark/benchmark.h>
 
-#include "builtin_universe.hpp"
-#include "universe_files.hpp"
+#include "universe/builtin_universe.hpp"
+#include "universe/universe_files.hpp"
 
 namespace {
 

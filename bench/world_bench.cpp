@@ -10,11 +10,11 @@
 #include <string>
 
 #include "player_signature.hpp"
-#include "save_db.hpp"
-#include "universe_json.hpp"
-#include "world.hpp"
-#include "world_data.hpp"
-#include "world_plan.hpp"
+#include "saves/save_db.hpp"
+#include "universes/universe_json.hpp"
+#include "world/world.hpp"
+#include "world/world_data.hpp"
+#include "world/world_plan.hpp"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <vector>
 
-#include "generation.hpp"
-#include "initial_rosters.hpp"
 #include "ratings.hpp"
 #include "rng.hpp"
+#include "world/generation.hpp"
+#include "world/initial_rosters.hpp"
 
 namespace {
 

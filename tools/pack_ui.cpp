@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     std::sort(inputs.begin(), inputs.end(),
               [](const Input& a, const Input& b) { return a.path < b.path; });
 
-    std::uint64_t h = fnv1a(0xcbf29ce484222325ULL, "pack-ui 1");
+    // The version changes whenever the generated text does, so old output is rewritten.
+    std::uint64_t h = fnv1a(0xcbf29ce484222325ULL, "pack-ui 2");
     for (const Input& in : inputs) {
         h = fnv1a(h, in.path);
         h = fnv1a(h, std::string_view("\0", 1));
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
 
     std::string text = signature;
     text +=
-        "// Generated from the interface's build; do not edit.\n#include \"packed_ui.hpp\"\n\n"
+        "// Generated from the interface's build; do not edit.\n#include \"lib/packed_ui.hpp\"\n\n"
         "namespace tp {\n\n";
     if (inputs.empty()) {
         text += "std::span<const PackedFile> packed_files() { return {}; }\n";

@@ -3,11 +3,11 @@
 #include <iostream>
 
 #include "commands.hpp"
-#include "crash.hpp"
-#include "invoke.hpp"
+#include "lib/crash.hpp"
+#include "lib/invoke.hpp"
+#include "lib/session.hpp"
 #include "platform/data_dir.hpp"
 #include "runner.hpp"
-#include "session.hpp"
 
 int main() {
     tp::set_data_dir(tp::find_data_dir());

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "initial_rosters.hpp"
 #include "sim/roster.hpp"
+#include "world/initial_rosters.hpp"
 
 namespace tp {
 

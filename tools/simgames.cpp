@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "initial_rosters.hpp"
 #include "rng.hpp"
 #include "sample_teams.hpp"
 #include "sim/day_side.hpp"
@@ -21,6 +20,7 @@
 #include "sim/roster.hpp"
 #include "sim/side.hpp"
 #include "types.hpp"
+#include "world/initial_rosters.hpp"
 
 namespace {
 

@@ -2,18 +2,18 @@
 // decoding order and the area function that answers it.
 #include "commands.hpp"
 
-#include "crash.hpp"
-#include "game_state.hpp"
-#include "league.hpp"
-#include "league_rules.hpp"
-#include "log.hpp"
-#include "pennants.hpp"
-#include "programs.hpp"
-#include "saves.hpp"
-#include "settings.hpp"
-#include "tier_ladder.hpp"
-#include "universe_json.hpp"
-#include "universes.hpp"
+#include "lib/crash.hpp"
+#include "lib/log.hpp"
+#include "lib/settings.hpp"
+#include "saves/game_state.hpp"
+#include "saves/pennants.hpp"
+#include "saves/saves.hpp"
+#include "universes/league_rules.hpp"
+#include "universes/tier_ladder.hpp"
+#include "universes/universe_json.hpp"
+#include "universes/universes.hpp"
+#include "world/league.hpp"
+#include "world/programs.hpp"
 
 namespace tp {
 
@@ -68,6 +68,8 @@ CommandTable game_commands() {
     t.save<std::vector<ConferenceEdit>>("realign", keys("conferences"), Logging::Faults,
                                         realign_command);
     t.free<Universe>("tier_universe", keys("universe"), Logging::Silent, tier_universe_command);
+    t.save<>("league_rules", keys(), Logging::Faults, league_rules_command);
+    t.save<Rules>("set_league_rules", keys("rules"), Logging::Faults, set_league_rules_command);
 
     return t;
 }

@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "invoke.hpp"
+#include "lib/invoke.hpp"
 
 namespace tp {
 

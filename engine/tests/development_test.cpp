@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "crafted_rng.hpp"
 #include "ratings.hpp"
+#include "support/crafted_rng.hpp"
 
 namespace tp {
 namespace {

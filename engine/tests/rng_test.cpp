@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include "crafted_rng.hpp"
+#include "support/crafted_rng.hpp"
 
 namespace tp {
 namespace {

@@ -8,8 +8,10 @@ import "./shell/shell.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { installErrorReporting } from "./api/report";
+import { openedWithoutKey } from "./api/transport";
 import { AppRoot } from "./shell/app_root";
 import { ErrorBoundary } from "./shell/crash";
+import { NoKeyPage } from "./shell/no_key";
 
 installErrorReporting();
 
@@ -17,9 +19,13 @@ const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <ErrorBoundary>
-        <AppRoot />
-      </ErrorBoundary>
+      {openedWithoutKey(window) ? (
+        <NoKeyPage />
+      ) : (
+        <ErrorBoundary>
+          <AppRoot />
+        </ErrorBoundary>
+      )}
     </StrictMode>,
   );
 }

@@ -1,0 +1,275 @@
+// The connection, its statement cache, transactions and the backup copy.
+#include "lib/db.hpp"
+
+#include <algorithm>
+#include <thread>
+
+namespace tp {
+
+namespace db_detail {
+
+struct Connection {
+    sqlite3* db = nullptr;
+    // Idle prepared statements, most recently used first.
+    std::vector<std::pair<std::string, sqlite3_stmt*>> idle;
+    // Statements still to run before the injected failure; 0 when disarmed.
+    std::uint64_t fail_countdown = 0;
+
+    ~Connection() {
+        for (auto& [sql, stmt] : idle)
+            sqlite3_finalize(stmt);
+        if (db) sqlite3_close_v2(db);
+    }
+
+    Error error() const { return Error::database(sqlite3_errmsg(db)); }
+
+    Error error(int code) const {
+        // A step's own code can differ from the connection's last message
+        // when the failure came from somewhere else (the backup, say).
+        if (sqlite3_extended_errcode(db) == code || sqlite3_errcode(db) == (code & 0xff))
+            return error();
+        return Error::database(sqlite3_errstr(code));
+    }
+
+    // Counts one statement against an armed failure.
+    bool injected_failure() {
+        if (fail_countdown == 0) return false;
+        return --fail_countdown == 0;
+    }
+
+    void give_back(std::string sql, sqlite3_stmt* stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        idle.insert(idle.begin(), {std::move(sql), stmt});
+        if (idle.size() > static_cast<std::size_t>(kStatementCacheSize)) {
+            sqlite3_finalize(idle.back().second);
+            idle.pop_back();
+        }
+    }
+};
+
+}  // namespace db_detail
+
+namespace {
+
+Error injected() {
+    return Error::database("disk I/O error (injected)");
+}
+
+const char* type_name(int type) {
+    switch (type) {
+        case SQLITE_NULL:
+            return "Null";
+        case SQLITE_INTEGER:
+            return "Integer";
+        case SQLITE_FLOAT:
+            return "Real";
+        case SQLITE_TEXT:
+            return "Text";
+        default:
+            return "Blob";
+    }
+}
+
+}  // namespace
+
+// ---- Stmt -------------------------------------------------------------------
+
+Stmt::Stmt(Stmt&& other) noexcept
+    : conn_(other.conn_),
+      stmt_(other.stmt_),
+      sql_(std::move(other.sql_)),
+      started_(other.started_) {
+    other.stmt_ = nullptr;
+}
+
+Stmt::~Stmt() {
+    if (stmt_) conn_->give_back(std::move(sql_), stmt_);
+}
+
+Result<void> Stmt::bind_one(int i, std::int64_t v) {
+    if (sqlite3_bind_int64(stmt_, i, v) != SQLITE_OK) return std::unexpected(conn_->error());
+    return {};
+}
+
+Result<void> Stmt::bind_one(int i, double v) {
+    if (sqlite3_bind_double(stmt_, i, v) != SQLITE_OK) return std::unexpected(conn_->error());
+    return {};
+}
+
+Result<void> Stmt::bind_one(int i, std::string_view v) {
+    // SQLite binds a null pointer as NULL; an empty view may have one.
+    if (sqlite3_bind_text64(stmt_, i, v.data() ? v.data() : "", v.size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8) != SQLITE_OK)
+        return std::unexpected(conn_->error());
+    return {};
+}
+
+Result<void> Stmt::bind_one(int i, std::nullopt_t) {
+    if (sqlite3_bind_null(stmt_, i) != SQLITE_OK) return std::unexpected(conn_->error());
+    return {};
+}
+
+Result<void> Stmt::bind_one(int i, const std::vector<std::uint8_t>& blob) {
+    if (blob.empty()) {
+        if (sqlite3_bind_zeroblob64(stmt_, i, 0) != SQLITE_OK)
+            return std::unexpected(conn_->error());
+        return {};
+    }
+    if (sqlite3_bind_blob64(stmt_, i, blob.data(), blob.size(), SQLITE_TRANSIENT) != SQLITE_OK)
+        return std::unexpected(conn_->error());
+    return {};
+}
+
+Result<bool> Stmt::step() {
+    if (!started_) {
+        started_ = true;
+        if (conn_->injected_failure()) return std::unexpected(injected());
+    }
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Error e = conn_->error(rc);
+    sqlite3_reset(stmt_);
+    return std::unexpected(std::move(e));
+}
+
+Result<void> Stmt::run() {
+    while (TP_TRY(step())) {
+    }
+    return {};
+}
+
+Error Stmt::column_type_error(int column) const {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return Error::database(fmt::format("Invalid column type {} at index: {}, name: {}",
+                                       type_name(sqlite3_column_type(stmt_, column)), column,
+                                       name ? name : ""));
+}
+
+Result<std::int64_t> Stmt::get_integer(int column) const {
+    if (column < 0 || column >= sqlite3_column_count(stmt_))
+        return std::unexpected(Error::database(fmt::format("Invalid column index: {}", column)));
+    if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER)
+        return std::unexpected(column_type_error(column));
+    return sqlite3_column_int64(stmt_, column);
+}
+
+// ---- Db ---------------------------------------------------------------------
+
+Db::Db(std::unique_ptr<db_detail::Connection> conn) : conn_(std::move(conn)) {}
+Db::Db(Db&&) noexcept = default;
+Db& Db::operator=(Db&&) noexcept = default;
+Db::~Db() = default;
+
+Result<Db> Db::open(const std::filesystem::path& path, OpenMode mode) {
+    int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+                                           : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                                 SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    auto conn = std::make_unique<db_detail::Connection>();
+    int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = conn->db ? conn->error() : Error::database(sqlite3_errstr(rc));
+        return std::unexpected(std::move(e));
+    }
+    sqlite3_extended_result_codes(conn->db, 1);
+    sqlite3_busy_timeout(conn->db, kBusyTimeoutMs);
+    return Db(std::move(conn));
+}
+
+Result<Db> Db::open_memory() {
+    return open(":memory:", OpenMode::ReadWrite);
+}
+
+sqlite3* Db::handle() const {
+    return conn_->db;
+}
+
+Result<void> Db::exec(std::string_view sql) {
+    if (conn_->injected_failure()) return std::unexpected(injected());
+    std::string text(sql);
+    char* message = nullptr;
+    int rc = sqlite3_exec(conn_->db, text.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        Error e = Error::database(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        return std::unexpected(std::move(e));
+    }
+    return {};
+}
+
+Result<Stmt> Db::prepare(std::string_view sql) {
+    auto& idle = conn_->idle;
+    auto it = std::find_if(idle.begin(), idle.end(), [&](const auto& e) { return e.first == sql; });
+    if (it != idle.end()) {
+        Stmt s(conn_.get(), it->second, std::move(it->first));
+        idle.erase(it);
+        return s;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(conn_->db, sql.data(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) return std::unexpected(conn_->error());
+    if (!stmt) return std::unexpected(Error::database("not an SQL statement"));
+    return Stmt(conn_.get(), stmt, std::string(sql));
+}
+
+std::int64_t Db::last_insert_rowid() const {
+    return sqlite3_last_insert_rowid(conn_->db);
+}
+std::int64_t Db::changes() const {
+    return sqlite3_changes64(conn_->db);
+}
+bool Db::in_transaction() const {
+    return sqlite3_get_autocommit(conn_->db) == 0;
+}
+
+void Db::fail_statement(std::uint64_t nth) {
+    conn_->fail_countdown = nth;
+}
+
+Result<Db> Db::backup_to_memory(std::chrono::milliseconds busy_limit) const {
+    Db copy = TP_TRY(open_memory());
+    sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", conn_->db, "main");
+    if (!backup) return std::unexpected(copy.conn_->error());
+    auto busy_since = std::chrono::steady_clock::now();
+    int rc = SQLITE_OK;
+    for (;;) {
+        rc = sqlite3_backup_step(backup, 256);
+        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_OK) {
+            busy_since = std::chrono::steady_clock::now();
+        } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            // Another connection holds the file; wait for it, but not forever.
+            if (std::chrono::steady_clock::now() - busy_since > busy_limit) break;
+        } else {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) return std::unexpected(Error::database(sqlite3_errstr(rc)));
+    return copy;
+}
+
+// ---- Transaction --------------------------------------------------------------
+
+Result<Transaction> Transaction::begin(Db& db) {
+    TP_TRY(db.exec("BEGIN DEFERRED"));
+    return Transaction(&db);
+}
+
+Result<void> Transaction::commit() {
+    Db* db = db_;
+    auto r = db->exec("COMMIT");
+    if (r) db_ = nullptr;  // on failure the destructor rolls back
+    return r;
+}
+
+Transaction::~Transaction() {
+    // Straight to SQLite: a rollback must not be subject to injected failures.
+    if (db_ && db_->in_transaction())
+        sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace tp

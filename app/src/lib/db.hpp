@@ -1,0 +1,270 @@
+// A thin SQLite layer for the save files: one connection with a small cache
+// of prepared statements keyed by their SQL, typed binds and reads that fail
+// as database errors ("Query returned no rows", a mistyped or out-of-range
+// column), "BEGIN DEFERRED" transactions that roll back unless committed, and
+// the online backup into an in-memory copy. What the schema holds and which
+// pragmas a save needs belong to the save code, not here.
+#pragma once
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "lib/error.hpp"
+
+namespace tp {
+
+enum class OpenMode : std::uint8_t {
+    ReadWrite,  // read-write, create, URI names, no connection mutex
+    ReadOnly,
+};
+
+inline constexpr int kStatementCacheSize = 16;
+inline constexpr int kBusyTimeoutMs = 5000;
+
+namespace db_detail {
+struct Connection;
+}
+
+// A prepared statement borrowed from its connection's cache. It goes back to
+// the cache, reset and unbound, when it is destroyed; it must not outlive
+// the connection.
+class Stmt {
+  public:
+    Stmt(Stmt&& other) noexcept;
+    Stmt& operator=(Stmt&&) = delete;
+    ~Stmt();
+
+    // Binds the arguments to the parameters 1, 2, ... in order.
+    template <class... A>
+    Result<void> bind(const A&... args) {
+        int index = 0;
+        Result<void> r;
+        ((r ? (r = bind_one(++index, args), 0) : 0), ...);
+        return r;
+    }
+
+    // Runs one step: true when a row is ready, false when the statement is done.
+    Result<bool> step();
+    // Steps until the statement is done.
+    Result<void> run();
+
+    // The column's value. NULL reads only into an optional; an integer out of
+    // the target's range and a value of another storage class fail.
+    template <class T>
+    Result<T> get(int column) const;
+
+    // The current row as T: a scalar from column 0, or a tuple of columns.
+    template <class T>
+    Result<T> row() const;
+
+    sqlite3_stmt* handle() const { return stmt_; }
+
+  private:
+    friend class Db;
+    Stmt(db_detail::Connection* conn, sqlite3_stmt* stmt, std::string sql)
+        : conn_(conn), stmt_(stmt), sql_(std::move(sql)) {}
+
+    Result<void> bind_one(int i, std::int64_t v);
+    Result<void> bind_one(int i, int v) { return bind_one(i, std::int64_t{v}); }
+    Result<void> bind_one(int i, unsigned v) { return bind_one(i, std::int64_t{v}); }
+    Result<void> bind_one(int i, bool v) { return bind_one(i, std::int64_t{v ? 1 : 0}); }
+    Result<void> bind_one(int i, double v);
+    Result<void> bind_one(int i, std::string_view v);
+    Result<void> bind_one(int i, const std::string& v) { return bind_one(i, std::string_view(v)); }
+    Result<void> bind_one(int i, const char* v) { return bind_one(i, std::string_view(v)); }
+    Result<void> bind_one(int i, std::nullopt_t);
+    Result<void> bind_one(int i, const std::vector<std::uint8_t>& blob);
+    template <class T>
+    Result<void> bind_one(int i, const std::optional<T>& v) {
+        if (!v) return bind_one(i, std::nullopt);
+        return bind_one(i, *v);
+    }
+
+    Error column_type_error(int column) const;
+    Result<std::int64_t> get_integer(int column) const;
+    template <class Tuple, std::size_t... I>
+    Result<Tuple> tuple_row(std::index_sequence<I...>) const;
+
+    db_detail::Connection* conn_;
+    sqlite3_stmt* stmt_;
+    std::string sql_;
+    bool started_ = false;
+};
+
+class Db {
+  public:
+    static Result<Db> open(const std::filesystem::path& path, OpenMode mode);
+    // A private in-memory database with the read-write flags.
+    static Result<Db> open_memory();
+
+    Db(Db&&) noexcept;
+    Db& operator=(Db&&) noexcept;
+    ~Db();
+
+    sqlite3* handle() const;
+
+    // Runs SQL text of one or more statements without parameters.
+    Result<void> exec(std::string_view sql);
+
+    // A statement from the cache, prepared on first use.
+    Result<Stmt> prepare(std::string_view sql);
+
+    // Runs a statement to its end with the given parameters.
+    template <class... A>
+    Result<void> execute(std::string_view sql, const A&... args) {
+        Stmt s = TP_TRY(prepare(sql));
+        TP_TRY(s.bind(args...));
+        return s.run();
+    }
+
+    // The first row; "Query returned no rows" when there is none.
+    template <class T, class... A>
+    Result<T> one(std::string_view sql, const A&... args) {
+        auto r = TP_TRY(maybe<T>(sql, args...));
+        if (!r) return std::unexpected(Error::database("Query returned no rows"));
+        return std::move(*r);
+    }
+
+    // The first row, if any.
+    template <class T, class... A>
+    Result<std::optional<T>> maybe(std::string_view sql, const A&... args) {
+        Stmt s = TP_TRY(prepare(sql));
+        TP_TRY(s.bind(args...));
+        if (!TP_TRY(s.step())) return std::optional<T>{};
+        return std::optional<T>(TP_TRY(s.template row<T>()));
+    }
+
+    // Every row.
+    template <class T, class... A>
+    Result<std::vector<T>> all(std::string_view sql, const A&... args) {
+        Stmt s = TP_TRY(prepare(sql));
+        TP_TRY(s.bind(args...));
+        std::vector<T> out;
+        while (TP_TRY(s.step()))
+            out.push_back(TP_TRY(s.template row<T>()));
+        return out;
+    }
+
+    std::int64_t last_insert_rowid() const;
+    std::int64_t changes() const;
+    // True while an explicit transaction is open.
+    bool in_transaction() const;
+
+    // Copies this database's "main" into a new in-memory database, 256 pages
+    // a step. A source that stays busy or locked longer than `busy_limit`
+    // ends the copy with a database error instead of waiting forever.
+    Result<Db> backup_to_memory(
+        std::chrono::milliseconds busy_limit = std::chrono::milliseconds(kBusyTimeoutMs)) const;
+
+    // Test seam: the nth statement run from now on (1 = the next one) fails
+    // with a database error, as a full disk or a lost lock would. 0 disarms.
+    void fail_statement(std::uint64_t nth);
+
+  private:
+    friend class Transaction;
+    explicit Db(std::unique_ptr<db_detail::Connection> conn);
+    std::unique_ptr<db_detail::Connection> conn_;
+};
+
+// An explicit transaction: "BEGIN DEFERRED" now, "COMMIT" on commit(), and a
+// rollback when it is dropped uncommitted (a failed step, an early return or
+// an exception unwinding past it).
+class Transaction {
+  public:
+    static Result<Transaction> begin(Db& db);
+    Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+    Transaction& operator=(Transaction&&) = delete;
+    ~Transaction();
+
+    Result<void> commit();
+
+  private:
+    explicit Transaction(Db* db) : db_(db) {}
+    Db* db_;
+};
+
+// ---- Column reads -----------------------------------------------------------
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsTuple : std::false_type {};
+template <class... T>
+struct IsTuple<std::tuple<T...>> : std::true_type {};
+
+template <class T>
+Result<T> Stmt::get(int column) const {
+    if constexpr (IsOptional<T>::value) {
+        if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return T{};
+        auto v = TP_TRY(get<typename T::value_type>(column));
+        return T(std::move(v));
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return TP_TRY(get_integer(column)) != 0;
+    } else if constexpr (std::is_integral_v<T>) {
+        std::int64_t v = TP_TRY(get_integer(column));
+        if (!std::in_range<T>(v))
+            return std::unexpected(
+                Error::database(fmt::format("Integer {} out of range at index {}", v, column)));
+        return static_cast<T>(v);
+    } else if constexpr (std::is_same_v<T, double>) {
+        int type = sqlite3_column_type(stmt_, column);
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
+            return std::unexpected(column_type_error(column));
+        return sqlite3_column_double(stmt_, column);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT)
+            return std::unexpected(column_type_error(column));
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
+        if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB)
+            return std::unexpected(column_type_error(column));
+        auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+        return std::vector<std::uint8_t>(
+            p, p + static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    } else {
+        static_assert(sizeof(T) == 0, "no column reader for this type");
+    }
+}
+
+template <class Tuple, std::size_t... I>
+Result<Tuple> Stmt::tuple_row(std::index_sequence<I...>) const {
+    Tuple out;
+    Result<void> r;
+    ((r ? (
+              r = [&]() -> Result<void> {
+                  auto v = get<std::tuple_element_t<I, Tuple>>(static_cast<int>(I));
+                  if (!v) return std::unexpected(std::move(v.error()));
+                  std::get<I>(out) = std::move(*v);
+                  return {};
+              }(),
+              0)
+        : 0),
+     ...);
+    if (!r) return std::unexpected(std::move(r.error()));
+    return out;
+}
+
+template <class T>
+Result<T> Stmt::row() const {
+    if constexpr (IsTuple<T>::value)
+        return tuple_row<T>(std::make_index_sequence<std::tuple_size_v<T>>{});
+    else
+        return get<T>(0);
+}
+
+}  // namespace tp

@@ -1,0 +1,96 @@
+// tovrane-pellmaw: the desktop program. Makes the run's invoke key, builds
+// the window's fixed configuration on a thread with a roomy stack, creates
+// the window "main" with its web view, runs the set-up and then the event
+// loop until the window closes or the interface asks to quit.
+#include <glib-unix.h>
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "commands.hpp"
+#include "lib/invoke.hpp"
+#include "lib/session.hpp"
+#include "lib/shell_host.hpp"
+#include "lib/startup.hpp"
+#include "platform/data_dir.hpp"
+#include "shell/webview.hpp"
+#include "shell/window.hpp"
+
+namespace {
+
+constexpr std::size_t kConfigStackBytes = 8u << 20;
+
+struct Configuration {
+    std::string key;
+    std::string script;
+    bool built = false;
+};
+
+[[noreturn]] void fatal(const std::string& text) {
+    std::fprintf(stderr, "tovrane-pellmaw: %s\n", text.c_str());
+    std::exit(1);
+}
+
+Configuration build_configuration(std::string key) {
+    Configuration config{std::move(key), {}, false};
+    pthread_attr_t attr;
+    pthread_t thread;
+    if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, kConfigStackBytes) != 0)
+        fatal("the configuration thread can't be set up");
+    auto build = [](void* data) -> void* {
+        auto* c = static_cast<Configuration*>(data);
+        c->script = tp::shell_script(c->key);
+        c->built = true;
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attr, build, &config) != 0)
+        fatal("the configuration thread can't be created");
+    pthread_attr_destroy(&attr);
+    if (pthread_join(thread, nullptr) != 0 || !config.built)
+        fatal("building the configuration stopped");
+    return config;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto key = tp::make_invoke_key();
+    if (!key) fatal(key.error());
+
+    tp::Session session;
+    tp::Invoker invoker(tp::game_commands(), session);
+    Configuration config = build_configuration(std::move(*key));
+
+    if (!gtk_init_check(&argc, &argv)) fatal("running the application failed: no display");
+    auto data_dir = tp::find_data_dir();
+    auto window = std::make_shared<tp::Window>();
+    // The page's web storage lives in the game's own data folder.
+    std::filesystem::path storage = data_dir ? *data_dir / "webview" : std::filesystem::path{};
+    tp::WebView view(window->gtk(), invoker, config.key, config.script, storage);
+    window->hold_quit_while([&view] { return view.calls_in_flight() > 0; });
+    tp::set_shell_host(window);
+
+    tp::setup_hook(data_dir, tp::FaultHandler::Install);
+
+    // A session that ends (or a plain kill) closes the game as quitting does.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        g_unix_signal_add(
+            signal,
+            +[](gpointer) -> gboolean {
+                if (auto host = tp::shell_host()) host->quit();
+                return G_SOURCE_REMOVE;
+            },
+            nullptr);
+
+    window->show();
+    view.load();
+    gtk_main();
+    window->hold_quit_while(nullptr);
+    tp::set_shell_host(nullptr);
+    return 0;
+}

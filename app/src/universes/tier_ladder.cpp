@@ -1,0 +1,25 @@
+// Reading the ladder and tiering a universe on request.
+#include "universes/tier_ladder.hpp"
+
+#include "universes/universe_json.hpp"
+#include "world/tiers.hpp"
+
+namespace tp {
+
+Result<std::vector<std::int64_t>> tier_ladder(Db& db) {
+    return db.all<std::int64_t>("SELECT id FROM conferences WHERE tier IS NOT NULL ORDER BY tier");
+}
+
+Result<std::map<std::int64_t, std::uint32_t>> tier_positions(Db& db) {
+    const auto ladder = TP_TRY(tier_ladder(db));
+    std::map<std::int64_t, std::uint32_t> out;
+    for (std::size_t i = 0; i < ladder.size(); ++i)
+        out.emplace(ladder[i], static_cast<std::uint32_t>(i));
+    return out;
+}
+
+Result<json::Value> tier_universe_command(Universe universe) {
+    return serialize_universe(tier_programs(universe));
+}
+
+}  // namespace tp

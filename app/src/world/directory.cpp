@@ -1,0 +1,72 @@
+// The programs directory and team colours.
+#include "world/directory.hpp"
+
+#include <tuple>
+#include <unordered_map>
+
+#include "ratings.hpp"
+#include "saves/game_row.hpp"
+
+namespace tp {
+namespace {
+
+struct OverallTotal {
+    std::int64_t sum = 0;
+    std::int64_t count = 0;
+};
+
+}  // namespace
+
+std::int32_t team_ovr(std::int64_t overall_sum, std::int64_t players) {
+    if (players <= 0) return 0;
+    // Overalls are never negative, so a half rounds up.
+    return static_cast<std::int32_t>((2 * overall_sum + players) / (2 * players));
+}
+
+Result<std::vector<DirectoryProgram>> program_directory(Db& db) {
+    std::unordered_map<std::int64_t, OverallTotal> totals;
+    {
+        Stmt s = TP_TRY(db.prepare(
+            "SELECT program_id, position, contact, power, eye, speed, c_glove, if_glove, "
+            "of_glove, arm, stamina, fastball, offspeed, control, iq FROM players "
+            "WHERE status = 'rostered'"));
+        while (TP_TRY(s.step())) {
+            const auto program_id = TP_TRY(s.get<std::optional<std::int64_t>>(0));
+            const auto position_name = TP_TRY(s.get<std::string>(1));
+            const auto position = parse_position(position_name);
+            if (!position) return std::unexpected(Error::damaged(position.error()));
+            const auto points = TP_TRY(read_ratings(s, 2, *position));
+            if (!program_id) continue;  // a rostered player always has a program
+            OverallTotal& t = totals[*program_id];
+            t.sum += overall_rating(*position, points);
+            ++t.count;
+        }
+    }
+
+    using Row = std::tuple<std::int64_t, std::string, std::string, std::string, std::string,
+                           std::string, std::int64_t, std::string, std::string>;
+    const auto rows = TP_TRY(
+        db.all<Row>("SELECT p.id, p.school, p.nickname, c.abbrev, p.city, p.state, p.prestige, "
+                    "p.primary_color, p.secondary_color FROM programs p "
+                    "JOIN conferences c ON c.id = p.conference_id ORDER BY p.school"));
+    std::vector<DirectoryProgram> out;
+    out.reserve(rows.size());
+    for (const auto& [id, school, nickname, conference, city, state, prestige, primary, secondary] :
+         rows) {
+        DirectoryProgram d{
+            id, school, nickname, conference, city, state, prestige, Colors{primary, secondary}, 0};
+        if (auto it = totals.find(id); it != totals.end())
+            d.team_ovr = team_ovr(it->second.sum, it->second.count);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void colors_json(json::Value& object, const Colors& colors) {
+    json::Value c = json::Object{};
+    c.add("primary", colors.primary);
+    c.add("secondary", colors.secondary);
+    object.add("colors", std::move(c));
+}
+
+}  // namespace tp

@@ -1,0 +1,32 @@
+// Writing new people into a save: one generated player row and one coach row,
+// each through the connection's statement cache, for world creation, the
+// recruiting class and the refilled coach market alike. The caller owns the
+// transaction.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "lib/db.hpp"
+#include "world/generation.hpp"
+
+namespace tp {
+
+enum class PlayerStatus : std::uint8_t { Recruit, Rostered, Departed, Unsigned };
+
+constexpr std::string_view player_status_text(PlayerStatus s) {
+    constexpr std::string_view texts[] = {"recruit", "rostered", "departed", "unsigned"};
+    return texts[static_cast<int>(s)];
+}
+
+// The player's rating set goes into the hitting or the pitching columns by
+// his position; the other set stays NULL. The new id is the connection's
+// last inserted row id.
+Result<void> insert_generated_player(Db& db, std::optional<std::int64_t> program_id,
+                                     PlayerStatus status, const NewPlayer& player);
+
+// Salary, hire and career columns keep their defaults until a hire.
+Result<void> insert_coach(Db& db, std::optional<std::int64_t> program_id, const NewCoach& coach);
+
+}  // namespace tp

@@ -1,0 +1,182 @@
+#include "lib/db.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tp {
+namespace {
+
+Db memory_db() {
+    auto db = Db::open_memory();
+    EXPECT_TRUE(db) << db.error().text();
+    EXPECT_TRUE(
+        db->exec("CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT, "
+                 "ovr INTEGER, avg REAL, note TEXT);"
+                 "INSERT INTO players VALUES (1, 'Abel', 55, 0.3, NULL);"
+                 "INSERT INTO players VALUES (2, 'Bram', 3000000000, 1, 'x');"));
+    return std::move(*db);
+}
+
+std::string error_of(const auto& r) {
+    return r ? std::string("ok") : r.error().text();
+}
+
+TEST(Db, typed_reads_fail_as_database_errors) {
+    Db db = memory_db();
+    EXPECT_EQ(*db.one<std::string>("SELECT name FROM players WHERE id = ?", 1), "Abel");
+    EXPECT_EQ(*db.one<double>("SELECT avg FROM players WHERE id = ?", 2), 1.0);  // integer as real
+    EXPECT_EQ(*db.one<std::optional<std::string>>("SELECT note FROM players WHERE id = 1"),
+              std::nullopt);
+    auto row = db.one<std::tuple<std::int64_t, std::string, std::int64_t>>(
+        "SELECT id, name, ovr FROM players WHERE id = ?", std::int64_t{2});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row,
+              std::make_tuple(std::int64_t{2}, std::string("Bram"), std::int64_t{3000000000}));
+
+    struct Case {
+        Result<int> result;
+        const char* text;
+    };
+    const Case cases[] = {
+        {db.one<int>("SELECT ovr FROM players WHERE id = 9"),
+         "database error: Query returned no rows"},
+        {db.one<int>("SELECT name FROM players WHERE id = 1"),
+         "database error: Invalid column type Text at index: 0, name: name"},
+        {db.one<int>("SELECT note FROM players WHERE id = 1"),
+         "database error: Invalid column type Null at index: 0, name: note"},
+        {db.one<int>("SELECT ovr FROM players WHERE id = 2"),
+         "database error: Integer 3000000000 out of range at index 0"},
+        {db.one<int>("SELECT nope FROM players"), "database error: no such column: nope"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(error_of(c.result), c.text);
+    EXPECT_EQ(error_of(db.one<std::string>("SELECT avg FROM players WHERE id = 1")),
+              "database error: Invalid column type Real at index: 0, name: avg");
+    EXPECT_EQ(*db.maybe<int>("SELECT ovr FROM players WHERE id = 9"), std::nullopt);
+    EXPECT_EQ(*db.all<std::int64_t>("SELECT id FROM players ORDER BY id"),
+              (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST(Db, empty_texts_and_blobs_are_stored_empty_not_null) {
+    // An empty view or vector may carry no pointer at all; it is still a value.
+    Db db = memory_db();
+    EXPECT_EQ(error_of(db.one<std::string>("SELECT ?", std::string_view{})), "ok");
+    EXPECT_EQ(*db.one<std::string>("SELECT ?", std::string_view{}), "");
+    EXPECT_EQ(error_of(db.one<std::vector<std::uint8_t>>("SELECT ?", std::vector<std::uint8_t>{})),
+              "ok");
+}
+
+TEST(Db, statements_are_cached_by_sql_and_can_be_nested) {
+    Db db = memory_db();
+    const char* sql = "SELECT id FROM players ORDER BY id";
+    sqlite3_stmt* first = nullptr;
+    {
+        auto s = db.prepare(sql);
+        ASSERT_TRUE(s);
+        first = s->handle();
+        ASSERT_TRUE(*s->step());
+        // The same SQL while the first is still stepping gets its own statement.
+        auto inner = db.prepare(sql);
+        ASSERT_TRUE(inner);
+        EXPECT_NE(inner->handle(), first);
+        EXPECT_EQ(*db.one<std::int64_t>(sql), 1);
+        ASSERT_TRUE(*s->step());
+        EXPECT_EQ(*s->get<std::int64_t>(0), 2);
+    }
+    auto again = db.prepare(sql);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->handle(), first);
+}
+
+TEST(Db, transactions_roll_back_unless_committed) {
+    Db db = memory_db();
+    {
+        auto tx = Transaction::begin(db);
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(db.execute("DELETE FROM players WHERE id = ?", 1));
+        EXPECT_TRUE(db.in_transaction());
+    }
+    EXPECT_FALSE(db.in_transaction());
+    EXPECT_EQ(*db.one<int>("SELECT COUNT(*) FROM players"), 2);
+    {
+        auto tx = Transaction::begin(db);
+        ASSERT_TRUE(db.execute("DELETE FROM players WHERE id = ?", 1));
+        ASSERT_TRUE(tx->commit());
+    }
+    EXPECT_EQ(*db.one<int>("SELECT COUNT(*) FROM players"), 1);
+    EXPECT_EQ(error_of(db.exec("INSERT INTO nowhere VALUES (1)")),
+              "database error: no such table: nowhere");
+}
+
+// A command that writes three rows in one transaction: whichever statement
+// fails, nothing of it stays and the file stays sound.
+Result<void> transfer(Db& db) {
+    auto tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(db.execute("UPDATE players SET ovr = ovr + 1 WHERE id = ?", 1));
+    TP_TRY(db.execute("INSERT INTO players (id, name) VALUES (?, ?)", 3, "Cato"));
+    TP_TRY(db.execute("UPDATE players SET note = ? WHERE id = ?", "moved", 2));
+    return tx.commit();
+}
+
+TEST(Db, a_failure_at_any_statement_leaves_the_save_as_it_was) {
+    for (std::uint64_t nth = 1; nth <= 5; ++nth) {
+        Db db = memory_db();
+        db.fail_statement(nth);
+        auto r = transfer(db);
+        ASSERT_FALSE(r) << nth;
+        EXPECT_EQ(r.error().kind, ErrorKind::Database);
+        EXPECT_FALSE(db.in_transaction());
+        EXPECT_EQ(*db.one<int>("SELECT COUNT(*) FROM players"), 2) << nth;
+        EXPECT_EQ(*db.one<int>("SELECT ovr FROM players WHERE id = 1"), 55) << nth;
+        EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    }
+    Db db = memory_db();
+    ASSERT_TRUE(transfer(db));
+    EXPECT_EQ(*db.one<int>("SELECT COUNT(*) FROM players"), 3);
+}
+
+class DbFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tp_db_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(DbFile, backup_copies_into_memory_and_gives_up_on_a_lock_that_never_ends) {
+    auto path = dir_ / "save.sqlite";
+    auto db = Db::open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (7);"));
+    auto copy = db->backup_to_memory();
+    ASSERT_TRUE(copy) << copy.error().text();
+    EXPECT_EQ(*copy->one<int>("SELECT x FROM t"), 7);
+    // Writes to the copy stay out of the file.
+    ASSERT_TRUE(copy->exec("DELETE FROM t"));
+    EXPECT_EQ(*db->one<int>("SELECT COUNT(*) FROM t"), 1);
+
+    auto holder = Db::open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(holder->exec("BEGIN EXCLUSIVE"));
+    sqlite3_busy_timeout(db->handle(), 0);  // the test need not sit out SQLite's own wait
+    auto blocked = db->backup_to_memory(std::chrono::milliseconds(50));
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(blocked.error().text(), "database error: database is locked");
+}
+
+TEST_F(DbFile, opening_reports_sqlite_messages) {
+    auto missing = Db::open(dir_ / "none" / "x.sqlite", OpenMode::ReadWrite);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().text(), "database error: unable to open database file");
+    auto ro = Db::open(dir_ / "absent.sqlite", OpenMode::ReadOnly);
+    EXPECT_FALSE(ro);
+}
+
+}  // namespace
+}  // namespace tp

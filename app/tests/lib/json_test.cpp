@@ -1,0 +1,254 @@
+#include "lib/json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace tp::json {
+namespace {
+
+// A small record standing in for the areas' records: two required texts, a
+// defaulted number and a byte-sized integer.
+struct Team {
+    std::string school;
+    std::string nickname;
+    double lat = 0;
+    std::uint8_t prestige = 40;
+};
+
+std::optional<Error> read_team(const Value& v, Source source, Team& t,
+                               UnknownKeys unknown = UnknownKeys::Ignore) {
+    const Field fields[] = {
+        {"school", Presence::Required, into(t.school)},
+        {"nickname", Presence::Required, into(t.nickname)},
+        {"lat", Presence::Required, into(t.lat)},
+        {"prestige", Presence::Defaulted, into(t.prestige)},
+    };
+    return read_record(v, source, "struct Team", fields, unknown);
+}
+
+std::string team_error(std::string_view text, Source source = Source::Text,
+                       UnknownKeys unknown = UnknownKeys::Ignore) {
+    auto v = parse(text);
+    if (!v) return "parse: " + v.error().text();
+    Team t;
+    auto e = read_team(*v, source, t, unknown);
+    return e ? e->text() : "ok";
+}
+
+TEST(JsonReader, records_refusals_name_the_fault_and_its_place) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"school": "A", "nickname": "B"})", "missing field `lat` at line 1 column 32"},
+        {"{\n  \"school\": 5,\n  \"nickname\": \"B\"}",
+         "invalid type: integer `5`, expected a string at line 2 column 13"},
+        {R"({"school": "A", "school": "B", "nickname": "C", "lat": 1})",
+         "duplicate field `school` at line 1 column 24"},
+        {R"({"school": "A", "nickname": "C", "lat": 1, "prestige": 256})",
+         "invalid value: integer `256`, expected u8 at line 1 column 58"},
+        {R"({"school": "A", "nickname": "C", "lat": 1, "prestige": -1})",
+         "invalid value: integer `-1`, expected u8 at line 1 column 57"},
+        {R"({"school": "A", "nickname": "C", "lat": 1, "prestige": 50.0})",
+         "invalid type: floating point `50.0`, expected u8 at line 1 column 59"},
+        {R"({"school": "A", "nickname": "C", "lat": "x"})",
+         "invalid type: string \"x\", expected f64 at line 1 column 43"},
+        {R"({"school": null, "nickname": "C", "lat": 1})",
+         "invalid type: null, expected a string at line 1 column 15"},
+        {R"("Team")", "invalid type: string \"Team\", expected struct Team at line 1 column 6"},
+        {R"(["A"])", "invalid length 1, expected struct Team with 4 elements at line 1 column 5"},
+        {R"(["A", "B", 1, 2, 3])",
+         "invalid length 5, expected fewer elements in array at line 1 column 19"},
+        {R"({"school": "A", "nickname": "C", "lat": 1} x)",
+         "parse: syntax error while parsing value - invalid literal; last read: '1} x'; "
+         "expected end of input at line 1 column 44"},
+        {"{\"school\": \"A\",\n \"nickname\": tru}",
+         "parse: syntax error while parsing value - invalid literal; last read: '\"nickname\": "
+         "tru}' at line "
+         "2 column 17"},
+        {"",
+         "parse: syntax error while parsing value - unexpected end of input; expected '[', "
+         "'{', or a literal at line 1 column 1"},
+        {"\xEF\xBB\xBF{}", "parse: expected value at line 1 column 1"},
+        {R"({"school": "A", "nickname": "C", "lat": 1e400})",
+         "parse: number overflow parsing '1e400' at line 1 column 45"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(team_error(c.text), c.expected) << c.text;
+}
+
+TEST(JsonReader, records_read_in_object_and_array_form) {
+    for (const char* text :
+         {R"({"nickname": "Owls", "extra": [1, {"x": 2}], "school": "Ashby", "lat": 35})",
+          R"(["Ashby", "Owls", 35])"}) {
+        auto v = parse(text);
+        ASSERT_TRUE(v) << text;
+        Team t;
+        EXPECT_FALSE(read_team(*v, Source::Text, t)) << text;
+        EXPECT_EQ(t.school, "Ashby");
+        EXPECT_EQ(t.nickname, "Owls");
+        EXPECT_EQ(t.lat, 35.0);
+        EXPECT_EQ(t.prestige, 40);  // defaulted
+    }
+}
+
+TEST(JsonReader, a_value_keeps_the_last_of_repeated_keys_and_visits_keys_in_byte_order) {
+    EXPECT_EQ(
+        team_error(R"({"school": 1, "school": "A", "nickname": "B", "lat": 1})", Source::Value),
+        "ok");
+    // "lat" sorts before "school", so its fault is found first as a value;
+    // as a text "school" comes first.
+    const char* text = R"({"school": 1, "lat": "x"})";
+    EXPECT_EQ(team_error(text, Source::Value),
+              "invalid type: string \"x\", expected f64 at line 1 column 24");
+    EXPECT_EQ(team_error(text, Source::Text),
+              "invalid type: integer `1`, expected a string at line 1 column 12");
+}
+
+TEST(JsonReader, unknown_keys_are_refused_with_the_list_of_known_ones_when_asked) {
+    EXPECT_EQ(team_error(R"({"School": "A"})", Source::Text, UnknownKeys::Refuse),
+              "unknown field `School`, expected one of `school`, `nickname`, `lat`, "
+              "`prestige` at line 1 column 9");
+}
+
+TEST(JsonReader, integers_are_told_apart_from_reals_and_range_checked) {
+    struct Case {
+        const char* text;
+        const char* i64;
+        const char* i32;
+        const char* u64;
+    };
+    const Case cases[] = {
+        {"5", "ok", "ok", "ok"},
+        {"1.0", "invalid type: floating point `1.0`, expected i64",
+         "invalid type: floating point `1.0`, expected i32",
+         "invalid type: floating point `1.0`, expected u64"},
+        {"1e3", "invalid type: floating point `1000.0`, expected i64",
+         "invalid type: floating point `1000.0`, expected i32",
+         "invalid type: floating point `1000.0`, expected u64"},
+        {"-1", "ok", "ok", "invalid value: integer `-1`, expected u64"},
+        {"2147483648", "ok", "invalid value: integer `2147483648`, expected i32", "ok"},
+        {"-2147483649", "ok", "invalid value: integer `-2147483649`, expected i32",
+         "invalid value: integer `-2147483649`, expected u64"},
+        {"9223372036854775807", "ok", "invalid value: integer `9223372036854775807`, expected i32",
+         "ok"},
+        {"9223372036854775808", "invalid value: integer `9223372036854775808`, expected i64",
+         "invalid value: integer `9223372036854775808`, expected i32", "ok"},
+        {"18446744073709551615", "invalid value: integer `18446744073709551615`, expected i64",
+         "invalid value: integer `18446744073709551615`, expected i32", "ok"},
+        {"18446744073709551616",
+         "invalid type: floating point `1.8446744073709552e+19`, expected i64",
+         "invalid type: floating point `1.8446744073709552e+19`, expected i32",
+         "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
+        {"\"7\"", "invalid type: string \"7\", expected i64",
+         "invalid type: string \"7\", expected i32", "invalid type: string \"7\", expected u64"},
+        {"true", "invalid type: boolean `true`, expected i64",
+         "invalid type: boolean `true`, expected i32",
+         "invalid type: boolean `true`, expected u64"},
+        {"[]", "invalid type: sequence, expected i64", "invalid type: sequence, expected i32",
+         "invalid type: sequence, expected u64"},
+    };
+    auto show = [](const auto& r) { return r ? std::string("ok") : r.error().message; };
+    for (const Case& c : cases) {
+        auto v = parse(c.text);
+        ASSERT_TRUE(v) << c.text;
+        EXPECT_EQ(show(decode<std::int64_t>(*v)), c.i64) << c.text;
+        EXPECT_EQ(show(decode<std::int32_t>(*v)), c.i32) << c.text;
+        EXPECT_EQ(show(decode<std::uint64_t>(*v)), c.u64) << c.text;
+    }
+}
+
+TEST(JsonReader, lists_and_optionals_decode_their_elements) {
+    auto v = parse(R"([1, 2, null])");
+    ASSERT_TRUE(v);
+    auto ids = decode<std::vector<std::optional<std::int64_t>>>(*v);
+    ASSERT_TRUE(ids);
+    EXPECT_EQ(*ids, (std::vector<std::optional<std::int64_t>>{1, 2, std::nullopt}));
+    auto strict = decode<std::vector<std::int64_t>>(*v);
+    ASSERT_FALSE(strict);
+    EXPECT_EQ(strict.error().text(), "invalid type: null, expected i64 at line 1 column 11");
+    EXPECT_EQ(decode<std::vector<std::int64_t>>(Value("x")).error().message,
+              "invalid type: string \"x\", expected a sequence");
+}
+
+TEST(JsonReader, deep_nesting_is_refused_not_overflowed) {
+    std::string deep(100000, '[');
+    auto v = parse(deep);
+    ASSERT_FALSE(v);
+    EXPECT_EQ(v.error().message, "recursion limit exceeded");
+    EXPECT_TRUE(parse(std::string(100, '[') + std::string(100, ']')));
+}
+
+TEST(JsonWriter, doubles_read_back_bit_exact_and_integral_ones_keep_a_point) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.0, "1.0"},
+        {-0.0, "-0.0"},
+        {35.0, "35.0"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {2.0 / 3.0, "0.6666666666666666"},
+        {1e300, "1e+300"},
+        {5e-324, "5e-324"},
+        {123456789012345680.0, "1.2345678901234568e+17"},
+        {std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const Case& c : cases) {
+        std::string text = write(Value(c.value));
+        EXPECT_EQ(text, c.text);
+        if (std::isfinite(c.value)) {
+            auto back = parse(text);
+            ASSERT_TRUE(back) << text;
+            double d = back->as_double();
+            EXPECT_EQ(std::memcmp(&d, &c.value, sizeof d), 0) << text;
+        }
+    }
+}
+
+TEST(JsonWriter, keeps_key_order_and_writes_absent_optionals_as_null) {
+    Value v;
+    v.add("zeta", 1);
+    v.add("alpha", std::optional<int>{});
+    v.add("list", Array{Value(true), Value("a\"b\n\x01")});
+    v.add("big", std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(write(v),
+              R"({"zeta":1,"alpha":null,"list":[true,"a\"b\n\u0001"],"big":18446744073709551615})");
+}
+
+TEST(JsonWriter, pretty_form_indents_two_blanks_a_level_and_ends_with_a_line_feed) {
+    Value naming;
+    naming.add("playoff", "College World Series");
+    naming.add("series", "Series");
+    Value v;
+    v.add("name", "Ünïverse");
+    v.add("naming", naming);
+    v.add("empty", Array{});
+    v.add("list", Array{Value(1), Value(Object{})});
+    EXPECT_EQ(write_pretty(v),
+              "{\n"
+              "  \"name\": \"Ünïverse\",\n"
+              "  \"naming\": {\n"
+              "    \"playoff\": \"College World Series\",\n"
+              "    \"series\": \"Series\"\n"
+              "  },\n"
+              "  \"empty\": [],\n"
+              "  \"list\": [\n"
+              "    1,\n"
+              "    {}\n"
+              "  ]\n"
+              "}\n");
+    auto back = parse(write_pretty(v));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, v);
+}
+
+}  // namespace
+}  // namespace tp::json

@@ -1,0 +1,250 @@
+#include "shell/bridge.hpp"
+
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <memory>
+
+#include "commands.hpp"
+#include "lib/invoke.hpp"
+#include "lib/packed_ui.hpp"
+#include "support/shell_fakes.hpp"
+#include "support/temp_folder.hpp"
+
+namespace tp {
+namespace {
+
+constexpr const char* kKey = "rX<]6k-Qe&2b}[o@4#Vz";
+
+class BridgeTest : public testing::DataFolderTest {
+  protected:
+    void SetUp() override { start_with(kKey); }
+    void start_with(const std::string& key) {
+        key_ = key;
+        DataFolderTest::SetUp();
+        invoker_ = std::make_unique<Invoker>(game_commands(), session_, 2);
+        auto started = Bridge::start(*invoker_, key);
+        ASSERT_TRUE(started) << started.error();
+        bridge_ = std::move(*started);
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", bridge_->port());
+    }
+    void TearDown() override {
+        client_.reset();
+        bridge_.reset();
+        invoker_.reset();
+        DataFolderTest::TearDown();
+    }
+
+    httplib::Result call(const std::string& body, httplib::Headers headers) {
+        return client_->Post("/invoke", headers, body, "application/json");
+    }
+    httplib::Headers with_key() { return with_key(key_); }
+    httplib::Headers with_key(const std::string& key) {
+        return {{std::string(kKeyHeader), key_header_value(key)}};
+    }
+
+    std::string key_;
+    Session session_;
+    std::unique_ptr<Invoker> invoker_;
+    std::unique_ptr<Bridge> bridge_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(BridgeTest, answers_a_call_that_carries_the_key) {
+    auto res = call(R"({"command": "app_info", "args": {}})", with_key());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, R"({"version":"0.4.1","steam":false})");
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+
+    auto origin = with_key();
+    origin.emplace("Origin", bridge_->origin());
+    res = call(R"({"command": "set_settings", "args": {"settings": [true]}})", origin);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, R"({"fullscreen":true,"reduce_motion":false})");
+}
+
+TEST_F(BridgeTest, failures_come_back_as_json_texts) {
+    struct Case {
+        const char* body;
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"command": "open_folder", "args": {"kind": "Logs"}})", 422, R"("no such folder")"},
+        {R"({"command": "Roster", "args": {}})", 404, R"("Command Roster not found")"},
+        {R"({"command": "set_settings"})", 422,
+         R"("command set_settings missing required key settings")"},
+        {R"({"args": {}})", 400, R"("a call needs a \"command\" text")"},
+        {R"({"command": "app_info", "args": [1]})", 400,
+         R"("a call's \"args\" must be an object")"},
+        {"not json", 400, R"("a call must be a JSON object with a command and its args")"},
+    };
+    for (const auto& c : cases) {
+        auto res = call(c.body, with_key());
+        ASSERT_TRUE(res) << c.body;
+        EXPECT_EQ(res->status, c.status) << c.body;
+        EXPECT_EQ(res->body, c.text) << c.body;
+    }
+}
+
+TEST_F(BridgeTest, refuses_calls_without_the_key_from_other_origins_or_hosts) {
+    testing::ShellFakes fakes;
+    const std::string body = R"({"command": "quit_app", "args": {}})";
+    std::string own_host = "127.0.0.1:" + std::to_string(bridge_->port());
+    struct Case {
+        httplib::Headers headers;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, "no key"},
+        {with_key("rX<]6k-Qe&2b}[o@4#Vy"), "wrong key"},
+        {with_key(std::string(kKey) + "x"), "longer key"},
+        {with_key(""), "empty key"},
+        {{{"X-Tovrane-Key", kKey}}, "the key not in its header form"},
+        {{{"X-Tovrane-Key", key_header_value(kKey) + "0"}}, "odd number of digits"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "http://evil.example"}}, "other origin"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "null"}}, "opaque origin"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "http://127.0.0.1:1"}}, "other port"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Host", "evil.example:" + std::to_string(bridge_->port())}},
+         "rebound name"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Host", "127.0.0.1"}}, "host without port"},
+    };
+    for (const auto& c : cases) {
+        auto res = call(body, c.headers);
+        ASSERT_TRUE(res) << c.why;
+        EXPECT_EQ(res->status, 403) << c.why;
+    }
+    // None of them reached the command.
+    EXPECT_EQ(fakes.host->quits, 0);
+    auto page = client_->Get("/", {{"Host", "attacker.example"}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 403);
+}
+
+// Every character of the key's alphabet, with a percent escape among them:
+// the key must arrive exactly as made, never decoded on the way.
+class BridgeKeyTest : public BridgeTest {
+  protected:
+    void SetUp() override {
+        start_with("%41%2F+0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                   ".-:+=^!/*?&<>()[]{}@%$#");
+    }
+};
+
+TEST_F(BridgeKeyTest, a_key_with_percent_escapes_is_compared_exactly_as_sent) {
+    auto res = call(R"({"command": "app_info"})", with_key());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    // The decoded look-alike is someone else's key.
+    res = call(R"({"command": "app_info"})", with_key(std::string("A/") + key_.substr(6)));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 403);
+}
+
+TEST_F(BridgeTest, quitting_through_the_bridge_reaches_the_host) {
+    testing::ShellFakes fakes;
+    auto res = call(R"({"command": "quit_app"})", with_key());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "null");
+    EXPECT_EQ(fakes.host->quits, 1);
+}
+
+TEST_F(BridgeTest, serves_the_page_with_the_key_reader_but_never_the_key) {
+    auto page = client_->Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(page->body.find(kKey), std::string::npos);
+    if (packed_files().empty()) {
+        EXPECT_NE(page->body.find("The front end wasn't built"), std::string::npos);
+    } else {
+        EXPECT_NE(page->body.find("__TOVRANE_BRIDGE__"), std::string::npos);
+        EXPECT_LT(page->body.find("__TOVRANE_BRIDGE__"), page->body.find("<script type"));
+    }
+    for (const PackedFile& file : packed_files()) {
+        if (file.path == "/index.html") continue;
+        // Packed bytes go out as they are to browsers that read brotli.
+        auto packed = client_->Get(std::string(file.path), {{"Accept-Encoding", "gzip, br"}});
+        ASSERT_TRUE(packed) << file.path;
+        EXPECT_EQ(packed->get_header_value("Content-Encoding"), "br") << file.path;
+        EXPECT_EQ(packed->get_header_value("Content-Type"), file.content_type) << file.path;
+        EXPECT_EQ(packed->body, unpack(file).value()) << file.path;
+        auto plain = client_->Get(std::string(file.path), {{"Accept-Encoding", "br;q=0"}});
+        ASSERT_TRUE(plain) << file.path;
+        EXPECT_FALSE(plain->has_header("Content-Encoding")) << file.path;
+        EXPECT_EQ(plain->body, unpack(file).value()) << file.path;
+    }
+    auto missing = client_->Get("/no-such-file.js");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(bridge_->page_url().rfind(bridge_->origin() + "/#key=", 0), 0u);
+    EXPECT_NE(bridge_->page_url().find("rX%3C%5D6k-Qe%262b%7D%5Bo%404%23Vz"), std::string::npos);
+}
+
+TEST(Bridge, listens_only_on_the_loopback_address) {
+    Session session;
+    Invoker invoker(game_commands(), session, 1);
+    for (const char* host : {"0.0.0.0", "::", "192.168.1.10", "localhost", "127.0.0.2", ""}) {
+        auto started = Bridge::start(invoker, kKey, {host, 0});
+        ASSERT_FALSE(started) << host;
+        EXPECT_EQ(started.error(),
+                  fmt::format("the bridge listens only on 127.0.0.1, not {}", host));
+    }
+}
+
+TEST(Bridge, a_stopped_bridge_ends_its_wait) {
+    Session session;
+    Invoker invoker(game_commands(), session, 1);
+    auto started = Bridge::start(invoker, kKey);
+    ASSERT_TRUE(started);
+    (*started)->stop();
+    (*started)->wait();
+    httplib::Client client("127.0.0.1", (*started)->port());
+    EXPECT_FALSE(client.Get("/"));
+}
+
+std::vector<std::uint8_t> brotli(std::string_view text) {
+    std::size_t size = BrotliEncoderMaxCompressedSize(text.size()) + 16;
+    std::vector<std::uint8_t> out(size);
+    EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
+                                      reinterpret_cast<const std::uint8_t*>(text.data()), &size,
+                                      out.data()));
+    out.resize(size);
+    return out;
+}
+
+TEST(PackedFiles, are_found_by_path_and_unpack_to_their_bytes) {
+    const std::string page = "<html><head><script type=\"module\" src=\"/a.js\"></script></head>";
+    const std::string script = "console.log(1)";
+    auto page_packed = brotli(page);
+    auto script_packed = brotli(script);
+    const PackedFile files[] = {
+        {"/a.js", "text/javascript; charset=utf-8", script_packed, script.size()},
+        {"/index.html", "text/html; charset=utf-8", page_packed, page.size()},
+    };
+    for (const char* path : {"/", "", "/index.html", "/?x=1", "/index.html#top"}) {
+        const PackedFile* f = find_packed(files, path);
+        ASSERT_NE(f, nullptr) << path;
+        EXPECT_EQ(f->path, "/index.html");
+    }
+    ASSERT_NE(find_packed(files, "/a.js"), nullptr);
+    EXPECT_EQ(unpack(*find_packed(files, "/a.js")), script);
+    for (const char* path : {"/b.js", "/A.js", "a.js", "/a.js/"})
+        EXPECT_EQ(find_packed(files, path), nullptr) << path;
+
+    // A file whose stored size disagrees is damaged, never half served.
+    PackedFile damaged = files[0];
+    damaged.size += 1;
+    EXPECT_FALSE(unpack(damaged));
+
+    EXPECT_EQ(insert_script(page, "x()"),
+              "<html><head><script>x()</script><script type=\"module\" src=\"/a.js\"></script>"
+              "</head>");
+    EXPECT_EQ(insert_script("<head></head>", "x()"), "<head><script>x()</script></head>");
+}
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Starts the desktop program on a virtual display, waits for its window
+# "Tovrane Pellmaw" at 1400 by 900, then ends it as a logout would and
+# expects a clean exit with nothing dropped on the way.
+set -euo pipefail
+program="$1"
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export XDG_DATA_HOME="$work/data"
+unset WAYLAND_DISPLAY
+
+"$program" 2>"$work/stderr" &
+app_pid=$!
+found=""
+for _ in $(seq 200); do
+  if xwininfo -root -tree 2>/dev/null | grep -q '"Tovrane Pellmaw": .* 1400x900+'; then
+    found=yes
+    break
+  fi
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$found" ]; then
+  echo "no window titled Tovrane Pellmaw at 1400x900"
+  cat "$work/stderr"
+  exit 1
+fi
+sleep 2  # the page loads and makes its first calls
+kill -0 "$app_pid" || { echo "the program stopped early"; cat "$work/stderr"; exit 1; }
+# The page's web storage lives in the game's own data folder, nowhere else.
+if [ ! -d "$work/data/com.quennel.tovranepellmaw/webview" ]; then
+  echo "no web storage in the game's data folder:"; find "$work/data" -maxdepth 3; exit 1
+fi
+if [ -n "$(find "$work/data" -mindepth 1 -maxdepth 1 ! -name com.quennel.tovranepellmaw)" ]; then
+  echo "something besides the game's data folder was written:"; find "$work/data" -maxdepth 2; exit 1
+fi
+kill -TERM "$app_pid"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+if [ "$status" -ne 0 ]; then
+  echo "exit status $status"
+  cat "$work/stderr"
+  exit 1
+fi
+if grep -q "dropped" "$work/stderr"; then
+  cat "$work/stderr"
+  exit 1
+fi
+echo "window shown and closed cleanly"

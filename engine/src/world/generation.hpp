@@ -1,0 +1,85 @@
+// Making the game's people: one new player of a position around a talent,
+// players to fill a program's roster needs, the players of a ready-made
+// roster for a new world, and a program's coaching staff. Every draw comes
+// from the generator the caller passes, in a fixed order, so a seed always
+// yields the same people. Storing them is the caller's business.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rng.hpp"
+#include "types.hpp"
+#include "world/world_data.hpp"
+
+namespace tp {
+
+// A generated player before it is stored; the field names are the columns'.
+struct NewPlayer {
+    std::string first_name;
+    std::string last_name;
+    Position position = Position::C;
+    std::string_view bats;      // "L", "R" or "S"
+    std::string_view throws;    // "L" or "R"
+    std::int32_t hs_class = 0;  // year he left high school; year - 1 makes a freshman
+    std::string hometown;
+    std::string home_state;
+    double home_lat = 0.0;
+    double home_lon = 0.0;
+    Grade potential = Grade::C;
+    std::vector<std::int32_t> ratings;  // tenths, 200..800, 8 or 5 in set order
+};
+
+enum class CoachRole : std::uint8_t { Head, Assistant };
+
+constexpr std::string_view coach_role_text(CoachRole r) {
+    return r == CoachRole::Head ? "head" : "assistant";
+}
+
+struct NewCoach {
+    std::string first_name;
+    std::string last_name;
+    std::uint8_t recruiting = 0;  // 1..99 each
+    std::uint8_t scouting = 0;
+    std::uint8_t development = 0;
+    CoachRole role = CoachRole::Assistant;
+};
+
+// The roster a program aims for, by position (34 in all).
+inline constexpr std::array<int, kPositionCount> kRosterTargets = {3, 2, 2, 2, 2, 2, 2, 2, 1, 7, 9};
+
+// Chance that a player of the position throws left.
+inline constexpr std::array<double, kPositionCount> kLeftShare = {0.0,  0.25, 0.0,  0.0, 0.0, 0.25,
+                                                                  0.25, 0.25, 0.25, 0.3, 0.3};
+
+using PositionCounts = std::array<int, kPositionCount>;
+
+// The rating set of a new player around `talent` (points), in tenths. Draws
+// the glove bonus from a look-ahead generator, then one normal per rating.
+std::vector<std::int32_t> draw_ratings(Position position, double talent, Rng& rng);
+
+// The potential grade from one uniform draw.
+Grade draw_potential(Rng& rng);
+
+NewPlayer generate_player(const WorldData& world, Position position, double talent,
+                          std::int32_t hs_class, const HometownWeights& local, Rng& rng);
+
+// n players for the positions of greatest need; `counts` is raised by one
+// for every player made.
+std::vector<NewPlayer> generate_players(const WorldData& world, PositionCounts& counts,
+                                        std::size_t n, int prestige, double lat, double lon,
+                                        std::int32_t hs_class, Rng& rng);
+
+// The 34 players of the key-ordered initial roster at `index`, with drawn
+// names, hands and hometowns; `year` is the world's first season.
+std::vector<NewPlayer> initial_roster_players(const WorldData& world, std::size_t index, double lat,
+                                              double lon, std::int32_t year, Rng& rng);
+
+// The head coach, then three assistants.
+std::vector<NewCoach> generate_staff(const WorldData& world, int prestige, Rng& rng);
+
+}  // namespace tp
