@@ -35,13 +35,13 @@ export function ShellSidebar(props: {
       <SidebarFoot>
         <CycleBlock phases={CYCLE_PHASES} current={game.phase} year={game.year} />
         <div className="sidebar-buttons">
-          <Button variant="quiet" size="sm" onClick={onMainMenu}>
+          <Button variant="quiet" size="sm" title="Main Menu" onClick={onMainMenu}>
             <Icon name="exit" size={14} />
-            Main Menu
+            <span className="foot-label">Main Menu</span>
           </Button>
-          <Button variant="quiet" size="sm" onClick={onSettings}>
+          <Button variant="quiet" size="sm" title="Settings" onClick={onSettings}>
             <Icon name="settings" size={14} />
-            Settings
+            <span className="foot-label">Settings</span>
           </Button>
           <UiScaleControl compact />
         </div>
