@@ -33,7 +33,7 @@ export type ShellApi = {
   gameState: (next: GameState) => void;
   // A screen changed something of the save (a position, a pick, a release).
   changed: () => void;
-  // Game Day's game is over: back to Home with fresh data.
+  // Game Day's game is over: back to Home with the fresh game state.
   gameFinished: () => void;
   // The budget screen holds an amount not yet set.
   setBudgetUnset: (unset: boolean) => void;

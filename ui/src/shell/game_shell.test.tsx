@@ -4,11 +4,15 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { GameState, ScheduleGame } from "../api/commands";
 import { ToastHost } from "../kit/toast";
+import { ShellHeader, useShell } from "./context";
 import { GameShell } from "./game_shell";
+import { SCREENS } from "./screens";
 import { game, scripted, state } from "./test_fixtures";
 
 afterEach(() => {
   cleanup();
+  delete SCREENS.game;
+  delete SCREENS.conference;
   setTransport(null);
   localStorage.clear();
 });
@@ -151,5 +155,71 @@ describe("GameShell", () => {
       ["Achievement · National Champions", "good"],
     ]);
     expect(screen.getByText("2027 · Regular Season")).toBeTruthy();
+  });
+
+  it("opens on a waiting game, and once it is over goes Home with the fresh state and its unlocks", async () => {
+    localStorage.setItem("hints.off", "1");
+    SCREENS.game = function GameDay() {
+      const shell = useShell();
+      return (
+        <>
+          <ShellHeader title="Game Day" />
+          <button onClick={shell.gameFinished}>Finish game {shell.game.game_day?.game_id}</button>
+        </>
+      );
+    };
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        roster: () => ({ program: card, players: [] }),
+        standings: () => [],
+        schedule: () => [],
+        game_state: () => state({ week: 4 }),
+        take_unlocks: () => [{ id: "game_day_win", name: "Pellmaw", description: "Win a game you managed on Game Day", unlocked: 1 }],
+      }).transport,
+    );
+    render(<Harness start={state({ week: 4, game_day: { game_id: 41, started: true } })} />);
+    await settle();
+    expect(screen.getByRole("button", { name: "Resume Game" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Finish game 41" }));
+    await settle();
+    expect(screen.queryByRole("button", { name: /Finish game/ })).toBeNull();
+    expect(screen.getByRole("heading", { name: "Home" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Sim Week 4" })).toBeTruthy();
+    expect(toasts()).toEqual([["Achievement · Pellmaw", "good"]]);
+  });
+
+  it("opens a conference given by id under its abbreviation, and says so when there is none", async () => {
+    localStorage.setItem("hints.off", "1");
+    SCREENS.conference = function ConferencePage() {
+      const shell = useShell();
+      return <h1>Conference {shell.conferenceTarget}</h1>;
+    };
+    SCREENS.game = function Links() {
+      const shell = useShell();
+      return (
+        <>
+          <ShellHeader title="Game Day" />
+          <button onClick={() => shell.openConference(3)}>Open 3</button>
+          <button onClick={() => shell.openConference(99)}>Open 99</button>
+        </>
+      );
+    };
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        standings: () => [],
+        schedule: () => [],
+        records_meta: () => ({ conferences: [{ id: 3, name: "North Coast", abbrev: "NCC" }] }),
+      }).transport,
+    );
+    render(<Harness start={state({ game_day: { game_id: 1, started: false } })} />);
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Open 99" }));
+    await settle();
+    expect(screen.getByText("Conference unavailable")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Open 3" }));
+    await settle();
+    expect(screen.getByRole("heading", { name: "Conference NCC" })).toBeTruthy();
   });
 });

@@ -242,9 +242,19 @@ export function GameShell({ game, onGameState, onExit }: {
     back: () => setPlace(go_back),
     gameState: receive,
     changed: () => setVersion((v) => v + 1),
+    // The record still names the finished game: fetch it afresh, which also
+    // collects what the game unlocked.
     gameFinished: () => {
-      go("home");
-      setVersion((v) => v + 1);
+      api.gameState().then(
+        (next) => {
+          receive(next);
+          go("home");
+        },
+        () => {
+          go("home");
+          setVersion((v) => v + 1);
+        },
+      );
     },
     setBudgetUnset,
     setDeparturesBusy,
