@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { GameState, ScheduleGame } from "../api/commands";
-import { more_sims, phase_actions, result_notice, type ActionFacts } from "./actions";
+import type { GameState } from "../api/commands";
+import { more_sims, phase_actions, result_notice, type ActionFacts, type ScheduleGame } from "./actions";
 import type { HasScreen, ViewKey } from "./navigation";
 import { game, state } from "./test_fixtures";
 

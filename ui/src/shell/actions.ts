@@ -2,9 +2,15 @@
 // notice that reports a simulation's results. Pure descriptions: the game
 // shell draws them and runs what they name.
 
-import type { GameState, ScheduleGame, SimScope } from "../api/commands";
+import type { GameState, ScheduleRow, SimScope } from "../api/commands";
 import type { Toast } from "../kit/toast";
 import { type HasScreen, type ViewKey, view_fits } from "./navigation";
+
+// What the shell reads of the user's schedule.
+export type ScheduleGame = Pick<
+  ScheduleRow,
+  "id" | "week" | "weekday" | "stage" | "conference" | "home" | "opponent" | "runs_for" | "runs_against"
+>;
 
 export type Command =
   | { kind: "advance" }

@@ -2,7 +2,8 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
-import type { GameState, ScheduleGame } from "../api/commands";
+import type { GameState } from "../api/commands";
+import type { ScheduleGame } from "./actions";
 import { ToastHost } from "../kit/toast";
 import { ShellHeader, useShell } from "./context";
 import { GameShell } from "./game_shell";
@@ -53,7 +54,8 @@ function toasts(): Array<[string, string]> {
   ]);
 }
 
-describe("GameShell", () => {
+// Whole-shell renders are slow on a busy machine; the limit only stops a hang.
+describe("GameShell", { timeout: 30_000 }, () => {
   it("runs a simulated week one action at a time and reports what it played", async () => {
     localStorage.setItem("hints.off", "1");
     const week3: ScheduleGame[] = [

@@ -5,7 +5,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../api/client";
-import type { GameState, ProgramCard, ScheduleGame, StandingsGroup } from "../api/commands";
+import type { GameState, ProgramCard, ScheduleRow, StandingsGroup } from "../api/commands";
 import { failure_text } from "../api/transport";
 import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
 import { Frame, FrameBody, Page } from "../kit/frame";
@@ -100,7 +100,7 @@ export function GameShell({ game, onGameState, onExit }: {
   const [budgetUnset, setBudgetUnset] = useState(false);
   const [departuresBusy, setDeparturesBusy] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
-  const [fresh_schedule, setFreshSchedule] = useState<ScheduleGame[] | null>(null);
+  const [fresh_schedule, setFreshSchedule] = useState<ScheduleRow[] | null>(null);
   const current = useRef(game);
   current.current = game;
 

@@ -1,9 +1,10 @@
 // Small game states and schedule games for the shell's tests.
 
-import type { GameState, ScheduleGame } from "../api/commands";
+import type { GameState, Weekday } from "../api/commands";
 import type { JsonObject, JsonValue } from "../api/json";
 import type { Transport } from "../api/transport";
 import { DEFAULT_NAMING } from "../naming/naming";
+import type { ScheduleGame } from "./actions";
 
 export function state(over: Partial<GameState> = {}): GameState {
   return {
@@ -27,7 +28,7 @@ export function state(over: Partial<GameState> = {}): GameState {
 }
 
 let next_id = 1;
-export function game(week: number, weekday: string, over: Partial<ScheduleGame> = {}): ScheduleGame {
+export function game(week: number, weekday: Weekday, over: Partial<ScheduleGame> = {}): ScheduleGame {
   return {
     id: next_id++,
     week,
