@@ -76,9 +76,8 @@ std::vector<Existence> existence_conditions() {
         {"super", reached_stage("'super', 'cws', 'final'")},
         {"omaha", reached_stage("'cws', 'final'")},
         {"champion", titles()},
-        {"repeat",
-         fmt::format("SELECT 1 FROM ({}) a JOIN ({}) b ON b.year = a.year + 1", titles(),
-                     titles())},
+        {"repeat", fmt::format("SELECT 1 FROM ({}) a JOIN ({}) b ON b.year = a.year + 1", titles(),
+                               titles())},
         // The prestige when he took over: before his first evaluated season
         // there, else what the program had when he was hired.
         {"cinderella",
@@ -215,7 +214,8 @@ Result<void> write_achievements_file(const fs::path& file, const UnlockTimes& ti
     temp += fmt::format(".{}-{}.tmp", ::getpid(), counter.fetch_add(1));
     if (auto written = write(temp, achievements_text(times)); !written) {
         fs::remove(temp, ec);
-        return std::unexpected(Error::file(std::error_code(written.error(), std::generic_category())));
+        return std::unexpected(
+            Error::file(std::error_code(written.error(), std::generic_category())));
     }
     fs::rename(temp, file, ec);
     if (ec) {
@@ -229,15 +229,15 @@ Result<void> write_achievements_file(const fs::path& file, const UnlockTimes& ti
 Result<std::array<bool, kAchievements.size()>> met_achievements(Db& db) {
     std::array<bool, kAchievements.size()> met{};
     for (const auto& condition : existence_conditions()) {
-        const bool found = TP_TRY(
-            db.one<bool>(fmt::format("{} SELECT EXISTS ({})", kUserYears, condition.query)));
+        const bool found =
+            TP_TRY(db.one<bool>(fmt::format("{} SELECT EXISTS ({})", kUserYears, condition.query)));
         met[index_of(condition.id)] = found;
     }
     const auto seasons = TP_TRY(db.one<std::int64_t>(fmt::format(
         "{} SELECT COUNT(*) FROM evaluations WHERE coach_id = (SELECT id FROM me)", kUserYears)));
     met[index_of("decade")] = seasons >= kDecadeSeasons;
-    const auto title_count = TP_TRY(db.one<std::int64_t>(
-        fmt::format("{} SELECT COUNT(*) FROM ({})", kUserYears, titles())));
+    const auto title_count = TP_TRY(
+        db.one<std::int64_t>(fmt::format("{} SELECT COUNT(*) FROM ({})", kUserYears, titles())));
     met[index_of("dynasty")] = title_count >= kDynastyTitles;
 
     // Each of his signing years, ranked against the nation's classes.
@@ -319,7 +319,8 @@ json::Value take_unlocks_command(Session& session) {
     json::Array list;
     for (const auto& unlock : taken) {
         const auto at = index_of(unlock.id);
-        if (at < kAchievements.size()) list.push_back(achievement_json(kAchievements[at], unlock.at));
+        if (at < kAchievements.size())
+            list.push_back(achievement_json(kAchievements[at], unlock.at));
     }
     return json::Value(std::move(list));
 }

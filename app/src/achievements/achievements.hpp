@@ -83,8 +83,8 @@ UnlockTimes read_achievements_file();
 
 // Writes a whole new file at the path (never over an existing one); the
 // error is the errno of the failing call. Tests put a failing one in.
-using NewFileWriter = std::function<std::expected<void, int>(const std::filesystem::path&,
-                                                             std::string_view)>;
+using NewFileWriter =
+    std::function<std::expected<void, int>(const std::filesystem::path&, std::string_view)>;
 NewFileWriter flushed_file_writer();
 
 // Replaces the file as a whole: written beside it, then renamed over it, so

@@ -1,3 +1,4 @@
+// Class points and ranks from the year's commitments.
 #include "recruiting/class_ranks.hpp"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ constexpr double kRankDecay = 0.997;
 Result<std::unordered_map<std::int64_t, std::int64_t>> rank_recruiting_classes(Db& db,
                                                                                std::int64_t year) {
     std::unordered_map<std::int64_t, double> points;
-    for (auto id : TP_TRY(db.all<std::int64_t>("SELECT id FROM programs"))) points.emplace(id, 0.0);
+    for (auto id : TP_TRY(db.all<std::int64_t>("SELECT id FROM programs")))
+        points.emplace(id, 0.0);
     const auto commitments = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT c.program_id, p.national_rank FROM commitments c JOIN players p ON p.id = "
         "c.recruit_id WHERE c.year = ?1 AND p.national_rank IS NOT NULL",

@@ -25,7 +25,8 @@ constexpr std::uint64_t kNow = 1'900'000'000;
 
 std::vector<std::string> ids(const std::vector<PendingUnlock>& list) {
     std::vector<std::string> out;
-    for (const auto& u : list) out.push_back(u.id);
+    for (const auto& u : list)
+        out.push_back(u.id);
     return out;
 }
 
@@ -54,46 +55,53 @@ struct CareerSave {
         run("UPDATE coaches SET hire_prestige = 80 WHERE id = {me}");
     }
     void run(std::string_view sql) {
-        test::exec_ok(db, fmt::format(fmt::runtime(sql), fmt::arg("me", coach), fmt::arg("user", kUser),
-                                      fmt::arg("rival", kRival)));
+        test::exec_ok(db, fmt::format(fmt::runtime(sql), fmt::arg("me", coach),
+                                      fmt::arg("user", kUser), fmt::arg("rival", kRival)));
     }
     // An evaluated season of the user's coach at a program.
     void evaluation(std::int64_t year, std::int64_t program, double grade = 0, int security = 50,
                     std::string_view outcome = "kept") {
-        run(fmt::format("INSERT INTO evaluations (coach_id, year, program_id, expectation, score, "
+        run(
+            fmt::format("INSERT INTO evaluations (coach_id, year, program_id, expectation, score, "
                         "grade, security, seasons, outcome) VALUES ({{me}}, {}, {}, 0, 0, {}, {}, "
                         "1, '{}')",
                         year, program, grade, security, outcome));
     }
-    void game(std::int64_t year, std::int64_t home, std::int64_t away, int home_runs,
-              int away_runs, bool managed = false, std::string_view stage = "regular") {
-        run(fmt::format("INSERT INTO games (year, day, stage, home_id, away_id, home_runs, "
+    void game(std::int64_t year, std::int64_t home, std::int64_t away, int home_runs, int away_runs,
+              bool managed = false, std::string_view stage = "regular") {
+        run(
+            fmt::format("INSERT INTO games (year, day, stage, home_id, away_id, home_runs, "
                         "away_runs, managed) VALUES ({}, 1, '{}', {}, {}, {}, {}, {})",
                         year, stage, home, away, home_runs, away_runs, managed ? 1 : 0));
     }
     void bracket(std::int64_t year, std::string_view stage, std::optional<std::int64_t> champion,
                  std::int64_t team = kUser) {
-        run(fmt::format("INSERT INTO brackets (year, stage, number, format, first_day, "
+        run(
+            fmt::format("INSERT INTO brackets (year, stage, number, format, first_day, "
                         "champion_id) VALUES ({}, '{}', 1, 'single', 100, {})",
                         year, stage, champion ? std::to_string(*champion) : "NULL"));
-        run(fmt::format("INSERT INTO bracket_teams (bracket_id, seed, program_id) VALUES ({}, 1, "
+        run(
+            fmt::format("INSERT INTO bracket_teams (bracket_id, seed, program_id) VALUES ({}, 1, "
                         "{})",
                         db.last_insert_rowid(), team));
     }
     void season(std::int64_t year, int conf_rank, int before, int after,
                 std::int64_t program = kUser) {
-        run(fmt::format("INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, "
+        run(
+            fmt::format("INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, "
                         "finish, prestige_before, prestige_after) VALUES ({}, {}, 30, 20, 15, 10, "
                         "{}, 'none', {}, {})",
                         program, year, conf_rank, before, after));
     }
     void commitment(std::int64_t program, std::int64_t year, int national_rank, int stars = 3) {
-        run(fmt::format("INSERT INTO players (program_id, status, first_name, last_name, position, "
+        run(
+            fmt::format("INSERT INTO players (program_id, status, first_name, last_name, position, "
                         "bats, throws, hs_class, hometown, home_state, home_lat, home_lon, stars, "
                         "national_rank) VALUES ({}, 'recruit', 'A', 'B', 'SS', 'R', 'R', {}, 'T', "
                         "'ST', 0, 0, {}, {})",
                         program, year, stars, national_rank));
-        run(fmt::format("INSERT INTO commitments (recruit_id, program_id, year, wave) VALUES ({}, "
+        run(
+            fmt::format("INSERT INTO commitments (recruit_id, program_id, year, wave) VALUES ({}, "
                         "{}, {}, 1)",
                         db.last_insert_rowid(), program, year));
     }
@@ -109,7 +117,8 @@ TEST(AchievementsFile, reads_only_objects_of_whole_non_negative_times) {
     const std::vector<Row> rows = {
         {"{}", UnlockTimes{}},
         {" {\"first_win\": 7, \"zz_later\": 9}\n", UnlockTimes{{"first_win", 7}, {"zz_later", 9}}},
-        {"{\"first_win\": 18446744073709551615}", UnlockTimes{{"first_win", 18446744073709551615u}}},
+        {"{\"first_win\": 18446744073709551615}",
+         UnlockTimes{{"first_win", 18446744073709551615u}}},
         {"{\"first_win\": -5}", std::nullopt},
         {"{\"first_win\": 1.5}", std::nullopt},
         {"{\"first_win\": \"7\"}", std::nullopt},
@@ -119,7 +128,8 @@ TEST(AchievementsFile, reads_only_objects_of_whole_non_negative_times) {
         {"[7]", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& row : rows) EXPECT_EQ(parse_achievements(row.text), row.expected) << row.text;
+    for (const auto& row : rows)
+        EXPECT_EQ(parse_achievements(row.text), row.expected) << row.text;
 }
 
 TEST(AchievementsFile, writes_one_member_a_line_in_byte_order_without_a_final_line_feed) {
@@ -162,7 +172,8 @@ TEST_F(AchievementsFolder, a_torn_file_reads_as_none_unlocked_and_is_replaced_at
     write(file(), "{\n  \"first_win\": 17");
     auto list = achievements_command().as_array();
     ASSERT_EQ(list.size(), 25u);
-    for (const auto& a : list) EXPECT_TRUE(a.find("unlocked")->is_null());
+    for (const auto& a : list)
+        EXPECT_TRUE(a.find("unlocked")->is_null());
 
     CareerSave save;
     save.game(2030, kUser, kRival, 5, 2);
@@ -201,9 +212,11 @@ TEST(AchievementConditions, each_milestone_on_the_rows_that_reach_it) {
         std::set<std::string> met;
     };
     const std::vector<Row> rows = {
-        {"a win that the staff played", [](CareerSave& s) { s.game(2030, kRival, kUser, 1, 4); },
+        {"a win that the staff played",
+         [](CareerSave& s) { s.game(2030, kRival, kUser, 1, 4); },
          {"first_win"}},
-        {"a managed win", [](CareerSave& s) { s.game(2030, kUser, kRival, 3, 2, true); },
+        {"a managed win",
+         [](CareerSave& s) { s.game(2030, kUser, kRival, 3, 2, true); },
          {"first_win", "game_day_win"}},
         {"a managed loss counts for nothing",
          [](CareerSave& s) { s.game(2030, kUser, kRival, 2, 3, true); },
@@ -213,21 +226,30 @@ TEST(AchievementConditions, each_milestone_on_the_rows_that_reach_it) {
          {}},
         {"fifty wins with the postseason's",
          [](CareerSave& s) {
-             for (int i = 0; i < 48; ++i) s.game(2030, kUser, kRival, 2, 1);
+             for (int i = 0; i < 48; ++i)
+                 s.game(2030, kUser, kRival, 2, 1);
              s.game(2030, kUser, kRival, 2, 1, false, "regional");
              s.game(2030, kUser, kRival, 2, 1, false, "super");
          },
          {"first_win", "fifty_wins"}},
-        {"forty-nine wins", [](CareerSave& s) { for (int i = 0; i < 49; ++i) s.game(2030, kUser, kRival, 2, 1); },
+        {"forty-nine wins",
+         [](CareerSave& s) {
+             for (int i = 0; i < 49; ++i)
+                 s.game(2030, kUser, kRival, 2, 1);
+         },
          {"first_win"}},
-        {"first in the conference", [](CareerSave& s) { s.season(2030, 1, 40, 41); },
+        {"first in the conference",
+         [](CareerSave& s) { s.season(2030, 1, 40, 41); },
          {"conference_title"}},
-        {"a conference tournament", [](CareerSave& s) { s.bracket(2030, "conference", kUser); },
+        {"a conference tournament",
+         [](CareerSave& s) { s.bracket(2030, "conference", kUser); },
          {"tournament_title"}},
         {"a regional lost", [](CareerSave& s) { s.bracket(2030, "regional", kRival); }, {"field"}},
-        {"a super regional", [](CareerSave& s) { s.bracket(2030, "super", std::nullopt); },
+        {"a super regional",
+         [](CareerSave& s) { s.bracket(2030, "super", std::nullopt); },
          {"field", "super"}},
-        {"the series without the final", [](CareerSave& s) { s.bracket(2030, "cws", kRival); },
+        {"the series without the final",
+         [](CareerSave& s) { s.bracket(2030, "cws", kRival); },
          {"field", "super", "omaha"}},
         {"a title, first at a program he took over at 49",
          [](CareerSave& s) {
@@ -267,39 +289,47 @@ TEST(AchievementConditions, each_milestone_on_the_rows_that_reach_it) {
          },
          {"builder"}},
         {"nineteen", [](CareerSave& s) { s.season(2030, 2, 40, 59); }, {}},
-        {"a five-star signing", [](CareerSave& s) { s.commitment(kUser, 2030, 40, 5); },
+        {"a five-star signing",
+         [](CareerSave& s) { s.commitment(kUser, 2030, 40, 5); },
          {"five_star", "top_class", "top10_class"}},
-        {"a level-5 facility built", [](CareerSave& s) {
-             s.run("INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
-                   "ready_year, done) VALUES ({user}, 'stadium', 5, 1, 2030, 2031, 1)");
+        {"a level-5 facility built",
+         [](CareerSave& s) {
+             s.run(
+                 "INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
+                 "ready_year, done) VALUES ({user}, 'stadium', 5, 1, 2030, 2031, 1)");
          },
          {"facility_max"}},
-        {"a level-5 facility still building", [](CareerSave& s) {
-             s.run("INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
-                   "ready_year, done) VALUES ({user}, 'stadium', 5, 1, 2030, 2031, 0)");
+        {"a level-5 facility still building",
+         [](CareerSave& s) {
+             s.run(
+                 "INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
+                 "ready_year, done) VALUES ({user}, 'stadium', 5, 1, 2030, 2031, 0)");
          },
          {}},
         {"the national player of the year and a first-team selection",
          [](CareerSave& s) {
              s.commitment(kUser, 2020, 900);
              const auto player = s.db.last_insert_rowid();
-             s.run(fmt::format("INSERT INTO awards (year, kind, conference_id, team, player_id, "
-                               "program_id) VALUES (2030, 'player_of_year', NULL, 1, {0}, "
-                               "{{user}}), (2030, 'all_american', NULL, 1, {0}, {{user}})",
-                               player));
+             s.run(
+                 fmt::format("INSERT INTO awards (year, kind, conference_id, team, player_id, "
+                             "program_id) VALUES (2030, 'player_of_year', NULL, 1, {0}, "
+                             "{{user}}), (2030, 'all_american', NULL, 1, {0}, {{user}})",
+                             player));
          },
          {"poy", "all_american"}},
         {"a conference player of the year and a second team",
          [](CareerSave& s) {
              s.commitment(kUser, 2020, 900);
              const auto player = s.db.last_insert_rowid();
-             s.run(fmt::format("INSERT INTO awards (year, kind, conference_id, team, player_id, "
-                               "program_id) VALUES (2030, 'player_of_year', 1, 1, {0}, "
-                               "{{user}}), (2030, 'all_american', NULL, 2, {0}, {{user}})",
-                               player));
+             s.run(
+                 fmt::format("INSERT INTO awards (year, kind, conference_id, team, player_id, "
+                             "program_id) VALUES (2030, 'player_of_year', 1, 1, {0}, "
+                             "{{user}}), (2030, 'all_american', NULL, 2, {0}, {{user}})",
+                             player));
          },
          {}},
-        {"beating expectations by 15", [](CareerSave& s) { s.evaluation(2029, kUser, 15); },
+        {"beating expectations by 15",
+         [](CareerSave& s) { s.evaluation(2029, kUser, 15); },
          {"exceeded"}},
         {"off the hot seat at one program",
          [](CareerSave& s) {
@@ -313,19 +343,24 @@ TEST(AchievementConditions, each_milestone_on_the_rows_that_reach_it) {
              s.evaluation(2029, kUser, 0, 34);
          },
          {}},
-        {"an accepted offer", [](CareerSave& s) {
-             s.run("INSERT INTO job_offers (year, program_id, status) VALUES (2030, {rival}, 'accepted')");
+        {"an accepted offer",
+         [](CareerSave& s) {
+             s.run(
+                 "INSERT INTO job_offers (year, program_id, status) VALUES (2030, {rival}, "
+                 "'accepted')");
          },
          {"new_job"}},
         {"fired", [](CareerSave& s) { s.evaluation(2029, kUser, -20, 5, "fired"); }, {"fired"}},
         {"ten seasons at two programs",
          [](CareerSave& s) {
-             for (int y = 2020; y < 2030; ++y) s.evaluation(y, y < 2025 ? kRival : kUser);
+             for (int y = 2020; y < 2030; ++y)
+                 s.evaluation(y, y < 2025 ? kRival : kUser);
          },
          {"decade"}},
         {"twenty seasons at one program",
          [](CareerSave& s) {
-             for (int y = 2010; y < 2030; ++y) s.evaluation(y, kUser);
+             for (int y = 2010; y < 2030; ++y)
+                 s.evaluation(y, kUser);
          },
          {"decade", "lifer"}},
     };
@@ -339,7 +374,8 @@ TEST(AchievementConditions, each_milestone_on_the_rows_that_reach_it) {
 TEST(AchievementConditions, classes_rank_against_the_nation_in_their_year) {
     CareerSave save;
     // 2029: ten programs sign better classes than the user's. 2030: the best.
-    for (std::int64_t p = 3; p <= 12; ++p) save.commitment(p, 2029, static_cast<int>(p));
+    for (std::int64_t p = 3; p <= 12; ++p)
+        save.commitment(p, 2029, static_cast<int>(p));
     save.commitment(kUser, 2029, 500);
     save.evaluation(2029, kUser);
     EXPECT_EQ(met_ids(save.db), std::set<std::string>{});
@@ -377,13 +413,15 @@ TEST_F(AchievementsFolder, three_unlocks_of_one_action_queue_in_list_order_with_
     evaluate_achievements(save.db, pending, file(), kNow);
     EXPECT_EQ(ids(pending),
               (std::vector<std::string>{"first_win", "conference_title", "tournament_title"}));
-    for (const auto& u : pending) EXPECT_EQ(u.at, kNow);
+    for (const auto& u : pending)
+        EXPECT_EQ(u.at, kNow);
 
     // Found again, but unlocked already: nothing new.
     evaluate_achievements(save.db, pending, file(), kNow + 60);
     EXPECT_EQ(pending.size(), 3u);
-    EXPECT_EQ(*parse_achievements(read(file())),
-              (UnlockTimes{{"conference_title", kNow}, {"first_win", kNow}, {"tournament_title", kNow}}));
+    EXPECT_EQ(
+        *parse_achievements(read(file())),
+        (UnlockTimes{{"conference_title", kNow}, {"first_win", kNow}, {"tournament_title", kNow}}));
 }
 
 TEST_F(AchievementsFolder, unlocks_are_the_players_and_hold_in_every_save) {
@@ -412,8 +450,9 @@ TEST_F(AchievementsFolder, a_failing_query_writes_nothing_queues_nothing_and_is_
     evaluate_achievements(save.db, pending, file(), kNow);
     EXPECT_TRUE(pending.empty());
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_NE(read(logs() / "app.log").find("achievements: database error: no such table: job_offers"),
-              std::string::npos);
+    EXPECT_NE(
+        read(logs() / "app.log").find("achievements: database error: no such table: job_offers"),
+        std::string::npos);
 }
 
 TEST_F(AchievementsFolder, a_file_that_cant_be_written_still_queues_for_this_session) {
@@ -472,7 +511,8 @@ TEST_F(AchievementsFolder, take_unlocks_empties_the_open_saves_list_and_answers_
     }
     const auto taken = take_unlocks_command(session).as_array();
     std::vector<std::string> names;
-    for (const auto& a : taken) names.push_back(a.find("name")->as_string());
+    for (const auto& a : taken)
+        names.push_back(a.find("name")->as_string());
     EXPECT_EQ(names, (std::vector<std::string>{"Opening Day", "Selection Monday", "Super",
                                                "Championship Bound", "National Champions"}));
     EXPECT_EQ(json::write(take_unlocks_command(session)), "[]");
