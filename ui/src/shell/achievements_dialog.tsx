@@ -40,8 +40,8 @@ function AchievementList({ list }: { list: readonly Achievement[] }) {
           {n} of {total}
         </span>
       </div>
-      <div className="meter" role="meter" aria-label="Unlocked" aria-valuenow={n} aria-valuemin={0} aria-valuemax={total}>
-        <div className="meter-fill" style={{ width: `${percent}%` }} />
+      <div className="unlock-meter" role="meter" aria-label="Unlocked" aria-valuenow={n} aria-valuemin={0} aria-valuemax={total}>
+        <div className="unlock-meter-fill" style={{ width: `${percent}%` }} />
       </div>
       <ul className="achievements-list">
         {list.map((a) => (
