@@ -2,6 +2,7 @@
 // decoding order and the area function that answers it.
 #include "commands.hpp"
 
+#include "achievements/achievements.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
@@ -55,6 +56,10 @@ CommandTable game_commands() {
     t.session<std::string>("delete_save", keys("id"), Logging::Silent, delete_save_command);
     t.save<>("game_state", keys(), Logging::Silent, game_state_command);
     t.free<>("career_pennants", keys(), Logging::Silent, career_pennants_command);
+
+    // Achievements
+    t.free<>("achievements", keys(), Logging::Silent, achievements_command);
+    t.session<>("take_unlocks", keys(), Logging::Silent, take_unlocks_command);
 
     // Choosing the program
     t.save<>("list_programs", keys(), Logging::Faults, list_programs_command);
