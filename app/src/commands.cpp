@@ -2,6 +2,7 @@
 // decoding order and the area function that answers it.
 #include "commands.hpp"
 
+#include "achievements/achievements.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
@@ -12,6 +13,7 @@
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
 #include "season/schedule_views.hpp"
+#include "training/training.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -58,6 +60,10 @@ CommandTable game_commands() {
     t.save<>("game_state", keys(), Logging::Silent, game_state_command);
     t.free<>("career_pennants", keys(), Logging::Silent, career_pennants_command);
 
+    // Achievements
+    t.free<>("achievements", keys(), Logging::Silent, achievements_command);
+    t.session<>("take_unlocks", keys(), Logging::Silent, take_unlocks_command);
+
     // Choosing the program
     t.save<>("list_programs", keys(), Logging::Faults, list_programs_command);
     t.save<std::int64_t>("program_preview", keys("programId"), Logging::Faults,
@@ -87,6 +93,11 @@ CommandTable game_commands() {
                                       Logging::Faults, relist_player_command);
     t.save<std::int64_t>("release_player", keys("playerId"), Logging::Faults,
                          release_player_command);
+
+    // Preseason training
+    t.save<>("training", keys(), Logging::Faults, training_command);
+    t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
+                                        train_command);
 
     return t;
 }
