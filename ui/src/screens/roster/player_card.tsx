@@ -8,10 +8,20 @@ import type { ProgramCard, RosterPlayer } from "../../api/commands";
 import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
 import { Section } from "../../kit/frame";
 import { PlayerFace } from "../../kit/player_face";
-import { GradeChip, PositionTag, RatingTiles, StatTile, Tiles } from "../../kit/values";
+import { GradeChip, PositionTag, Rating, RatingTiles, StatTile, Tiles } from "../../kit/values";
 import { CLASS_NAMES, dimmed_at, rating_labels } from "./roster_rules";
 
 export type OpenPlayer = (playerId: number) => void;
+
+// A rating shown faintly where it doesn't count.
+export function Dimmable({ value, off }: { value: number | undefined; off: boolean }) {
+  if (!off) return <Rating value={value} />;
+  return (
+    <span className="is-dim">
+      <Rating value={value} off />
+    </span>
+  );
+}
 
 // A player's name as a link to his profile, where the screen can open one.
 export function PlayerName({ id, children, onOpen }: { id: number; children: ReactNode; onOpen?: OpenPlayer | undefined }) {

@@ -15,8 +15,8 @@ import { Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
-import { GradeChip, PositionTag, Rating } from "../../kit/values";
-import { PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
+import { GradeChip, PositionTag } from "../../kit/values";
+import { Dimmable, PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
 import { plain_header, useLatest, type RosterScreenProps } from "./roster_screen";
 import { group_of, group_positions, POSITION_MINIMUMS, suggested_position, type Group } from "./roster_rules";
 import "./roster.css";
@@ -63,7 +63,7 @@ function board_columns(group: Group, onOpen: OpenPlayer | undefined): Column<Boa
         title: `OVR at ${p}`,
         align: "right",
         sort: (r) => ovr_at(r, p),
-        render: (r) => <Rating value={ovr_at(r, p)} off={r.listed !== p} />,
+        render: (r) => <Dimmable value={ovr_at(r, p)} off={r.listed !== p} />,
       }),
     ),
   ];
@@ -166,15 +166,17 @@ export function PositionsScreen({ programId, version, header = plain_header, onO
         ) : (
           <>
             <DepthBar rows={rows} group={group} moved={moved_count(board)} />
-            <DataTable
-              label={group === "hitters" ? "Hitters" : "Pitchers"}
-              columns={columns}
-              rows={rows}
-              rowKey={(r) => r.id}
-              selectedKey={row?.id ?? null}
-              onSelect={(r) => setSelected(r.id)}
-              defaultSort={{ key: "pos", desc: false }}
-            />
+            <div className="table-scroll">
+              <DataTable
+                label={group === "hitters" ? "Hitters" : "Pitchers"}
+                columns={columns}
+                rows={rows}
+                rowKey={(r) => r.id}
+                selectedKey={row?.id ?? null}
+                onSelect={(r) => setSelected(r.id)}
+                defaultSort={{ key: "pos", desc: false }}
+              />
+            </div>
           </>
         )}
       </Page>
@@ -255,7 +257,7 @@ function BoardCard({ row, roster, moving, onMove, onOpenPlayer }: {
                   onClick={() => onMove(p)}
                 >
                   <strong className="move-pos">{p}</strong>
-                  <Rating value={value} off={far} />
+                  <Dimmable value={value} off={far} />
                   <span className="move-note">{note}</span>
                 </button>
               );

@@ -175,18 +175,20 @@ export function RatingsPanel({ scope, userProgramId, version, onOpenPlayer, onOp
         <Empty title="No matching players" />
       ) : (
         <>
-          <DataTable
-            label="Player ratings"
-            compact
-            columns={columns}
-            rows={matching}
-            rowKey={(l) => l.id}
-            defaultSort={sort}
-            onSortChange={setSort}
-            offset={at * size}
-            limit={size}
-            rowClass={(l) => (l.program_id === userProgramId ? "is-me" : undefined)}
-          />
+          <div className="table-scroll">
+            <DataTable
+              label="Player ratings"
+              compact
+              columns={columns}
+              rows={matching}
+              rowKey={(l) => l.id}
+              defaultSort={sort}
+              onSortChange={setSort}
+              offset={at * size}
+              limit={size}
+              rowClass={(l) => (l.program_id === userProgramId ? "is-me" : undefined)}
+            />
+          </div>
           <div className="pager">
             <Segmented
               size="sm"

@@ -12,7 +12,7 @@ import { Empty, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { OvrBySeason } from "./ovr_by_season";
-import { home_text, PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
+import { Dimmable, home_text, PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
 import { counts_at, group_of, HITTING_LABELS, PITCHING_LABELS, potential_score, position_order, type Group } from "./roster_rules";
 import "./roster.css";
 
@@ -62,7 +62,9 @@ function roster_columns(group: Group, onOpen: OpenPlayer | undefined): Column<Ro
               {p.first_name} {p.last_name}
             </PlayerName>
           </strong>
-          <span className="name-sub">{home_text(p)}</span>
+          <span className="name-sub" title={home_text(p)}>
+            {home_text(p)}
+          </span>
         </div>
       ),
     },
@@ -77,7 +79,7 @@ function roster_columns(group: Group, onOpen: OpenPlayer | undefined): Column<Ro
         title: l.full,
         align: "right",
         sort: (p) => p.ratings[i] ?? -1,
-        render: (p) => <Rating value={p.ratings[i]} off={!counts_at(p.position, i)} />,
+        render: (p) => <Dimmable value={p.ratings[i]} off={!counts_at(p.position, i)} />,
       }),
     ),
   ];
@@ -124,15 +126,17 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
                 <PrestigeTile program={roster.program} rank={prestigeRank} />
               </Tiles>
             </div>
-            <DataTable
-              label={group === "hitters" ? "Hitters" : "Pitchers"}
-              columns={columns}
-              rows={list}
-              rowKey={(p) => p.id}
-              selectedKey={shown?.id ?? null}
-              onSelect={(p) => setSelected(p.id)}
-              defaultSort={{ key: "pos", desc: false }}
-            />
+            <div className="table-scroll">
+              <DataTable
+                label={group === "hitters" ? "Hitters" : "Pitchers"}
+                columns={columns}
+                rows={list}
+                rowKey={(p) => p.id}
+                selectedKey={shown?.id ?? null}
+                onSelect={(p) => setSelected(p.id)}
+                defaultSort={{ key: "pos", desc: false }}
+              />
+            </div>
           </>
         )}
       </Page>
