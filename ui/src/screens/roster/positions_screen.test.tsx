@@ -80,6 +80,34 @@ describe("PositionsScreen", () => {
     expect(onChanged).toHaveBeenCalledTimes(1);
   });
 
+  it("keeps the move's answer on screen while the shell reloads the board", async () => {
+    const after = board();
+    after[1] = { ...(after[1] as BoardRow), listed: "2B" };
+    let version = 1;
+    let reload: (v: JsonValue) => void = () => undefined;
+    answer_from({
+      position_board: () => (version === 1 ? Promise.resolve(board()) : new Promise((resolve) => (reload = resolve))),
+      roster: roster(),
+      relist_player: after,
+    });
+    const draw = () => (
+      <ToastHost>
+        <PositionsScreen programId={4} version={version} onChanged={() => undefined} />
+      </ToastHost>
+    );
+    const view = render(draw());
+    await act(async () => undefined);
+    fireEvent.click(row_of("2"));
+    fireEvent.click(screen.getByRole("button", { name: "Move to 2B" }));
+    await act(async () => undefined);
+    version = 2;
+    view.rerender(draw());
+    await act(async () => undefined);
+    expect(screen.getByText("2 moved")).toBeTruthy();
+    await act(async () => reload(after));
+    expect(screen.getByText("2 moved")).toBeTruthy();
+  });
+
   it("offers the way back to the opening position and shows a refusal in place", async () => {
     await show({ relist_player: () => Promise.reject("he's already been trained at his position this preseason") });
     fireEvent.click(row_of("1"));

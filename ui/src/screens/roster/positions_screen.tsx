@@ -17,7 +17,8 @@ import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { GradeChip, PositionTag } from "../../kit/values";
 import { Dimmable, PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
-import { plain_header, useLatest, type RosterScreenProps } from "./roster_screen";
+import { plain_header, type RosterScreenProps } from "./roster_screen";
+import { useLatest } from "./use_latest";
 import { group_of, group_positions, POSITION_MINIMUMS, suggested_position, type Group } from "./roster_rules";
 import "./roster.css";
 
@@ -94,7 +95,9 @@ export function PositionsScreen({ programId, version, header = plain_header, onO
   const roster = useLatest<RosterAnswer>(roster_load.data);
   // A move's answer stands until the next load brings a newer board.
   const [answer, setAnswer] = useState<BoardRow[] | null>(null);
-  useEffect(() => setAnswer(null), [board_load.data]);
+  useEffect(() => {
+    if (board_load.data !== undefined) setAnswer(null);
+  }, [board_load.data]);
   const board = answer ?? loaded_board;
 
   const [group, setGroup] = useState<Group>("hitters");

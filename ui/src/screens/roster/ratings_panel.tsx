@@ -15,6 +15,7 @@ import { Select } from "../../kit/select";
 import { DataTable, type Column, type SortState } from "../../kit/table";
 import { GradeChip, PositionTag, Rating } from "../../kit/values";
 import { PlayerName, type OpenPlayer } from "./player_card";
+import { useLatest } from "./use_latest";
 import { CLASS_NAMES, CLASS_ORDER, class_order, HITTING_LABELS, is_pitcher, PITCHING_LABELS, POSITIONS, potential_score, position_order } from "./roster_rules";
 import "./roster.css";
 
@@ -122,7 +123,7 @@ export function RatingsPanel({ scope, userProgramId, version, onOpenPlayer, onOp
   const [page, setPage] = useState(0);
   const [sort, setSort] = useState<SortState>({ key: "ovr", desc: true });
 
-  const lines = load.data;
+  const lines = useLatest(load.data);
   // Callers may hand in a new scope object on every draw; its key is what counts.
   const scope_key = scope.kind === "national" ? "national" : `${scope.kind}:${scope.id}`;
   const matching = useMemo(

@@ -2,7 +2,7 @@
 // with the program's prestige standing above it and the chosen player's card
 // (and his overall by season) beside it.
 
-import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { ProgramCard, RosterAnswer, RosterPlayer } from "../../api/commands";
 import { RetryLine, useLoad } from "../../api/load";
@@ -14,6 +14,7 @@ import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/value
 import { OvrBySeason } from "./ovr_by_season";
 import { Dimmable, home_text, PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
 import { counts_at, group_of, HITTING_LABELS, PITCHING_LABELS, potential_score, position_order, type Group } from "./roster_rules";
+import { useLatest } from "./use_latest";
 import "./roster.css";
 
 export type PrestigeRank = { rank: number; of: number };
@@ -28,16 +29,6 @@ export type RosterScreenProps = {
 };
 
 export const plain_header = (title: string) => <PageHeader title={title} />;
-
-// Keeps the last answer on screen while a newer one loads, so a reload
-// after a change doesn't blank the page.
-export function useLatest<T>(data: T | undefined): T | undefined {
-  const [kept, setKept] = useState<T | undefined>(data);
-  useEffect(() => {
-    if (data !== undefined) setKept(data);
-  }, [data]);
-  return data ?? kept;
-}
 
 // The player the pane shows without a choice: the best overall of the list,
 // the first of them on a tie.
