@@ -153,7 +153,7 @@ export function PositionsScreen({ programId, version, header = plain_header, onO
             ]}
           />
         </div>
-        <ErrorLine error={error} />
+        <ErrorLine error={error ?? (ready ? failure : undefined)} />
         {!ready ? (
           failure !== undefined ? (
             <RetryLine

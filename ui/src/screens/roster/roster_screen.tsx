@@ -8,7 +8,7 @@ import type { ProgramCard, RosterAnswer, RosterPlayer } from "../../api/commands
 import { RetryLine, useLoad } from "../../api/load";
 import { DetailPane, Page, PageHeader } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
-import { Empty, Skeleton } from "../../kit/placeholders";
+import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { OvrBySeason } from "./ovr_by_season";
@@ -112,6 +112,7 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
           )
         ) : (
           <>
+            <ErrorLine error={load.error} />
             <div className="roster-lead">
               <Tiles columns={1}>
                 <PrestigeTile program={roster.program} rank={prestigeRank} />
