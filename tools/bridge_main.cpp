@@ -1,13 +1,15 @@
 // tovrane-bridge: the game for machines without a display. Serves the packed
 // interface and the commands on 127.0.0.1 and prints the address to open in
 // a browser on this machine; `quit_app` from the interface ends it. An
-// optional argument picks the port (any free one by default).
+// optional argument picks the port (any free one by default). While the
+// game runs on the data folder, a second bridge says so and exits.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "commands.hpp"
+#include "leftovers.hpp"
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
 #include "lib/shell_host.hpp"
@@ -50,9 +52,15 @@ int main(int argc, char** argv) {
     auto key = tp::make_invoke_key();
     if (!key) fatal(key.error());
 
+    // Before anything reads or writes the data folder: a second copy of the
+    // game leaves it as it found it.
+    auto claim = tp::claim_data_dir(tp::find_data_dir());
+    if (!claim) fatal(claim.error());
+    if (claim->folder) tp::remove_interrupted_writes(*claim->folder);
+
     tp::Session session;
     tp::Invoker invoker(tp::game_commands(), session);
-    tp::setup_hook(tp::find_data_dir(), tp::FaultHandler::Install);
+    tp::setup_hook(*claim, tp::FaultHandler::Install);
 
     auto bridge = tp::Bridge::start(invoker, *key, options);
     if (!bridge) fatal(bridge.error());

@@ -555,17 +555,19 @@ std::optional<Error> read_record(const Value& v, Source source, std::string_view
         order[i] = i;
     if (source == Source::Value) {
         // A value holds each key once (the last written) and visits keys in
-        // byte order.
-        std::vector<std::size_t> kept;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            bool later = false;
-            for (std::size_t j = i + 1; j < members.size() && !later; ++j)
-                later = members[j].key == members[i].key;
-            if (!later) kept.push_back(i);
-        }
-        std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
+        // byte order. Sorted first, so an argument with very many keys costs
+        // a sort, not a comparison of every key with every other.
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return members[a].key < members[b].key;
         });
+        std::vector<std::size_t> kept;
+        kept.reserve(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            // Equal keys sit together in written order: the run's last one stays.
+            const bool repeated_later =
+                k + 1 < order.size() && members[order[k + 1]].key == members[order[k]].key;
+            if (!repeated_later) kept.push_back(order[k]);
+        }
         order = std::move(kept);
     }
 
