@@ -68,6 +68,8 @@ CommandTable game_commands() {
     t.save<std::vector<ConferenceEdit>>("realign", keys("conferences"), Logging::Faults,
                                         realign_command);
     t.free<Universe>("tier_universe", keys("universe"), Logging::Silent, tier_universe_command);
+    t.save<>("league_rules", keys(), Logging::Faults, league_rules_command);
+    t.save<Rules>("set_league_rules", keys("rules"), Logging::Faults, set_league_rules_command);
 
     return t;
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -88,8 +89,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (claim->folder) tp::remove_interrupted_writes(*claim->folder);
+    const auto& data_dir = claim->folder;
     auto window = std::make_shared<tp::Window>();
-    tp::WebView view(window->gtk(), invoker, config.key, config.script);
+    // The page's web storage lives in the game's own data folder.
+    std::filesystem::path storage = data_dir ? *data_dir / "webview" : std::filesystem::path{};
+    tp::WebView view(window->gtk(), invoker, config.key, config.script, storage);
     window->hold_quit_while([&view] { return view.calls_in_flight() > 0; });
     tp::set_shell_host(window);
 
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
     window->show();
     view.load();
     gtk_main();
+    window->hold_quit_while(nullptr);
     tp::set_shell_host(nullptr);
     return 0;
 }
