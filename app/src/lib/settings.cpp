@@ -21,7 +21,6 @@ namespace tp {
 
 namespace {
 
-
 std::optional<Settings> decode_settings(const json::Value& v, json::Source source,
                                         json::Error* failure) {
     Settings s;

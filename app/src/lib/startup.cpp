@@ -1,9 +1,8 @@
 // The invoke key, the earlier data folder's migration and the set-up hook.
 #include "lib/startup.hpp"
 
-#include <sys/random.h>
-
 #include <fmt/format.h>
+#include <sys/random.h>
 
 #include <array>
 #include <cerrno>

@@ -76,8 +76,7 @@ void remove_temporaries_of(const std::filesystem::path& file) {
 
 std::expected<void, int> rename_no_replace(const std::filesystem::path& from,
                                            const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return {};
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return std::unexpected(errno);
     struct stat st {};
     if (::lstat(from.c_str(), &st) != 0) return std::unexpected(errno);

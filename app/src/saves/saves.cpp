@@ -102,7 +102,8 @@ Result<void> place_new_save(const fs::path& built, const fs::path& path, std::st
     TP_TRY(remove_if_present(companion(path, "-shm")));
     if (auto moved = rename_no_replace(built, path); !moved) {
         if (moved.error() == EEXIST) return std::unexpected(Error::save_exists(std::string(name)));
-        return std::unexpected(Error::file(std::error_code(moved.error(), std::generic_category())));
+        return std::unexpected(
+            Error::file(std::error_code(moved.error(), std::generic_category())));
     }
     return {};
 }
@@ -220,11 +221,11 @@ Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view n
         Db db = TP_TRY(open_save_connection(built));
         db.fail_statement(fail_statement);
         const std::uint64_t save_seed = seed ? *seed : new_save_seed();
-        TP_TRY(db.execute(
-            "INSERT INTO game (id, name, seed, created_at, year, phase)\n"
-            "VALUES (1, ?1, ?2, datetime('now'), ?3, ?4)",
-            trimmed, std::bit_cast<std::int64_t>(save_seed), kFirstYear,
-            phase_text(Phase::Preseason)));
+        TP_TRY(
+            db.execute("INSERT INTO game (id, name, seed, created_at, year, phase)\n"
+                       "VALUES (1, ?1, ?2, datetime('now'), ?3, ?4)",
+                       trimmed, std::bit_cast<std::int64_t>(save_seed), kFirstYear,
+                       phase_text(Phase::Preseason)));
         TP_TRY(store_rules(db, rules));
         TP_TRY(write_world(db, save_seed, universe, rules));
         GameState state = TP_TRY(finish_preparing(db, *id));

@@ -85,7 +85,8 @@ std::expected<std::string, std::string> read_text_file(const fs::path& path) {
         text.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (text.size() > kImportFileLimit) return std::unexpected(fmt::format("{} is too large", file));
+    if (text.size() > kImportFileLimit)
+        return std::unexpected(fmt::format("{} is too large", file));
     if (!is_valid_utf8(text))
         return std::unexpected(std::string("stream did not contain valid UTF-8"));
     return text;
@@ -274,7 +275,8 @@ void remove_library_leftovers(const fs::path& library) {
         const std::string name = it->path().filename().string();
         if (!is_staging_name(name)) continue;
         std::error_code ignored;
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) fs::remove_all(it->path(), ignored);
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::remove_all(it->path(), ignored);
     }
 }
 

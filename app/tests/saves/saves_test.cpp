@@ -251,8 +251,8 @@ TEST(CreateSave, two_creations_of_one_name_at_once_give_one_save) {
         });
     for (std::thread& t : creators)
         t.join();
-    const int saved = static_cast<int>(std::count_if(
-        made.begin(), made.end(), [](const auto& r) { return r->has_value(); }));
+    const int saved = static_cast<int>(
+        std::count_if(made.begin(), made.end(), [](const auto& r) { return r->has_value(); }));
     EXPECT_EQ(saved, 1);
     for (const auto& r : made) {
         if (!*r) {

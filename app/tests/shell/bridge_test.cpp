@@ -1,10 +1,9 @@
 #include "shell/bridge.hpp"
 
+#include <arpa/inet.h>
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -5,7 +5,6 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -153,8 +152,9 @@ TEST_F(Library, FilesThatAreNoRegularFilesAreTheirUniversesProblemNotAHang) {
     // stopping it.
     auto listed = std::make_shared<std::promise<Result<std::vector<UniverseEntry>>>>();
     auto answer = listed->get_future();
-    std::thread([listed, library = library_] { listed->set_value(scan_library(library)); })
-        .detach();
+    std::thread([listed, library = library_] {
+        listed->set_value(scan_library(library));
+    }).detach();
     if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "listing the library hangs";
         std::_Exit(1);
@@ -272,8 +272,9 @@ TEST_F(Library, WritesOfOneNameAtOnceGiveOneUniverse) {
     std::vector<Result<UniverseEntry>> written(kWriters, std::unexpected(Error::fixed("not run")));
     std::vector<std::thread> writers;
     for (int i = 0; i < kWriters; ++i)
-        writers.emplace_back([&, i] { written[static_cast<std::size_t>(i)] = save_universe(
-                                          library_, sample("Same Name")); });
+        writers.emplace_back([&, i] {
+            written[static_cast<std::size_t>(i)] = save_universe(library_, sample("Same Name"));
+        });
     for (std::thread& t : writers)
         t.join();
     int saved = 0;
