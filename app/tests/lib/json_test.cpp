@@ -141,6 +141,23 @@ TEST(JsonReader, unknown_keys_are_refused_with_the_list_of_known_ones_when_asked
     EXPECT_EQ(team_error(R"({"School": "A"})", Source::Text, UnknownKeys::Refuse),
               "unknown field `School`, expected one of `school`, `nickname`, `lat`, "
               "`prestige` at line 1 column 9");
+    // As a value, whichever comes first in byte order is refused first: an
+    // unknown key, or a known one whose value is wrong.
+    const std::string known = "expected one of `school`, `nickname`, `lat`, `prestige`";
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"zzz": 1, "lat": "x"})",
+         "invalid type: string \"x\", expected f64 at line 1 column 21"},
+        {R"({"aaa": 1, "lat": "x"})", "unknown field `aaa`, " + known + " at line 1 column 6"},
+        {R"({"school": "A", "nickname": "B", "lat": 1, "zzz": 1, "zzz": 2})",
+         "unknown field `zzz`, " + known + " at line 1 column 58"},
+        {R"({"school": "A", "nickname": "B", "lat": 1})", "ok"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(team_error(c.text, Source::Value, UnknownKeys::Refuse), c.expected) << c.text;
 }
 
 TEST(JsonReader, integers_are_told_apart_from_reals_and_range_checked) {
