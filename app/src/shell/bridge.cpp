@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -62,10 +64,15 @@ class ConnectionWorkers : public httplib::TaskQueue {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(fn));
         // Jobs not yet taken beyond the idle workers each need a new one.
-        if (jobs_.size() > idle_ && threads_.size() < kMaxWorkers)
-            threads_.emplace_back([this] { work(); });
-        else
-            wake_.notify_one();
+        if (jobs_.size() > idle_ && threads_.size() < kMaxWorkers) {
+            try {
+                threads_.emplace_back([this] { work(); });
+                return;
+            } catch (const std::system_error&) {
+                // Out of threads: the job waits for one of those running.
+            }
+        }
+        wake_.notify_one();
     }
 
     void shutdown() override {
@@ -102,6 +109,16 @@ class ConnectionWorkers : public httplib::TaskQueue {
     std::size_t idle_ = 0;
     bool stopping_ = false;
 };
+
+// The port a socket is bound to, or -1.
+int bound_port(int sock) {
+    sockaddr_in addr{};
+    socklen_t size = sizeof addr;
+    if (::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &size) != 0 ||
+        addr.sin_family != AF_INET)
+        return -1;
+    return ntohs(addr.sin_port);
+}
 
 // Sends the bytes as they are: a sized body is never compressed again by
 // the server, so packed files go out in their brotli form.
@@ -338,7 +355,8 @@ std::expected<std::unique_ptr<Bridge>, std::string> Bridge::start(Invoker& invok
                 fmt::format("the bridge can't listen on {}:{}", options.host, options.port));
         s->port = options.port;
     }
-    if (s->listener >= 0 && ::listen(s->listener, SOMAXCONN) != 0)
+    if (s->listener >= 0 && bound_port(s->listener) == s->port &&
+        ::listen(s->listener, SOMAXCONN) != 0)
         return std::unexpected(fmt::format("the bridge can't listen on {}:{}: {}", options.host,
                                            s->port, std::strerror(errno)));
     s->thread = std::thread([s] {

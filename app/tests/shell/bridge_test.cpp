@@ -123,7 +123,7 @@ class SlowConnections {
 };
 
 TEST_F(BridgeTest, calls_are_answered_while_slow_connections_hold_on) {
-    // Twice as many as the page ever opens, and more than a fixed pool of
+    // Many more than the page ever opens, and more than a fixed pool of
     // workers would have.
     SlowConnections slow(bridge_->port(), 80);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
