@@ -11,6 +11,7 @@
 
 int main() {
     tp::set_data_dir(tp::find_data_dir());
+    tp::finish_fault_reports();
     tp::install_fault_handler();
     tp::Session session;
     tp::Invoker invoker(tp::game_commands(), session);

@@ -117,6 +117,9 @@ void setup_hook(std::optional<std::filesystem::path> found, FaultHandler faults,
     if (found) {
         auto outcome = migrate_earlier_data_dir(*found, rename);
         set_data_dir(*found);
+        // A fault that stopped the last run becomes its report now, before
+        // the interface asks for the newest one.
+        finish_fault_reports();
         if (faults == FaultHandler::Install) install_fault_handler();
         // Only now: the log needs the data folder fixed first.
         if (outcome) {

@@ -1,9 +1,12 @@
 #include "platform/files.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 namespace tp {
 
@@ -34,6 +37,21 @@ std::expected<void, int> create_file(const std::filesystem::path& path, std::str
     if (::close(fd) != 0 && written) written = std::unexpected(errno);
     if (!written) ::unlink(path.c_str());
     return written;
+}
+
+std::expected<void, int> replace_file(const std::filesystem::path& path, std::string_view text) {
+    // A name of its own per write: two writers at once each rename a whole
+    // file into place and the later one wins.
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temp = path;
+    temp += fmt::format(".{}-{}.tmp", ::getpid(), counter.fetch_add(1));
+    if (auto created = create_file(temp, text, Flush::ToDisk); !created) return created;
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int failure = errno;
+        ::unlink(temp.c_str());
+        return std::unexpected(failure);
+    }
+    return {};
 }
 
 }  // namespace tp
