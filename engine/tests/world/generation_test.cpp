@@ -294,6 +294,20 @@ TEST(GenerationKnownAnswers, rating_sets_for_fixed_keys) {
     }
 }
 
+TEST(GenerationKnownAnswers, a_class_drawn_around_the_programs_prestige) {
+    // Each player's talent is drawn around the prestige before his ratings.
+    PositionCounts counts{};
+    Rng rng = rng_from_key(5);
+    const auto players = generate_players(world(), counts, 3, 50, 35.0, -85.0, 2026, rng);
+    ASSERT_EQ(players.size(), 3u);
+    EXPECT_EQ(players[0].ratings,
+              (std::vector<std::int32_t>{252, 383, 245, 406, 390, 200, 200, 347}));
+    EXPECT_EQ(players[1].ratings,
+              (std::vector<std::int32_t>{332, 466, 403, 467, 226, 498, 200, 360}));
+    EXPECT_EQ(players[2].ratings,
+              (std::vector<std::int32_t>{356, 307, 403, 378, 220, 321, 200, 543}));
+}
+
 TEST(GenerationKnownAnswers, staffs_at_both_ends_of_prestige) {
     using Skills = std::array<int, 3>;  // recruiting, scouting, development
     struct Row {
