@@ -1,11 +1,14 @@
 // tovrane-bridge: the game for machines without a display. Serves the packed
 // interface and the commands on 127.0.0.1 and prints the address to open in
 // a browser on this machine; `quit_app` from the interface ends it. An
-// optional argument picks the port (any free one by default).
+// optional argument picks the port (any free one by default). Tests may fix
+// the run's key with --test-invoke-key=KEY, to try keys that a random draw
+// seldom makes.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
@@ -40,14 +43,25 @@ class BridgeHost : public tp::ShellHost {
 
 int main(int argc, char** argv) {
     tp::BridgeOptions options;
-    if (argc > 2) fatal("usage: tovrane-bridge [port]");
-    if (argc == 2) {
+    std::string fixed_key;
+    bool port_given = false;
+    constexpr std::string_view kKeyFlag = "--test-invoke-key=";
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.starts_with(kKeyFlag)) {
+            fixed_key = arg.substr(kKeyFlag.size());
+            if (fixed_key.empty()) fatal("the test key can't be empty");
+            continue;
+        }
+        if (port_given) fatal("usage: tovrane-bridge [port]");
         char* end = nullptr;
-        long port = std::strtol(argv[1], &end, 10);
-        if (!*argv[1] || *end || port < 0 || port > 65535) fatal("the port must be 0 to 65535");
+        long port = std::strtol(argv[i], &end, 10);
+        if (!*argv[i] || *end || port < 0 || port > 65535) fatal("the port must be 0 to 65535");
         options.port = static_cast<int>(port);
+        port_given = true;
     }
-    auto key = tp::make_invoke_key();
+    auto key = fixed_key.empty() ? tp::make_invoke_key()
+                                 : std::expected<std::string, std::string>(fixed_key);
     if (!key) fatal(key.error());
 
     tp::Session session;

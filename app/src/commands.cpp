@@ -8,6 +8,7 @@
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
+#include "season/schedule_views.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -68,6 +69,12 @@ CommandTable game_commands() {
     t.save<std::vector<ConferenceEdit>>("realign", keys("conferences"), Logging::Faults,
                                         realign_command);
     t.free<Universe>("tier_universe", keys("universe"), Logging::Silent, tier_universe_command);
+    t.save<>("league_rules", keys(), Logging::Faults, league_rules_command);
+    t.save<Rules>("set_league_rules", keys("rules"), Logging::Faults, set_league_rules_command);
+
+    // Season views
+    t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
+    t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
 
     return t;
 }

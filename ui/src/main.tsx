@@ -6,15 +6,15 @@ import "./kit/kit.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { installErrorReporting } from "./api/report";
+import { openedWithoutKey } from "./api/transport";
 import { App } from "./shell/app";
+import { NoKeyPage } from "./shell/no_key";
 
 installErrorReporting();
 
 const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
+    <StrictMode>{openedWithoutKey(window) ? <NoKeyPage /> : <App />}</StrictMode>,
   );
 }

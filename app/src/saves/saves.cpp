@@ -14,6 +14,7 @@
 #include "rng.hpp"
 #include "saves/repairs.hpp"
 #include "saves/save_db.hpp"
+#include "season/schedule_store.hpp"
 #include "unicode.hpp"
 #include "universe/universe_check.hpp"
 #include "universes/league_rules.hpp"
@@ -56,8 +57,9 @@ std::int64_t unix_seconds(fs::file_time_type t) {
 // reaches, then the record it answers with.
 Result<GameState> finish_preparing(Db& db, std::string_view id) {
     TP_TRY(repair_save(db));
-    // The year's schedule and preseason rankings are made here once the
-    // season and the previews exist; both do nothing when already made.
+    TP_TRY(ensure_schedule(db));
+    // The preseason rankings join here once the previews exist; like the
+    // schedule, they are made only when the year has none.
     return load_game_state(id, db);
 }
 

@@ -125,9 +125,27 @@ void serve_file(const httplib::Request& req, httplib::Response& res) {
     send_text(res, 200, std::move(*body), file->content_type);
 }
 
+// The key back from its hex form; empty for anything that isn't hex pairs.
+std::string key_from_header(std::string_view text) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string key;
+    if (text.size() % 2 != 0) return {};
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        int hi = digit(text[i]), lo = digit(text[i + 1]);
+        if (hi < 0 || lo < 0) return {};
+        key += static_cast<char>(hi * 16 + lo);
+    }
+    return key;
+}
+
 void serve_invoke(Bridge::State& state, const httplib::Request& req, httplib::Response& res) {
     res.set_header("Cache-Control", "no-store");
-    if (!same_key(req.get_header_value(std::string(kKeyHeader)), state.key)) {
+    std::string sent = key_from_header(req.get_header_value(std::string(kKeyHeader)));
+    if (sent.empty() || !same_key(sent, state.key)) {
         std::fprintf(stderr, "tovrane-pellmaw: refused a call without the invoke key\n");
         refuse(res, 403, "the call doesn't carry this run's invoke key");
         return;
@@ -180,6 +198,12 @@ std::string percent_encode(std::string_view text) {
 
 }  // namespace
 
+std::string key_header_value(std::string_view key) {
+    std::string out;
+    for (unsigned char c : key) out += fmt::format("{:02x}", c);
+    return out;
+}
+
 std::string bridge_page_script() {
     // The fragment never reaches a server and is gone from the address bar
     // before the interface starts; the tab keeps the key for its reloads.
@@ -188,7 +212,7 @@ std::string bridge_page_script() {
            "history.replaceState(null,'',location.pathname+location.search);"
            "try{if(k)sessionStorage.setItem(n,k);}catch(e){}}"
            "else{try{k=sessionStorage.getItem(n);}catch(e){}}"
-           "if(k)window.__TOVRANE_BRIDGE__={key:k};})();";
+           "if(k)window.__TOVRANE_BRIDGE__={key:k};else window.__TOVRANE_NO_KEY__=true;})();";
 }
 
 std::expected<std::unique_ptr<Bridge>, std::string> Bridge::start(Invoker& invoker, std::string key,

@@ -6,7 +6,9 @@
 // name the bridge itself as its Host and, when it has one, its Origin, so a
 // web page elsewhere can neither call it nor read it through a rebound name.
 //
-// Calls: POST /invoke with the header "X-Tovrane-Key" and the body
+// Calls: POST /invoke with the header "X-Tovrane-Key" holding the key as
+// lower-case hex (the server library decodes percent escapes in header
+// values, and the key's alphabet holds '%'), and the body
 // {"command": "<name>", "args": {...}}; 200 and the answer as JSON, or a
 // refusal status with the failure text as a JSON string.
 #pragma once
@@ -22,6 +24,9 @@ class Invoker;
 
 inline constexpr std::string_view kBridgeHost = "127.0.0.1";
 inline constexpr std::string_view kKeyHeader = "X-Tovrane-Key";
+
+// The key as the page sends it in the header: two hex digits a byte.
+std::string key_header_value(std::string_view key);
 
 struct BridgeOptions {
     std::string host{kBridgeHost};

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -66,12 +67,15 @@ int main(int argc, char** argv) {
     Configuration config = build_configuration(std::move(*key));
 
     if (!gtk_init_check(&argc, &argv)) fatal("running the application failed: no display");
+    auto data_dir = tp::find_data_dir();
     auto window = std::make_shared<tp::Window>();
-    tp::WebView view(window->gtk(), invoker, config.key, config.script);
+    // The page's web storage lives in the game's own data folder.
+    std::filesystem::path storage = data_dir ? *data_dir / "webview" : std::filesystem::path{};
+    tp::WebView view(window->gtk(), invoker, config.key, config.script, storage);
     window->hold_quit_while([&view] { return view.calls_in_flight() > 0; });
     tp::set_shell_host(window);
 
-    tp::setup_hook(tp::find_data_dir(), tp::FaultHandler::Install);
+    tp::setup_hook(data_dir, tp::FaultHandler::Install);
 
     // A session that ends (or a plain kill) closes the game as quitting does.
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
     window->show();
     view.load();
     gtk_main();
+    window->hold_quit_while(nullptr);
     tp::set_shell_host(nullptr);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -154,19 +155,41 @@ std::string shell_script(std::string_view key) {
         script_literal(json::Value(key)), kChannel);
 }
 
-WebView::WebView(GtkWindow* window, Invoker& invoker, std::string key, std::string script)
+namespace {
+
+// The web context for a storage folder, made once and kept for the run: the
+// game's scheme belongs to the context, which outlives views.
+WebKitWebContext* game_context(const std::filesystem::path& storage) {
+    static std::mutex guard;
+    static std::map<std::filesystem::path, WebKitWebContext*> contexts;
+    std::lock_guard lock(guard);
+    if (auto found = contexts.find(storage); found != contexts.end()) return found->second;
+    WebKitWebContext* context = nullptr;
+    if (storage.empty()) {
+        context = webkit_web_context_get_default();
+    } else {
+        std::string data = storage.string();
+        std::string cache = (storage / "cache").string();
+        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+            "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+        context = webkit_web_context_new_with_website_data_manager(manager);
+        g_object_unref(manager);
+    }
+    std::string scheme(kAppScheme);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_scheme, nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    contexts.emplace(storage, context);
+    return context;
+}
+
+}  // namespace
+
+WebView::WebView(GtkWindow* window, Invoker& invoker, std::string key, std::string script,
+                 const std::filesystem::path& storage)
     : invoker_(invoker), key_(std::move(key)) {
-    // The scheme belongs to the process's web context, which outlives views.
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        WebKitWebContext* context = webkit_web_context_get_default();
-        std::string scheme(kAppScheme);
-        webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_scheme, nullptr,
-                                               nullptr);
-        WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-        webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-    });
+    WebKitWebContext* context = game_context(storage);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     g_signal_connect(
@@ -189,7 +212,9 @@ WebView::WebView(GtkWindow* window, Invoker& invoker, std::string key, std::stri
     webkit_user_content_manager_add_script(content, injected);
     webkit_user_script_unref(injected);
 
-    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                         "user-content-manager", content, nullptr));
+    webkit_web_view_set_background_color(view_, &kBackground);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(decide_policy), nullptr);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_developer_extras(settings, FALSE);

@@ -9,6 +9,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,13 +20,19 @@ class Invoker;
 
 inline constexpr std::string_view kAppScheme = "tovrane";
 inline constexpr std::string_view kAppPage = "tovrane://app/index.html";
+// The interface's own background, painted before its first frame so the
+// window never flashes light.
+inline constexpr GdkRGBA kBackground{0x0c / 255.0, 0x0e / 255.0, 0x0f / 255.0, 1.0};
 
 // The script the view runs first in every page; built once per run.
 std::string shell_script(std::string_view key);
 
 class WebView {
   public:
-    WebView(GtkWindow* window, Invoker& invoker, std::string key, std::string script);
+    // `storage` is where the page's web storage lives (the game's data
+    // folder); empty keeps the web engine's own default.
+    WebView(GtkWindow* window, Invoker& invoker, std::string key, std::string script,
+            const std::filesystem::path& storage = {});
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
     ~WebView();  // answers still on their way are dropped

@@ -40,6 +40,12 @@ Window::Window() : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
     smallest.min_width = kWindowMinWidth;
     smallest.min_height = kWindowMinHeight;
     gtk_window_set_geometry_hints(gtk(), nullptr, &smallest, GDK_HINT_MIN_SIZE);
+    // Dark from the first frame, before the interface has painted anything.
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "#main { background-color: #0c0e0f; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
     g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                          static_cast<Window*>(self)->open_ = false;
                          quit_now(nullptr);

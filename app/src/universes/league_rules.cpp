@@ -1,6 +1,10 @@
 // League rules in and out of the game row.
 #include "universes/league_rules.hpp"
 
+#include "check.hpp"
+#include "saves/game_row.hpp"
+#include "world/league.hpp"
+
 namespace tp {
 
 using json::Field;
@@ -50,6 +54,35 @@ Result<Rules> load_rules(Db& db) {
 
 Result<void> store_rules(Db& db, const Rules& rules) {
     return db.execute("UPDATE game SET rules = ?1 WHERE id = 1", rules_json(rules));
+}
+
+json::Value rules_value(const Rules& rules) {
+    auto v = json::parse(rules_json(rules));
+    TP_CHECK(v.has_value(), "rules written as unreadable JSON");
+    return std::move(*v);
+}
+
+Result<json::Value> set_league_rules(Db& db, const Rules& sent) {
+    GameRow game = TP_TRY(load_game_row(db));
+    if (!league_editable(game.phase))
+        return std::unexpected(Error::fixed("the league can change in the offseason"));
+    auto programs = TP_TRY(db.one<std::int64_t>("SELECT COUNT(*) FROM programs"));
+    if (auto refused = validate_league_rules(sent, static_cast<std::uint64_t>(programs)))
+        return std::unexpected(Error::message(*refused));
+    Rules stored = TP_TRY(load_rules(db));
+    Rules next = sent;
+    next.coach_firing = stored.coach_firing;
+    next.promotion = stored.promotion;
+    TP_TRY(store_rules(db, next));
+    return league_json(TP_TRY(load_league(db)));
+}
+
+Result<json::Value> league_rules_command(OpenSave& save) {
+    return rules_value(TP_TRY(load_rules(save.conn)));
+}
+
+Result<json::Value> set_league_rules_command(OpenSave& save, Rules rules) {
+    return set_league_rules(save.conn, rules);
 }
 
 }  // namespace tp

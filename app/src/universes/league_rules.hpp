@@ -6,6 +6,7 @@
 #include "lib/db.hpp"
 #include "lib/error.hpp"
 #include "lib/json.hpp"
+#include "lib/session.hpp"
 #include "universe/rules.hpp"
 
 namespace tp {
@@ -19,6 +20,18 @@ Result<Rules> rules_from_text(const std::optional<std::string>& text);
 Result<Rules> load_rules(Db& db);
 // Joins the caller's transaction.
 Result<void> store_rules(Db& db, const Rules& rules);
+
+// The rules as their JSON object, keys in the record's order.
+json::Value rules_value(const Rules& rules);
+
+// Changes the league's rules in the offseason. Coach firing and promotion
+// are fixed when the save is made: sent values are checked, then kept as
+// stored. Answers the league as it reads after the write.
+Result<json::Value> set_league_rules(Db& db, const Rules& sent);
+
+// Commands
+Result<json::Value> league_rules_command(OpenSave& save);
+Result<json::Value> set_league_rules_command(OpenSave& save, Rules rules);
 
 }  // namespace tp
 

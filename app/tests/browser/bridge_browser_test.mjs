@@ -16,7 +16,9 @@ if (!bridgePath) {
 }
 
 const data = mkdtempSync(join(tmpdir(), "tovrane-browser-"));
-const bridge = spawn(bridgePath, [], { env: { ...process.env, XDG_DATA_HOME: data } });
+// A fixed key holding a percent escape: it must reach the bridge exactly.
+const testKey = "%41%2f+0123456789.-:+=^!/*?&<>()[]{}@%$#abcXYZ";
+const bridge = spawn(bridgePath, [`--test-invoke-key=${testKey}`], { env: { ...process.env, XDG_DATA_HOME: data } });
 const exited = new Promise((resolve) => bridge.on("exit", (code) => resolve(code)));
 let browser;
 
@@ -47,10 +49,15 @@ try {
   check((await version.textContent()) === "0.4.1", "app_info answers the version through the command client");
   check(!page.url().includes("#key="), "the key is gone from the address bar");
 
+  await page.addInitScript(() => {
+    window.hex = (text) => [...new TextEncoder().encode(text)].map((b) => b.toString(16).padStart(2, "0")).join("");
+  });
+  await page.reload();
+  await version.waitFor({ timeout: 15000 });
   const answer = await page.evaluate(async () => {
     const res = await fetch("/invoke", {
       method: "POST",
-      headers: { "Content-Type": "application/json", "X-Tovrane-Key": window.__TOVRANE_BRIDGE__.key },
+      headers: { "Content-Type": "application/json", "X-Tovrane-Key": hex(window.__TOVRANE_BRIDGE__.key) },
       body: JSON.stringify({ command: "app_info", args: {} }),
     });
     return [res.status, await res.text()];
@@ -73,6 +80,19 @@ try {
   const stored = await page.evaluate(() => localStorage.getItem("tovrane.uiScale"));
   check(stored === "1.15", "the UI scale control steps up and keeps its step");
 
+  // At every step the page stays exactly the window's size.
+  const fits = () =>
+    page.evaluate(() => [document.documentElement.scrollHeight, document.documentElement.scrollWidth, window.innerHeight, window.innerWidth]);
+  for (const [button, label] of [["Larger", "largest"], ["Smaller", "smallest"]]) {
+    const control = page.getByRole("button", { name: button });
+    while (await control.isEnabled()) {
+      await control.click();
+      await page.waitForTimeout(50);
+    }
+    const [height, width, innerHeight, innerWidth] = await fits();
+    check(height === innerHeight && width <= innerWidth, `at the ${label} UI scale the document is exactly as tall as the window (${height} of ${innerHeight})`);
+  }
+
   await page.reload();
   await version.waitFor({ timeout: 15000 });
   check((await version.textContent()) === "0.4.1", "a reload keeps the key and still reaches the back end");
@@ -81,10 +101,16 @@ try {
   const response = await other.goto(`${origin.replace("127.0.0.1", "localhost")}/`);
   check(response.status() === 200, "the page also opens as localhost");
 
+  const bare = await browser.newPage();
+  await bare.goto(`${origin}/`);
+  await bare.getByRole("heading", { name: "This page can't reach the game" }).waitFor({ timeout: 15000 });
+  const explained = await bare.locator(".no-key").textContent();
+  check(explained.includes("scripts/run") && !explained.includes("Retry"), "the bare address explains how to reach the game");
+
   const quit = await page.evaluate(async () => {
     const res = await fetch("/invoke", {
       method: "POST",
-      headers: { "Content-Type": "application/json", "X-Tovrane-Key": window.__TOVRANE_BRIDGE__.key },
+      headers: { "Content-Type": "application/json", "X-Tovrane-Key": hex(window.__TOVRANE_BRIDGE__.key) },
       body: JSON.stringify({ command: "quit_app", args: {} }),
     });
     return [res.status, await res.text()];

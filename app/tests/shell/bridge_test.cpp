@@ -19,10 +19,12 @@ constexpr const char* kKey = "rX<]6k-Qe&2b}[o@4#Vz";
 
 class BridgeTest : public testing::DataFolderTest {
   protected:
-    void SetUp() override {
+    void SetUp() override { start_with(kKey); }
+    void start_with(const std::string& key) {
+        key_ = key;
         DataFolderTest::SetUp();
         invoker_ = std::make_unique<Invoker>(game_commands(), session_, 2);
-        auto started = Bridge::start(*invoker_, kKey);
+        auto started = Bridge::start(*invoker_, key);
         ASSERT_TRUE(started) << started.error();
         bridge_ = std::move(*started);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", bridge_->port());
@@ -37,10 +39,12 @@ class BridgeTest : public testing::DataFolderTest {
     httplib::Result call(const std::string& body, httplib::Headers headers) {
         return client_->Post("/invoke", headers, body, "application/json");
     }
-    httplib::Headers with_key(const std::string& key = kKey) {
-        return {{std::string(kKeyHeader), key}};
+    httplib::Headers with_key() { return with_key(key_); }
+    httplib::Headers with_key(const std::string& key) {
+        return {{std::string(kKeyHeader), key_header_value(key)}};
     }
 
+    std::string key_;
     Session session_;
     std::unique_ptr<Invoker> invoker_;
     std::unique_ptr<Bridge> bridge_;
@@ -99,12 +103,14 @@ TEST_F(BridgeTest, refuses_calls_without_the_key_from_other_origins_or_hosts) {
         {with_key("rX<]6k-Qe&2b}[o@4#Vy"), "wrong key"},
         {with_key(std::string(kKey) + "x"), "longer key"},
         {with_key(""), "empty key"},
-        {{{"X-Tovrane-Key", kKey}, {"Origin", "http://evil.example"}}, "other origin"},
-        {{{"X-Tovrane-Key", kKey}, {"Origin", "null"}}, "opaque origin"},
-        {{{"X-Tovrane-Key", kKey}, {"Origin", "http://127.0.0.1:1"}}, "other port"},
-        {{{"X-Tovrane-Key", kKey}, {"Host", "evil.example:" + std::to_string(bridge_->port())}},
+        {{{"X-Tovrane-Key", kKey}}, "the key not in its header form"},
+        {{{"X-Tovrane-Key", key_header_value(kKey) + "0"}}, "odd number of digits"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "http://evil.example"}}, "other origin"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "null"}}, "opaque origin"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "http://127.0.0.1:1"}}, "other port"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Host", "evil.example:" + std::to_string(bridge_->port())}},
          "rebound name"},
-        {{{"X-Tovrane-Key", kKey}, {"Host", "127.0.0.1"}}, "host without port"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Host", "127.0.0.1"}}, "host without port"},
     };
     for (const auto& c : cases) {
         auto res = call(body, c.headers);
@@ -116,6 +122,26 @@ TEST_F(BridgeTest, refuses_calls_without_the_key_from_other_origins_or_hosts) {
     auto page = client_->Get("/", {{"Host", "attacker.example"}});
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 403);
+}
+
+// Every character of the key's alphabet, with a percent escape among them:
+// the key must arrive exactly as made, never decoded on the way.
+class BridgeKeyTest : public BridgeTest {
+  protected:
+    void SetUp() override {
+        start_with("%41%2F+0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                   ".-:+=^!/*?&<>()[]{}@%$#");
+    }
+};
+
+TEST_F(BridgeKeyTest, a_key_with_percent_escapes_is_compared_exactly_as_sent) {
+    auto res = call(R"({"command": "app_info"})", with_key());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    // The decoded look-alike is someone else's key.
+    res = call(R"({"command": "app_info"})", with_key(std::string("A/") + key_.substr(6)));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 403);
 }
 
 TEST_F(BridgeTest, quitting_through_the_bridge_reaches_the_host) {

@@ -39,6 +39,13 @@ if [ -z "$found" ]; then
 fi
 sleep 2  # the page loads and makes its first calls
 kill -0 "$app_pid" || { echo "the program stopped early"; cat "$work/stderr"; exit 1; }
+# The page's web storage lives in the game's own data folder, nowhere else.
+if [ ! -d "$work/data/com.quennel.tovranepellmaw/webview" ]; then
+  echo "no web storage in the game's data folder:"; find "$work/data" -maxdepth 3; exit 1
+fi
+if [ -n "$(find "$work/data" -mindepth 1 -maxdepth 1 ! -name com.quennel.tovranepellmaw)" ]; then
+  echo "something besides the game's data folder was written:"; find "$work/data" -maxdepth 2; exit 1
+fi
 kill -TERM "$app_pid"
 status=0
 wait "$app_pid" || status=$?

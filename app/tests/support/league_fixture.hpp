@@ -19,7 +19,7 @@ inline Universe twelve_universe() {
     u.conferences = {{"EA", "East"}, {"WE", "West"}};
     for (int i = 0; i < 12; ++i) {
         Program p;
-        p.conference = i < 6 ? "EA" : "WE";
+        p.conference = u.conferences[i < 6 ? 0 : 1].abbrev;
         p.school = fmt::format("School {:02}", i);
         p.nickname = "Owls";
         p.city = "Town";

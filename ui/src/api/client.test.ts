@@ -92,7 +92,7 @@ describe("transports", () => {
     const [url, init] = fetcher.mock.calls[0] ?? [];
     expect(url).toBe("/invoke");
     expect(init?.method).toBe("POST");
-    expect(new Headers(init?.headers).get("X-Tovrane-Key")).toBe("k3y");
+    expect(new Headers(init?.headers).get("X-Tovrane-Key")).toBe("6b3379");
     expect(JSON.parse(String(init?.body))).toEqual({ command: "app_info", args: {} });
   });
 

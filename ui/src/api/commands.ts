@@ -54,6 +54,48 @@ export type GameState = {
   promotion: number;
 };
 
+// The stage a game is played in: the regular season, then the postseason's.
+export type Stage = "regular" | "conference" | "regional" | "super" | "cws" | "final";
+
+export type Weekday = "Mon" | "Tue" | "Wed" | "Thu" | "Fri" | "Sat" | "Sun";
+
+// One game of one program's season, from that program's side.
+export type ScheduleRow = {
+  id: number;
+  day: number;
+  week: number;
+  weekday: Weekday;
+  stage: Stage;
+  home: boolean;
+  conference: boolean;
+  opponent_id: number;
+  opponent: string;
+  runs_for: number | null;
+  runs_against: number | null;
+  managed: boolean;
+  rival: boolean;
+};
+
+// One regular-season game of a week, both sides; the line is null until played.
+export type NationalGame = {
+  id: number;
+  day: number;
+  week: number;
+  weekday: Weekday;
+  home_id: number;
+  home: string;
+  away_id: number;
+  away: string;
+  home_runs: number | null;
+  away_runs: number | null;
+  home_hits: number | null;
+  away_hits: number | null;
+  home_errors: number | null;
+  away_errors: number | null;
+  conference: boolean;
+  rival: boolean;
+};
+
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
 
@@ -103,10 +145,10 @@ export type Commands = {
   box_score: Cmd<GameArg>;
   brackets: Cmd<None>;
   home_week: Cmd<ProgramArg>;
-  national_games: Cmd<WeekArg>;
+  national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
   rpi_moves: Cmd<WeekArg>;
-  schedule: Cmd<ProgramArg>;
+  schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
   standings: Cmd<None>;
   team_ranks: Cmd<ProgramArg>;

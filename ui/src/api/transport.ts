@@ -13,7 +13,7 @@
 // Loopback bridge: the page it serves carries, before any page script,
 //   window.__TOVRANE_BRIDGE__ = { key: string }
 // and calls go as HTTP POST to "/invoke" on the page's own origin, with the
-// header "X-Tovrane-Key" holding the key and the body
+// header "X-Tovrane-Key" holding the key in hex and the body
 //   {"command": "<name>", "args": {...}}
 // The bridge answers 200 with the JSON answer as the body, or a non-2xx
 // status whose body is the failure text as a JSON string. Any other body or
@@ -41,7 +41,15 @@ declare global {
   interface Window {
     __TOVRANE_SHELL__?: ShellGlobal;
     __TOVRANE_BRIDGE__?: BridgeGlobal;
+    // Set by the bridge's page when it was opened without the run's key.
+    __TOVRANE_NO_KEY__?: boolean;
   }
+}
+
+// True on the bridge's page opened without its key: no call can ever work
+// there, so the page explains how to reach the game instead.
+export function openedWithoutKey(w: Pick<Window, "__TOVRANE_SHELL__" | "__TOVRANE_BRIDGE__" | "__TOVRANE_NO_KEY__">): boolean {
+  return !w.__TOVRANE_SHELL__ && !w.__TOVRANE_BRIDGE__ && w.__TOVRANE_NO_KEY__ === true;
 }
 
 export const NOT_CONNECTED = "the game isn't connected to its back end";
@@ -77,6 +85,14 @@ export function shellTransport(shell: ShellGlobal): Transport {
   return transport;
 }
 
+// The key travels as hex: the server decodes percent escapes in header
+// values, and the key's alphabet holds '%'.
+export function keyHeader(key: string): string {
+  let out = "";
+  for (const byte of new TextEncoder().encode(key)) out += byte.toString(16).padStart(2, "0");
+  return out;
+}
+
 export type Fetch = (url: string, init: RequestInit) => Promise<Response>;
 
 export function bridgeTransport(bridge: BridgeGlobal, fetcher: Fetch = (u, i) => fetch(u, i)): Transport {
@@ -86,7 +102,7 @@ export function bridgeTransport(bridge: BridgeGlobal, fetcher: Fetch = (u, i) =>
       try {
         response = await fetcher("/invoke", {
           method: "POST",
-          headers: { "Content-Type": "application/json", "X-Tovrane-Key": bridge.key },
+          headers: { "Content-Type": "application/json", "X-Tovrane-Key": keyHeader(bridge.key) },
           body: JSON.stringify({ command: name, args }),
         });
       } catch (error) {

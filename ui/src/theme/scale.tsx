@@ -28,8 +28,11 @@ export function getUiScale(): UiScale {
 }
 
 function apply_ui_scale(scale: UiScale): void {
+  // CSS zoom also scales viewport units, so heights tied to the window
+  // divide by it (--ui-zoom) to keep the page exactly the window's size.
   const plain_zoom = () => {
     document.documentElement.style.setProperty("zoom", String(scale));
+    document.documentElement.style.setProperty("--ui-zoom", String(scale));
   };
   const transport = currentTransport();
   if (!transport.setZoom) {

@@ -1,0 +1,51 @@
+// Generating and storing a year's regular season.
+#include "season/schedule_store.hpp"
+
+#include <tuple>
+
+#include "saves/game_row.hpp"
+#include "universes/league_rules.hpp"
+
+namespace tp {
+namespace {
+
+constexpr std::string_view kHasRegularSeason =
+    "SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = 'regular')";
+
+}  // namespace
+
+Result<std::vector<ProgramSite>> load_program_sites(Db& db) {
+    using Row = std::tuple<std::int64_t, std::int64_t, double, double>;
+    std::vector<ProgramSite> out;
+    for (const auto& [id, conference_id, lat, lon] :
+         TP_TRY(db.all<Row>("SELECT id, conference_id, lat, lon FROM programs ORDER BY id")))
+        out.push_back({id, conference_id, lat, lon});
+    return out;
+}
+
+Rng schedule_rng(std::uint64_t save_seed, std::int64_t year) {
+    return rng_from_key(seed_hash({save_seed, kSaltSchedule, key_input(year)}));
+}
+
+Result<void> ensure_schedule(Db& db) {
+    const GameRow game = TP_TRY(load_game_row(db));
+    if (TP_TRY(db.one<bool>(kHasRegularSeason, game.year))) return {};
+    const std::vector<ProgramSite> programs = TP_TRY(load_program_sites(db));
+    const Rules rules = TP_TRY(load_rules(db));
+    Rng rng = schedule_rng(game.seed, game.year);
+    const std::vector<Fixture> fixtures =
+        generate_schedule(programs, rules.conference_weekends, rules.midweek_games, rng);
+
+    auto tx = TP_TRY(Transaction::begin(db));
+    // A second connection to the same save (opening the save that is already
+    // open) may have stored the season since the check above; never twice.
+    if (TP_TRY(db.one<bool>(kHasRegularSeason, game.year))) return {};
+    for (const Fixture& f : fixtures)
+        TP_TRY(
+            db.execute("INSERT INTO games (year, day, stage, conference, home_id, away_id) "
+                       "VALUES (?1, ?2, 'regular', ?3, ?4, ?5)",
+                       game.year, f.day, f.conference, f.home_id, f.away_id));
+    return tx.commit();
+}
+
+}  // namespace tp
