@@ -18,9 +18,16 @@
 
 namespace {
 
-constexpr int kAllocatedInHandler = 86;
-
 std::atomic<bool> g_in_handler{false};
+
+}  // namespace
+
+// The address sanitizer brings its own allocator; under it the cases still
+// crash and report, without the allocation check.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+constexpr int kAllocatedInHandler = 86;
 
 [[noreturn]] void refuse_allocation() {
     static constexpr char kText[] = "allocation inside the fault handler\n";
@@ -30,9 +37,6 @@ std::atomic<bool> g_in_handler{false};
 
 }  // namespace
 
-// The address sanitizer brings its own allocator; under it the cases still
-// crash and report, without the allocation check.
-#if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
