@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -40,12 +41,15 @@ constexpr std::string_view kStoredFielding =
     "AND (?3 IS NULL OR year = ?3) "
     "ORDER BY year, g DESC, position";
 
+// A program's lines are all in its own games, which spares reading the rest
+// of the league's.
 constexpr std::string_view kLiveFielding =
     "SELECT b.position, b.player_id, ?1, b.program_id, COUNT(*), SUM(b.pa), SUM(b.fo), SUM(b.po), "
     "SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
     "FROM batting_lines b JOIN games g ON g.id = b.game_id "
     "WHERE g.year = ?1 AND b.position != '' AND (?2 IS NULL OR b.player_id = ?2) "
     "AND (?3 IS NULL OR b.program_id = ?3) "
+    "AND (?3 IS NULL OR g.home_id = ?3 OR g.away_id = ?3) "
     "GROUP BY b.player_id, b.program_id, b.position ORDER BY COUNT(*) DESC, b.position";
 
 // The league's sums: column 0 the year, 1-10 batting, 11-19 pitching counts,
@@ -284,6 +288,33 @@ Result<LeagueContexts> league_totals(Db& db, std::int64_t open_year) {
     for (const auto& [year, s] : sums)
         out.emplace(year, league_context(s.batting, s.pitching, s.fielding));
     return out;
+}
+
+Result<LeagueContexts> recent_league_totals(Db& db, std::int64_t open_year) {
+    if (db.in_transaction()) return league_totals(db, open_year);
+
+    // The same connection with no change of its own and none committed by
+    // another one since: the same box lines and season totals.
+    struct Stamp {
+        std::uint64_t connection = 0;
+        std::int64_t changes = 0;
+        std::int64_t data_version = 0;
+        std::int64_t open_year = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::mutex mutex;
+    static std::optional<std::pair<Stamp, LeagueContexts>> remembered;
+
+    const Stamp stamp{db.serial(), db.total_changes(),
+                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), open_year};
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered->first == stamp) return remembered->second;
+    }
+    LeagueContexts contexts = TP_TRY(league_totals(db, open_year));
+    std::lock_guard lock(mutex);
+    remembered.emplace(stamp, contexts);
+    return contexts;
 }
 
 WarLine war_inputs(const LeagueContext* context, std::int64_t year, std::int64_t program_id,

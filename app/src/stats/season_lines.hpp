@@ -141,6 +141,12 @@ Result<FieldingByPlayer> fielding_lines(Db& db, const FieldingFilter& filter,
 // an entry (all-zero sums before its first game).
 Result<LeagueContexts> league_totals(Db& db, std::int64_t open_year);
 
+// league_totals, remembered between reads while nothing in the save
+// changes: summing a whole season's box lines is the dearest part of every
+// view that shows value. Inside a transaction it always reads afresh, since
+// what it would remember might yet be rolled back.
+Result<LeagueContexts> recent_league_totals(Db& db, std::int64_t open_year);
+
 // A season line's value. `fielding` is the player's list; only the lines of
 // this year and program count. Without a context every figure is 0.
 WarLine war_inputs(const LeagueContext* context, std::int64_t year, std::int64_t program_id,

@@ -12,20 +12,23 @@ namespace tp {
 namespace {
 
 // Equal plate appearances (or outs) fall back on the player id, so the order
-// never depends on how the database happens to group.
+// never depends on how the database happens to group. A program's lines are
+// all in its own games; saying so lets the read skip the rest of the league.
 constexpr std::string_view kBattingLines =
     "SELECT p.id, p.first_name, p.last_name, p.position, COUNT(*), SUM(b.pa), SUM(b.ab), "
     "SUM(b.r), SUM(b.h), SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), "
     "SUM(b.so), SUM(b.hbp), SUM(b.sb), SUM(b.cs), SUM(b.sf) "
     "FROM batting_lines b JOIN games g ON g.id = b.game_id JOIN players p ON p.id = b.player_id "
-    "WHERE b.program_id = ?1 AND g.year = ?2 GROUP BY p.id ORDER BY SUM(b.pa) DESC, p.id";
+    "WHERE b.program_id = ?1 AND g.year = ?2 AND (g.home_id = ?1 OR g.away_id = ?1) "
+    "GROUP BY p.id ORDER BY SUM(b.pa) DESC, p.id";
 
 constexpr std::string_view kPitchingLines =
     "SELECT p.id, p.first_name, p.last_name, p.position, COUNT(*), SUM(l.seq = 0), "
     "SUM(l.decision = 'W'), SUM(l.decision = 'L'), SUM(l.decision = 'S'), SUM(l.outs), SUM(l.h), "
     "SUM(l.r), SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
     "FROM pitching_lines l JOIN games g ON g.id = l.game_id JOIN players p ON p.id = l.player_id "
-    "WHERE l.program_id = ?1 AND g.year = ?2 GROUP BY p.id ORDER BY SUM(l.outs) DESC, p.id";
+    "WHERE l.program_id = ?1 AND g.year = ?2 AND (g.home_id = ?1 OR g.away_id = ?1) "
+    "GROUP BY p.id ORDER BY SUM(l.outs) DESC, p.id";
 
 Result<std::string> full_name(const Stmt& s) {
     return fmt::format("{} {}", TP_TRY(s.get<std::string>(1)), TP_TRY(s.get<std::string>(2)));
@@ -41,7 +44,7 @@ Result<Position> listed_position(const std::string& text) {
 
 Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year) {
     // 3. The year's baselines.
-    const LeagueContexts contexts = TP_TRY(league_totals(db, year));
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, year));
     return program_season_lines(db, program_id, year, contexts);
 }
 

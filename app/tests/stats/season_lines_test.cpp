@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "saves/save_db.hpp"
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
@@ -256,6 +257,52 @@ TEST(LeagueTotals, closed_years_from_frozen_totals_and_the_open_year_live) {
     const LeagueContext& old = contexts.at(2020);
     EXPECT_EQ(old.ra9, 6.0);
     EXPECT_DOUBLE_EQ(old.position_avg[index_of(Position::Center)].fld, 0.005);
+}
+
+TEST(LeagueTotals, remembered_only_while_nothing_changes) {
+    Db db = two_seasons();
+    auto recent = [&] {
+        auto c = recent_league_totals(db, kStatsYear);
+        EXPECT_TRUE(c) << test::error_text(c);
+        return c ? c->at(kStatsYear) : LeagueContext{};
+    };
+    const LeagueContext before = recent();
+    EXPECT_EQ(before, league_totals(db, kStatsYear)->at(kStatsYear));
+    EXPECT_EQ(recent(), before);
+
+    // A run more through this connection.
+    exec_ok(db, "UPDATE pitching_lines SET r = r + 1 WHERE seq = 0");
+    const LeagueContext after = recent();
+    EXPECT_NE(after.ra9, before.ra9);
+    EXPECT_EQ(after, league_totals(db, kStatsYear)->at(kStatsYear));
+
+    // Inside a transaction it reads afresh and remembers nothing that a
+    // rollback takes away.
+    exec_ok(db, "BEGIN; UPDATE pitching_lines SET r = r + 5 WHERE seq = 0");
+    EXPECT_NE(recent().ra9, after.ra9);
+    exec_ok(db, "ROLLBACK");
+    EXPECT_EQ(recent(), after);
+}
+
+TEST(LeagueTotals, a_change_committed_by_another_connection_is_seen) {
+    test::ScratchDir dir;
+    Db db =
+        test::save_at_version(dir.file("two.sqlite"), static_cast<int>(migration_scripts().size()));
+    test::insert_game_row(db, 11, kStatsYear, "regular_season");
+    exec_ok(db,
+            "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA'); "
+            "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, lon, "
+            "prestige, roster_limit) VALUES (1, 1, 'A', 'B', 'C', 'D', 0, 0, 1, 1), "
+            "(2, 1, 'E', 'F', 'G', 'H', 0, 0, 1, 1)");
+    add_player(db, 11, 1, "SP");
+    const std::int64_t g = add_game(db, 1, 2);
+    add_pitch(db, {.game = g, .player = 11, .program = 1, .outs = 27, .r = 2});
+    const double ra9 = recent_league_totals(db, kStatsYear)->at(kStatsYear).ra9;
+    EXPECT_DOUBLE_EQ(ra9, 2.0);
+
+    Db other = *Db::open(dir.file("two.sqlite"), OpenMode::ReadWrite);
+    exec_ok(other, "UPDATE pitching_lines SET r = 4");
+    EXPECT_DOUBLE_EQ(recent_league_totals(db, kStatsYear)->at(kStatsYear).ra9, 4.0);
 }
 
 TEST(WarInputs, only_the_seasons_own_fielding_counts) {
