@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "season/postseason.hpp"
 #include "support/box_lines_fixture.hpp"
+#include "support/postseason_fixture.hpp"
 #include "universes/universe_json.hpp"
 
 namespace tp {
@@ -124,6 +128,77 @@ TEST(Brackets, records_count_only_the_brackets_played_games) {
     EXPECT_EQ(super.champion_id, 3);
     EXPECT_EQ(std::tuple(super.teams[0].w, super.teams[0].l), std::tuple(1u, 2u));
     EXPECT_EQ(std::tuple(super.teams[1].w, super.teams[1].l), std::tuple(2u, 1u));
+}
+
+TEST(Brackets, a_whole_postseason_played_to_its_champion) {
+    // Ten conferences of 12 down to 3 programs: two pods, one pod and none;
+    // a field of 64 through regionals, supers and the final site.
+    Rules rules;
+    rules.field = 64;
+    Db db = test::season_save({12, 11, 10, 9, 8, 7, 6, 5, 4, 3}, rules);
+    {
+        auto tx = Transaction::begin(db);
+        ASSERT_TRUE(tx && create_postseason(db, test::kSeasonYear) && tx->commit());
+    }
+    const auto champion = test::play_to_champion(db);
+    ASSERT_TRUE(champion);
+
+    auto views = bracket_views(db, test::kSeasonYear, default_naming());
+    ASSERT_TRUE(views) << views.error().text();
+    std::map<std::string, int> stages;
+    for (const BracketView& b : *views) {
+        ++stages[b.stage];
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE(b.champion_id);
+        ASSERT_FALSE(b.teams.empty());
+
+        // Every played game is one team's win and another's loss.
+        std::uint32_t played = 0, wins = 0, losses = 0;
+        for (const BracketGameView& g : b.games)
+            played += g.home_runs && g.away_runs;
+        const BracketTeamView* winner = nullptr;
+        for (const BracketTeamView& t : b.teams) {
+            wins += t.w;
+            losses += t.l;
+            if (t.program_id == *b.champion_id) winner = &t;
+        }
+        EXPECT_EQ(wins, played);
+        EXPECT_EQ(losses, played);
+        ASSERT_NE(winner, nullptr);
+        if (b.format == "series") {
+            EXPECT_EQ(winner->w, 2u);
+        } else if (b.format == "single") {
+            EXPECT_EQ(std::tuple(winner->w, winner->l), std::tuple(1u, 0u));
+        } else {
+            EXPECT_LE(winner->l, 1u);
+        }
+
+        const std::string top = b.teams.front().school;
+        if (b.stage == "conference") {
+            const std::string abbrev = fmt::format("C{}", b.number / 10);
+            const char* places[] = {" Championship", " Tournament", " Pod 2"};
+            std::string expected = abbrev + places[b.number % 10];
+            // A conference that plays two pods calls its first one "Pod 1".
+            for (const BracketView& other : *views)
+                if (other.stage == "conference" && other.number == b.number + 1 &&
+                    b.number % 10 == 1)
+                    expected = abbrev + " Pod 1";
+            EXPECT_EQ(b.name, expected);
+        } else if (b.stage == "regional") {
+            EXPECT_EQ(b.name, top + " Regional");
+        } else if (b.stage == "super") {
+            EXPECT_EQ(b.name, top + " Super Regional");
+        } else if (b.stage == "cws") {
+            EXPECT_EQ(b.name, fmt::format("Championship Series Bracket {}", b.number));
+        } else {
+            EXPECT_EQ(b.name, "National Finals");
+            EXPECT_EQ(b.champion_id, champion);
+        }
+    }
+    EXPECT_EQ(stages["regional"], 16);
+    EXPECT_EQ(stages["super"], 8);
+    EXPECT_EQ(stages["cws"], 2);
+    EXPECT_EQ(stages["final"], 1);
 }
 
 TEST(Brackets, the_command_reads_the_saves_naming_and_year) {
