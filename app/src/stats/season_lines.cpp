@@ -1,11 +1,8 @@
 // Season lines, fielding lines and league baselines from the save.
 #include "stats/season_lines.hpp"
 
-#include <fmt/format.h>
-
 #include <mutex>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 namespace tp {

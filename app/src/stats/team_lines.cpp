@@ -43,7 +43,6 @@ Result<Position> listed_position(const std::string& text) {
 }  // namespace
 
 Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year) {
-    // 3. The year's baselines.
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, year));
     return program_season_lines(db, program_id, year, contexts);
 }
