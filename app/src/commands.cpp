@@ -8,7 +8,9 @@
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
+#include "season/rpi_moves.hpp"
 #include "season/schedule_views.hpp"
+#include "season/standings.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -75,6 +77,8 @@ CommandTable game_commands() {
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
+    t.save<>("standings", keys(), Logging::Faults, standings_command);
+    t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
 
     return t;
 }
