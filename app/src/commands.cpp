@@ -2,6 +2,7 @@
 // decoding order and the area function that answers it.
 #include "commands.hpp"
 
+#include "achievements/achievements.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
@@ -11,6 +12,7 @@
 #include "season/rpi_moves.hpp"
 #include "season/schedule_views.hpp"
 #include "season/standings.hpp"
+#include "training/training.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -57,6 +59,10 @@ CommandTable game_commands() {
     t.save<>("game_state", keys(), Logging::Silent, game_state_command);
     t.free<>("career_pennants", keys(), Logging::Silent, career_pennants_command);
 
+    // Achievements
+    t.free<>("achievements", keys(), Logging::Silent, achievements_command);
+    t.session<>("take_unlocks", keys(), Logging::Silent, take_unlocks_command);
+
     // Choosing the program
     t.save<>("list_programs", keys(), Logging::Faults, list_programs_command);
     t.save<std::int64_t>("program_preview", keys("programId"), Logging::Faults,
@@ -79,6 +85,11 @@ CommandTable game_commands() {
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
     t.save<>("standings", keys(), Logging::Faults, standings_command);
     t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
+
+    // Preseason training
+    t.save<>("training", keys(), Logging::Faults, training_command);
+    t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
+                                        train_command);
 
     return t;
 }
