@@ -53,23 +53,6 @@ export type Pennant = {
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
-export type Colors = { primary: string; secondary: string };
-
-// A program as the shared program card writes it.
-export type ProgramCard = {
-  id: number;
-  school: string;
-  nickname: string;
-  conference: string;
-  city: string;
-  state: string;
-  prestige: number;
-  team_ovr: number;
-  colors: Colors;
-};
-
-export type RosterAnswer = { program: ProgramCard; players: JsonObject[] };
-
 export type TrainingState = { max: number; used: number };
 export type CoachingCareer = { coach: { points: number } };
 export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
@@ -203,6 +186,64 @@ export type RpiMove = {
   prior: number;
 };
 
+export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
+
+// "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
+export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
+
+export type Colors = { primary: string; secondary: string };
+
+// A program as the shared program card writes it.
+export type ProgramCard = {
+  id: number;
+  school: string;
+  nickname: string;
+  conference: string;
+  city: string;
+  state: string;
+  prestige: number;
+  team_ovr: number;
+  colors: Colors;
+};
+
+// A rostered player; `ratings` is his set in whole points: eight hitting
+// ratings, or five pitching ones for SP and RP.
+export type RosterPlayer = {
+  id: number;
+  first_name: string;
+  last_name: string;
+  position: Position;
+  class: ClassLabel;
+  bats: string;
+  throws: string;
+  hometown: string;
+  home_state: string;
+  potential: string;
+  ovr: number;
+  ratings: number[];
+};
+
+export type RosterAnswer = { program: ProgramCard; players: RosterPlayer[] };
+
+// One line of the league-wide ratings list.
+export type RatingsLine = RosterPlayer & { program_id: number; school: string; conference_id: number; conference: string };
+
+// One player of the position board; `ovr_at` follows his group's positions
+// (C to DH, or SP and RP).
+export type BoardRow = {
+  id: number;
+  name: string;
+  class: ClassLabel;
+  potential: string;
+  listed: Position;
+  original: Position;
+  ovr_at: number[];
+  trained: boolean;
+};
+
+// One season of a player's overall.
+export type HistoryPoint = { year: number; ovr: number };
+
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
 
@@ -264,12 +305,12 @@ export type Commands = {
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
   lineup: Cmd<None>;
-  player_history: Cmd<PlayerArg>;
+  player_history: Cmd<PlayerArg, HistoryPoint[]>;
   player_profile: Cmd<PlayerArg>;
-  player_ratings: Cmd<None>;
-  position_board: Cmd<None>;
-  release_player: Cmd<PlayerArg>;
-  relist_player: Cmd<{ playerId: number; position: string }>;
+  player_ratings: Cmd<None, RatingsLine[]>;
+  position_board: Cmd<None, BoardRow[]>;
+  release_player: Cmd<PlayerArg, null>;
+  relist_player: Cmd<{ playerId: number; position: Position }, BoardRow[]>;
   reset_lineup: Cmd<None>;
   roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;
@@ -344,3 +385,141 @@ export type Commands = {
 export type CommandName = keyof Commands;
 export type ArgsOf<N extends CommandName> = Commands[N]["args"];
 export type ResultOf<N extends CommandName> = Commands[N]["result"];
+
+// The argument keys of a command's arguments; none for `None`, whose keys
+// would otherwise read as every string.
+type KeysOf<A> = string extends keyof A ? never : keyof A & string;
+
+// Every command's argument keys as data, for the check against the back
+// end's own table (commands.test.ts). The compiler holds this list and the
+// types above to the same keys: a key missing here, or one the types do not
+// have, fails the build.
+export const commandKeys = {
+  achievements: [],
+  app_info: [],
+  career_pennants: [],
+  close_save: [],
+  create_save: ["name", "universe", "rules"],
+  delete_save: ["id"],
+  dismiss_crash: [],
+  game_state: [],
+  get_settings: [],
+  last_crash: [],
+  list_saves: [],
+  log_error: ["message"],
+  open_folder: ["kind"],
+  open_save: ["id"],
+  quit_app: [],
+  report_crash: ["message", "detail"],
+  set_settings: ["settings"],
+  take_unlocks: [],
+  choose_program: ["programId", "firstName", "lastName", "recruiting", "scouting", "development"],
+  delete_universe: ["id"],
+  import_universe: ["name", "files"],
+  league: [],
+  league_rules: [],
+  list_programs: [],
+  list_universes: [],
+  program_preview: ["programId"],
+  realign: ["conferences"],
+  save_universe: ["universe"],
+  set_league_rules: ["rules"],
+  show_universe_files: ["id"],
+  universe_detail: ["id"],
+  advance: [],
+  box_score: ["gameId"],
+  brackets: [],
+  home_week: ["programId"],
+  national_games: ["week"],
+  play_next_game: [],
+  rpi_moves: ["week"],
+  schedule: ["programId"],
+  sim: ["scope"],
+  standings: [],
+  team_ranks: ["programId"],
+  team_stats: ["programId"],
+  week_notes: ["week"],
+  auto_depth: ["order"],
+  development_report: ["programId"],
+  lineup: [],
+  player_history: ["playerId"],
+  player_profile: ["playerId"],
+  player_ratings: [],
+  position_board: [],
+  release_player: ["playerId"],
+  relist_player: ["playerId", "position"],
+  reset_lineup: [],
+  roster: ["programId"],
+  save_lineup: ["card"],
+  train: ["playerId", "rating"],
+  training: [],
+  award_ceremony: ["year"],
+  awards: ["year"],
+  history_timeline: [],
+  leaderboard: ["span", "scope", "stat", "pitching"],
+  leaders: ["span", "scope"],
+  records_meta: [],
+  season_review: [],
+  game_action: ["action"],
+  game_day: ["pick"],
+  game_sim: ["until"],
+  set_managed: ["gameId", "on"],
+  start_game: ["pick"],
+  auto_recruit_week: [],
+  class_rankings: [],
+  end_recruiting_week: [],
+  favorite_recruit: ["recruitId", "on"],
+  finish_signing: [],
+  pitch_auto: ["recruitId", "coachId"],
+  pitch_play: ["card"],
+  pitch_start: ["recruitId", "coachId"],
+  recruit: ["id"],
+  recruiting_state: [],
+  recruits: [],
+  scout: ["recruitId"],
+  sign_recruits: ["recruitIds"],
+  allocation_forecast: ["development", "recruiting"],
+  budget: [],
+  renovate: ["facility"],
+  set_allocation: ["development", "recruiting"],
+  start_project: ["facility"],
+  accept_offer: ["programId"],
+  coach_effects: ["recruiting", "scouting", "development"],
+  coach_history: ["coachId"],
+  coach_market: [],
+  coaching_career: [],
+  evaluation: [],
+  fire_coach: ["coachId"],
+  hire_coach: ["coachId"],
+  mandate: [],
+  spend_coach_points: ["recruiting", "scouting", "development"],
+  accept_invite: ["conferenceId"],
+  conference_revenue_review: ["programId"],
+  conference_summary: [],
+  promotions: ["programId"],
+  swap_opponent: ["gameId", "programId"],
+  swap_options: ["gameId"],
+  swap_slate: [],
+  tier_universe: ["universe"],
+  game_preview: ["gameId"],
+  preseason_poll: ["year"],
+  season_preview: [],
+  standings_odds: [],
+  conference_history: ["conferenceId"],
+  hometown_map: ["programId"],
+  program_history: ["programId"],
+  program_honors: ["programId"],
+  program_ledger: [],
+  rivalry_series: ["programId", "rivalId"],
+  rivals: ["programId"],
+  rushmore: ["scope"],
+  rushmore_candidates: [],
+  rushmore_carvings: ["year"],
+  rushmore_pick: ["playerId", "replaceId"],
+  rushmore_unpick: ["playerId"],
+} as const satisfies { [N in CommandName]: readonly KeysOf<ArgsOf<N>>[] };
+
+type Unlisted = {
+  [N in CommandName]: Exclude<KeysOf<ArgsOf<N>>, (typeof commandKeys)[N][number]>;
+}[CommandName];
+export const everyKeyListed: [Unlisted] extends [never] ? true : { unlisted: Unlisted } = true;
