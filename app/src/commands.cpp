@@ -14,7 +14,9 @@
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
+#include "season/rpi_moves.hpp"
 #include "season/schedule_views.hpp"
+#include "season/standings.hpp"
 #include "training/training.hpp"
 #include "stats/team_lines.hpp"
 #include "stats/team_ranks.hpp"
@@ -92,6 +94,8 @@ CommandTable game_commands() {
     t.save<>("brackets", keys(), Logging::Faults, brackets_command);
     t.save<std::int64_t>("team_stats", keys("programId"), Logging::Faults, team_stats_command);
     t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
+    t.save<>("standings", keys(), Logging::Faults, standings_command);
+    t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
 
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);

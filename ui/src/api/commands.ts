@@ -53,8 +53,8 @@ export type Pennant = {
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
-export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
-export type StandingsGroup = { rows: StandingsRow[] };
+// What the shell reads of the standings: the full table serves.
+export type StandingsGroup = ConferenceStandings;
 
 export type TrainingPick = { player_id: number; rating: string; gain: number };
 export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
@@ -131,6 +131,63 @@ export type NationalGame = {
   away_errors: number | null;
   conference: boolean;
   rival: boolean;
+};
+
+// A record as a pair: [wins, losses].
+export type WinLoss = readonly [wins: number, losses: number];
+
+// Where a program stands in its conference's tournament race.
+export type Berth = "clinched" | "alive" | "out";
+
+// One program's line in its conference's table. Ranks and the RPI are null
+// until it has played; `rpi_prior` (the rank at the start of the week) is
+// null in the first week and once the regular season is complete.
+export type StandingsRow = {
+  program_id: number;
+  school: string;
+  conf_w: number;
+  conf_l: number;
+  w: number;
+  l: number;
+  rpi_rank: number | null;
+  rpi_prior: number | null;
+  rpi: number | null;
+  sos_rank: number | null;
+  vs_top50: WinLoss;
+  runs_for: number;
+  runs_against: number;
+  hits: number;
+  home_runs: number;
+  stolen_bases: number;
+  conf_rem: number;
+  last10: WinLoss;
+  streak: number;
+  berth: Berth | null;
+};
+
+// One conference's table, rows in standing order. `berths` is the number of
+// tournament places (0, 4 or 8); `up` and `down` the promotion and
+// relegation zones at the top and bottom (0 when none).
+export type ConferenceStandings = {
+  conference_id: number;
+  name: string;
+  abbrev: string;
+  berths: number;
+  tier: number | null;
+  up: number;
+  down: number;
+  rows: StandingsRow[];
+};
+
+// A program's national RPI rank after a week beside its rank a week before,
+// with its regular-season record through the week; best rank first.
+export type RpiMove = {
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+  rank: number;
+  prior: number;
 };
 
 export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
@@ -406,12 +463,12 @@ export type Commands = {
   home_week: Cmd<ProgramArg>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
-  rpi_moves: Cmd<WeekArg>;
+  rpi_moves: Cmd<WeekArg, RpiMove[]>;
   schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
-  standings: Cmd<None, StandingsGroup[]>;
   team_ranks: Cmd<ProgramArg, TeamRank[]>;
   team_stats: Cmd<ProgramArg, TeamStats>;
+  standings: Cmd<None, ConferenceStandings[]>;
   week_notes: Cmd<WeekArg>;
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
