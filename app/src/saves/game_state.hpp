@@ -15,6 +15,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "postseason/bracket.hpp"
 #include "saves/game_row.hpp"
 #include "universe/universe.hpp"
 
@@ -53,8 +54,6 @@ Result<GameState> load_game_state(std::string_view save_id, Db& db);
 json::Value game_state_json(const GameState& state);
 
 // ---- Readers ----------------------------------------------------------------
-
-enum class BracketFormat : std::uint8_t { DoubleElim, Series, Single };
 
 struct Bracket {
     std::int64_t id = 0;

@@ -1,0 +1,338 @@
+// Creating and advancing the postseason. Each pass of the bracket progress
+// first moves every open bracket on, then opens the next stage where the
+// decided brackets allow; passes repeat until one changes nothing, so one
+// call takes the postseason as far as the played games go.
+#include "season/postseason.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <compare>
+#include <optional>
+
+#include "postseason/bracket.hpp"
+#include "postseason/field.hpp"
+#include "saves/game_state.hpp"
+#include "season/brackets.hpp"
+#include "season/season_games.hpp"
+#include "universes/league_rules.hpp"
+
+namespace tp {
+
+namespace {
+
+using Id = std::int64_t;
+
+// ---- Standings ----------------------------------------------------------------
+
+double share(std::int32_t won, std::int32_t lost) {
+    const std::int32_t played = won + lost;
+    return played > 0 ? static_cast<double>(won) / static_cast<double>(played) : 0.0;
+}
+
+struct StandingKey {
+    double conference_share = 0.0;
+    double overall_share = 0.0;
+    double rpi = 0.0;
+};
+
+// A total order, so the sort cannot depend on the input order.
+bool standing_before(const StandingKey& a, Id a_id, const StandingKey& b, Id b_id,
+                     bool overall_counts) {
+    if (const auto c = std::strong_order(a.conference_share, b.conference_share); c != 0)
+        return c > 0;
+    if (overall_counts)
+        if (const auto c = std::strong_order(a.overall_share, b.overall_share); c != 0)
+            return c > 0;
+    if (const auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
+    return a_id < b_id;
+}
+
+// ---- Bracket progress -------------------------------------------------------
+
+Result<std::vector<BracketGame<Id>>> load_bracket_games(Db& db, Id bracket_id) {
+    Stmt s = TP_TRY(db.prepare(
+        "SELECT slot, home_id, away_id, home_runs, away_runs FROM games WHERE bracket_id = ?1"));
+    TP_TRY(s.bind(bracket_id));
+    std::vector<BracketGame<Id>> out;
+    while (TP_TRY(s.step()))
+        out.push_back(TP_TRY(read_bracket_game(s)));
+    return out;
+}
+
+// Part A of a pass: true when it scheduled a game or recorded a champion.
+Result<bool> move_brackets_on(Db& db, std::int64_t year) {
+    bool changed = false;
+    for (const Bracket& b : TP_TRY(load_brackets(db, year))) {
+        if (b.champion_id) continue;
+        const std::vector<Id> teams = TP_TRY(bracket_team_ids(db, b.id));
+        const std::vector<BracketGame<Id>> games = TP_TRY(load_bracket_games(db, b.id));
+        // Stored rows are checked before the engine trusts them.
+        if (!bracket_is_consistent(b.format, teams, games))
+            return std::unexpected(
+                Error::damaged(fmt::format("bracket {} does not match its teams and games", b.id)));
+        const BracketStep<Id> step = next_bracket_game(b.format, teams, games);
+        switch (step.kind) {
+            case BracketStep<Id>::Kind::Wait:
+                break;
+            case BracketStep<Id>::Kind::Games:
+                for (const NextGame<Id>& g : step.games)
+                    TP_TRY(db.execute(
+                        "INSERT INTO games (year, day, stage, bracket_id, slot, home_id, away_id) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                        year, std::int64_t{b.first_day} + std::int64_t{g.day_offset}, b.stage, b.id,
+                        std::int64_t{g.slot}, g.home, g.away));
+                changed = true;
+                break;
+            case BracketStep<Id>::Kind::Champion:
+                TP_TRY(db.execute("UPDATE brackets SET champion_id = ?1 WHERE id = ?2",
+                                  step.champion, b.id));
+                changed = true;
+                break;
+        }
+    }
+    return changed;
+}
+
+// ---- Stage progress -----------------------------------------------------------
+
+constexpr std::int64_t kPodsPerConference = 10;  // bracket number = conference id × 10 + k
+
+struct NationalPlan {
+    std::vector<NationalRound> rounds;
+    std::size_t teams = 0;  // what the first round needs to reach a full College World Series
+};
+
+NationalPlan national_plan(std::uint64_t field) {
+    switch (field) {
+        case 64:
+            return {{NationalRound::Regional, NationalRound::Super, NationalRound::Cws}, 64};
+        case 32:
+            return {{NationalRound::Regional, NationalRound::Cws}, 32};
+        case 16:
+            return {{NationalRound::Super, NationalRound::Cws}, 16};
+        default:
+            return {{NationalRound::Cws}, 8};
+    }
+}
+
+const Bracket* find_bracket(const std::vector<Bracket>& brackets, std::string_view stage,
+                            std::int64_t number) {
+    for (const Bracket& b : brackets)
+        if (b.stage == stage && b.number == number) return &b;
+    return nullptr;
+}
+
+bool stage_has_brackets(const std::vector<Bracket>& brackets, std::string_view stage) {
+    return std::any_of(brackets.begin(), brackets.end(),
+                       [&](const Bracket& b) { return b.stage == stage; });
+}
+
+// The championship of each two-pod conference once both pods are decided;
+// the first pod's champion is seed 1 and at home.
+Result<bool> open_conference_championships(Db& db, std::int64_t year,
+                                           const std::vector<Bracket>& brackets) {
+    bool created = false;
+    for (const Bracket& first : brackets) {
+        if (first.stage != "conference" || first.number % kPodsPerConference != 1) continue;
+        const Bracket* second = find_bracket(brackets, "conference", first.number + 1);
+        if (!second || find_bracket(brackets, "conference", first.number - 1)) continue;
+        if (!first.champion_id || !second->champion_id) continue;
+        const std::int32_t day = TP_TRY(last_scheduled_day(db, year));
+        TP_TRY(create_bracket(db, year, "conference", first.number - 1, BracketFormat::Single,
+                              day + 1, {*first.champion_id, *second->champion_id}));
+        created = true;
+    }
+    return created;
+}
+
+// A conference's tournament: whether it holds one and, once decided, its
+// champion (of the championship with two pods, else of the one pod).
+struct Tournament {
+    bool held = false;
+    std::optional<Id> champion;
+};
+
+Tournament conference_tournament(const std::vector<Bracket>& brackets, std::int64_t conference_id) {
+    Tournament out;
+    std::size_t pods = 0;
+    for (const Bracket& b : brackets) {
+        if (b.stage != "conference" || b.number / kPodsPerConference != conference_id) continue;
+        out.held = true;
+        if (b.number % kPodsPerConference != 0) ++pods;
+    }
+    const std::int64_t deciding = conference_id * kPodsPerConference + (pods > 1 ? 0 : 1);
+    if (const Bracket* b = find_bracket(brackets, "conference", deciding))
+        out.champion = b->champion_id;
+    return out;
+}
+
+// Checked before the season's games are read: an undecided tournament holds
+// the whole field back.
+bool conference_tournaments_decided(const std::vector<Bracket>& brackets) {
+    for (const Bracket& b : brackets) {
+        if (b.stage != "conference") continue;
+        const Tournament t = conference_tournament(brackets, b.number / kPodsPerConference);
+        if (!t.champion) return false;
+    }
+    return true;
+}
+
+// The national field and its first round, once every conference is decided.
+// Each conference's qualifier is its tournament champion, or its
+// regular-season champion where it holds no tournament.
+Result<bool> open_national_field(Db& db, std::int64_t year, const Rules& rules,
+                                 const std::vector<Bracket>& brackets, const NationalPlan& plan,
+                                 std::int32_t first_day) {
+    if (!conference_tournaments_decided(brackets)) return false;
+    const SeasonGames season = TP_TRY(load_season_games(db, year));
+    const RpiMap rpi = compute_rpi(season.games);
+    std::vector<Id> qualifiers;
+    if (rules.automatic_bids) {
+        for (const ConferenceStanding& c : TP_TRY(conference_standings(db, season.records, rpi))) {
+            const Tournament t = conference_tournament(brackets, c.conference_id);
+            qualifiers.push_back(t.held ? *t.champion : c.programs.front());
+        }
+    }
+    const std::vector<Id> field =
+        select_field(qualifiers, rpi, static_cast<std::size_t>(rules.field));
+    // A short field would leave a later round without its brackets.
+    if (field.size() < plan.teams)
+        return std::unexpected(
+            Error::message(fmt::format("the national field needs {} programs but only {} can enter",
+                                       plan.teams, field.size())));
+    TP_TRY(create_round_brackets(db, year, plan.rounds.front(), field, first_day,
+                                 rules.hosting_standards));
+    return true;
+}
+
+// Each later stage once every bracket of the one before is decided, and the
+// final after the College World Series.
+Result<bool> open_later_stages(Db& db, std::int64_t year, const Rules& rules,
+                               const std::vector<Bracket>& brackets, const NationalPlan& plan,
+                               std::int32_t first_day) {
+    bool created = false;
+    for (std::size_t i = 0; i < plan.rounds.size(); ++i) {
+        const std::string_view stage = national_round_stage(plan.rounds[i]);
+        std::vector<const Bracket*> decided;
+        bool open = false;
+        for (const Bracket& b : brackets) {
+            if (b.stage != stage) continue;
+            decided.push_back(&b);
+            if (!b.champion_id) open = true;
+        }
+        if (decided.empty() || open) continue;
+        std::stable_sort(decided.begin(), decided.end(),
+                         [](const Bracket* a, const Bracket* b) { return a->number < b->number; });
+        std::vector<Id> champions;
+        for (const Bracket* b : decided)
+            champions.push_back(*b->champion_id);
+
+        if (i + 1 < plan.rounds.size()) {
+            const NationalRound next = plan.rounds[i + 1];
+            if (stage_has_brackets(brackets, national_round_stage(next))) continue;
+            TP_TRY(create_round_brackets(db, year, next, champions, first_day,
+                                         rules.hosting_standards));
+            created = true;
+        } else if (!stage_has_brackets(brackets, "final")) {
+            // The first College World Series bracket's champion is at home
+            // in every game of the final.
+            TP_TRY(create_bracket(db, year, "final", 1, BracketFormat::Series, first_day,
+                                  {champions.at(0), champions.at(1)}));
+            created = true;
+        }
+    }
+    return created;
+}
+
+// Part B of a pass: true when it created a bracket.
+Result<bool> open_stages(Db& db, std::int64_t year, const Rules& rules) {
+    const std::vector<Bracket> brackets = TP_TRY(load_brackets(db, year));
+    const std::int32_t last = TP_TRY(last_scheduled_day(db, year));
+
+    if (TP_TRY(open_conference_championships(db, year, brackets))) return true;
+
+    const NationalPlan plan = national_plan(rules.field);
+    // National stages start two days after the latest game so far.
+    const std::int32_t first_day = last + 2;
+    const bool national_started = std::any_of(
+        plan.rounds.begin(), plan.rounds.end(),
+        [&](NationalRound r) { return stage_has_brackets(brackets, national_round_stage(r)); });
+    if (!national_started) return open_national_field(db, year, rules, brackets, plan, first_day);
+    return open_later_stages(db, year, rules, brackets, plan, first_day);
+}
+
+PodKind pod_kind(ConferenceTournaments rule, std::size_t members) {
+    if (rule == ConferenceTournaments::None || members < 4) return PodKind::None;
+    if (rule == ConferenceTournaments::Standard && members >= 10) return PodKind::TwoPods;
+    return PodKind::OnePod;
+}
+
+}  // namespace
+
+Result<std::vector<ConferenceStanding>> conference_standings(
+    Db& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi) {
+    using Row = std::tuple<std::int64_t, std::int64_t>;
+    const auto rows =
+        TP_TRY(db.all<Row>("SELECT conference_id, id FROM programs ORDER BY conference_id, id"));
+    const Rules rules = TP_TRY(load_rules(db));
+    const bool overall_counts = rules.promotion == 0;
+
+    std::vector<ConferenceStanding> out;
+    for (const auto& [conference_id, id] : rows) {
+        if (out.empty() || out.back().conference_id != conference_id)
+            out.push_back({conference_id, {}});
+        out.back().programs.push_back(id);
+    }
+
+    const auto key_of = [&](Id id) {
+        const auto r = records.find(id);
+        const SeasonRecord rec = r == records.end() ? SeasonRecord{} : r->second;
+        return StandingKey{share(rec.conf_wins, rec.conf_losses), share(rec.wins, rec.losses),
+                           rpi_of(rpi, id)};
+    };
+    for (ConferenceStanding& c : out) {
+        std::unordered_map<Id, StandingKey> keys;
+        for (const Id id : c.programs)
+            keys.emplace(id, key_of(id));
+        std::stable_sort(c.programs.begin(), c.programs.end(), [&](Id a, Id b) {
+            return standing_before(keys.at(a), a, keys.at(b), b, overall_counts);
+        });
+    }
+    return out;
+}
+
+Result<void> create_postseason(Db& db, std::int64_t year) {
+    // A year's postseason is created once; its brackets are its history.
+    const bool created_before =
+        TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM brackets WHERE year = ?1)", year));
+    if (!created_before) {
+        const Rules rules = TP_TRY(load_rules(db));
+        const SeasonGames season = TP_TRY(load_season_games(db, year));
+        const RpiMap rpi = compute_rpi(season.games);
+        const auto standings = TP_TRY(conference_standings(db, season.records, rpi));
+        for (const ConferenceStanding& c : standings) {
+            const auto pods = conference_tournament_pools(
+                pod_kind(rules.conference_tournaments, c.programs.size()), c.programs);
+            for (std::size_t k = 0; k < pods.size(); ++k)
+                TP_TRY(create_bracket(
+                    db, year, "conference",
+                    c.conference_id * kPodsPerConference + static_cast<std::int64_t>(k + 1),
+                    BracketFormat::DoubleElim, kConferenceTournamentDay, pods[k]));
+        }
+    }
+    const GameRow row = TP_TRY(load_game_row(db));
+    return advance_postseason(db, row);
+}
+
+Result<void> advance_postseason(Db& db, const GameRow& row) {
+    if (row.phase != Phase::Postseason) return {};
+    const Rules rules = TP_TRY(load_rules(db));
+    for (;;) {
+        const bool moved = TP_TRY(move_brackets_on(db, row.year));
+        const bool opened = TP_TRY(open_stages(db, row.year, rules));
+        if (!moved && !opened) return {};
+    }
+}
+
+}  // namespace tp

@@ -1,0 +1,45 @@
+// The postseason of a year: creating it on the way into the postseason
+// phase, and moving it on after every day of results until the final has a
+// champion. Conference tournaments open on day 99; the national field is
+// drawn once every conference has its automatic qualifier; each national
+// stage opens when the one before it is decided. Both entry points write
+// inside the caller's transaction and leave it to the caller to commit.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/db.hpp"
+#include "postseason/rpi.hpp"
+#include "saves/game_row.hpp"
+
+namespace tp {
+
+// Conference pods start on this day, whatever the regular season's last.
+inline constexpr std::int32_t kConferenceTournamentDay = 99;
+
+struct ConferenceStanding {
+    std::int64_t conference_id = 0;
+    std::vector<std::int64_t> programs;  // standing order, the regular-season champion first
+
+    bool operator==(const ConferenceStanding&) const = default;
+};
+
+// Seeds every conference's tournament from its standings, writes the pods,
+// and moves the postseason as far as it can go at once (with no tournament
+// anywhere, that is the national field and its first games).
+Result<void> create_postseason(Db& db, std::int64_t year);
+
+// Schedules each open bracket's next games or records its champion, then
+// opens whatever the decided brackets allow, until nothing more moves.
+// Outside the postseason phase it does nothing.
+Result<void> advance_postseason(Db& db, const GameRow& row);
+
+// Every conference by ascending id with all its programs in standing order:
+// conference share, then (without promotion) overall share, then RPI, then
+// the smaller id. A program without games counts as all zeros.
+Result<std::vector<ConferenceStanding>> conference_standings(
+    Db& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi);
+
+}  // namespace tp

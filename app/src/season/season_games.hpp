@@ -1,0 +1,16 @@
+// A year's finished games read out of the save as season records and the
+// per-team game list the RPI is computed from. Every finished game counts,
+// of every stage; only a game's conference flag puts it in the conference
+// record.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/db.hpp"
+#include "postseason/rpi.hpp"
+
+namespace tp {
+
+Result<SeasonGames> load_season_games(Db& db, std::int64_t year);
+
+}  // namespace tp

@@ -1,0 +1,324 @@
+// The one data table behind every list of players, programs, games and
+// numbers: sortable headers that stick while the page scrolls, a selected
+// row moved with the arrow keys, paging, and columns that step aside when
+// the table gets narrow. It only orders and shows what the screen gives it.
+//
+//   <DataTable columns={cols} rows={players} rowKey={(p) => p.id}
+//              selectedKey={id} onSelect={(p) => setId(p.id)}
+//              defaultSort={{ key: "ovr", desc: true }} />
+//
+// Columns should be a stable array (useMemo or module level): rows are
+// redrawn only when their row, the columns or their selection change. Long
+// lists draw only the rows in view (row_window.ts), so rows should keep to
+// one line.
+
+import { memo, useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+import { useRowWindow } from "./row_window";
+import "./table.css";
+
+export type SortValue = number | string;
+export type RowKey = string | number;
+
+export type Column<Row> = {
+  key: string;
+  label: ReactNode;
+  title?: string;
+  width?: number | string;
+  align?: "left" | "right" | "center";
+  // 1: hidden when the table is 720px wide or less; 2: at 620px or less.
+  hide?: 1 | 2;
+  sort?: (row: Row) => SortValue;
+  render: (row: Row) => ReactNode;
+};
+
+export type SortState = { key: string; desc: boolean };
+
+const collator = new Intl.Collator();
+
+// Numbers by their difference, everything else by the locale's collation;
+// descending reverses the comparison, not the list, so equal rows keep the
+// order they were given in either direction.
+export function sort_rows<Row>(rows: readonly Row[], columns: readonly Column<Row>[], sort: SortState | null | undefined): readonly Row[] {
+  if (!sort) return rows;
+  const column = columns.find((c) => c.key === sort.key);
+  const value_of = column?.sort;
+  if (!value_of) return rows;
+  const values = rows.map(value_of);
+  const order = rows.map((_, i) => i);
+  const sign = sort.desc ? -1 : 1;
+  order.sort((a, b) => {
+    const x = values[a] as SortValue;
+    const y = values[b] as SortValue;
+    const c = typeof x === "number" && typeof y === "number" ? x - y : collator.compare(String(x), String(y));
+    return sign * c;
+  });
+  return order.map((i) => rows[i] as Row);
+}
+
+// A click on the sorted column turns it round; a click on another sorts it,
+// numbers from high to low and texts from A to Z.
+export function next_sort<Row>(current: SortState | null, column: Column<Row>, rows: readonly Row[]): SortState {
+  if (current && current.key === column.key) return { key: column.key, desc: !current.desc };
+  const first = rows[0];
+  const numeric = first !== undefined && column.sort !== undefined && typeof column.sort(first) === "number";
+  return { key: column.key, desc: numeric };
+}
+
+// The row an arrow key moves the selection to, or undefined to stay put.
+// Skipped rows (dividers, unavailable players) are stepped over; with no
+// selected row shown, either key goes to the first row that can be chosen.
+export function step_selection<Row>(
+  rows: readonly Row[],
+  rowKey: (row: Row) => RowKey,
+  selectedKey: RowKey | null | undefined,
+  direction: 1 | -1,
+  skip?: (row: Row) => boolean,
+): Row | undefined {
+  const can_take = (row: Row) => !skip?.(row);
+  const at = selectedKey === null || selectedKey === undefined ? -1 : rows.findIndex((r) => rowKey(r) === selectedKey);
+  if (at < 0) return rows.find(can_take);
+  for (let i = at + direction; i >= 0 && i < rows.length; i += direction) {
+    const row = rows[i] as Row;
+    if (can_take(row)) return row;
+  }
+  return undefined;
+}
+
+function cell_class<Row>(column: Column<Row>): string | undefined {
+  const parts: string[] = [];
+  if (column.align === "right") parts.push("al-right", "num");
+  else if (column.align === "center") parts.push("al-center");
+  if (column.hide) parts.push(`hide-${column.hide}`);
+  return parts.length ? parts.join(" ") : undefined;
+}
+
+// Typing into a control inside or around the table keeps its own arrows.
+function typing_target(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target.isContentEditable) return true;
+  if (target.closest("input, textarea, select, [contenteditable]:not([contenteditable='false'])")) return true;
+  return target.closest("[role='combobox'], [role='listbox']") !== null;
+}
+
+type RowProps<Row> = {
+  row: Row;
+  rowKey: RowKey;
+  rowIndex: number | undefined;
+  columns: readonly Column<Row>[];
+  selected: boolean;
+  clickable: boolean;
+  tabIndex: number | undefined;
+  extra: string | undefined;
+};
+
+function TableRowView<Row>({ row, rowKey, rowIndex, columns, selected, clickable, tabIndex, extra }: RowProps<Row>) {
+  let className = clickable ? "is-clickable" : "";
+  if (selected) className += " is-selected";
+  if (extra) className += " " + extra;
+  return (
+    <tr
+      data-key={rowKey}
+      className={className.trim() || undefined}
+      aria-selected={clickable ? selected : undefined}
+      aria-rowindex={rowIndex}
+      tabIndex={tabIndex}
+    >
+      {columns.map((c) => (
+        <td key={c.key} className={cell_class(c)}>
+          {c.render(row)}
+        </td>
+      ))}
+    </tr>
+  );
+}
+
+const TableRow = memo(TableRowView) as typeof TableRowView;
+
+// Stands in for the rows above or below the drawn window of a long list.
+function Spacer({ height, span }: { height: number; span: number }) {
+  return (
+    <tr className="row-spacer" aria-hidden="true" style={{ height }}>
+      <td colSpan={span} />
+    </tr>
+  );
+}
+
+export type DataTableProps<Row> = {
+  columns: readonly Column<Row>[];
+  rows: readonly Row[];
+  rowKey: (row: Row) => RowKey;
+  selectedKey?: RowKey | null;
+  onSelect?: (row: Row) => void;
+  defaultSort?: SortState | null;
+  compact?: boolean;
+  className?: string;
+  limit?: number;
+  offset?: number;
+  onSortChange?: (sort: SortState) => void;
+  rowClass?: (row: Row) => string | undefined;
+  onActivate?: (row: Row) => void;
+  focusOnSelect?: boolean;
+  arrowSkip?: (row: Row) => boolean;
+  label?: string;
+};
+
+export function DataTable<Row>(props: DataTableProps<Row>) {
+  const { columns, rows, rowKey, selectedKey, onSelect, defaultSort, compact, className, limit, offset = 0 } = props;
+  const { onSortChange, rowClass, onActivate, focusOnSelect, arrowSkip, label } = props;
+  const [sort, setSort] = useState<SortState | null>(defaultSort ?? null);
+  const table = useRef<HTMLTableElement>(null);
+  // Set when the keyboard moved the selection, so the new row is brought
+  // into view once the caller has selected it.
+  const keyed = useRef<"table" | "row" | null>(null);
+  // A row to take the focus as soon as it is drawn.
+  const focus_key = useRef<RowKey | null>(null);
+
+  const sorted = useMemo(() => sort_rows(rows, columns, sort), [rows, columns, sort]);
+  const shown = useMemo(
+    () => (offset !== 0 || limit !== undefined ? sorted.slice(offset, limit === undefined ? undefined : offset + limit) : sorted),
+    [sorted, offset, limit],
+  );
+
+  const clickable = onSelect !== undefined || onActivate !== undefined;
+  const keys = useMemo(() => shown.map(rowKey), [shown, rowKey]);
+  const by_key = useMemo(() => new Map(keys.map((k, i) => [String(k), shown[i] as Row])), [keys, shown]);
+  const selected_index = selectedKey === null || selectedKey === undefined ? -1 : keys.indexOf(selectedKey);
+  // With a selection the rows take turns in the tab order; otherwise every
+  // activatable row is a stop of its own.
+  const row_tab = (i: number): number | undefined => {
+    if (!onActivate) return undefined;
+    if (!onSelect) return 0;
+    return i === (selected_index < 0 ? 0 : selected_index) ? 0 : -1;
+  };
+
+  const { range, windowed, reveal, row_height } = useRowWindow(table, shown.length);
+
+
+  useEffect(() => {
+    const how = keyed.current;
+    keyed.current = null;
+    if (!how || selected_index < 0) return;
+    reveal(selected_index);
+    if (how === "row") focus_key.current = keys[selected_index] ?? null;
+    // Only a new selection brings its row into view.
+  }, [selected_index]);
+
+  useEffect(() => {
+    if (focus_key.current === null) return;
+    const tr = table.current?.querySelector<HTMLTableRowElement>(`tbody > tr[data-key="${CSS.escape(String(focus_key.current))}"]`);
+    if (!tr) return;
+    focus_key.current = null;
+    tr.focus({ preventScroll: true });
+  });
+
+  const row_at = (target: EventTarget | null): Row | undefined => {
+    if (!(target instanceof Element)) return undefined;
+    const tr = target.closest<HTMLTableRowElement>("tbody > tr[data-key]");
+    if (!tr || tr.closest("table") !== table.current) return undefined;
+    return by_key.get(tr.dataset.key ?? "");
+  };
+
+  const on_click = (event: MouseEvent<HTMLTableSectionElement>) => {
+    const row = row_at(event.target);
+    if (row === undefined) return;
+    keyed.current = null;
+    if (onActivate) {
+      onActivate(row);
+      return;
+    }
+    if (!onSelect) return;
+    if (focusOnSelect) table.current?.focus({ preventScroll: true });
+    onSelect(row);
+  };
+
+  const on_key = (event: KeyboardEvent<HTMLTableElement>) => {
+    const on_row = event.target instanceof HTMLTableRowElement;
+    if (onActivate && on_row && (event.key === "Enter" || event.key === " ")) {
+      const row = row_at(event.target);
+      if (row !== undefined) {
+        event.preventDefault();
+        onActivate(row);
+      }
+      return;
+    }
+    if (!onSelect || (event.key !== "ArrowDown" && event.key !== "ArrowUp")) return;
+    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (typing_target(event.target) || shown.length === 0) return;
+    event.preventDefault();
+    const next = step_selection(shown, rowKey, selectedKey, event.key === "ArrowDown" ? 1 : -1, arrowSkip);
+    if (next === undefined) return;
+    keyed.current = on_row ? "row" : "table";
+    onSelect(next);
+  };
+
+  const on_header = (column: Column<Row>) => {
+    const next = next_sort(sort, column, rows);
+    setSort(next);
+    onSortChange?.(next);
+  };
+
+  const classes = ["data-table"];
+  if (compact) classes.push("is-compact");
+  if (className) classes.push(className);
+
+  return (
+    <div className={classes.join(" ")}>
+      <table
+        ref={table}
+        tabIndex={onSelect ? 0 : undefined}
+        aria-label={label}
+        aria-rowcount={windowed ? shown.length + 1 : undefined}
+        onKeyDown={on_key}
+      >
+        <thead>
+          <tr>
+            {columns.map((c) => {
+              const sorted_here = sort !== null && sort.key === c.key && c.sort !== undefined;
+              return (
+                <th
+                  key={c.key}
+                  scope="col"
+                  className={cell_class(c)}
+                  title={c.title}
+                  style={c.width === undefined ? undefined : { width: c.width }}
+                  aria-sort={sorted_here ? (sort.desc ? "descending" : "ascending") : undefined}
+                >
+                  {c.sort ? (
+                    <button type="button" className="th-sort" onClick={() => on_header(c)}>
+                      <span>{c.label}</span>
+                      <span className="th-arrow" aria-hidden="true">
+                        {sorted_here ? (sort.desc ? "▾" : "▴") : ""}
+                      </span>
+                    </button>
+                  ) : (
+                    c.label
+                  )}
+                </th>
+              );
+            })}
+          </tr>
+        </thead>
+        <tbody onClick={clickable ? on_click : undefined}>
+          {range.start > 0 && <Spacer height={range.start * row_height} span={columns.length} />}
+          {shown.slice(range.start, range.end).map((row, j) => {
+            const i = range.start + j;
+            return (
+            <TableRow
+              key={keys[i]}
+              row={row}
+              rowKey={keys[i] as RowKey}
+              rowIndex={windowed ? i + 2 : undefined}
+              columns={columns}
+              selected={i === selected_index}
+              clickable={clickable}
+              tabIndex={row_tab(i)}
+              extra={rowClass?.(row)}
+            />
+            );
+          })}
+          {range.end < shown.length && <Spacer height={(shown.length - range.end) * row_height} span={columns.length} />}
+        </tbody>
+      </table>
+    </div>
+  );
+}
