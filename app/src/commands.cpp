@@ -8,7 +8,9 @@
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
+#include "season/advance.hpp"
 #include "season/schedule_views.hpp"
+#include "season/sim.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -71,6 +73,11 @@ CommandTable game_commands() {
     t.free<Universe>("tier_universe", keys("universe"), Logging::Silent, tier_universe_command);
     t.save<>("league_rules", keys(), Logging::Faults, league_rules_command);
     t.save<Rules>("set_league_rules", keys("rules"), Logging::Faults, set_league_rules_command);
+
+    // The season
+    t.save<>("advance", keys(), Logging::Faults, advance_command);
+    t.save<SimScope>("sim", keys("scope"), Logging::Faults, sim_command);
+    t.save<>("play_next_game", keys(), Logging::Faults, play_next_game_command);
 
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);

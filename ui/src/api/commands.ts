@@ -14,7 +14,9 @@ export type Universe = JsonObject;
 export type Rules = JsonObject;
 export type ConferenceEdit = JsonObject;
 export type ImportFile = JsonObject;
-export type SimScope = JsonValue;
+// How far `sim` plays: a day, a week, a postseason round, the rest of the
+// phase, or up to a week of the regular season.
+export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
 export type Slot = JsonValue;
 export type Card = JsonObject;
 export type Span = JsonValue;
