@@ -41,7 +41,8 @@ PICK='{"starter":null,"order":null}'
 CALL='{"cmd":"game_action","args":{"action":{"kind":"call","call":"normal"}}} => "started":true'
 STARTED='"game_day":\{"game_id":[0-9]+,"started":true\}'
 
-# 1. Interrupted: a few plate appearances, then the runner stops.
+# 1. A new season with the user's next game started; the save is copied so
+# that the same game can be played once more without a stop.
 DATA="$WORK/a"
 mkdir -p "$DATA"
 phase <<EOT
@@ -58,6 +59,12 @@ $NEW
 {"cmd":"start_game","args":{"pick":$PICK}} => "started":true,.*"starters":\[\],"card":\[\],"start_odds":\[\],"bat_odds":\[\]\}\}$
 {"cmd":"start_game","args":{"pick":$PICK}} => ^\{"err":"the game is under way"\}$
 {"cmd":"game_state"} => $STARTED
+EOT
+cp -R "$WORK/a" "$WORK/b"
+
+# 2. Interrupted: a few plate appearances, then the runner stops.
+phase <<EOT
+$OPEN
 $CALL
 $CALL
 $CALL
@@ -66,28 +73,25 @@ $CALL
 {"cmd":"game_sim","args":{"until":"half"}} => "started":true
 {"cmd":"game_sim","args":{"until":"later"}} => unknown variant .later., expected one of .pause., .half., .end.
 {"cmd":"game_sim","args":{"until":3}} => expected string or map
+{"cmd":"set_managed","args":{"gameId":-1,"on":true}} => ^\{"err":"that game has been played"\}$
 {"cmd":"game_sim","args":{"until":"pause"}} => "started":true
 EOT
-paused=$(answer 24)
+paused=$(answer 11)
 
 phase <<EOT
 $OPEN
 {"cmd":"game_day","args":{"pick":{"starter":-5}}} => "started":true
-{"cmd":"set_managed","args":{"gameId":-1,"on":true}} => ^\{"err":"that game has been played"\}$
 {"cmd":"game_sim","args":{"until":"end"}} => "over":true
 {"cmd":"game_sim","args":{"until":"end"}} => ^\{"err":"(no game today|the game hasn't started)"\}$
 {"cmd":"game_state"} => "game_day":null
 EOT
 [ "$(answer 2)" = "$paused" ] || { echo "the reopened game does not stand where it paused"; failed=1; }
-interrupted=$(answer 4)
+interrupted=$(answer 3)
 
-# 2. The same game in one run.
+# The same game in one run.
 DATA="$WORK/b"
-mkdir -p "$DATA"
 phase <<EOT
-$NEW
-{"cmd":"play_next_game"} => "started":false
-{"cmd":"start_game","args":{"pick":$PICK}} => "started":true
+$OPEN
 $CALL
 $CALL
 $CALL
@@ -96,7 +100,7 @@ $CALL
 {"cmd":"game_sim","args":{"until":"half"}} => "started":true
 {"cmd":"game_sim","args":{"until":"end"}} => "over":true
 EOT
-[ "$(answer 10)" = "$interrupted" ] || { echo "the interrupted game ended differently"; failed=1; }
+[ "$(answer 8)" = "$interrupted" ] || { echo "the interrupted game ended differently"; failed=1; }
 
 # 3. What the save keeps of the finished game.
 if command -v sqlite3 > /dev/null; then
