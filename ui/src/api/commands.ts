@@ -56,7 +56,8 @@ export type Achievement = { id: string; name: string; description: string; unloc
 export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
 export type StandingsGroup = { rows: StandingsRow[] };
 
-export type TrainingState = { max: number; used: number };
+export type TrainingPick = { player_id: number; rating: string; gain: number };
+export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
 export type CoachingCareer = { coach: { points: number } };
 export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
 export type AppInfo = { version: string; steam: boolean };
@@ -260,7 +261,7 @@ export type Commands = {
   reset_lineup: Cmd<None>;
   roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;
-  train: Cmd<{ playerId: number; rating: number }>;
+  train: Cmd<{ playerId: number; rating: number }, number>;
   training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;
   awards: Cmd<YearArg>;
@@ -331,3 +332,141 @@ export type Commands = {
 export type CommandName = keyof Commands;
 export type ArgsOf<N extends CommandName> = Commands[N]["args"];
 export type ResultOf<N extends CommandName> = Commands[N]["result"];
+
+// The argument keys of a command's arguments; none for `None`, whose keys
+// would otherwise read as every string.
+type KeysOf<A> = string extends keyof A ? never : keyof A & string;
+
+// Every command's argument keys as data, for the check against the back
+// end's own table (commands.test.ts). The compiler holds this list and the
+// types above to the same keys: a key missing here, or one the types do not
+// have, fails the build.
+export const commandKeys = {
+  achievements: [],
+  app_info: [],
+  career_pennants: [],
+  close_save: [],
+  create_save: ["name", "universe", "rules"],
+  delete_save: ["id"],
+  dismiss_crash: [],
+  game_state: [],
+  get_settings: [],
+  last_crash: [],
+  list_saves: [],
+  log_error: ["message"],
+  open_folder: ["kind"],
+  open_save: ["id"],
+  quit_app: [],
+  report_crash: ["message", "detail"],
+  set_settings: ["settings"],
+  take_unlocks: [],
+  choose_program: ["programId", "firstName", "lastName", "recruiting", "scouting", "development"],
+  delete_universe: ["id"],
+  import_universe: ["name", "files"],
+  league: [],
+  league_rules: [],
+  list_programs: [],
+  list_universes: [],
+  program_preview: ["programId"],
+  realign: ["conferences"],
+  save_universe: ["universe"],
+  set_league_rules: ["rules"],
+  show_universe_files: ["id"],
+  universe_detail: ["id"],
+  advance: [],
+  box_score: ["gameId"],
+  brackets: [],
+  home_week: ["programId"],
+  national_games: ["week"],
+  play_next_game: [],
+  rpi_moves: ["week"],
+  schedule: ["programId"],
+  sim: ["scope"],
+  standings: [],
+  team_ranks: ["programId"],
+  team_stats: ["programId"],
+  week_notes: ["week"],
+  auto_depth: ["order"],
+  development_report: ["programId"],
+  lineup: [],
+  player_history: ["playerId"],
+  player_profile: ["playerId"],
+  player_ratings: [],
+  position_board: [],
+  release_player: ["playerId"],
+  relist_player: ["playerId", "position"],
+  reset_lineup: [],
+  roster: ["programId"],
+  save_lineup: ["card"],
+  train: ["playerId", "rating"],
+  training: [],
+  award_ceremony: ["year"],
+  awards: ["year"],
+  history_timeline: [],
+  leaderboard: ["span", "scope", "stat", "pitching"],
+  leaders: ["span", "scope"],
+  records_meta: [],
+  season_review: [],
+  game_action: ["action"],
+  game_day: ["pick"],
+  game_sim: ["until"],
+  set_managed: ["gameId", "on"],
+  start_game: ["pick"],
+  auto_recruit_week: [],
+  class_rankings: [],
+  end_recruiting_week: [],
+  favorite_recruit: ["recruitId", "on"],
+  finish_signing: [],
+  pitch_auto: ["recruitId", "coachId"],
+  pitch_play: ["card"],
+  pitch_start: ["recruitId", "coachId"],
+  recruit: ["id"],
+  recruiting_state: [],
+  recruits: [],
+  scout: ["recruitId"],
+  sign_recruits: ["recruitIds"],
+  allocation_forecast: ["development", "recruiting"],
+  budget: [],
+  renovate: ["facility"],
+  set_allocation: ["development", "recruiting"],
+  start_project: ["facility"],
+  accept_offer: ["programId"],
+  coach_effects: ["recruiting", "scouting", "development"],
+  coach_history: ["coachId"],
+  coach_market: [],
+  coaching_career: [],
+  evaluation: [],
+  fire_coach: ["coachId"],
+  hire_coach: ["coachId"],
+  mandate: [],
+  spend_coach_points: ["recruiting", "scouting", "development"],
+  accept_invite: ["conferenceId"],
+  conference_revenue_review: ["programId"],
+  conference_summary: [],
+  promotions: ["programId"],
+  swap_opponent: ["gameId", "programId"],
+  swap_options: ["gameId"],
+  swap_slate: [],
+  tier_universe: ["universe"],
+  game_preview: ["gameId"],
+  preseason_poll: ["year"],
+  season_preview: [],
+  standings_odds: [],
+  conference_history: ["conferenceId"],
+  hometown_map: ["programId"],
+  program_history: ["programId"],
+  program_honors: ["programId"],
+  program_ledger: [],
+  rivalry_series: ["programId", "rivalId"],
+  rivals: ["programId"],
+  rushmore: ["scope"],
+  rushmore_candidates: [],
+  rushmore_carvings: ["year"],
+  rushmore_pick: ["playerId", "replaceId"],
+  rushmore_unpick: ["playerId"],
+} as const satisfies { [N in CommandName]: readonly KeysOf<ArgsOf<N>>[] };
+
+type Unlisted = {
+  [N in CommandName]: Exclude<KeysOf<ArgsOf<N>>, (typeof commandKeys)[N][number]>;
+}[CommandName];
+export const everyKeyListed: [Unlisted] extends [never] ? true : { unlisted: Unlisted } = true;
