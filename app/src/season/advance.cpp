@@ -5,9 +5,11 @@
 
 #include <array>
 
+#include "achievements/achievements.hpp"
 #include "saves/game_state.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
+#include "training/training.hpp"
 
 namespace tp {
 
@@ -16,6 +18,10 @@ namespace {
 // A place kept for a step of an area still to come.
 Result<void> not_yet(Db&, MoveContext&) {
     return {};
+}
+
+Result<void> spend_computer_training_picks(Db& db, MoveContext& c) {
+    return ai_training_picks(db, c.entering);
 }
 
 Result<void> start_postseason(Db& db, MoveContext& c) {
@@ -28,9 +34,8 @@ Result<void> close_recruiting(Db& db, MoveContext&) {
 
 // ---- The steps of each move ---------------------------------------------------
 
-// The computer programs spend their preseason training picks.
 constexpr MoveStep kIntoRegularSeason[] = {
-    {"ai_training_picks", not_yet},
+    {"ai_training_picks", spend_computer_training_picks},
 };
 
 constexpr MoveStep kIntoPostseason[] = {
@@ -162,7 +167,7 @@ Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
 
 Result<json::Value> advance_command(OpenSave& save) {
     TP_TRY(advance_phase(save.conn));
-    // The achievements are checked here once they arrive.
+    evaluate_achievements(save);
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 

@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "achievements/achievements.hpp"
 #include "results/play_days.hpp"
 #include "saves/game_state.hpp"
 
@@ -128,13 +129,13 @@ Result<std::optional<std::int64_t>> play_to_next_game(Db& db) {
 
 Result<json::Value> sim_command(OpenSave& save, SimScope scope) {
     TP_TRY(sim_days(save.conn, scope));
-    // The achievements are checked here once they arrive.
+    evaluate_achievements(save);
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 
 Result<json::Value> play_next_game_command(OpenSave& save) {
     TP_TRY(play_to_next_game(save.conn));
-    // The achievements are checked here once they arrive.
+    evaluate_achievements(save);
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 

@@ -14,10 +14,10 @@ export type Universe = JsonObject;
 export type Rules = JsonObject;
 export type ConferenceEdit = JsonObject;
 export type ImportFile = JsonObject;
-// How far `sim` plays: a day, a week, a postseason round, the rest of the
-// phase, or up to (not into) a given week.
 // How far the live game runs before it stops for the user again.
 export type Until = "pause" | "half" | "end";
+// How far `sim` plays: a day, a week, a postseason round, the rest of the
+// phase, or up to (not into) a given week.
 export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
 export type Slot = JsonValue;
 export type Card = JsonObject;
@@ -58,7 +58,8 @@ export type Achievement = { id: string; name: string; description: string; unloc
 export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
 export type StandingsGroup = { rows: StandingsRow[] };
 
-export type TrainingState = { max: number; used: number };
+export type TrainingPick = { player_id: number; rating: string; gain: number };
+export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
 export type CoachingCareer = { coach: { points: number } };
 export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
 export type AppInfo = { version: string; steam: boolean };
@@ -262,7 +263,7 @@ export type Commands = {
   reset_lineup: Cmd<None>;
   roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;
-  train: Cmd<{ playerId: number; rating: number }>;
+  train: Cmd<{ playerId: number; rating: number }, number>;
   training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;
   awards: Cmd<YearArg>;
