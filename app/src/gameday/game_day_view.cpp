@@ -60,9 +60,11 @@ Result<void> add_all_names(Db& db, const GameRow& row, const ScheduledGame& game
     using Row = std::tuple<std::int64_t, std::string, std::string, std::string, std::string,
                            std::int64_t>;
     Stmt s = TP_TRY(db.prepare(
+        // Two indexed lookups: one OR across both would scan every player.
         "SELECT id, first_name, last_name, hometown, home_state, hs_class FROM players "
-        "WHERE program_id IN (?1, ?2) OR id IN (SELECT player_id FROM batting_lines WHERE "
-        "game_id = ?3)"));
+        "WHERE program_id IN (?1, ?2) UNION "
+        "SELECT id, first_name, last_name, hometown, home_state, hs_class FROM players "
+        "WHERE id IN (SELECT player_id FROM batting_lines WHERE game_id = ?3)"));
     TP_TRY(s.bind(game.away_id, game.home_id, game.id));
     while (TP_TRY(s.step())) {
         auto [id, first, last, town, state, hs_class] = TP_TRY(s.row<Row>());
