@@ -14,6 +14,8 @@ export type Universe = JsonObject;
 export type Rules = JsonObject;
 export type ConferenceEdit = JsonObject;
 export type ImportFile = JsonObject;
+// How far the live game runs before it stops for the user again.
+export type Until = "pause" | "half" | "end";
 // How far `sim` plays: a day, a week, a postseason round, the rest of the
 // phase, or up to (not into) a given week.
 export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
@@ -493,7 +495,7 @@ export type Commands = {
   season_review: Cmd<None>;
   game_action: Cmd<{ action: Action }>;
   game_day: Cmd<{ pick: Pregame }>;
-  game_sim: Cmd<{ until: string }>;
+  game_sim: Cmd<{ until: Until }>;
   set_managed: Cmd<{ gameId: number; on: boolean }, GameState>;
   start_game: Cmd<{ pick: Pregame }>;
   auto_recruit_week: Cmd<None>;
