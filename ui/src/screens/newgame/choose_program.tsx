@@ -83,7 +83,18 @@ function Preview({ program, preview }: { program: ProgramCard; preview: ProgramP
         ]}
       />
       <h3 className="eyebrow chooser-sub">Facilities</h3>
-      <KeyValues pairs={preview.facilities.map((f) => [f.label, <Pips value={f.level} label={f.label} />] as const)} />
+      <KeyValues
+        pairs={preview.facilities.map(
+          (f) =>
+            [
+              f.label,
+              <span className="chooser-level">
+                <Pips value={f.level} label={f.label} />
+                <span className="num">{f.level}</span>
+              </span>,
+            ] as const,
+        )}
+      />
       <h3 className="eyebrow chooser-sub">Best players</h3>
       {preview.best.length === 0 ? (
         <p className="chooser-muted">No players</p>
@@ -199,7 +210,7 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
             <Select label="Conference" value={conference} options={conference_options} onChange={setConference} width={180} />
             <Segmented label="Prestige" value={band} options={BANDS} onChange={(v) => setBand(v as Band)} />
             <SearchBox value={query} onChange={setQuery} placeholder="Search schools" width={220} />
-            <span className="setup-toolbar-note">{programs ? `${shown.length} programs` : ""}</span>
+            <span className="setup-toolbar-note">{programs ? `${shown.length} program${shown.length === 1 ? "" : "s"}` : ""}</span>
           </div>
           <Loaded load={list} rows={12}>
             {() =>

@@ -44,7 +44,13 @@ function ConferenceItem({ conference, count, current, onSelect }: {
 }) {
   const abbrev = conference.abbrev.trim();
   return (
-    <button type="button" className="board-item" aria-pressed={current} onClick={onSelect}>
+    <button
+      type="button"
+      className="board-item"
+      aria-pressed={current}
+      aria-label={`${abbrev === "" ? "—" : abbrev} ${conference.name}, ${count} program${count === 1 ? "" : "s"}`}
+      onClick={onSelect}
+    >
       <span className="board-item-abbrev">{abbrev === "" ? "—" : abbrev}</span>
       <span className="board-item-name">{conference.name}</span>
       <span className={`board-item-count num${short_count(count) ? " is-problem" : ""}`}>{count}</span>
