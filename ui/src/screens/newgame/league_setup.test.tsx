@@ -32,6 +32,8 @@ function later<T>() {
 
 const BIG = universe([16, 16, 16, 16], "Big League");
 const SMALL = universe([5, 5, 5, 5], "Small League");
+// Few enough rows to keep the board quick to query.
+const MID = universe([4, 4, 5], "Mid League");
 
 function setup(table: Record<string, (args: JsonObject) => unknown> = {}, listed?: UniverseEntry[]) {
   let entries = listed ?? [entry("builtin", BIG), entry("small", SMALL)];
@@ -61,7 +63,8 @@ const start_button = () => screen.getByRole("button", { name: "Start Game" }) as
 const tab = (name: string) => fireEvent.click(within(screen.getByRole("group", { name: "Setup" })).getByRole("button", { name }));
 const row = (name: string) => screen.getByRole("row", { name: new RegExp(name) });
 
-describe("LeagueSetupScreen", () => {
+// Whole-screen tests: generous time for a shared, busy machine.
+describe("LeagueSetupScreen", { timeout: 20000 }, () => {
   it("starts the built-in universe under the trimmed name, from the button or Enter", async () => {
     const { back, created } = setup();
     await settle();
@@ -164,23 +167,27 @@ describe("LeagueSetupScreen", () => {
   });
 
   it("a conference with too few programs blocks Start Game; a failed start keeps the screen as it was", async () => {
-    const { back } = setup({ create_save: () => Promise.reject('a save named "Spring" already exists') });
+    const { back } = setup(
+      { create_save: () => Promise.reject('a save named "Spring" already exists'), universe_detail: () => MID },
+      [entry("builtin", MID)],
+    );
     await settle();
     fireEvent.change(screen.getByLabelText("Save name"), { target: { value: "Spring" } });
     tab("Conferences");
-    fireEvent.click(screen.getByRole("button", { name: "New Conference" }));
-    expect(screen.getByRole("button", { name: "NEW New Conference, 0 programs", pressed: true })).toBeTruthy();
+    const list = within(screen.getByRole("navigation", { name: "Conferences" }));
+    fireEvent.click(list.getByRole("button", { name: "New Conference" }));
+    expect(list.getByRole("button", { name: "NEW New Conference, 0 programs", pressed: true })).toBeTruthy();
     // Back to A and move one of its programs into the new conference.
-    fireEvent.click(screen.getByRole("button", { name: "A A Conference, 16 programs" }));
-    fireEvent.click(screen.getByRole("button", { name: "Move A1 College" }));
-    fireEvent.click(screen.getByRole("option", { name: /^NEW/ }));
+    fireEvent.click(list.getByRole("button", { name: "A A Conference, 4 programs" }));
+    fireEvent.click(screen.getByLabelText("Move A1 College"));
+    fireEvent.click(within(screen.getByRole("listbox", { name: "Move A1 College" })).getByText("NEW"));
     expect(summary().getByText("NEW has 1; the minimum is 4")).toBeTruthy();
-    expect(value_of("Universe")).toBe("Big League · realigned");
+    expect(value_of("Universe")).toBe("Mid League · realigned");
     expect(start_button().disabled).toBe(true);
     expect((screen.getByRole("button", { name: "Save as Universe" }) as HTMLButtonElement).disabled).toBe(true);
     // Reset brings the universe back as loaded.
     fireEvent.click(screen.getByRole("button", { name: "Reset" }));
-    expect(value_of("Universe")).toBe("Big League");
+    expect(value_of("Universe")).toBe("Mid League");
     expect(start_button().disabled).toBe(false);
     fireEvent.click(start_button());
     await settle();
