@@ -202,7 +202,15 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
   return (
     <div className="chooser">
       <div className="chooser-head">
-        <PageHeader eyebrow={game.name} title="Choose a Program" actions={<Button onClick={onExit}>Main Menu</Button>} />
+        <PageHeader
+          eyebrow={game.name}
+          title="Choose a Program"
+          actions={
+            <Button disabled={busy} onClick={onExit}>
+              Main Menu
+            </Button>
+          }
+        />
       </div>
       <div className="chooser-body">
         <main className="chooser-main">

@@ -196,6 +196,42 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
     expect(back.names().filter((n) => n === "create_save")).toHaveLength(1);
   });
 
+  it("saves a realigned universe under a new name and switches to it", async () => {
+    const saved: Universe[] = [];
+    const { back, setEntries } = setup(
+      {
+        universe_detail: (args) => (args.id === "builtin" ? MID : (saved[0] as Universe)),
+        save_universe: (args) => {
+          const u = args.universe as unknown as Universe;
+          if (u.name === "Mid League Realigned") return Promise.reject('a universe named "Mid League Realigned" already exists');
+          saved.push(u);
+          setEntries([entry("builtin", MID), entry("mine", u)]);
+          return entry("mine", u);
+        },
+      },
+      [entry("builtin", MID)],
+    );
+    await settle();
+    tab("Conferences");
+    fireEvent.change(screen.getByLabelText("Name"), { target: { value: "Alpha Conference" } });
+    fireEvent.click(screen.getByRole("button", { name: "Save as Universe" }));
+    const dialog = within(screen.getByRole("dialog", { name: "Save universe" }));
+    const name = dialog.getByLabelText("Name") as HTMLInputElement;
+    expect(name.value).toBe("Mid League Realigned");
+    fireEvent.click(dialog.getByRole("button", { name: "Save" }));
+    await settle();
+    expect(dialog.getByText('a universe named "Mid League Realigned" already exists')).toBeTruthy();
+    fireEvent.change(name, { target: { value: " Mine " } });
+    fireEvent.click(dialog.getByRole("button", { name: "Save" }));
+    await settle();
+    expect(saved[0]?.name).toBe("Mine");
+    expect(saved[0]?.conferences[0]).toEqual({ abbrev: "A", name: "Alpha Conference" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByText("Universe saved")).toBeTruthy();
+    expect(value_of("Universe")).toBe("Mine");
+    expect(back.calls.filter((c) => c.name === "universe_detail").map((c) => c.args.id)).toEqual(["builtin", "mine"]);
+  });
+
   it("an import failure stays in the dialog; a success selects the new universe", async () => {
     let fail = true;
     const imported = universe([4, 4], "Imported");

@@ -357,7 +357,16 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
   return (
     <div className="setup">
       <div className="setup-head">
-        <PageHeader eyebrow="New Game" title="League Setup" actions={<Button onClick={onExit}>Main Menu</Button>} />
+        <PageHeader
+          eyebrow="New Game"
+          title="League Setup"
+          actions={
+            // A save being made would be left open behind the menu.
+            <Button disabled={creating} onClick={onExit}>
+              Main Menu
+            </Button>
+          }
+        />
       </div>
       <div className="setup-body">
         <main className="setup-main">
