@@ -6,11 +6,14 @@
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
+#include "roster/positions.hpp"
+#include "roster/release.hpp"
+#include "roster/roster_views.hpp"
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
-#include "training/training.hpp"
 #include "season/schedule_views.hpp"
+#include "training/training.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -81,6 +84,15 @@ CommandTable game_commands() {
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
+
+    // Roster
+    t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);
+    t.save<>("player_ratings", keys(), Logging::Faults, player_ratings_command);
+    t.save<>("position_board", keys(), Logging::Faults, position_board_command);
+    t.save<std::int64_t, std::string>("relist_player", keys("playerId", "position"),
+                                      Logging::Faults, relist_player_command);
+    t.save<std::int64_t>("release_player", keys("playerId"), Logging::Faults,
+                         release_player_command);
 
     // Preseason training
     t.save<>("training", keys(), Logging::Faults, training_command);

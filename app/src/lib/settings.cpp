@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -21,8 +20,6 @@
 namespace tp {
 
 namespace {
-
-constexpr std::string_view kSettingsFile = "settings.json";
 
 std::optional<Settings> decode_settings(const json::Value& v, json::Source source,
                                         json::Error* failure) {
@@ -81,7 +78,7 @@ Settings read_settings_file(const std::filesystem::path& file) {
 Settings load_settings() {
     auto dir = data_dir();
     if (!dir) return {};
-    return read_settings_file(*dir / kSettingsFile);
+    return read_settings_file(*dir / kSettingsFileName);
 }
 
 Result<void> write_settings_file(const std::filesystem::path& file, const Settings& s) {
@@ -90,9 +87,7 @@ Result<void> write_settings_file(const std::filesystem::path& file, const Settin
     if (ec) return std::unexpected(Error::file(ec));
     // A name of its own per write: two writers at once each rename a whole
     // file into place and the later one wins.
-    static std::atomic<unsigned> counter{0};
-    auto temp = file;
-    temp += fmt::format(".{}-{}.tmp", ::getpid(), counter.fetch_add(1));
+    const auto temp = temporary_beside(file);
     if (auto written = write_new_file(temp, settings_text(s)); !written) {
         std::filesystem::remove(temp, ec);
         return written;
@@ -119,7 +114,7 @@ json::Value get_settings() {
 Result<json::Value> set_settings(const Settings& s) {
     auto dir = data_dir();
     if (!dir) return std::unexpected(Error::fixed("settings aren't available yet"));
-    TP_TRY(write_settings_file(*dir / kSettingsFile, s));
+    TP_TRY(write_settings_file(*dir / kSettingsFileName, s));
     apply_fullscreen(s.fullscreen);
     return settings_json(s);
 }

@@ -98,67 +98,6 @@ export type Rules = {
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
-export type Colors = { primary: string; secondary: string };
-
-// A program as the shared program card writes it.
-export type ProgramCard = {
-  id: number;
-  school: string;
-  nickname: string;
-  conference: string;
-  city: string;
-  state: string;
-  prestige: number;
-  team_ovr: number;
-  colors: Colors;
-};
-
-// A rostered player as roster lists write him; `ratings` in the order of his
-// rating set (hitting or pitching).
-export type RosterRow = {
-  id: number;
-  first_name: string;
-  last_name: string;
-  position: string;
-  class: string;
-  bats: string;
-  throws: string;
-  hometown: string;
-  home_state: string;
-  potential: string;
-  ovr: number;
-  ratings: number[];
-};
-
-// A coach of a program's staff with what his ratings are worth.
-export type StaffRow = {
-  id: number;
-  name: string;
-  role: string;
-  recruiting: number;
-  scouting: number;
-  development: number;
-  salary: number;
-  pitches: number;
-  scouts: number;
-  picks: number;
-  dev_change: number;
-};
-
-export type FacilityLevel = { label: string; level: number };
-
-// What the program chooser shows beside the list.
-export type ProgramPreview = {
-  reserves: number;
-  facilities: FacilityLevel[];
-  boosters: number;
-  booster_capacity: number;
-  assistants: StaffRow[];
-  best: RosterRow[];
-};
-
-export type RosterAnswer = { program: ProgramCard; players: JsonObject[] };
-
 export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
 export type StandingsGroup = { rows: StandingsRow[] };
 
@@ -238,6 +177,91 @@ export type NationalGame = {
   rival: boolean;
 };
 
+export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
+
+// "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
+export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
+
+export type Colors = { primary: string; secondary: string };
+
+// A program as the shared program card writes it.
+export type ProgramCard = {
+  id: number;
+  school: string;
+  nickname: string;
+  conference: string;
+  city: string;
+  state: string;
+  prestige: number;
+  team_ovr: number;
+  colors: Colors;
+};
+
+// A rostered player; `ratings` is his set in whole points: eight hitting
+// ratings, or five pitching ones for SP and RP.
+export type RosterPlayer = {
+  id: number;
+  first_name: string;
+  last_name: string;
+  position: Position;
+  class: ClassLabel;
+  bats: string;
+  throws: string;
+  hometown: string;
+  home_state: string;
+  potential: string;
+  ovr: number;
+  ratings: number[];
+};
+
+export type RosterAnswer = { program: ProgramCard; players: RosterPlayer[] };
+
+// A coach of a program's staff with what his ratings are worth.
+export type StaffRow = {
+  id: number;
+  name: string;
+  role: string;
+  recruiting: number;
+  scouting: number;
+  development: number;
+  salary: number;
+  pitches: number;
+  scouts: number;
+  picks: number;
+  dev_change: number;
+};
+
+export type FacilityLevel = { label: string; level: number };
+
+// What the program chooser shows beside the list.
+export type ProgramPreview = {
+  reserves: number;
+  facilities: FacilityLevel[];
+  boosters: number;
+  booster_capacity: number;
+  assistants: StaffRow[];
+  best: RosterPlayer[];
+};
+
+// One line of the league-wide ratings list.
+export type RatingsLine = RosterPlayer & { program_id: number; school: string; conference_id: number; conference: string };
+
+// One player of the position board; `ovr_at` follows his group's positions
+// (C to DH, or SP and RP).
+export type BoardRow = {
+  id: number;
+  name: string;
+  class: ClassLabel;
+  potential: string;
+  listed: Position;
+  original: Position;
+  ovr_at: number[];
+  trained: boolean;
+};
+
+// One season of a player's overall.
+export type HistoryPoint = { year: number; ovr: number };
+
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
 
@@ -299,12 +323,12 @@ export type Commands = {
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
   lineup: Cmd<None>;
-  player_history: Cmd<PlayerArg>;
+  player_history: Cmd<PlayerArg, HistoryPoint[]>;
   player_profile: Cmd<PlayerArg>;
-  player_ratings: Cmd<None>;
-  position_board: Cmd<None>;
-  release_player: Cmd<PlayerArg>;
-  relist_player: Cmd<{ playerId: number; position: string }>;
+  player_ratings: Cmd<None, RatingsLine[]>;
+  position_board: Cmd<None, BoardRow[]>;
+  release_player: Cmd<PlayerArg, null>;
+  relist_player: Cmd<{ playerId: number; position: Position }, BoardRow[]>;
   reset_lineup: Cmd<None>;
   roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;

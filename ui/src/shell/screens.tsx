@@ -9,13 +9,17 @@ import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
+import { PositionsPage, RosterPage } from "../screens/roster/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
 type Screen = ComponentType;
 
 // By navigation key; `program` and `conference` are the two page screens.
-export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {};
+export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
+  roster: RosterPage,
+  positions: PositionsPage,
+};
 
 // The `phase` entry: the screen of each phase that has one.
 export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {};
