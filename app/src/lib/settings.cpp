@@ -2,7 +2,6 @@
 #include "lib/settings.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -34,16 +33,6 @@ std::optional<Settings> decode_settings(const json::Value& v, json::Source sourc
         return std::nullopt;
     }
     return s;
-}
-
-// Writes all of `text` to a new file, flushed to the disk before it is
-// renamed, so the rename never exposes an empty or partial file.
-Result<void> write_new_file(const std::filesystem::path& path, std::string_view text) {
-    auto created = create_file(path, text, Flush::ToDisk);
-    if (!created)
-        return std::unexpected(
-            Error::file(std::error_code(created.error(), std::generic_category())));
-    return {};
 }
 
 }  // namespace
@@ -85,19 +74,9 @@ Result<void> write_settings_file(const std::filesystem::path& file, const Settin
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return std::unexpected(Error::file(ec));
-    // A name of its own per write: two writers at once each rename a whole
-    // file into place and the later one wins.
-    const auto temp = temporary_beside(file);
-    if (auto written = write_new_file(temp, settings_text(s)); !written) {
-        std::filesystem::remove(temp, ec);
-        return written;
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return std::unexpected(Error::file(ec));
-    }
+    if (auto written = replace_file(file, settings_text(s)); !written)
+        return std::unexpected(
+            Error::file(std::error_code(written.error(), std::generic_category())));
     return {};
 }
 

@@ -145,6 +145,9 @@ std::expected<DataClaim, std::string> claim_data_dir(std::optional<std::filesyst
 void setup_hook(const DataClaim& claim, FaultHandler faults) {
     if (claim.folder) {
         set_data_dir(*claim.folder);
+        // A fault that stopped the last run becomes its report now, before
+        // the interface asks for the newest one.
+        finish_fault_reports();
         if (faults == FaultHandler::Install) install_fault_handler();
         // Only now: the log needs the data folder fixed first.
         if (const auto& outcome = claim.migration) {

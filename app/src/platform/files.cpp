@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 namespace tp {
@@ -88,6 +89,19 @@ std::expected<void, int> rename_no_replace(const std::filesystem::path& from,
     }
     if (::link(from.c_str(), to.c_str()) != 0) return std::unexpected(errno);
     ::unlink(from.c_str());
+    return {};
+}
+
+std::expected<void, int> replace_file(const std::filesystem::path& path, std::string_view text) {
+    // A name of its own per write: two writers at once each rename a whole
+    // file into place and the later one wins.
+    const std::filesystem::path temp = temporary_beside(path);
+    if (auto created = create_file(temp, text, Flush::ToDisk); !created) return created;
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int failure = errno;
+        ::unlink(temp.c_str());
+        return std::unexpected(failure);
+    }
     return {};
 }
 

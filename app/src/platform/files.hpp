@@ -36,4 +36,9 @@ void remove_temporaries_of(const std::filesystem::path& file);
 std::expected<void, int> rename_no_replace(const std::filesystem::path& from,
                                            const std::filesystem::path& to);
 
+// Replaces (or creates) the file with `text`: written in full under a
+// temporary name beside it, flushed to the disk, then renamed over it. On
+// failure the old file is untouched and the temporary is gone.
+std::expected<void, int> replace_file(const std::filesystem::path& path, std::string_view text);
+
 }  // namespace tp

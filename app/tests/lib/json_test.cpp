@@ -268,6 +268,41 @@ TEST(JsonWriter, keeps_key_order_and_writes_absent_optionals_as_null) {
               R"({"zeta":1,"alpha":null,"list":[true,"a\"b\n\u0001"],"big":18446744073709551615})");
 }
 
+TEST(JsonWriter, every_control_character_is_escaped_in_texts_and_keys) {
+    // The five with a short form use it; the rest, up to 0x1F, take \u00XX.
+    auto expected = [](unsigned c) -> std::string {
+        switch (c) {
+            case '\b':
+                return "\\b";
+            case '\f':
+                return "\\f";
+            case '\n':
+                return "\\n";
+            case '\r':
+                return "\\r";
+            case '\t':
+                return "\\t";
+        }
+        return fmt::format("\\u{:04x}", c);
+    };
+    std::string all;
+    for (unsigned c = 0; c < 0x20; ++c) {
+        const std::string text(1, static_cast<char>(c));
+        all += text;
+        EXPECT_EQ(write(Value(text)), fmt::format("\"{}\"", expected(c))) << "byte " << c;
+        Value keyed;
+        keyed.add(text, 1);
+        EXPECT_EQ(write(keyed), fmt::format("{{\"{}\":1}}", expected(c))) << "byte " << c;
+        EXPECT_EQ(write_pretty(Value(text)), fmt::format("\"{}\"\n", expected(c))) << "byte " << c;
+    }
+    EXPECT_EQ(write(Value("\x1f")), R"("\u001f")");
+    EXPECT_EQ(write(Value("\"\\/\x7f")), "\"\\\"\\\\/\x7f\"");  // DEL and the solidus stay
+    all += "\"\\/\x7f end";
+    auto back = parse(write(Value(all)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->as_string(), all);
+}
+
 TEST(JsonWriter, pretty_form_indents_two_blanks_a_level_and_ends_with_a_line_feed) {
     Value naming;
     naming.add("playoff", "College World Series");
