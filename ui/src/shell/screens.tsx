@@ -7,6 +7,8 @@
 
 import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
+import { ChooseProgramScreen } from "../screens/newgame/choose_program";
+import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
 import { TrainingPage } from "../screens/training/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
@@ -26,9 +28,9 @@ export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {};
 
 // Before the game shell: setting up a new game and choosing the program.
 export const ENTRY_SCREENS: {
-  newGame?: ComponentType<NewGameProps>;
-  chooseProgram?: ComponentType<ChooseProgramProps>;
-} = {};
+  newGame: ComponentType<NewGameProps>;
+  chooseProgram: ComponentType<ChooseProgramProps>;
+} = { newGame: LeagueSetupScreen, chooseProgram: ChooseProgramScreen };
 
 export function screen_for(view: ViewKey, phase: Phase): Screen | undefined {
   return view === "phase" ? PHASE_SCREENS[phase] : SCREENS[view];
