@@ -8,6 +8,8 @@
 import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
+import { ScheduleScreen } from "../screens/season/schedule_screen";
+import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
@@ -17,6 +19,8 @@ type Screen = ComponentType;
 export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   roster: RosterPage,
   positions: PositionsPage,
+  schedule: ScheduleScreen,
+  scoreboard: ScoreboardScreen,
 };
 
 // The `phase` entry: the screen of each phase that has one.
