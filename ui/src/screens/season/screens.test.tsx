@@ -8,7 +8,8 @@ import { ShellContext, type ShellApi } from "../../shell/context";
 import { answer_from } from "../roster/test_data";
 import { ScheduleScreen } from "./schedule_screen";
 import { in_view } from "./scoreboard_screen";
-import type { BoxScore, BoxTeam } from "./wire";
+import { row_marks } from "./standings_screen";
+import type { BoxScore, BoxTeam, ConferenceTable, StandingsLine } from "./wire";
 
 afterEach(() => {
   cleanup();
@@ -137,4 +138,18 @@ describe("Scoreboard filters", () => {
     ["search is trimmed and case-blind", game({}), { day: "all", conference: null, search: "  coastal " }, true],
     ["search misses", game({}), { day: "all", conference: null, search: "valley" }, false],
   ])("%s", (_, g, filters, shown) => expect(in_view(g, filters)).toBe(shown));
+});
+
+describe("Standings row marks", () => {
+  const line = (id: number, berth: StandingsLine["berth"] = null) => ({ program_id: id, berth }) as StandingsLine;
+  const table = (berths: number, up = 0, down = 0): ConferenceTable =>
+    ({ berths, up, down, rows: [1, 2, 3, 4, 5, 6].map((id) => line(id)) }) as unknown as ConferenceTable;
+  it.each([
+    ["cut after the last berth", table(4), 4, line(4), "is-cut"],
+    ["no cut when every row goes", table(6), 6, line(6), ""],
+    ["no cut without a tournament", table(0), 1, line(1), ""],
+    ["own and out", table(4), 5, line(9, "out"), "is-me is-out"],
+    ["promotion zone", table(0, 2, 2), 2, line(2), "is-up"],
+    ["relegation zone", table(0, 2, 2), 5, line(5), "is-down"],
+  ])("%s", (_, t, place, row, marks) => expect(row_marks(t, place, 9, row)).toBe(marks));
 });
