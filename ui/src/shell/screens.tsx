@@ -10,6 +10,7 @@ import type { Phase } from "../api/commands";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ScheduleScreen } from "../screens/season/schedule_screen";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
+import { PostseasonScreen } from "../screens/season/postseason_screen";
 import { StandingsScreen } from "../screens/season/standings_screen";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
@@ -23,6 +24,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   schedule: ScheduleScreen,
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
+  postseason: PostseasonScreen,
 };
 
 // The `phase` entry: the screen of each phase that has one.

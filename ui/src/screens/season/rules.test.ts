@@ -3,6 +3,7 @@ import type { ScheduleRow } from "../../api/commands";
 import {
   batting_position,
   cut_after,
+  field_columns,
   game_label,
   games_behind,
   inning_cells,
@@ -153,5 +154,23 @@ describe("brackets", () => {
   it("puts the final first in the championship tab, then by number", () => {
     const list = [bracket({ id: 3, stage: "cws", number: 2 }), bracket({ id: 2, stage: "cws", number: 1 }), bracket({ id: 9, stage: "final", number: 1 })];
     expect(tab_brackets(list, "cws").map((b) => b.id)).toEqual([9, 2, 3]);
+  });
+});
+
+describe("field tree", () => {
+  it("feeds each super from regionals e and 17 - e, and the brackets from 1,4,5,8 and 2,3,6,7", () => {
+    const [regionals, supers, cws, final] = field_columns(64);
+    expect(supers?.map((s) => s.number)).toEqual([1, 4, 5, 8, 2, 3, 6, 7]);
+    expect(regionals?.slice(0, 4).map((s) => s.number)).toEqual([1, 16, 4, 13]);
+    expect(cws).toHaveLength(2);
+    expect(final).toHaveLength(1);
+  });
+  it.each([
+    [64, ["regional", "super", "cws", "final"]],
+    [32, ["regional", "cws", "final"]],
+    [16, ["super", "cws", "final"]],
+    [8, ["cws", "final"]],
+  ])("a field of %i has the rounds %o", (field, stages) => {
+    expect(field_columns(field).map((c) => c[0]?.stage)).toEqual(stages);
   });
 });

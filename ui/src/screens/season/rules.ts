@@ -3,7 +3,7 @@
 // bracket games. Pure, so the rules are tested without drawing anything.
 
 import type { NationalGame, ScheduleRow, Stage } from "../../api/commands";
-import { currentNaming } from "../../naming/naming";
+import { currentNaming, rename } from "../../naming/naming";
 import type { BoxBattingRow, BoxTeam, BracketFormat, BracketView, BracketStage, StandingsLine } from "./wire";
 
 export type ScheduleLine = ScheduleRow & { won: boolean | null; record: string };
@@ -191,4 +191,40 @@ export function tab_brackets(brackets: readonly BracketView[], tab: StageTab): B
     const fb = b.stage === "final" ? 0 : 1;
     return fa - fb || a.number - b.number || a.id - b.id;
   });
+}
+
+// The national field as columns from the first round to the final, each in
+// tree order so a slot sits level with the pair that feeds it.
+export type FieldSlot = { stage: BracketStage; number: number };
+
+export function field_columns(field: number): FieldSlot[][] {
+  const cws_feed = [1, 4, 5, 8, 2, 3, 6, 7];
+  const columns: FieldSlot[][] = [];
+  const with_supers = field === 64 || field === 16;
+  const with_regionals = field === 64 || field === 32;
+  if (with_regionals) {
+    const regionals = with_supers ? cws_feed.flatMap((e) => [e, 17 - e]) : cws_feed;
+    columns.push(regionals.map((number) => ({ stage: "regional", number })));
+  }
+  if (with_supers) columns.push(cws_feed.map((number) => ({ stage: "super", number })));
+  columns.push([1, 2].map((number) => ({ stage: "cws", number })));
+  columns.push([{ stage: "final", number: 1 }]);
+  return columns;
+}
+
+export function empty_slot_label(slot: FieldSlot): string {
+  switch (slot.stage) {
+    case "regional":
+      return `Regional ${slot.number}`;
+    case "super":
+      return `Super ${slot.number}`;
+    case "cws":
+      return rename(`CWS ${slot.number}`);
+    default:
+      return "National Champion";
+  }
+}
+
+export function short_name(name: string): string {
+  return name.replaceAll(" Super Regional", " Super");
 }

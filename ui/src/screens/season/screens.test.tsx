@@ -9,7 +9,8 @@ import { answer_from } from "../roster/test_data";
 import { ScheduleScreen } from "./schedule_screen";
 import { in_view } from "./scoreboard_screen";
 import { row_marks } from "./standings_screen";
-import type { BoxScore, BoxTeam, ConferenceTable, StandingsLine } from "./wire";
+import { PostseasonScreen } from "./postseason_screen";
+import type { BoxScore, BoxTeam, BracketView, ConferenceTable, StandingsLine } from "./wire";
 
 afterEach(() => {
   cleanup();
@@ -152,4 +153,64 @@ describe("Standings row marks", () => {
     ["promotion zone", table(0, 2, 2), 2, line(2), "is-up"],
     ["relegation zone", table(0, 2, 2), 5, line(5), "is-down"],
   ])("%s", (_, t, place, row, marks) => expect(row_marks(t, place, 9, row)).toBe(marks));
+});
+
+describe("Postseason", () => {
+  const team = (seed: number, id: number, w: number, l: number) => ({ seed, program_id: id, school: `School ${id}`, w, l });
+  const gameOf = (id: number, slot: number, played: boolean) => ({
+    id,
+    slot,
+    day: 120,
+    home_id: 1,
+    away_id: 2,
+    home_runs: played ? 5 : null,
+    away_runs: played ? 3 : null,
+  });
+  const final: BracketView = {
+    id: 9,
+    stage: "final",
+    number: 1,
+    name: "National Finals",
+    format: "series",
+    champion_id: 1,
+    teams: [team(1, 1, 2, 1), team(2, 2, 1, 2)],
+    games: [gameOf(91, 1, true), gameOf(92, 2, true), gameOf(93, 3, true)],
+  };
+  const regional: BracketView = {
+    id: 3,
+    stage: "regional",
+    number: 1,
+    name: "School 1 Regional",
+    format: "double_elim",
+    champion_id: null,
+    teams: [team(1, 1, 1, 0), team(2, 2, 0, 1), team(3, 3, 0, 0), team(4, 4, 0, 0)],
+    games: [gameOf(31, 1, true), gameOf(32, 2, false)],
+  };
+
+  async function show(brackets: BracketView[]) {
+    answer_from({ brackets: brackets as unknown as JsonValue, league_rules: { field: 64 } });
+    render(within_shell(shell(), <PostseasonScreen />));
+    await act(async () => undefined);
+  }
+
+  it("waits for the postseason", async () => {
+    await show([]);
+    expect(screen.getByText("Postseason not started")).toBeTruthy();
+  });
+
+  it("crowns the champion, follows the user's run and labels the games", async () => {
+    await show([regional, final]);
+    expect(screen.getByRole("status").textContent).toContain("School 1");
+    expect(screen.getByRole("status").textContent).toContain("2-1");
+    const run = screen.getByText("Your run").closest("section") as HTMLElement;
+    expect(within(run).getAllByText(/Won|Live|Out/).map((e) => e.textContent)).toEqual(["Live", "Won"]);
+    const card = screen.getByRole("region", { name: "National Finals" });
+    expect(within(card).getByText("School 1 def. School 2")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Regionals" }));
+    const reg = screen.getByRole("region", { name: "School 1 Regional" });
+    expect(within(reg).getByText("G1")).toBeTruthy();
+    expect((within(reg).getByText("G2").closest("button") as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(screen.getByRole("button", { name: "Field" }));
+    expect(screen.getByText("Super 1")).toBeTruthy();
+  });
 });
