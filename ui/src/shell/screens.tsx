@@ -12,6 +12,7 @@ import { ScheduleScreen } from "../screens/season/schedule_screen";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
 import { StandingsScreen } from "../screens/season/standings_screen";
+import { TrainingPage } from "../screens/training/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
@@ -25,6 +26,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
   postseason: PostseasonScreen,
+  training: TrainingPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.
