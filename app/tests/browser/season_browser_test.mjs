@@ -23,6 +23,7 @@ const data = mkdtempSync(join(tmpdir(), "tovrane-season-"));
 const testKey = "season-browser-test-key";
 let bridge;
 let browser;
+let page;
 
 function check(condition, text) {
   if (!condition) throw new Error(text);
@@ -83,7 +84,7 @@ async function open_save(page) {
 try {
   const url = await start_bridge();
   browser = await chromium.launch({ executablePath: browserPath, args: ["--no-sandbox"] });
-  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
   await page.goto(url);
   await page.getByRole("button", { name: "New Game" }).waitFor({ timeout: 15000 });
 
@@ -96,8 +97,13 @@ try {
 
   // The season through the header: start it, then sim two weeks.
   await header_action(page, "Start Season").click({ timeout: 15000 });
+  // Unused training picks ask for a second press.
+  const confirm = page.locator(".page-actions").getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
+  const sim1 = header_action(page, "Sim Week 1");
+  await confirm.or(sim1).first().waitFor({ timeout: 15000 });
+  if (await confirm.count()) await confirm.click();
   for (const week of [1, 2]) {
-    await header_action(page, `Sim Week ${week}`).click({ timeout: 60000 });
+    await header_action(page, `Sim Week ${week}`).click({ timeout: 20000 });
   }
   await header_action(page, "Sim Week 3").waitFor({ timeout: 60000 });
   check(true, "two weeks simmed through the header's action");
@@ -174,6 +180,7 @@ try {
   const final = brackets.find((b) => b.stage === "final");
   check(final && final.champion_id !== null, "the postseason has a champion");
   const champ = final.teams.find((t) => t.program_id === final.champion_id);
+  await call(page, "close_save");
   await open_save(page);
   await nav(page, "Postseason").click();
   await page.getByRole("heading", { name: "Postseason" }).waitFor({ timeout: 15000 });
@@ -187,6 +194,7 @@ try {
 } catch (error) {
   console.error(`not ok - ${error.message}`);
   process.exitCode = 1;
+  if (page) await page.screenshot({ path: join(shotDir, "failure.png") }).catch(() => undefined);
 } finally {
   if (browser) await browser.close();
   if (bridge && bridge.exitCode === null) bridge.kill();
