@@ -10,6 +10,10 @@ import type { Phase } from "../api/commands";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
+import { ScheduleScreen } from "../screens/season/schedule_screen";
+import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
+import { PostseasonScreen } from "../screens/season/postseason_screen";
+import { StandingsScreen } from "../screens/season/standings_screen";
 import { TrainingPage } from "../screens/training/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
@@ -20,6 +24,10 @@ type Screen = ComponentType;
 export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   roster: RosterPage,
   positions: PositionsPage,
+  schedule: ScheduleScreen,
+  scoreboard: ScoreboardScreen,
+  standings: StandingsScreen,
+  postseason: PostseasonScreen,
   training: TrainingPage,
 };
 
