@@ -12,7 +12,9 @@
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
+#include "season/home_week.hpp"
 #include "season/schedule_views.hpp"
+#include "season/week_notes.hpp"
 #include "training/training.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
@@ -84,6 +86,8 @@ CommandTable game_commands() {
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
+    t.save<std::int64_t>("home_week", keys("programId"), Logging::Faults, home_week_command);
+    t.save<std::int32_t>("week_notes", keys("week"), Logging::Faults, week_notes_command);
 
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);
