@@ -53,8 +53,6 @@ export type Pennant = {
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
-export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
-export type StandingsGroup = { rows: StandingsRow[] };
 
 export type TrainingState = { max: number; used: number };
 export type CoachingCareer = { coach: { points: number } };
@@ -190,6 +188,263 @@ export type BoardRow = {
 // One season of a player's overall.
 export type HistoryPoint = { year: number; ovr: number };
 
+// A record as a pair: [wins, losses].
+export type WinLoss = readonly [wins: number, losses: number];
+
+// Where a program stands in its conference's tournament race.
+export type Berth = "clinched" | "alive" | "out";
+
+// One program's line in its conference's table. Ranks and the RPI are null
+// until it has played; `rpi_prior` (the rank at the start of the week) is
+// null in the first week and once the regular season is complete.
+export type StandingsRow = {
+  program_id: number;
+  school: string;
+  conf_w: number;
+  conf_l: number;
+  w: number;
+  l: number;
+  rpi_rank: number | null;
+  rpi_prior: number | null;
+  rpi: number | null;
+  sos_rank: number | null;
+  vs_top50: WinLoss;
+  runs_for: number;
+  runs_against: number;
+  hits: number;
+  home_runs: number;
+  stolen_bases: number;
+  conf_rem: number;
+  last10: WinLoss;
+  streak: number;
+  berth: Berth | null;
+};
+
+// One conference's table, rows in standing order. `berths` is the number of
+// tournament places (0, 4 or 8); `up` and `down` the promotion and
+// relegation zones at the top and bottom (0 when none).
+export type ConferenceStandings = {
+  conference_id: number;
+  name: string;
+  abbrev: string;
+  berths: number;
+  tier: number | null;
+  up: number;
+  down: number;
+  rows: StandingsRow[];
+};
+
+// A program's national RPI rank after a week beside its rank a week before,
+// with its regular-season record through the week; best rank first.
+export type RpiMove = {
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+  rank: number;
+  prior: number;
+};
+
+// One played game's box score: the away side first, then the home side.
+export type BoxBattingRow = {
+  player_id: number;
+  name: string;
+  position: string; // as played; "" for a player who never took the field
+  ab: number;
+  r: number;
+  h: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  sb: number;
+  entered: "pinch_hitter" | "pinch_runner" | "defense" | null;
+};
+
+export type BoxPitchingRow = {
+  player_id: number;
+  name: string;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  pitches: number;
+  decision: "W" | "L" | "S" | null;
+};
+
+export type BoxTeam = {
+  program_id: number;
+  school: string;
+  nickname: string;
+  runs: number;
+  hits: number;
+  errors: number;
+  innings: number[];
+  batting: BoxBattingRow[];
+  pitching: BoxPitchingRow[];
+};
+
+export type BoxScore = {
+  id: number;
+  year: number;
+  week: number;
+  weekday: Weekday;
+  stage: Stage;
+  teams: [away: BoxTeam, home: BoxTeam];
+};
+
+// The postseason's brackets of the current year, by id.
+export type BracketStage = Exclude<Stage, "regular">;
+export type BracketFormat = "double_elim" | "series" | "single";
+
+export type BracketTeamView = { seed: number; program_id: number; school: string; w: number; l: number };
+
+export type BracketGameView = {
+  id: number;
+  slot: number;
+  day: number;
+  home_id: number;
+  away_id: number;
+  home_runs: number | null;
+  away_runs: number | null;
+};
+
+export type BracketView = {
+  id: number;
+  stage: BracketStage;
+  number: number;
+  name: string;
+  format: BracketFormat;
+  champion_id: number | null;
+  teams: BracketTeamView[];
+  games: BracketGameView[];
+};
+
+// A player's season line at one program; also the lineup view's rows.
+export type TeamBattingLine = {
+  player_id: number;
+  name: string;
+  position: string; // the player's listed position
+  g: number;
+  pa: number;
+  ab: number;
+  r: number;
+  h: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  hbp: number;
+  sb: number;
+  cs: number;
+  sf: number;
+  war: number;
+};
+
+export type TeamPitchingLine = {
+  player_id: number;
+  name: string;
+  position: string;
+  g: number;
+  gs: number;
+  w: number;
+  l: number;
+  sv: number;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  hbp: number;
+  fip_base: number; // FIP = 3 × (13 hr + 3 (bb + hbp) − 2 so + fip_base) / outs
+  war: number;
+};
+
+// Fielding runs are above the average fielder at the position that year.
+export type TeamFieldingRow = {
+  player_id: number;
+  name: string;
+  year: number;
+  program_id: number;
+  position: "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "SP" | "RP";
+  g: number;
+  pa: number;
+  outs: number;
+  po: number;
+  a: number;
+  e: number;
+  oaa: number;
+  fld: number;
+  rng: number;
+  arm: number;
+  frm: number;
+};
+
+export type TeamStats = {
+  batting: TeamBattingLine[];
+  pitching: TeamPitchingLine[];
+  fielding: TeamFieldingRow[];
+};
+
+// One team statistic against every program that has played this season.
+export type TeamRank = {
+  key: "rpg" | "avg" | "obp" | "slg" | "hr" | "sb" | "era" | "ra" | "whip" | "k9" | "bb9" | "hr9" | "fpct" | "e";
+  label: string;
+  title: string;
+  group: "batting" | "pitching" | "fielding";
+  kind: "per" | "rate" | "count";
+  value: number;
+  league: number;
+  national: number;
+  teams: number;
+  conference: number;
+  conference_teams: number;
+};
+
+// A probable starter's card: who he is and his line of the year so far.
+export type StarterCard = {
+  player_id: number;
+  first_name: string;
+  last_name: string;
+  hometown: string;
+  home_state: string;
+  class: "FR" | "SO" | "JR" | "SR" | "--";
+  throws: "L" | "R";
+  w: number;
+  l: number;
+  outs: number;
+  er: number;
+};
+
+// One game of the user's coming week with both probable starters.
+export type HomeGame = {
+  game_id: number;
+  day: number;
+  week: number;
+  weekday: string;
+  stage: Stage;
+  home: boolean;
+  conference: boolean;
+  opponent_id: number;
+  ours: StarterCard;
+  theirs: StarterCard;
+};
+
+export type RpiPoint = { week: number; rank: number };
+export type HomeWeek = { games: HomeGame[]; rpi: RpiPoint[] };
+
+// A news item of a week: a new conference leader or a long winning streak.
+export type WeekNote = { program_id: number; school: string; label: "Conference race" | "Winning streak"; title: string };
+
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
 
@@ -236,18 +491,18 @@ export type Commands = {
   show_universe_files: Cmd<IdArg>;
   universe_detail: Cmd<IdArg>;
   advance: Cmd<None, GameState>;
-  box_score: Cmd<GameArg>;
+  box_score: Cmd<GameArg, BoxScore>;
   brackets: Cmd<None>;
-  home_week: Cmd<ProgramArg>;
+  home_week: Cmd<ProgramArg, HomeWeek>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
-  rpi_moves: Cmd<WeekArg>;
+  rpi_moves: Cmd<WeekArg, RpiMove[]>;
   schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
-  standings: Cmd<None, StandingsGroup[]>;
-  team_ranks: Cmd<ProgramArg>;
-  team_stats: Cmd<ProgramArg>;
-  week_notes: Cmd<WeekArg>;
+  standings: Cmd<None, ConferenceStandings[]>;
+  team_ranks: Cmd<ProgramArg, TeamRank[]>;
+  team_stats: Cmd<ProgramArg, TeamStats>;
+  week_notes: Cmd<WeekArg, WeekNote[]>;
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
   lineup: Cmd<None>;

@@ -8,6 +8,9 @@
 import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
+import { HomePage } from "../screens/season/home_screen";
+import { RankingsScreen } from "../screens/season/rankings_screen";
+import { StatsScreen } from "../screens/season/stats_screen";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
@@ -17,6 +20,9 @@ type Screen = ComponentType;
 export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   roster: RosterPage,
   positions: PositionsPage,
+  home: HomePage,
+  rankings: RankingsScreen,
+  stats: StatsScreen,
 };
 
 // The `phase` entry: the screen of each phase that has one.
