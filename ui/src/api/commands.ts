@@ -54,7 +54,8 @@ export type Pennant = {
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
 
-export type TrainingState = { max: number; used: number };
+export type TrainingPick = { player_id: number; rating: string; gain: number };
+export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
 export type CoachingCareer = { coach: { points: number } };
 export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
 export type AppInfo = { version: string; steam: boolean };
@@ -515,7 +516,7 @@ export type Commands = {
   reset_lineup: Cmd<None>;
   roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;
-  train: Cmd<{ playerId: number; rating: number }>;
+  train: Cmd<{ playerId: number; rating: number }, number>;
   training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;
   awards: Cmd<YearArg>;

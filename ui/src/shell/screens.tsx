@@ -11,6 +11,7 @@ import { PositionsPage, RosterPage } from "../screens/roster/pages";
 import { HomePage } from "../screens/season/home_screen";
 import { RankingsScreen } from "../screens/season/rankings_screen";
 import { StatsScreen } from "../screens/season/stats_screen";
+import { TrainingPage } from "../screens/training/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
@@ -23,6 +24,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   home: HomePage,
   rankings: RankingsScreen,
   stats: StatsScreen,
+  training: TrainingPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.
