@@ -29,23 +29,22 @@ constexpr std::string_view kFinishedRegular =
 
 constexpr std::int32_t kRegularWeeks = 14;
 
-using GameRowT = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t,
-                            bool>;
+using GameRowT =
+    std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t, bool>;
 
 Result<std::int64_t> fielded_starter(Db& db, const DayRosters& rosters, std::int64_t program_id) {
     const auto team = rosters.teams.find(program_id);
     if (team == rosters.teams.end()) {
         const auto school =
             TP_TRY(db.maybe<std::string>("SELECT school FROM programs WHERE id = ?1", program_id));
-        return std::unexpected(Error::damaged(fmt::format(
-            "{} can't field a team: it has no rostered players",
-            school ? *school : fmt::format("program {}", program_id))));
+        return std::unexpected(
+            Error::damaged(fmt::format("{} can't field a team: it has no rostered players",
+                                       school ? *school : fmt::format("program {}", program_id))));
     }
     if (auto ok = check_team_roster(team->second.roster, team->second.card); !ok)
         return std::unexpected(Error::damaged(ok.error()));
-    const Side side =
-        build_day_side(team->second.roster, team->second.card, rosters.context, std::nullopt,
-                       std::nullopt);
+    const Side side = build_day_side(team->second.roster, team->second.card, rosters.context,
+                                     std::nullopt, std::nullopt);
     return side.starter.id;
 }
 
@@ -60,8 +59,8 @@ std::string_view starter_class(std::int64_t year, std::int64_t hs_class) {
 }
 
 Result<StarterCard> load_starter_card(Db& db, std::int64_t player_id, std::int64_t year) {
-    using Who = std::tuple<std::string, std::string, std::string, std::string, std::int64_t,
-                           std::string>;
+    using Who =
+        std::tuple<std::string, std::string, std::string, std::string, std::int64_t, std::string>;
     auto [first, last, hometown, state, hs_class, throws] = TP_TRY(db.one<Who>(
         "SELECT first_name, last_name, hometown, home_state, hs_class, throws FROM players "
         "WHERE id = ?1",
@@ -72,9 +71,17 @@ Result<StarterCard> load_starter_card(Db& db, std::int64_t player_id, std::int64
         "COALESCE(SUM(l.outs), 0), COALESCE(SUM(l.er), 0) FROM pitching_lines l JOIN games g "
         "ON g.id = l.game_id WHERE g.year = ?1 AND l.player_id = ?2",
         year, player_id));
-    return StarterCard{player_id, std::move(first), std::move(last), std::move(hometown),
-                       std::move(state), std::string(starter_class(year, hs_class)),
-                       std::move(throws), w, l, outs, er};
+    return StarterCard{player_id,
+                       std::move(first),
+                       std::move(last),
+                       std::move(hometown),
+                       std::move(state),
+                       std::string(starter_class(year, hs_class)),
+                       std::move(throws),
+                       w,
+                       l,
+                       outs,
+                       er};
 }
 
 json::Value starter_card_json(const StarterCard& c) {

@@ -47,7 +47,8 @@ std::unordered_map<std::int64_t, std::int64_t> conference_leaders(
     const std::vector<NoteProgram>& programs, const WeekTallies& tallies) {
     std::unordered_map<std::int64_t, std::int64_t> leaders;
     std::unordered_map<std::int64_t, const NoteProgram*> by_id;
-    for (const NoteProgram& p : programs) by_id.emplace(p.id, &p);
+    for (const NoteProgram& p : programs)
+        by_id.emplace(p.id, &p);
     for (const NoteProgram& x : programs) {
         const auto tx = tallies.find(x.id);
         if (tx == tallies.end() || tx->second.conf_wins + tx->second.conf_losses == 0) continue;
@@ -78,12 +79,13 @@ Result<std::vector<WeekNote>> week_notes(Db& db, std::int32_t week) {
 
     using ProgramRow = std::tuple<std::int64_t, std::string, std::int64_t>;
     std::vector<NoteProgram> programs;
-    const std::vector<ProgramRow> program_rows =
-        TP_TRY(db.all<ProgramRow>("SELECT id, school, conference_id FROM programs ORDER BY school"));
+    const std::vector<ProgramRow> program_rows = TP_TRY(
+        db.all<ProgramRow>("SELECT id, school, conference_id FROM programs ORDER BY school"));
     for (const auto& [id, school, conference_id] : program_rows)
         programs.push_back({school, id, conference_id});
     std::unordered_map<std::int64_t, const NoteProgram*> by_id;
-    for (const NoteProgram& p : programs) by_id.emplace(p.id, &p);
+    for (const NoteProgram& p : programs)
+        by_id.emplace(p.id, &p);
     const IdNames abbrevs = TP_TRY(collect_id_names(db, "SELECT id, abbrev FROM conferences"));
 
     using GameRowT =
@@ -113,10 +115,10 @@ Result<std::vector<WeekNote>> week_notes(Db& db, std::int32_t week) {
         if (was == before->end() || was->second == leader) continue;
         const auto abbrev = abbrevs.find(conference);
         const std::string school = school_of(leader);
-        race.push_back({leader, school, "Conference race",
-                        fmt::format("{} takes first in the {}", school,
-                                    abbrev == abbrevs.end() ? std::string("conference")
-                                                            : abbrev->second)});
+        race.push_back(
+            {leader, school, "Conference race",
+             fmt::format("{} takes first in the {}", school,
+                         abbrev == abbrevs.end() ? std::string("conference") : abbrev->second)});
     }
     // Two conferences' new leaders with the same school name keep the order
     // of their conference ids, so the answer never depends on hashing.

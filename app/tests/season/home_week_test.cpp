@@ -58,8 +58,7 @@ TEST(HomeWeek, before_the_first_game_the_first_week_and_no_rpi) {
     ASSERT_FALSE(week.games.empty());
     EXPECT_TRUE(week.rpi.empty());
     const auto first_day = *db.one<std::int32_t>(
-        "SELECT MIN(day) FROM games WHERE year = 2027 AND (home_id = ?1 OR away_id = ?1)",
-        program);
+        "SELECT MIN(day) FROM games WHERE year = 2027 AND (home_id = ?1 OR away_id = ?1)", program);
     const auto in_week = *db.one<std::int64_t>(
         "SELECT COUNT(*) FROM games WHERE year = 2027 AND (home_id = ?1 OR away_id = ?1) AND "
         "day / 7 = ?2 / 7",
@@ -71,8 +70,8 @@ TEST(HomeWeek, before_the_first_game_the_first_week_and_no_rpi) {
         EXPECT_NE(g.opponent_id, program);
         EXPECT_NE(g.ours.player_id, g.theirs.player_id);
         EXPECT_EQ(g.ours.w + g.ours.l + g.ours.outs + g.ours.er, 0u);
-        const auto own = *db.one<std::int64_t>("SELECT program_id FROM players WHERE id = ?1",
-                                               g.ours.player_id);
+        const auto own =
+            *db.one<std::int64_t>("SELECT program_id FROM players WHERE id = ?1", g.ours.player_id);
         EXPECT_EQ(own, program);
         EXPECT_NE(g.ours.class_label, "");
     }
@@ -89,13 +88,13 @@ TEST(HomeWeek, a_postseason_game_stands_alone_and_ends_a_regular_week) {
     ASSERT_EQ(games.size(), 2u);
 
     test::exec_ok(db, fmt::format("UPDATE games SET stage = 'regional' WHERE id = {}",
-                            std::get<0>(games[1])));
+                                  std::get<0>(games[1])));
     const HomeWeek cut = week_of(db, program);
     ASSERT_EQ(cut.games.size(), 1u);
     EXPECT_EQ(cut.games[0].game_id, std::get<0>(games[0]));
 
-    test::exec_ok(db, fmt::format("UPDATE games SET stage = 'super' WHERE id = {}",
-                            std::get<0>(games[0])));
+    test::exec_ok(
+        db, fmt::format("UPDATE games SET stage = 'super' WHERE id = {}", std::get<0>(games[0])));
     const HomeWeek alone = week_of(db, program);
     ASSERT_EQ(alone.games.size(), 1u);
     EXPECT_EQ(alone.games[0].stage, "super");
@@ -139,10 +138,11 @@ Db small_season() {
     test::insert_game_row(db, 3, 2027, "regular_season");
     test::exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'One', 'C1')");
     for (int id = 1; id <= 4; ++id)
-        test::exec_ok(db, fmt::format("INSERT INTO programs (id, conference_id, school, nickname, city, "
-                                "state, lat, lon, prestige, roster_limit) VALUES ({0}, 1, "
-                                "'School {0}', 'Owls', 'Town', 'ST', 0, 0, 50, 34)",
-                                id));
+        test::exec_ok(
+            db, fmt::format("INSERT INTO programs (id, conference_id, school, nickname, city, "
+                            "state, lat, lon, prestige, roster_limit) VALUES ({0}, 1, "
+                            "'School {0}', 'Owls', 'Town', 'ST', 0, 0, 50, 34)",
+                            id));
     return db;
 }
 
@@ -161,8 +161,8 @@ TEST(HomeWeek, rpi_path_skips_weeks_without_games_and_days_outside_the_season) {
     finished(db, 2, 3, 4, 1, 6);
     finished(db, 15, 2, 3, 4, 4);  // a tie is a home loss
     finished(db, 16, 4, 1, 2, 7);
-    finished(db, 98, 1, 3, 9, 0);   // past the regular season's last week
-    finished(db, -1, 1, 4, 9, 0);   // before its first
+    finished(db, 98, 1, 3, 9, 0);  // past the regular season's last week
+    finished(db, -1, 1, 4, 9, 0);  // before its first
     finished(db, 20, 1, 2, 0, 9, "conference");
 
     std::vector<TeamGame> so_far;
@@ -195,7 +195,8 @@ TEST(HomeWeek, equal_rpi_ranks_the_smaller_id_first) {
     finished(db, 0, 1, 2, 5, 3);
     finished(db, 0, 3, 4, 5, 3);
     std::vector<std::uint32_t> ranks;
-    for (std::int64_t p = 1; p <= 4; ++p) ranks.push_back(week_of(db, p).rpi.at(0).rank);
+    for (std::int64_t p = 1; p <= 4; ++p)
+        ranks.push_back(week_of(db, p).rpi.at(0).rank);
     EXPECT_EQ(ranks, (std::vector<std::uint32_t>{1, 3, 2, 4}));
 }
 
@@ -206,15 +207,14 @@ TEST(HomeWeek, answer_keys_in_order) {
     g.theirs = {12, "Cy", "Di", "City", "TX", "--", "L", 0, 0, 0, 0};
     week.games.push_back(g);
     week.rpi.push_back({1, 5});
-    EXPECT_EQ(
-        json::write(home_week_json(week)),
-        R"({"games":[{"game_id":7,"day":3,"week":1,"weekday":"Thu","stage":"regular",)"
-        R"("home":true,"conference":false,"opponent_id":9,)"
-        R"("ours":{"player_id":11,"first_name":"Al","last_name":"Bo","hometown":"Town",)"
-        R"("home_state":"ST","class":"SO","throws":"R","w":1,"l":2,"outs":30,"er":4},)"
-        R"("theirs":{"player_id":12,"first_name":"Cy","last_name":"Di","hometown":"City",)"
-        R"("home_state":"TX","class":"--","throws":"L","w":0,"l":0,"outs":0,"er":0}}],)"
-        R"("rpi":[{"week":1,"rank":5}]})");
+    EXPECT_EQ(json::write(home_week_json(week)),
+              R"({"games":[{"game_id":7,"day":3,"week":1,"weekday":"Thu","stage":"regular",)"
+              R"("home":true,"conference":false,"opponent_id":9,)"
+              R"("ours":{"player_id":11,"first_name":"Al","last_name":"Bo","hometown":"Town",)"
+              R"("home_state":"ST","class":"SO","throws":"R","w":1,"l":2,"outs":30,"er":4},)"
+              R"("theirs":{"player_id":12,"first_name":"Cy","last_name":"Di","hometown":"City",)"
+              R"("home_state":"TX","class":"--","throws":"L","w":0,"l":0,"outs":0,"er":0}}],)"
+              R"("rpi":[{"week":1,"rank":5}]})");
 }
 
 }  // namespace

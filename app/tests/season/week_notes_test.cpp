@@ -47,7 +47,8 @@ std::vector<WeekNote> notes(Db& db, std::int32_t week) {
 TEST(WeekNotes, streak_of_seven_is_news_and_six_is_not) {
     for (int wins : {6, 7, 8}) {
         Db db = league({"Alpha", "Bravo"});
-        for (int d = 0; d < wins; ++d) play(db, 7 + d % 7, 1, 2, false);
+        for (int d = 0; d < wins; ++d)
+            play(db, 7 + d % 7, 1, 2, false);
         const auto got = notes(db, 2);
         if (wins < 7) {
             EXPECT_TRUE(got.empty()) << wins;
@@ -61,7 +62,8 @@ TEST(WeekNotes, streak_of_seven_is_news_and_six_is_not) {
 
 TEST(WeekNotes, streak_needs_a_win_in_the_week_and_ends_on_a_loss) {
     Db db = league({"Alpha", "Bravo"});
-    for (int d = 0; d < 7; ++d) play(db, d, 1, 2, false);
+    for (int d = 0; d < 7; ++d)
+        play(db, d, 1, 2, false);
     EXPECT_EQ(notes(db, 1).size(), 1u);
     // No game in week 2: the streak stands but is no news.
     EXPECT_TRUE(notes(db, 2).empty());
@@ -75,7 +77,8 @@ TEST(WeekNotes, only_three_longest_streaks_lower_id_first_on_ties) {
     Db db = league({"A", "B", "C", "D", "E", "F", "G", "H"});
     // Programs 1-4 beat 5-8; program 4 gets one more win than the rest.
     for (int d = 0; d < 7; ++d)
-        for (std::int64_t p = 1; p <= 4; ++p) play(db, d, p, p + 4, false);
+        for (std::int64_t p = 1; p <= 4; ++p)
+            play(db, d, p, p + 4, false);
     play(db, 6, 4, 5, false);
     const auto got = notes(db, 1);
     ASSERT_EQ(got.size(), 3u);
@@ -120,14 +123,17 @@ TEST(WeekNotes, no_race_in_week_one_or_when_the_leader_holds) {
 
 TEST(WeekNotes, nothing_before_any_game_outside_the_season_or_after_the_regular_season) {
     Db db = league({"Alpha", "Bravo"});
-    for (std::int32_t week : {-1, 0, 1, 14, 15}) EXPECT_TRUE(notes(db, week).empty()) << week;
-    for (int d = 0; d < 7; ++d) play(db, 98 + d, 1, 2, true, "regional");
+    for (std::int32_t week : {-1, 0, 1, 14, 15})
+        EXPECT_TRUE(notes(db, week).empty()) << week;
+    for (int d = 0; d < 7; ++d)
+        play(db, 98 + d, 1, 2, true, "regional");
     EXPECT_TRUE(notes(db, 14).empty());
 }
 
 TEST(WeekNotes, answer_keys_in_order) {
     Db db = league({"Alpha", "Bravo"});
-    for (int d = 0; d < 7; ++d) play(db, d, 1, 2, false);
+    for (int d = 0; d < 7; ++d)
+        play(db, d, 1, 2, false);
     auto r = week_notes(db, 1);
     ASSERT_TRUE(r);
     EXPECT_EQ(json::write(week_notes_json(*r)),
