@@ -3,7 +3,7 @@
 // at a position, and the texts of the train button and its toast.
 
 import type { Position, RosterPlayer, TrainingPick, TrainingState } from "../../api/commands";
-import { is_pitcher } from "../roster/roster_rules";
+import { counts_at, is_pitcher } from "../roster/roster_rules";
 
 export type TrainingLabel = { short: string; full: string };
 
@@ -30,23 +30,8 @@ export function training_labels(position: Position): readonly TrainingLabel[] {
   return is_pitcher(position) ? PITCHER_TRAINING : HITTER_TRAINING;
 }
 
-const COUNTS: Readonly<Record<Position, readonly number[]>> = {
-  C: [0, 1, 2, 4, 7],
-  "1B": [0, 1, 2, 5],
-  "2B": [0, 1, 2, 3, 5, 7],
-  SS: [0, 1, 2, 3, 5, 7],
-  "3B": [0, 1, 2, 3, 5, 7],
-  LF: [0, 1, 2, 3, 6, 7],
-  CF: [0, 1, 2, 3, 6, 7],
-  RF: [0, 1, 2, 3, 6, 7],
-  DH: [0, 1, 2],
-  SP: [0, 1, 2, 3, 4],
-  RP: [0, 1, 2, 3, 4],
-};
-
-export function counts_for_training(position: Position, index: number): boolean {
-  return COUNTS[position].includes(index);
-}
+// The same ratings count as on the roster screens.
+export const counts_for_training = counts_at;
 
 export function rating_tooltip(position: Position, index: number): string {
   const full = training_labels(position)[index]?.full ?? "";
