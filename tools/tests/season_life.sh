@@ -1,8 +1,9 @@
 #!/bin/sh
 # A season of the built-in league through the command runner: a new save, a
-# program chosen, the regular season simmed by week, to a week and to its
-# end, the postseason by round and to its end, and the move into the season
-# review, with the game state after every step and the refusals on the way.
+# program chosen, the regular season simmed by week, to a week, to the user's
+# next game (handed to Game Day, then let go) and to its end, the postseason
+# by round and to its end, and the move into the season review, with the game
+# state after every step and the refusals on the way.
 # Usage: season_life.sh <run-commands>
 set -u
 RUN="$1"
@@ -31,6 +32,8 @@ phase() {
         fi
     done 3< "$DATA/want"
 }
+
+answer() { sed -n "$1p" "$DATA/got"; }
 
 # The game state's season fields: phase, year, next day, week, whether the
 # phase may be left, and the user's postseason standing.
@@ -62,6 +65,18 @@ phase <<EOT
 {"cmd":"sim","args":{"scope":"month"}} => ^\{"err":"invalid args \`scope\` for command \`sim\`: unknown variant \`month\`, expected one of \`day\`, \`week\`, \`round\`, \`phase\`, \`to_week\`"\}$
 {"cmd":"sim","args":{"scope":{"to_week":5}}} => $WEEK5
 {"cmd":"sim","args":{"scope":{"to_week":2147483647}}} => ^\{"err":"week 2147483647 is out of range"\}$
+{"cmd":"play_next_game"} => "phase":"regular_season",.*"game_day":\{"game_id":[0-9]+,"started":false\}
+{"cmd":"sim","args":{"scope":"week"}} => ^\{"err":"today's game comes first"\}$
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+GAME=$(answer 15 | sed -n 's/.*"game_day":{"game_id":\([0-9][0-9]*\),.*/\1/p')
+[ -n "$GAME" ] || { echo "play_next_game named no game"; GAME=0; failed=1; }
+
+# Let go, the user's game plays with its day.
+phase <<EOT
+{"cmd":"$OPEN => "game_day":\{"game_id":$GAME,"started":false\}
+{"cmd":"set_managed","args":{"gameId":$GAME,"on":false}} => "game_day":null
+{"cmd":"sim","args":{"scope":"day"}} => "game_day":null
 {"cmd":"advance"} => ^\{"err":"finish the regular season first"\}$
 {"cmd":"sim","args":{"scope":"phase"}} => $DONE
 {"cmd":"game_state"} => $DONE

@@ -40,21 +40,29 @@ std::optional<std::string_view> decision_value(Decision decision) {
     return decision_text(decision);
 }
 
+// One statement of each table for the side, run once per line.
 Result<void> store_side(Db& db, std::int64_t game_id, std::int64_t program_id,
                         const GameResult& result, std::uint8_t side) {
-    std::int64_t slot = 0;
-    for (const BattingLine& l : result.batting[side]) {
-        TP_TRY(db.execute(
-            kInsertBatting, game_id, l.id, program_id, slot++, position_text(l.position), l.pa,
-            l.ab, l.r, l.h, l.doubles, l.triples, l.hr, l.rbi, l.bb, l.so, l.hbp, l.sb, l.cs, l.sf,
-            entered_value(l.entered), l.fo, l.po, l.a, l.e, thousandths(l.oaa), thousandths(l.fld),
-            thousandths(l.rng), thousandths(l.arm), thousandths(l.frm)));
+    {
+        Stmt s = TP_TRY(db.prepare(kInsertBatting));
+        std::int64_t slot = 0;
+        for (const BattingLine& l : result.batting[side]) {
+            s.reset();
+            TP_TRY(s.bind(game_id, l.id, program_id, slot++, position_text(l.position), l.pa, l.ab,
+                          l.r, l.h, l.doubles, l.triples, l.hr, l.rbi, l.bb, l.so, l.hbp, l.sb,
+                          l.cs, l.sf, entered_value(l.entered), l.fo, l.po, l.a, l.e,
+                          thousandths(l.oaa), thousandths(l.fld), thousandths(l.rng),
+                          thousandths(l.arm), thousandths(l.frm)));
+            TP_TRY(s.run());
+        }
     }
+    Stmt s = TP_TRY(db.prepare(kInsertPitching));
     std::int64_t seq = 0;
     for (const PitchingLine& l : result.pitching[side]) {
-        TP_TRY(db.execute(kInsertPitching, game_id, l.id, program_id, seq++, l.outs, l.bf,
-                          l.pitches, l.h, l.r, l.er, l.bb, l.so, l.hbp, l.hr,
-                          decision_value(l.decision), thousandths(l.def)));
+        s.reset();
+        TP_TRY(s.bind(game_id, l.id, program_id, seq++, l.outs, l.bf, l.pitches, l.h, l.r, l.er,
+                      l.bb, l.so, l.hbp, l.hr, decision_value(l.decision), thousandths(l.def)));
+        TP_TRY(s.run());
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "achievements/achievements.hpp"
+#include "gameday/live_game.hpp"
 #include "results/play_days.hpp"
 #include "saves/game_state.hpp"
 
@@ -30,10 +31,6 @@ Error refusal(std::string_view text) {
 // Days past the last a season can count are played as "no limit".
 std::int32_t capped_day(std::int64_t day) {
     return day > kNoLastDay ? kNoLastDay : static_cast<std::int32_t>(day);
-}
-
-Result<void> set_managed_mark(Db& db, std::int64_t game_id, bool on) {
-    return db.execute("UPDATE games SET managed = ?2 WHERE id = ?1", game_id, on);
 }
 
 }  // namespace
@@ -100,10 +97,10 @@ Result<std::optional<std::int64_t>> play_to_next_game(Db& db) {
         if (row.user_program_id) {
             const auto game = TP_TRY(find_game(db, kUsersNextGame, row.year, *row.user_program_id));
             if (game) {
-                TP_TRY(set_managed_mark(db, game->id, true));
+                TP_TRY(set_game_managed(db, row, game->id, true));
                 if (auto r = play_days(db, game->day); !r) {
                     // The mark goes back to what it was, like the games.
-                    (void)set_managed_mark(db, game->id, game->managed);
+                    (void)set_game_managed(db, row, game->id, game->managed);
                     return std::unexpected(std::move(r.error()));
                 }
                 return std::optional<std::int64_t>(game->id);
