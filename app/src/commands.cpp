@@ -5,6 +5,9 @@
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
+#include "lineup/card_json.hpp"
+#include "lineup/lineup_view.hpp"
+#include "lineup/save_card.hpp"
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
@@ -75,6 +78,12 @@ CommandTable game_commands() {
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
+
+    // Lineup card
+    t.save<>("lineup", keys(), Logging::Faults, lineup_command);
+    t.save<Card>("save_lineup", keys("card"), Logging::Faults, save_lineup_command);
+    t.save<>("reset_lineup", keys(), Logging::Faults, reset_lineup_command);
+    t.save<std::vector<Slot>>("auto_depth", keys("order"), Logging::Faults, auto_depth_command);
 
     return t;
 }
