@@ -2,6 +2,7 @@
 // decoding order and the area function that answers it.
 #include "commands.hpp"
 
+#include "achievements/achievements.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
@@ -11,6 +12,7 @@
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
+#include "training/training.hpp"
 #include "season/schedule_views.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
@@ -58,6 +60,10 @@ CommandTable game_commands() {
     t.save<>("game_state", keys(), Logging::Silent, game_state_command);
     t.free<>("career_pennants", keys(), Logging::Silent, career_pennants_command);
 
+    // Achievements
+    t.free<>("achievements", keys(), Logging::Silent, achievements_command);
+    t.session<>("take_unlocks", keys(), Logging::Silent, take_unlocks_command);
+
     // Choosing the program
     t.save<>("list_programs", keys(), Logging::Faults, list_programs_command);
     t.save<std::int64_t>("program_preview", keys("programId"), Logging::Faults,
@@ -84,6 +90,11 @@ CommandTable game_commands() {
     t.save<Card>("save_lineup", keys("card"), Logging::Faults, save_lineup_command);
     t.save<>("reset_lineup", keys(), Logging::Faults, reset_lineup_command);
     t.save<std::vector<Slot>>("auto_depth", keys("order"), Logging::Faults, auto_depth_command);
+
+    // Preseason training
+    t.save<>("training", keys(), Logging::Faults, training_command);
+    t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
+                                        train_command);
 
     return t;
 }

@@ -14,7 +14,9 @@ export type Universe = JsonObject;
 export type Rules = JsonObject;
 export type ConferenceEdit = JsonObject;
 export type ImportFile = JsonObject;
-export type SimScope = JsonValue;
+// How far `sim` plays: a day, a week, a postseason round, the rest of the
+// phase, or up to (not into) a given week.
+export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
 export type Slot = JsonValue;
 export type Card = JsonObject;
 export type Span = JsonValue;
@@ -23,6 +25,57 @@ export type Action = JsonValue;
 export type Pregame = { starter: JsonValue; order: JsonValue };
 
 export type Settings = { fullscreen: boolean; reduce_motion: boolean };
+export type CrashReport = { time: number; report: string };
+
+export type SaveSummary = {
+  id: string;
+  name: string;
+  year: number;
+  phase: string;
+  school: string | null;
+  nickname: string | null;
+  conference: string | null;
+  universe: string | null;
+  last_played: number;
+};
+
+export type PennantKind = "national" | "cws" | "tournament" | "conference";
+export type Pennant = {
+  series_name: string;
+  kind: PennantKind;
+  year: number;
+  school: string;
+  nickname: string;
+  conference: string | null;
+  primary_color: string | null;
+  secondary_color: string | null;
+};
+
+export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
+
+export type Colors = { primary: string; secondary: string };
+
+// A program as the shared program card writes it.
+export type ProgramCard = {
+  id: number;
+  school: string;
+  nickname: string;
+  conference: string;
+  city: string;
+  state: string;
+  prestige: number;
+  team_ovr: number;
+  colors: Colors;
+};
+
+export type RosterAnswer = { program: ProgramCard; players: JsonObject[] };
+
+export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
+export type StandingsGroup = { rows: StandingsRow[] };
+
+export type TrainingState = { max: number; used: number };
+export type CoachingCareer = { coach: { points: number } };
+export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
 export type AppInfo = { version: string; steam: boolean };
 
 export type Phase =
@@ -110,30 +163,30 @@ type YearArg = { year: number };
 type Ratings3 = { recruiting: number; scouting: number; development: number };
 
 export type Commands = {
-  achievements: Cmd<None>;
+  achievements: Cmd<None, Achievement[]>;
   app_info: Cmd<None, AppInfo>;
-  career_pennants: Cmd<None>;
+  career_pennants: Cmd<None, Pennant[]>;
   close_save: Cmd<None, null>;
   create_save: Cmd<{ name: string; universe: Universe | null; rules: Rules | null }, GameState>;
-  delete_save: Cmd<IdArg>;
-  dismiss_crash: Cmd<None>;
+  delete_save: Cmd<IdArg, null>;
+  dismiss_crash: Cmd<None, null>;
   game_state: Cmd<None, GameState>;
   get_settings: Cmd<None, Settings>;
-  last_crash: Cmd<None>;
-  list_saves: Cmd<None>;
+  last_crash: Cmd<None, CrashReport | null>;
+  list_saves: Cmd<None, SaveSummary[]>;
   log_error: Cmd<{ message: string }, null>;
   open_folder: Cmd<{ kind: string }, null>;
   open_save: Cmd<IdArg, GameState>;
   quit_app: Cmd<None, null>;
-  report_crash: Cmd<{ message: string; detail: string }>;
+  report_crash: Cmd<{ message: string; detail: string }, string>;
   set_settings: Cmd<{ settings: Settings }, Settings>;
-  take_unlocks: Cmd<None>;
+  take_unlocks: Cmd<None, Achievement[]>;
   choose_program: Cmd<{ programId: number; firstName: string; lastName: string } & Ratings3, GameState>;
   delete_universe: Cmd<IdArg>;
   import_universe: Cmd<{ name: string; files: ImportFile[] }>;
   league: Cmd<None>;
   league_rules: Cmd<None>;
-  list_programs: Cmd<None>;
+  list_programs: Cmd<None, ProgramCard[]>;
   list_universes: Cmd<None>;
   program_preview: Cmd<ProgramArg>;
   realign: Cmd<{ conferences: ConferenceEdit[] }>;
@@ -150,7 +203,7 @@ export type Commands = {
   rpi_moves: Cmd<WeekArg>;
   schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
-  standings: Cmd<None>;
+  standings: Cmd<None, StandingsGroup[]>;
   team_ranks: Cmd<ProgramArg>;
   team_stats: Cmd<ProgramArg>;
   week_notes: Cmd<WeekArg>;
@@ -164,16 +217,16 @@ export type Commands = {
   release_player: Cmd<PlayerArg>;
   relist_player: Cmd<{ playerId: number; position: string }>;
   reset_lineup: Cmd<None>;
-  roster: Cmd<ProgramArg>;
+  roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;
   train: Cmd<{ playerId: number; rating: number }>;
-  training: Cmd<None>;
+  training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;
   awards: Cmd<YearArg>;
   history_timeline: Cmd<None>;
   leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean }>;
   leaders: Cmd<{ span: Span; scope: Scope }>;
-  records_meta: Cmd<None>;
+  records_meta: Cmd<None, RecordsMeta>;
   season_review: Cmd<None>;
   game_action: Cmd<{ action: Action }>;
   game_day: Cmd<{ pick: Pregame }>;
@@ -202,7 +255,7 @@ export type Commands = {
   coach_effects: Cmd<Ratings3>;
   coach_history: Cmd<{ coachId: number }>;
   coach_market: Cmd<None>;
-  coaching_career: Cmd<None>;
+  coaching_career: Cmd<None, CoachingCareer>;
   evaluation: Cmd<None>;
   fire_coach: Cmd<{ coachId: number }>;
   hire_coach: Cmd<{ coachId: number }>;
