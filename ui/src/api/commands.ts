@@ -17,8 +17,6 @@ export type ImportFile = JsonObject;
 // How far `sim` plays: a day, a week, a postseason round, the rest of the
 // phase, or up to (not into) a given week.
 export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
-export type Slot = JsonValue;
-export type Card = JsonObject;
 export type Span = JsonValue;
 export type Scope = JsonValue;
 export type Action = JsonValue;
@@ -149,6 +147,132 @@ export type NationalGame = {
   rival: boolean;
 };
 
+// ---- Lineup card ----------------------------------------------------------
+
+export type HitPosition = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH";
+export type PitchPosition = "SP" | "RP";
+export type Position = HitPosition | PitchPosition;
+export type Hand = "L" | "R" | "S";
+
+// One batting spot of a card: who bats there and where he fields.
+export type Slot = { player_id: number; position: HitPosition };
+// A lineup spot's backup and the condition below which its starter rests.
+export type Depth = { position: HitPosition; backup: number | null; rest_below: number };
+export type Card = { order: Slot[]; rotation: number[]; closer: number | null; setup: number | null; depth: Depth[] };
+
+export type Readiness = {
+  percent: number;
+  pitches_7_days: number;
+  consecutive_days: number;
+  pitched_today: boolean;
+  start_available: boolean;
+  relief_available: boolean;
+  start_ready_in: number;
+  relief_ready_in: number;
+};
+
+export type TeamBattingLine = {
+  player_id: number;
+  name: string;
+  position: string;
+  g: number;
+  pa: number;
+  ab: number;
+  r: number;
+  h: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  hbp: number;
+  sb: number;
+  cs: number;
+  sf: number;
+  war: number | null;
+};
+
+export type TeamPitchingLine = {
+  player_id: number;
+  name: string;
+  position: string;
+  g: number;
+  gs: number;
+  w: number;
+  l: number;
+  sv: number;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  hbp: number;
+  fip_base: number | null;
+  war: number | null;
+};
+
+// A player's season at one fielding position; runs above average in runs.
+export type FieldingLine = {
+  year: number;
+  program_id: number;
+  position: HitPosition;
+  g: number;
+  pa: number;
+  outs: number;
+  po: number;
+  a: number;
+  e: number;
+  oaa: number | null;
+  fld: number | null;
+  rng: number | null;
+  arm: number | null;
+  frm: number | null;
+};
+
+export type HitterRow = {
+  player_id: number;
+  name: string;
+  listed: HitPosition;
+  bats: Hand;
+  ovr_at: number[]; // C, 1B, 2B, SS, 3B, LF, CF, RF, DH
+  batting: number[]; // contact, power, eye, speed
+  fielding: number[]; // c_glove, if_glove, of_glove, arm
+  stats: TeamBattingLine | null;
+  fielding_stats: FieldingLine[];
+  condition: number;
+};
+
+export type PitcherRow = {
+  player_id: number;
+  name: string;
+  listed: PitchPosition;
+  sp: number;
+  rp: number;
+  stamina: number;
+  pitching: number[]; // stamina, fastball, offspeed, control, iq
+  stats: TeamPitchingLine | null;
+  readiness: Readiness;
+  start_limit: number;
+  relief_limit: number;
+};
+
+export type Sit = { player_id: number; replaced_by: number; position: HitPosition };
+
+export type LineupModel = {
+  custom: boolean;
+  card: Card;
+  auto: Card;
+  hitters: HitterRow[];
+  pitchers: PitcherRow[];
+  readiness_day: number;
+  next_game_day: number | null;
+  sits: Sit[];
+  weekly_starts: number[][]; // [C..DH][rest line 0..100]
+};
+
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
 
@@ -207,18 +331,18 @@ export type Commands = {
   team_ranks: Cmd<ProgramArg>;
   team_stats: Cmd<ProgramArg>;
   week_notes: Cmd<WeekArg>;
-  auto_depth: Cmd<{ order: Slot[] }>;
+  auto_depth: Cmd<{ order: Slot[] }, Depth[]>;
   development_report: Cmd<ProgramArg>;
-  lineup: Cmd<None>;
+  lineup: Cmd<None, LineupModel>;
   player_history: Cmd<PlayerArg>;
   player_profile: Cmd<PlayerArg>;
   player_ratings: Cmd<None>;
   position_board: Cmd<None>;
   release_player: Cmd<PlayerArg>;
   relist_player: Cmd<{ playerId: number; position: string }>;
-  reset_lineup: Cmd<None>;
+  reset_lineup: Cmd<None, LineupModel>;
   roster: Cmd<ProgramArg, RosterAnswer>;
-  save_lineup: Cmd<{ card: Card }>;
+  save_lineup: Cmd<{ card: Card }, LineupModel>;
   train: Cmd<{ playerId: number; rating: number }>;
   training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;

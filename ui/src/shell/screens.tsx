@@ -7,13 +7,16 @@
 
 import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
+import { LineupScreen } from "../screens/lineup/lineup_screen";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
 type Screen = ComponentType;
 
 // By navigation key; `program` and `conference` are the two page screens.
-export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {};
+export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
+  lineup: LineupScreen,
+};
 
 // The `phase` entry: the screen of each phase that has one.
 export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {};
