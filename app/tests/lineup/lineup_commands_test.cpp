@@ -7,6 +7,8 @@
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
+#include "lineup/day_rosters.hpp"
+#include "sim/play_game.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
 
@@ -117,6 +119,48 @@ TEST_F(LineupCommands, a_refused_card_answers_its_message_and_changes_nothing) {
         card.find("order")->as_array()[0].find("player_id")->as_int();  // a starter backs up SS
     EXPECT_EQ(refused("save_lineup", with("card", card)), "rest lines run from 0 to 100");
     EXPECT_EQ(json::write(ok("lineup")), json::write(fresh));
+}
+
+// The day's teams are fielded from the stored card: the order and positions
+// the user saved bat, and the Friday starter of the saved rotation pitches.
+TEST_F(LineupCommands, a_saved_card_is_what_the_next_game_plays) {
+    open();
+    const json::Value staff = *ok("lineup").find("auto");
+    json::Value card = staff;
+    json::Array& order = card.as_object()[0].value.as_array();
+    std::reverse(order.begin(), order.end());
+    std::swap(order[0].as_object()[1].value, order[1].as_object()[1].value);  // trade positions
+    json::Array& rotation = card.as_object()[1].value.as_array();
+    std::rotate(rotation.begin(), rotation.begin() + 2, rotation.end());
+    ok("save_lineup", with("card", card));
+
+    constexpr std::int64_t kOpponent = 5;
+    constexpr std::int32_t kFriday = 4;
+    std::array<Side, 2> sides;
+    {
+        Session::Hold hold = session.hold();
+        Db& db = (*hold.need_save())->conn;
+        const std::int64_t both[] = {kOpponent, kProgram};
+        auto day = load_day_rosters(db, 2027, kFriday, both);
+        ASSERT_TRUE(day) << day.error().text();
+        for (std::size_t i = 0; i < 2; ++i) {
+            const DayTeam& team = day->teams.at(both[i]);
+            sides[i] = build_day_side(team.roster, team.card, day->context, {}, {});
+        }
+    }
+    Rng rng = game_rng(33, 1);
+    const GameResult result = play_game(sides[0], sides[1], MercyRule::On, rng);
+
+    std::vector<std::pair<std::int64_t, std::string>> batted;
+    for (const BattingLine& line : result.batting[1])
+        if (line.entered == Entered::Started)
+            batted.emplace_back(line.id, std::string(position_text(line.position)));
+    std::vector<std::pair<std::int64_t, std::string>> saved;
+    for (const json::Value& slot : order)
+        saved.emplace_back(slot.find("player_id")->as_int(), slot.find("position")->as_string());
+    EXPECT_EQ(batted, saved);
+    EXPECT_EQ(result.pitching[1].front().id, rotation[0].as_int());
+    EXPECT_NE(rotation[0], staff.find("rotation")->as_array()[0]);
 }
 
 }  // namespace
