@@ -9,11 +9,14 @@
 #include "lineup/card_json.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
+#include "roster/positions.hpp"
+#include "roster/release.hpp"
+#include "roster/roster_views.hpp"
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
-#include "training/training.hpp"
 #include "season/schedule_views.hpp"
+#include "training/training.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -90,6 +93,14 @@ CommandTable game_commands() {
     t.save<Card>("save_lineup", keys("card"), Logging::Faults, save_lineup_command);
     t.save<>("reset_lineup", keys(), Logging::Faults, reset_lineup_command);
     t.save<std::vector<Slot>>("auto_depth", keys("order"), Logging::Faults, auto_depth_command);
+    // Roster
+    t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);
+    t.save<>("player_ratings", keys(), Logging::Faults, player_ratings_command);
+    t.save<>("position_board", keys(), Logging::Faults, position_board_command);
+    t.save<std::int64_t, std::string>("relist_player", keys("playerId", "position"),
+                                      Logging::Faults, relist_player_command);
+    t.save<std::int64_t>("release_player", keys("playerId"), Logging::Faults,
+                         release_player_command);
 
     // Preseason training
     t.save<>("training", keys(), Logging::Faults, training_command);

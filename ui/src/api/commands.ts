@@ -51,23 +51,6 @@ export type Pennant = {
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
-export type Colors = { primary: string; secondary: string };
-
-// A program as the shared program card writes it.
-export type ProgramCard = {
-  id: number;
-  school: string;
-  nickname: string;
-  conference: string;
-  city: string;
-  state: string;
-  prestige: number;
-  team_ovr: number;
-  colors: Colors;
-};
-
-export type RosterAnswer = { program: ProgramCard; players: JsonObject[] };
-
 export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
 export type StandingsGroup = { rows: StandingsRow[] };
 
@@ -147,11 +130,68 @@ export type NationalGame = {
   rival: boolean;
 };
 
+export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
+
+// "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
+export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
+
+export type Colors = { primary: string; secondary: string };
+
+// A program as the shared program card writes it.
+export type ProgramCard = {
+  id: number;
+  school: string;
+  nickname: string;
+  conference: string;
+  city: string;
+  state: string;
+  prestige: number;
+  team_ovr: number;
+  colors: Colors;
+};
+
+// A rostered player; `ratings` is his set in whole points: eight hitting
+// ratings, or five pitching ones for SP and RP.
+export type RosterPlayer = {
+  id: number;
+  first_name: string;
+  last_name: string;
+  position: Position;
+  class: ClassLabel;
+  bats: string;
+  throws: string;
+  hometown: string;
+  home_state: string;
+  potential: string;
+  ovr: number;
+  ratings: number[];
+};
+
+export type RosterAnswer = { program: ProgramCard; players: RosterPlayer[] };
+
+// One line of the league-wide ratings list.
+export type RatingsLine = RosterPlayer & { program_id: number; school: string; conference_id: number; conference: string };
+
+// One player of the position board; `ovr_at` follows his group's positions
+// (C to DH, or SP and RP).
+export type BoardRow = {
+  id: number;
+  name: string;
+  class: ClassLabel;
+  potential: string;
+  listed: Position;
+  original: Position;
+  ovr_at: number[];
+  trained: boolean;
+};
+
+// One season of a player's overall.
+export type HistoryPoint = { year: number; ovr: number };
+
 // ---- Lineup card ----------------------------------------------------------
 
 export type HitPosition = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH";
 export type PitchPosition = "SP" | "RP";
-export type Position = HitPosition | PitchPosition;
 export type Hand = "L" | "R" | "S";
 
 // One batting spot of a card: who bats there and where he fields.
@@ -334,12 +374,12 @@ export type Commands = {
   auto_depth: Cmd<{ order: Slot[] }, Depth[]>;
   development_report: Cmd<ProgramArg>;
   lineup: Cmd<None, LineupModel>;
-  player_history: Cmd<PlayerArg>;
+  player_history: Cmd<PlayerArg, HistoryPoint[]>;
   player_profile: Cmd<PlayerArg>;
-  player_ratings: Cmd<None>;
-  position_board: Cmd<None>;
-  release_player: Cmd<PlayerArg>;
-  relist_player: Cmd<{ playerId: number; position: string }>;
+  player_ratings: Cmd<None, RatingsLine[]>;
+  position_board: Cmd<None, BoardRow[]>;
+  release_player: Cmd<PlayerArg, null>;
+  relist_player: Cmd<{ playerId: number; position: Position }, BoardRow[]>;
   reset_lineup: Cmd<None, LineupModel>;
   roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }, LineupModel>;

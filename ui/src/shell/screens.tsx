@@ -8,6 +8,7 @@
 import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
+import { PositionsPage, RosterPage } from "../screens/roster/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
@@ -16,6 +17,8 @@ type Screen = ComponentType;
 // By navigation key; `program` and `conference` are the two page screens.
 export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   lineup: LineupScreen,
+  roster: RosterPage,
+  positions: PositionsPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.
