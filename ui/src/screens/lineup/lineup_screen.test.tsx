@@ -60,7 +60,8 @@ const bar_state = () => document.querySelector(".lineup-state")?.textContent;
 const order_ids = () => Array.from(document.querySelectorAll(".lineup-order tbody tr .lineup-name")).map((n) => n.textContent);
 const tab = (name: string) => fireEvent.click(screen.getByRole("button", { name }));
 
-describe("LineupScreen", () => {
+// Whole-screen renders are slow on a busy machine; the limit only stops a hang.
+describe("LineupScreen", { timeout: 30_000 }, () => {
   it("opens on the staff's lineup with nothing to save until something changes", async () => {
     await open({ lineup: () => lineup_view() });
     expect(bar_state()).toBe("Staff lineup");
