@@ -11,6 +11,7 @@
 #include "sim/manager.hpp"
 #include "sim/roster.hpp"
 #include "sim/staff.hpp"
+#include "stats/team_lines.hpp"
 
 namespace tp {
 
@@ -138,6 +139,26 @@ json::Value sit_json(const Sit& s) {
     return o;
 }
 
+// A fielding line as the player's own views write it: without his id and name.
+json::Value fielding_json(const TeamFieldingRow& row) {
+    json::Value o = json::Object{};
+    o.add("year", row.year);
+    o.add("program_id", row.program_id);
+    o.add("position", position_text(row.position));
+    o.add("g", row.g);
+    o.add("pa", row.pa);
+    o.add("outs", row.outs);
+    o.add("po", row.po);
+    o.add("a", row.a);
+    o.add("e", row.e);
+    o.add("oaa", row.above.oaa);
+    o.add("fld", row.above.fld);
+    o.add("rng", row.above.rng);
+    o.add("arm", row.above.arm);
+    o.add("frm", row.above.frm);
+    return o;
+}
+
 json::Value weekly_starts_json(const WeeklyStartsTable& table) {
     json::Array rows;
     rows.reserve(table.size());
@@ -148,9 +169,16 @@ json::Value weekly_starts_json(const WeeklyStartsTable& table) {
 
 }  // namespace
 
-// Season lines arrive with the stats area; until then nobody has a line.
-Result<SeasonLineMaps> load_season_line_maps(Db&, std::int64_t, std::int64_t) {
-    return SeasonLineMaps{};
+Result<SeasonLineMaps> load_season_line_maps(Db& db, std::int64_t program_id, std::int64_t year) {
+    const TeamSeasonLines lines = TP_TRY(program_season_lines(db, program_id, year));
+    SeasonLineMaps out;
+    for (const SeasonBattingLine& line : lines.batting)
+        out.batting.emplace(line.player_id, batting_line_json(line));
+    for (const SeasonPitchingLine& line : lines.pitching)
+        out.pitching.emplace(line.player_id, pitching_line_json(line));
+    for (const TeamFieldingRow& row : lines.fielding)
+        out.fielding[row.player_id].push_back(fielding_json(row));
+    return out;
 }
 
 Card staff_card_ids(const TeamRoster& roster) {

@@ -113,6 +113,37 @@ TEST(LineupView, ratings_are_whole_points_at_every_position) {
     EXPECT_EQ(prow.pitching[4], std::lround(r[4]));
 }
 
+TEST(LineupView, season_lines_come_from_the_years_box_lines) {
+    Db db = user_save();
+    add_game(db, 1, 3);
+    add_batting(db, 1, 101, 0, "C");
+    add_batting(db, 1, 102, 1, "1B");
+    add_pitching(db, 1, 201, 0, 90);
+    add_game(db, 2, 9, GameOptions{.year = test::kTeamYear - 1});  // last year counts nowhere
+    add_batting(db, 2, 103, 0, "2B");
+    const json::Value v = lineup_model_json(model_of(db));
+    const json::Array& hitters = v.find("hitters")->as_array();
+    const json::Value& catcher = hitters[0];
+    EXPECT_EQ(keys_of(*catcher.find("stats")),
+              (std::vector<std::string>{"player_id", "name", "position", "g", "pa", "ab", "r", "h",
+                                        "doubles", "triples", "hr", "rbi", "bb", "so", "hbp", "sb",
+                                        "cs", "sf", "war"}));
+    EXPECT_EQ(catcher.find("stats")->find("pa")->as_int(), 4);
+    const json::Array& fielding = catcher.find("fielding_stats")->as_array();
+    ASSERT_EQ(fielding.size(), 1u);
+    EXPECT_EQ(keys_of(fielding[0]),
+              (std::vector<std::string>{"year", "program_id", "position", "g", "pa", "outs", "po",
+                                        "a", "e", "oaa", "fld", "rng", "arm", "frm"}));
+    EXPECT_EQ(fielding[0].find("position")->as_string(), "C");
+    EXPECT_TRUE(hitters[2].find("stats")->is_null());
+    EXPECT_TRUE(hitters[2].find("fielding_stats")->as_array().empty());
+
+    const json::Value& ace = v.find("pitchers")->as_array()[0];
+    EXPECT_EQ(ace.find("stats")->find("outs")->as_int(), 9);
+    EXPECT_EQ(keys_of(*ace.find("stats")).back(), "war");
+    EXPECT_TRUE(v.find("pitchers")->as_array()[1].find("stats")->is_null());
+}
+
 TEST(LineupView, pitch_limits_follow_stamina_and_readiness) {
     Db db = user_save();
     test::exec_ok(db, "UPDATE players SET stamina = 550 WHERE id = 201");

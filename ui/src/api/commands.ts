@@ -51,10 +51,11 @@ export type Pennant = {
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
-export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
-export type StandingsGroup = { rows: StandingsRow[] };
+// What the shell reads of the standings: the full table serves.
+export type StandingsGroup = ConferenceStandings;
 
-export type TrainingState = { max: number; used: number };
+export type TrainingPick = { player_id: number; rating: string; gain: number };
+export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
 export type CoachingCareer = { coach: { points: number } };
 export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
 export type AppInfo = { version: string; steam: boolean };
@@ -130,6 +131,63 @@ export type NationalGame = {
   rival: boolean;
 };
 
+// A record as a pair: [wins, losses].
+export type WinLoss = readonly [wins: number, losses: number];
+
+// Where a program stands in its conference's tournament race.
+export type Berth = "clinched" | "alive" | "out";
+
+// One program's line in its conference's table. Ranks and the RPI are null
+// until it has played; `rpi_prior` (the rank at the start of the week) is
+// null in the first week and once the regular season is complete.
+export type StandingsRow = {
+  program_id: number;
+  school: string;
+  conf_w: number;
+  conf_l: number;
+  w: number;
+  l: number;
+  rpi_rank: number | null;
+  rpi_prior: number | null;
+  rpi: number | null;
+  sos_rank: number | null;
+  vs_top50: WinLoss;
+  runs_for: number;
+  runs_against: number;
+  hits: number;
+  home_runs: number;
+  stolen_bases: number;
+  conf_rem: number;
+  last10: WinLoss;
+  streak: number;
+  berth: Berth | null;
+};
+
+// One conference's table, rows in standing order. `berths` is the number of
+// tournament places (0, 4 or 8); `up` and `down` the promotion and
+// relegation zones at the top and bottom (0 when none).
+export type ConferenceStandings = {
+  conference_id: number;
+  name: string;
+  abbrev: string;
+  berths: number;
+  tier: number | null;
+  up: number;
+  down: number;
+  rows: StandingsRow[];
+};
+
+// A program's national RPI rank after a week beside its rank a week before,
+// with its regular-season record through the week; best rank first.
+export type RpiMove = {
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+  rank: number;
+  prior: number;
+};
+
 export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
 
 // "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
@@ -187,6 +245,170 @@ export type BoardRow = {
 
 // One season of a player's overall.
 export type HistoryPoint = { year: number; ovr: number };
+// One played game's box score: the away side first, then the home side.
+export type BoxBattingRow = {
+  player_id: number;
+  name: string;
+  position: string; // as played; "" for a player who never took the field
+  ab: number;
+  r: number;
+  h: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  sb: number;
+  entered: "pinch_hitter" | "pinch_runner" | "defense" | null;
+};
+
+export type BoxPitchingRow = {
+  player_id: number;
+  name: string;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  pitches: number;
+  decision: "W" | "L" | "S" | null;
+};
+
+export type BoxTeam = {
+  program_id: number;
+  school: string;
+  nickname: string;
+  runs: number;
+  hits: number;
+  errors: number;
+  innings: number[];
+  batting: BoxBattingRow[];
+  pitching: BoxPitchingRow[];
+};
+
+export type BoxScore = {
+  id: number;
+  year: number;
+  week: number;
+  weekday: Weekday;
+  stage: Stage;
+  teams: [away: BoxTeam, home: BoxTeam];
+};
+
+// The postseason's brackets of the current year, by id.
+export type BracketStage = Exclude<Stage, "regular">;
+export type BracketFormat = "double_elim" | "series" | "single";
+
+export type BracketTeamView = { seed: number; program_id: number; school: string; w: number; l: number };
+
+export type BracketGameView = {
+  id: number;
+  slot: number;
+  day: number;
+  home_id: number;
+  away_id: number;
+  home_runs: number | null;
+  away_runs: number | null;
+};
+
+export type BracketView = {
+  id: number;
+  stage: BracketStage;
+  number: number;
+  name: string;
+  format: BracketFormat;
+  champion_id: number | null;
+  teams: BracketTeamView[];
+  games: BracketGameView[];
+};
+
+// A player's season line at one program; also the lineup view's rows.
+export type TeamBattingLine = {
+  player_id: number;
+  name: string;
+  position: string; // the player's listed position
+  g: number;
+  pa: number;
+  ab: number;
+  r: number;
+  h: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  hbp: number;
+  sb: number;
+  cs: number;
+  sf: number;
+  war: number;
+};
+
+export type TeamPitchingLine = {
+  player_id: number;
+  name: string;
+  position: string;
+  g: number;
+  gs: number;
+  w: number;
+  l: number;
+  sv: number;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  hbp: number;
+  fip_base: number; // FIP = 3 × (13 hr + 3 (bb + hbp) − 2 so + fip_base) / outs
+  war: number;
+};
+
+// Fielding runs are above the average fielder at the position that year.
+export type TeamFieldingRow = {
+  player_id: number;
+  name: string;
+  year: number;
+  program_id: number;
+  position: "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "SP" | "RP";
+  g: number;
+  pa: number;
+  outs: number;
+  po: number;
+  a: number;
+  e: number;
+  oaa: number;
+  fld: number;
+  rng: number;
+  arm: number;
+  frm: number;
+};
+
+export type TeamStats = {
+  batting: TeamBattingLine[];
+  pitching: TeamPitchingLine[];
+  fielding: TeamFieldingRow[];
+};
+
+// One team statistic against every program that has played this season.
+export type TeamRank = {
+  key: "rpg" | "avg" | "obp" | "slg" | "hr" | "sb" | "era" | "ra" | "whip" | "k9" | "bb9" | "hr9" | "fpct" | "e";
+  label: string;
+  title: string;
+  group: "batting" | "pitching" | "fielding";
+  kind: "per" | "rate" | "count";
+  value: number;
+  league: number;
+  national: number;
+  teams: number;
+  conference: number;
+  conference_teams: number;
+};
 
 // ---- Lineup card ----------------------------------------------------------
 
@@ -211,66 +433,8 @@ export type Readiness = {
   relief_ready_in: number;
 };
 
-export type TeamBattingLine = {
-  player_id: number;
-  name: string;
-  position: string;
-  g: number;
-  pa: number;
-  ab: number;
-  r: number;
-  h: number;
-  doubles: number;
-  triples: number;
-  hr: number;
-  rbi: number;
-  bb: number;
-  so: number;
-  hbp: number;
-  sb: number;
-  cs: number;
-  sf: number;
-  war: number | null;
-};
-
-export type TeamPitchingLine = {
-  player_id: number;
-  name: string;
-  position: string;
-  g: number;
-  gs: number;
-  w: number;
-  l: number;
-  sv: number;
-  outs: number;
-  h: number;
-  r: number;
-  er: number;
-  bb: number;
-  so: number;
-  hr: number;
-  hbp: number;
-  fip_base: number | null;
-  war: number | null;
-};
-
-// A player's season at one fielding position; runs above average in runs.
-export type FieldingLine = {
-  year: number;
-  program_id: number;
-  position: HitPosition;
-  g: number;
-  pa: number;
-  outs: number;
-  po: number;
-  a: number;
-  e: number;
-  oaa: number | null;
-  fld: number | null;
-  rng: number | null;
-  arm: number | null;
-  frm: number | null;
-};
+// A player's season at one fielding position, as his team's fielding rows carry it.
+export type FieldingLine = Omit<TeamFieldingRow, "player_id" | "name">;
 
 export type HitterRow = {
   player_id: number;
@@ -359,17 +523,17 @@ export type Commands = {
   show_universe_files: Cmd<IdArg>;
   universe_detail: Cmd<IdArg>;
   advance: Cmd<None, GameState>;
-  box_score: Cmd<GameArg>;
-  brackets: Cmd<None>;
+  box_score: Cmd<GameArg, BoxScore>;
+  brackets: Cmd<None, BracketView[]>;
   home_week: Cmd<ProgramArg>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
-  rpi_moves: Cmd<WeekArg>;
+  rpi_moves: Cmd<WeekArg, RpiMove[]>;
   schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
-  standings: Cmd<None, StandingsGroup[]>;
-  team_ranks: Cmd<ProgramArg>;
-  team_stats: Cmd<ProgramArg>;
+  team_ranks: Cmd<ProgramArg, TeamRank[]>;
+  team_stats: Cmd<ProgramArg, TeamStats>;
+  standings: Cmd<None, ConferenceStandings[]>;
   week_notes: Cmd<WeekArg>;
   auto_depth: Cmd<{ order: Slot[] }, Depth[]>;
   development_report: Cmd<ProgramArg>;
@@ -383,7 +547,7 @@ export type Commands = {
   reset_lineup: Cmd<None, LineupModel>;
   roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }, LineupModel>;
-  train: Cmd<{ playerId: number; rating: number }>;
+  train: Cmd<{ playerId: number; rating: number }, number>;
   training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;
   awards: Cmd<YearArg>;

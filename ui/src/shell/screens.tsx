@@ -9,6 +9,7 @@ import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
+import { TrainingPage } from "../screens/training/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
@@ -19,6 +20,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   lineup: LineupScreen,
   roster: RosterPage,
   positions: PositionsPage,
+  training: TrainingPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.
