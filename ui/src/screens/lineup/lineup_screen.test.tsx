@@ -74,6 +74,26 @@ describe("LineupScreen", { timeout: 30_000 }, () => {
     expect(order_ids().slice(0, 2)).toEqual(["Ben First", "Abe Catcher"]);
   });
 
+  it("shows season columns only once someone in the order has a line", async () => {
+    const view = lineup_view();
+    await open({ lineup: () => view });
+    const heads = () => Array.from(document.querySelectorAll(".lineup-order thead th")).map((th) => th.textContent);
+    expect(heads()).not.toContain("AVG");
+    cleanup();
+    const hitter = view.hitters[0];
+    if (hitter) {
+      hitter.stats = {
+        player_id: 101, name: "Abe Catcher", position: "C", g: 3, pa: 13, ab: 12, r: 2, h: 3, doubles: 1, triples: 0,
+        hr: 1, rbi: 4, bb: 1, so: 2, hbp: 0, sb: 0, cs: 0, sf: 0, war: 0.2,
+      };
+    }
+    await open({ lineup: () => view });
+    expect(heads()).toEqual(expect.arrayContaining(["AVG", "OPS", "HR"]));
+    const first = document.querySelector(".lineup-order tbody tr") as HTMLElement;
+    expect(first.textContent).toContain(".250");
+    expect(first.textContent).toContain(".891"); // 4/13 on base, 7/12 slugging
+  });
+
   it("undoes every edit on every tab back to the view's card", async () => {
     await open({ lineup: () => lineup_view({ custom: true }) });
     const before = order_ids();
