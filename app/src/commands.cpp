@@ -8,6 +8,9 @@
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
+#include "lineup/card_json.hpp"
+#include "lineup/lineup_view.hpp"
+#include "lineup/save_card.hpp"
 #include "roster/positions.hpp"
 #include "roster/release.hpp"
 #include "roster/roster_views.hpp"
@@ -118,6 +121,11 @@ CommandTable game_commands() {
     t.save<std::int64_t>("home_week", keys("programId"), Logging::Faults, home_week_command);
     t.save<std::int32_t>("week_notes", keys("week"), Logging::Faults, week_notes_command);
 
+    // Lineup card
+    t.save<>("lineup", keys(), Logging::Faults, lineup_command);
+    t.save<Card>("save_lineup", keys("card"), Logging::Faults, save_lineup_command);
+    t.save<>("reset_lineup", keys(), Logging::Faults, reset_lineup_command);
+    t.save<std::vector<Slot>>("auto_depth", keys("order"), Logging::Faults, auto_depth_command);
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);
     t.save<>("player_ratings", keys(), Logging::Faults, player_ratings_command);

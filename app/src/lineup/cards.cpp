@@ -142,20 +142,24 @@ Result<CardMap> load_cards(Db& db, std::optional<std::int64_t> program_id) {
     return out;
 }
 
-Result<CheckedCard> check_card(const Card& card, const TeamRoster& roster) {
-    CheckedCard out;
-
+Result<Lineup> resolve_order(std::span<const Slot> order, const TeamRoster& roster) {
     // 1. Every batter is one of the roster's hitters; a pitcher is never found.
-    out.order.reserve(card.order.size());
-    for (const Slot& slot : card.order) {
+    Lineup out;
+    out.reserve(order.size());
+    for (const Slot& slot : order) {
         const auto hitter = first_index_of(roster.hitters, slot.player_id);
         if (!hitter) return std::unexpected(refusal("a player in the lineup isn't on the roster"));
-        out.order.emplace_back(*hitter, slot.position);
+        out.emplace_back(*hitter, slot.position);
     }
 
     // 2. Nine different hitters covering every position and DH.
-    if (auto shape = validate_lineup(out.order); !shape)
-        return std::unexpected(refusal(shape.error()));
+    if (auto shape = validate_lineup(out); !shape) return std::unexpected(refusal(shape.error()));
+    return out;
+}
+
+Result<CheckedCard> check_card(const Card& card, const TeamRoster& roster) {
+    CheckedCard out;
+    out.order = TP_TRY(resolve_order(card.order, roster));
 
     // 3. Four different starters from the roster's pitchers. A missing arm is
     // reported before a wrong count.

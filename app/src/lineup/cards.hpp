@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "lib/db.hpp"
@@ -65,6 +66,11 @@ Result<RosterMap> load_roster_players(Db& db, std::optional<std::int64_t> progra
 // as soon as it has one row in either table; order and rotation come out in
 // slot order, the depth chart in the text order of its positions.
 Result<CardMap> load_cards(Db& db, std::optional<std::int64_t> program_id);
+
+// A batting order resolved against the roster's hitters and checked as a
+// lineup: nine different hitters covering every position and DH. A player who
+// is not one of the hitters (a pitcher included) is refused before the count.
+Result<Lineup> resolve_order(std::span<const Slot> order, const TeamRoster& roster);
 
 // The card resolved against the roster, or the first rule it breaks as a
 // fixed message. Depth entries that cannot apply (a backup off the roster or

@@ -27,16 +27,6 @@ Result<RosterMap> load_rosters_of(Db& db, std::span<const std::int64_t> program_
     return out;
 }
 
-// Each hitter's condition on the day, as the day's lineup will see it.
-void set_condition(std::vector<Hitter>& hitters, const RecentBatting& recent, std::int32_t day) {
-    for (Hitter& h : hitters) {
-        const auto it = recent.find(h.id);
-        h.condition = it == recent.end()
-                          ? std::uint8_t{100}
-                          : static_cast<std::uint8_t>(condition_on_day(it->second, day));
-    }
-}
-
 }  // namespace
 
 Result<DayRosters> load_day_rosters(Db& db, std::int64_t year, std::int32_t day,
@@ -67,7 +57,7 @@ Result<DayRosters> load_day_rosters(Db& db, std::int64_t year, std::int32_t day,
     for (auto& [id, team] : out.teams) {
         team.roster.pitchers =
             pitcher_readiness(team.roster.pitchers, out.context.recent_pitching, day);
-        set_condition(team.roster.hitters, out.context.recent_batting, day);
+        set_hitter_condition(team.roster.hitters, out.context.recent_batting, day);
     }
     return out;
 }

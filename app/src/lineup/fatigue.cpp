@@ -63,6 +63,16 @@ Result<RecentBatting> hitter_condition(Db& db, std::int64_t year, std::int64_t s
     return out;
 }
 
+void set_hitter_condition(std::span<Hitter> hitters, const RecentBatting& recent,
+                          std::int32_t day) {
+    for (Hitter& h : hitters) {
+        const auto it = recent.find(h.id);
+        h.condition = it == recent.end()
+                          ? std::uint8_t{100}
+                          : static_cast<std::uint8_t>(condition_on_day(it->second, day));
+    }
+}
+
 Result<std::optional<UpcomingGame>> next_program_game(Db& db, std::int64_t year,
                                                       std::int64_t program_id) {
     Stmt s =

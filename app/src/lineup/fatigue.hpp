@@ -35,6 +35,10 @@ Result<RecentPitching> load_recent_pitching(Db& db, std::int64_t year, std::int6
 // appearance without a position, not an error.
 Result<RecentBatting> hitter_condition(Db& db, std::int64_t year, std::int64_t since_day);
 
+// Each hitter's condition on `day` from his appearances; 100 without any.
+void set_hitter_condition(std::span<Hitter> hitters, const RecentBatting& recent,
+                          std::int32_t day);
+
 // The program's earliest unplayed game of the year.
 struct UpcomingGame {
     std::int32_t day = 0;

@@ -16,8 +16,6 @@ export type Until = "pause" | "half" | "end";
 // How far `sim` plays: a day, a week, a postseason round, the rest of the
 // phase, or up to (not into) a given week.
 export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
-export type Slot = JsonValue;
-export type Card = JsonObject;
 export type Span = JsonValue;
 export type Scope = JsonValue;
 export type Action = JsonValue;
@@ -486,6 +484,73 @@ export type TeamRank = {
   conference_teams: number;
 };
 
+// ---- Lineup card ----------------------------------------------------------
+
+export type HitPosition = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH";
+export type PitchPosition = "SP" | "RP";
+export type Hand = "L" | "R" | "S";
+
+// One batting spot of a card: who bats there and where he fields.
+export type Slot = { player_id: number; position: HitPosition };
+// A lineup spot's backup and the condition below which its starter rests.
+export type Depth = { position: HitPosition; backup: number | null; rest_below: number };
+export type Card = { order: Slot[]; rotation: number[]; closer: number | null; setup: number | null; depth: Depth[] };
+
+export type Readiness = {
+  percent: number;
+  pitches_7_days: number;
+  consecutive_days: number;
+  pitched_today: boolean;
+  start_available: boolean;
+  relief_available: boolean;
+  start_ready_in: number;
+  relief_ready_in: number;
+};
+
+// A player's season at one fielding position, as his team's fielding rows carry it.
+export type FieldingLine = Omit<TeamFieldingRow, "player_id" | "name">;
+
+export type HitterRow = {
+  player_id: number;
+  name: string;
+  listed: HitPosition;
+  bats: Hand;
+  ovr_at: number[]; // C, 1B, 2B, SS, 3B, LF, CF, RF, DH
+  batting: number[]; // contact, power, eye, speed
+  fielding: number[]; // c_glove, if_glove, of_glove, arm
+  stats: TeamBattingLine | null;
+  fielding_stats: FieldingLine[];
+  condition: number;
+};
+
+export type PitcherRow = {
+  player_id: number;
+  name: string;
+  listed: PitchPosition;
+  sp: number;
+  rp: number;
+  stamina: number;
+  pitching: number[]; // stamina, fastball, offspeed, control, iq
+  stats: TeamPitchingLine | null;
+  readiness: Readiness;
+  start_limit: number;
+  relief_limit: number;
+};
+
+export type Sit = { player_id: number; replaced_by: number; position: HitPosition };
+
+export type LineupModel = {
+  custom: boolean;
+  card: Card;
+  auto: Card;
+  hitters: HitterRow[];
+  pitchers: PitcherRow[];
+  readiness_day: number;
+  next_game_day: number | null;
+  sits: Sit[];
+  weekly_starts: number[][]; // [C..DH][rest line 0..100]
+};
+
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
 
@@ -581,18 +646,18 @@ export type Commands = {
   team_stats: Cmd<ProgramArg, TeamStats>;
   standings: Cmd<None, ConferenceStandings[]>;
   week_notes: Cmd<WeekArg, WeekNote[]>;
-  auto_depth: Cmd<{ order: Slot[] }>;
+  auto_depth: Cmd<{ order: Slot[] }, Depth[]>;
   development_report: Cmd<ProgramArg>;
-  lineup: Cmd<None>;
+  lineup: Cmd<None, LineupModel>;
   player_history: Cmd<PlayerArg, HistoryPoint[]>;
   player_profile: Cmd<PlayerArg>;
   player_ratings: Cmd<None, RatingsLine[]>;
   position_board: Cmd<None, BoardRow[]>;
   release_player: Cmd<PlayerArg, null>;
   relist_player: Cmd<{ playerId: number; position: Position }, BoardRow[]>;
-  reset_lineup: Cmd<None>;
+  reset_lineup: Cmd<None, LineupModel>;
   roster: Cmd<ProgramArg, RosterAnswer>;
-  save_lineup: Cmd<{ card: Card }>;
+  save_lineup: Cmd<{ card: Card }, LineupModel>;
   train: Cmd<{ playerId: number; rating: number }, number>;
   training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;
