@@ -142,6 +142,12 @@ Result<void> Stmt::run() {
     return {};
 }
 
+void Stmt::reset() {
+    // A failed step has already answered its error; reset repeats it.
+    sqlite3_reset(stmt_);
+    started_ = false;
+}
+
 Error Stmt::column_type_error(int column) const {
     const char* name = sqlite3_column_name(stmt_, column);
     return Error::database(fmt::format("Invalid column type {} at index: {}, name: {}",

@@ -59,6 +59,9 @@ class Stmt {
     Result<bool> step();
     // Steps until the statement is done.
     Result<void> run();
+    // Back to its start with its bindings kept, to run again: a statement
+    // that writes many rows binds and runs once per row.
+    void reset();
 
     // The column's value. NULL reads only into an optional; an integer out of
     // the target's range and a value of another storage class fail.

@@ -89,6 +89,20 @@ TEST(Db, statements_are_cached_by_sql_and_can_be_nested) {
     EXPECT_EQ(again->handle(), first);
 }
 
+TEST(Db, a_reset_statement_runs_again_and_counts_again_against_an_injected_failure) {
+    Db db = memory_db();
+    auto s = db.prepare("INSERT INTO players (id, name) VALUES (?1, ?2)");
+    ASSERT_TRUE(s);
+    db.fail_statement(3);
+    for (std::int64_t id : {10, 11, 12}) {
+        s->reset();
+        ASSERT_TRUE(s->bind(id, "Cole"));
+        auto r = s->run();
+        EXPECT_EQ(r.has_value(), id != 12) << id << ": " << error_of(r);
+    }
+    EXPECT_EQ(*db.one<int>("SELECT COUNT(*) FROM players WHERE name = 'Cole'"), 2);
+}
+
 TEST(Db, transactions_roll_back_unless_committed) {
     Db db = memory_db();
     {
