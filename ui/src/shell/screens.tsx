@@ -7,9 +7,9 @@
 
 import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
-import { LineupScreen } from "../screens/lineup/lineup_screen";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
+import { LineupScreen } from "../screens/lineup/lineup_screen";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ScheduleScreen } from "../screens/season/schedule_screen";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
