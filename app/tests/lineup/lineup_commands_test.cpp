@@ -7,9 +7,8 @@
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
-#include "lineup/day_rosters.hpp"
-#include "sim/play_game.hpp"
 #include "support/league_fixture.hpp"
+#include "support/season_fixture.hpp"
 #include "support/world_fixture.hpp"
 
 namespace tp {
@@ -121,46 +120,57 @@ TEST_F(LineupCommands, a_refused_card_answers_its_message_and_changes_nothing) {
     EXPECT_EQ(json::write(ok("lineup")), json::write(fresh));
 }
 
-// The day's teams are fielded from the stored card: the order and positions
-// the user saved bat, and the Friday starter of the saved rotation pitches.
-TEST_F(LineupCommands, a_saved_card_is_what_the_next_game_plays) {
-    open();
+// After a save and a simulated day, the user's box score bats the saved
+// order at the saved positions, and the day's turn of the saved rotation starts.
+TEST_F(LineupCommands, a_saved_card_is_what_the_next_simulated_game_plays) {
+    constexpr std::int64_t kUser = 7;
+    Db db = test::league_season_save(41);
+    test::set_user_program(db, kUser);
+    session.hold().install(OpenSave{"season", std::move(db)});
+
     const json::Value staff = *ok("lineup").find("auto");
     json::Value card = staff;
     json::Array& order = card.as_object()[0].value.as_array();
     std::reverse(order.begin(), order.end());
     std::swap(order[0].as_object()[1].value, order[1].as_object()[1].value);  // trade positions
     json::Array& rotation = card.as_object()[1].value.as_array();
-    std::rotate(rotation.begin(), rotation.begin() + 2, rotation.end());
-    ok("save_lineup", with("card", card));
+    std::reverse(rotation.begin(), rotation.end());
+    const json::Value saved = ok("save_lineup", with("card", card));
+    const std::int32_t day = static_cast<std::int32_t>(saved.find("next_game_day")->as_int());
 
-    constexpr std::int64_t kOpponent = 5;
-    constexpr std::int32_t kFriday = 4;
-    std::array<Side, 2> sides;
+    ok("sim", with("scope", "day"));
+    std::int64_t game_id = 0;
     {
         Session::Hold hold = session.hold();
-        Db& db = (*hold.need_save())->conn;
-        const std::int64_t both[] = {kOpponent, kProgram};
-        auto day = load_day_rosters(db, 2027, kFriday, both);
-        ASSERT_TRUE(day) << day.error().text();
-        for (std::size_t i = 0; i < 2; ++i) {
-            const DayTeam& team = day->teams.at(both[i]);
-            sides[i] = build_day_side(team.roster, team.card, day->context, {}, {});
-        }
+        auto id = (*hold.need_save())
+                      ->conn.one<std::int64_t>(
+                          "SELECT id FROM games WHERE day = ?1 AND home_runs IS NOT NULL "
+                          "AND (home_id = ?2 OR away_id = ?2)",
+                          day, kUser);
+        ASSERT_TRUE(id) << id.error().text();
+        game_id = *id;
     }
-    Rng rng = game_rng(33, 1);
-    const GameResult result = play_game(sides[0], sides[1], MercyRule::On, rng);
+    const json::Value box = ok("box_score", with("gameId", game_id));
+    const json::Value* mine = nullptr;
+    for (const json::Value& team : box.find("teams")->as_array())
+        if (team.find("program_id")->as_int() == kUser) mine = &team;
+    ASSERT_NE(mine, nullptr);
 
     std::vector<std::pair<std::int64_t, std::string>> batted;
-    for (const BattingLine& line : result.batting[1])
-        if (line.entered == Entered::Started)
-            batted.emplace_back(line.id, std::string(position_text(line.position)));
-    std::vector<std::pair<std::int64_t, std::string>> saved;
+    for (const json::Value& line : mine->find("batting")->as_array())
+        if (line.find("entered")->is_null())
+            batted.emplace_back(line.find("player_id")->as_int(), line.find("position")->as_string());
+    std::vector<std::pair<std::int64_t, std::string>> carded;
     for (const json::Value& slot : order)
-        saved.emplace_back(slot.find("player_id")->as_int(), slot.find("position")->as_string());
-    EXPECT_EQ(batted, saved);
-    EXPECT_EQ(result.pitching[1].front().id, rotation[0].as_int());
-    EXPECT_NE(rotation[0], staff.find("rotation")->as_array()[0]);
+        carded.emplace_back(slot.find("player_id")->as_int(), slot.find("position")->as_string());
+    EXPECT_EQ(batted, carded);
+    EXPECT_NE(carded.front().first, staff.find("order")->as_array()[0].find("player_id")->as_int());
+
+    // Friday, Saturday and Sunday take turns one to three, every other day the fourth.
+    const std::int32_t weekday = day % 7;
+    const std::size_t turn = weekday == 4 ? 0 : weekday == 5 ? 1 : weekday == 6 ? 2 : 3;
+    EXPECT_EQ(mine->find("pitching")->as_array()[0].find("player_id")->as_int(),
+              rotation[turn].as_int());
 }
 
 }  // namespace
