@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "player_signature.hpp"
 #include "saves/saves.hpp"
 #include "universes/universe_json.hpp"
+#include "world_signature.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ void BM_create_builtin_save(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
-        if (label.empty()) label = tp::player_signature(save->save.conn);
+        if (label.empty()) label = tp::signature::player_signature(save->save.conn);
         save.value().save.conn = std::move(*tp::Db::open_memory());  // closes the file
         state.ResumeTiming();
     }

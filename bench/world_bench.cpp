@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "player_signature.hpp"
 #include "saves/save_db.hpp"
 #include "universes/universe_json.hpp"
 #include "world/world.hpp"
 #include "world/world_data.hpp"
 #include "world/world_plan.hpp"
+#include "world_signature.hpp"
 
 namespace {
 
@@ -50,7 +50,7 @@ void BM_create_builtin_world(benchmark::State& state) {
         auto r = tp::create_world(db, kSeed, 2027, universe());
         if (!r) state.SkipWithError(r.error().text().c_str());
         state.PauseTiming();
-        if (label.empty()) label = tp::player_signature(db);
+        if (label.empty()) label = tp::signature::player_signature(db);
         state.ResumeTiming();
     }
     std::filesystem::remove(path);

@@ -3,7 +3,8 @@
 // a browser on this machine; `quit_app` from the interface ends it. An
 // optional argument picks the port (any free one by default). Tests may fix
 // the run's key with --test-invoke-key=KEY, to try keys that a random draw
-// seldom makes.
+// seldom makes. While the game runs on the data folder, a second bridge
+// says so and exits.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "commands.hpp"
+#include "leftovers.hpp"
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
 #include "lib/shell_host.hpp"
@@ -64,9 +66,15 @@ int main(int argc, char** argv) {
                                  : std::expected<std::string, std::string>(fixed_key);
     if (!key) fatal(key.error());
 
+    // Before anything reads or writes the data folder: a second copy of the
+    // game leaves it as it found it.
+    auto claim = tp::claim_data_dir(tp::find_data_dir());
+    if (!claim) fatal(claim.error());
+    if (claim->folder) tp::remove_interrupted_writes(*claim->folder);
+
     tp::Session session;
     tp::Invoker invoker(tp::game_commands(), session);
-    tp::setup_hook(tp::find_data_dir(), tp::FaultHandler::Install);
+    tp::setup_hook(*claim, tp::FaultHandler::Install);
 
     auto bridge = tp::Bridge::start(invoker, *key, options);
     if (!bridge) fatal(bridge.error());

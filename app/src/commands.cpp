@@ -2,17 +2,22 @@
 // decoding order and the area function that answers it.
 #include "commands.hpp"
 
+#include "achievements/achievements.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
+#include "roster/positions.hpp"
+#include "roster/release.hpp"
+#include "roster/roster_views.hpp"
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
 #include "season/schedule_views.hpp"
 #include "stats/team_lines.hpp"
 #include "stats/team_ranks.hpp"
+#include "training/training.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -59,6 +64,10 @@ CommandTable game_commands() {
     t.save<>("game_state", keys(), Logging::Silent, game_state_command);
     t.free<>("career_pennants", keys(), Logging::Silent, career_pennants_command);
 
+    // Achievements
+    t.free<>("achievements", keys(), Logging::Silent, achievements_command);
+    t.session<>("take_unlocks", keys(), Logging::Silent, take_unlocks_command);
+
     // Choosing the program
     t.save<>("list_programs", keys(), Logging::Faults, list_programs_command);
     t.save<std::int64_t>("program_preview", keys("programId"), Logging::Faults,
@@ -83,6 +92,20 @@ CommandTable game_commands() {
     t.save<>("brackets", keys(), Logging::Faults, brackets_command);
     t.save<std::int64_t>("team_stats", keys("programId"), Logging::Faults, team_stats_command);
     t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
+
+    // Roster
+    t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);
+    t.save<>("player_ratings", keys(), Logging::Faults, player_ratings_command);
+    t.save<>("position_board", keys(), Logging::Faults, position_board_command);
+    t.save<std::int64_t, std::string>("relist_player", keys("playerId", "position"),
+                                      Logging::Faults, relist_player_command);
+    t.save<std::int64_t>("release_player", keys("playerId"), Logging::Faults,
+                         release_player_command);
+
+    // Preseason training
+    t.save<>("training", keys(), Logging::Faults, training_command);
+    t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
+                                        train_command);
 
     return t;
 }

@@ -30,6 +30,17 @@ std::string run_script_line(std::string_view line, Invoker& invoker) {
     return answer_line(invoker.call(cmd->as_string(), args ? *args : json::Value(json::Object{})));
 }
 
+json::Value command_table_json(const CommandTable& table) {
+    json::Value out = json::Object{};
+    for (const auto& [name, command] : table.all()) {
+        json::Array keys;
+        for (const std::string& key : command.keys)
+            keys.emplace_back(key);
+        out.add(name, std::move(keys));
+    }
+    return out;
+}
+
 void run_script(std::istream& in, std::ostream& out, Invoker& invoker) {
     std::string line;
     while (std::getline(in, line)) {

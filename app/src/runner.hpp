@@ -14,6 +14,11 @@ namespace tp {
 // The answer line for one script line (without its line feed).
 std::string run_script_line(std::string_view line, Invoker& invoker);
 
+// Every command's argument keys, by command name:
+// {"app_info": [], "log_error": ["message"], ...}. The interface's own table
+// is checked against it.
+json::Value command_table_json(const CommandTable& table);
+
 // Runs every non-blank line of `in`, writing one answer line each.
 void run_script(std::istream& in, std::ostream& out, Invoker& invoker);
 

@@ -19,6 +19,11 @@ phase() {
     sed 's/ => .*//' "$DATA/phase" > "$DATA/cmds"
     sed 's/^.* => //' "$DATA/phase" > "$DATA/want"
     "$RUN" < "$DATA/cmds" > "$DATA/got"
+    status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "the runner exited with status $status"
+        failed=1
+    fi
     n=0
     while IFS= read -r want <&3; do
         n=$((n + 1))

@@ -1,13 +1,16 @@
-// Entry of the interface: reports script failures, then mounts the root.
+// Entry of the interface: reports script failures, then mounts the root
+// inside the boundary that turns a rendering failure into the crash screen.
 
 import "@fontsource-variable/archivo/wdth.css";
 import "./theme/theme.css";
 import "./kit/kit.css";
+import "./shell/shell.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { installErrorReporting } from "./api/report";
 import { openedWithoutKey } from "./api/transport";
-import { App } from "./shell/app";
+import { AppRoot } from "./shell/app_root";
+import { ErrorBoundary } from "./shell/crash";
 import { NoKeyPage } from "./shell/no_key";
 
 installErrorReporting();
@@ -15,6 +18,14 @@ installErrorReporting();
 const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
-    <StrictMode>{openedWithoutKey(window) ? <NoKeyPage /> : <App />}</StrictMode>,
+    <StrictMode>
+      {openedWithoutKey(window) ? (
+        <NoKeyPage />
+      ) : (
+        <ErrorBoundary>
+          <AppRoot />
+        </ErrorBoundary>
+      )}
+    </StrictMode>,
   );
 }

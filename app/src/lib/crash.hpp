@@ -56,8 +56,23 @@ Result<json::Value> dismiss_crash();
 // ignoring any failure. Never logs.
 void report_fault(std::string_view message, std::string_view place);
 
-// Writes a report when a signal or an uncaught exception stops the process,
-// then lets the earlier handling run.
+// Reports the faults that stop the process. An uncaught exception is
+// reported at once. A fatal signal may strike anywhere, even inside the
+// allocator, so its handler allocates nothing and takes no lock: it writes
+// the raw fault into a new "fault-<seconds>-<pid>.raw" file in the logs
+// folder (held open from now on) and the next start makes the report of it.
+// Either way the earlier handling runs afterwards.
 void install_fault_handler();
+
+// The "Panic" report of a raw fault file: the message, the seconds, the
+// thread and the place on a line each, then the frames. A file cut short
+// still gives a report; what is missing reads as "panic", the fallback
+// seconds, "unnamed" and "unknown".
+std::string fault_report_from_raw(std::string_view raw, std::uint64_t fallback_seconds);
+
+// At start: turns every raw fault file in the logs folder into a crash
+// report named by the second of the fault, oldest first, and removes it. One
+// that cannot be written stays for the next start.
+void finish_fault_reports();
 
 }  // namespace tp

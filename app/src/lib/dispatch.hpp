@@ -17,7 +17,9 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "check.hpp"
 #include "lib/error.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -51,6 +53,8 @@ struct Command {
     Access access = Access::Free;
     Logging logging = Logging::Faults;
     Run run = Run::Pool;
+    // The argument keys in decoding order, as the interface sends them.
+    std::vector<std::string> keys;
     // Decodes the arguments in table order; the failure is the answer text.
     std::function<std::expected<Task, std::string>(const json::Value& args)> decode;
 };
@@ -149,16 +153,21 @@ class CommandTable {
 
     std::size_t size() const { return commands_.size(); }
 
+    // Every command, by name.
+    const std::map<std::string, Command, std::less<>>& all() const { return commands_; }
+
   private:
     template <class... A, class Call>
     void add(std::string name, Access access, Logging logging, Run run,
              std::array<std::string_view, sizeof...(A)> arg_keys, Call call) {
-        Command c{name, access, logging, run, {}};
+        // A second command of one name would silently hide the first.
+        TP_CHECK(!commands_.contains(name), "the command {} is registered twice", name);
+        Command c{name, access, logging, run, {arg_keys.begin(), arg_keys.end()}, {}};
         c.decode = [name, arg_keys, call](const json::Value& args) {
             return command_detail::bind<A...>(args, name, arg_keys, call,
                                               std::index_sequence_for<A...>{});
         };
-        commands_.insert_or_assign(std::move(name), std::move(c));
+        commands_.emplace(std::move(name), std::move(c));
     }
 
     std::map<std::string, Command, std::less<>> commands_;

@@ -550,40 +550,53 @@ std::optional<Error> read_record(const Value& v, Source source, std::string_view
     if (v.kind() != Kind::Object) return invalid_type(v, record);
 
     const Object& members = v.as_object();
-    std::vector<std::size_t> order(members.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    if (source == Source::Value) {
-        // A value holds each key once (the last written) and visits keys in
-        // byte order.
-        std::vector<std::size_t> kept;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            bool later = false;
-            for (std::size_t j = i + 1; j < members.size() && !later; ++j)
-                later = members[j].key == members[i].key;
-            if (!later) kept.push_back(i);
-        }
-        std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
-            return members[a].key < members[b].key;
-        });
-        order = std::move(kept);
-    }
-
     std::vector<std::string_view> names;
     for (const Field& f : fields)
         names.push_back(f.name);
+    auto field_of = [&](std::string_view key) {
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), key) - names.begin());
+    };
     std::vector<bool> seen(fields.size(), false);
-    for (std::size_t i : order) {
-        const Member& m = members[i];
-        auto it = std::find(names.begin(), names.end(), m.key);
-        if (it == names.end()) {
-            if (unknown == UnknownKeys::Refuse) return unknown_field(m.key, names, m.key_end);
-            continue;
+
+    if (source == Source::Text) {
+        for (const Member& m : members) {
+            const std::size_t f = field_of(m.key);
+            if (f == fields.size()) {
+                if (unknown == UnknownKeys::Refuse) return unknown_field(m.key, names, m.key_end);
+                continue;
+            }
+            if (seen[f]) return duplicate_field(m.key, m.key_end);
+            seen[f] = true;
+            if (auto e = fields[f].read(m.value)) return e;
         }
-        std::size_t f = static_cast<std::size_t>(it - names.begin());
-        if (seen[f]) return duplicate_field(m.key, m.key_end);
-        seen[f] = true;
-        if (auto e = fields[f].read(m.value)) return e;
+    } else {
+        // A value holds each key once (the last written) and visits keys in
+        // byte order. Only the record's own keys and the first unknown key
+        // in that order can matter, so one pass over the members finds them:
+        // an argument with very many keys costs no sort and no comparison
+        // of every key with every other.
+        std::vector<const Member*> last(fields.size(), nullptr);
+        const Member* first_unknown = nullptr;
+        for (const Member& m : members) {
+            const std::size_t f = field_of(m.key);
+            if (f < fields.size())
+                last[f] = &m;
+            else if (!first_unknown || m.key <= first_unknown->key)
+                first_unknown = &m;
+        }
+        std::vector<std::size_t> present;
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (last[f]) present.push_back(f);
+        std::sort(present.begin(), present.end(),
+                  [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+        if (unknown == UnknownKeys::Ignore) first_unknown = nullptr;
+        for (std::size_t f : present) {
+            if (first_unknown && first_unknown->key < names[f])
+                return unknown_field(first_unknown->key, names, first_unknown->key_end);
+            seen[f] = true;
+            if (auto e = fields[f].read(last[f]->value)) return e;
+        }
+        if (first_unknown) return unknown_field(first_unknown->key, names, first_unknown->key_end);
     }
     for (std::size_t f = 0; f < fields.size(); ++f) {
         if (!seen[f] && fields[f].presence == Presence::Required)

@@ -5,20 +5,29 @@
 // the lock, so a failure leaves the earlier save open.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lib/db.hpp"
 #include "lib/error.hpp"
 
 namespace tp {
 
+// An achievement unlocked while this save was open, not yet shown.
+struct PendingUnlock {
+    std::string id;
+    std::uint64_t at = 0;  // Unix seconds
+};
+
 // The open save. Dropping it closes its connection and loses what it holds
 // only in memory; every command has committed its changes already.
 struct OpenSave {
     std::string save_id;  // the stem of saves/<id>.sqlite
     Db conn;
+    std::vector<PendingUnlock> unlocks{};
 };
 
 class Session {

@@ -2,10 +2,8 @@
 #include "lib/settings.hpp"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -22,8 +20,6 @@ namespace tp {
 
 namespace {
 
-constexpr std::string_view kSettingsFile = "settings.json";
-
 std::optional<Settings> decode_settings(const json::Value& v, json::Source source,
                                         json::Error* failure) {
     Settings s;
@@ -37,16 +33,6 @@ std::optional<Settings> decode_settings(const json::Value& v, json::Source sourc
         return std::nullopt;
     }
     return s;
-}
-
-// Writes all of `text` to a new file, flushed to the disk before it is
-// renamed, so the rename never exposes an empty or partial file.
-Result<void> write_new_file(const std::filesystem::path& path, std::string_view text) {
-    auto created = create_file(path, text, Flush::ToDisk);
-    if (!created)
-        return std::unexpected(
-            Error::file(std::error_code(created.error(), std::generic_category())));
-    return {};
 }
 
 }  // namespace
@@ -81,28 +67,16 @@ Settings read_settings_file(const std::filesystem::path& file) {
 Settings load_settings() {
     auto dir = data_dir();
     if (!dir) return {};
-    return read_settings_file(*dir / kSettingsFile);
+    return read_settings_file(*dir / kSettingsFileName);
 }
 
 Result<void> write_settings_file(const std::filesystem::path& file, const Settings& s) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return std::unexpected(Error::file(ec));
-    // A name of its own per write: two writers at once each rename a whole
-    // file into place and the later one wins.
-    static std::atomic<unsigned> counter{0};
-    auto temp = file;
-    temp += fmt::format(".{}-{}.tmp", ::getpid(), counter.fetch_add(1));
-    if (auto written = write_new_file(temp, settings_text(s)); !written) {
-        std::filesystem::remove(temp, ec);
-        return written;
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return std::unexpected(Error::file(ec));
-    }
+    if (auto written = replace_file(file, settings_text(s)); !written)
+        return std::unexpected(
+            Error::file(std::error_code(written.error(), std::generic_category())));
     return {};
 }
 
@@ -119,7 +93,7 @@ json::Value get_settings() {
 Result<json::Value> set_settings(const Settings& s) {
     auto dir = data_dir();
     if (!dir) return std::unexpected(Error::fixed("settings aren't available yet"));
-    TP_TRY(write_settings_file(*dir / kSettingsFile, s));
+    TP_TRY(write_settings_file(*dir / kSettingsFileName, s));
     apply_fullscreen(s.fullscreen);
     return settings_json(s);
 }

@@ -16,6 +16,7 @@
 namespace tp {
 
 inline constexpr std::string_view kAppVersion = "0.4.1";
+inline constexpr std::string_view kSettingsFileName = "settings.json";
 
 struct Settings {
     bool fullscreen = false;

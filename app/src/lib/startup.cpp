@@ -1,10 +1,12 @@
 // The invoke key, the earlier data folder's migration and the set-up hook.
 #include "lib/startup.hpp"
 
+#include <fmt/format.h>
 #include <sys/random.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "check.hpp"
@@ -112,14 +114,43 @@ std::optional<std::error_code> migrate_earlier_data_dir(const std::filesystem::p
     return ec;
 }
 
-void setup_hook(std::optional<std::filesystem::path> found, FaultHandler faults,
-                const RenameFolder& rename) {
-    if (found) {
-        auto outcome = migrate_earlier_data_dir(*found, rename);
-        set_data_dir(*found);
+std::string already_running_text(const std::filesystem::path& data) {
+    return fmt::format("{} is already running with the data folder {}; close it first.",
+                       kProductName, data.string());
+}
+
+std::expected<std::optional<FolderLock>, std::string> lock_data_dir(
+    const std::filesystem::path& data) {
+    auto lock = FolderLock::take(data);
+    if (lock) return std::optional<FolderLock>(std::move(*lock));
+    if (lock.error().held) return std::unexpected(already_running_text(data));
+    std::fprintf(stderr, "%s: the data folder %s can't be locked (%s); running without the lock\n",
+                 std::string(kProductName).c_str(), data.c_str(),
+                 lock.error().error.message().c_str());
+    return std::optional<FolderLock>();
+}
+
+std::expected<DataClaim, std::string> claim_data_dir(std::optional<std::filesystem::path> found,
+                                                     const RenameFolder& rename) {
+    DataClaim claim;
+    if (!found) return claim;
+    claim.folder = *found;
+    claim.migration = migrate_earlier_data_dir(*found, rename);
+    auto lock = lock_data_dir(*found);
+    if (!lock) return std::unexpected(std::move(lock.error()));
+    claim.lock = std::move(*lock);
+    return claim;
+}
+
+void setup_hook(const DataClaim& claim, FaultHandler faults) {
+    if (claim.folder) {
+        set_data_dir(*claim.folder);
+        // A fault that stopped the last run becomes its report now, before
+        // the interface asks for the newest one.
+        finish_fault_reports();
         if (faults == FaultHandler::Install) install_fault_handler();
         // Only now: the log needs the data folder fixed first.
-        if (outcome) {
+        if (const auto& outcome = claim.migration) {
             if (*outcome)
                 app_log("data folder migration failed: " + outcome->message());
             else

@@ -1,8 +1,10 @@
 // What every run does before it serves the interface: a fresh invoke key
-// that only the run's own page knows, and the set-up that fixes the data
-// folder, takes over the earlier product's data folder once, installs the
-// fault handler and puts the window into full screen when the player left
-// it so. The desktop program and the loopback bridge share all of it.
+// that only the run's own page knows, the claim on the data folder (the
+// earlier product's folder taken over once, then the folder locked so that
+// only one copy of the game uses it), and the set-up that fixes the folder
+// for the run, installs the fault handler and puts the window into full
+// screen when the player left it so. The desktop program and the loopback
+// bridge share all of it; the command runner takes the lock alone.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/folder_lock.hpp"
 
 namespace tp {
 
@@ -45,11 +49,36 @@ std::error_code copy_tree(const std::filesystem::path& from, const std::filesyst
 std::optional<std::error_code> migrate_earlier_data_dir(const std::filesystem::path& data,
                                                         const RenameFolder& rename = {});
 
+// What a second copy of the game says before it exits untouched.
+std::string already_running_text(const std::filesystem::path& data);
+
+// Holds the data folder (created when missing) for as long as the lock
+// lives. Refused with `already_running_text` while another run holds it.
+// Where no lock can be taken at all (a file system without locks) the run
+// goes on without one, which it says on the error stream.
+std::expected<std::optional<FolderLock>, std::string> lock_data_dir(
+    const std::filesystem::path& data);
+
+// The data folder taken for this run.
+struct DataClaim {
+    std::optional<std::filesystem::path> folder;  // none when the system names none
+    // The earlier product's move, logged once the log can be written.
+    std::optional<std::error_code> migration;
+    std::optional<FolderLock> lock;
+};
+
+// The first step of a run, before anything else reads or writes the data
+// folder: `found` is the system's data folder, if it names one. The earlier
+// product's folder is moved into place first (a running game's folder
+// exists, so a second copy never moves anything), then the folder is locked.
+std::expected<DataClaim, std::string> claim_data_dir(std::optional<std::filesystem::path> found,
+                                                     const RenameFolder& rename = {});
+
 enum class FaultHandler : std::uint8_t { Install, Skip };
 
-// The set-up run once the window exists: `found` is the system's data
-// folder, if it names one.
-void setup_hook(std::optional<std::filesystem::path> found, FaultHandler faults,
-                const RenameFolder& rename = {});
+// The set-up run once the window exists: fixes the claimed folder for the
+// run, installs the fault handler, logs the migration and applies the
+// stored full screen.
+void setup_hook(const DataClaim& claim, FaultHandler faults);
 
 }  // namespace tp

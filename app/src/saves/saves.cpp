@@ -2,15 +2,19 @@
 #include "saves/saves.hpp"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <system_error>
 #include <tuple>
 
 #include "platform/data_dir.hpp"
+#include "platform/files.hpp"
 #include "rng.hpp"
 #include "saves/repairs.hpp"
 #include "saves/save_db.hpp"
@@ -44,6 +48,64 @@ bool entry_exists(const fs::path& path) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(path, ec);
     return !ec && status.type() != fs::file_type::not_found;
+}
+
+// A save being created lives under ".<id>.creating-<pid>-<n>": hidden, and
+// never ending in ".sqlite", so no listing shows it, no id opens it and it
+// blocks no name. Only a complete save is renamed to its own name.
+constexpr std::string_view kCreatingMark = ".creating-";
+
+fs::path creation_path(const fs::path& folder, std::string_view id) {
+    static std::atomic<unsigned> counter{0};
+    return folder / fmt::format(".{}{}{}-{}", id, kCreatingMark, ::getpid(), counter.fetch_add(1));
+}
+
+// Placing a finished save under its name is one step at a time, so two
+// creations of one name in this process cannot both take it.
+std::mutex g_placing;
+
+// A save file and everything SQLite may keep beside it.
+void remove_save_file_set(const fs::path& file) {
+    for (std::string_view suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        fs::remove(companion(file, suffix), ignored);
+    }
+}
+
+// Writes the new save's log back into its file and closes the connection,
+// so that the one file holds the whole save and can be renamed alone.
+Result<void> close_into_one_file(Db db, const fs::path& file) {
+    using Checkpoint = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    const auto [busy, logged, copied] =
+        TP_TRY(db.one<Checkpoint>("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (busy != 0 || logged != copied)
+        return std::unexpected(Error::database("the new save's log could not be written back"));
+    { Db closing = std::move(db); }
+    // Closing the last connection removes an empty log; a log with pages in
+    // it would hold part of the save, and the save must not move without it.
+    std::error_code ec;
+    const auto log_size = fs::file_size(companion(file, "-wal"), ec);
+    if (!ec && log_size > 0)
+        return std::unexpected(Error::database("the new save's log could not be written back"));
+    TP_TRY(remove_if_present(companion(file, "-wal")));
+    TP_TRY(remove_if_present(companion(file, "-shm")));
+    return {};
+}
+
+// Gives the complete save at `built` its name, unless a save took the name
+// meanwhile.
+Result<void> place_new_save(const fs::path& built, const fs::path& path, std::string_view name) {
+    std::lock_guard lock(g_placing);
+    if (entry_exists(path)) return std::unexpected(Error::save_exists(std::string(name)));
+    // A log left by a deleted save of this name must not replay into the new file.
+    TP_TRY(remove_if_present(companion(path, "-wal")));
+    TP_TRY(remove_if_present(companion(path, "-shm")));
+    if (auto moved = rename_no_replace(built, path); !moved) {
+        if (moved.error() == EEXIST) return std::unexpected(Error::save_exists(std::string(name)));
+        return std::unexpected(
+            Error::file(std::error_code(moved.error(), std::generic_category())));
+    }
+    return {};
 }
 
 std::int64_t unix_seconds(fs::file_time_type t) {
@@ -136,7 +198,8 @@ Result<void> set_conference_tiers(Db& db, const std::vector<Conference>& tiers) 
 
 Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view name,
                                       const Universe& universe, const Rules& rules,
-                                      std::optional<std::uint64_t> seed) {
+                                      std::optional<std::uint64_t> seed,
+                                      std::uint64_t fail_statement) {
     if (auto ok = validate_universe(universe); !ok)
         return std::unexpected(Error::message(display_problem(ok.error())));
     if (auto problem = validate_league_rules(rules, universe.programs.size()))
@@ -150,20 +213,48 @@ Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view n
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return std::unexpected(Error::file(ec));
-    // A log left by a deleted save of this name must not replay into the new file.
-    TP_TRY(remove_if_present(companion(path, "-wal")));
-    TP_TRY(remove_if_present(companion(path, "-shm")));
 
+    // Every step runs on the hidden file; whatever stops them, the file
+    // goes again and the name stays free.
+    const fs::path built = creation_path(folder, *id);
+    auto build = [&]() -> Result<GameState> {
+        Db db = TP_TRY(open_save_connection(built));
+        db.fail_statement(fail_statement);
+        const std::uint64_t save_seed = seed ? *seed : new_save_seed();
+        TP_TRY(
+            db.execute("INSERT INTO game (id, name, seed, created_at, year, phase)\n"
+                       "VALUES (1, ?1, ?2, datetime('now'), ?3, ?4)",
+                       trimmed, std::bit_cast<std::int64_t>(save_seed), kFirstYear,
+                       phase_text(Phase::Preseason)));
+        TP_TRY(store_rules(db, rules));
+        TP_TRY(write_world(db, save_seed, universe, rules));
+        GameState state = TP_TRY(finish_preparing(db, *id));
+        TP_TRY(close_into_one_file(std::move(db), built));
+        return state;
+    };
+    auto state = build();
+    if (state) {
+        if (auto placed = place_new_save(built, path, trimmed); !placed)
+            state = std::unexpected(std::move(placed.error()));
+    }
+    if (!state) {
+        remove_save_file_set(built);
+        return std::unexpected(std::move(state.error()));
+    }
+    // From here the save is complete under its name, whatever happens next.
     Db db = TP_TRY(open_save_connection(path));
-    const std::uint64_t save_seed = seed ? *seed : new_save_seed();
-    TP_TRY(db.execute(
-        "INSERT INTO game (id, name, seed, created_at, year, phase)\n"
-        "VALUES (1, ?1, ?2, datetime('now'), ?3, ?4)",
-        trimmed, std::bit_cast<std::int64_t>(save_seed), kFirstYear, phase_text(Phase::Preseason)));
-    TP_TRY(store_rules(db, rules));
-    TP_TRY(write_world(db, save_seed, universe, rules));
-    GameState state = TP_TRY(finish_preparing(db, *id));
-    return PreparedSave{OpenSave{*id, std::move(db)}, std::move(state)};
+    return PreparedSave{OpenSave{*id, std::move(db)}, std::move(*state)};
+}
+
+void remove_creation_leftovers(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!file.starts_with('.') || file.find(kCreatingMark) == std::string::npos) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    }
 }
 
 Result<PreparedSave> prepare_open_save(const fs::path& folder, std::string_view id) {

@@ -57,10 +57,18 @@ struct PreparedSave {
 };
 
 // Everything of creating a save short of installing it. `seed` is drawn
-// from the clock when none is given.
+// from the clock when none is given. The save is built under a hidden name
+// and takes its own name only once every step has committed: a creation
+// that fails, or is cut short, leaves nothing that is listed, opened or
+// that takes the name. Test seam: `fail_statement` makes the nth statement
+// after the new file's schema fail (0: none).
 Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view name,
                                       const Universe& universe, const Rules& rules,
-                                      std::optional<std::uint64_t> seed = std::nullopt);
+                                      std::optional<std::uint64_t> seed = std::nullopt,
+                                      std::uint64_t fail_statement = 0);
+// What interrupted creations left in the saves folder; for start-up, while
+// the data folder is held, as another creation could be under way otherwise.
+void remove_creation_leftovers(const fs::path& folder);
 // Everything of opening a save short of installing it.
 Result<PreparedSave> prepare_open_save(const fs::path& folder, std::string_view id);
 

@@ -3,12 +3,22 @@
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <functional>
 #include <future>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "lib/invoke.hpp"
 #include "lib/json.hpp"
@@ -22,6 +32,7 @@ struct Bridge::State {
     Invoker& invoker;
     std::string key;
     int port = 0;
+    int listener = -1;  // the listening socket, once made
     httplib::Server server;
     std::thread thread;
     std::atomic<bool> ended{false};
@@ -34,7 +45,80 @@ struct Bridge::State {
 namespace {
 
 constexpr std::size_t kMaxCallBytes = 64u << 20;
-constexpr std::size_t kServerThreads = 32;
+// Every connection gets a worker of its own, up to this many at once.
+constexpr std::size_t kMaxWorkers = 512;
+// A connection that sends or takes nothing for this long is dropped, and
+// an idle one between calls sooner, so a stalled one frees its worker soon.
+constexpr time_t kReadWriteTimeoutSeconds = 3;
+constexpr time_t kKeepAliveSeconds = 2;
+
+// The workers behind the connections. A fixed pool lets connections that
+// idle or trickle in their request occupy every worker while the page's
+// calls wait in the queue; here a call that finds no idle worker starts one,
+// so it is served at once however many slow connections are open.
+class ConnectionWorkers : public httplib::TaskQueue {
+  public:
+    ~ConnectionWorkers() override { shutdown(); }
+
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(fn));
+        // Jobs not yet taken beyond the idle workers each need a new one.
+        if (jobs_.size() > idle_ && threads_.size() < kMaxWorkers) {
+            try {
+                threads_.emplace_back([this] { work(); });
+                return;
+            } catch (const std::system_error&) {
+                // Out of threads: the job waits for one of those running.
+            }
+        }
+        wake_.notify_one();
+    }
+
+    void shutdown() override {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+  private:
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+            --idle_;
+            if (jobs_.empty()) return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+};
+
+// The port a socket is bound to, or -1.
+int bound_port(int sock) {
+    sockaddr_in addr{};
+    socklen_t size = sizeof addr;
+    if (::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &size) != 0 ||
+        addr.sin_family != AF_INET)
+        return -1;
+    return ntohs(addr.sin_port);
+}
 
 // Sends the bytes as they are: a sized body is never compressed again by
 // the server, so packed files go out in their brotli form.
@@ -225,10 +309,18 @@ std::expected<std::unique_ptr<Bridge>, std::string> Bridge::start(Invoker& invok
     auto& server = s->server;
     server.set_address_family(AF_INET);
     server.set_payload_max_length(kMaxCallBytes);
-    // Each open connection holds a worker while it idles; a browser keeps
-    // several open at once, so leave ample workers and let idle ones go soon.
-    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-    server.set_keep_alive_timeout(2);
+    // Each open connection holds a worker while it idles or trickles.
+    server.new_task_queue = [] { return new ConnectionWorkers(); };
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_read_timeout(kReadWriteTimeoutSeconds, 0);
+    server.set_write_timeout(kReadWriteTimeoutSeconds, 0);
+    // The library listens with a queue of five: connections opened in a
+    // burst would have the page's wait a second or more for the kernel to
+    // retry. The listening socket is kept so its queue can be lengthened.
+    server.set_socket_options([s](socket_t sock) {
+        httplib::default_socket_options(sock);
+        s->listener = sock;
+    });
     server.set_pre_routing_handler([s](const httplib::Request& req, httplib::Response& res) {
         // A page elsewhere that rebinds a name to this address, or calls it
         // across origins, is turned away before anything is read.
@@ -263,6 +355,10 @@ std::expected<std::unique_ptr<Bridge>, std::string> Bridge::start(Invoker& invok
                 fmt::format("the bridge can't listen on {}:{}", options.host, options.port));
         s->port = options.port;
     }
+    if (s->listener >= 0 && bound_port(s->listener) == s->port &&
+        ::listen(s->listener, SOMAXCONN) != 0)
+        return std::unexpected(fmt::format("the bridge can't listen on {}:{}: {}", options.host,
+                                           s->port, std::strerror(errno)));
     s->thread = std::thread([s] {
         s->server.listen_after_bind();
         s->ended = true;

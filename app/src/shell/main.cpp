@@ -1,8 +1,10 @@
 // tovrane-pellmaw: the desktop program. Makes the run's invoke key, builds
 // the window's fixed configuration on a thread with a roomy stack, creates
 // the window "main" with its web view, runs the set-up and then the event
-// loop until the window closes or the interface asks to quit.
+// loop until the window closes or the interface asks to quit. A second copy
+// on the same data folder shows a dialog and exits instead.
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 #include <pthread.h>
 
 #include <csignal>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "commands.hpp"
+#include "leftovers.hpp"
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
 #include "lib/shell_host.hpp"
@@ -34,6 +37,17 @@ struct Configuration {
 [[noreturn]] void fatal(const std::string& text) {
     std::fprintf(stderr, "tovrane-pellmaw: %s\n", text.c_str());
     std::exit(1);
+}
+
+// On the error stream for whoever started it from a terminal, and in a
+// dialog of its own for whoever clicked its icon.
+void say_already_running(const std::string& text) {
+    std::fprintf(stderr, "tovrane-pellmaw: %s\n", text.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
+                                               GTK_BUTTONS_CLOSE, "%s", text.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(tp::kProductName).c_str());
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
 }
 
 Configuration build_configuration(std::string key) {
@@ -67,7 +81,15 @@ int main(int argc, char** argv) {
     Configuration config = build_configuration(std::move(*key));
 
     if (!gtk_init_check(&argc, &argv)) fatal("running the application failed: no display");
-    auto data_dir = tp::find_data_dir();
+    // Before the window and before anything reads or writes the data folder:
+    // a second copy of the game says so and leaves it as it found it.
+    auto claim = tp::claim_data_dir(tp::find_data_dir());
+    if (!claim) {
+        say_already_running(claim.error());
+        return 1;
+    }
+    if (claim->folder) tp::remove_interrupted_writes(*claim->folder);
+    const auto& data_dir = claim->folder;
     auto window = std::make_shared<tp::Window>();
     // The page's web storage lives in the game's own data folder.
     std::filesystem::path storage = data_dir ? *data_dir / "webview" : std::filesystem::path{};
@@ -75,7 +97,7 @@ int main(int argc, char** argv) {
     window->hold_quit_while([&view] { return view.calls_in_flight() > 0; });
     tp::set_shell_host(window);
 
-    tp::setup_hook(data_dir, tp::FaultHandler::Install);
+    tp::setup_hook(*claim, tp::FaultHandler::Install);
 
     // A session that ends (or a plain kill) closes the game as quitting does.
     for (int signal : {SIGTERM, SIGINT, SIGHUP})

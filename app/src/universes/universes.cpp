@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <system_error>
 
 #include "platform/data_dir.hpp"
@@ -26,18 +28,52 @@ namespace tp {
 namespace {
 
 constexpr std::string_view kNotInLibrary = "that universe isn't in the library";
+// Hidden folders beside the universes: ".<name>.tmp-<pid>-<n>" while one is
+// written, ".<id>.del-<pid>-<n>" while one is removed.
+constexpr std::string_view kWritingMark = ".tmp-";
+constexpr std::string_view kRemovingMark = ".del-";
+
+std::mutex g_library_changes;
+
+bool is_staging_name(std::string_view name) {
+    if (!name.starts_with('.')) return false;
+    for (std::string_view mark : {kWritingMark, kRemovingMark}) {
+        const auto at = name.rfind(mark);
+        if (at == std::string_view::npos || at == 0) continue;
+        const std::string_view tail = name.substr(at + mark.size());
+        const auto dash = tail.find('-');
+        if (dash != std::string_view::npos && dash > 0 && dash + 1 < tail.size() &&
+            tail.find_first_not_of("0123456789-") == std::string_view::npos)
+            return true;
+    }
+    return false;
+}
 
 std::string errno_text(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
-// The whole file as text; the error is the system's or the decoder's text.
+// The whole file as text; the error is the system's, the decoder's or ours.
+// Only a regular file up to the import limit is read: a pipe, a device or a
+// link to one under a universe's file names would hang the listing or never
+// end, and is that universe's problem instead.
 std::expected<std::string, std::string> read_text_file(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string file = path.filename().string();
+    const auto not_regular = fmt::format("{} is not a regular file", file);
+    struct stat st {};
+    // Looked at before it is opened: opening some devices already does something.
+    if (::stat(path.c_str(), &st) != 0) return std::unexpected(errno_text(errno));
+    if (!S_ISREG(st.st_mode)) return std::unexpected(not_regular);
+    // Without waiting, should a pipe have taken the name since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::unexpected(errno_text(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::unexpected(not_regular);
+    }
     std::string text;
     char buf[65536];
-    for (;;) {
+    while (text.size() <= kImportFileLimit) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -49,6 +85,8 @@ std::expected<std::string, std::string> read_text_file(const fs::path& path) {
         text.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (text.size() > kImportFileLimit)
+        return std::unexpected(fmt::format("{} is too large", file));
     if (!is_valid_utf8(text))
         return std::unexpected(std::string("stream did not contain valid UTF-8"));
     return text;
@@ -186,6 +224,9 @@ Result<UniverseEntry> write_universe(const fs::path& library, const Universe& un
         return std::unexpected(Error::message(display_problem(ok.error())));
     const auto base = folder_name(universe.name);
     if (!base) return std::unexpected(Error::fixed("the universe name needs a letter or number"));
+    // One change to the library at a time: two saves of one name at once
+    // give one universe and the already-exists refusal, never two folders.
+    std::lock_guard changing(g_library_changes);
     const auto listed = TP_TRY(scan_library(library));
     for (const UniverseEntry& e : listed)
         if (ascii_iequal(e.name, universe.name))
@@ -200,7 +241,7 @@ Result<UniverseEntry> write_universe(const fs::path& library, const Universe& un
     // folder-name form, so a listing never shows it.
     static std::atomic<unsigned> counter{0};
     const fs::path staging =
-        library / fmt::format(".{}.tmp-{}-{}", *base, ::getpid(), counter.fetch_add(1));
+        library / fmt::format(".{}{}{}-{}", *base, kWritingMark, ::getpid(), counter.fetch_add(1));
     auto fail = [&](std::string what) -> Result<UniverseEntry> {
         std::error_code ignored;
         fs::remove_all(staging, ignored);
@@ -220,13 +261,22 @@ Result<UniverseEntry> write_universe(const fs::path& library, const Universe& un
         if (candidate == kBuiltinUniverseId) continue;
         const fs::path target = library / candidate;
         if (fs::exists(fs::symlink_status(target, ec))) continue;
-        // No-replace rename: a folder that appeared meanwhile is never overwritten.
-        int rc = ::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-        // File systems without the no-replace flag: the check above has to do.
-        if (rc != 0 && (errno == EINVAL || errno == ENOSYS))
-            rc = ::rename(staging.c_str(), target.c_str());
-        if (rc == 0) return entry_of(candidate, universe);
-        if (errno != EEXIST) return fail(errno_text(errno));
+        // A folder that appeared meanwhile is never overwritten.
+        auto moved = rename_no_replace(staging, target);
+        if (moved) return entry_of(candidate, universe);
+        if (moved.error() != EEXIST) return fail(errno_text(moved.error()));
+    }
+}
+
+void remove_library_leftovers(const fs::path& library) {
+    std::error_code ec;
+    fs::directory_iterator it(library, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!is_staging_name(name)) continue;
+        std::error_code ignored;
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::remove_all(it->path(), ignored);
     }
 }
 
@@ -297,6 +347,7 @@ Result<UniverseEntry> save_universe(const fs::path& library, const Universe& uni
 
 Result<void> delete_universe(const fs::path& library, std::string_view id) {
     const fs::path folder = TP_TRY(find_library_universe(library, id));
+    std::lock_guard changing(g_library_changes);
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) return std::unexpected(Error::file(ec));
@@ -315,7 +366,7 @@ Result<void> delete_universe(const fs::path& library, std::string_view id) {
     // universe.
     static std::atomic<unsigned> counter{0};
     const fs::path doomed =
-        library / fmt::format(".{}.del-{}-{}", id, ::getpid(), counter.fetch_add(1));
+        library / fmt::format(".{}{}{}-{}", id, kRemovingMark, ::getpid(), counter.fetch_add(1));
     fs::rename(folder, doomed, ec);
     if (ec) return std::unexpected(Error::file(ec));
     fs::remove_all(doomed, ec);

@@ -57,8 +57,11 @@ Result<fs::path> find_library_universe(const fs::path& library, std::string_view
 // Built-in entry first, then the folders by lower-cased name.
 Result<std::vector<UniverseEntry>> scan_library(const fs::path& library);
 // Validates, refuses a listed name, and adds the universe under a free
-// folder name.
+// folder name. Writes in one process take turns.
 Result<UniverseEntry> write_universe(const fs::path& library, const Universe& universe);
+// The hidden folders that interrupted writes and removals left in the
+// library; for start-up, while the data folder is held.
+void remove_library_leftovers(const fs::path& library);
 
 // ---- Commands -------------------------------------------------------------
 

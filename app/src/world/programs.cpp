@@ -106,7 +106,7 @@ Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program
     const auto facilities = TP_TRY(load_facility_levels(db, program_id));
     const auto assistants =
         TP_TRY(load_coaches(db, "program_id = ?1 AND role = 'assistant'", program_id));
-    auto players = TP_TRY(load_roster_rows(db, program_id, row.year));
+    auto players = TP_TRY(load_roster_rows(db, program_id, row.year)).rows;
     std::stable_sort(players.begin(), players.end(),
                      [](const RosterRow& a, const RosterRow& b) { return a.ovr > b.ovr; });
     if (players.size() > kPreviewPlayers) players.resize(kPreviewPlayers);

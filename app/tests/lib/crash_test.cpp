@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -106,6 +106,31 @@ TEST_F(Crash, without_a_logs_folder_nothing_shows_and_dismissing_creates_it) {
     EXPECT_TRUE(std::filesystem::exists(logs() / "acknowledged"));
 }
 
+TEST_F(Crash, dismissing_replaces_the_mark_whole_and_leaves_no_temporary) {
+    write(logs() / "acknowledged", "12");
+    // A second name for the old mark: a rewrite in place would show through it.
+    std::filesystem::create_hard_link(logs() / "acknowledged", logs() / "old-mark");
+    const std::uint64_t before = unix_now();
+    ASSERT_TRUE(dismiss_crash());
+    EXPECT_EQ(read(logs() / "old-mark"), "12");
+    EXPECT_GE(parse_unsigned(read(logs() / "acknowledged")).value_or(0), before);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(logs()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"acknowledged", "old-mark"}));
+
+    // A mark that cannot be replaced is a file error, and nothing is left behind.
+    std::filesystem::remove(logs() / "acknowledged");
+    write(logs() / "acknowledged" / "keep", "x");
+    auto refused = dismiss_crash();
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().text().starts_with("file error: ")) << refused.error().text();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(logs()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
 TEST_F(Crash, commands_refuse_before_the_data_folder_is_known) {
     set_data_dir(std::nullopt);
     EXPECT_EQ(report_crash("m", "d").error().text(), "logs aren't available yet");
@@ -135,7 +160,7 @@ using FaultHandler = testing::DataFolderTest;
     std::abort();
 }
 
-TEST_F(FaultHandler, an_uncaught_exception_or_a_fatal_signal_leaves_a_report) {
+TEST_F(FaultHandler, an_uncaught_exception_leaves_a_report_at_once) {
     GTEST_FLAG_SET(death_test_style, "fast");  // the child must keep this data folder
     EXPECT_DEATH(
         {
@@ -148,18 +173,54 @@ TEST_F(FaultHandler, an_uncaught_exception_or_a_fatal_signal_leaves_a_report) {
     std::string report = read(files[0].path);
     EXPECT_NE(report.find("Panic: no pitcher left\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Thread: unnamed\n"), std::string::npos) << report;
+}
 
-    EXPECT_DEATH(
-        {
-            install_fault_handler();
-            std::raise(SIGSEGV);
-        },
-        "");
-    files = list_crash_files(logs());
+TEST(RawFault, becomes_a_panic_report_even_when_cut_short) {
+    struct Case {
+        const char* name;
+        const char* raw;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"whole",
+         "fatal signal 11 (Segmentation fault)\n1803891900\nsim-worker\nunknown\n"
+         "./tovrane(+0x1a2b) [0x55d0]\n/lib/libc.so.6(+0x3c) [0x7f00]\n",
+         "Tovrane Pellmaw 0.4.1\nPanic: fatal signal 11 (Segmentation fault)\n"
+         "When: 2027-03-01 09:05:00 UTC\nSystem: linux x86_64\n\nThread: sim-worker\n"
+         "At: unknown\n\n   0: ./tovrane(+0x1a2b) [0x55d0]\n   1: /lib/libc.so.6(+0x3c) "
+         "[0x7f00]\n\n"},
+        {"cut after the thread", "fatal signal 6 (Aborted)\n1803891900\nmain",
+         "Tovrane Pellmaw 0.4.1\nPanic: fatal signal 6 (Aborted)\n"
+         "When: 2027-03-01 09:05:00 UTC\nSystem: linux x86_64\n\nThread: main\nAt: unknown\n\n\n"},
+        {"empty", "",
+         "Tovrane Pellmaw 0.4.1\nPanic: panic\nWhen: 2027-03-01 09:05:00 UTC\n"
+         "System: linux x86_64\n\nThread: unnamed\nAt: unknown\n\n\n"},
+        {"unreadable seconds", "fatal signal 8 (Floating point exception)\nsoon\n",
+         "Tovrane Pellmaw 0.4.1\nPanic: fatal signal 8 (Floating point exception)\n"
+         "When: 2027-03-01 09:05:00 UTC\nSystem: linux x86_64\n\nThread: unnamed\n"
+         "At: unknown\n\n\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fault_report_from_raw(c.raw, 1803891900), c.report) << c.name;
+}
+
+TEST_F(FaultHandler, the_start_turns_raw_faults_into_reports_oldest_first) {
+    write(logs() / "fault-1000-41.raw", "fatal signal 6 (Aborted)\n1000\nmain\nunknown\n");
+    write(logs() / "fault-999-40.raw", "fatal signal 11 (Segmentation fault)\n999\nmain\n");
+    write(logs() / "fault-notes.txt", "not a raw fault");
+    finish_fault_reports();
+    auto files = list_crash_files(logs());
     ASSERT_EQ(files.size(), 2u);
-    std::string second = read(files[0].path) + read(files[1].path);
-    EXPECT_NE(second.find("Panic: fatal signal 11"), std::string::npos) << second;
-    EXPECT_NE(second.find("Thread: main\n"), std::string::npos) << second;
+    EXPECT_EQ(files[0].path.filename(), "crash-999.txt");
+    EXPECT_EQ(files[1].path.filename(), "crash-1000.txt");
+    EXPECT_NE(read(files[0].path).find("Panic: fatal signal 11"), std::string::npos);
+    EXPECT_NE(read(files[1].path).find("Panic: fatal signal 6"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(logs() / "fault-1000-41.raw"));
+    EXPECT_FALSE(std::filesystem::exists(logs() / "fault-999-40.raw"));
+    EXPECT_TRUE(std::filesystem::exists(logs() / "fault-notes.txt"));
+    // A second start finds nothing left to do.
+    finish_fault_reports();
+    EXPECT_EQ(list_crash_files(logs()).size(), 2u);
 }
 
 }  // namespace

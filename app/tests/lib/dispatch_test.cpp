@@ -1,3 +1,5 @@
+#include "lib/dispatch.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,11 +16,15 @@
 namespace tp {
 namespace {
 
-// Stand-ins for commands of later areas, registered only here, with the
-// shapes of the real ones: a save command with a required id, one with an
-// optional year, and save commands that write, refuse, fault or throw.
+// The log and crash commands, and stand-ins with the shapes of the areas'
+// commands, registered only here: a save command with a required id, one with
+// an optional year, and save commands that write, refuse, fault or throw. The
+// table is its own, so the stand-ins never meet a real command of their name.
 CommandTable test_commands() {
-    CommandTable t = game_commands();
+    CommandTable t;
+    t.free<std::string>("log_error", keys("message"), Logging::Faults, log_error);
+    t.free<>("last_crash", keys(), Logging::Silent, last_crash);
+    t.free<>("dismiss_crash", keys(), Logging::Silent, dismiss_crash);
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults,
                          [](OpenSave&, std::int64_t id) -> Result<json::Value> { return id; });
     t.save<std::int64_t>("awards", keys("year"), Logging::Faults,
@@ -186,6 +192,31 @@ TEST_F(Dispatch, the_runner_answers_one_line_per_script_line) {
               "last read: 'no' at line 1 column 2\"}\n"
               "{\"ok\":null}\n");
     EXPECT_NE(log_text().find("] ui: boom\n"), std::string::npos);
+}
+
+TEST(CommandTable, lists_each_command_with_its_keys_in_decoding_order) {
+    const std::string table = json::write(command_table_json(test_commands()));
+    for (const char* entry : {R"("rushmore_pick":["playerId","replaceId"])", R"("wins":[])",
+                              R"("log_error":["message"])"})
+        EXPECT_NE(table.find(entry), std::string::npos) << entry << " in " << table;
+}
+
+TEST(CommandTable, the_games_table_lists_every_command_it_answers) {
+    const CommandTable table = game_commands();
+    const json::Value listed = command_table_json(table);
+    ASSERT_EQ(listed.as_object().size(), table.size());
+    EXPECT_EQ(json::write(*listed.find("choose_program")),
+              R"(["programId","firstName","lastName","recruiting","scouting","development"])");
+}
+
+TEST(CommandTableDeathTest, a_name_registered_twice_stops_the_start) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CommandTable t = game_commands();
+            t.free<>("app_info", keys(), Logging::Silent, [] { return json::Value(1); });
+        },
+        "the command app_info is registered twice");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "lib/json.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -109,10 +111,53 @@ TEST(JsonReader, a_value_keeps_the_last_of_repeated_keys_and_visits_keys_in_byte
               "invalid type: integer `1`, expected a string at line 1 column 12");
 }
 
+TEST(JsonReader, a_value_with_very_many_keys_decodes_as_a_record_in_time) {
+    // Keys out of order, each repeated once with the later value kept: the
+    // sort that finds repeats must keep the last of each, not the first.
+    constexpr int kKeys = 160'000;
+    Value v = Object{};
+    for (int i = kKeys - 1; i >= 0; --i)
+        v.add(fmt::format("k{}", i), i);
+    v.add("school", 1);
+    v.add("nickname", "Owls");
+    v.add("lat", 35);
+    for (int i = 0; i < kKeys; ++i)
+        v.add(fmt::format("k{}", i), -i);
+    v.add("school", "Ashby");
+    Team t;
+    const auto start = std::chrono::steady_clock::now();
+    const auto e = read_team(v, Source::Value, t);
+    // A generous bound: comparing every key with every other is far slower.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(e) << e->text();
+    EXPECT_EQ(t.school, "Ashby");
+    EXPECT_EQ(t.nickname, "Owls");
+    // Refusing unknown keys names the first one in byte order.
+    EXPECT_EQ(read_team(v, Source::Value, t, UnknownKeys::Refuse)->message,
+              "unknown field `k0`, expected one of `school`, `nickname`, `lat`, `prestige`");
+}
+
 TEST(JsonReader, unknown_keys_are_refused_with_the_list_of_known_ones_when_asked) {
     EXPECT_EQ(team_error(R"({"School": "A"})", Source::Text, UnknownKeys::Refuse),
               "unknown field `School`, expected one of `school`, `nickname`, `lat`, "
               "`prestige` at line 1 column 9");
+    // As a value, whichever comes first in byte order is refused first: an
+    // unknown key, or a known one whose value is wrong.
+    const std::string known = "expected one of `school`, `nickname`, `lat`, `prestige`";
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"zzz": 1, "lat": "x"})",
+         "invalid type: string \"x\", expected f64 at line 1 column 21"},
+        {R"({"aaa": 1, "lat": "x"})", "unknown field `aaa`, " + known + " at line 1 column 6"},
+        {R"({"school": "A", "nickname": "B", "lat": 1, "zzz": 1, "zzz": 2})",
+         "unknown field `zzz`, " + known + " at line 1 column 58"},
+        {R"({"school": "A", "nickname": "B", "lat": 1})", "ok"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(team_error(c.text, Source::Value, UnknownKeys::Refuse), c.expected) << c.text;
 }
 
 TEST(JsonReader, integers_are_told_apart_from_reals_and_range_checked) {
@@ -221,6 +266,41 @@ TEST(JsonWriter, keeps_key_order_and_writes_absent_optionals_as_null) {
     v.add("big", std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(write(v),
               R"({"zeta":1,"alpha":null,"list":[true,"a\"b\n\u0001"],"big":18446744073709551615})");
+}
+
+TEST(JsonWriter, every_control_character_is_escaped_in_texts_and_keys) {
+    // The five with a short form use it; the rest, up to 0x1F, take \u00XX.
+    auto expected = [](unsigned c) -> std::string {
+        switch (c) {
+            case '\b':
+                return "\\b";
+            case '\f':
+                return "\\f";
+            case '\n':
+                return "\\n";
+            case '\r':
+                return "\\r";
+            case '\t':
+                return "\\t";
+        }
+        return fmt::format("\\u{:04x}", c);
+    };
+    std::string all;
+    for (unsigned c = 0; c < 0x20; ++c) {
+        const std::string text(1, static_cast<char>(c));
+        all += text;
+        EXPECT_EQ(write(Value(text)), fmt::format("\"{}\"", expected(c))) << "byte " << c;
+        Value keyed;
+        keyed.add(text, 1);
+        EXPECT_EQ(write(keyed), fmt::format("{{\"{}\":1}}", expected(c))) << "byte " << c;
+        EXPECT_EQ(write_pretty(Value(text)), fmt::format("\"{}\"\n", expected(c))) << "byte " << c;
+    }
+    EXPECT_EQ(write(Value("\x1f")), R"("\u001f")");
+    EXPECT_EQ(write(Value("\"\\/\x7f")), "\"\\\"\\\\/\x7f\"");  // DEL and the solidus stay
+    all += "\"\\/\x7f end";
+    auto back = parse(write(Value(all)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->as_string(), all);
 }
 
 TEST(JsonWriter, pretty_form_indents_two_blanks_a_level_and_ends_with_a_line_feed) {

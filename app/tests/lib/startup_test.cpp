@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <map>
 #include <set>
 
 #include "lib/log.hpp"
@@ -54,6 +55,12 @@ class Migration : public testing::DataFolderTest {
         write(earlier_ / "logs" / "app.log", "[old] line\n");
     }
     std::string log_text() { return read(data_ / "logs" / "app.log"); }
+    // A run's start: claimed, set up, and the folder let go again.
+    void start(std::optional<std::filesystem::path> found, const RenameFolder& rename = {}) {
+        auto claim = claim_data_dir(std::move(found), rename);
+        ASSERT_TRUE(claim) << claim.error();
+        setup_hook(*claim, FaultHandler::Skip);
+    }
 
     std::filesystem::path data_, earlier_;
 };
@@ -61,7 +68,7 @@ class Migration : public testing::DataFolderTest {
 TEST_F(Migration, the_earlier_folder_moves_into_place_once_and_is_logged) {
     testing::ShellFakes fakes;
     make_earlier();
-    setup_hook(data_, FaultHandler::Skip);
+    start(data_);
     EXPECT_EQ(data_dir(), data_);
     EXPECT_FALSE(std::filesystem::exists(earlier_));
     EXPECT_EQ(read(data_ / "saves" / "first-season.sqlite"), "save one");
@@ -75,7 +82,7 @@ TEST_F(Migration, nothing_moves_when_the_data_folder_exists) {
     make_earlier();
     write(data_ / "settings.json", "[false]");
     EXPECT_EQ(migrate_earlier_data_dir(data_), std::nullopt);
-    setup_hook(data_, FaultHandler::Skip);
+    start(data_);
     EXPECT_TRUE(std::filesystem::exists(earlier_ / "saves" / "first-season.sqlite"));
     EXPECT_FALSE(std::filesystem::exists(data_ / "saves"));
     EXPECT_FALSE(std::filesystem::exists(data_ / "logs" / "app.log"));
@@ -93,7 +100,7 @@ TEST_F(Migration, a_refused_rename_falls_back_to_copying_and_deleting) {
     auto cross_volume = [](const std::filesystem::path&, const std::filesystem::path&) {
         return std::make_error_code(std::errc::cross_device_link);
     };
-    setup_hook(data_, FaultHandler::Skip, cross_volume);
+    start(data_, cross_volume);
     EXPECT_FALSE(std::filesystem::exists(earlier_));
     EXPECT_EQ(read(data_ / "saves" / "first-season.sqlite"), "save one");
     EXPECT_EQ(read(data_ / "settings.json"), "[true]");
@@ -110,20 +117,51 @@ TEST_F(Migration, a_copy_that_fails_keeps_both_folders_logs_and_is_not_retried) 
     auto cross_volume = [](const std::filesystem::path&, const std::filesystem::path&) {
         return std::make_error_code(std::errc::cross_device_link);
     };
-    setup_hook(data_, FaultHandler::Skip, cross_volume);
+    start(data_, cross_volume);
     EXPECT_TRUE(std::filesystem::exists(earlier_ / "saves" / "first-season.sqlite"));
     // What was copied before the failure stays; the order is the folder's.
     EXPECT_TRUE(std::filesystem::is_directory(data_));
     EXPECT_NE(log_text().find("] data folder migration failed: "), std::string::npos);
 
     auto lines = log_text();
-    setup_hook(data_, FaultHandler::Skip, cross_volume);
+    start(data_, cross_volume);
     EXPECT_EQ(log_text(), lines);
+}
+
+// Every entry under `folder` with its size and last-write time.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> snapshot(
+    const std::filesystem::path& folder) {
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        out[e.path().string()] = {e.is_regular_file() ? e.file_size() : 0, e.last_write_time()};
+    return out;
+}
+
+TEST_F(Migration, a_second_claim_on_a_held_folder_is_refused_and_touches_nothing) {
+    make_earlier();
+    auto first = claim_data_dir(data_);
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(first->lock);
+    // The first run's files as it left them; the earlier folder is moved.
+    write(data_ / "saves" / "season.sqlite", "in play");
+    const auto before = snapshot(root_);
+
+    auto second = claim_data_dir(data_);
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error(), already_running_text(data_));
+    EXPECT_NE(second.error().find("already running"), std::string::npos);
+    EXPECT_EQ(snapshot(root_), before);
+    EXPECT_FALSE(lock_data_dir(data_));
+
+    // Once the first run ends, the folder is free for the next.
+    first = std::unexpected(std::string("ended"));
+    auto third = claim_data_dir(data_);
+    EXPECT_TRUE(third) << third.error();
 }
 
 TEST_F(Migration, without_a_data_folder_nothing_is_fixed_or_written) {
     testing::ShellFakes fakes;
-    setup_hook(std::nullopt, FaultHandler::Skip);
+    start(std::nullopt);
     EXPECT_EQ(data_dir(), std::nullopt);
     EXPECT_TRUE(fakes.host->fullscreen_calls.empty());
 }
@@ -131,10 +169,10 @@ TEST_F(Migration, without_a_data_folder_nothing_is_fixed_or_written) {
 TEST_F(Migration, stored_full_screen_is_applied_only_when_on) {
     testing::ShellFakes fakes;
     write(data_ / "settings.json", R"({"fullscreen": false, "reduce_motion": true})");
-    setup_hook(data_, FaultHandler::Skip);
+    start(data_);
     EXPECT_TRUE(fakes.host->fullscreen_calls.empty());
     write(data_ / "settings.json", R"({"fullscreen": true})");
-    setup_hook(data_, FaultHandler::Skip);
+    start(data_);
     EXPECT_EQ(fakes.host->fullscreen_calls, std::vector<bool>{true});
 }
 

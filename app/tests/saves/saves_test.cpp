@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "saves/game_row.hpp"
 #include "saves/repairs.hpp"
@@ -147,6 +151,115 @@ TEST(CreateSave, removes_a_stale_log_before_making_the_file) {
     PreparedSave s = create_ok(folder, "Fresh");
     EXPECT_EQ(*s.save.conn.one<std::string>("SELECT name FROM game"), "Fresh");
     EXPECT_EQ(*s.save.conn.one<std::string>("PRAGMA integrity_check"), "ok");
+}
+
+// Every name in the folder.
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
+const std::set<std::string> kLadderFiles = {"ladder.sqlite", "ladder.sqlite-wal",
+                                            "ladder.sqlite-shm"};
+
+TEST(CreateSave, a_creation_that_fails_at_any_statement_leaves_nothing_and_the_name_free) {
+    ScratchDir dir;
+    const fs::path folder = dir.file("saves");
+    // Fails the nth statement: leaves no file at all, and says so.
+    auto fails_cleanly = [&](std::uint64_t nth) {
+        auto r = prepare_new_save(folder, "Ladder", twelve_universe(), small_rules(1), kSeed, nth);
+        if (r) return false;
+        EXPECT_TRUE(names_in(folder).empty()) << "statement " << nth;
+        EXPECT_TRUE(list_saves(folder)->empty()) << "statement " << nth;
+        return true;
+    };
+    // Every step is reached: the game row, the rules, the world, the tiers,
+    // the repairs and writing the log back, which is the very last.
+    std::uint64_t nth = 1;
+    while (fails_cleanly(nth)) {
+        ASSERT_TRUE(fs::exists(folder));
+        nth *= 2;
+    }
+    ASSERT_GT(nth, 64u);
+    std::uint64_t failing = nth / 2, done = nth;
+    fs::remove_all(folder);
+    while (done - failing > 1) {
+        const std::uint64_t mid = failing + (done - failing) / 2;
+        if (fails_cleanly(mid)) {
+            failing = mid;
+        } else {
+            done = mid;
+            fs::remove_all(folder);
+        }
+    }
+    EXPECT_TRUE(fails_cleanly(failing));
+    // The name was free all along.
+    PreparedSave s = create_ok(folder, "Ladder", small_rules(1));
+    EXPECT_EQ(names_in(folder), kLadderFiles);
+}
+
+TEST(CreateSave, the_named_file_alone_holds_the_whole_new_save) {
+    ScratchDir dir;
+    const fs::path folder = dir.file("saves");
+    PreparedSave s = create_ok(folder, "Ladder", small_rules(1));
+    EXPECT_EQ(names_in(folder), kLadderFiles);
+    // What the rename moved, without the log the open connection keeps.
+    fs::copy_file(folder / "ladder.sqlite", dir.file("copy.sqlite"));
+    auto copy = open_save_read_only(dir.file("copy.sqlite"));
+    ASSERT_TRUE(copy) << copy.error().text();
+    EXPECT_EQ(*copy->one<std::string>("SELECT universe FROM game"), "Twelve");
+    EXPECT_EQ(*copy->one<std::int64_t>("SELECT COUNT(*) FROM programs"), 12);
+    EXPECT_EQ(*copy->one<std::int64_t>("SELECT COUNT(*) FROM conferences WHERE tier IS NOT NULL"),
+              2);
+    EXPECT_EQ(*copy->one<std::string>("PRAGMA integrity_check"), "ok");
+}
+
+TEST(CreateSave, what_an_interrupted_creation_left_is_never_listed_opened_or_in_the_way) {
+    ScratchDir dir;
+    const fs::path folder = dir.file("saves");
+    fs::create_directories(folder);
+    // A creation cut short after its game row, before its world.
+    const fs::path left = folder / ".spring-2027.creating-4242-0";
+    {
+        Db half = test::save_at_version(left, 39);
+        test::insert_game_row(half, kSeed, 2027);
+    }
+    touch(folder / ".spring-2027.creating-4242-0-wal", "torn");
+    touch(folder / ".spring-2027.creating-4242-1-journal", "torn");
+    touch(folder / ".notes", "not ours");
+    auto listed = list_saves(folder);
+    ASSERT_TRUE(listed) << listed.error().text();
+    EXPECT_TRUE(listed->empty());
+    EXPECT_FALSE(prepare_open_save(folder, ".spring-2027.creating-4242-0"));
+    create_ok(folder, "Spring 2027");
+
+    remove_creation_leftovers(folder);
+    EXPECT_EQ(names_in(folder), (std::set<std::string>{".notes", "spring-2027.sqlite"}));
+    EXPECT_EQ(list_saves(folder)->size(), 1u);
+}
+
+TEST(CreateSave, two_creations_of_one_name_at_once_give_one_save) {
+    ScratchDir dir;
+    const fs::path folder = dir.file("saves");
+    std::array<std::optional<Result<PreparedSave>>, 2> made;
+    std::vector<std::thread> creators;
+    for (auto& slot : made)
+        creators.emplace_back([&] {
+            slot = prepare_new_save(folder, "Ladder", twelve_universe(), small_rules(), kSeed);
+        });
+    for (std::thread& t : creators)
+        t.join();
+    const int saved = static_cast<int>(
+        std::count_if(made.begin(), made.end(), [](const auto& r) { return r->has_value(); }));
+    EXPECT_EQ(saved, 1);
+    for (const auto& r : made) {
+        if (!*r) {
+            EXPECT_EQ(r->error().text(), "a save named \"Ladder\" already exists");
+        }
+    }
+    EXPECT_EQ(names_in(folder), kLadderFiles);
 }
 
 TEST(Repairs, a_save_without_programs_gets_the_builtin_world) {

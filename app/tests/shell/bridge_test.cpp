@@ -1,10 +1,19 @@
 #include "shell/bridge.hpp"
 
+#include <arpa/inet.h>
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
@@ -64,6 +73,69 @@ TEST_F(BridgeTest, answers_a_call_that_carries_the_key) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, R"({"fullscreen":true,"reduce_motion":false})");
+}
+
+// Connections that a neighbour opens and never finishes: some say nothing,
+// the others start a request head at once and send one more byte of it now
+// and then, never ending it.
+class SlowConnections {
+  public:
+    SlowConnections(int port, int count) {
+        // Trickling starts with the first connection: while later ones are
+        // still being accepted, the earlier ones must not fall silent.
+        trickle_ = std::thread([this] {
+            while (!done_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                std::lock_guard lock(mutex_);
+                for (std::size_t i = 0; i < fds_.size(); i += 2) {
+                    const std::size_t at = sent_[i / 2]++;
+                    (void)::send(fds_[i], at < kHead.size() ? &kHead[at] : "a", 1, MSG_NOSIGNAL);
+                }
+            }
+        });
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            EXPECT_GE(fd, 0);
+            EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            std::lock_guard lock(mutex_);
+            if (i % 2 == 0) sent_.push_back(0);
+            fds_.push_back(fd);
+        }
+    }
+    ~SlowConnections() {
+        done_ = true;
+        trickle_.join();
+        for (int fd : fds_)
+            ::close(fd);
+    }
+
+  private:
+    static constexpr std::string_view kHead = "POST /invoke HTTP/1.1\r\nX-Padding: ";
+    std::mutex mutex_;
+    std::vector<int> fds_;
+    std::vector<std::size_t> sent_;  // bytes sent on each trickling connection
+    std::atomic<bool> done_{false};
+    std::thread trickle_;
+};
+
+TEST_F(BridgeTest, calls_are_answered_while_slow_connections_hold_on) {
+    // Many more than the page ever opens, and more than a fixed pool of
+    // workers would have.
+    SlowConnections slow(bridge_->port(), 80);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto res = call(R"({"command": "app_info", "args": {}})", with_key());
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(res) << "call " << i;
+        EXPECT_EQ(res->status, 200);
+        EXPECT_LT(took, std::chrono::seconds(1)) << "call " << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
 }
 
 TEST_F(BridgeTest, failures_come_back_as_json_texts) {

@@ -5,11 +5,18 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "universe/universe_files.hpp"
 #include "universes/universe_json.hpp"
@@ -117,6 +124,53 @@ TEST_F(Library, LoaderFailuresReadAsTheUserSeesThem) {
     EXPECT_TRUE(read_universe(folder("f")).error().ends_with(" at line 2 column 1"));
 }
 
+TEST_F(Library, FilesThatAreNoRegularFilesAreTheirUniversesProblemNotAHang) {
+    struct Case {
+        std::string id;
+        std::string error;
+    };
+    // A pipe nobody writes to, a device that never ends, and a file larger
+    // than any import.
+    fs::create_directories(folder("pipe"));
+    ASSERT_EQ(::mkfifo((folder("pipe") / "programs.csv").c_str(), 0600), 0);
+    fs::create_directories(folder("zero"));
+    fs::create_symlink("/dev/zero", folder("zero") / "programs.csv");
+    write(folder("json-pipe") / "programs.csv", kPrograms);
+    ASSERT_EQ(::mkfifo((folder("json-pipe") / "universe.json").c_str(), 0600), 0);
+    write(folder("huge") / "programs.csv", kPrograms);
+    fs::resize_file(folder("huge") / "programs.csv", kImportFileLimit + 1);
+    write(folder("fine") / "programs.csv", kPrograms);
+    const Case cases[] = {
+        {"fine", ""},
+        {"huge", "no programs.csv"},
+        {"json-pipe", "universe.json is not a regular file"},
+        {"pipe", "no programs.csv"},
+        {"zero", "no programs.csv"},
+    };
+
+    // Listed on a thread of its own, so a hang fails the test instead of
+    // stopping it.
+    auto listed = std::make_shared<std::promise<Result<std::vector<UniverseEntry>>>>();
+    auto answer = listed->get_future();
+    std::thread([listed, library = library_] {
+        listed->set_value(scan_library(library));
+    }).detach();
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "listing the library hangs";
+        std::_Exit(1);
+    }
+    auto entries = answer.get();
+    ASSERT_TRUE(entries) << error_text(entries.error());
+    ASSERT_EQ(entries->size(), std::size(cases) + 1);
+    for (const Case& c : cases) {
+        auto e = std::find_if(entries->begin(), entries->end(),
+                              [&](const UniverseEntry& e) { return e.id == c.id; });
+        ASSERT_NE(e, entries->end()) << c.id;
+        EXPECT_EQ(e->name, c.id);
+        EXPECT_EQ(e->error.value_or(""), c.error) << c.id;
+    }
+}
+
 TEST_F(Library, RealWorldLeagueGetsItsAwardNamesUnlessItSetsItsOwn) {
     write(folder("f") / "programs.csv", kPrograms);
     write(folder("f") / "universe.json",
@@ -211,6 +265,45 @@ TEST_F(Library, WritesRefuseTakenNamesAndFindFreeFolders) {
     bad.programs.pop_back();
     EXPECT_EQ(error_text(write_universe(library_, bad).error()),
               "7 programs; a universe needs 8 to 512");
+}
+
+TEST_F(Library, WritesOfOneNameAtOnceGiveOneUniverse) {
+    constexpr int kWriters = 8;
+    std::vector<Result<UniverseEntry>> written(kWriters, std::unexpected(Error::fixed("not run")));
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+        writers.emplace_back([&, i] {
+            written[static_cast<std::size_t>(i)] = save_universe(library_, sample("Same Name"));
+        });
+    for (std::thread& t : writers)
+        t.join();
+    int saved = 0;
+    for (const auto& w : written) {
+        if (w) {
+            ++saved;
+            EXPECT_EQ(w->id, "same-name");
+        } else {
+            EXPECT_EQ(error_text(w.error()), "a universe named \"Same Name\" already exists");
+        }
+    }
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(library_), fs::directory_iterator()), 1);
+}
+
+TEST_F(Library, StartUpRemovesTheHiddenFoldersOfInterruptedWrites) {
+    ASSERT_TRUE(write_universe(library_, sample("Kept")));
+    write(library_ / ".kept.tmp-4242-0" / "universe.json", "{}");
+    write(library_ / ".old.del-4242-3" / "programs.csv", kPrograms);
+    // Not of our making: left alone.
+    write(library_ / ".notes" / "todo.txt", "x");
+    write(library_ / ".kept.tmp-notes" / "todo.txt", "x");
+    write(library_ / ".tmp-1-2", "a file, not a folder");
+    remove_library_leftovers(library_);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(library_))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".kept.tmp-notes", ".notes", ".tmp-1-2", "kept"}));
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"Fictional D1", "Kept"}));
 }
 
 TEST_F(Library, FailedWriteLeavesNoFolderBehind) {

@@ -20,15 +20,6 @@ OpenSave open_world() {
     return OpenSave{"pick", test::world_save(21, test::twelve_universe())};
 }
 
-TEST(Roster, class_labels_by_years_since_high_school) {
-    const std::pair<std::int64_t, std::string_view> cases[] = {
-        {2027, "IN"}, {2026, "FR"}, {2025, "SO"}, {2024, "JR"},
-        {2023, "SR"}, {2022, "--"}, {2028, "--"},
-    };
-    for (const auto& [hs_class, label] : cases)
-        EXPECT_EQ(class_label(2027, hs_class), label) << hs_class;
-}
-
 TEST(ProgramPreview, shows_five_facilities_and_the_best_five_of_the_roster) {
     OpenSave save = open_world();
     const auto v = program_preview_command(save, kProgram);

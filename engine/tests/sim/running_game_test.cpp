@@ -204,6 +204,148 @@ TEST_F(RunningGame, an_intentional_walk_with_the_bases_loaded_forces_in_a_run) {
     EXPECT_EQ(bases_mask(t.game.bases), 7u);
 }
 
+// The running game's numbers, pinned: each row's chance is met by a draw a
+// hair below it and missed by one a hair above, and the catcher's run
+// credit is exact. The home catcher throws with arm 60 (one scaled point)
+// and frames with glove 70 (two); the home starter is rested.
+constexpr double kHair = 1e-6;
+
+TEST(RunningGameNumbers, the_users_steal_by_base_and_speed) {
+    struct Row {
+        const char* name;
+        bool for_third;
+        double speed;
+        double chance;       // the runner is safe on a draw below it
+        double credit_safe;  // the catcher's run credit when he is safe
+        double credit_out;   // and when he is caught
+    };
+    const Row rows[] = {
+        {"second, average runner", false, 50, 0.66, -0.2044, 0.5256},
+        {"third, average runner", true, 50, 0.61, -0.2409, 0.4891},
+        {"second, fast runner", false, 70, 0.80, -0.1022, 0.6278},
+        {"third, slow runner", true, 30, 0.47, -0.3431, 0.3869},
+        {"third, held at the floor", true, 10, 0.35, -0.4453, 0.2847},
+        {"second, held at the ceiling", false, 99, 0.95, -0.0365, 0.6935},
+    };
+    for (const Row& r : rows) {
+        for (const bool safe : {true, false}) {
+            TestGame g;
+            g.at_bat(kAway, 3, 1, 1);
+            const std::size_t from = r.for_third ? 1 : 0;
+            g.put(from, 4);
+            g.game.bases[from]->speed = r.speed;
+            g.begin_play();
+            ScriptedDraws draws{safe ? r.chance - kHair : r.chance + kHair};
+            user_steal(g.game, draws);
+            EXPECT_EQ(g.game.plays.back().event,
+                      safe ? PlayKind::StolenBase : PlayKind::CaughtStealing)
+                << r.name << (safe ? ", safe" : ", caught");
+            EXPECT_NEAR(g.game.sides[kHome].lines[0].arm, safe ? r.credit_safe : r.credit_out,
+                        1e-12)
+                << r.name << (safe ? ", safe" : ", caught");
+        }
+    }
+}
+
+TEST(RunningGameNumbers, the_staffs_steal_by_speed) {
+    struct Row {
+        const char* name;
+        double speed;
+        double attempt;      // the runner goes on a first draw below it
+        double chance;       // and is safe on a second draw below this
+        double credit_stay;  // the catcher's credit when the runner stays
+        double credit_safe;
+        double credit_out;
+    };
+    const Row rows[] = {
+        {"average runner", 50, 0.0638609987, 0.66, -0.0030732, -0.1680732, 0.5619268},
+        {"fast runner", 70, 0.3163055974, 0.80, 0.0242619340, -0.1407380660, 0.5892619340},
+        {"slow runner", 30, 0.0128933133, 0.52, -0.0022299067, -0.1672299067, 0.5627700933},
+    };
+    for (const Row& r : rows) {
+        struct Try {
+            const char* name;
+            double u1, u2;
+            PlayKind play;  // the stolen base or the caught stealing; none when he stays
+            double credit;
+        };
+        const Try tries[] = {
+            {"stays", r.attempt + kHair, 0.0, PlayKind::Strikeout, r.credit_stay},
+            {"safe", r.attempt - kHair, r.chance - kHair, PlayKind::StolenBase, r.credit_safe},
+            {"caught", r.attempt - kHair, r.chance + kHair, PlayKind::CaughtStealing, r.credit_out},
+        };
+        for (const Try& t : tries) {
+            TestGame g;
+            g.at_bat(kAway, 3, 1, 1);
+            g.put(0, 4);
+            g.game.bases[0]->speed = r.speed;
+            g.begin_play();
+            ScriptedDraws draws{t.u1, t.u2};
+            staff_steal(g.game, draws);
+            if (t.play == PlayKind::Strikeout)
+                EXPECT_TRUE(g.game.plays.empty()) << r.name << ", " << t.name;
+            else
+                EXPECT_EQ(g.game.plays.back().event, t.play) << r.name << ", " << t.name;
+            EXPECT_NEAR(g.game.sides[kHome].lines[0].arm, t.credit, 1e-9)
+                << r.name << ", " << t.name;
+        }
+    }
+}
+
+TEST(RunningGameNumbers, the_wild_pitch_by_the_pitchers_control) {
+    struct Row {
+        const char* name;
+        double control;
+        double chance;  // a wild pitch on a draw below it
+        double credit_none;
+        double credit_wild;
+    };
+    const Row rows[] = {
+        {"average control", 50, 0.0054881164, 0.00285, -0.28215},
+        {"good control", 70, 0.0030119421, 0.0015641132, -0.2834358868},
+        {"poor control", 30, 0.01, 0.0051930386, -0.2798069614},
+    };
+    for (const Row& r : rows) {
+        for (const bool wild : {true, false}) {
+            TestGame g;
+            g.home.starter.ratings[static_cast<std::size_t>(PitcherRating::Control)] = r.control;
+            g.at_bat(kAway, 3, 1, 1);
+            g.put(0, 4);
+            g.begin_play();
+            ScriptedDraws draws{wild ? r.chance - 1e-9 : r.chance + 1e-9};
+            EXPECT_EQ(wild_pitch_check(g.game, draws), wild) << r.name;
+            EXPECT_NEAR(g.game.sides[kHome].lines[0].rng, wild ? r.credit_wild : r.credit_none,
+                        1e-9)
+                << r.name << (wild ? ", wild pitch" : ", none");
+        }
+    }
+}
+
+TEST(RunningGameNumbers, the_bunts_success_by_speed_and_contact) {
+    struct Row {
+        double speed, contact;
+        double chance;  // a sacrifice below it, a single just above
+    };
+    const Row rows[] = {
+        {70, 50, 0.72}, {50, 70, 0.76}, {30, 30, 0.56}, {10, 10, 0.45}, {90, 90, 0.85},
+    };
+    for (const Row& r : rows) {
+        for (const bool sacrifice : {true, false}) {
+            TestGame g;
+            Hitter& batter = g.away.lineup[6].hitter;
+            batter.ratings[static_cast<std::size_t>(HitterRating::Speed)] = r.speed;
+            batter.ratings[static_cast<std::size_t>(HitterRating::Contact)] = r.contact;
+            g.at_bat(kAway, 3, 1, 1);
+            g.put(0, 4);
+            g.begin_play();
+            ScriptedDraws draws{0.0, sacrifice ? r.chance - kHair : r.chance + kHair};
+            play_bunt(g.game, 6, draws);
+            EXPECT_EQ(g.game.plays.back().event, sacrifice ? PlayKind::SacBunt : PlayKind::Single)
+                << "speed " << r.speed << ", contact " << r.contact;
+        }
+    }
+}
+
 TEST(StaffBunt, when_the_staff_bunts) {
     struct Row {
         const char* name;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ratings.hpp"
 #include "world/initial_rosters.hpp"
@@ -244,6 +248,105 @@ TEST(Generation, staff_is_a_head_coach_and_three_assistants_around_prestige) {
     EXPECT_NEAR(bottom.mean(), 35.0, 0.6);
     EXPECT_EQ(coach_role_text(CoachRole::Head), "head");
     EXPECT_EQ(coach_role_text(CoachRole::Assistant), "assistant");
+}
+
+// Known answers: exact rating sets, staffs and counts for fixed generators.
+// The shares above hold only loosely; these move with any change of a
+// generation number (a mean, a spread, a floor, the steering, the bonus
+// glove's chance, a potential width, a hand share). When a change is meant
+// to move them, record the new values in the same commit.
+TEST(GenerationKnownAnswers, rating_sets_for_fixed_keys) {
+    struct Row {
+        const char* name;
+        Position position;
+        double talent;
+        std::uint64_t key;
+        std::vector<std::int32_t> tenths;
+    };
+    // Key 1118's bonus-glove draw is 0.1195 and key 947's 0.1204: the bonus
+    // chance of 0.12 lies between them, so the first shortstop's outfield
+    // glove is lifted toward his talent and the second's is not.
+    const Row rows[] = {
+        {"shortstop with the bonus glove",
+         Position::Short,
+         70,
+         1118,
+         {766, 719, 739, 524, 200, 773, 676, 602}},
+        {"shortstop without it",
+         Position::Short,
+         70,
+         947,
+         {780, 734, 639, 656, 237, 598, 469, 767}},
+        {"catcher", Position::C, 50, 3, {555, 468, 562, 413, 493, 240, 252, 468}},
+        {"weak left fielder", Position::Left, 30, 21, {287, 287, 382, 200, 210, 200, 355, 362}},
+        {"DH at the talent ceiling", Position::DH, 78, 5, {770, 800, 747, 800, 204, 429, 471, 699}},
+        {"first baseman at the floor",
+         Position::First,
+         25,
+         8,
+         {248, 228, 209, 379, 234, 209, 200, 200}},
+        {"starter", Position::SP, 60, 13, {518, 545, 551, 688, 679}},
+        {"reliever", Position::RP, 45, 34, {314, 394, 424, 528, 478}},
+    };
+    for (const Row& r : rows) {
+        Rng rng = rng_from_key(r.key);
+        EXPECT_EQ(draw_ratings(r.position, r.talent, rng), r.tenths) << r.name;
+    }
+}
+
+TEST(GenerationKnownAnswers, a_class_drawn_around_the_programs_prestige) {
+    // Each player's talent is drawn around the prestige before his ratings.
+    PositionCounts counts{};
+    Rng rng = rng_from_key(5);
+    const auto players = generate_players(world(), counts, 3, 50, 35.0, -85.0, 2026, rng);
+    ASSERT_EQ(players.size(), 3u);
+    EXPECT_EQ(players[0].ratings,
+              (std::vector<std::int32_t>{252, 383, 245, 406, 390, 200, 200, 347}));
+    EXPECT_EQ(players[1].ratings,
+              (std::vector<std::int32_t>{332, 466, 403, 467, 226, 498, 200, 360}));
+    EXPECT_EQ(players[2].ratings,
+              (std::vector<std::int32_t>{356, 307, 403, 378, 220, 321, 200, 543}));
+}
+
+TEST(GenerationKnownAnswers, staffs_at_both_ends_of_prestige) {
+    using Skills = std::array<int, 3>;  // recruiting, scouting, development
+    struct Row {
+        int prestige;
+        std::array<Skills, 4> staff;
+    };
+    const Row rows[] = {
+        {0, {{{26, 48, 35}, {44, 18, 6}, {42, 38, 31}, {20, 30, 27}}}},
+        {99, {{{55, 77, 65}, {74, 48, 36}, {71, 68, 60}, {49, 60, 57}}}},
+    };
+    for (const Row& r : rows) {
+        Rng rng = rng_from_key(1);
+        const auto staff = generate_staff(world(), r.prestige, rng);
+        ASSERT_EQ(staff.size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ((Skills{staff[k].recruiting, staff[k].scouting, staff[k].development}),
+                      r.staff[k])
+                << "prestige " << r.prestige << ", coach " << k;
+    }
+}
+
+TEST(GenerationKnownAnswers, hands_and_potentials_of_a_fixed_stream_of_pitchers) {
+    const HometownWeights local = hometown_weights(world().places, 30.0, -97.0);
+    std::array<int, kGradeCount> grades{};
+    std::map<std::string, int> hands;  // throws then bats: "LL", "LS", "RR", ...
+    Rng rng = rng_from_key(77);
+    for (int i = 0; i < 6000; ++i) {
+        const NewPlayer p = generate_player(world(), Position::SP, 40, 2026, local, rng);
+        ++grades[static_cast<std::size_t>(p.potential)];
+        ++hands[std::string(p.throws) + std::string(p.bats)];
+    }
+    EXPECT_EQ(grades, (std::array<int, kGradeCount>{114, 170, 303, 522, 719, 893, 903, 809, 626,
+                                                    493, 286, 162}));
+    EXPECT_EQ(hands, (std::map<std::string, int>{{"LL", 1579},
+                                                 {"LR", 1781 - 1579 - 69},
+                                                 {"LS", 69},
+                                                 {"RL", 1242},
+                                                 {"RR", 6000 - 1781 - 1242 - 213},
+                                                 {"RS", 213}}));
 }
 
 TEST(GenerationDeathTest, a_roster_index_past_the_table_stops) {

@@ -14,7 +14,9 @@ export type Universe = JsonObject;
 export type Rules = JsonObject;
 export type ConferenceEdit = JsonObject;
 export type ImportFile = JsonObject;
-export type SimScope = JsonValue;
+// How far `sim` plays: a day, a week, a postseason round, the rest of the
+// phase, or up to (not into) a given week.
+export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
 export type Slot = JsonValue;
 export type Card = JsonObject;
 export type Span = JsonValue;
@@ -23,6 +25,41 @@ export type Action = JsonValue;
 export type Pregame = { starter: JsonValue; order: JsonValue };
 
 export type Settings = { fullscreen: boolean; reduce_motion: boolean };
+export type CrashReport = { time: number; report: string };
+
+export type SaveSummary = {
+  id: string;
+  name: string;
+  year: number;
+  phase: string;
+  school: string | null;
+  nickname: string | null;
+  conference: string | null;
+  universe: string | null;
+  last_played: number;
+};
+
+export type PennantKind = "national" | "cws" | "tournament" | "conference";
+export type Pennant = {
+  series_name: string;
+  kind: PennantKind;
+  year: number;
+  school: string;
+  nickname: string;
+  conference: string | null;
+  primary_color: string | null;
+  secondary_color: string | null;
+};
+
+export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
+
+export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
+export type StandingsGroup = { rows: StandingsRow[] };
+
+export type TrainingPick = { player_id: number; rating: string; gain: number };
+export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
+export type CoachingCareer = { coach: { points: number } };
+export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
 export type AppInfo = { version: string; steam: boolean };
 
 export type Phase =
@@ -96,11 +133,69 @@ export type NationalGame = {
   rival: boolean;
 };
 
+export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
+
+// "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
+export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
+
+export type Colors = { primary: string; secondary: string };
+
+// A program as the shared program card writes it.
+export type ProgramCard = {
+  id: number;
+  school: string;
+  nickname: string;
+  conference: string;
+  city: string;
+  state: string;
+  prestige: number;
+  team_ovr: number;
+  colors: Colors;
+};
+
+// A rostered player; `ratings` is his set in whole points: eight hitting
+// ratings, or five pitching ones for SP and RP.
+export type RosterPlayer = {
+  id: number;
+  first_name: string;
+  last_name: string;
+  position: Position;
+  class: ClassLabel;
+  bats: string;
+  throws: string;
+  hometown: string;
+  home_state: string;
+  potential: string;
+  ovr: number;
+  ratings: number[];
+};
+
+export type RosterAnswer = { program: ProgramCard; players: RosterPlayer[] };
+
+// One line of the league-wide ratings list.
+export type RatingsLine = RosterPlayer & { program_id: number; school: string; conference_id: number; conference: string };
+
+// One player of the position board; `ovr_at` follows his group's positions
+// (C to DH, or SP and RP).
+export type BoardRow = {
+  id: number;
+  name: string;
+  class: ClassLabel;
+  potential: string;
+  listed: Position;
+  original: Position;
+  ovr_at: number[];
+  trained: boolean;
+};
+
+// One season of a player's overall.
+export type HistoryPoint = { year: number; ovr: number };
+
 // One played game's box score: the away side first, then the home side.
 export type BoxBattingRow = {
   player_id: number;
   name: string;
-  position: string; // as played; "" for a player who never took the field
+  position: Position | ""; // as played; "" for a player who never took the field
   ab: number;
   r: number;
   h: number;
@@ -153,7 +248,13 @@ export type BoxScore = {
 export type BracketStage = Exclude<Stage, "regular">;
 export type BracketFormat = "double_elim" | "series" | "single";
 
-export type BracketTeamView = { seed: number; program_id: number; school: string; w: number; l: number };
+export type BracketTeamView = {
+  seed: number;
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+};
 
 export type BracketGameView = {
   id: number;
@@ -180,7 +281,7 @@ export type BracketView = {
 export type TeamBattingLine = {
   player_id: number;
   name: string;
-  position: string; // the player's listed position
+  position: Position; // the player's listed position
   g: number;
   pa: number;
   ab: number;
@@ -202,7 +303,7 @@ export type TeamBattingLine = {
 export type TeamPitchingLine = {
   player_id: number;
   name: string;
-  position: string;
+  position: Position;
   g: number;
   gs: number;
   w: number;
@@ -226,7 +327,7 @@ export type TeamFieldingRow = {
   name: string;
   year: number;
   program_id: number;
-  position: "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "SP" | "RP";
+  position: Exclude<Position, "DH">;
   g: number;
   pa: number;
   outs: number;
@@ -248,7 +349,21 @@ export type TeamStats = {
 
 // One team statistic against every program that has played this season.
 export type TeamRank = {
-  key: "rpg" | "avg" | "obp" | "slg" | "hr" | "sb" | "era" | "ra" | "whip" | "k9" | "bb9" | "hr9" | "fpct" | "e";
+  key:
+    | "rpg"
+    | "avg"
+    | "obp"
+    | "slg"
+    | "hr"
+    | "sb"
+    | "era"
+    | "ra"
+    | "whip"
+    | "k9"
+    | "bb9"
+    | "hr9"
+    | "fpct"
+    | "e";
   label: string;
   title: string;
   group: "batting" | "pitching" | "fielding";
@@ -275,30 +390,30 @@ type YearArg = { year: number };
 type Ratings3 = { recruiting: number; scouting: number; development: number };
 
 export type Commands = {
-  achievements: Cmd<None>;
+  achievements: Cmd<None, Achievement[]>;
   app_info: Cmd<None, AppInfo>;
-  career_pennants: Cmd<None>;
+  career_pennants: Cmd<None, Pennant[]>;
   close_save: Cmd<None, null>;
   create_save: Cmd<{ name: string; universe: Universe | null; rules: Rules | null }, GameState>;
-  delete_save: Cmd<IdArg>;
-  dismiss_crash: Cmd<None>;
+  delete_save: Cmd<IdArg, null>;
+  dismiss_crash: Cmd<None, null>;
   game_state: Cmd<None, GameState>;
   get_settings: Cmd<None, Settings>;
-  last_crash: Cmd<None>;
-  list_saves: Cmd<None>;
+  last_crash: Cmd<None, CrashReport | null>;
+  list_saves: Cmd<None, SaveSummary[]>;
   log_error: Cmd<{ message: string }, null>;
   open_folder: Cmd<{ kind: string }, null>;
   open_save: Cmd<IdArg, GameState>;
   quit_app: Cmd<None, null>;
-  report_crash: Cmd<{ message: string; detail: string }>;
+  report_crash: Cmd<{ message: string; detail: string }, string>;
   set_settings: Cmd<{ settings: Settings }, Settings>;
-  take_unlocks: Cmd<None>;
+  take_unlocks: Cmd<None, Achievement[]>;
   choose_program: Cmd<{ programId: number; firstName: string; lastName: string } & Ratings3, GameState>;
   delete_universe: Cmd<IdArg>;
   import_universe: Cmd<{ name: string; files: ImportFile[] }>;
   league: Cmd<None>;
   league_rules: Cmd<None>;
-  list_programs: Cmd<None>;
+  list_programs: Cmd<None, ProgramCard[]>;
   list_universes: Cmd<None>;
   program_preview: Cmd<ProgramArg>;
   realign: Cmd<{ conferences: ConferenceEdit[] }>;
@@ -315,30 +430,30 @@ export type Commands = {
   rpi_moves: Cmd<WeekArg>;
   schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
-  standings: Cmd<None>;
+  standings: Cmd<None, StandingsGroup[]>;
   team_ranks: Cmd<ProgramArg, TeamRank[]>;
   team_stats: Cmd<ProgramArg, TeamStats>;
   week_notes: Cmd<WeekArg>;
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
   lineup: Cmd<None>;
-  player_history: Cmd<PlayerArg>;
+  player_history: Cmd<PlayerArg, HistoryPoint[]>;
   player_profile: Cmd<PlayerArg>;
-  player_ratings: Cmd<None>;
-  position_board: Cmd<None>;
-  release_player: Cmd<PlayerArg>;
-  relist_player: Cmd<{ playerId: number; position: string }>;
+  player_ratings: Cmd<None, RatingsLine[]>;
+  position_board: Cmd<None, BoardRow[]>;
+  release_player: Cmd<PlayerArg, null>;
+  relist_player: Cmd<{ playerId: number; position: Position }, BoardRow[]>;
   reset_lineup: Cmd<None>;
-  roster: Cmd<ProgramArg>;
+  roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;
-  train: Cmd<{ playerId: number; rating: number }>;
-  training: Cmd<None>;
+  train: Cmd<{ playerId: number; rating: number }, number>;
+  training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;
   awards: Cmd<YearArg>;
   history_timeline: Cmd<None>;
   leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean }>;
   leaders: Cmd<{ span: Span; scope: Scope }>;
-  records_meta: Cmd<None>;
+  records_meta: Cmd<None, RecordsMeta>;
   season_review: Cmd<None>;
   game_action: Cmd<{ action: Action }>;
   game_day: Cmd<{ pick: Pregame }>;
@@ -367,7 +482,7 @@ export type Commands = {
   coach_effects: Cmd<Ratings3>;
   coach_history: Cmd<{ coachId: number }>;
   coach_market: Cmd<None>;
-  coaching_career: Cmd<None>;
+  coaching_career: Cmd<None, CoachingCareer>;
   evaluation: Cmd<None>;
   fire_coach: Cmd<{ coachId: number }>;
   hire_coach: Cmd<{ coachId: number }>;
@@ -402,3 +517,141 @@ export type Commands = {
 export type CommandName = keyof Commands;
 export type ArgsOf<N extends CommandName> = Commands[N]["args"];
 export type ResultOf<N extends CommandName> = Commands[N]["result"];
+
+// The argument keys of a command's arguments; none for `None`, whose keys
+// would otherwise read as every string.
+type KeysOf<A> = string extends keyof A ? never : keyof A & string;
+
+// Every command's argument keys as data, for the check against the back
+// end's own table (commands.test.ts). The compiler holds this list and the
+// types above to the same keys: a key missing here, or one the types do not
+// have, fails the build.
+export const commandKeys = {
+  achievements: [],
+  app_info: [],
+  career_pennants: [],
+  close_save: [],
+  create_save: ["name", "universe", "rules"],
+  delete_save: ["id"],
+  dismiss_crash: [],
+  game_state: [],
+  get_settings: [],
+  last_crash: [],
+  list_saves: [],
+  log_error: ["message"],
+  open_folder: ["kind"],
+  open_save: ["id"],
+  quit_app: [],
+  report_crash: ["message", "detail"],
+  set_settings: ["settings"],
+  take_unlocks: [],
+  choose_program: ["programId", "firstName", "lastName", "recruiting", "scouting", "development"],
+  delete_universe: ["id"],
+  import_universe: ["name", "files"],
+  league: [],
+  league_rules: [],
+  list_programs: [],
+  list_universes: [],
+  program_preview: ["programId"],
+  realign: ["conferences"],
+  save_universe: ["universe"],
+  set_league_rules: ["rules"],
+  show_universe_files: ["id"],
+  universe_detail: ["id"],
+  advance: [],
+  box_score: ["gameId"],
+  brackets: [],
+  home_week: ["programId"],
+  national_games: ["week"],
+  play_next_game: [],
+  rpi_moves: ["week"],
+  schedule: ["programId"],
+  sim: ["scope"],
+  standings: [],
+  team_ranks: ["programId"],
+  team_stats: ["programId"],
+  week_notes: ["week"],
+  auto_depth: ["order"],
+  development_report: ["programId"],
+  lineup: [],
+  player_history: ["playerId"],
+  player_profile: ["playerId"],
+  player_ratings: [],
+  position_board: [],
+  release_player: ["playerId"],
+  relist_player: ["playerId", "position"],
+  reset_lineup: [],
+  roster: ["programId"],
+  save_lineup: ["card"],
+  train: ["playerId", "rating"],
+  training: [],
+  award_ceremony: ["year"],
+  awards: ["year"],
+  history_timeline: [],
+  leaderboard: ["span", "scope", "stat", "pitching"],
+  leaders: ["span", "scope"],
+  records_meta: [],
+  season_review: [],
+  game_action: ["action"],
+  game_day: ["pick"],
+  game_sim: ["until"],
+  set_managed: ["gameId", "on"],
+  start_game: ["pick"],
+  auto_recruit_week: [],
+  class_rankings: [],
+  end_recruiting_week: [],
+  favorite_recruit: ["recruitId", "on"],
+  finish_signing: [],
+  pitch_auto: ["recruitId", "coachId"],
+  pitch_play: ["card"],
+  pitch_start: ["recruitId", "coachId"],
+  recruit: ["id"],
+  recruiting_state: [],
+  recruits: [],
+  scout: ["recruitId"],
+  sign_recruits: ["recruitIds"],
+  allocation_forecast: ["development", "recruiting"],
+  budget: [],
+  renovate: ["facility"],
+  set_allocation: ["development", "recruiting"],
+  start_project: ["facility"],
+  accept_offer: ["programId"],
+  coach_effects: ["recruiting", "scouting", "development"],
+  coach_history: ["coachId"],
+  coach_market: [],
+  coaching_career: [],
+  evaluation: [],
+  fire_coach: ["coachId"],
+  hire_coach: ["coachId"],
+  mandate: [],
+  spend_coach_points: ["recruiting", "scouting", "development"],
+  accept_invite: ["conferenceId"],
+  conference_revenue_review: ["programId"],
+  conference_summary: [],
+  promotions: ["programId"],
+  swap_opponent: ["gameId", "programId"],
+  swap_options: ["gameId"],
+  swap_slate: [],
+  tier_universe: ["universe"],
+  game_preview: ["gameId"],
+  preseason_poll: ["year"],
+  season_preview: [],
+  standings_odds: [],
+  conference_history: ["conferenceId"],
+  hometown_map: ["programId"],
+  program_history: ["programId"],
+  program_honors: ["programId"],
+  program_ledger: [],
+  rivalry_series: ["programId", "rivalId"],
+  rivals: ["programId"],
+  rushmore: ["scope"],
+  rushmore_candidates: [],
+  rushmore_carvings: ["year"],
+  rushmore_pick: ["playerId", "replaceId"],
+  rushmore_unpick: ["playerId"],
+} as const satisfies { [N in CommandName]: readonly KeysOf<ArgsOf<N>>[] };
+
+type Unlisted = {
+  [N in CommandName]: Exclude<KeysOf<ArgsOf<N>>, (typeof commandKeys)[N][number]>;
+}[CommandName];
+export const everyKeyListed: [Unlisted] extends [never] ? true : { unlisted: Unlisted } = true;

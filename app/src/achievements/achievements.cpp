@@ -1,0 +1,328 @@
+// The milestones' SQL, the achievements file and the two commands.
+#include "achievements/achievements.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+
+#include "lib/log.hpp"
+#include "platform/data_dir.hpp"
+#include "platform/files.hpp"
+#include "recruiting/class_ranks.hpp"
+
+namespace tp {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user's coach (the head coach of the user's program), and every
+// (program, year) he was evaluated for plus the current season.
+constexpr std::string_view kUserYears =
+    "WITH me AS (SELECT c.id FROM coaches c JOIN game g ON c.program_id = g.user_program_id "
+    "WHERE c.role = 'head'), "
+    "mine AS (SELECT program_id, year FROM evaluations WHERE coach_id = (SELECT id FROM me) "
+    "UNION SELECT user_program_id, year FROM game WHERE user_program_id IS NOT NULL)";
+
+constexpr std::string_view kWinners =
+    "SELECT g.year, CASE WHEN g.home_runs > g.away_runs THEN g.home_id ELSE g.away_id END AS "
+    "program, g.managed FROM games g WHERE g.home_runs IS NOT NULL";
+
+constexpr std::string_view kMe = "(SELECT id FROM me)";
+
+std::string user_wins() {
+    return fmt::format(
+        "SELECT w.* FROM ({}) w JOIN mine m ON m.program_id = w.program AND m.year = w.year",
+        kWinners);
+}
+
+std::string titles() {
+    return "SELECT b.year FROM brackets b JOIN mine m ON m.program_id = b.champion_id AND "
+           "m.year = b.year WHERE b.stage = 'final'";
+}
+
+std::string reached_stage(std::string_view stages) {
+    return fmt::format(
+        "SELECT 1 FROM bracket_teams t JOIN brackets b ON b.id = t.bracket_id JOIN mine m ON "
+        "m.program_id = t.program_id AND m.year = b.year WHERE b.stage IN ({})",
+        stages);
+}
+
+struct Existence {
+    std::string_view id;
+    std::string query;
+};
+
+// Each is met when its query finds a row.
+std::vector<Existence> existence_conditions() {
+    return {
+        {"first_win", user_wins()},
+        {"game_day_win", fmt::format("{} WHERE w.managed = 1", user_wins())},
+        {"fifty_wins",
+         fmt::format("SELECT 1 FROM ({}) GROUP BY year, program HAVING COUNT(*) >= 50",
+                     user_wins())},
+        {"conference_title",
+         "SELECT 1 FROM seasons s JOIN mine m ON m.program_id = s.program_id AND m.year = "
+         "s.year WHERE s.conf_rank = 1"},
+        {"tournament_title",
+         "SELECT 1 FROM brackets b JOIN mine m ON m.program_id = b.champion_id AND m.year = "
+         "b.year WHERE b.stage = 'conference'"},
+        {"field", reached_stage("'regional', 'super', 'cws', 'final'")},
+        {"super", reached_stage("'super', 'cws', 'final'")},
+        {"omaha", reached_stage("'cws', 'final'")},
+        {"champion", titles()},
+        {"repeat", fmt::format("SELECT 1 FROM ({}) a JOIN ({}) b ON b.year = a.year + 1", titles(),
+                               titles())},
+        // The prestige when he took over: before his first evaluated season
+        // there, else what the program had when he was hired.
+        {"cinderella",
+         fmt::format(
+             "SELECT 1 FROM brackets b JOIN mine m ON m.program_id = b.champion_id AND m.year = "
+             "b.year WHERE b.stage = 'final' AND COALESCE((SELECT s.prestige_before FROM "
+             "evaluations e JOIN seasons s ON s.program_id = e.program_id AND s.year = e.year "
+             "WHERE e.coach_id = {} AND e.program_id = b.champion_id ORDER BY e.year LIMIT 1), "
+             "(SELECT hire_prestige FROM coaches WHERE id = {})) < 50",
+             kMe, kMe)},
+        {"builder",
+         "SELECT 1 FROM seasons s JOIN mine m ON m.program_id = s.program_id AND m.year = s.year "
+         "GROUP BY s.program_id HAVING MAX(s.prestige_after) - (SELECT s2.prestige_before FROM "
+         "seasons s2 JOIN mine m2 ON m2.program_id = s2.program_id AND m2.year = s2.year WHERE "
+         "s2.program_id = s.program_id ORDER BY s2.year LIMIT 1) >= 20"},
+        {"five_star",
+         "SELECT 1 FROM commitments c JOIN players p ON p.id = c.recruit_id JOIN mine m ON "
+         "m.program_id = c.program_id AND m.year = c.year WHERE p.stars = 5"},
+        {"facility_max",
+         "SELECT 1 FROM projects p JOIN mine m ON m.program_id = p.program_id AND m.year = "
+         "p.started_year WHERE p.to_level = 5 AND p.done = 1"},
+        {"poy",
+         "SELECT 1 FROM awards a JOIN mine m ON m.program_id = a.program_id AND m.year = a.year "
+         "WHERE a.kind = 'player_of_year' AND a.conference_id IS NULL"},
+        {"all_american",
+         "SELECT 1 FROM awards a JOIN mine m ON m.program_id = a.program_id AND m.year = a.year "
+         "WHERE a.kind = 'all_american' AND a.team = 1"},
+        {"exceeded",
+         fmt::format("SELECT 1 FROM evaluations WHERE coach_id = {} AND grade >= 15", kMe)},
+        {"survivor",
+         fmt::format("SELECT 1 FROM evaluations a JOIN evaluations b ON b.coach_id = a.coach_id "
+                     "AND b.program_id = a.program_id AND b.year > a.year WHERE a.coach_id = {} "
+                     "AND a.security < 35 AND b.security >= 60",
+                     kMe)},
+        // Any accepted offer in the save.
+        {"new_job", "SELECT 1 FROM job_offers WHERE status = 'accepted'"},
+        {"fired",
+         fmt::format("SELECT 1 FROM evaluations WHERE coach_id = {} AND outcome = 'fired'", kMe)},
+        {"lifer",
+         fmt::format("SELECT 1 FROM evaluations WHERE coach_id = {} GROUP BY program_id HAVING "
+                     "COUNT(*) >= 20",
+                     kMe)},
+    };
+}
+
+constexpr std::int64_t kDecadeSeasons = 10;
+constexpr std::int64_t kDynastyTitles = 3;
+constexpr std::int64_t kTopTenClass = 10;
+
+std::size_t index_of(std::string_view id) {
+    for (std::size_t i = 0; i < kAchievements.size(); ++i)
+        if (kAchievements[i].id == id) return i;
+    return kAchievements.size();
+}
+
+bool every_achievement_in(const UnlockTimes& times) {
+    for (const auto& a : kAchievements)
+        if (!times.contains(std::string(a.id))) return false;
+    return true;
+}
+
+std::string read_text(const fs::path& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    ok = !in.bad();
+    return text.str();
+}
+
+}  // namespace
+
+std::optional<UnlockTimes> parse_achievements(std::string_view text) {
+    auto parsed = json::parse(text);
+    if (!parsed || parsed->kind() != json::Kind::Object) return std::nullopt;
+    UnlockTimes times;
+    for (const auto& member : parsed->as_object()) {
+        const auto kind = member.value.kind();
+        // Only whole numbers from 0 up: a negative or fractional time, or
+        // anything else, means the file was damaged.
+        if (kind == json::Kind::Uint) {
+            times.insert_or_assign(member.key, member.value.as_uint());
+        } else if (kind == json::Kind::Int && member.value.as_int() >= 0) {
+            times.insert_or_assign(member.key, static_cast<std::uint64_t>(member.value.as_int()));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return times;
+}
+
+std::string achievements_text(const UnlockTimes& times) {
+    if (times.empty()) return "{}";
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [id, seconds] : times) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += json::write(json::Value(id));
+        out += fmt::format(": {}", seconds);
+    }
+    out += "\n}";
+    return out;
+}
+
+UnlockTimes read_achievements_file(const fs::path& file) {
+    bool ok = false;
+    auto text = read_text(file, ok);
+    if (!ok) return {};
+    return parse_achievements(text).value_or(UnlockTimes{});
+}
+
+UnlockTimes read_achievements_file() {
+    auto dir = data_dir();
+    if (!dir) return {};
+    return read_achievements_file(*dir / kAchievementsFile);
+}
+
+NewFileWriter flushed_file_writer() {
+    return [](const fs::path& path, std::string_view text) {
+        return create_file(path, text, Flush::ToDisk);
+    };
+}
+
+Result<void> write_achievements_file(const fs::path& file, const UnlockTimes& times,
+                                     const NewFileWriter& write) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return std::unexpected(Error::file(ec));
+    // A name of its own per write, so two writers never share a temporary.
+    static std::atomic<unsigned> counter{0};
+    auto temp = file;
+    temp += fmt::format(".{}-{}.tmp", ::getpid(), counter.fetch_add(1));
+    if (auto written = write(temp, achievements_text(times)); !written) {
+        fs::remove(temp, ec);
+        return std::unexpected(
+            Error::file(std::error_code(written.error(), std::generic_category())));
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return std::unexpected(Error::file(ec));
+    }
+    return {};
+}
+
+Result<std::array<bool, kAchievements.size()>> met_achievements(Db& db) {
+    std::array<bool, kAchievements.size()> met{};
+    for (const auto& condition : existence_conditions()) {
+        const bool found =
+            TP_TRY(db.one<bool>(fmt::format("{} SELECT EXISTS ({})", kUserYears, condition.query)));
+        met[index_of(condition.id)] = found;
+    }
+    const auto seasons = TP_TRY(db.one<std::int64_t>(fmt::format(
+        "{} SELECT COUNT(*) FROM evaluations WHERE coach_id = (SELECT id FROM me)", kUserYears)));
+    met[index_of("decade")] = seasons >= kDecadeSeasons;
+    const auto title_count = TP_TRY(
+        db.one<std::int64_t>(fmt::format("{} SELECT COUNT(*) FROM ({})", kUserYears, titles())));
+    met[index_of("dynasty")] = title_count >= kDynastyTitles;
+
+    // Each of his signing years, ranked against the nation's classes.
+    const auto classes = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(fmt::format(
+        "{} SELECT DISTINCT c.program_id, c.year FROM commitments c JOIN mine m ON m.program_id "
+        "= c.program_id AND m.year = c.year",
+        kUserYears))));
+    std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, std::int64_t>> by_year;
+    for (const auto& [program, year] : classes) {
+        auto found = by_year.find(year);
+        if (found == by_year.end())
+            found = by_year.emplace(year, TP_TRY(rank_recruiting_classes(db, year))).first;
+        const auto rank = found->second.find(program);
+        if (rank == found->second.end()) continue;
+        if (rank->second <= kTopTenClass) met[index_of("top10_class")] = true;
+        if (rank->second == 1) met[index_of("top_class")] = true;
+    }
+    return met;
+}
+
+void evaluate_achievements(Db& db, std::vector<PendingUnlock>& pending,
+                           const std::optional<fs::path>& file, std::uint64_t now,
+                           const NewFileWriter& write) {
+    if (!file) return;
+    auto times = read_achievements_file(*file);
+    // Everything reached already: one file read and nothing more. Ids of
+    // another version in the file don't count toward that.
+    if (every_achievement_in(times)) return;
+    auto met = met_achievements(db);
+    if (!met) {
+        app_log("achievements: " + met.error().text());
+        return;
+    }
+    std::vector<PendingUnlock> fresh;
+    for (std::size_t i = 0; i < kAchievements.size(); ++i) {
+        std::string id(kAchievements[i].id);
+        if (!(*met)[i] || times.contains(id)) continue;
+        times.emplace(id, now);
+        fresh.push_back({std::move(id), now});
+    }
+    if (fresh.empty()) return;
+    // Not kept when the file can't be written: they unlock again later.
+    (void)write_achievements_file(*file, times, write);
+    pending.insert(pending.end(), fresh.begin(), fresh.end());
+}
+
+void evaluate_achievements(OpenSave& save) {
+    std::optional<fs::path> file;
+    if (auto dir = data_dir()) file = *dir / kAchievementsFile;
+    evaluate_achievements(save.conn, save.unlocks, file, unix_now());
+}
+
+json::Value achievement_json(const AchievementEntry& entry, std::optional<std::uint64_t> unlocked) {
+    json::Value v;
+    v.add("id", entry.id);
+    v.add("name", entry.name);
+    v.add("description", entry.description);
+    v.add("unlocked", unlocked);
+    return v;
+}
+
+json::Value achievements_command() {
+    const auto times = read_achievements_file();
+    json::Array list;
+    for (const auto& entry : kAchievements) {
+        const auto found = times.find(std::string(entry.id));
+        list.push_back(achievement_json(
+            entry, found == times.end() ? std::nullopt : std::optional(found->second)));
+    }
+    return json::Value(std::move(list));
+}
+
+json::Value take_unlocks_command(Session& session) {
+    std::vector<PendingUnlock> taken;
+    {
+        auto hold = session.hold();
+        if (auto* save = hold.save()) taken = std::exchange(save->unlocks, {});
+    }
+    json::Array list;
+    for (const auto& unlock : taken) {
+        const auto at = index_of(unlock.id);
+        if (at < kAchievements.size())
+            list.push_back(achievement_json(kAchievements[at], unlock.at));
+    }
+    return json::Value(std::move(list));
+}
+
+}  // namespace tp

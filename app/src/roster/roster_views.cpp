@@ -1,0 +1,67 @@
+// The roster and the league's ratings list.
+#include "roster/roster_views.hpp"
+
+#include <fmt/format.h>
+
+#include "saves/game_row.hpp"
+#include "saves/game_state.hpp"
+#include "world/programs.hpp"
+
+namespace tp {
+
+Result<std::vector<RatingsRow>> load_ratings_rows(Db& db, std::int64_t year) {
+    // The player columns come first, as read_roster_row expects them.
+    Stmt s = TP_TRY(db.prepare(
+        "SELECT p.id, p.first_name, p.last_name, p.position, p.hs_class, p.bats, p.throws, "
+        "p.hometown, p.home_state, p.potential, p.contact, p.power, p.eye, p.speed, p.c_glove, "
+        "p.if_glove, p.of_glove, p.arm, p.stamina, p.fastball, p.offspeed, p.control, p.iq, "
+        "g.id, g.school, c.id, c.abbrev FROM players p JOIN programs g ON g.id = p.program_id "
+        "JOIN conferences c ON c.id = g.conference_id WHERE p.status = 'rostered' "
+        "ORDER BY p.last_name, p.first_name, p.id"));
+    std::vector<RatingsRow> out;
+    while (TP_TRY(s.step())) {
+        RatingsRow r;
+        r.player = TP_TRY(read_roster_row(s, year));
+        r.program_id = TP_TRY(s.get<std::int64_t>(kRosterColumnCount));
+        r.school = TP_TRY(s.get<std::string>(kRosterColumnCount + 1));
+        r.conference_id = TP_TRY(s.get<std::int64_t>(kRosterColumnCount + 2));
+        r.conference = TP_TRY(s.get<std::string>(kRosterColumnCount + 3));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+json::Value program_roster_json(const ProgramRoster& roster) {
+    json::Value v = json::Object{};
+    v.add("program", program_card_json(roster.program));
+    json::Array players;
+    players.reserve(roster.rows.size());
+    for (const RosterRow& r : roster.rows)
+        players.push_back(roster_row_json(r));
+    v.add("players", json::Value(std::move(players)));
+    return v;
+}
+
+json::Value ratings_row_json(const RatingsRow& r) {
+    json::Value v = roster_row_json(r.player);
+    v.add("program_id", r.program_id);
+    v.add("school", r.school);
+    v.add("conference_id", r.conference_id);
+    v.add("conference", r.conference);
+    return v;
+}
+
+Result<json::Value> roster_command(OpenSave& save, std::int64_t program_id) {
+    const GameState state = TP_TRY(load_game_state(save.save_id, save.conn));
+    return program_roster_json(TP_TRY(load_roster_rows(save.conn, program_id, state.year)));
+}
+
+Result<json::Value> player_ratings_command(OpenSave& save) {
+    const GameRow game = TP_TRY(load_game_row(save.conn));
+    json::Array lines;
+    for (const RatingsRow& r : TP_TRY(load_ratings_rows(save.conn, game.year)))
+        lines.push_back(ratings_row_json(r));
+    return json::Value(std::move(lines));
+}
+
+}  // namespace tp

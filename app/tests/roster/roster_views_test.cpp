@@ -1,0 +1,139 @@
+// The roster and the league's ratings list as the interface receives them.
+#include "roster/roster_views.hpp"
+
+#include <gtest/gtest.h>
+
+#include "commands.hpp"
+#include "lib/invoke.hpp"
+#include "support/player_fixture.hpp"
+
+namespace tp {
+namespace {
+
+using test::add_player;
+using test::kUserProgram;
+
+std::vector<std::string> keys_of(const json::Value& v) {
+    std::vector<std::string> out;
+    for (const json::Member& m : v.as_object())
+        out.push_back(m.key);
+    return out;
+}
+
+TEST(RosterCommand, answers_the_card_then_the_players_in_roster_order) {
+    OpenSave save = test::user_save();
+    Db& db = save.conn;
+    test::empty_roster(db, kUserProgram);
+    add_player(db, {.position = "RP", .hs_class = 2026, .first = "Abe", .last = "Zorn"});
+    add_player(db, {.position = "C", .hs_class = 2023, .first = "Cal", .last = "Moss"});
+
+    const auto v = roster_command(save, kUserProgram);
+    ASSERT_TRUE(v) << v.error().text();
+    EXPECT_EQ(json::write(*v).substr(0, 12), R"({"program":{)");
+    const json::Value& card = *v->find("program");
+    EXPECT_EQ(keys_of(card),
+              (std::vector<std::string>{"id", "school", "nickname", "conference", "city", "state",
+                                        "prestige", "team_ovr", "colors"}));
+    EXPECT_EQ(card.find("id")->as_int(), kUserProgram);
+    EXPECT_EQ(card.find("conference")->as_string(), "EA");
+
+    const auto& players = v->find("players")->as_array();
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(json::write(players[0]),
+              R"({"id":)" + std::to_string(players[0].find("id")->as_int()) +
+                  R"(,"first_name":"Cal","last_name":"Moss","position":"C","class":"SR",)"
+                  R"("bats":"R","throws":"R","hometown":"Alton","home_state":"IL",)"
+                  R"("potential":"B","ovr":50,"ratings":[50,50,50,50,50,50,50,50]})");
+    EXPECT_EQ(players[1].find("class")->as_string(), "FR");
+    EXPECT_EQ(json::write(*players[1].find("ratings")), "[50,50,50,50,50]");
+}
+
+TEST(RosterCommand, any_program_can_be_shown_but_an_unknown_one_is_a_damaged_save) {
+    OpenSave save = test::user_save();
+    ASSERT_TRUE(save.conn.execute("UPDATE game SET user_program_id = NULL, phase = 'recruiting'"));
+    const auto other = roster_command(save, test::kOtherProgram);
+    ASSERT_TRUE(other) << other.error().text();
+    EXPECT_FALSE(other->find("players")->as_array().empty());
+
+    const auto none = roster_command(save, 4321);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().text(), "save file is damaged: no program 4321");
+}
+
+TEST(PlayerRatings, lists_every_rostered_player_by_name_then_id_with_school_and_conference) {
+    OpenSave save = test::user_save();
+    Db& db = save.conn;
+    // Two players with one name, the later id first in the table.
+    const std::int64_t late =
+        add_player(db, {.program = test::kOtherProgram, .first = "Al", .last = "Aaberg"});
+    const std::int64_t early =
+        add_player(db, {.program = kUserProgram, .first = "Al", .last = "Aaberg"});
+    ASSERT_TRUE(db.execute("UPDATE players SET id = 900001 WHERE id = ?1", late));
+    add_player(db, {.status = "departed", .first = "Bo", .last = "Aaberg"});
+
+    const auto v = player_ratings_command(save);
+    ASSERT_TRUE(v) << v.error().text();
+    const auto& lines = v->as_array();
+    const auto rostered =
+        *db.one<std::int64_t>("SELECT COUNT(*) FROM players WHERE status = 'rostered'");
+    ASSERT_EQ(static_cast<std::int64_t>(lines.size()), rostered);
+
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].find("id")->as_int(), early);
+    EXPECT_EQ(lines[1].find("id")->as_int(), 900001);
+    EXPECT_EQ(lines[1].find("program_id")->as_int(), test::kOtherProgram);
+    EXPECT_EQ(lines[1].find("conference")->as_string(), "WE");
+    const auto school =
+        *db.one<std::string>("SELECT school FROM programs WHERE id = ?1", test::kOtherProgram);
+    EXPECT_EQ(lines[1].find("school")->as_string(), school);
+    const std::vector<std::string> tail = {"ovr",    "ratings",       "program_id",
+                                           "school", "conference_id", "conference"};
+    const auto keys = keys_of(lines[0]);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 6, keys.end()), tail);
+
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto key = [](const json::Value& l) {
+            return std::tuple(l.find("last_name")->as_string(), l.find("first_name")->as_string(),
+                              l.find("id")->as_int());
+        };
+        EXPECT_LT(key(lines[i - 1]), key(lines[i])) << i;
+    }
+}
+
+TEST(PlayerRatings, needs_no_chosen_program) {
+    OpenSave save = test::user_save();
+    ASSERT_TRUE(save.conn.execute("UPDATE game SET user_program_id = NULL"));
+    const auto v = player_ratings_command(save);
+    ASSERT_TRUE(v) << v.error().text();
+    EXPECT_FALSE(v->as_array().empty());
+}
+
+TEST(RosterCommands, each_is_in_the_table_with_its_keys_and_needs_an_open_save) {
+    Session session;
+    Invoker invoker(game_commands(), session, 2);
+    struct Case {
+        std::string_view name;
+        std::string_view args;
+    };
+    const Case cases[] = {
+        {"roster", R"({"programId":1})"},
+        {"player_ratings", "{}"},
+        {"position_board", "{}"},
+        {"relist_player", R"({"playerId":1,"position":"C"})"},
+        {"release_player", R"({"playerId":1})"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = invoker.call(c.name, *json::parse(c.args));
+        ASSERT_FALSE(a) << c.name;
+        EXPECT_EQ(a.error(), "no save is open") << c.name;
+    }
+    EXPECT_EQ(invoker.call("relist_player", *json::parse(R"({"playerId":1})")).error(),
+              "command relist_player missing required key position");
+    const Answer fraction = invoker.call("release_player", *json::parse(R"({"playerId":1.5})"));
+    EXPECT_TRUE(
+        fraction.error().starts_with("invalid args `playerId` for command `release_player`: "))
+        << fraction.error();
+}
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,32 @@
+// The roster screens as the game shell shows them: the user's program, the
+// shell's version to reload on, its header with the phase actions, and the
+// shell told when a position change alters the save.
+
+import { Page } from "../../kit/frame";
+import { Empty } from "../../kit/placeholders";
+import { ShellHeader, useShell } from "../../shell/context";
+import { PositionsScreen } from "./positions_screen";
+import { RosterScreen } from "./roster_screen";
+
+const shell_header = (title: string) => <ShellHeader title={title} />;
+
+function NoProgram({ title }: { title: string }) {
+  return (
+    <Page>
+      <ShellHeader title={title} />
+      <Empty title="Choose a program first" />
+    </Page>
+  );
+}
+
+export function RosterPage() {
+  const { game, version, prestigeRank } = useShell();
+  if (game.user_program_id === null) return <NoProgram title="Roster" />;
+  return <RosterScreen programId={game.user_program_id} version={version} prestigeRank={prestigeRank} header={shell_header} />;
+}
+
+export function PositionsPage() {
+  const { game, version, changed } = useShell();
+  if (game.user_program_id === null) return <NoProgram title="Positions" />;
+  return <PositionsScreen programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} />;
+}

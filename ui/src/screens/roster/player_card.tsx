@@ -1,0 +1,96 @@
+// The player card of the roster screens' detail panes: face, position and
+// status, name, class and home, overall and potential, and the ratings with
+// those that don't count at his position dimmed. The Training screen shows
+// the same card.
+
+import type { ReactNode } from "react";
+import type { ProgramCard, RosterPlayer } from "../../api/commands";
+import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
+import { Section } from "../../kit/frame";
+import { PlayerFace } from "../../kit/player_face";
+import { GradeChip, PositionTag, Rating, RatingTiles, StatTile, Tiles } from "../../kit/values";
+import { CLASS_NAMES, dimmed_at, rating_labels } from "./roster_rules";
+
+export type OpenPlayer = (playerId: number) => void;
+
+// A rating shown faintly where it doesn't count.
+export function Dimmable({ value, off }: { value: number | undefined; off: boolean }) {
+  if (!off) return <Rating value={value} />;
+  return (
+    <span className="is-dim">
+      <Rating value={value} off />
+    </span>
+  );
+}
+
+// A player's name as a link to his profile, where the screen can open one.
+export function PlayerName({ id, children, onOpen }: { id: number; children: ReactNode; onOpen?: OpenPlayer | undefined }) {
+  if (!onOpen) return <span className="player-name">{children}</span>;
+  return (
+    <button
+      type="button"
+      className="player-name player-link"
+      onClick={(event) => {
+        // The row under the link keeps its own selection.
+        event.stopPropagation();
+        onOpen(id);
+      }}
+    >
+      {children}
+    </button>
+  );
+}
+
+export function home_text(player: Pick<RosterPlayer, "hometown" | "home_state">): string {
+  return [player.hometown, player.home_state].filter((part) => part !== "").join(", ");
+}
+
+export function card_line(player: RosterPlayer): string {
+  return [CLASS_NAMES[player.class] ?? "", `${player.bats}/${player.throws}`, home_text(player)].filter((part) => part !== "").join(" · ");
+}
+
+export function PlayerCard({ player, program, status, footer, showRatings = true, extra, onOpenPlayer }: {
+  player: RosterPlayer;
+  program: ProgramCard;
+  status?: string | undefined;
+  footer?: ReactNode;
+  showRatings?: boolean;
+  extra?: ReactNode;
+  onOpenPlayer?: OpenPlayer | undefined;
+}) {
+  const labels = rating_labels(player.position);
+  return (
+    <div className="player-card">
+      <div className="player-card-face">
+        <PlayerFace
+          face={faceFromKey(faceKey(player))}
+          colors={program.colors}
+          mark={capLetters(program.school)}
+          year={yearIndex(player.class)}
+          size={92}
+        />
+      </div>
+      <div className="player-card-chips">
+        <PositionTag pos={player.position} />
+        {status !== undefined && <span className="status-chip">{status}</span>}
+      </div>
+      <h2 className="player-card-name">
+        <PlayerName id={player.id} onOpen={onOpenPlayer}>
+          {player.first_name} {player.last_name}
+        </PlayerName>
+      </h2>
+      <div className="player-card-line">{card_line(player)}</div>
+      <Tiles columns={2}>
+        <StatTile label="OVR" value={player.ovr} rating={player.ovr} numeric />
+        <StatTile label="Potential" value={<GradeChip grade={player.potential} />} />
+      </Tiles>
+      {showRatings && (
+        <Section label="Ratings">
+          <RatingTiles labels={labels.map((l) => l.short)} values={player.ratings} columns={4} off={dimmed_at(player.position)} dense />
+        </Section>
+      )}
+      {extra}
+      {footer !== undefined && <div className="player-card-foot">{footer}</div>}
+    </div>
+  );
+}

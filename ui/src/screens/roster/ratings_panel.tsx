@@ -1,0 +1,232 @@
+// The league's ratings list: every rostered player with his ratings,
+// searched, filtered by position and class, sorted and paged in memory. The
+// leaderboards views show it under their "Ratings" choice with their scope.
+
+import { useEffect, useMemo, useState } from "react";
+import { api } from "../../api/client";
+import type { Position, RatingsLine } from "../../api/commands";
+import { useLoad } from "../../api/load";
+import { Button } from "../../kit/buttons";
+import { EN_DASH } from "../../kit/format";
+import { Icon } from "../../kit/icons";
+import { SearchBox, Segmented } from "../../kit/inputs";
+import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
+import { Select } from "../../kit/select";
+import { DataTable, type Column, type SortState } from "../../kit/table";
+import { GradeChip, PositionTag, Rating } from "../../kit/values";
+import { PlayerName, type OpenPlayer } from "./player_card";
+import { useLatest } from "./use_latest";
+import { CLASS_NAMES, CLASS_ORDER, class_order, HITTING_LABELS, is_pitcher, PITCHING_LABELS, POSITIONS, potential_score, position_order } from "./roster_rules";
+import "./roster.css";
+
+export type RatingsScope = { kind: "national" } | { kind: "conference"; id: number } | { kind: "program"; id: number };
+
+export type RatingsFilter = { search: string; position: Position | "all"; classLabel: string };
+
+export const PAGE_SIZES = [25, 50, 100] as const;
+const FIRST_PAGE_SIZE = 50;
+
+export function in_scope(line: RatingsLine, scope: RatingsScope): boolean {
+  if (scope.kind === "conference") return line.conference_id === scope.id;
+  if (scope.kind === "program") return line.program_id === scope.id;
+  return true;
+}
+
+export function filter_lines(lines: readonly RatingsLine[], scope: RatingsScope, filter: RatingsFilter): RatingsLine[] {
+  const needle = filter.search.trim().toLocaleLowerCase();
+  return lines.filter((line) => {
+    if (!in_scope(line, scope)) return false;
+    if (filter.position !== "all" && line.position !== filter.position) return false;
+    if (filter.classLabel !== "all" && line.class !== filter.classLabel) return false;
+    if (needle === "") return true;
+    const haystack = `${line.first_name} ${line.last_name} ${line.school} ${line.conference}`.toLocaleLowerCase();
+    return haystack.includes(needle);
+  });
+}
+
+export function page_count(matching: number, size: number): number {
+  return Math.max(1, Math.ceil(matching / size));
+}
+
+// "1–50 of 120": the first and last row of the page, with digit grouping.
+export function page_status(page: number, size: number, matching: number): string {
+  const group = (n: number) => n.toLocaleString();
+  const first = page * size + 1;
+  const last = Math.min((page + 1) * size, matching);
+  return `${group(first)}${EN_DASH}${group(last)} of ${group(matching)}`;
+}
+
+function rating_column(side: "hitting" | "pitching", i: number): Column<RatingsLine> {
+  const label = (side === "hitting" ? HITTING_LABELS : PITCHING_LABELS)[i];
+  const carries = (line: RatingsLine) => is_pitcher(line.position) === (side === "pitching");
+  return {
+    key: `${side}-${i}`,
+    label: label?.short ?? "",
+    title: label?.full ?? "",
+    align: "right",
+    // Players without the rating sort below everyone who has it.
+    sort: (line) => (carries(line) ? (line.ratings[i] ?? -1) : -1),
+    render: (line) => (carries(line) ? <Rating value={line.ratings[i]} /> : <span className="cell-faint">—</span>),
+  };
+}
+
+function ratings_columns(onOpenPlayer: OpenPlayer | undefined, onOpenProgram: ((id: number) => void) | undefined): Column<RatingsLine>[] {
+  return [
+    {
+      key: "player",
+      label: "Player",
+      sort: (l) => `${l.last_name} ${l.first_name}`,
+      render: (l) => (
+        <PlayerName id={l.id} onOpen={onOpenPlayer}>
+          {l.first_name} {l.last_name}
+        </PlayerName>
+      ),
+    },
+    {
+      key: "school",
+      label: "School",
+      sort: (l) => l.school,
+      render: (l) =>
+        onOpenProgram ? (
+          <button type="button" className="player-link" onClick={(e) => (e.stopPropagation(), onOpenProgram(l.program_id))}>
+            {l.school}
+          </button>
+        ) : (
+          l.school
+        ),
+    },
+    { key: "conf", label: "Conf", title: "Conference", sort: (l) => l.conference, render: (l) => <span className="cell-muted">{l.conference}</span> },
+    { key: "pos", label: "Pos", title: "Position", sort: (l) => position_order(l.position), render: (l) => <PositionTag pos={l.position} /> },
+    { key: "yr", label: "Yr", title: "Class year", sort: (l) => class_order(l.class), render: (l) => <span className="cell-muted">{l.class}</span> },
+    { key: "ovr", label: "OVR", title: "Overall rating", align: "right", sort: (l) => l.ovr, render: (l) => <Rating value={l.ovr} /> },
+    { key: "pot", label: "Pot", title: "Potential", align: "center", sort: (l) => potential_score(l.potential), render: (l) => <GradeChip grade={l.potential} /> },
+    ...HITTING_LABELS.map((_, i) => rating_column("hitting", i)),
+    ...PITCHING_LABELS.map((_, i) => rating_column("pitching", i)),
+  ];
+}
+
+const POSITION_OPTIONS = [{ value: "all", label: "All positions" }, ...POSITIONS.map((p) => ({ value: p, label: p }))];
+const CLASS_OPTIONS = [{ value: "all", label: "All classes" }, ...CLASS_ORDER.map((c) => ({ value: c, label: CLASS_NAMES[c] || "Unclassified" }))];
+
+export function RatingsPanel({ scope, userProgramId, version, onOpenPlayer, onOpenProgram }: {
+  scope: RatingsScope;
+  userProgramId: number | null;
+  version: number;
+  onOpenPlayer?: OpenPlayer;
+  onOpenProgram?: (programId: number) => void;
+}) {
+  const load = useLoad(() => api.playerRatings(), version);
+  const [search, setSearch] = useState("");
+  const [position, setPosition] = useState<Position | "all">("all");
+  const [classLabel, setClassLabel] = useState("all");
+  const [size, setSize] = useState<number>(FIRST_PAGE_SIZE);
+  const [page, setPage] = useState(0);
+  const [sort, setSort] = useState<SortState>({ key: "ovr", desc: true });
+
+  const lines = useLatest(load.data);
+  // Callers may hand in a new scope object on every draw; its key is what counts.
+  const scope_key = scope.kind === "national" ? "national" : `${scope.kind}:${scope.id}`;
+  const matching = useMemo(
+    () => (lines ? filter_lines(lines, scope, { search, position, classLabel }) : []),
+    [lines, scope_key, search, position, classLabel],
+  );
+  const pages = page_count(matching.length, size);
+
+  // Any change of what is listed or how goes back to the first page.
+  useEffect(() => setPage(0), [search, position, classLabel, size, scope_key, version, sort]);
+  const at = Math.min(page, pages - 1);
+
+  const columns = useMemo(() => ratings_columns(onOpenPlayer, onOpenProgram), [onOpenPlayer, onOpenProgram]);
+  const filtered = search !== "" || position !== "all" || classLabel !== "all";
+
+  return (
+    <div className="ratings-panel">
+      <div className="ratings-toolbar">
+        <SearchBox value={search} onChange={setSearch} placeholder="Player, school, or conference" width={240} />
+        <Select label="Position" value={position} options={POSITION_OPTIONS} onChange={(v) => setPosition(v as Position | "all")} compact />
+        <Select label="Class" value={classLabel} options={CLASS_OPTIONS} onChange={setClassLabel} compact />
+        {filtered && (
+          <Button
+            variant="quiet"
+            size="sm"
+            onClick={() => {
+              setSearch("");
+              setPosition("all");
+              setClassLabel("all");
+              setPage(0);
+            }}
+          >
+            Reset
+          </Button>
+        )}
+        {lines && <span className="ratings-count num">{matching.length.toLocaleString()} players</span>}
+      </div>
+      {load.error !== undefined ? (
+        <div className="retry-line">
+          <ErrorLine error={load.error} />
+          <Button size="sm" onClick={load.retry}>
+            Retry ratings
+          </Button>
+        </div>
+      ) : lines === undefined ? (
+        <Skeleton rows={12} />
+      ) : lines.length === 0 ? (
+        <Empty title="No rostered players" />
+      ) : matching.length === 0 ? (
+        <Empty title="No matching players" />
+      ) : (
+        <>
+          <div className="table-scroll">
+            <DataTable
+              label="Player ratings"
+              compact
+              columns={columns}
+              rows={matching}
+              rowKey={(l) => l.id}
+              defaultSort={sort}
+              onSortChange={setSort}
+              offset={at * size}
+              limit={size}
+              rowClass={(l) => (l.program_id === userProgramId ? "is-me" : undefined)}
+            />
+          </div>
+          <div className="pager">
+            <Segmented
+              size="sm"
+              label="Rows per page"
+              value={String(size)}
+              onChange={(v) => setSize(Number(v))}
+              options={PAGE_SIZES.map((n) => ({ value: String(n), label: String(n) }))}
+            />
+            <span className="pager-status num">{page_status(at, size, matching.length)}</span>
+            <span className="pager-steps">
+              <PagerButton label="First page" icon="first" disabled={at === 0} onClick={() => setPage(0)} />
+              <PagerButton label="Previous page" icon="left" disabled={at === 0} onClick={() => setPage(at - 1)} />
+              <span className="pager-page">
+                Page <span className="num">{(at + 1).toLocaleString()}</span> <span className="cell-faint">of {pages.toLocaleString()}</span>
+              </span>
+              <PagerButton label="Next page" icon="right" disabled={at >= pages - 1} onClick={() => setPage(at + 1)} />
+              <PagerButton label="Last page" icon="last" disabled={at >= pages - 1} onClick={() => setPage(pages - 1)} />
+            </span>
+          </div>
+        </>
+      )}
+    </div>
+  );
+}
+
+function PagerButton({ label, icon, disabled, onClick }: { label: string; icon: "first" | "left" | "right" | "last"; disabled: boolean; onClick: () => void }) {
+  return (
+    <button type="button" className="btn btn-quiet btn-sm pager-button" aria-label={label} title={label} disabled={disabled} onClick={onClick}>
+      {icon === "first" ? (
+        <span className="pager-flip">
+          <Icon name="next" size={14} />
+        </span>
+      ) : icon === "last" ? (
+        <Icon name="next" size={14} />
+      ) : (
+        <Icon name={icon} size={14} />
+      )}
+    </button>
+  );
+}

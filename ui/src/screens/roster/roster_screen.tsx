@@ -1,0 +1,156 @@
+// The Roster screen: the user's players by group in one sortable table,
+// with the program's prestige standing above it and the chosen player's card
+// (and his overall by season) beside it.
+
+import { useMemo, useState, type ReactNode } from "react";
+import { api } from "../../api/client";
+import type { ProgramCard, RosterAnswer, RosterPlayer } from "../../api/commands";
+import { RetryLine, useLoad } from "../../api/load";
+import { DetailPane, Page, PageHeader } from "../../kit/frame";
+import { Segmented } from "../../kit/inputs";
+import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
+import { DataTable, type Column } from "../../kit/table";
+import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
+import { OvrBySeason } from "./ovr_by_season";
+import { Dimmable, home_text, PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
+import { counts_at, group_of, HITTING_LABELS, PITCHING_LABELS, potential_score, position_order, type Group } from "./roster_rules";
+import { useLatest } from "./use_latest";
+import "./roster.css";
+
+export type PrestigeRank = { rank: number; of: number };
+
+export type RosterScreenProps = {
+  programId: number;
+  version: number;
+  prestigeRank: PrestigeRank | null;
+  // The page header with the title; the shell's carries the phase actions.
+  header?: (title: string) => ReactNode;
+  onOpenPlayer?: OpenPlayer;
+};
+
+export const plain_header = (title: string) => <PageHeader title={title} />;
+
+// The player the pane shows without a choice: the best overall of the list,
+// the first of them on a tie.
+export function default_player(players: readonly RosterPlayer[]): RosterPlayer | undefined {
+  let best: RosterPlayer | undefined;
+  for (const p of players) if (best === undefined || p.ovr > best.ovr) best = p;
+  return best;
+}
+
+function roster_columns(group: Group, onOpen: OpenPlayer | undefined): Column<RosterPlayer>[] {
+  const labels = group === "pitchers" ? PITCHING_LABELS : HITTING_LABELS;
+  return [
+    { key: "pos", label: "Pos", sort: (p) => position_order(p.position), render: (p) => <PositionTag pos={p.position} /> },
+    {
+      key: "name",
+      label: "Name",
+      sort: (p) => p.last_name,
+      render: (p) => (
+        <div className="name-cell">
+          <strong>
+            <PlayerName id={p.id} onOpen={onOpen}>
+              {p.first_name} {p.last_name}
+            </PlayerName>
+          </strong>
+          <span className="name-sub" title={home_text(p)}>
+            {home_text(p)}
+          </span>
+        </div>
+      ),
+    },
+    { key: "yr", label: "Yr", sort: (p) => p.class, render: (p) => <span className="cell-muted">{p.class}</span> },
+    { key: "bt", label: "B/T", hide: 1, render: (p) => `${p.bats}/${p.throws}` },
+    { key: "ovr", label: "OVR", align: "right", sort: (p) => p.ovr, render: (p) => <Rating value={p.ovr} /> },
+    { key: "pot", label: "Pot", title: "Potential", align: "center", sort: (p) => potential_score(p.potential), render: (p) => <GradeChip grade={p.potential} /> },
+    ...labels.map(
+      (l, i): Column<RosterPlayer> => ({
+        key: `r${i}`,
+        label: l.short,
+        title: l.full,
+        align: "right",
+        sort: (p) => p.ratings[i] ?? -1,
+        render: (p) => <Dimmable value={p.ratings[i]} off={!counts_at(p.position, i)} />,
+      }),
+    ),
+  ];
+}
+
+export function RosterScreen({ programId, version, prestigeRank, header = plain_header, onOpenPlayer }: RosterScreenProps) {
+  const load = useLoad(() => api.roster(programId), `${programId}:${version}`);
+  const roster = useLatest<RosterAnswer>(load.data);
+  const [group, setGroup] = useState<Group>("hitters");
+  const [selected, setSelected] = useState<number | null>(null);
+
+  const players = roster?.players ?? [];
+  const hitters = useMemo(() => players.filter((p) => group_of(p.position) === "hitters"), [players]);
+  const pitchers = useMemo(() => players.filter((p) => group_of(p.position) === "pitchers"), [players]);
+  const list = group === "hitters" ? hitters : pitchers;
+  const columns = useMemo(() => roster_columns(group, onOpenPlayer), [group, onOpenPlayer]);
+  const shown = list.find((p) => p.id === selected) ?? default_player(list);
+
+  return (
+    <div className="screen-with-pane">
+      <Page className="roster-page">
+        {header("Roster")}
+        <div className="screen-toolbar">
+          <Segmented
+            label="Roster group"
+            value={group}
+            onChange={(value) => setGroup(value as Group)}
+            options={[
+              { value: "hitters", label: "Hitters", count: hitters.length },
+              { value: "pitchers", label: "Pitchers", count: pitchers.length },
+            ]}
+          />
+        </div>
+        {roster === undefined ? (
+          load.error !== undefined ? (
+            <RetryLine error={load.error} retry={load.retry} />
+          ) : (
+            <Skeleton rows={12} />
+          )
+        ) : (
+          <>
+            <ErrorLine error={load.error} />
+            <div className="roster-lead">
+              <Tiles columns={1}>
+                <PrestigeTile program={roster.program} rank={prestigeRank} />
+              </Tiles>
+            </div>
+            <div className="table-scroll">
+              <DataTable
+                label={group === "hitters" ? "Hitters" : "Pitchers"}
+                columns={columns}
+                rows={list}
+                rowKey={(p) => p.id}
+                selectedKey={shown?.id ?? null}
+                onSelect={(p) => setSelected(p.id)}
+                defaultSort={{ key: "pos", desc: false }}
+              />
+            </div>
+          </>
+        )}
+      </Page>
+      <DetailPane>
+        {roster === undefined ? (
+          <Skeleton rows={6} />
+        ) : shown === undefined ? (
+          <Empty title="No players" />
+        ) : (
+          <PlayerCard
+            player={shown}
+            program={roster.program}
+            onOpenPlayer={onOpenPlayer}
+            extra={<OvrBySeason playerId={shown.id} version={version} />}
+          />
+        )}
+      </DetailPane>
+    </div>
+  );
+}
+
+function PrestigeTile({ program, rank }: { program: ProgramCard; rank: PrestigeRank | null }) {
+  const sub = rank ? `No. ${rank.rank} of ${rank.of} nationally` : undefined;
+  return <StatTile label="Prestige" value={program.prestige} numeric {...(sub !== undefined ? { sub } : {})} />;
+}

@@ -1,0 +1,69 @@
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setTransport } from "../api/client";
+import { ErrorBoundary } from "./crash";
+import { scripted } from "./test_fixtures";
+
+function Broken(): never {
+  throw new Error("lineup slot 10 of 9");
+}
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  let reject!: (e: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+beforeEach(() => {
+  // React reports the caught failure on the console; the test expects it.
+  vi.spyOn(console, "error").mockImplementation(() => undefined);
+});
+
+afterEach(() => {
+  cleanup();
+  setTransport(null);
+  vi.restoreAllMocks();
+});
+
+describe("ErrorBoundary", () => {
+  it("shows the crash screen at once, then the report the back end wrote", async () => {
+    const answer = deferred<string>();
+    const back = scripted({ report_crash: () => answer.promise });
+    setTransport(back.transport);
+    render(
+      <ErrorBoundary>
+        <Broken />
+      </ErrorBoundary>,
+    );
+    expect(screen.getByText("Something broke.")).toBeTruthy();
+    expect(screen.getByText("Writing the report…")).toBeTruthy();
+    expect((screen.getByRole("button", { name: "Copy Report" }) as HTMLButtonElement).disabled).toBe(true);
+
+    const sent = back.calls.find((c) => c.name === "report_crash")?.args;
+    expect(sent?.message).toBe("lineup slot 10 of 9");
+    expect(String(sent?.detail)).toMatch(/lineup slot 10 of 9[\s\S]*\n\nComponents:[\s\S]*Broken/);
+
+    await act(async () => answer.resolve("UI error report text"));
+    expect(screen.getByText("UI error report text")).toBeTruthy();
+    expect(screen.queryByText("Writing the report…")).toBeNull();
+    expect((screen.getByRole("button", { name: "Copy Report" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it("shows the message and the detail when the report can't be written", async () => {
+    setTransport(scripted({ report_crash: () => Promise.reject("logs aren't available yet") }).transport);
+    render(
+      <ErrorBoundary>
+        <Broken />
+      </ErrorBoundary>,
+    );
+    await act(async () => undefined);
+    const report = document.querySelector(".crash-report")?.textContent ?? "";
+    expect(report.startsWith("lineup slot 10 of 9\n\n")).toBe(true);
+    expect(report).toContain("Components:");
+    expect(report).not.toContain("Writing the report");
+  });
+});

@@ -1,0 +1,227 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { useState } from "react";
+import { afterEach, describe, expect, it } from "vitest";
+import { setTransport } from "../api/client";
+import type { GameState } from "../api/commands";
+import type { ScheduleGame } from "./actions";
+import { ToastHost } from "../kit/toast";
+import { ShellHeader, useShell } from "./context";
+import { GameShell } from "./game_shell";
+import { SCREENS } from "./screens";
+import { game, scripted, state } from "./test_fixtures";
+
+afterEach(() => {
+  cleanup();
+  delete SCREENS.game;
+  delete SCREENS.conference;
+  setTransport(null);
+  localStorage.clear();
+});
+
+const card = {
+  id: 7,
+  school: "Ridgeway",
+  nickname: "Herons",
+  conference: "NCC",
+  city: "Ridgeway",
+  state: "OR",
+  prestige: 61,
+  team_ovr: 55,
+  colors: { primary: "#13294B", secondary: "#FFC72C" },
+};
+
+function Harness({ start }: { start: GameState }) {
+  const [current, setCurrent] = useState(start);
+  return (
+    <ToastHost>
+      <GameShell game={current} onGameState={setCurrent} onExit={() => undefined} />
+    </ToastHost>
+  );
+}
+
+const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  const promise = new Promise<T>((res) => (resolve = res));
+  return { promise, resolve };
+}
+
+function toasts(): Array<[string, string]> {
+  return Array.from(document.querySelectorAll(".toast")).map((t) => [
+    t.querySelector("strong")?.textContent ?? "",
+    t.className.includes("toast-good") ? "good" : t.className.includes("toast-bad") ? "bad" : "",
+  ]);
+}
+
+// Whole-shell renders are slow on a busy machine; the limit only stops a hang.
+describe("GameShell", { timeout: 30_000 }, () => {
+  it("runs a simulated week one action at a time and reports what it played", async () => {
+    localStorage.setItem("hints.off", "1");
+    const week3: ScheduleGame[] = [
+      game(3, "Fri", { id: 31, opponent: "Lakeside" }),
+      game(3, "Sat", { id: 32, opponent: "Lakeside" }),
+      game(3, "Sun", { id: 33, opponent: "Lakeside" }),
+      game(5, "Fri", { id: 51, conference: true, opponent: "Coastal", home: false }),
+    ];
+    let played = false;
+    const sim = deferred<GameState>();
+    const back = scripted({
+      roster: () => ({ program: card, players: [] }),
+      list_programs: () => [card, { ...card, id: 8, prestige: 80 }, { ...card, id: 9, prestige: 20 }],
+      standings: () => [{ rows: [{ program_id: 7, w: played ? 2 : 0, l: played ? 1 : 0, conf_w: 0, conf_l: 0 }] }],
+      schedule: () =>
+        played
+          ? week3.map((g, i) => (g.week === 3 ? { ...g, runs_for: i === 1 ? 2 : 6, runs_against: i === 1 ? 5 : 1 } : g))
+          : week3,
+      sim: () => sim.promise,
+      take_unlocks: () => [],
+    });
+    setTransport(back.transport);
+    render(<Harness start={state({ week: 3 })} />);
+    await settle();
+
+    expect(screen.getByText("Ridgeway")).toBeTruthy();
+    expect(screen.getByText("2027 · Regular Season")).toBeTruthy();
+    const play = screen.getByRole("button", { name: "Play Next Game" }) as HTMLButtonElement;
+    const before_click = back.calls.length;
+    fireEvent.click(screen.getByRole("button", { name: "Sim Week 3" }));
+    await settle();
+    // One at a time: everything waits while the week plays.
+    expect(play.disabled).toBe(true);
+    expect(screen.getByRole("button", { name: /Sim Week 3/ }).getAttribute("aria-busy")).toBe("true");
+
+    played = true;
+    await act(async () => sim.resolve(state({ week: 4, next_day: 21 })));
+    await settle();
+    // The schedule before and after the sim tells what was played.
+    const during = back.names().slice(before_click);
+    expect(during.slice(0, 2)).toEqual(["schedule", "sim"]);
+    expect(during.slice(2)).toContain("schedule");
+    expect(back.calls.find((c) => c.name === "sim")?.args).toEqual({ scope: "week" });
+    expect(toasts()).toEqual([["Went 2-1", "good"]]);
+    expect(screen.getByText("2-1 overall")).toBeTruthy();
+    expect(screen.getByText("2027 · Regular Season · 2-1 (0-0)")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Sim Week 4" })).toBeTruthy();
+    expect(play.disabled).toBe(false);
+  });
+
+  it("shows a failed action's text in the header and keeps the game as it was", async () => {
+    localStorage.setItem("hints.off", "1");
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        standings: () => [],
+        training: () => ({ max: 3, used: 3 }),
+        advance: () => Promise.reject("choose a program first"),
+      }).transport,
+    );
+    render(<Harness start={state({ phase: "preseason", week: null })} />);
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Start Season" }));
+    await settle();
+    expect(screen.getByText("choose a program first")).toBeTruthy();
+    expect(screen.getByText("2027 · Preseason")).toBeTruthy();
+  });
+
+  it("greets the phase with its hint, and shows the unlocks of one action in list order", async () => {
+    const unlocks = [
+      { id: "first_win", name: "Opening Day", description: "Win a game", unlocked: 1 },
+      { id: "conference_title", name: "Regular Season Champions", description: "Win your conference", unlocked: 1 },
+      { id: "champion", name: "National Champions", description: "Win the national title", unlocked: 1 },
+    ];
+    let taken = false;
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        roster: () => ({ program: card, players: [] }),
+        standings: () => [],
+        training: () => ({ max: 3, used: 1 }),
+        schedule: () => [],
+        advance: () => state({ phase: "regular_season", week: 1 }),
+        take_unlocks: () => (taken ? [] : ((taken = true), unlocks)),
+      }).transport,
+    );
+    render(<Harness start={state({ phase: "preseason", week: null })} />);
+    await settle();
+    expect(toasts()).toEqual([["Preseason", ""]]);
+    fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
+    localStorage.setItem("hints.off", "1");
+    // Two picks unused: the start asks first.
+    fireEvent.click(screen.getByRole("button", { name: "Start Season" }));
+    fireEvent.click(screen.getByRole("button", { name: "Start With 2 Picks Unused" }));
+    await settle();
+    expect(toasts()).toEqual([
+      ["Achievement · Opening Day", "good"],
+      ["Achievement · Regular Season Champions", "good"],
+      ["Achievement · National Champions", "good"],
+    ]);
+    expect(screen.getByText("2027 · Regular Season")).toBeTruthy();
+  });
+
+  it("opens on a waiting game, and once it is over goes Home with the fresh state and its unlocks", async () => {
+    localStorage.setItem("hints.off", "1");
+    SCREENS.game = function GameDay() {
+      const shell = useShell();
+      return (
+        <>
+          <ShellHeader title="Game Day" />
+          <button onClick={shell.gameFinished}>Finish game {shell.game.game_day?.game_id}</button>
+        </>
+      );
+    };
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        roster: () => ({ program: card, players: [] }),
+        standings: () => [],
+        schedule: () => [],
+        game_state: () => state({ week: 4 }),
+        take_unlocks: () => [{ id: "game_day_win", name: "Pellmaw", description: "Win a game you managed on Game Day", unlocked: 1 }],
+      }).transport,
+    );
+    render(<Harness start={state({ week: 4, game_day: { game_id: 41, started: true } })} />);
+    await settle();
+    expect(screen.getByRole("button", { name: "Resume Game" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Finish game 41" }));
+    await settle();
+    expect(screen.queryByRole("button", { name: /Finish game/ })).toBeNull();
+    expect(screen.getByRole("heading", { name: "Home" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Sim Week 4" })).toBeTruthy();
+    expect(toasts()).toEqual([["Achievement · Pellmaw", "good"]]);
+  });
+
+  it("opens a conference given by id under its abbreviation, and says so when there is none", async () => {
+    localStorage.setItem("hints.off", "1");
+    SCREENS.conference = function ConferencePage() {
+      const shell = useShell();
+      return <h1>Conference {shell.conferenceTarget}</h1>;
+    };
+    SCREENS.game = function Links() {
+      const shell = useShell();
+      return (
+        <>
+          <ShellHeader title="Game Day" />
+          <button onClick={() => shell.openConference(3)}>Open 3</button>
+          <button onClick={() => shell.openConference(99)}>Open 99</button>
+        </>
+      );
+    };
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        standings: () => [],
+        schedule: () => [],
+        records_meta: () => ({ conferences: [{ id: 3, name: "North Coast", abbrev: "NCC" }] }),
+      }).transport,
+    );
+    render(<Harness start={state({ game_day: { game_id: 1, started: false } })} />);
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Open 99" }));
+    await settle();
+    expect(screen.getByText("Conference unavailable")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Open 3" }));
+    await settle();
+    expect(screen.getByRole("heading", { name: "Conference NCC" })).toBeTruthy();
+  });
+});

@@ -1,0 +1,352 @@
+// The game shell: the frame around every screen of a running save. It keeps
+// which screen shows, raises the version counter screens reload on, loads the
+// few facts its own parts need, runs the phase actions one at a time, reports
+// what a simulation did and greets each phase with its hint.
+
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { api } from "../api/client";
+import type { GameState, ProgramCard, ScheduleRow, StandingsGroup } from "../api/commands";
+import { failure_text } from "../api/transport";
+import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
+import { Frame, FrameBody, Page } from "../kit/frame";
+import { Empty, ErrorLine } from "../kit/placeholders";
+import { useToast, type Toast } from "../kit/toast";
+import { useTeamTheme } from "../theme/schools";
+import { is_simulating, phase_actions, result_notice, type Command, type PhaseAction, type Run } from "./actions";
+import { ShellContext, ShellHeader, useShell, type ShellApi } from "./context";
+import { hint_for } from "./hints";
+import { current_week, navigation_items, opening_view, phase_home_view, shown_view, view_label, type ViewKey } from "./navigation";
+import { go_back, go_to, location_of, open_page, type Place } from "./pages";
+import { phase_label } from "./phases";
+import { has_screen, screen_for } from "./screens";
+import { SettingsDialog } from "./settings_dialog";
+import { ShellSidebar } from "./sidebar";
+
+export function achievement_toast(a: { name: string; description: string }): Toast {
+  return { title: `Achievement · ${a.name}`, body: a.description, tone: "good" };
+}
+
+// One of the shell's facts: kept until a newer answer replaces it, so the
+// frame doesn't flicker while screens reload.
+function useFact<T>(load: (() => Promise<T>) | null, key: string, on_error: (text: string) => void): T | null {
+  const [value, setValue] = useState<T | null>(null);
+  const latest = useRef(load);
+  latest.current = load;
+  const report = useRef(on_error);
+  report.current = on_error;
+  const active = load !== null;
+  useEffect(() => {
+    const run = latest.current;
+    if (!run) {
+      setValue(null);
+      return;
+    }
+    let current = true;
+    run().then(
+      (v) => current && setValue(v),
+      (reason: unknown) => current && report.current(failure_text(reason)),
+    );
+    return () => {
+      current = false;
+    };
+  }, [key, active]);
+  return value;
+}
+
+// The record line of the eyebrow, once the user's program has played.
+export function record_text(groups: readonly StandingsGroup[] | null, program: number | null): string | null {
+  if (!groups || program === null) return null;
+  for (const group of groups) {
+    const row = group.rows.find((r) => r.program_id === program);
+    if (row) return row.w + row.l > 0 ? `${row.w}-${row.l} (${row.conf_w}-${row.conf_l})` : null;
+  }
+  return null;
+}
+
+export function eyebrow_text(game: GameState): string {
+  const parts = [String(game.year), phase_label(game.phase)];
+  if (game.phase === "recruiting") {
+    if (game.recruiting_week >= 1 && game.recruiting_week <= 4) parts.push(`Week ${game.recruiting_week}`);
+    else if (game.recruiting_week === 5) parts.push(`Wave ${game.signing_wave + 1}`);
+  }
+  return parts.join(" · ");
+}
+
+function run_command(command: Command): Promise<GameState> {
+  switch (command.kind) {
+    case "advance":
+      return api.advance();
+    case "sim":
+      return api.sim(command.scope);
+    case "play_next_game":
+      return api.playNextGame();
+    case "end_recruiting_week":
+      return api.endRecruitingWeek();
+    case "finish_signing":
+      return api.finishSigning();
+  }
+}
+
+export function GameShell({ game, onGameState, onExit }: {
+  game: GameState;
+  onGameState: (next: GameState) => void;
+  onExit: () => void;
+}) {
+  const push = useToast();
+  const [place, setPlace] = useState<Place>(() => ({ at: location_of(opening_view(game)), stack: [] }));
+  const [version, setVersion] = useState(0);
+  const [busy, setBusy] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [budgetUnset, setBudgetUnset] = useState(false);
+  const [departuresBusy, setDeparturesBusy] = useState(false);
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const [fresh_schedule, setFreshSchedule] = useState<ScheduleRow[] | null>(null);
+  const current = useRef(game);
+  current.current = game;
+
+  const program = game.user_program_id;
+  const phase = game.phase;
+  const key = `${version}:${program}:${phase}`;
+  const shell_error = useCallback((text: string) => setError(text), []);
+
+  const roster = useFact(program === null ? null : () => api.roster(program), key, shell_error);
+  const programs = useFact(() => api.listPrograms(), key, shell_error);
+  const schedule = useFact(program !== null && phase === "regular_season" ? () => api.schedule(program) : null, key, shell_error);
+  const training = useFact(phase === "preseason" ? () => api.training() : null, key, shell_error);
+  const career = useFact(phase === "postseason_wrap" ? () => api.coachingCareer() : null, key, shell_error);
+  // Only the eyebrow's record depends on it: a failure leaves the record out
+  // and goes to the log as an unhandled rejection.
+  const [standings, setStandings] = useState<StandingsGroup[] | null>(null);
+  useEffect(() => {
+    let live = true;
+    void api.standings().then((s) => live && setStandings(s));
+    return () => {
+      live = false;
+    };
+  }, [key]);
+
+  // The program list stands in for the roster's card until that arrives.
+  const team: ProgramCard | null = roster?.program ?? programs?.find((p) => p.id === program) ?? null;
+  useTeamTheme(team?.colors ?? null);
+
+  const prestigeRank = useMemo(() => {
+    if (!programs || !team) return null;
+    const mine = programs.find((p) => p.id === team.id)?.prestige ?? team.prestige;
+    return { rank: 1 + programs.filter((p) => p.prestige > mine).length, of: programs.length };
+  }, [programs, team]);
+
+  const unused_picks = training ? Math.max(0, training.max - training.used) : 0;
+  const coach_points = career?.coach.points ?? 0;
+  const user_schedule = fresh_schedule ?? schedule;
+  useEffect(() => setFreshSchedule(null), [schedule]);
+
+  // A phase greets the user with its hint the first time it opens.
+  useEffect(() => {
+    const hint = hint_for(phase);
+    if (hint) push({ title: hint.title, body: hint.text, hold: true });
+  }, [phase, push]);
+
+  const receive = useCallback(
+    (next: GameState) => {
+      const before = current.current;
+      if (next.phase !== before.phase) setPlace((p) => go_to(p, phase_home_view(next.phase)));
+      if (next.game_day && next.game_day.game_id !== before.game_day?.game_id) setPlace((p) => go_to(p, "game"));
+      current.current = next;
+      onGameState(next);
+      setVersion((v) => v + 1);
+      api.takeUnlocks().then(
+        (unlocks) => unlocks.forEach((a) => push(achievement_toast(a))),
+        () => undefined,
+      );
+    },
+    [onGameState, push],
+  );
+
+  const go = useCallback((view: ViewKey) => setPlace((p) => go_to(p, view)), []);
+
+  const run = async (action: PhaseAction, what: Run) => {
+    if (what.kind === "go") {
+      go(what.view);
+      return;
+    }
+    setBusy(action.label);
+    setError(null);
+    try {
+      const simulating = is_simulating(what) && program !== null;
+      const before = simulating ? await api.schedule(program) : null;
+      const next = await run_command(what);
+      receive(next);
+      if (before && program !== null) {
+        const after = await api.schedule(program);
+        setFreshSchedule(after);
+        const notice = result_notice(before, after);
+        if (notice) push(notice);
+      }
+    } catch (reason) {
+      setError(failure_text(reason));
+    } finally {
+      setBusy(null);
+    }
+  };
+
+  const view = shown_view(place.at.view, game, has_screen);
+  const actions = phase_actions({
+    game,
+    view,
+    has: has_screen,
+    schedule: user_schedule,
+    unused_picks,
+    coach_points,
+    budget_unset: budgetUnset,
+  });
+  const locked = busy !== null || departuresBusy;
+
+  const header_actions = (
+    <div className="shell-actions">
+      <ErrorLine error={error} />
+      {actions.map((action) => (
+        <ActionButton key={action.label} action={action} busy={busy === action.label} disabled={locked || action.disabled === true} onRun={run} />
+      ))}
+    </div>
+  );
+
+  const openConference = useCallback((conference: string | number) => {
+    if (typeof conference === "string") {
+      setPlace((p) => open_page(p, { kind: "conference", abbrev: conference }));
+      return;
+    }
+    api.recordsMeta().then(
+      (meta) => {
+        const found = meta.conferences.find((c) => c.id === conference);
+        if (found) setPlace((p) => open_page(p, { kind: "conference", abbrev: found.abbrev }));
+        else setError("Conference unavailable");
+      },
+      (reason: unknown) => setError(failure_text(reason)),
+    );
+  }, []);
+
+  const shell: ShellApi = {
+    game,
+    version,
+    week: current_week(game),
+    view,
+    programTarget: place.at.program,
+    conferenceTarget: place.at.conference,
+    conferenceTab: place.at.tab,
+    setConferenceTab: (tab) => setPlace((p) => ({ ...p, at: { ...p.at, tab } })),
+    team,
+    prestigeRank,
+    go,
+    openProgram: (id) => setPlace((p) => open_page(p, { kind: "program", id })),
+    openConference,
+    back: () => setPlace(go_back),
+    gameState: receive,
+    changed: () => setVersion((v) => v + 1),
+    // The record still names the finished game: fetch it afresh, which also
+    // collects what the game unlocked.
+    gameFinished: () => {
+      api.gameState().then(
+        (next) => {
+          receive(next);
+          go("home");
+        },
+        () => {
+          go("home");
+          setVersion((v) => v + 1);
+        },
+      );
+    },
+    setBudgetUnset,
+    setDeparturesBusy,
+    header: { eyebrow: eyebrow_text(game), record: record_text(standings, program), actions: header_actions },
+  };
+
+  const items = navigation_items({ game, view, unused_picks, coach_points }, has_screen);
+  const Screen = screen_for(view, game.phase) ?? StandIn;
+  const conference_page = has_screen("conference", game.phase);
+
+  return (
+    <ShellContext.Provider value={shell}>
+      <Frame
+        sidebar={
+          <ShellSidebar
+            game={game}
+            team={team}
+            items={items}
+            current={view}
+            onNavigate={(key) => go(key as ViewKey)}
+            onConference={conference_page ? (abbrev) => openConference(abbrev) : null}
+            onMainMenu={onExit}
+            onSettings={() => setSettingsOpen(true)}
+          />
+        }
+      >
+        <FrameBody>
+          {/* A new screen or page target closes whatever the last one had open. */}
+          <Screen key={`${view}:${place.at.program ?? ""}:${place.at.conference ?? ""}`} />
+        </FrameBody>
+      </Frame>
+      {settingsOpen && <SettingsDialog onClose={() => setSettingsOpen(false)} />}
+    </ShellContext.Provider>
+  );
+}
+
+function ActionButton({ action, busy, disabled, onRun }: {
+  action: PhaseAction;
+  busy: boolean;
+  disabled: boolean;
+  onRun: (action: PhaseAction, run: Run) => void;
+}) {
+  const variant = action.primary ? "primary" : "default";
+  const title = action.title;
+  if (action.menu) {
+    const menu = action.menu;
+    return (
+      <SplitButton
+        variant={variant}
+        busy={busy}
+        disabled={disabled}
+        {...(title !== undefined ? { title } : {})}
+        label="More sims"
+        onClick={() => onRun(action, action.run)}
+        options={menu.map((entry, i) => ({ value: String(i), label: entry.label, ...(entry.note !== undefined ? { sub: entry.note } : {}) }))}
+        onPick={(value) => {
+          const entry = menu[Number(value)];
+          if (entry) onRun(action, entry.run);
+        }}
+      >
+        {action.label}
+      </SplitButton>
+    );
+  }
+  if (action.confirm !== undefined) {
+    return (
+      <ConfirmButton
+        variant={variant}
+        busy={busy}
+        disabled={disabled}
+        {...(title !== undefined ? { title } : {})}
+        confirm={action.confirm}
+        onConfirm={() => onRun(action, action.run)}
+      >
+        {action.label}
+      </ConfirmButton>
+    );
+  }
+  return (
+    <Button variant={variant} busy={busy} disabled={disabled} title={title} onClick={() => onRun(action, action.run)}>
+      {action.label}
+    </Button>
+  );
+}
+
+// The page of a view whose screen hasn't been built yet.
+function StandIn() {
+  const { view, game } = useShell();
+  return (
+    <Page>
+      <ShellHeader title={view_label(view, game.phase)} />
+      <Empty title="Nothing to show here yet" />
+    </Page>
+  );
+}

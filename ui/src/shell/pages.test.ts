@@ -1,0 +1,41 @@
+import { describe, expect, it } from "vitest";
+import { go_back, go_to, location_of, open_page, type Place } from "./pages";
+
+const start = (view: Parameters<typeof location_of>[0]): Place => ({ at: location_of(view), stack: [] });
+const where = (p: Place) => (p.at.view === "program" ? `program ${p.at.program}` : p.at.view === "conference" ? `conference ${p.at.conference}` : p.at.view);
+
+describe("program and conference pages", () => {
+  it("come back from a conference page to the program page it was opened from", () => {
+    let p = open_page(start("home"), { kind: "program", id: 4 });
+    p = open_page(p, { kind: "conference", abbrev: "SEC" });
+    expect(where(p)).toBe("conference SEC");
+    p = go_back(p);
+    expect(where(p)).toBe("program 4");
+    expect(where(go_back(p))).toBe("home");
+  });
+
+  it("come back home from a page opened at home, and home again when the trail is empty", () => {
+    const p = open_page(start("home"), { kind: "program", id: 9 });
+    const back = go_back(p);
+    expect(where(back)).toBe("home");
+    expect(where(go_back(back))).toBe("home");
+  });
+
+  it("restart the trail when opened from another screen", () => {
+    let p = open_page(start("standings"), { kind: "program", id: 1 });
+    p = go_to(p, "rankings");
+    p = open_page(p, { kind: "program", id: 2 });
+    expect(p.stack.map((l) => l.view)).toEqual(["rankings"]);
+  });
+
+  it("ignore opening the page already shown", () => {
+    const p = open_page(open_page(start("home"), { kind: "program", id: 4 }), { kind: "conference", abbrev: "ACC" });
+    expect(open_page(p, { kind: "conference", abbrev: "ACC" })).toBe(p);
+  });
+
+  it("open a conference on its first tab", () => {
+    const p = open_page({ at: { ...location_of("conference"), conference: "ACC", tab: "history" }, stack: [] }, { kind: "conference", abbrev: "SEC" });
+    expect(p.at.tab).toBe("overview");
+    expect(go_back(p).at.tab).toBe("history");
+  });
+});

@@ -1,0 +1,38 @@
+// The screens the shell can show, one line each. A screen added here appears
+// in the navigation (where its phase allows) and can be opened; until then its
+// entry stays out of the sidebar and a view that names it shows Home.
+//
+// Screens take no props: they read the shell with `useShell()` and draw their
+// header with `ShellHeader`.
+
+import type { ComponentType } from "react";
+import type { Phase } from "../api/commands";
+import { PositionsPage, RosterPage } from "../screens/roster/pages";
+import { TrainingPage } from "../screens/training/pages";
+import type { ChooseProgramProps, NewGameProps } from "./context";
+import type { HasScreen, ViewKey } from "./navigation";
+
+type Screen = ComponentType;
+
+// By navigation key; `program` and `conference` are the two page screens.
+export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
+  roster: RosterPage,
+  positions: PositionsPage,
+  training: TrainingPage,
+};
+
+// The `phase` entry: the screen of each phase that has one.
+export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {};
+
+// Before the game shell: setting up a new game and choosing the program.
+export const ENTRY_SCREENS: {
+  newGame?: ComponentType<NewGameProps>;
+  chooseProgram?: ComponentType<ChooseProgramProps>;
+} = {};
+
+export function screen_for(view: ViewKey, phase: Phase): Screen | undefined {
+  return view === "phase" ? PHASE_SCREENS[phase] : SCREENS[view];
+}
+
+// Home always has something to show: a plain page until its screen arrives.
+export const has_screen: HasScreen = (view, phase) => view === "home" || screen_for(view, phase) !== undefined;
