@@ -3,21 +3,27 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
+#include "gameday/action_json.hpp"
+#include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
-#include "results/box_score.hpp"
-#include "results/bracket_view.hpp"
 #include "roster/positions.hpp"
 #include "roster/release.hpp"
 #include "roster/roster_views.hpp"
+#include "results/box_score.hpp"
+#include "results/bracket_view.hpp"
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
+#include "season/rpi_moves.hpp"
 #include "season/schedule_views.hpp"
+#include "season/standings.hpp"
+#include "season/advance.hpp"
+#include "season/sim.hpp"
+#include "training/training.hpp"
 #include "stats/team_lines.hpp"
 #include "stats/team_ranks.hpp"
-#include "training/training.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -85,6 +91,19 @@ CommandTable game_commands() {
     t.save<>("league_rules", keys(), Logging::Faults, league_rules_command);
     t.save<Rules>("set_league_rules", keys("rules"), Logging::Faults, set_league_rules_command);
 
+    // The season
+    t.save<>("advance", keys(), Logging::Faults, advance_command);
+    t.save<SimScope>("sim", keys("scope"), Logging::Faults, sim_command);
+    t.save<>("play_next_game", keys(), Logging::Faults, play_next_game_command);
+
+    // Game Day
+    t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);
+    t.save<Pregame>("start_game", keys("pick"), Logging::Faults, start_game_command);
+    t.save<Action>("game_action", keys("action"), Logging::Faults, game_action_command);
+    t.save<RunMode>("game_sim", keys("until"), Logging::Faults, game_sim_command);
+    t.save<std::int64_t, bool>("set_managed", keys("gameId", "on"), Logging::Faults,
+                               set_managed_command);
+
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
@@ -92,6 +111,8 @@ CommandTable game_commands() {
     t.save<>("brackets", keys(), Logging::Faults, brackets_command);
     t.save<std::int64_t>("team_stats", keys("programId"), Logging::Faults, team_stats_command);
     t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
+    t.save<>("standings", keys(), Logging::Faults, standings_command);
+    t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
 
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);

@@ -10,6 +10,7 @@
 #include <compare>
 #include <optional>
 
+#include "postseason/berths.hpp"
 #include "postseason/bracket.hpp"
 #include "postseason/field.hpp"
 #include "saves/game_state.hpp"
@@ -262,10 +263,16 @@ Result<bool> open_stages(Db& db, std::int64_t year, const Rules& rules) {
     return open_later_stages(db, year, rules, brackets, plan, first_day);
 }
 
+// The pods hold exactly the places the standings show.
 PodKind pod_kind(ConferenceTournaments rule, std::size_t members) {
-    if (rule == ConferenceTournaments::None || members < 4) return PodKind::None;
-    if (rule == ConferenceTournaments::Standard && members >= 10) return PodKind::TwoPods;
-    return PodKind::OnePod;
+    switch (conference_berths(rule, members)) {
+        case 0:
+            return PodKind::None;
+        case 8:
+            return PodKind::TwoPods;
+        default:
+            return PodKind::OnePod;
+    }
 }
 
 }  // namespace

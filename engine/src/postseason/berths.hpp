@@ -7,7 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "universe/rules.hpp"
+
 namespace tp {
+
+// Tournament places in a conference of `members` programs: none under the
+// `none` rule or below four members, eight for ten or more under the
+// standard rule, else four.
+constexpr std::uint32_t conference_berths(ConferenceTournaments rule, std::size_t members) {
+    if (rule == ConferenceTournaments::None || members < 4) return 0;
+    return rule == ConferenceTournaments::Standard && members >= 10 ? 8 : 4;
+}
 
 enum class Berth : std::uint8_t { Clinched, Alive, Out };
 

@@ -82,8 +82,11 @@ RpiMap compute_rpi(const std::vector<TeamGame>& games) {
 }
 
 RankMap rpi_ranks(const std::vector<TeamGame>& games) {
-    const RpiMap rpi = compute_rpi(games);
-    std::vector<std::pair<std::int64_t, double>> order(rpi.begin(), rpi.end());
+    return rank_by_score(compute_rpi(games));
+}
+
+RankMap rank_by_score(const std::unordered_map<std::int64_t, double>& scores) {
+    std::vector<std::pair<std::int64_t, double>> order(scores.begin(), scores.end());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         const auto c = std::strong_order(a.second, b.second);
         if (c != 0) return c > 0;

@@ -57,6 +57,9 @@ std::unordered_map<std::int64_t, RpiComponents> rpi_components(const std::vector
 RpiMap compute_rpi(const std::vector<TeamGame>& games);
 // Ranks from 1 by RPI, highest first; equal RPI ranks the smaller id first.
 RankMap rpi_ranks(const std::vector<TeamGame>& games);
+// The same national order over any score (an RPI map, schedule strengths):
+// highest first in the total order of doubles, equal scores by the smaller id.
+RankMap rank_by_score(const std::unordered_map<std::int64_t, double>& scores);
 
 // What the standings sort a schedule's strength by.
 constexpr double schedule_strength(const RpiComponents& c) {

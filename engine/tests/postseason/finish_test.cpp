@@ -65,5 +65,22 @@ TEST(Berths, worst_and_best_cases_decide_the_race) {
         EXPECT_EQ(berth_statuses(c.rows, c.berths), c.expected) << c.name;
 }
 
+TEST(Berths, places_follow_the_rule_and_the_conference_size) {
+    using CT = ConferenceTournaments;
+    struct Case {
+        CT rule;
+        std::size_t members;
+        std::uint32_t berths;
+    };
+    const Case cases[] = {
+        {CT::Standard, 3, 0},  {CT::Standard, 4, 4}, {CT::Standard, 9, 4},
+        {CT::Standard, 10, 8}, {CT::FourTeam, 3, 0}, {CT::FourTeam, 4, 4},
+        {CT::FourTeam, 14, 4}, {CT::None, 4, 0},     {CT::None, 14, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(conference_berths(c.rule, c.members), c.berths)
+            << conference_tournaments_text(c.rule) << " " << c.members;
+}
+
 }  // namespace
 }  // namespace tp

@@ -83,6 +83,13 @@ TEST(Rpi, equal_ratings_rank_the_smaller_id_first) {
     EXPECT_EQ(rpi_ranks(games), (RankMap{{3, 1}, {7, 2}, {4, 3}, {8, 4}}));
 }
 
+TEST(Rpi, any_score_ranks_highest_first_and_equal_scores_by_id) {
+    // Schedule strengths rank the same way as the RPI.
+    EXPECT_EQ(rank_by_score({{5, 0.5}, {2, 0.5}, {9, 0.7}, {1, 0.0}, {4, 0.5}}),
+              (RankMap{{9, 1}, {2, 2}, {4, 3}, {5, 4}, {1, 5}}));
+    EXPECT_TRUE(rank_by_score({}).empty());
+}
+
 TEST(Rpi, no_games_rank_nobody) {
     EXPECT_TRUE(rpi_components({}).empty());
     EXPECT_TRUE(compute_rpi({}).empty());

@@ -14,6 +14,8 @@ export type Universe = JsonObject;
 export type Rules = JsonObject;
 export type ConferenceEdit = JsonObject;
 export type ImportFile = JsonObject;
+// How far the live game runs before it stops for the user again.
+export type Until = "pause" | "half" | "end";
 // How far `sim` plays: a day, a week, a postseason round, the rest of the
 // phase, or up to (not into) a given week.
 export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
@@ -53,8 +55,8 @@ export type Pennant = {
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
-export type StandingsRow = { program_id: number; w: number; l: number; conf_w: number; conf_l: number };
-export type StandingsGroup = { rows: StandingsRow[] };
+// What the shell reads of the standings: the full table serves.
+export type StandingsGroup = ConferenceStandings;
 
 export type TrainingPick = { player_id: number; rating: string; gain: number };
 export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
@@ -133,6 +135,63 @@ export type NationalGame = {
   rival: boolean;
 };
 
+// A record as a pair: [wins, losses].
+export type WinLoss = readonly [wins: number, losses: number];
+
+// Where a program stands in its conference's tournament race.
+export type Berth = "clinched" | "alive" | "out";
+
+// One program's line in its conference's table. Ranks and the RPI are null
+// until it has played; `rpi_prior` (the rank at the start of the week) is
+// null in the first week and once the regular season is complete.
+export type StandingsRow = {
+  program_id: number;
+  school: string;
+  conf_w: number;
+  conf_l: number;
+  w: number;
+  l: number;
+  rpi_rank: number | null;
+  rpi_prior: number | null;
+  rpi: number | null;
+  sos_rank: number | null;
+  vs_top50: WinLoss;
+  runs_for: number;
+  runs_against: number;
+  hits: number;
+  home_runs: number;
+  stolen_bases: number;
+  conf_rem: number;
+  last10: WinLoss;
+  streak: number;
+  berth: Berth | null;
+};
+
+// One conference's table, rows in standing order. `berths` is the number of
+// tournament places (0, 4 or 8); `up` and `down` the promotion and
+// relegation zones at the top and bottom (0 when none).
+export type ConferenceStandings = {
+  conference_id: number;
+  name: string;
+  abbrev: string;
+  berths: number;
+  tier: number | null;
+  up: number;
+  down: number;
+  rows: StandingsRow[];
+};
+
+// A program's national RPI rank after a week beside its rank a week before,
+// with its regular-season record through the week; best rank first.
+export type RpiMove = {
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+  rank: number;
+  prior: number;
+};
+
 export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
 
 // "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
@@ -190,7 +249,6 @@ export type BoardRow = {
 
 // One season of a player's overall.
 export type HistoryPoint = { year: number; ovr: number };
-
 // One played game's box score: the away side first, then the home side.
 export type BoxBattingRow = {
   player_id: number;
@@ -427,12 +485,12 @@ export type Commands = {
   home_week: Cmd<ProgramArg>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
-  rpi_moves: Cmd<WeekArg>;
+  rpi_moves: Cmd<WeekArg, RpiMove[]>;
   schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
-  standings: Cmd<None, StandingsGroup[]>;
   team_ranks: Cmd<ProgramArg, TeamRank[]>;
   team_stats: Cmd<ProgramArg, TeamStats>;
+  standings: Cmd<None, ConferenceStandings[]>;
   week_notes: Cmd<WeekArg>;
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
@@ -457,7 +515,7 @@ export type Commands = {
   season_review: Cmd<None>;
   game_action: Cmd<{ action: Action }>;
   game_day: Cmd<{ pick: Pregame }>;
-  game_sim: Cmd<{ until: string }>;
+  game_sim: Cmd<{ until: Until }>;
   set_managed: Cmd<{ gameId: number; on: boolean }, GameState>;
   start_game: Cmd<{ pick: Pregame }>;
   auto_recruit_week: Cmd<None>;

@@ -5,7 +5,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../api/client";
-import type { GameState, ProgramCard, ScheduleRow, StandingsGroup } from "../api/commands";
+import type { GameState, ProgramCard, ScheduleRow, ConferenceStandings } from "../api/commands";
 import { failure_text } from "../api/transport";
 import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
 import { Frame, FrameBody, Page } from "../kit/frame";
@@ -54,7 +54,7 @@ function useFact<T>(load: (() => Promise<T>) | null, key: string, on_error: (tex
 }
 
 // The record line of the eyebrow, once the user's program has played.
-export function record_text(groups: readonly StandingsGroup[] | null, program: number | null): string | null {
+export function record_text(groups: readonly ConferenceStandings[] | null, program: number | null): string | null {
   if (!groups || program === null) return null;
   for (const group of groups) {
     const row = group.rows.find((r) => r.program_id === program);
@@ -116,7 +116,7 @@ export function GameShell({ game, onGameState, onExit }: {
   const career = useFact(phase === "postseason_wrap" ? () => api.coachingCareer() : null, key, shell_error);
   // Only the eyebrow's record depends on it: a failure leaves the record out
   // and goes to the log as an unhandled rejection.
-  const [standings, setStandings] = useState<StandingsGroup[] | null>(null);
+  const [standings, setStandings] = useState<ConferenceStandings[] | null>(null);
   useEffect(() => {
     let live = true;
     void api.standings().then((s) => live && setStandings(s));
