@@ -10,10 +10,7 @@ import type { JsonObject, JsonValue } from "./json";
 import type { Naming } from "../naming/naming";
 
 // Structured arguments owned by the areas that use them.
-export type Universe = JsonObject;
-export type Rules = JsonObject;
 export type ConferenceEdit = JsonObject;
-export type ImportFile = JsonObject;
 // How far the live game runs before it stops for the user again.
 export type Until = "pause" | "half" | "end";
 // How far `sim` plays: a day, a week, a postseason round, the rest of the
@@ -51,6 +48,54 @@ export type Pennant = {
   conference: string | null;
   primary_color: string | null;
   secondary_color: string | null;
+};
+
+// A universe as the library answers it and as new games and the library take
+// it back: programs name their conference by abbreviation.
+export type UniverseConference = { abbrev: string; name: string };
+export type UniverseProgram = {
+  conference: string;
+  school: string;
+  nickname: string;
+  city: string;
+  state: string;
+  lat: number;
+  lon: number;
+  prestige: number;
+  primary: string;
+  secondary: string;
+};
+export type Universe = {
+  name: string;
+  naming: Naming;
+  conferences: UniverseConference[];
+  programs: UniverseProgram[];
+};
+
+// One universe of the library; `error` says why its files don't read.
+export type UniverseEntry = {
+  id: string;
+  name: string;
+  builtin: boolean;
+  programs: number;
+  conferences: number;
+  error: string | null;
+};
+
+// A file picked for import, whole.
+export type ImportFile = { name: string; text: string };
+
+export type ConferenceTournaments = "standard" | "four_team" | "none";
+export type Rules = {
+  field: number;
+  automatic_bids: boolean;
+  conference_tournaments: ConferenceTournaments;
+  hosting_standards: boolean;
+  conference_weekends: number;
+  midweek_games: boolean;
+  coach_firing: boolean;
+  conference_invites: boolean;
+  promotion: number;
 };
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
@@ -230,6 +275,33 @@ export type RosterPlayer = {
 };
 
 export type RosterAnswer = { program: ProgramCard; players: RosterPlayer[] };
+
+// A coach of a program's staff with what his ratings are worth.
+export type StaffRow = {
+  id: number;
+  name: string;
+  role: string;
+  recruiting: number;
+  scouting: number;
+  development: number;
+  salary: number;
+  pitches: number;
+  scouts: number;
+  picks: number;
+  dev_change: number;
+};
+
+export type FacilityLevel = { label: string; level: number };
+
+// What the program chooser shows beside the list.
+export type ProgramPreview = {
+  reserves: number;
+  facilities: FacilityLevel[];
+  boosters: number;
+  booster_capacity: number;
+  assistants: StaffRow[];
+  best: RosterPlayer[];
+};
 
 // One line of the league-wide ratings list.
 export type RatingsLine = RosterPlayer & { program_id: number; school: string; conference_id: number; conference: string };
@@ -467,18 +539,18 @@ export type Commands = {
   set_settings: Cmd<{ settings: Settings }, Settings>;
   take_unlocks: Cmd<None, Achievement[]>;
   choose_program: Cmd<{ programId: number; firstName: string; lastName: string } & Ratings3, GameState>;
-  delete_universe: Cmd<IdArg>;
-  import_universe: Cmd<{ name: string; files: ImportFile[] }>;
+  delete_universe: Cmd<IdArg, null>;
+  import_universe: Cmd<{ name: string; files: ImportFile[] }, UniverseEntry>;
   league: Cmd<None>;
-  league_rules: Cmd<None>;
+  league_rules: Cmd<None, Rules>;
   list_programs: Cmd<None, ProgramCard[]>;
-  list_universes: Cmd<None>;
-  program_preview: Cmd<ProgramArg>;
+  list_universes: Cmd<None, UniverseEntry[]>;
+  program_preview: Cmd<ProgramArg, ProgramPreview>;
   realign: Cmd<{ conferences: ConferenceEdit[] }>;
-  save_universe: Cmd<{ universe: Universe }>;
+  save_universe: Cmd<{ universe: Universe }, UniverseEntry>;
   set_league_rules: Cmd<{ rules: Rules }>;
-  show_universe_files: Cmd<IdArg>;
-  universe_detail: Cmd<IdArg>;
+  show_universe_files: Cmd<IdArg, null>;
+  universe_detail: Cmd<IdArg, Universe>;
   advance: Cmd<None, GameState>;
   box_score: Cmd<GameArg, BoxScore>;
   brackets: Cmd<None, BracketView[]>;
@@ -553,7 +625,7 @@ export type Commands = {
   swap_opponent: Cmd<{ gameId: number; programId: number }>;
   swap_options: Cmd<GameArg>;
   swap_slate: Cmd<None>;
-  tier_universe: Cmd<{ universe: Universe }>;
+  tier_universe: Cmd<{ universe: Universe }, Universe>;
   game_preview: Cmd<GameArg>;
   preseason_poll: Cmd<{ year: number | null }>;
   season_preview: Cmd<None>;
