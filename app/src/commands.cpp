@@ -21,6 +21,8 @@
 #include "season/standings.hpp"
 #include "season/advance.hpp"
 #include "season/sim.hpp"
+#include "season/home_week.hpp"
+#include "season/week_notes.hpp"
 #include "training/training.hpp"
 #include "stats/team_lines.hpp"
 #include "stats/team_ranks.hpp"
@@ -113,6 +115,8 @@ CommandTable game_commands() {
     t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
     t.save<>("standings", keys(), Logging::Faults, standings_command);
     t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
+    t.save<std::int64_t>("home_week", keys("programId"), Logging::Faults, home_week_command);
+    t.save<std::int32_t>("week_notes", keys("week"), Logging::Faults, week_notes_command);
 
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);

@@ -519,6 +519,43 @@ type WeekArg = { week: number };
 type YearArg = { year: number };
 type Ratings3 = { recruiting: number; scouting: number; development: number };
 
+// The home screen: the user's week at a glance and the week's notes.
+export type RpiPoint = { week: number; rank: number };
+
+// A probable starter's card: who he is and his line of the year so far.
+export type StarterCard = {
+  player_id: number;
+  first_name: string;
+  last_name: string;
+  hometown: string;
+  home_state: string;
+  class: "FR" | "SO" | "JR" | "SR" | "--";
+  throws: "L" | "R";
+  w: number;
+  l: number;
+  outs: number;
+  er: number;
+};
+
+// One game of the user's coming week with both probable starters.
+export type HomeGame = {
+  game_id: number;
+  day: number;
+  week: number;
+  weekday: string;
+  stage: Stage;
+  home: boolean;
+  conference: boolean;
+  opponent_id: number;
+  ours: StarterCard;
+  theirs: StarterCard;
+};
+
+export type HomeWeek = { games: HomeGame[]; rpi: RpiPoint[] };
+
+// A news item of a week: a new conference leader or a long winning streak.
+export type WeekNote = { program_id: number; school: string; label: "Conference race" | "Winning streak"; title: string };
+
 export type Commands = {
   achievements: Cmd<None, Achievement[]>;
   app_info: Cmd<None, AppInfo>;
@@ -554,7 +591,7 @@ export type Commands = {
   advance: Cmd<None, GameState>;
   box_score: Cmd<GameArg, BoxScore>;
   brackets: Cmd<None, BracketView[]>;
-  home_week: Cmd<ProgramArg>;
+  home_week: Cmd<ProgramArg, HomeWeek>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
   rpi_moves: Cmd<WeekArg, RpiMove[]>;
@@ -563,7 +600,7 @@ export type Commands = {
   team_ranks: Cmd<ProgramArg, TeamRank[]>;
   team_stats: Cmd<ProgramArg, TeamStats>;
   standings: Cmd<None, ConferenceStandings[]>;
-  week_notes: Cmd<WeekArg>;
+  week_notes: Cmd<WeekArg, WeekNote[]>;
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
   lineup: Cmd<None>;

@@ -14,6 +14,9 @@ import { ScheduleScreen } from "../screens/season/schedule_screen";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
 import { StandingsScreen } from "../screens/season/standings_screen";
+import { HomePage } from "../screens/season/home_screen";
+import { RankingsScreen } from "../screens/season/rankings_screen";
+import { StatsScreen } from "../screens/season/stats_screen";
 import { TrainingPage } from "../screens/training/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
@@ -28,6 +31,9 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
   postseason: PostseasonScreen,
+  home: HomePage,
+  rankings: RankingsScreen,
+  stats: StatsScreen,
   training: TrainingPage,
 };
 
