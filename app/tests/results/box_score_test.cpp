@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "results/game_result.hpp"
 #include "rng.hpp"
 #include "sim/play_game.hpp"
 #include "support/box_lines_fixture.hpp"
@@ -36,7 +37,8 @@ void add_side_players(Db& db, const Side& side, std::int64_t program) {
         add_player(db, h.id, program, "LF");
 }
 
-// An engine game between the two sides stored on a new game of day 13.
+// An engine game between the two sides on a new game of day 13, stored as
+// the day simulator stores it.
 struct PlayedGame {
     Db db = test::stats_save();
     std::int64_t id = 0;
@@ -49,7 +51,9 @@ struct PlayedGame {
         id = add_game(db, kHomeSide, kAway, std::nullopt, std::nullopt, 13);
         Rng rng = rng_from_key(seed);
         result = play_game(sides[0], sides[1], MercyRule::On, rng);
-        test::store_result(db, id, result, {kAway, kHomeSide});
+        auto stored = store_game_result(db, ScheduledGame{id, "regular", kHomeSide, kAway, 13},
+                                        result, KeepPlays::No);
+        EXPECT_TRUE(stored) << test::error_text(stored);
     }
 };
 

@@ -1,20 +1,17 @@
 // Saves with played games written row by row, for tests of what is read
 // after the games: a game row, two conferences, programs and players, games
-// with their scores, batting and pitching lines with fielding in thousandths,
-// and whole engine results stored the way the result storage stores them.
+// with their scores, and batting and pitching lines with fielding in
+// thousandths.
 #pragma once
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "lib/db.hpp"
-#include "sim/result.hpp"
 #include "support/save_test_support.hpp"
 #include "support/world_fixture.hpp"
 
@@ -110,68 +107,6 @@ inline void add_pitch(Db& db, const Pitch& p) {
                       p.game, p.player, p.program, p.seq, p.outs, p.bf, p.pitches, p.h, p.r, p.er,
                       p.bb, p.so, p.hbp, p.hr, p.decision, p.def),
            "pitching line");
-}
-
-inline std::int64_t thousandths(double v) {
-    return std::llround(v * 1000.0);
-}
-
-// An engine result stored on an existing game: the score, linescore and
-// every box line; `programs` are the away and home programs.
-inline void store_result(Db& db, std::int64_t game_id, const GameResult& g,
-                         const std::array<std::int64_t, 2>& programs) {
-    run_ok(db.execute("UPDATE games SET away_runs = ?2, home_runs = ?3, away_hits = ?4, "
-                      "home_hits = ?5, away_errors = ?6, home_errors = ?7, linescore = ?8 "
-                      "WHERE id = ?1",
-                      game_id, g.runs[0], g.runs[1], g.hits[0], g.hits[1], g.errors[0], g.errors[1],
-                      linescore_text(g)),
-           "result");
-    for (std::size_t s = 0; s < 2; ++s) {
-        for (std::size_t i = 0; i < g.batting[s].size(); ++i) {
-            const BattingLine& l = g.batting[s][i];
-            const std::string_view entered = entered_text(l.entered);
-            add_bat(db, Bat{game_id,
-                            l.id,
-                            programs[s],
-                            std::string(position_text(l.position)),
-                            static_cast<std::int32_t>(i),
-                            l.pa,
-                            l.ab,
-                            l.r,
-                            l.h,
-                            l.doubles,
-                            l.triples,
-                            l.hr,
-                            l.rbi,
-                            l.bb,
-                            l.so,
-                            l.hbp,
-                            l.sb,
-                            l.cs,
-                            l.sf,
-                            l.fo,
-                            l.po,
-                            l.a,
-                            l.e,
-                            thousandths(l.oaa),
-                            thousandths(l.fld),
-                            thousandths(l.rng),
-                            thousandths(l.arm),
-                            thousandths(l.frm),
-                            entered.empty() ? std::nullopt
-                                            : std::optional<std::string>(std::string(entered))});
-        }
-        for (std::size_t i = 0; i < g.pitching[s].size(); ++i) {
-            const PitchingLine& l = g.pitching[s][i];
-            const std::string_view decision = decision_text(l.decision);
-            add_pitch(db,
-                      Pitch{game_id, l.id, programs[s], static_cast<std::int32_t>(i), l.outs, l.bf,
-                            l.pitches, l.h, l.r, l.er, l.bb, l.so, l.hbp, l.hr,
-                            decision.empty() ? std::nullopt
-                                             : std::optional<std::string>(std::string(decision)),
-                            thousandths(l.def)});
-        }
-    }
 }
 
 }  // namespace tp::test

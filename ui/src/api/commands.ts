@@ -323,7 +323,7 @@ export type HistoryPoint = { year: number; ovr: number };
 export type BoxBattingRow = {
   player_id: number;
   name: string;
-  position: string; // as played; "" for a player who never took the field
+  position: Position | ""; // as played; "" for a player who never took the field
   ab: number;
   r: number;
   h: number;
@@ -376,7 +376,13 @@ export type BoxScore = {
 export type BracketStage = Exclude<Stage, "regular">;
 export type BracketFormat = "double_elim" | "series" | "single";
 
-export type BracketTeamView = { seed: number; program_id: number; school: string; w: number; l: number };
+export type BracketTeamView = {
+  seed: number;
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+};
 
 export type BracketGameView = {
   id: number;
@@ -403,7 +409,7 @@ export type BracketView = {
 export type TeamBattingLine = {
   player_id: number;
   name: string;
-  position: string; // the player's listed position
+  position: Position; // the player's listed position
   g: number;
   pa: number;
   ab: number;
@@ -425,7 +431,7 @@ export type TeamBattingLine = {
 export type TeamPitchingLine = {
   player_id: number;
   name: string;
-  position: string;
+  position: Position;
   g: number;
   gs: number;
   w: number;
@@ -449,7 +455,7 @@ export type TeamFieldingRow = {
   name: string;
   year: number;
   program_id: number;
-  position: "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "SP" | "RP";
+  position: Exclude<Position, "DH">;
   g: number;
   pa: number;
   outs: number;
@@ -471,7 +477,21 @@ export type TeamStats = {
 
 // One team statistic against every program that has played this season.
 export type TeamRank = {
-  key: "rpg" | "avg" | "obp" | "slg" | "hr" | "sb" | "era" | "ra" | "whip" | "k9" | "bb9" | "hr9" | "fpct" | "e";
+  key:
+    | "rpg"
+    | "avg"
+    | "obp"
+    | "slg"
+    | "hr"
+    | "sb"
+    | "era"
+    | "ra"
+    | "whip"
+    | "k9"
+    | "bb9"
+    | "hr9"
+    | "fpct"
+    | "e";
   label: string;
   title: string;
   group: "batting" | "pitching" | "fielding";
