@@ -16,5 +16,8 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.ts", "src/**/*.test.tsx"],
+    // Rendering whole screens in jsdom is slow on a busy machine; the limit
+    // only has to catch a test that hangs.
+    testTimeout: 30000,
   },
 });

@@ -9,6 +9,8 @@
 #include "roster/positions.hpp"
 #include "roster/release.hpp"
 #include "roster/roster_views.hpp"
+#include "results/box_score.hpp"
+#include "results/bracket_view.hpp"
 #include "saves/game_state.hpp"
 #include "saves/pennants.hpp"
 #include "saves/saves.hpp"
@@ -16,6 +18,8 @@
 #include "season/schedule_views.hpp"
 #include "season/standings.hpp"
 #include "training/training.hpp"
+#include "stats/team_lines.hpp"
+#include "stats/team_ranks.hpp"
 #include "universes/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
 #include "universes/universe_json.hpp"
@@ -88,6 +92,10 @@ CommandTable game_commands() {
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
     t.save<>("standings", keys(), Logging::Faults, standings_command);
     t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
+    t.save<std::int64_t>("box_score", keys("gameId"), Logging::Faults, box_score_command);
+    t.save<>("brackets", keys(), Logging::Faults, brackets_command);
+    t.save<std::int64_t>("team_stats", keys("programId"), Logging::Faults, team_stats_command);
+    t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
 
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);

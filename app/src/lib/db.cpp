@@ -2,6 +2,7 @@
 #include "lib/db.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace tp {
@@ -14,6 +15,7 @@ struct Connection {
     std::vector<std::pair<std::string, sqlite3_stmt*>> idle;
     // Statements still to run before the injected failure; 0 when disarmed.
     std::uint64_t fail_countdown = 0;
+    std::uint64_t serial = 0;
 
     ~Connection() {
         for (auto& [sql, stmt] : idle)
@@ -172,6 +174,8 @@ Result<Db> Db::open(const std::filesystem::path& path, OpenMode mode) {
         Error e = conn->db ? conn->error() : Error::database(sqlite3_errstr(rc));
         return std::unexpected(std::move(e));
     }
+    static std::atomic<std::uint64_t> opened{0};
+    conn->serial = ++opened;
     sqlite3_extended_result_codes(conn->db, 1);
     sqlite3_busy_timeout(conn->db, kBusyTimeoutMs);
     return Db(std::move(conn));
@@ -219,6 +223,12 @@ std::int64_t Db::last_insert_rowid() const {
 }
 std::int64_t Db::changes() const {
     return sqlite3_changes64(conn_->db);
+}
+std::int64_t Db::total_changes() const {
+    return sqlite3_total_changes64(conn_->db);
+}
+std::uint64_t Db::serial() const {
+    return conn_->serial;
 }
 bool Db::in_transaction() const {
     return sqlite3_get_autocommit(conn_->db) == 0;

@@ -159,6 +159,10 @@ class Db {
 
     std::int64_t last_insert_rowid() const;
     std::int64_t changes() const;
+    // Rows inserted, updated or deleted through this connection since it opened.
+    std::int64_t total_changes() const;
+    // Tells this connection apart from every other one the process has opened.
+    std::uint64_t serial() const;
     // True while an explicit transaction is open.
     bool in_transaction() const;
 

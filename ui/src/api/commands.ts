@@ -53,7 +53,8 @@ export type Pennant = {
 
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
 
-export type TrainingState = { max: number; used: number };
+export type TrainingPick = { player_id: number; rating: string; gain: number };
+export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
 export type CoachingCareer = { coach: { points: number } };
 export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
 export type AppInfo = { version: string; steam: boolean };
@@ -243,6 +244,170 @@ export type BoardRow = {
 
 // One season of a player's overall.
 export type HistoryPoint = { year: number; ovr: number };
+// One played game's box score: the away side first, then the home side.
+export type BoxBattingRow = {
+  player_id: number;
+  name: string;
+  position: string; // as played; "" for a player who never took the field
+  ab: number;
+  r: number;
+  h: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  sb: number;
+  entered: "pinch_hitter" | "pinch_runner" | "defense" | null;
+};
+
+export type BoxPitchingRow = {
+  player_id: number;
+  name: string;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  pitches: number;
+  decision: "W" | "L" | "S" | null;
+};
+
+export type BoxTeam = {
+  program_id: number;
+  school: string;
+  nickname: string;
+  runs: number;
+  hits: number;
+  errors: number;
+  innings: number[];
+  batting: BoxBattingRow[];
+  pitching: BoxPitchingRow[];
+};
+
+export type BoxScore = {
+  id: number;
+  year: number;
+  week: number;
+  weekday: Weekday;
+  stage: Stage;
+  teams: [away: BoxTeam, home: BoxTeam];
+};
+
+// The postseason's brackets of the current year, by id.
+export type BracketStage = Exclude<Stage, "regular">;
+export type BracketFormat = "double_elim" | "series" | "single";
+
+export type BracketTeamView = { seed: number; program_id: number; school: string; w: number; l: number };
+
+export type BracketGameView = {
+  id: number;
+  slot: number;
+  day: number;
+  home_id: number;
+  away_id: number;
+  home_runs: number | null;
+  away_runs: number | null;
+};
+
+export type BracketView = {
+  id: number;
+  stage: BracketStage;
+  number: number;
+  name: string;
+  format: BracketFormat;
+  champion_id: number | null;
+  teams: BracketTeamView[];
+  games: BracketGameView[];
+};
+
+// A player's season line at one program; also the lineup view's rows.
+export type TeamBattingLine = {
+  player_id: number;
+  name: string;
+  position: string; // the player's listed position
+  g: number;
+  pa: number;
+  ab: number;
+  r: number;
+  h: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  hbp: number;
+  sb: number;
+  cs: number;
+  sf: number;
+  war: number;
+};
+
+export type TeamPitchingLine = {
+  player_id: number;
+  name: string;
+  position: string;
+  g: number;
+  gs: number;
+  w: number;
+  l: number;
+  sv: number;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  hbp: number;
+  fip_base: number; // FIP = 3 × (13 hr + 3 (bb + hbp) − 2 so + fip_base) / outs
+  war: number;
+};
+
+// Fielding runs are above the average fielder at the position that year.
+export type TeamFieldingRow = {
+  player_id: number;
+  name: string;
+  year: number;
+  program_id: number;
+  position: "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "SP" | "RP";
+  g: number;
+  pa: number;
+  outs: number;
+  po: number;
+  a: number;
+  e: number;
+  oaa: number;
+  fld: number;
+  rng: number;
+  arm: number;
+  frm: number;
+};
+
+export type TeamStats = {
+  batting: TeamBattingLine[];
+  pitching: TeamPitchingLine[];
+  fielding: TeamFieldingRow[];
+};
+
+// One team statistic against every program that has played this season.
+export type TeamRank = {
+  key: "rpg" | "avg" | "obp" | "slg" | "hr" | "sb" | "era" | "ra" | "whip" | "k9" | "bb9" | "hr9" | "fpct" | "e";
+  label: string;
+  title: string;
+  group: "batting" | "pitching" | "fielding";
+  kind: "per" | "rate" | "count";
+  value: number;
+  league: number;
+  national: number;
+  teams: number;
+  conference: number;
+  conference_teams: number;
+};
 
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
@@ -290,8 +455,8 @@ export type Commands = {
   show_universe_files: Cmd<IdArg>;
   universe_detail: Cmd<IdArg>;
   advance: Cmd<None, GameState>;
-  box_score: Cmd<GameArg>;
-  brackets: Cmd<None>;
+  box_score: Cmd<GameArg, BoxScore>;
+  brackets: Cmd<None, BracketView[]>;
   home_week: Cmd<ProgramArg>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
@@ -299,8 +464,8 @@ export type Commands = {
   schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
   standings: Cmd<None, ConferenceStandings[]>;
-  team_ranks: Cmd<ProgramArg>;
-  team_stats: Cmd<ProgramArg>;
+  team_ranks: Cmd<ProgramArg, TeamRank[]>;
+  team_stats: Cmd<ProgramArg, TeamStats>;
   week_notes: Cmd<WeekArg>;
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
@@ -314,7 +479,7 @@ export type Commands = {
   reset_lineup: Cmd<None>;
   roster: Cmd<ProgramArg, RosterAnswer>;
   save_lineup: Cmd<{ card: Card }>;
-  train: Cmd<{ playerId: number; rating: number }>;
+  train: Cmd<{ playerId: number; rating: number }, number>;
   training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg>;
   awards: Cmd<YearArg>;

@@ -8,6 +8,7 @@
 import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
+import { TrainingPage } from "../screens/training/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
@@ -17,6 +18,7 @@ type Screen = ComponentType;
 export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   roster: RosterPage,
   positions: PositionsPage,
+  training: TrainingPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.

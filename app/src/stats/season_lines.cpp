@@ -1,0 +1,330 @@
+// Season lines, fielding lines and league baselines from the save.
+#include "stats/season_lines.hpp"
+
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+namespace tp {
+namespace {
+
+constexpr std::string_view kSeasonClosed =
+    "SELECT EXISTS (SELECT 1 FROM player_seasons WHERE year = ?1)";
+
+constexpr std::string_view kStoredSeasonLines =
+    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
+    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
+    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+    "FROM player_seasons s WHERE ?1 IS NULL OR s.year = ?1";
+
+constexpr std::string_view kLiveBatting =
+    "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
+    "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
+    "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
+    "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1 "
+    "GROUP BY b.player_id, b.program_id";
+
+constexpr std::string_view kLivePitching =
+    "SELECT l.player_id, l.program_id, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
+    "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
+    "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
+    "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1 "
+    "GROUP BY l.player_id, l.program_id";
+
+constexpr std::string_view kStoredFielding =
+    "SELECT position, player_id, year, program_id, g, pa, outs, po, a, e, oaa, fld, rng, arm, frm "
+    "FROM player_fielding "
+    "WHERE (?1 IS NULL OR player_id = ?1) AND (?2 IS NULL OR program_id = ?2) "
+    "AND (?3 IS NULL OR year = ?3) "
+    "ORDER BY year, g DESC, position";
+
+// A program's lines are all in its own games, which spares reading the rest
+// of the league's.
+constexpr std::string_view kLiveFielding =
+    "SELECT b.position, b.player_id, ?1, b.program_id, COUNT(*), SUM(b.pa), SUM(b.fo), SUM(b.po), "
+    "SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
+    "FROM batting_lines b JOIN games g ON g.id = b.game_id "
+    "WHERE g.year = ?1 AND b.position != '' AND (?2 IS NULL OR b.player_id = ?2) "
+    "AND (?3 IS NULL OR b.program_id = ?3) "
+    "AND (?3 IS NULL OR g.home_id = ?3 OR g.away_id = ?3) "
+    "GROUP BY b.player_id, b.program_id, b.position ORDER BY COUNT(*) DESC, b.position";
+
+// The league's sums: column 0 the year, 1-10 batting, 11-19 pitching counts,
+// 20 the defence in thousandths. The parameter only has to be there: every
+// sum statement goes through the same reader.
+constexpr std::string_view kStoredLeagueSums =
+    "SELECT year, SUM(pa), SUM(ab), SUM(h), SUM(doubles), SUM(triples), SUM(hr), SUM(bb), "
+    "SUM(hbp), SUM(sb), SUM(cs), SUM(p_g), SUM(p_gs), SUM(p_outs), SUM(p_r), SUM(p_er), "
+    "SUM(p_hr), SUM(p_bb), SUM(p_hbp), SUM(p_so), SUM(p_def) "
+    "FROM player_seasons WHERE ?1 IS NOT NULL GROUP BY year";
+
+constexpr std::string_view kLiveLeagueBatting =
+    "SELECT ?1, SUM(b.pa), SUM(b.ab), SUM(b.h), SUM(b.doubles), SUM(b.triples), SUM(b.hr), "
+    "SUM(b.bb), SUM(b.hbp), SUM(b.sb), SUM(b.cs), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
+    "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1";
+
+constexpr std::string_view kLiveLeaguePitching =
+    "SELECT ?1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, COUNT(*), SUM(l.seq = 0), SUM(l.outs), SUM(l.r), "
+    "SUM(l.er), SUM(l.hr), SUM(l.bb), SUM(l.hbp), SUM(l.so), SUM(l.def) "
+    "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1";
+
+constexpr std::string_view kStoredLeagueFielding =
+    "SELECT position, 0, year, 0, 0, SUM(pa), SUM(outs), 0, 0, 0, SUM(oaa), SUM(fld), SUM(rng), "
+    "SUM(arm), SUM(frm) FROM player_fielding GROUP BY year, position";
+
+constexpr std::string_view kLiveLeagueFielding =
+    "SELECT b.position, 0, ?1, 0, 0, SUM(b.pa), SUM(b.fo), 0, 0, 0, SUM(b.oaa), SUM(b.fld), "
+    "SUM(b.rng), SUM(b.arm), SUM(b.frm) "
+    "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1 AND b.position != '' "
+    "GROUP BY b.position";
+
+// A count that may be a NULL sum.
+Result<std::uint32_t> count_or_zero(const Stmt& row, int column) {
+    return TP_TRY(row.get<std::optional<std::uint32_t>>(column)).value_or(0);
+}
+
+Result<Position> stored_position(const Stmt& row, int column) {
+    const std::string text = TP_TRY(row.get<std::string>(column));
+    auto p = parse_position(text);
+    if (!p) return std::unexpected(Error::damaged(std::move(p.error())));
+    return *p;
+}
+
+Result<FieldingTotals> read_fielding_totals(const Stmt& row) {
+    FieldingTotals f;
+    f.position = TP_TRY(stored_position(row, 0));
+    f.player_id = TP_TRY(row.get<std::int64_t>(1));
+    f.year = TP_TRY(row.get<std::int64_t>(2));
+    f.program_id = TP_TRY(row.get<std::int64_t>(3));
+    std::uint32_t* counts[] = {&f.g, &f.pa, &f.outs, &f.po, &f.a, &f.e};
+    for (int i = 0; i < 6; ++i)
+        *counts[i] = TP_TRY(count_or_zero(row, 4 + i));
+    double* runs[] = {&f.runs.oaa, &f.runs.fld, &f.runs.rng, &f.runs.arm, &f.runs.frm};
+    for (int i = 0; i < 5; ++i)
+        *runs[i] = TP_TRY(read_thousandths(row, 10 + i));
+    return f;
+}
+
+// Runs a fielding statement whose 15 columns are those of FieldingTotals.
+template <class... A>
+Result<std::vector<FieldingTotals>> query_fielding_totals(Db& db, std::string_view sql,
+                                                          const A&... params) {
+    Stmt s = TP_TRY(db.prepare(sql));
+    TP_TRY(s.bind(params...));
+    std::vector<FieldingTotals> out;
+    while (TP_TRY(s.step()))
+        out.push_back(TP_TRY(read_fielding_totals(s)));
+    return out;
+}
+
+FieldingRuns above_average(const FieldingTotals& f, const LeagueContext* context) {
+    if (!context) return f.runs;
+    const FieldingRuns& avg = context->position_avg[index_of(f.position)];
+    const double o = f.outs;
+    return {f.runs.oaa - o * avg.oaa, f.runs.fld - o * avg.fld, f.runs.rng - o * avg.rng,
+            f.runs.arm - o * avg.arm, f.runs.frm - o * avg.frm};
+}
+
+FieldingLine fielding_line(const FieldingTotals& f, const LeagueContexts& contexts) {
+    auto it = contexts.find(f.year);
+    const LeagueContext* context = it == contexts.end() ? nullptr : &it->second;
+    return FieldingLine{f.year,
+                        f.program_id,
+                        f.position,
+                        f.g,
+                        f.pa,
+                        f.outs,
+                        f.po,
+                        f.a,
+                        f.e,
+                        FieldingInput{f.runs, f.pa, f.outs, f.position},
+                        above_average(f, context)};
+}
+
+struct LeagueSums {
+    WarBatting batting;
+    WarPitching pitching;
+    std::vector<FieldingInput> fielding;
+};
+
+Result<void> add_league_sums(Db& db, std::string_view sql, std::int64_t open_year,
+                             std::map<std::int64_t, LeagueSums>& sums) {
+    Stmt s = TP_TRY(db.prepare(sql));
+    TP_TRY(s.bind(open_year));
+    while (TP_TRY(s.step())) {
+        LeagueSums& y = sums[TP_TRY(s.get<std::int64_t>(0))];
+        WarBatting& b = y.batting;
+        std::uint32_t* batting[] = {&b.pa, &b.ab, &b.h,   &b.doubles, &b.triples,
+                                    &b.hr, &b.bb, &b.hbp, &b.sb,      &b.cs};
+        for (int i = 0; i < 10; ++i)
+            *batting[i] += TP_TRY(count_or_zero(s, 1 + i));
+        WarPitching& p = y.pitching;
+        std::uint32_t* pitching[] = {&p.g,  &p.gs, &p.outs, &p.r, &p.er,
+                                     &p.hr, &p.bb, &p.hbp,  &p.so};
+        for (int i = 0; i < 9; ++i)
+            *pitching[i] += TP_TRY(count_or_zero(s, 11 + i));
+        p.def += TP_TRY(read_thousandths(s, 20));
+    }
+    return {};
+}
+
+using LineKey = std::pair<std::int64_t, std::int64_t>;  // player, program
+
+}  // namespace
+
+Result<double> read_thousandths(const Stmt& row, int column) {
+    const auto v = TP_TRY(row.get<std::optional<std::int64_t>>(column));
+    return v ? static_cast<double>(*v) / 1000.0 : 0.0;
+}
+
+Result<BattingTotals> read_batting_totals(const Stmt& row, int first) {
+    BattingTotals b;
+    std::uint32_t* counts[] = {&b.g,   &b.pa, &b.ab, &b.r,   &b.h,  &b.doubles, &b.triples, &b.hr,
+                               &b.rbi, &b.bb, &b.so, &b.hbp, &b.sb, &b.cs,      &b.sf};
+    for (int i = 0; i < 15; ++i)
+        *counts[i] = TP_TRY(row.get<std::uint32_t>(first + i));
+    return b;
+}
+
+Result<PitchingTotals> read_pitching_totals(const Stmt& row, int first) {
+    PitchingTotals p;
+    std::uint32_t* counts[] = {&p.g, &p.gs, &p.w,  &p.l,  &p.sv, &p.outs, &p.h,
+                               &p.r, &p.er, &p.bb, &p.so, &p.hr, &p.hbp};
+    for (int i = 0; i < 13; ++i)
+        *counts[i] = TP_TRY(count_or_zero(row, first + i));
+    p.def = TP_TRY(read_thousandths(row, first + 13));
+    return p;
+}
+
+Result<bool> season_closed(Db& db, std::int64_t year) {
+    return db.one<bool>(kSeasonClosed, year);
+}
+
+Result<std::vector<SeasonLine>> season_lines(Db& db, std::optional<std::int64_t> year,
+                                             std::int64_t open_year) {
+    // 1. The frozen seasons.
+    std::vector<SeasonLine> out;
+    {
+        Stmt s = TP_TRY(db.prepare(kStoredSeasonLines));
+        TP_TRY(s.bind(year));
+        while (TP_TRY(s.step()))
+            out.push_back(SeasonLine{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
+                                     TP_TRY(s.get<std::int64_t>(2)),
+                                     TP_TRY(read_batting_totals(s, 3)),
+                                     TP_TRY(read_pitching_totals(s, 18))});
+    }
+
+    // 2. Nothing live once the open year is closed, or when another year is asked.
+    if (TP_TRY(season_closed(db, open_year)) || (year && *year != open_year)) return out;
+
+    // 3. The open year from its box lines, both sides merged by player and program.
+    std::map<LineKey, SeasonLine> live;
+    auto line_of = [&](const Stmt& s) -> Result<SeasonLine*> {
+        const LineKey key{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1))};
+        SeasonLine& line = live[key];
+        line.player_id = key.first;
+        line.program_id = key.second;
+        line.year = open_year;
+        return &line;
+    };
+    {
+        Stmt s = TP_TRY(db.prepare(kLiveBatting));
+        TP_TRY(s.bind(open_year));
+        while (TP_TRY(s.step()))
+            TP_TRY(line_of(s))->batting = TP_TRY(read_batting_totals(s, 2));
+    }
+    {
+        Stmt s = TP_TRY(db.prepare(kLivePitching));
+        TP_TRY(s.bind(open_year));
+        while (TP_TRY(s.step()))
+            TP_TRY(line_of(s))->pitching = TP_TRY(read_pitching_totals(s, 2));
+    }
+    // 4. After the stored lines, in (player, program) order.
+    for (auto& [key, line] : live)
+        out.push_back(line);
+    return out;
+}
+
+Result<FieldingByPlayer> fielding_lines(Db& db, const FieldingFilter& filter,
+                                        std::int64_t open_year, const LeagueContexts& contexts) {
+    std::vector<FieldingTotals> rows = TP_TRY(query_fielding_totals(
+        db, kStoredFielding, filter.player_id, filter.program_id, filter.year));
+    if ((!filter.year || *filter.year == open_year) && !TP_TRY(season_closed(db, open_year))) {
+        std::vector<FieldingTotals> live = TP_TRY(query_fielding_totals(
+            db, kLiveFielding, open_year, filter.player_id, filter.program_id));
+        rows.insert(rows.end(), live.begin(), live.end());
+    }
+    FieldingByPlayer out;
+    for (const FieldingTotals& f : rows)
+        out[f.player_id].push_back(fielding_line(f, contexts));
+    return out;
+}
+
+Result<LeagueContexts> league_totals(Db& db, std::int64_t open_year) {
+    std::map<std::int64_t, LeagueSums> sums;
+
+    // 1-2. Closed years.
+    TP_TRY(add_league_sums(db, kStoredLeagueSums, open_year, sums));
+    std::vector<FieldingTotals> fielding = TP_TRY(query_fielding_totals(db, kStoredLeagueFielding));
+
+    // 3. The open year, even before its first game.
+    if (!TP_TRY(season_closed(db, open_year))) {
+        TP_TRY(add_league_sums(db, kLiveLeagueBatting, open_year, sums));
+        TP_TRY(add_league_sums(db, kLiveLeaguePitching, open_year, sums));
+        std::vector<FieldingTotals> live =
+            TP_TRY(query_fielding_totals(db, kLiveLeagueFielding, open_year));
+        fielding.insert(fielding.end(), live.begin(), live.end());
+    }
+
+    // 4-5. Fielding joins its year, which it may open.
+    for (const FieldingTotals& f : fielding)
+        sums[f.year].fielding.push_back(FieldingInput{f.runs, f.pa, f.outs, f.position});
+
+    // 6. Baselines per year.
+    LeagueContexts out;
+    for (const auto& [year, s] : sums)
+        out.emplace(year, league_context(s.batting, s.pitching, s.fielding));
+    return out;
+}
+
+Result<LeagueContexts> recent_league_totals(Db& db, std::int64_t open_year) {
+    if (db.in_transaction()) return league_totals(db, open_year);
+
+    // The same connection with no change of its own and none committed by
+    // another one since: the same box lines and season totals.
+    struct Stamp {
+        std::uint64_t connection = 0;
+        std::int64_t changes = 0;
+        std::int64_t data_version = 0;
+        std::int64_t open_year = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::mutex mutex;
+    static std::optional<std::pair<Stamp, LeagueContexts>> remembered;
+
+    const Stamp stamp{db.serial(), db.total_changes(),
+                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), open_year};
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered->first == stamp) return remembered->second;
+    }
+    LeagueContexts contexts = TP_TRY(league_totals(db, open_year));
+    std::lock_guard lock(mutex);
+    remembered.emplace(stamp, contexts);
+    return contexts;
+}
+
+WarLine war_inputs(const LeagueContext* context, std::int64_t year, std::int64_t program_id,
+                   Position position, const BattingTotals& b, const PitchingTotals& p,
+                   const std::vector<FieldingLine>& fielding) {
+    if (!context) return WarLine{};
+    WarInput in;
+    for (const FieldingLine& f : fielding)
+        if (f.year == year && f.program_id == program_id) in.fielding.push_back(f.raw);
+    in.batting = {b.pa, b.ab, b.h, b.doubles, b.triples, b.hr, b.bb, b.hbp, b.sb, b.cs};
+    in.pitching = {p.g, p.gs, p.outs, p.r, p.er, p.hr, p.bb, p.hbp, p.so, p.def};
+    in.position = position;
+    return player_war(*context, in);
+}
+
+}  // namespace tp

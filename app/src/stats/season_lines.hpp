@@ -1,0 +1,165 @@
+// Season statistics as every view reads them: one player's batting and
+// pitching at one program in one year, his fielding by position, and each
+// year's league baselines. A closed year (one with any `player_seasons` row)
+// is read from the totals the season close froze; the open year is summed
+// live from its box lines with the same sums, so a season reads the same
+// before and after it closes. The value arithmetic itself is the engine's
+// (stats/war.hpp); nothing here writes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "lib/db.hpp"
+#include "stats/war.hpp"
+#include "types.hpp"
+
+namespace tp {
+
+struct BattingTotals {
+    std::uint32_t g = 0;  // games with a batting line
+    std::uint32_t pa = 0;
+    std::uint32_t ab = 0;
+    std::uint32_t r = 0;
+    std::uint32_t h = 0;
+    std::uint32_t doubles = 0;
+    std::uint32_t triples = 0;
+    std::uint32_t hr = 0;
+    std::uint32_t rbi = 0;
+    std::uint32_t bb = 0;
+    std::uint32_t so = 0;
+    std::uint32_t hbp = 0;
+    std::uint32_t sb = 0;
+    std::uint32_t cs = 0;
+    std::uint32_t sf = 0;
+
+    friend bool operator==(const BattingTotals&, const BattingTotals&) = default;
+};
+
+struct PitchingTotals {
+    std::uint32_t g = 0;   // appearances
+    std::uint32_t gs = 0;  // starts
+    std::uint32_t w = 0;
+    std::uint32_t l = 0;
+    std::uint32_t sv = 0;
+    std::uint32_t outs = 0;
+    std::uint32_t h = 0;
+    std::uint32_t r = 0;
+    std::uint32_t er = 0;
+    std::uint32_t bb = 0;
+    std::uint32_t so = 0;
+    std::uint32_t hr = 0;
+    std::uint32_t hbp = 0;
+    double def = 0.0;  // runs the defence behind him saved
+    // The year's FIP constant times his innings, filled in by the views that
+    // show FIP: 3 x (13 HR + 3 (BB + HBP) - 2 SO + fip_base) / outs is his FIP.
+    double fip_base = 0.0;
+
+    friend bool operator==(const PitchingTotals&, const PitchingTotals&) = default;
+};
+
+// One player's season at one program.
+struct SeasonLine {
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t year = 0;
+    BattingTotals batting;
+    PitchingTotals pitching;
+
+    friend bool operator==(const SeasonLine&, const SeasonLine&) = default;
+};
+
+// One fielding row as stored or summed: a player's season at one position.
+struct FieldingTotals {
+    Position position = Position::DH;
+    std::int64_t player_id = 0;
+    std::int64_t year = 0;
+    std::int64_t program_id = 0;
+    std::uint32_t g = 0;
+    std::uint32_t pa = 0;
+    std::uint32_t outs = 0;  // defensive outs
+    std::uint32_t po = 0;
+    std::uint32_t a = 0;
+    std::uint32_t e = 0;
+    FieldingRuns runs;  // thousandths as stored, read as plays and runs
+
+    friend bool operator==(const FieldingTotals&, const FieldingTotals&) = default;
+};
+
+// A fielding row as the views show it: the raw figures, and the same five
+// above the average fielder at the position that year (the raw figures
+// when the year has no baselines).
+struct FieldingLine {
+    std::int64_t year = 0;
+    std::int64_t program_id = 0;
+    Position position = Position::DH;
+    std::uint32_t g = 0;
+    std::uint32_t pa = 0;
+    std::uint32_t outs = 0;
+    std::uint32_t po = 0;
+    std::uint32_t a = 0;
+    std::uint32_t e = 0;
+    FieldingInput raw;
+    FieldingRuns above;
+
+    friend bool operator==(const FieldingLine&, const FieldingLine&) = default;
+};
+
+// Whose fielding to read; the empty filter reads everyone's.
+struct FieldingFilter {
+    std::optional<std::int64_t> player_id;
+    std::optional<std::int64_t> program_id;
+    std::optional<std::int64_t> year;
+
+    static FieldingFilter player(std::int64_t id) { return {id, std::nullopt, std::nullopt}; }
+    static FieldingFilter program_year(std::int64_t program, std::int64_t y) {
+        return {std::nullopt, program, y};
+    }
+    static FieldingFilter of_year(std::int64_t y) { return {std::nullopt, std::nullopt, y}; }
+    static FieldingFilter all() { return {}; }
+};
+
+using LeagueContexts = std::map<std::int64_t, LeagueContext>;
+using FieldingByPlayer = std::map<std::int64_t, std::vector<FieldingLine>>;
+
+// Whether the season close has frozen the year's totals.
+Result<bool> season_closed(Db& db, std::int64_t year);
+
+// Every stored player-season (or those of `year`), then, when the open year
+// is still open and wanted, its live lines in (player, program) order.
+Result<std::vector<SeasonLine>> season_lines(Db& db, std::optional<std::int64_t> year,
+                                             std::int64_t open_year);
+
+// Each player's fielding lines: stored rows by year, most games first, then
+// the open year's live rows, most box lines first.
+Result<FieldingByPlayer> fielding_lines(Db& db, const FieldingFilter& filter,
+                                        std::int64_t open_year, const LeagueContexts& contexts);
+
+// The baselines of every closed year and of the open year, which always has
+// an entry (all-zero sums before its first game).
+Result<LeagueContexts> league_totals(Db& db, std::int64_t open_year);
+
+// league_totals, remembered between reads while nothing in the save
+// changes: summing a whole season's box lines is the dearest part of every
+// view that shows value. Inside a transaction it always reads afresh, since
+// what it would remember might yet be rolled back.
+Result<LeagueContexts> recent_league_totals(Db& db, std::int64_t open_year);
+
+// A season line's value. `fielding` is the player's list; only the lines of
+// this year and program count. Without a context every figure is 0.
+WarLine war_inputs(const LeagueContext* context, std::int64_t year, std::int64_t program_id,
+                   Position position, const BattingTotals& batting, const PitchingTotals& pitching,
+                   const std::vector<FieldingLine>& fielding);
+
+// Row readers for statements that select the totals in their field order:
+// 15 batting counts; 13 pitching counts (NULL reads 0) and the defence in
+// thousandths.
+Result<BattingTotals> read_batting_totals(const Stmt& row, int first_column);
+Result<PitchingTotals> read_pitching_totals(const Stmt& row, int first_column);
+
+// A stored thousandths column as plays or runs; NULL reads 0.
+Result<double> read_thousandths(const Stmt& row, int column);
+
+}  // namespace tp

@@ -1,0 +1,216 @@
+// A program's season lines and the team stats command.
+#include "stats/team_lines.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "saves/game_row.hpp"
+
+namespace tp {
+namespace {
+
+// Equal plate appearances (or outs) fall back on the player id, so the order
+// never depends on how the database happens to group. A program's lines are
+// all in its own games; saying so lets the read skip the rest of the league.
+constexpr std::string_view kBattingLines =
+    "SELECT p.id, p.first_name, p.last_name, p.position, COUNT(*), SUM(b.pa), SUM(b.ab), "
+    "SUM(b.r), SUM(b.h), SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), "
+    "SUM(b.so), SUM(b.hbp), SUM(b.sb), SUM(b.cs), SUM(b.sf) "
+    "FROM batting_lines b JOIN games g ON g.id = b.game_id JOIN players p ON p.id = b.player_id "
+    "WHERE b.program_id = ?1 AND g.year = ?2 AND (g.home_id = ?1 OR g.away_id = ?1) "
+    "GROUP BY p.id ORDER BY SUM(b.pa) DESC, p.id";
+
+constexpr std::string_view kPitchingLines =
+    "SELECT p.id, p.first_name, p.last_name, p.position, COUNT(*), SUM(l.seq = 0), "
+    "SUM(l.decision = 'W'), SUM(l.decision = 'L'), SUM(l.decision = 'S'), SUM(l.outs), SUM(l.h), "
+    "SUM(l.r), SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
+    "FROM pitching_lines l JOIN games g ON g.id = l.game_id JOIN players p ON p.id = l.player_id "
+    "WHERE l.program_id = ?1 AND g.year = ?2 AND (g.home_id = ?1 OR g.away_id = ?1) "
+    "GROUP BY p.id ORDER BY SUM(l.outs) DESC, p.id";
+
+Result<std::string> full_name(const Stmt& s) {
+    return fmt::format("{} {}", TP_TRY(s.get<std::string>(1)), TP_TRY(s.get<std::string>(2)));
+}
+
+Result<Position> listed_position(const std::string& text) {
+    auto p = parse_position(text);
+    if (!p) return std::unexpected(Error::damaged(std::move(p.error())));
+    return *p;
+}
+
+}  // namespace
+
+Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year) {
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, year));
+    return program_season_lines(db, program_id, year, contexts);
+}
+
+Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year,
+                                             const LeagueContexts& contexts) {
+    TeamSeasonLines out;
+
+    // 1. Batting lines.
+    {
+        Stmt s = TP_TRY(db.prepare(kBattingLines));
+        TP_TRY(s.bind(program_id, year));
+        while (TP_TRY(s.step()))
+            out.batting.push_back(SeasonBattingLine{
+                TP_TRY(s.get<std::int64_t>(0)), TP_TRY(full_name(s)), TP_TRY(s.get<std::string>(3)),
+                0.0, TP_TRY(read_batting_totals(s, 4))});
+    }
+
+    // 2. Pitching lines.
+    {
+        Stmt s = TP_TRY(db.prepare(kPitchingLines));
+        TP_TRY(s.bind(program_id, year));
+        while (TP_TRY(s.step()))
+            out.pitching.push_back(SeasonPitchingLine{
+                TP_TRY(s.get<std::int64_t>(0)), TP_TRY(full_name(s)), TP_TRY(s.get<std::string>(3)),
+                0.0, TP_TRY(read_pitching_totals(s, 4))});
+    }
+
+    // 3. The year's baselines, if it has any.
+    const auto found = contexts.find(year);
+    const LeagueContext* context = found == contexts.end() ? nullptr : &found->second;
+
+    // 4. The program's fielding of the year.
+    FieldingByPlayer fielding =
+        TP_TRY(fielding_lines(db, FieldingFilter::program_year(program_id, year), year, contexts));
+    static const std::vector<FieldingLine> kNoFielding;
+
+    // 5. Batting value: batting, fielding and position, no pitching.
+    for (SeasonBattingLine& line : out.batting) {
+        const Position position = TP_TRY(listed_position(line.position));
+        const auto it = fielding.find(line.player_id);
+        line.war = war_inputs(context, year, program_id, position, line.totals, PitchingTotals{},
+                              it == fielding.end() ? kNoFielding : it->second)
+                       .war;
+    }
+
+    // 6. Pitching value and the FIP base: pitching only.
+    for (SeasonPitchingLine& line : out.pitching) {
+        const Position position = TP_TRY(listed_position(line.position));
+        if (!context) continue;
+        WarInput in;
+        const PitchingTotals& p = line.totals;
+        in.pitching = {p.g, p.gs, p.outs, p.r, p.er, p.hr, p.bb, p.hbp, p.so, p.def};
+        in.position = position;
+        line.war = player_war(*context, in).war;
+        line.totals.fip_base = p.outs * context->fip_constant / 3.0;
+    }
+
+    // 7. Fielding rows of the players who batted, each player's lines once;
+    // a DH's games are no fielding.
+    for (const SeasonBattingLine& line : out.batting) {
+        auto node = fielding.extract(line.player_id);
+        if (node.empty()) continue;
+        for (const FieldingLine& f : node.mapped()) {
+            if (f.position == Position::DH) continue;
+            out.fielding.push_back(TeamFieldingRow{line.player_id, line.name, f.year, f.program_id,
+                                                   f.position, f.g, f.pa, f.outs, f.po, f.a, f.e,
+                                                   f.above});
+        }
+    }
+
+    // 8. By position, then the most innings.
+    std::stable_sort(out.fielding.begin(), out.fielding.end(),
+                     [](const TeamFieldingRow& a, const TeamFieldingRow& b) {
+                         if (a.position != b.position) return a.position < b.position;
+                         return a.outs > b.outs;
+                     });
+    return out;
+}
+
+json::Value batting_line_json(const SeasonBattingLine& line) {
+    const BattingTotals& t = line.totals;
+    json::Value v = json::Object{};
+    v.add("player_id", line.player_id);
+    v.add("name", line.name);
+    v.add("position", line.position);
+    v.add("g", t.g);
+    v.add("pa", t.pa);
+    v.add("ab", t.ab);
+    v.add("r", t.r);
+    v.add("h", t.h);
+    v.add("doubles", t.doubles);
+    v.add("triples", t.triples);
+    v.add("hr", t.hr);
+    v.add("rbi", t.rbi);
+    v.add("bb", t.bb);
+    v.add("so", t.so);
+    v.add("hbp", t.hbp);
+    v.add("sb", t.sb);
+    v.add("cs", t.cs);
+    v.add("sf", t.sf);
+    v.add("war", line.war);
+    return v;
+}
+
+json::Value pitching_line_json(const SeasonPitchingLine& line) {
+    const PitchingTotals& t = line.totals;
+    json::Value v = json::Object{};
+    v.add("player_id", line.player_id);
+    v.add("name", line.name);
+    v.add("position", line.position);
+    v.add("g", t.g);
+    v.add("gs", t.gs);
+    v.add("w", t.w);
+    v.add("l", t.l);
+    v.add("sv", t.sv);
+    v.add("outs", t.outs);
+    v.add("h", t.h);
+    v.add("r", t.r);
+    v.add("er", t.er);
+    v.add("bb", t.bb);
+    v.add("so", t.so);
+    v.add("hr", t.hr);
+    v.add("hbp", t.hbp);
+    v.add("fip_base", t.fip_base);
+    v.add("war", line.war);
+    return v;
+}
+
+json::Value fielding_row_json(const TeamFieldingRow& row) {
+    json::Value v = json::Object{};
+    v.add("player_id", row.player_id);
+    v.add("name", row.name);
+    v.add("year", row.year);
+    v.add("program_id", row.program_id);
+    v.add("position", position_text(row.position));
+    v.add("g", row.g);
+    v.add("pa", row.pa);
+    v.add("outs", row.outs);
+    v.add("po", row.po);
+    v.add("a", row.a);
+    v.add("e", row.e);
+    v.add("oaa", row.above.oaa);
+    v.add("fld", row.above.fld);
+    v.add("rng", row.above.rng);
+    v.add("arm", row.above.arm);
+    v.add("frm", row.above.frm);
+    return v;
+}
+
+json::Value team_season_lines_json(const TeamSeasonLines& lines) {
+    json::Array batting, pitching, fielding;
+    for (const SeasonBattingLine& l : lines.batting)
+        batting.push_back(batting_line_json(l));
+    for (const SeasonPitchingLine& l : lines.pitching)
+        pitching.push_back(pitching_line_json(l));
+    for (const TeamFieldingRow& r : lines.fielding)
+        fielding.push_back(fielding_row_json(r));
+    json::Value v = json::Object{};
+    v.add("batting", std::move(batting));
+    v.add("pitching", std::move(pitching));
+    v.add("fielding", std::move(fielding));
+    return v;
+}
+
+Result<json::Value> team_stats_command(OpenSave& save, std::int64_t program_id) {
+    const GameRow game = TP_TRY(load_game_row(save.conn));
+    return team_season_lines_json(TP_TRY(program_season_lines(save.conn, program_id, game.year)));
+}
+
+}  // namespace tp

@@ -1,0 +1,334 @@
+// Season lines, fielding lines and league baselines read from frozen season
+// totals and live from the open year's box lines.
+#include "stats/season_lines.hpp"
+
+#include <gtest/gtest.h>
+
+#include "saves/save_db.hpp"
+#include "support/box_lines_fixture.hpp"
+
+namespace tp {
+namespace {
+
+using test::add_bat;
+using test::add_game;
+using test::add_pitch;
+using test::add_player;
+using test::Bat;
+using test::kStatsYear;
+using test::Pitch;
+
+constexpr std::int64_t kClosedYear = kStatsYear - 1;
+
+void exec_ok(Db& db, std::string_view sql) {
+    auto r = db.exec(sql);
+    ASSERT_TRUE(r) << r.error().text() << "\n" << sql;
+}
+
+// Last year closed with two frozen lines and fielding rows; this year open
+// with box lines: player 10 batted for program 1 in two games, 11 pitched
+// only, 12 played for both programs.
+Db two_seasons() {
+    Db db = test::stats_save();
+    add_player(db, 10, 1, "SS");
+    add_player(db, 11, 1, "RP");
+    add_player(db, 12, 2, "CF");
+    exec_ok(db,
+            "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, h, hr, p_g, "
+            "p_outs, p_r, p_def) VALUES (10, 2026, 1, 50, 200, 180, 60, 9, 0, 0, 0, 0), "
+            "(11, 2026, 1, 0, 0, 0, 0, 0, 20, 150, 20, 1500)");
+    exec_ok(db,
+            "INSERT INTO player_fielding (player_id, year, program_id, position, g, pa, outs, po, "
+            "a, e, oaa, fld, rng, arm, frm) VALUES "
+            "(10, 2026, 1, 'SS', 40, 160, 300, 50, 90, 5, 2500, 3000, 2000, 1000, 0), "
+            "(10, 2026, 1, '2B', 10, 40, 80, 20, 20, 1, -500, -250, -250, 0, 0)");
+    const std::int64_t g1 = add_game(db, 1, 2, 5, 3);
+    const std::int64_t g2 = add_game(db, 2, 1, 1, 4, 2);
+    add_bat(db, {.game = g1,
+                 .player = 10,
+                 .program = 1,
+                 .position = "SS",
+                 .pa = 4,
+                 .ab = 4,
+                 .h = 2,
+                 .hr = 1,
+                 .fo = 27,
+                 .po = 2,
+                 .a = 4,
+                 .oaa = 500,
+                 .fld = 700});
+    add_bat(db, {.game = g2,
+                 .player = 10,
+                 .program = 1,
+                 .position = "SS",
+                 .pa = 5,
+                 .ab = 3,
+                 .h = 1,
+                 .bb = 2,
+                 .fo = 27,
+                 .po = 1,
+                 .a = 3,
+                 .e = 1,
+                 .oaa = -250,
+                 .fld = -100});
+    add_pitch(db, {.game = g1,
+                   .player = 11,
+                   .program = 1,
+                   .seq = 0,
+                   .outs = 27,
+                   .h = 5,
+                   .r = 3,
+                   .er = 2,
+                   .so = 9,
+                   .decision = "W",
+                   .def = 1250});
+    add_pitch(db, {.game = g2, .player = 11, .program = 1, .seq = 1, .outs = 3, .decision = "S"});
+    add_bat(db, {.game = g1,
+                 .player = 12,
+                 .program = 2,
+                 .position = "CF",
+                 .pa = 4,
+                 .ab = 4,
+                 .h = 1,
+                 .fo = 27});
+    add_bat(db, {.game = g2, .player = 12, .program = 1, .position = "DH", .pa = 3, .ab = 3});
+    return db;
+}
+
+std::vector<SeasonLine> lines_of(Db& db, std::optional<std::int64_t> year) {
+    auto lines = season_lines(db, year, kStatsYear);
+    EXPECT_TRUE(lines) << test::error_text(lines);
+    return lines ? *lines : std::vector<SeasonLine>{};
+}
+
+TEST(SeasonLines, a_new_save_has_one_empty_baseline_and_no_lines) {
+    Db db = test::stats_save();
+    EXPECT_FALSE(*season_closed(db, kStatsYear));
+    EXPECT_TRUE(lines_of(db, std::nullopt).empty());
+    const LeagueContexts contexts = *league_totals(db, kStatsYear);
+    ASSERT_EQ(contexts.size(), 1u);
+    EXPECT_EQ(contexts.begin()->first, kStatsYear);
+    EXPECT_EQ(contexts.begin()->second, league_context({}, {}, {}));
+}
+
+TEST(SeasonLines, stored_years_then_the_open_years_live_lines) {
+    Db db = two_seasons();
+    EXPECT_TRUE(*season_closed(db, kClosedYear));
+    EXPECT_FALSE(*season_closed(db, kStatsYear));
+
+    const std::vector<SeasonLine> past = lines_of(db, kClosedYear);
+    ASSERT_EQ(past.size(), 2u);
+    for (const SeasonLine& l : past)
+        EXPECT_EQ(l.year, kClosedYear);
+
+    const std::vector<SeasonLine> open = lines_of(db, kStatsYear);
+    ASSERT_EQ(open.size(), 4u);
+    // (player, program) order: 10 at 1, 11 at 1, 12 at 1, 12 at 2.
+    const std::pair<std::int64_t, std::int64_t> keys[] = {{10, 1}, {11, 1}, {12, 1}, {12, 2}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::pair(open[i].player_id, open[i].program_id), keys[i]) << i;
+        EXPECT_EQ(open[i].year, kStatsYear);
+    }
+    EXPECT_EQ(open[0].batting, (BattingTotals{.g = 2, .pa = 9, .ab = 7, .h = 3, .hr = 1, .bb = 2}));
+    EXPECT_EQ(open[0].pitching, PitchingTotals{});
+    // A pitcher who never batted: zero batting, two appearances, one start.
+    EXPECT_EQ(open[1].batting, BattingTotals{});
+    EXPECT_EQ(open[1].pitching, (PitchingTotals{.g = 2,
+                                                .gs = 1,
+                                                .w = 1,
+                                                .sv = 1,
+                                                .outs = 30,
+                                                .h = 5,
+                                                .r = 3,
+                                                .er = 2,
+                                                .so = 9,
+                                                .def = 1.25}));
+    EXPECT_EQ(open[2].batting.g, 1u);
+    EXPECT_EQ(open[3].batting.pa, 4u);
+
+    const std::vector<SeasonLine> every = lines_of(db, std::nullopt);
+    ASSERT_EQ(every.size(), 6u);
+    EXPECT_EQ(every[0].year, kClosedYear);
+    EXPECT_EQ(every[1].year, kClosedYear);
+    EXPECT_EQ(every[2], open[0]);
+}
+
+TEST(SeasonLines, a_closed_open_year_reads_only_its_frozen_totals) {
+    Db db = two_seasons();
+    exec_ok(db,
+            "INSERT INTO player_seasons (player_id, year, program_id, g, pa) "
+            "VALUES (10, 2027, 1, 2, 9)");
+    const std::vector<SeasonLine> open = lines_of(db, kStatsYear);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].batting.pa, 9u);
+    EXPECT_EQ(lines_of(db, std::nullopt).size(), 3u);
+}
+
+TEST(SeasonLines, a_negative_batting_count_fails_as_a_database_error) {
+    Db db = two_seasons();
+    exec_ok(db, "UPDATE player_seasons SET hr = -1 WHERE player_id = 10");
+    auto lines = season_lines(db, kClosedYear, kStatsYear);
+    ASSERT_FALSE(lines);
+    EXPECT_EQ(lines.error().kind, ErrorKind::Database);
+}
+
+TEST(FieldingLines, stored_rows_by_year_then_live_rows_by_games) {
+    Db db = two_seasons();
+    const LeagueContexts contexts = *league_totals(db, kStatsYear);
+    const FieldingByPlayer mine =
+        *fielding_lines(db, FieldingFilter::player(10), kStatsYear, contexts);
+    ASSERT_EQ(mine.size(), 1u);
+    const std::vector<FieldingLine>& lines = mine.at(10);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(std::tuple(lines[0].year, lines[0].position, lines[0].g),
+              std::tuple(kClosedYear, Position::Short, 40u));
+    EXPECT_EQ(std::tuple(lines[1].year, lines[1].position, lines[1].g),
+              std::tuple(kClosedYear, Position::Second, 10u));
+    const FieldingLine& live = lines[2];
+    EXPECT_EQ(std::tuple(live.year, live.program_id, live.position, live.g, live.pa, live.outs,
+                         live.po, live.a, live.e),
+              std::tuple(kStatsYear, 1, Position::Short, 2u, 9u, 54u, 3u, 7u, 1u));
+    EXPECT_DOUBLE_EQ(live.raw.runs.oaa, 0.25);
+    EXPECT_DOUBLE_EQ(live.raw.runs.fld, 0.6);
+
+    // Against the average shortstop of each year: last year's 3 runs over
+    // 300 outs; this year he is the only shortstop, so the average is his own.
+    const FieldingRuns& ss_2026 = contexts.at(kClosedYear).position_avg[index_of(Position::Short)];
+    EXPECT_DOUBLE_EQ(ss_2026.fld, 3.0 / 300);
+    EXPECT_DOUBLE_EQ(lines[0].above.fld, 3.0 - 300 * ss_2026.fld);
+    EXPECT_NEAR(live.above.fld, 0.0, 1e-12);  // the only shortstop is the average
+
+    // No baselines: the raw figures.
+    const FieldingByPlayer raw = *fielding_lines(db, FieldingFilter::player(10), kStatsYear, {});
+    EXPECT_EQ(raw.at(10)[2].above, raw.at(10)[2].raw.runs);
+}
+
+TEST(FieldingLines, filters_decide_whether_the_live_year_is_read) {
+    Db db = two_seasons();
+    auto count = [&](const FieldingFilter& f) {
+        std::size_t n = 0;
+        const FieldingByPlayer found = *fielding_lines(db, f, kStatsYear, {});
+        for (const auto& [player, lines] : found)
+            n += lines.size();
+        return n;
+    };
+    EXPECT_EQ(count(FieldingFilter::of_year(kClosedYear)), 2u);
+    // The open year: live rows only (12 played CF for 2 and DH for 1).
+    EXPECT_EQ(count(FieldingFilter::of_year(kStatsYear)), 3u);
+    EXPECT_EQ(count(FieldingFilter::program_year(2, kStatsYear)), 1u);
+    EXPECT_EQ(count(FieldingFilter::all()), 5u);
+
+    // Once the year closes, its box lines are not read again.
+    exec_ok(db, "INSERT INTO player_seasons (player_id, year, program_id) VALUES (10, 2027, 1)");
+    EXPECT_EQ(count(FieldingFilter::of_year(kStatsYear)), 0u);
+}
+
+TEST(FieldingLines, a_stored_position_that_is_no_position_is_a_damaged_save) {
+    Db db = two_seasons();
+    exec_ok(db, "UPDATE player_fielding SET position = 'XX' WHERE position = '2B'");
+    auto lines = fielding_lines(db, FieldingFilter::all(), kStatsYear, {});
+    ASSERT_FALSE(lines);
+    EXPECT_EQ(lines.error().text(), "save file is damaged: unknown position: XX");
+}
+
+TEST(LeagueTotals, closed_years_from_frozen_totals_and_the_open_year_live) {
+    Db db = two_seasons();
+    // A year with fielding rows and no season rows still gets baselines.
+    exec_ok(db,
+            "INSERT INTO player_fielding (player_id, year, program_id, position, outs, fld) "
+            "VALUES (12, 2020, 2, 'CF', 100, 500)");
+    const LeagueContexts contexts = *league_totals(db, kStatsYear);
+    ASSERT_EQ(contexts.size(), 3u);
+
+    const LeagueContext& past = contexts.at(kClosedYear);
+    // 20 runs in 150 outs; defence 1.5 runs.
+    EXPECT_DOUBLE_EQ(past.ra9, 27.0 * 20 / 150);
+    EXPECT_DOUBLE_EQ(past.def_per_out, 0.01);
+    EXPECT_DOUBLE_EQ(past.run_scale, (20.0 / 200) / 0.1645);
+
+    const LeagueContext& open = contexts.at(kStatsYear);
+    // 3 runs in 30 outs; 16 plate appearances.
+    EXPECT_DOUBLE_EQ(open.ra9, 27.0 * 3 / 30);
+    EXPECT_DOUBLE_EQ(open.def_per_out, 1.25 / 30);
+    EXPECT_DOUBLE_EQ(open.lw_per_pa, lw_runs({.pa = 16, .ab = 14, .h = 4, .hr = 1, .bb = 2}) / 16);
+    // Player 12's centre field without a fielding run is the average.
+    EXPECT_EQ(open.position_avg[index_of(Position::Center)], FieldingRuns{});
+
+    const LeagueContext& old = contexts.at(2020);
+    EXPECT_EQ(old.ra9, 6.0);
+    EXPECT_DOUBLE_EQ(old.position_avg[index_of(Position::Center)].fld, 0.005);
+}
+
+TEST(LeagueTotals, remembered_only_while_nothing_changes) {
+    Db db = two_seasons();
+    auto recent = [&] {
+        auto c = recent_league_totals(db, kStatsYear);
+        EXPECT_TRUE(c) << test::error_text(c);
+        return c ? c->at(kStatsYear) : LeagueContext{};
+    };
+    const LeagueContext before = recent();
+    EXPECT_EQ(before, league_totals(db, kStatsYear)->at(kStatsYear));
+    EXPECT_EQ(recent(), before);
+
+    // A run more through this connection.
+    exec_ok(db, "UPDATE pitching_lines SET r = r + 1 WHERE seq = 0");
+    const LeagueContext after = recent();
+    EXPECT_NE(after.ra9, before.ra9);
+    EXPECT_EQ(after, league_totals(db, kStatsYear)->at(kStatsYear));
+
+    // Inside a transaction it reads afresh and remembers nothing that a
+    // rollback takes away.
+    exec_ok(db, "BEGIN; UPDATE pitching_lines SET r = r + 5 WHERE seq = 0");
+    EXPECT_NE(recent().ra9, after.ra9);
+    exec_ok(db, "ROLLBACK");
+    EXPECT_EQ(recent(), after);
+}
+
+TEST(LeagueTotals, a_change_committed_by_another_connection_is_seen) {
+    test::ScratchDir dir;
+    Db db =
+        test::save_at_version(dir.file("two.sqlite"), static_cast<int>(migration_scripts().size()));
+    test::insert_game_row(db, 11, kStatsYear, "regular_season");
+    exec_ok(db,
+            "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA'); "
+            "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, lon, "
+            "prestige, roster_limit) VALUES (1, 1, 'A', 'B', 'C', 'D', 0, 0, 1, 1), "
+            "(2, 1, 'E', 'F', 'G', 'H', 0, 0, 1, 1)");
+    add_player(db, 11, 1, "SP");
+    const std::int64_t g = add_game(db, 1, 2);
+    add_pitch(db, {.game = g, .player = 11, .program = 1, .outs = 27, .r = 2});
+    const double ra9 = recent_league_totals(db, kStatsYear)->at(kStatsYear).ra9;
+    EXPECT_DOUBLE_EQ(ra9, 2.0);
+
+    Db other = *Db::open(dir.file("two.sqlite"), OpenMode::ReadWrite);
+    exec_ok(other, "UPDATE pitching_lines SET r = 4");
+    EXPECT_DOUBLE_EQ(recent_league_totals(db, kStatsYear)->at(kStatsYear).ra9, 4.0);
+}
+
+TEST(WarInputs, only_the_seasons_own_fielding_counts) {
+    Db db = two_seasons();
+    const LeagueContexts contexts = *league_totals(db, kStatsYear);
+    const FieldingByPlayer fielding =
+        *fielding_lines(db, FieldingFilter::player(10), kStatsYear, contexts);
+    const BattingTotals batting{.g = 2, .pa = 9, .ab = 7, .h = 3, .hr = 1, .bb = 2};
+    const LeagueContext& c = contexts.at(kStatsYear);
+
+    const WarLine w = war_inputs(&c, kStatsYear, 1, Position::Short, batting, {}, fielding.at(10));
+    WarInput expected;
+    expected.fielding = {fielding.at(10)[2].raw};
+    expected.batting = {.pa = 9, .ab = 7, .h = 3, .hr = 1, .bb = 2};
+    expected.position = Position::Short;
+    EXPECT_EQ(w, player_war(c, expected));
+
+    // Another program's season has none of his fielding: the listed position counts.
+    const WarLine elsewhere =
+        war_inputs(&c, kStatsYear, 2, Position::Short, batting, {}, fielding.at(10));
+    EXPECT_DOUBLE_EQ(elsewhere.positional, 9 * 1.8 / 600);
+    EXPECT_EQ(elsewhere.fielding, 0.0);
+
+    EXPECT_EQ(war_inputs(nullptr, kStatsYear, 1, Position::Short, batting, {}, fielding.at(10)),
+              WarLine{});
+}
+
+}  // namespace
+}  // namespace tp

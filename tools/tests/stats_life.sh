@@ -1,0 +1,45 @@
+#!/bin/sh
+# The views read after the games, through the command runner, on a new save
+# before its first game: empty stats, ranks and brackets, the box score of an
+# unplayed game, and the refusals of their arguments.
+# Usage: stats_life.sh <run-commands>
+set -u
+RUN="$1"
+DATA=$(mktemp -d)
+trap 'rm -rf "$DATA"' EXIT
+export XDG_DATA_HOME="$DATA"
+export HOME="$DATA"
+failed=0
+
+cat > "$DATA/phase" <<'EOT'
+{"cmd":"team_stats","args":{"programId":1}} => ^\{"err":"no save is open"\}$
+{"cmd":"box_score","args":{"gameId":1}} => ^\{"err":"no save is open"\}$
+{"cmd":"create_save","args":{"name":"Stats Life","universe":null,"rules":null}} => "save_id":"stats-life"
+{"cmd":"team_stats","args":{"programId":7}} => ^\{"ok":\{"batting":\[\],"pitching":\[\],"fielding":\[\]\}\}$
+{"cmd":"team_ranks","args":{"programId":7}} => ^\{"ok":\[\]\}$
+{"cmd":"brackets","args":{}} => ^\{"ok":\[\]\}$
+{"cmd":"box_score","args":{"gameId":1}} => ^\{"err":"save file is damaged: no played game 1"\}$
+{"cmd":"team_stats","args":{}} => ^\{"err":"command team_stats missing required key programId"\}$
+{"cmd":"team_ranks","args":{"programId":"7"}} => ^\{"err":"invalid args `programId` for command `team_ranks`: 
+{"cmd":"box_score","args":{"gameId":1.5}} => ^\{"err":"invalid args `gameId` for command `box_score`: 
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+sed 's/ => .*//' "$DATA/phase" > "$DATA/cmds"
+sed 's/^.* => //' "$DATA/phase" > "$DATA/want"
+"$RUN" < "$DATA/cmds" > "$DATA/got"
+n=0
+while IFS= read -r want <&3; do
+    n=$((n + 1))
+    got=$(sed -n "${n}p" "$DATA/got")
+    if ! printf '%s\n' "$got" | grep -Eq -- "$want"; then
+        echo "answer $n: expected /$want/"
+        echo "     got: $(printf '%s' "$got" | cut -c1-400)"
+        failed=1
+    fi
+done 3< "$DATA/want"
+
+if [ $failed -ne 0 ]; then
+    echo "FAILED"
+    exit 1
+fi
+echo "all answers as expected"
