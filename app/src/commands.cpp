@@ -3,6 +3,8 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
+#include "gameday/action_json.hpp"
+#include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "lib/settings.hpp"
@@ -17,6 +19,10 @@
 #include "season/rpi_moves.hpp"
 #include "season/schedule_views.hpp"
 #include "season/standings.hpp"
+#include "season/advance.hpp"
+#include "season/sim.hpp"
+#include "season/home_week.hpp"
+#include "season/week_notes.hpp"
 #include "training/training.hpp"
 #include "stats/team_lines.hpp"
 #include "stats/team_ranks.hpp"
@@ -87,15 +93,30 @@ CommandTable game_commands() {
     t.save<>("league_rules", keys(), Logging::Faults, league_rules_command);
     t.save<Rules>("set_league_rules", keys("rules"), Logging::Faults, set_league_rules_command);
 
+    // The season
+    t.save<>("advance", keys(), Logging::Faults, advance_command);
+    t.save<SimScope>("sim", keys("scope"), Logging::Faults, sim_command);
+    t.save<>("play_next_game", keys(), Logging::Faults, play_next_game_command);
+
+    // Game Day
+    t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);
+    t.save<Pregame>("start_game", keys("pick"), Logging::Faults, start_game_command);
+    t.save<Action>("game_action", keys("action"), Logging::Faults, game_action_command);
+    t.save<RunMode>("game_sim", keys("until"), Logging::Faults, game_sim_command);
+    t.save<std::int64_t, bool>("set_managed", keys("gameId", "on"), Logging::Faults,
+                               set_managed_command);
+
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
-    t.save<>("standings", keys(), Logging::Faults, standings_command);
-    t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
     t.save<std::int64_t>("box_score", keys("gameId"), Logging::Faults, box_score_command);
     t.save<>("brackets", keys(), Logging::Faults, brackets_command);
     t.save<std::int64_t>("team_stats", keys("programId"), Logging::Faults, team_stats_command);
     t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
+    t.save<>("standings", keys(), Logging::Faults, standings_command);
+    t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
+    t.save<std::int64_t>("home_week", keys("programId"), Logging::Faults, home_week_command);
+    t.save<std::int32_t>("week_notes", keys("week"), Logging::Faults, week_notes_command);
 
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);

@@ -63,14 +63,15 @@ Result<RecentBatting> hitter_condition(Db& db, std::int64_t year, std::int64_t s
     return out;
 }
 
-Result<std::optional<NextGame>> next_program_game(Db& db, std::int64_t year,
-                                                  std::int64_t program_id) {
+Result<std::optional<UpcomingGame>> next_program_game(Db& db, std::int64_t year,
+                                                      std::int64_t program_id) {
     Stmt s =
         TP_TRY(db.prepare("SELECT day, stage FROM games WHERE year = ?1 AND home_runs IS NULL "
                           "AND (home_id = ?2 OR away_id = ?2) ORDER BY day LIMIT 1"));
     TP_TRY(s.bind(year, program_id));
-    if (!TP_TRY(s.step())) return std::optional<NextGame>{};
-    return std::optional(NextGame{TP_TRY(s.get<std::int32_t>(0)), TP_TRY(s.get<std::string>(1))});
+    if (!TP_TRY(s.step())) return std::optional<UpcomingGame>{};
+    return std::optional(
+        UpcomingGame{TP_TRY(s.get<std::int32_t>(0)), TP_TRY(s.get<std::string>(1))});
 }
 
 Result<std::int32_t> day_after_last_played(Db& db, std::int64_t year) {

@@ -36,14 +36,14 @@ Result<RecentPitching> load_recent_pitching(Db& db, std::int64_t year, std::int6
 Result<RecentBatting> hitter_condition(Db& db, std::int64_t year, std::int64_t since_day);
 
 // The program's earliest unplayed game of the year.
-struct NextGame {
+struct UpcomingGame {
     std::int32_t day = 0;
     std::string stage;
 
-    friend bool operator==(const NextGame&, const NextGame&) = default;
+    friend bool operator==(const UpcomingGame&, const UpcomingGame&) = default;
 };
-Result<std::optional<NextGame>> next_program_game(Db& db, std::int64_t year,
-                                                  std::int64_t program_id);
+Result<std::optional<UpcomingGame>> next_program_game(Db& db, std::int64_t year,
+                                                      std::int64_t program_id);
 
 // The day after the last day with a played game of the year; 0 before the first.
 Result<std::int32_t> day_after_last_played(Db& db, std::int64_t year);

@@ -73,11 +73,11 @@ TEST(ReferenceDays, next_game_of_a_program_and_the_day_after_the_last_played) {
 
     struct Case {
         std::int64_t program;
-        std::optional<NextGame> next;
+        std::optional<UpcomingGame> next;
     };
-    for (const Case& c : std::vector<Case>{{1, NextGame{8, "regular"}},
-                                           {2, NextGame{6, "conference"}},
-                                           {3, NextGame{6, "conference"}}}) {
+    for (const Case& c : std::vector<Case>{{1, UpcomingGame{8, "regular"}},
+                                           {2, UpcomingGame{6, "conference"}},
+                                           {3, UpcomingGame{6, "conference"}}}) {
         auto next = next_program_game(db, test::kTeamYear, c.program);
         ASSERT_TRUE(next) << next.error().text();
         EXPECT_EQ(*next, c.next) << "program " << c.program;

@@ -126,7 +126,13 @@ Lineup auto_lineup(std::span<const Hitter> hitters) {
     const std::size_t n = hitters.size();
     std::array<std::size_t, kSpots> slot{};
     std::vector<bool> in_use(n, false);
-    auto fit = [&](std::size_t i, Position p) { return lineup_fit(hitters[i], p); };
+    // Every hitter's fit in every slot, worked out once: the passes below
+    // compare the same fits many times over.
+    std::vector<std::array<double, kSpots>> fits(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < kSpots; ++k)
+            fits[i][k] = lineup_fit(hitters[i], kFillOrder[k]);
+    auto fit = [&](std::size_t i, std::size_t k) { return fits[i][k]; };
 
     // 1. Greedy fill in fill order; ties go to the later hitter.
     for (std::size_t k = 0; k < kSpots; ++k) {
@@ -134,7 +140,7 @@ Lineup auto_lineup(std::span<const Hitter> hitters) {
         double best_fit = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
             if (in_use[i]) continue;
-            const double f = fit(i, kFillOrder[k]);
+            const double f = fit(i, k);
             if (!best || f >= best_fit) {
                 best = i;
                 best_fit = f;
@@ -148,19 +154,17 @@ Lineup auto_lineup(std::span<const Hitter> hitters) {
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool changed = false;
         for (std::size_t k = 0; k < kSpots; ++k) {
-            const Position p = kFillOrder[k];
             for (std::size_t m = k + 1; m < kSpots; ++m) {
-                const Position q = kFillOrder[m];
                 const std::size_t a = slot[k];
                 const std::size_t b = slot[m];
-                if (fit(a, q) + fit(b, p) > fit(a, p) + fit(b, q) + kFitMargin) {
+                if (fit(a, m) + fit(b, k) > fit(a, k) + fit(b, m) + kFitMargin) {
                     std::swap(slot[k], slot[m]);
                     changed = true;
                 }
             }
             for (std::size_t i = 0; i < n; ++i) {
                 if (in_use[i]) continue;
-                if (fit(i, p) > fit(slot[k], p) + kFitMargin) {
+                if (fit(i, k) > fit(slot[k], k) + kFitMargin) {
                     in_use[slot[k]] = false;
                     in_use[i] = true;
                     slot[k] = i;

@@ -10,10 +10,9 @@ import type { JsonObject, JsonValue } from "./json";
 import type { Naming } from "../naming/naming";
 
 // Structured arguments owned by the areas that use them.
-export type Universe = JsonObject;
-export type Rules = JsonObject;
 export type ConferenceEdit = JsonObject;
-export type ImportFile = JsonObject;
+// How far the live game runs before it stops for the user again.
+export type Until = "pause" | "half" | "end";
 // How far `sim` plays: a day, a week, a postseason round, the rest of the
 // phase, or up to (not into) a given week.
 export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
@@ -51,7 +50,58 @@ export type Pennant = {
   secondary_color: string | null;
 };
 
+// A universe as the library answers it and as new games and the library take
+// it back: programs name their conference by abbreviation.
+export type UniverseConference = { abbrev: string; name: string };
+export type UniverseProgram = {
+  conference: string;
+  school: string;
+  nickname: string;
+  city: string;
+  state: string;
+  lat: number;
+  lon: number;
+  prestige: number;
+  primary: string;
+  secondary: string;
+};
+export type Universe = {
+  name: string;
+  naming: Naming;
+  conferences: UniverseConference[];
+  programs: UniverseProgram[];
+};
+
+// One universe of the library; `error` says why its files don't read.
+export type UniverseEntry = {
+  id: string;
+  name: string;
+  builtin: boolean;
+  programs: number;
+  conferences: number;
+  error: string | null;
+};
+
+// A file picked for import, whole.
+export type ImportFile = { name: string; text: string };
+
+export type ConferenceTournaments = "standard" | "four_team" | "none";
+export type Rules = {
+  field: number;
+  automatic_bids: boolean;
+  conference_tournaments: ConferenceTournaments;
+  hosting_standards: boolean;
+  conference_weekends: number;
+  midweek_games: boolean;
+  coach_firing: boolean;
+  conference_invites: boolean;
+  promotion: number;
+};
+
 export type Achievement = { id: string; name: string; description: string; unlocked: number | null };
+
+// What the shell reads of the standings: the full table serves.
+export type StandingsGroup = ConferenceStandings;
 
 export type TrainingPick = { player_id: number; rating: string; gain: number };
 export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
@@ -225,6 +275,33 @@ export type RosterPlayer = {
 };
 
 export type RosterAnswer = { program: ProgramCard; players: RosterPlayer[] };
+
+// A coach of a program's staff with what his ratings are worth.
+export type StaffRow = {
+  id: number;
+  name: string;
+  role: string;
+  recruiting: number;
+  scouting: number;
+  development: number;
+  salary: number;
+  pitches: number;
+  scouts: number;
+  picks: number;
+  dev_change: number;
+};
+
+export type FacilityLevel = { label: string; level: number };
+
+// What the program chooser shows beside the list.
+export type ProgramPreview = {
+  reserves: number;
+  facilities: FacilityLevel[];
+  boosters: number;
+  booster_capacity: number;
+  assistants: StaffRow[];
+  best: RosterPlayer[];
+};
 
 // One line of the league-wide ratings list.
 export type RatingsLine = RosterPlayer & { program_id: number; school: string; conference_id: number; conference: string };
@@ -422,6 +499,43 @@ type WeekArg = { week: number };
 type YearArg = { year: number };
 type Ratings3 = { recruiting: number; scouting: number; development: number };
 
+// The home screen: the user's week at a glance and the week's notes.
+export type RpiPoint = { week: number; rank: number };
+
+// A probable starter's card: who he is and his line of the year so far.
+export type StarterCard = {
+  player_id: number;
+  first_name: string;
+  last_name: string;
+  hometown: string;
+  home_state: string;
+  class: "FR" | "SO" | "JR" | "SR" | "--";
+  throws: "L" | "R";
+  w: number;
+  l: number;
+  outs: number;
+  er: number;
+};
+
+// One game of the user's coming week with both probable starters.
+export type HomeGame = {
+  game_id: number;
+  day: number;
+  week: number;
+  weekday: string;
+  stage: Stage;
+  home: boolean;
+  conference: boolean;
+  opponent_id: number;
+  ours: StarterCard;
+  theirs: StarterCard;
+};
+
+export type HomeWeek = { games: HomeGame[]; rpi: RpiPoint[] };
+
+// A news item of a week: a new conference leader or a long winning streak.
+export type WeekNote = { program_id: number; school: string; label: "Conference race" | "Winning streak"; title: string };
+
 export type Commands = {
   achievements: Cmd<None, Achievement[]>;
   app_info: Cmd<None, AppInfo>;
@@ -442,31 +556,31 @@ export type Commands = {
   set_settings: Cmd<{ settings: Settings }, Settings>;
   take_unlocks: Cmd<None, Achievement[]>;
   choose_program: Cmd<{ programId: number; firstName: string; lastName: string } & Ratings3, GameState>;
-  delete_universe: Cmd<IdArg>;
-  import_universe: Cmd<{ name: string; files: ImportFile[] }>;
+  delete_universe: Cmd<IdArg, null>;
+  import_universe: Cmd<{ name: string; files: ImportFile[] }, UniverseEntry>;
   league: Cmd<None>;
-  league_rules: Cmd<None>;
+  league_rules: Cmd<None, Rules>;
   list_programs: Cmd<None, ProgramCard[]>;
-  list_universes: Cmd<None>;
-  program_preview: Cmd<ProgramArg>;
+  list_universes: Cmd<None, UniverseEntry[]>;
+  program_preview: Cmd<ProgramArg, ProgramPreview>;
   realign: Cmd<{ conferences: ConferenceEdit[] }>;
-  save_universe: Cmd<{ universe: Universe }>;
+  save_universe: Cmd<{ universe: Universe }, UniverseEntry>;
   set_league_rules: Cmd<{ rules: Rules }>;
-  show_universe_files: Cmd<IdArg>;
-  universe_detail: Cmd<IdArg>;
+  show_universe_files: Cmd<IdArg, null>;
+  universe_detail: Cmd<IdArg, Universe>;
   advance: Cmd<None, GameState>;
   box_score: Cmd<GameArg, BoxScore>;
   brackets: Cmd<None, BracketView[]>;
-  home_week: Cmd<ProgramArg>;
+  home_week: Cmd<ProgramArg, HomeWeek>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
   rpi_moves: Cmd<WeekArg, RpiMove[]>;
   schedule: Cmd<ProgramArg, ScheduleRow[]>;
   sim: Cmd<{ scope: SimScope }, GameState>;
-  standings: Cmd<None, ConferenceStandings[]>;
   team_ranks: Cmd<ProgramArg, TeamRank[]>;
   team_stats: Cmd<ProgramArg, TeamStats>;
-  week_notes: Cmd<WeekArg>;
+  standings: Cmd<None, ConferenceStandings[]>;
+  week_notes: Cmd<WeekArg, WeekNote[]>;
   auto_depth: Cmd<{ order: Slot[] }>;
   development_report: Cmd<ProgramArg>;
   lineup: Cmd<None>;
@@ -490,7 +604,7 @@ export type Commands = {
   season_review: Cmd<None>;
   game_action: Cmd<{ action: Action }>;
   game_day: Cmd<{ pick: Pregame }>;
-  game_sim: Cmd<{ until: string }>;
+  game_sim: Cmd<{ until: Until }>;
   set_managed: Cmd<{ gameId: number; on: boolean }, GameState>;
   start_game: Cmd<{ pick: Pregame }>;
   auto_recruit_week: Cmd<None>;
@@ -528,7 +642,7 @@ export type Commands = {
   swap_opponent: Cmd<{ gameId: number; programId: number }>;
   swap_options: Cmd<GameArg>;
   swap_slate: Cmd<None>;
-  tier_universe: Cmd<{ universe: Universe }>;
+  tier_universe: Cmd<{ universe: Universe }, Universe>;
   game_preview: Cmd<GameArg>;
   preseason_poll: Cmd<{ year: number | null }>;
   season_preview: Cmd<None>;

@@ -5,9 +5,6 @@
 import { useEffect, useState, type ComponentType } from "react";
 import { api } from "../api/client";
 import type { GameState } from "../api/commands";
-import { Button } from "../kit/buttons";
-import { Page, PageHeader } from "../kit/frame";
-import { Empty } from "../kit/placeholders";
 import { ToastHost } from "../kit/toast";
 import { setNaming } from "../naming/naming";
 import { setReduceMotion } from "../theme/motion";
@@ -37,27 +34,9 @@ export function useStartupSettings(): void {
   }, []);
 }
 
-function NewGameStandIn({ onExit }: NewGameProps) {
-  return (
-    <Page className="entry-page">
-      <PageHeader eyebrow="Tovrane Pellmaw" title="New Game" actions={<Button onClick={onExit}>Main Menu</Button>} />
-      <Empty title="Setting up a new game isn't available yet" />
-    </Page>
-  );
-}
-
-function ChooseProgramStandIn({ game, onExit }: ChooseProgramProps) {
-  return (
-    <Page className="entry-page">
-      <PageHeader eyebrow={game.name} title="Choose a Program" actions={<Button onClick={onExit}>Main Menu</Button>} />
-      <Empty title="Choosing a program isn't available yet" />
-    </Page>
-  );
-}
-
 export function AppRoot({
-  newGame = ENTRY_SCREENS.newGame ?? NewGameStandIn,
-  chooseProgram = ENTRY_SCREENS.chooseProgram ?? ChooseProgramStandIn,
+  newGame = ENTRY_SCREENS.newGame,
+  chooseProgram = ENTRY_SCREENS.chooseProgram,
 }: {
   newGame?: ComponentType<NewGameProps>;
   chooseProgram?: ComponentType<ChooseProgramProps>;

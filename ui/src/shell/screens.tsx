@@ -7,7 +7,16 @@
 
 import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
+import { ChooseProgramScreen } from "../screens/newgame/choose_program";
+import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
+import { ScheduleScreen } from "../screens/season/schedule_screen";
+import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
+import { PostseasonScreen } from "../screens/season/postseason_screen";
+import { StandingsScreen } from "../screens/season/standings_screen";
+import { HomePage } from "../screens/season/home_screen";
+import { RankingsScreen } from "../screens/season/rankings_screen";
+import { StatsScreen } from "../screens/season/stats_screen";
 import { TrainingPage } from "../screens/training/pages";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
@@ -18,6 +27,13 @@ type Screen = ComponentType;
 export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   roster: RosterPage,
   positions: PositionsPage,
+  schedule: ScheduleScreen,
+  scoreboard: ScoreboardScreen,
+  standings: StandingsScreen,
+  postseason: PostseasonScreen,
+  home: HomePage,
+  rankings: RankingsScreen,
+  stats: StatsScreen,
   training: TrainingPage,
 };
 
@@ -26,9 +42,9 @@ export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {};
 
 // Before the game shell: setting up a new game and choosing the program.
 export const ENTRY_SCREENS: {
-  newGame?: ComponentType<NewGameProps>;
-  chooseProgram?: ComponentType<ChooseProgramProps>;
-} = {};
+  newGame: ComponentType<NewGameProps>;
+  chooseProgram: ComponentType<ChooseProgramProps>;
+} = { newGame: LeagueSetupScreen, chooseProgram: ChooseProgramScreen };
 
 export function screen_for(view: ViewKey, phase: Phase): Screen | undefined {
   return view === "phase" ? PHASE_SCREENS[phase] : SCREENS[view];

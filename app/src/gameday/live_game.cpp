@@ -1,0 +1,170 @@
+#include "gameday/live_game.hpp"
+
+#include <fmt/format.h>
+
+#include <tuple>
+#include <utility>
+
+#include "achievements/achievements.hpp"
+#include "gameday/action_json.hpp"
+#include "gameday/side_json.hpp"
+#include "gameday/view_json.hpp"
+#include "results/game_result.hpp"
+#include "results/play_days.hpp"
+#include "season/postseason.hpp"
+
+namespace tp {
+
+namespace {
+
+constexpr std::string_view kNoGameToday = "no game today";
+constexpr std::string_view kNotStarted = "the game hasn't started";
+constexpr std::string_view kUnderWay = "the game is under way";
+constexpr std::string_view kNoProgram = "choose a program first";
+constexpr std::string_view kNotOnStaff = "he isn't on your staff";
+
+Error refusal(std::string_view text) {
+    return Error::fixed(text);
+}
+
+std::uint8_t users_side(const GameRow& row, const ScheduledGame& game) {
+    return row.user_program_id && game.home_id == *row.user_program_id ? 1 : 0;
+}
+
+// The game as it stands before its first pitch, at the user's first decision.
+Result<LiveState> first_pitch(const GameRow& row, const ScheduledGame& game,
+                              const std::array<Side, 2>& sides, std::uint8_t user_side) {
+    LiveGame fresh{user_side, sides, {}};
+    auto step = replay_live_game(row.seed, game.id, game.stage, fresh, std::nullopt, RunMode::Pause);
+    if (!step) return std::unexpected(std::move(step.error()));
+    return std::move(step->state);
+}
+
+// Today's game before it starts, with the user's pick on his side. A picked
+// starter that the side does not start was not one of his pitchers.
+Result<std::array<Side, 2>> picked_sides(Db& db, const GameRow& row, const ScheduledGame& game,
+                                         const Pregame& pick) {
+    if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
+    auto sides = TP_TRY(build_game_sides(db, game, game.day, SidePick{*row.user_program_id, &pick}));
+    if (pick.starter && sides[users_side(row, game)].starter.id != *pick.starter)
+        return std::unexpected(refusal(kNotOnStaff));
+    return sides;
+}
+
+Result<void> finish_game(Db& db, const GameRow& row, const ScheduledGame& game,
+                         const GameResult& result) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(store_game_result(db, game, result, KeepPlays::Yes));
+    TP_TRY(db.execute("DELETE FROM live_games WHERE game_id = ?1", game.id));
+    TP_TRY(advance_postseason(db, row));
+    return tx.commit();
+}
+
+
+}  // namespace
+
+Result<TodaysGame> todays_game(Db& db, const GameRow& row) {
+    const auto slot = TP_TRY(load_game_day(db, row));
+    if (!slot) return std::unexpected(refusal(kNoGameToday));
+    const auto game = TP_TRY(find_game(db, "id = ?1 AND year = ?2", slot->game_id, row.year));
+    if (!game) return std::unexpected(refusal(kNoGameToday));
+    return TodaysGame{slot->game_id, slot->started, *game};
+}
+
+Result<LiveGame> load_live_game(Db& db, std::int64_t game_id) {
+    using Row = std::tuple<std::int64_t, std::string, std::string>;
+    const auto [user_side, sides, actions] = TP_TRY(
+        db.one<Row>("SELECT user_side, sides, actions FROM live_games WHERE game_id = ?1", game_id));
+    return read_live_game(user_side, sides, actions);
+}
+
+Result<GameDayView> advance_live_game(Db& db, std::optional<Action> action, RunMode until) {
+    const GameRow row = TP_TRY(load_game_row(db));
+    const TodaysGame today = TP_TRY(todays_game(db, row));
+    if (!today.started) return std::unexpected(refusal(kNotStarted));
+    const LiveGame live = TP_TRY(load_live_game(db, today.game_id));
+
+    auto step = replay_live_game(row.seed, today.game_id, today.game.stage, live, action, until);
+    if (!step) return std::unexpected(std::move(step.error()));
+
+    if (!step->result) {
+        TP_TRY(db.execute("UPDATE live_games SET actions = ?2 WHERE game_id = ?1", today.game_id,
+                          actions_json(step->actions)));
+    } else {
+        TP_TRY(finish_game(db, row, today.game, *step->result));
+    }
+    return build_game_day_view(db, row, today.game, live.sides, step->state, Started::Yes);
+}
+
+Result<GameDayView> game_day(Db& db, const Pregame& pick) {
+    const GameRow row = TP_TRY(load_game_row(db));
+    const TodaysGame today = TP_TRY(todays_game(db, row));
+    if (today.started) {
+        // The pick means nothing once the game is under way.
+        const LiveGame live = TP_TRY(load_live_game(db, today.game_id));
+        auto step = replay_live_game(row.seed, today.game_id, today.game.stage, live, std::nullopt,
+                                     RunMode::Pause);
+        if (!step) return std::unexpected(std::move(step.error()));
+        return build_game_day_view(db, row, today.game, live.sides, step->state, Started::Yes);
+    }
+    const auto sides = TP_TRY(picked_sides(db, row, today.game, pick));
+    const LiveState state = TP_TRY(first_pitch(row, today.game, sides, users_side(row, today.game)));
+    return build_game_day_view(db, row, today.game, sides, state, Started::No);
+}
+
+Result<GameDayView> start_game(Db& db, const Pregame& pick) {
+    const GameRow row = TP_TRY(load_game_row(db));
+    const TodaysGame today = TP_TRY(todays_game(db, row));
+    if (today.started) return std::unexpected(refusal(kUnderWay));
+
+    // The rest of the day is played and kept, whatever becomes of the pick.
+    TP_TRY(play_days(db, today.game.day));
+
+    const auto sides = TP_TRY(picked_sides(db, row, today.game, pick));
+    const std::uint8_t user_side = users_side(row, today.game);
+    TP_TRY(db.execute(
+        "INSERT INTO live_games (game_id, user_side, sides, actions) VALUES (?1, ?2, ?3, '[]')",
+        today.game_id, std::int64_t{user_side}, sides_json(sides)));
+    const LiveState state = TP_TRY(first_pitch(row, today.game, sides, user_side));
+    return build_game_day_view(db, row, today.game, sides, state, Started::Yes);
+}
+
+Result<void> set_game_managed(Db& db, const GameRow& row, std::int64_t game_id, bool on) {
+    if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
+    const auto game =
+        TP_TRY(find_game(db, "id = ?1 AND year = ?2 AND home_runs IS NULL", game_id, row.year));
+    if (!game) return std::unexpected(refusal("that game has been played"));
+    if (game->home_id != *row.user_program_id && game->away_id != *row.user_program_id)
+        return std::unexpected(refusal("that isn't your game"));
+    if (!on && TP_TRY(live_game_id(db)) == game_id)
+        return std::unexpected(refusal(kUnderWay));
+    return db.execute("UPDATE games SET managed = ?2 WHERE id = ?1", game_id, on);
+}
+
+Result<json::Value> game_day_command(OpenSave& save, Pregame pick) {
+    return game_day_view_to_json(TP_TRY(game_day(save.conn, pick)));
+}
+
+Result<json::Value> start_game_command(OpenSave& save, Pregame pick) {
+    return game_day_view_to_json(TP_TRY(start_game(save.conn, pick)));
+}
+
+Result<json::Value> game_action_command(OpenSave& save, Action action) {
+    const GameDayView view = TP_TRY(advance_live_game(save.conn, action, RunMode::Pause));
+    evaluate_achievements(save);
+    return game_day_view_to_json(view);
+}
+
+Result<json::Value> game_sim_command(OpenSave& save, RunMode until) {
+    const GameDayView view = TP_TRY(advance_live_game(save.conn, std::nullopt, until));
+    evaluate_achievements(save);
+    return game_day_view_to_json(view);
+}
+
+Result<json::Value> set_managed_command(OpenSave& save, std::int64_t game_id, bool on) {
+    const GameRow row = TP_TRY(load_game_row(save.conn));
+    TP_TRY(set_game_managed(save.conn, row, game_id, on));
+    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+}  // namespace tp

@@ -1,0 +1,159 @@
+// Playing days: what is read once per call, then the day loop in numbered
+// steps. The week of work that decides rest and condition is read from the
+// save when the call starts and kept current in memory from the games just
+// played, which gives the same lists the save would give back.
+#include "results/play_days.hpp"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "lineup/cards.hpp"
+#include "lineup/fatigue.hpp"
+#include "results/game_result.hpp"
+#include "saves/game_row.hpp"
+#include "saves/game_state.hpp"
+#include "season/postseason.hpp"
+#include "sim/day_side.hpp"
+#include "sim/play_game.hpp"
+
+namespace tp {
+
+namespace {
+
+// Everything a call reads once: who plays for whom and the last week's work.
+struct League {
+    RosterMap rosters;
+    CheckedCardMap cards;
+    DayContext context;
+};
+
+Result<League> load_league(Db& db, std::int64_t year, std::int32_t first_day) {
+    League league;
+    league.rosters = TP_TRY(load_roster_players(db, std::nullopt));
+    league.cards = TP_TRY(load_valid_cards(db, league.rosters));
+    league.context.recent_pitching =
+        TP_TRY(load_recent_pitching(db, year, recent_since(first_day)));
+    league.context.recent_batting = TP_TRY(hitter_condition(db, year, recent_since(first_day)));
+    return league;
+}
+
+// A program the engine cannot field stops the call with its name, before any
+// game is played with it.
+Result<Error> team_refusal(Db& db, std::int64_t program_id, std::string_view why) {
+    const auto school =
+        TP_TRY(db.maybe<std::string>("SELECT school FROM programs WHERE id = ?1", program_id));
+    const std::string name = school ? *school : fmt::format("program {}", program_id);
+    return Error::damaged(fmt::format("{} can't field a team: {}", name, why));
+}
+
+Result<Side> field_team(Db& db, const League& league, std::int64_t program_id) {
+    const auto roster = league.rosters.find(program_id);
+    if (roster == league.rosters.end())
+        return std::unexpected(TP_TRY(team_refusal(db, program_id, "it has no rostered players")));
+    const auto found = league.cards.find(program_id);
+    const std::optional<CheckedCard> card =
+        found == league.cards.end() ? std::nullopt : std::optional(found->second);
+    if (auto fielded = check_team_roster(roster->second, card); !fielded)
+        return std::unexpected(TP_TRY(team_refusal(db, program_id, fielded.error())));
+    return build_day_side(roster->second, card, league.context, std::nullopt, std::nullopt);
+}
+
+// What the game just played adds to the week of work of both sides.
+void add_work(DayContext& context, const GameResult& result, std::uint64_t save_seed,
+              std::int64_t game_id) {
+    for (const auto& lines : result.pitching)
+        for (const PitchingLine& l : lines)
+            context.recent_pitching[l.id].push_back(PitchAppearance{context.day, l.pitches});
+    for (const auto& lines : result.batting)
+        for (const BattingLine& l : lines)
+            context.recent_batting[l.id].push_back(seeded_day_roll(
+                context.day, l.position, l.entered == Entered::Started, save_seed, game_id, l.id));
+}
+
+Result<std::vector<ScheduledGame>> day_games(Db& db, std::int64_t year, std::int32_t day) {
+    using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, bool>;
+    Stmt s =
+        TP_TRY(db.prepare("SELECT id, stage, home_id, away_id, managed FROM games "
+                          "WHERE year = ?1 AND day = ?2 AND home_runs IS NULL ORDER BY id"));
+    TP_TRY(s.bind(year, day));
+    std::vector<ScheduledGame> out;
+    while (TP_TRY(s.step())) {
+        auto [id, stage, home, away, managed] = TP_TRY(s.row<Row>());
+        out.push_back(ScheduledGame{id, std::move(stage), home, away, day, managed});
+    }
+    return out;
+}
+
+bool users_game(const GameRow& row, const ScheduledGame& game) {
+    return row.user_program_id &&
+           (game.home_id == *row.user_program_id || game.away_id == *row.user_program_id);
+}
+
+// Plays the day's games but the user's managed one; true when that one was
+// there and the day is held for it.
+Result<bool> play_day(Db& db, const GameRow& row, League& league, std::uint64_t seed_base,
+                      std::int32_t day) {
+    // 1. The day's unplayed games, in id order.
+    std::vector<ScheduledGame> games = TP_TRY(day_games(db, row.year, day));
+
+    // 2. The user's managed game waits for Game Day; anyone else's managed
+    // mark means nothing here.
+    const auto held = std::erase_if(
+        games, [&](const ScheduledGame& g) { return g.managed && users_game(row, g); });
+
+    league.context.day = day;
+    for (const ScheduledGame& game : games) {
+        // 3. Both sides as the computer manager fields them; in the regular
+        // season the starter follows the rotation by weekday.
+        league.context.regular = game.stage == "regular";
+        const Side away = TP_TRY(field_team(db, league, game.away_id));
+        const Side home = TP_TRY(field_team(db, league, game.home_id));
+
+        // 4. The game, with the generator of its id.
+        Rng rng = day_game_rng(seed_base, game.id);
+        const GameResult result =
+            play_game(away, home, league.context.regular ? MercyRule::On : MercyRule::Off, rng);
+
+        // 5. Stored, with the play-by-play for the user's program only.
+        TP_TRY(store_game_result(db, game, result,
+                                 users_game(row, game) ? KeepPlays::Yes : KeepPlays::No));
+
+        // 6. Later games of the call see this one's work.
+        add_work(league.context, result, row.seed, game.id);
+    }
+    return held > 0;
+}
+
+Result<bool> stage_undecided(Db& db, std::int64_t year, std::string_view stage) {
+    return db.one<bool>(
+        "SELECT EXISTS(SELECT 1 FROM brackets WHERE year = ?1 AND stage = ?2 AND champion_id IS "
+        "NULL)",
+        year, stage);
+}
+
+}  // namespace
+
+Result<void> play_days(Db& db, std::int32_t until, std::optional<std::string_view> stop_stage) {
+    const GameRow row = TP_TRY(load_game_row(db));
+    const auto first_day = TP_TRY(next_open_day(db, row.year));
+    if (!first_day) return {};
+    League league = TP_TRY(load_league(db, row.year, *first_day));
+
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    const std::uint64_t seed_base = game_seed_base(row.seed);
+    for (;;) {
+        const auto day = TP_TRY(next_open_day(db, row.year));
+        if (!day || *day > until) break;
+        const bool held = TP_TRY(play_day(db, row, league, seed_base, *day));
+        // The brackets move on even on a held day: other brackets may be decided.
+        TP_TRY(advance_postseason(db, row));
+        if (held) break;
+        if (stop_stage && !TP_TRY(stage_undecided(db, row.year, *stop_stage))) break;
+    }
+    return tx.commit();
+}
+
+}  // namespace tp

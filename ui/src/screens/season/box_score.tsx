@@ -1,0 +1,182 @@
+// The box-score panel beside the Schedule and the Scoreboard: one played
+// game laid out like a newspaper's, the line score on top and one side's
+// batting, notes and pitching below, with a switch between the sides.
+
+import { useState } from "react";
+import { RetryLine, useLoad } from "../../api/load";
+import { Segmented } from "../../kit/inputs";
+import { Skeleton } from "../../kit/placeholders";
+import { useShell } from "../../shell/context";
+import { batting_position, default_side, inning_cells, innings_pitched, NOTE_LINES, note_text, stage_label } from "./rules";
+import { season_api, type BoxScore, type BoxTeam } from "./wire";
+
+export function BoxScorePanel({ gameId, version, programId }: { gameId: number; version: number; programId: number | null }) {
+  const load = useLoad(() => season_api.boxScore(gameId), `${gameId}:${version}`);
+  if (load.error !== undefined) return <RetryLine error={load.error} retry={load.retry} />;
+  if (load.data === undefined || load.data.id !== gameId) return <Skeleton rows={10} />;
+  return <BoxScoreView box={load.data} programId={programId} key={load.data.id} />;
+}
+
+function SchoolLink({ team }: { team: BoxTeam }) {
+  const { openProgram } = useShell();
+  return (
+    <button type="button" className="link-button" onClick={() => openProgram(team.program_id)}>
+      {team.school}
+    </button>
+  );
+}
+
+export function BoxScoreView({ box, programId }: { box: BoxScore; programId: number | null }) {
+  const [side, setSide] = useState<0 | 1>(() => default_side(box.teams, programId));
+  const [away, home] = box.teams;
+  const cells = inning_cells(away.innings, home.innings);
+  const head = box.stage === "regular" ? `Week ${box.week}` : stage_label(box.stage);
+  const team = box.teams[side];
+  const loser = away.runs < home.runs ? 0 : away.runs > home.runs ? 1 : null;
+  return (
+    <div className="box-score" aria-label="Box score">
+      <div className="box-head eyebrow">
+        {head} · {box.weekday} · Final
+      </div>
+      <div className="box-teams">
+        {box.teams.map((t, i) => (
+          <div key={i} className={`box-team${loser === i ? " is-loser" : ""}`}>
+            <SchoolLink team={t} />
+            <span className="box-runs num">{t.runs}</span>
+          </div>
+        ))}
+      </div>
+      <table className="line-score" aria-label="Line score">
+        <thead>
+          <tr>
+            <th />
+            {cells.away.map((_, i) => (
+              <th key={i}>{i + 1}</th>
+            ))}
+            <th className="line-total">R</th>
+            <th>H</th>
+            <th>E</th>
+          </tr>
+        </thead>
+        <tbody>
+          {([away, home] as const).map((t, i) => (
+            <tr key={i}>
+              <th scope="row">{t.school}</th>
+              {(i === 0 ? cells.away : cells.home).map((c, j) => (
+                <td key={j}>{c}</td>
+              ))}
+              <td className="line-total">{t.runs}</td>
+              <td>{t.hits}</td>
+              <td>{t.errors}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      <Segmented
+        label="Side"
+        size="sm"
+        value={String(side)}
+        onChange={(v) => setSide(v === "1" ? 1 : 0)}
+        options={[
+          { value: "0", label: away.school },
+          { value: "1", label: home.school },
+        ]}
+      />
+      <BattingTable team={team} />
+      <div className="box-notes">
+        {NOTE_LINES.map(([label, key]) => {
+          const text = note_text(team.batting, key);
+          return text === "" ? null : (
+            <div key={label}>
+              <b>{label}:</b> {text}
+            </div>
+          );
+        })}
+      </div>
+      <PitchingTable team={team} />
+    </div>
+  );
+}
+
+function BattingTable({ team }: { team: BoxTeam }) {
+  if (team.batting.length === 0) return <p className="cell-muted">No batting lines kept for this game.</p>;
+  const sum = (key: "ab" | "r" | "h" | "rbi" | "bb" | "so") => team.batting.reduce((n, r) => n + r[key], 0);
+  return (
+    <table className="box-table" aria-label="Batting">
+      <thead>
+        <tr>
+          <th className="box-name">Batting</th>
+          <th>AB</th>
+          <th>R</th>
+          <th>H</th>
+          <th>RBI</th>
+          <th>BB</th>
+          <th>SO</th>
+        </tr>
+      </thead>
+      <tbody>
+        {team.batting.map((r) => (
+          <tr key={r.player_id} className={r.entered !== null ? "is-sub" : undefined}>
+            <td className="box-name">
+              {r.name} <span className="box-pos">{batting_position(r)}</span>
+            </td>
+            <td>{r.ab}</td>
+            <td>{r.r}</td>
+            <td>{r.h}</td>
+            <td>{r.rbi}</td>
+            <td>{r.bb}</td>
+            <td>{r.so}</td>
+          </tr>
+        ))}
+      </tbody>
+      <tfoot>
+        <tr>
+          <td className="box-name">Totals</td>
+          <td>{sum("ab")}</td>
+          <td>{sum("r")}</td>
+          <td>{sum("h")}</td>
+          <td>{sum("rbi")}</td>
+          <td>{sum("bb")}</td>
+          <td>{sum("so")}</td>
+        </tr>
+      </tfoot>
+    </table>
+  );
+}
+
+function PitchingTable({ team }: { team: BoxTeam }) {
+  if (team.pitching.length === 0) return null;
+  return (
+    <table className="box-table" aria-label="Pitching">
+      <thead>
+        <tr>
+          <th className="box-name">Pitching</th>
+          <th>IP</th>
+          <th>H</th>
+          <th>R</th>
+          <th>ER</th>
+          <th>BB</th>
+          <th>SO</th>
+          <th>PC</th>
+        </tr>
+      </thead>
+      <tbody>
+        {team.pitching.map((p) => (
+          <tr key={p.player_id}>
+            <td className="box-name">
+              {p.name}
+              {p.decision !== null && <span className="box-pos"> ({p.decision})</span>}
+            </td>
+            <td>{innings_pitched(p.outs)}</td>
+            <td>{p.h}</td>
+            <td>{p.r}</td>
+            <td>{p.er}</td>
+            <td>{p.bb}</td>
+            <td>{p.so}</td>
+            <td>{p.pitches}</td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}

@@ -1,0 +1,139 @@
+// Pieces of the Home page that stand alone: the RPI line, the starter card,
+// the stage names, the linescore and the week's national-rank tape.
+
+import type { BoxScore, StarterCard, TeamRank } from "../../api/commands";
+import { formatInnings, formatRunAverage } from "../../kit/format";
+import { rename } from "../../naming/naming";
+import { ordinal, rank_bar, rpi_line } from "./home_rules";
+
+export function stage_name(stage: string): string {
+  switch (stage) {
+    case "conference":
+      return "Conference Tournament";
+    case "regional":
+      return "Regionals";
+    case "super":
+      return "Super Regionals";
+    case "cws":
+      return rename("College World Series");
+    case "final":
+      return rename("CWS Finals");
+    case "regular":
+      return "Regular season";
+    default:
+      return stage;
+  }
+}
+
+export type Trend = "up" | "down" | "flat";
+
+// The RPI path by week; the last point's dot says how the week went.
+export function RpiSparkline({ ranks, trend }: { ranks: readonly number[]; trend: Trend }) {
+  if (ranks.length === 0) return null;
+  const points = rpi_line(ranks);
+  const last = points[points.length - 1] as { x: number; y: number };
+  return (
+    <svg className="home-spark" width={120} height={44} viewBox="0 0 120 44" role="img" aria-label={`RPI by week: ${ranks.join(", ")}`}>
+      {points.length > 1 && <polyline fill="none" points={points.map((p) => `${p.x},${p.y}`).join(" ")} />}
+      <circle className={`home-spark-dot is-${trend}`} cx={last.x} cy={last.y} r={3.5} />
+    </svg>
+  );
+}
+
+export function StarterCardView({ weekday, card }: { weekday: string; card: StarterCard }) {
+  return (
+    <div className="home-starter">
+      <div className="home-starter-day">{weekday}</div>
+      <div className="home-starter-name">
+        {card.first_name} {card.last_name}
+      </div>
+      <div className="home-starter-sub">
+        {card.class} · {card.throws}HP · {card.hometown}, {card.home_state}
+      </div>
+      <div className="home-starter-line num">
+        {card.w}-{card.l}, {formatRunAverage(card.er, card.outs)} ERA, {formatInnings(card.outs)} IP
+      </div>
+    </div>
+  );
+}
+
+export function Linescore({ box }: { box: BoxScore }) {
+  const innings = Math.max(9, ...box.teams.map((t) => t.innings.length));
+  const cols = Array.from({ length: innings }, (_, i) => i);
+  return (
+    <table className="home-linescore num">
+      <thead>
+        <tr>
+          <th />
+          {cols.map((i) => (
+            <th key={i}>{i + 1}</th>
+          ))}
+          <th>R</th>
+          <th>H</th>
+          <th>E</th>
+        </tr>
+      </thead>
+      <tbody>
+        {box.teams.map((t) => (
+          <tr key={t.program_id}>
+            <th scope="row">{t.school}</th>
+            {cols.map((i) => (
+              <td key={i}>{t.innings[i] ?? ""}</td>
+            ))}
+            <td className="is-total">{t.runs}</td>
+            <td>{t.hits}</td>
+            <td>{t.errors}</td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+const TAPE_KEYS = ["avg", "hr", "era", "k9", "fpct"] as const;
+
+function rank_value(r: TeamRank): string {
+  if (r.kind === "rate") return r.value.toFixed(3).replace(/^0\./, ".");
+  if (r.kind === "per") return r.value.toFixed(r.key === "era" ? 2 : 1);
+  return String(Math.round(r.value));
+}
+
+// The two programs side by side in the statistics the week's preview cares about.
+export function RankTape({ ours, theirs, names }: { ours: readonly TeamRank[]; theirs: readonly TeamRank[]; names: readonly [string, string] }) {
+  const first = ours[0];
+  if (ours.length === 0 || theirs.length === 0 || !first || first.teams === 0) return null;
+  const rows = TAPE_KEYS.flatMap((key) => {
+    const a = ours.find((r) => r.key === key);
+    const b = theirs.find((r) => r.key === key);
+    return a && b ? [[a, b] as const] : [];
+  });
+  return (
+    <div className="home-tape">
+      <div className="eyebrow">National rank</div>
+      <table>
+        <thead>
+          <tr>
+            <th />
+            <th>{names[0]}</th>
+            <th>{names[1]}</th>
+          </tr>
+        </thead>
+        <tbody>
+          {rows.map(([a, b]) => (
+            <tr key={a.key}>
+              <th scope="row" title={a.title}>
+                {a.label}
+              </th>
+              {[a, b].map((r, i) => (
+                <td key={i} className="num">
+                  <span>{rank_value(r)}</span> <span className="muted">{ordinal(r.national)}</span>
+                  <span className="home-tape-bar" style={{ width: `${rank_bar(r.national, r.teams)}%` }} />
+                </td>
+              ))}
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}

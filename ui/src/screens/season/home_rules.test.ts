@@ -1,0 +1,96 @@
+import { describe, expect, it } from "vitest";
+import {
+  conference_window,
+  fallers,
+  games_behind,
+  last_ten,
+  ordinal,
+  rank_bar,
+  record_bars,
+  risers,
+  rpi_line,
+  run_differential,
+  split_series,
+  star,
+  star_line,
+  streak_text,
+  week_header,
+} from "./home_rules";
+
+const game = (runs_for: number, runs_against: number) => ({ runs_for, runs_against });
+
+describe("home rules", () => {
+  it("shows a short conference whole and a long one around the user", () => {
+    expect(conference_window(9, 8)).toEqual([0, 1, 2, 3, 4, 5, 6, 7, 8]);
+    // 14 programs, the user 11th: places 1-4, a gap, places 9-13.
+    expect(conference_window(14, 10)).toEqual([0, 1, 2, 3, null, 8, 9, 10, 11, 12]);
+    expect(conference_window(14, 13)).toEqual([0, 1, 2, 3, null, 9, 10, 11, 12, 13]);
+    expect(conference_window(12, 1)).toEqual([0, 1, 2, 3, 4]);
+  });
+
+  it("draws a one-point RPI line as a dot at the right edge", () => {
+    expect(rpi_line([7])).toEqual([{ x: 115, y: 22 }]);
+    expect(rpi_line([10, 10])).toEqual([{ x: 5, y: 22 }, { x: 115, y: 22 }]);
+    expect(rpi_line([20, 5, 10])).toEqual([{ x: 5, y: 39 }, { x: 60, y: 5 }, { x: 115, y: 5 + (5 / 15) * 34 }]);
+  });
+
+  it("takes the opponent met most, the last met on equal counts", () => {
+    const g = (opponent_id: number) => ({ opponent_id });
+    expect(split_series([g(4), g(9), g(9), g(9)]).series.map((x) => x.opponent_id)).toEqual([9, 9, 9]);
+    const tie = split_series([g(4), g(9)]);
+    expect(tie.series).toEqual([g(9)]);
+    expect(tie.others).toEqual([g(4)]);
+  });
+
+  it("heads the week by its number and count, a bracket game by its stage", () => {
+    const name = (s: string) => (s === "regional" ? "Regionals" : s);
+    expect(week_header({ opponent_id: 1, stage: "regular", conference: true, week: 3 }, 4, name)).toBe("Week 3 · 4 games · Conference");
+    expect(week_header({ opponent_id: 1, stage: "regular", conference: false, week: 1 }, 1, name)).toBe("Week 1 · 1 game");
+    expect(week_header({ opponent_id: 1, stage: "regional", conference: false, week: 15 }, 1, name)).toBe("Regionals");
+  });
+
+  it("writes ordinals the English way", () => {
+    expect([1, 2, 3, 4, 11, 12, 13, 21, 22, 101, 111].map(ordinal)).toEqual(["1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st", "22nd", "101st", "111th"]);
+  });
+
+  it("sums the record tile", () => {
+    const games = [game(5, 1), game(2, 3), game(4, 3), game(9, 0)];
+    expect(streak_text(games)).toBe("W2");
+    expect(streak_text([])).toBe("");
+    expect(last_ten(games)).toEqual({ text: "3-1", n: 4 });
+    expect(run_differential(games)).toBe("+13");
+    expect(run_differential([game(1, 4)])).toBe("-3");
+    expect(record_bars([game(1, 0), game(0, 9)])).toEqual([
+      { win: true, height: 100 / 9 },
+      { win: false, height: 100 },
+    ]);
+    expect(record_bars([game(10, 0), game(1, 0)])[1]?.height).toBe(10);
+    expect(record_bars([game(100, 0), game(1, 0)])[1]?.height).toBe(8);
+  });
+
+  it("counts games behind from the leader", () => {
+    expect(games_behind({ conf_w: 10, conf_l: 2 }, { conf_w: 10, conf_l: 2 })).toBe("—");
+    expect(games_behind({ conf_w: 10, conf_l: 2 }, { conf_w: 8, conf_l: 3 })).toBe("1.5");
+  });
+
+  it("orders risers and fallers with ties by rank", () => {
+    const m = (program_id: number, rank: number, prior: number) => ({ program_id, rank, prior });
+    const moves = [m(1, 1, 1), m(2, 5, 9), m(3, 3, 7), m(4, 10, 6), m(5, 12, 8), m(6, 20, 21)];
+    expect(risers(moves).map((x) => x.program_id)).toEqual([3, 2, 6]);
+    expect(fallers(moves).map((x) => x.program_id)).toEqual([5, 4]);
+  });
+
+  it("picks the star and writes his line", () => {
+    const b = (h: number, hr: number, rbi: number, doubles = 0, sb = 0) => ({ h, ab: 4, doubles, triples: 0, hr, rbi, r: 0, bb: 0, sb });
+    const lines = [b(1, 0, 0), b(2, 1, 3), b(2, 1, 3)];
+    expect(star(lines)).toBe(lines[1]);
+    expect(star_line(b(2, 1, 3))).toBe("2-4, HR, 3 RBI");
+    expect(star_line(b(3, 2, 1, 1, 2))).toBe("3-4, 2 HR, 2B, 1 RBI, 2 SB");
+    expect(star_line(b(0, 0, 0))).toBe("0-4");
+  });
+
+  it("keeps a sliver of bar for the worst rank", () => {
+    expect(rank_bar(1, 300)).toBe(100);
+    expect(rank_bar(300, 300)).toBe(4);
+  });
+});

@@ -1,0 +1,153 @@
+// The Home page's arithmetic, kept pure so it is tested without drawing:
+// which games form the week's series, the record tile's figures, the RPI
+// line's points, the conference snapshot's window and the RPI movers.
+
+export type HomeGameLite = { opponent_id: number; stage: string; conference: boolean; week: number };
+
+// The series is the opponent met most often; on equal counts the one met
+// last in the list.
+export function split_series<G extends { opponent_id: number }>(games: readonly G[]): { series: G[]; others: G[] } {
+  const counts = new Map<number, number>();
+  for (const g of games) counts.set(g.opponent_id, (counts.get(g.opponent_id) ?? 0) + 1);
+  let main: number | null = null;
+  let best = 0;
+  for (const g of games) {
+    const n = counts.get(g.opponent_id) ?? 0;
+    if (n >= best) {
+      best = n;
+      main = g.opponent_id;
+    }
+  }
+  return { series: games.filter((g) => g.opponent_id === main), others: games.filter((g) => g.opponent_id !== main) };
+}
+
+export function week_header(first: HomeGameLite, count: number, stage_name: (stage: string) => string): string {
+  const head = first.stage === "regular" ? `Week ${first.week} · ${count} ${count === 1 ? "game" : "games"}` : stage_name(first.stage);
+  return first.conference ? `${head} · Conference` : head;
+}
+
+export function ordinal(n: number): string {
+  const tens = n % 100;
+  if (tens >= 11 && tens <= 13) return `${n}th`;
+  const suffix = ["th", "st", "nd", "rd"][n % 10] ?? "th";
+  return `${n}${n % 10 > 3 ? "th" : suffix}`;
+}
+
+export function record(w: number, l: number): string {
+  return `${w}-${l}`;
+}
+
+export type Played = { runs_for: number; runs_against: number };
+
+export function is_win(g: Played): boolean {
+  return g.runs_for > g.runs_against;
+}
+
+// "W3" or "L1": the run of equal results at the end; empty before any game.
+export function streak_text(games: readonly Played[]): string {
+  const last = games.at(-1);
+  if (!last) return "";
+  const won = is_win(last);
+  let n = 0;
+  for (let i = games.length - 1; i >= 0 && is_win(games[i] as Played) === won; i--) n++;
+  return `${won ? "W" : "L"}${n}`;
+}
+
+export function last_ten(games: readonly Played[]): { text: string; n: number } {
+  const tail = games.slice(-10);
+  const w = tail.filter(is_win).length;
+  return { text: record(w, tail.length - w), n: tail.length };
+}
+
+// Bar heights in per cent, at least 8 so a one-run game still shows.
+export function record_bars(games: readonly Played[]): { win: boolean; height: number }[] {
+  const largest = Math.max(0, ...games.map((g) => Math.abs(g.runs_for - g.runs_against)));
+  return games.map((g) => ({
+    win: is_win(g),
+    height: Math.max(8, largest === 0 ? 0 : (Math.abs(g.runs_for - g.runs_against) / largest) * 100),
+  }));
+}
+
+export function run_differential(games: readonly Played[]): string {
+  const sum = games.reduce((s, g) => s + g.runs_for - g.runs_against, 0);
+  return sum > 0 ? `+${sum}` : String(sum);
+}
+
+// The RPI line in a 120 by 44 box: rank 1 at the top.
+export function rpi_line(ranks: readonly number[]): { x: number; y: number }[] {
+  const n = ranks.length;
+  const best = Math.min(...ranks);
+  const worst = Math.max(...ranks);
+  return ranks.map((rank, i) => ({
+    x: n === 1 ? 115 : 5 + (i * 110) / (n - 1),
+    y: worst === best ? 22 : 5 + ((rank - best) / (worst - best)) * 34,
+  }));
+}
+
+// The rows a conference snapshot shows, by index, with null for a gap.
+// Short conferences show whole; longer ones the top four and five rows
+// around the user's.
+export function conference_window(rows: number, user_index: number): (number | null)[] {
+  if (rows <= 9) return Array.from({ length: rows }, (_, i) => i);
+  const from = Math.max(0, Math.min(user_index - 2, rows - 5));
+  const shown = new Set<number>([0, 1, 2, 3]);
+  for (let i = from; i < from + 5; i++) shown.add(i);
+  const out: (number | null)[] = [];
+  let previous = -1;
+  for (const i of [...shown].sort((a, b) => a - b)) {
+    if (i > previous + 1) out.push(null);
+    out.push(i);
+    previous = i;
+  }
+  return out;
+}
+
+export function games_behind(first: { conf_w: number; conf_l: number }, row: { conf_w: number; conf_l: number }): string {
+  const gb = (first.conf_w - row.conf_w + (row.conf_l - first.conf_l)) / 2;
+  return gb <= 0 ? "—" : String(gb);
+}
+
+export type Move = { program_id: number; rank: number; prior: number };
+
+export function risers<M extends Move>(moves: readonly M[], limit = 5): M[] {
+  return moves
+    .filter((m) => m.prior - m.rank > 0)
+    .sort((a, b) => b.prior - b.rank - (a.prior - a.rank) || a.rank - b.rank)
+    .slice(0, limit);
+}
+
+export function fallers<M extends Move>(moves: readonly M[], limit = 5): M[] {
+  return moves
+    .filter((m) => m.prior - m.rank < 0)
+    .sort((a, b) => a.prior - a.rank - (b.prior - b.rank) || b.rank - a.rank)
+    .slice(0, limit);
+}
+
+// A national-rank bar: the best rank fills it, the worst keeps a sliver.
+export function rank_bar(national: number, teams: number): number {
+  return Math.max(4, Math.round(((teams - national + 1) / teams) * 100));
+}
+
+export type BatLine = { h: number; ab: number; doubles: number; triples: number; hr: number; rbi: number; r: number; bb: number; sb: number };
+
+export function star_score(b: BatLine): number {
+  return b.h + b.doubles + 2 * b.triples + 3 * b.hr + b.rbi + 0.5 * (b.r + b.bb + b.sb);
+}
+
+export function star_line(b: BatLine): string {
+  const part = (n: number, label: string) => (n > 1 ? `${n} ${label}` : label);
+  const parts = [`${b.h}-${b.ab}`];
+  if (b.hr > 0) parts.push(part(b.hr, "HR"));
+  if (b.triples > 0) parts.push(part(b.triples, "3B"));
+  if (b.doubles > 0) parts.push(part(b.doubles, "2B"));
+  if (b.rbi > 0) parts.push(`${b.rbi} RBI`);
+  if (b.sb > 0) parts.push(part(b.sb, "SB"));
+  return parts.join(", ");
+}
+
+// The first batter with the best score.
+export function star<B extends BatLine>(lines: readonly B[]): B | undefined {
+  let best: B | undefined;
+  for (const b of lines) if (!best || star_score(b) > star_score(best)) best = b;
+  return best;
+}

@@ -1,0 +1,141 @@
+import { act, cleanup, render, screen, within } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { setTransport } from "../../api/client";
+import { ShellContext, type ShellApi } from "../../shell/context";
+import { state } from "../../shell/test_fixtures";
+import { answer_from } from "../roster/test_data";
+import { RpiSparkline } from "./home_parts";
+import { HomeScreen } from "./home_screen";
+
+afterEach(() => {
+  cleanup();
+  setTransport(null);
+});
+
+describe("RPI sparkline", () => {
+  it("draws a single week as its dot alone at the right edge", () => {
+    const { container } = render(<RpiSparkline ranks={[12]} trend="flat" />);
+    expect(container.querySelector("polyline")).toBeNull();
+    const dot = container.querySelector("circle") as SVGCircleElement;
+    expect(dot.getAttribute("cx")).toBe("115");
+    expect(dot.getAttribute("cy")).toBe("22");
+    expect(dot.getAttribute("r")).toBe("3.5");
+    expect(container.querySelector("svg")?.getAttribute("aria-label")).toBe("RPI by week: 12");
+  });
+
+  it("labels the path and colours the last dot by the week's move", () => {
+    const { container } = render(<RpiSparkline ranks={[30, 12, 8]} trend="up" />);
+    expect(container.querySelector("svg")?.getAttribute("aria-label")).toBe("RPI by week: 30, 12, 8");
+    expect(container.querySelector("circle")?.getAttribute("class")).toContain("is-up");
+    const points = container.querySelector("polyline")?.getAttribute("points")?.split(" ");
+    expect(points?.[0]).toBe("5,39");
+    expect(points?.[2]).toBe("115,5");
+  });
+});
+
+function shell(over: Partial<ShellApi> = {}): ShellApi {
+  const nothing = () => undefined;
+  return {
+    game: state({ user_program_id: 11 }),
+    version: 1,
+    week: 2,
+    view: "home",
+    programTarget: null,
+    conferenceTarget: null,
+    conferenceTab: "standings",
+    setConferenceTab: nothing,
+    team: null,
+    prestigeRank: null,
+    go: nothing,
+    openProgram: nothing,
+    openConference: nothing,
+    back: nothing,
+    gameState: nothing,
+    changed: nothing,
+    gameFinished: nothing,
+    setBudgetUnset: nothing,
+    setDeparturesBusy: nothing,
+    header: { eyebrow: "2027 · Regular season", record: null, actions: null },
+    ...over,
+  };
+}
+
+// Fourteen programs in standing order, ids 1 to 14.
+function standings(n = 14) {
+  return [
+    {
+      conference_id: 1,
+      name: "Coast League",
+      abbrev: "CL",
+      berths: 8,
+      tier: null,
+      up: 0,
+      down: 0,
+      rows: Array.from({ length: n }, (_, i) => ({
+        program_id: i + 1,
+        school: `School ${i + 1}`,
+        conf_w: 20 - i,
+        conf_l: i,
+        w: 30 - i,
+        l: 5 + i,
+        rpi_rank: i + 1,
+        rpi_prior: null,
+        rpi: 0.6,
+        sos_rank: 1,
+        vs_top50: [0, 0],
+        runs_for: 0,
+        runs_against: 0,
+        hits: 0,
+        home_runs: 0,
+        stolen_bases: 0,
+        conf_rem: 0,
+        last10: [0, 0],
+        streak: 0,
+        berth: null,
+      })),
+    },
+  ];
+}
+
+async function show_home(table: Parameters<typeof answer_from>[0]) {
+  const sent = answer_from({ schedule: [], standings: standings(), rpi_moves: [], home_week: { games: [], rpi: [] }, week_notes: [], ...table });
+  render(
+    <ShellContext.Provider value={shell()}>
+      <HomeScreen programId={11} />
+    </ShellContext.Provider>,
+  );
+  await act(async () => undefined);
+  return sent;
+}
+
+describe("Home", () => {
+  it("lists a long conference's top four and the rows around the user", async () => {
+    await show_home({});
+    const table = screen.getByRole("table", { name: "Coast League standings" });
+    const places = within(table)
+      .getAllByRole("row")
+      .slice(1)
+      .map((r) => within(r).getAllByRole("cell")[0]?.textContent);
+    expect(places).toEqual(["1", "2", "3", "4", "···", "9", "10", "11", "12", "13"]);
+    expect(table.querySelector("tr.is-user")?.textContent).toContain("School 11");
+  });
+
+  it("before the first game shows no result panels, and asks for the week before the current one", async () => {
+    const sent = await show_home({});
+    expect(screen.queryByText(/Last game/)).toBeNull();
+    expect(screen.queryByText("Recent")).toBeNull();
+    expect(screen.queryByText("The week ahead")).toBeNull();
+    expect(sent.find((s) => s.name === "week_notes")?.args).toEqual({ week: 2 });
+    expect(sent.find((s) => s.name === "rpi_moves")?.args).toEqual({ week: 2 });
+  });
+
+  it("shows the league's notes and drops them quietly when they fail", async () => {
+    await show_home({ week_notes: [{ program_id: 3, school: "School 3", label: "Winning streak", title: "School 3 has won 8 straight" }] });
+    expect(screen.getByText("Around the league")).toBeTruthy();
+    expect(screen.getByText("School 3 has won 8 straight")).toBeTruthy();
+    cleanup();
+    await show_home({ week_notes: () => Promise.reject("database error: disk I/O error") });
+    expect(screen.queryByText("Around the league")).toBeNull();
+    expect(screen.queryByText(/disk I\/O/)).toBeNull();
+  });
+});

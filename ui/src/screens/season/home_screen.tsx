@@ -1,0 +1,477 @@
+// The Home page: the user's program at a glance during the season. Built
+// only from command answers; the arithmetic lives in home_rules.ts.
+
+import { useState } from "react";
+import { api } from "../../api/client";
+import type { BoxScore, ConferenceStandings, HomeGame, RpiMove, ScheduleRow, StandingsRow, WeekNote } from "../../api/commands";
+import { useLoad } from "../../api/load";
+import { Button } from "../../kit/buttons";
+import { Page, Section } from "../../kit/frame";
+import { Segmented } from "../../kit/inputs";
+import { ErrorLine, Skeleton } from "../../kit/placeholders";
+import { formatInnings } from "../../kit/format";
+import { ShellHeader, useShell } from "../../shell/context";
+import { Linescore, RankTape, RpiSparkline, StarterCardView, stage_name, type Trend } from "./home_parts";
+import {
+  conference_window,
+  fallers,
+  games_behind,
+  last_ten,
+  record,
+  record_bars,
+  risers,
+  run_differential,
+  split_series,
+  star,
+  star_line,
+  streak_text,
+  week_header,
+  type Played,
+} from "./home_rules";
+import "./home.css";
+
+type PlayedRow = ScheduleRow & Played;
+
+const RECENT = 5;
+const RPI_TOP = 10;
+
+function played(schedule: readonly ScheduleRow[]): PlayedRow[] {
+  return schedule.filter((g): g is PlayedRow => g.runs_for !== null && g.runs_against !== null);
+}
+
+function game_label(g: { stage: string; week: number; weekday: string }): string {
+  return g.stage === "regular" ? `Wk ${g.week} · ${g.weekday}` : `${stage_name(g.stage)} · ${g.weekday}`;
+}
+
+function find_row(standings: readonly ConferenceStandings[], program: number): StandingsRow | undefined {
+  for (const c of standings) {
+    const row = c.rows.find((r) => r.program_id === program);
+    if (row) return row;
+  }
+  return undefined;
+}
+
+function side_record(row: StandingsRow | undefined): string {
+  if (!row) return "0-0";
+  const parts = [record(row.w, row.l)];
+  if (row.conf_w + row.conf_l > 0) parts.push(`${record(row.conf_w, row.conf_l)} conf`);
+  if (row.rpi_rank !== null) parts.push(`RPI ${row.rpi_rank}`);
+  return parts.join(" · ");
+}
+
+// Played regular-season games at home (true) or on the road.
+function venue_record(schedule: readonly ScheduleRow[], home: boolean): string {
+  const games = played(schedule).filter((g) => g.stage === "regular" && g.home === home);
+  const w = games.filter((g) => g.runs_for > g.runs_against).length;
+  return record(w, games.length - w);
+}
+
+function WeekPanel({ games, program, standings, schedule }: {
+  games: readonly HomeGame[];
+  program: number;
+  standings: readonly ConferenceStandings[];
+  schedule: readonly ScheduleRow[];
+}) {
+  const { version } = useShell();
+  const { series, others } = split_series(games);
+  const first = series[0] as HomeGame;
+  const opponent = first.opponent_id;
+  const ours = find_row(standings, program);
+  const theirs = find_row(standings, opponent);
+  const key = `${program}:${opponent}:${version}`;
+  const ranks = useLoad(() => Promise.all([api.teamRanks(program), api.teamRanks(opponent)]), key);
+  const their_schedule = useLoad(() => api.schedule(opponent), key);
+  const school = (row: StandingsRow | undefined, fallback: string) => row?.school ?? fallback;
+  const names = [school(ours, "Us"), school(theirs, "Them")] as const;
+  const school_of = (id: number) => find_row(standings, id)?.school ?? `Program ${id}`;
+  return (
+    <Section label="The week ahead">
+      <div className="home-week">
+        <div className="home-week-head">{week_header(first, games.length, stage_name)}</div>
+        <div className="home-matchup">
+          <div>
+            <strong>{names[0]}</strong>
+            <div className="muted num">{side_record(ours)}</div>
+          </div>
+          <div className="home-vs">{first.home ? "vs" : "at"}</div>
+          <div>
+            <strong>{names[1]}</strong>
+            <div className="muted num">{side_record(theirs)}</div>
+          </div>
+        </div>
+        {ranks.data && <RankTape ours={ranks.data[0]} theirs={ranks.data[1]} names={names} />}
+        {their_schedule.data && (
+          <div className="home-venues muted">
+            {first.home
+              ? `${names[1]} on the road ${venue_record(their_schedule.data, false)} · ${names[0]} at home ${venue_record(schedule, true)}`
+              : `${names[1]} at home ${venue_record(their_schedule.data, true)} · ${names[0]} on the road ${venue_record(schedule, false)}`}
+          </div>
+        )}
+        {others.length > 0 && (
+          <ul className="home-others">
+            {others.map((g) => (
+              <li key={g.game_id}>
+                {g.weekday} {g.home ? "vs" : "at"} {school_of(g.opponent_id)}
+              </li>
+            ))}
+          </ul>
+        )}
+        <div className="eyebrow">Probable starters</div>
+        <div className="home-starters">
+          {series.map((g) => (
+            <div key={g.game_id} className="home-starter-pair">
+              <StarterCardView weekday={g.weekday} card={g.ours} />
+              <StarterCardView weekday={g.weekday} card={g.theirs} />
+            </div>
+          ))}
+        </div>
+      </div>
+    </Section>
+  );
+}
+
+function RecordTile({ row, games }: { row: StandingsRow | undefined; games: readonly PlayedRow[] }) {
+  const ten = last_ten(games);
+  return (
+    <div className="stat-tile home-tile">
+      <div className="stat-label">Record</div>
+      <div className="stat-value num">{row ? record(row.w, row.l) : "0-0"}</div>
+      {games.length > 0 && (
+        <>
+          <div className="stat-sub num">
+            {ten.text} in last {ten.n} · {streak_text(games)}
+          </div>
+          <div className="home-bars" aria-hidden="true">
+            {record_bars(games).map((b, i) => (
+              <span key={i} className={b.win ? "is-win" : "is-loss"} style={{ height: `${b.height / 2}%` }} />
+            ))}
+          </div>
+          <div className="stat-sub num">Run differential {run_differential(games)}</div>
+        </>
+      )}
+    </div>
+  );
+}
+
+function RpiTile({ row, move, path }: { row: StandingsRow | undefined; move: RpiMove | undefined; path: readonly number[] }) {
+  const moved = move ? move.prior - move.rank : 0;
+  const trend: Trend = moved > 0 ? "up" : moved < 0 ? "down" : "flat";
+  return (
+    <div className="stat-tile home-tile">
+      <div className="stat-label">RPI</div>
+      <div className="stat-value num">{row?.rpi_rank ?? "—"}</div>
+      {moved !== 0 && (
+        <div className={`stat-sub num tone-${moved > 0 ? "good" : "bad"}`}>
+          {moved > 0 ? "▲" : "▼"} {Math.abs(moved)} this week
+        </div>
+      )}
+      <RpiSparkline ranks={path} trend={trend} />
+    </div>
+  );
+}
+
+function BoxPanel({ box, program, onClose }: { box: BoxScore; program: number; onClose: () => void }) {
+  return (
+    <div className="home-box" role="region" aria-label="Box score">
+      <div className="home-box-head">
+        <span className="eyebrow">Box score</span>
+        <Button size="sm" variant="quiet" onClick={onClose}>
+          Close
+        </Button>
+      </div>
+      <Linescore box={box} />
+      {box.teams.map((t) => (
+        <table key={t.program_id} className={`home-box-lines num${t.program_id === program ? " is-user" : ""}`}>
+          <thead>
+            <tr>
+              <th>{t.school}</th>
+              <th>AB</th>
+              <th>R</th>
+              <th>H</th>
+              <th>RBI</th>
+              <th>BB</th>
+              <th>SO</th>
+            </tr>
+          </thead>
+          <tbody>
+            {t.batting.map((b) => (
+              <tr key={b.player_id}>
+                <th scope="row">
+                  {b.name} <span className="muted">{b.position}</span>
+                </th>
+                <td>{b.ab}</td>
+                <td>{b.r}</td>
+                <td>{b.h}</td>
+                <td>{b.rbi}</td>
+                <td>{b.bb}</td>
+                <td>{b.so}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      ))}
+    </div>
+  );
+}
+
+function LastGame({ game, program, onBox }: { game: PlayedRow; program: number; onBox: () => void }) {
+  const { version } = useShell();
+  const box = useLoad(() => api.boxScore(game.id), `${game.id}:${version}`);
+  const side = box.data?.teams.find((t) => t.program_id === program);
+  const batter = side ? star(side.batting) : undefined;
+  const pitcher = side ? (side.pitching.find((p) => p.decision === "W" || p.decision === "L") ?? side.pitching[0]) : undefined;
+  const role = (d: string | null | undefined) => (d === "W" ? "Win" : d === "L" ? "Loss" : d === "S" ? "Save" : "Start");
+  return (
+    <Section
+      label={`Last game · ${game_label(game)} · Final`}
+      actions={
+        <Button size="sm" onClick={onBox}>
+          Box score
+        </Button>
+      }
+    >
+      {box.error && <ErrorLine error={box.error} />}
+      {box.data && <Linescore box={box.data} />}
+      <div className="home-last-tiles">
+        {batter && (
+          <div className="stat-tile">
+            <div className="stat-label">Star</div>
+            <div className="stat-value">{batter.name}</div>
+            <div className="stat-sub num">{star_line(batter)}</div>
+          </div>
+        )}
+        {pitcher && (
+          <div className="stat-tile">
+            <div className="stat-label">{role(pitcher.decision)}</div>
+            <div className="stat-value">{pitcher.name}</div>
+            <div className="stat-sub num">
+              {formatInnings(pitcher.outs)} IP, {pitcher.h} H, {pitcher.er} ER, {pitcher.so} K
+            </div>
+          </div>
+        )}
+      </div>
+    </Section>
+  );
+}
+
+function ConferenceList({ conference, program }: { conference: ConferenceStandings; program: number }) {
+  const { openConference, openProgram } = useShell();
+  const rows = conference.rows;
+  const user = rows.findIndex((r) => r.program_id === program);
+  const first = rows[0];
+  return (
+    <Section
+      label={conference.name}
+      actions={
+        <Button size="sm" variant="quiet" onClick={() => openConference(conference.abbrev)}>
+          Conference page
+        </Button>
+      }
+    >
+      <table className="home-list num" aria-label={`${conference.name} standings`}>
+        <thead>
+          <tr>
+            <th />
+            <th />
+            <th>Conf</th>
+            <th>GB</th>
+            <th>All</th>
+          </tr>
+        </thead>
+        <tbody>
+          {conference_window(rows.length, user).map((i, k) => {
+            const r = i === null ? undefined : rows[i];
+            if (i === null || !r || !first)
+              return (
+                <tr key={`gap${k}`} className="is-gap">
+                  <td colSpan={5}>···</td>
+                </tr>
+              );
+            return (
+              <tr key={r.program_id} className={r.program_id === program ? "is-user" : undefined}>
+                <td>{i + 1}</td>
+                <td className="home-school">
+                  <button type="button" className="link" onClick={() => openProgram(r.program_id)}>
+                    {r.school}
+                  </button>
+                </td>
+                <td>{record(r.conf_w, r.conf_l)}</td>
+                <td>{games_behind(first, r)}</td>
+                <td>{record(r.w, r.l)}</td>
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+    </Section>
+  );
+}
+
+type RpiView = "top" | "risers" | "fallers";
+
+function RpiList({ standings, moves, program }: { standings: readonly ConferenceStandings[]; moves: readonly RpiMove[]; program: number }) {
+  const { go, openProgram } = useShell();
+  const [view, setView] = useState<RpiView>("top");
+  const ranked = standings
+    .flatMap((c) => c.rows)
+    .filter((r): r is StandingsRow & { rpi_rank: number } => r.rpi_rank !== null)
+    .sort((a, b) => a.rpi_rank - b.rpi_rank);
+  if (ranked.length === 0) return null;
+  const shown = moves.length === 0 ? "top" : view;
+  const lines =
+    shown === "top"
+      ? ranked.slice(0, RPI_TOP).map((r) => ({ id: r.program_id, rank: r.rpi_rank, school: r.school, move: 0, record: record(r.w, r.l) }))
+      : (shown === "risers" ? risers(moves) : fallers(moves)).map((m) => ({ id: m.program_id, rank: m.rank, school: m.school, move: m.prior - m.rank, record: record(m.w, m.l) }));
+  return (
+    <Section
+      label="RPI"
+      actions={
+        <>
+          {moves.length > 0 && (
+            <Segmented
+              label="RPI list"
+              size="sm"
+              value={view}
+              onChange={(v) => setView(v as RpiView)}
+              options={[
+                { value: "top", label: `Top ${RPI_TOP}` },
+                { value: "risers", label: "Risers" },
+                { value: "fallers", label: "Fallers" },
+              ]}
+            />
+          )}
+          <Button size="sm" variant="quiet" onClick={() => go("scoreboard")}>
+            Scoreboard
+          </Button>
+        </>
+      }
+    >
+      <table className="home-list num" aria-label="RPI list">
+        <tbody>
+          {lines.map((l) => (
+            <tr key={l.id} className={l.id === program ? "is-user" : undefined}>
+              <td>{l.rank}</td>
+              <td className="home-school">
+                <button type="button" className="link" onClick={() => openProgram(l.id)}>
+                  {l.school}
+                </button>
+              </td>
+              <td className={l.move > 0 ? "tone-good" : l.move < 0 ? "tone-bad" : undefined}>{l.move > 0 ? `▲${l.move}` : l.move < 0 ? `▼${-l.move}` : ""}</td>
+              <td>{l.record}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </Section>
+  );
+}
+
+function Notes({ notes }: { notes: readonly WeekNote[] }) {
+  if (notes.length === 0) return null;
+  return (
+    <Section label="Around the league">
+      <ul className="home-notes">
+        {notes.map((n, i) => (
+          <li key={i}>
+            <span className="muted">{n.label}</span> {n.title}
+          </li>
+        ))}
+      </ul>
+    </Section>
+  );
+}
+
+function Recent({ games, open, onOpen }: { games: readonly PlayedRow[]; open: number | null; onOpen: (id: number) => void }) {
+  if (games.length === 0) return null;
+  const recent = games.slice(-RECENT).reverse();
+  return (
+    <Section label="Recent">
+      <ul className="home-recent">
+        {recent.map((g) => {
+          const won = g.runs_for > g.runs_against;
+          return (
+            <li key={g.id}>
+              <button type="button" className={`home-recent-game${open === g.id ? " is-open" : ""}`} aria-pressed={open === g.id} onClick={() => onOpen(g.id)}>
+                <span className="muted">{game_label(g)}</span>
+                <span>
+                  {g.home ? "vs" : "at"} {g.opponent}
+                </span>
+                <span className={`num tone-${won ? "good" : "bad"}`}>
+                  {won ? "W" : "L"} {g.runs_for}-{g.runs_against}
+                </span>
+              </button>
+            </li>
+          );
+        })}
+      </ul>
+    </Section>
+  );
+}
+
+export function HomeScreen({ programId }: { programId: number }) {
+  const { version, week, game } = useShell();
+  const key = `${programId}:${game.year}:${week}:${version}`;
+  const schedule = useLoad(() => api.schedule(programId), key);
+  const standings = useLoad(() => api.standings(), key);
+  const moves = useLoad(() => api.rpiMoves(week), key);
+  const home = useLoad(() => api.homeWeek(programId), key);
+  const notes = useLoad(() => api.weekNotes(week).catch((): WeekNote[] => []), key);
+  const [boxGame, setBoxGame] = useState<number | null>(null);
+  const box = useLoad(() => (boxGame === null ? Promise.resolve(null) : api.boxScore(boxGame)), `${boxGame}:${version}`);
+
+  if (!schedule.data || !standings.data)
+    return (
+      <Page className="home">
+        <ShellHeader title="Home" />
+        {schedule.error && <ErrorLine error={schedule.error} />}
+        {standings.error && <ErrorLine error={standings.error} />}
+        {!schedule.error && !standings.error && <Skeleton rows={10} />}
+      </Page>
+    );
+
+  const games = played(schedule.data);
+  const row = find_row(standings.data, programId);
+  const conference = standings.data.find((c) => c.rows.some((r) => r.program_id === programId));
+  const move = moves.data?.find((m) => m.program_id === programId);
+  const last = games.at(-1);
+  const toggle = (id: number) => setBoxGame((open) => (open === id ? null : id));
+  const errors = [moves.error, home.error].filter((e): e is string => e !== undefined);
+
+  return (
+    <Page className="home">
+      <ShellHeader title="Home" />
+      {errors.map((e, i) => (
+        <ErrorLine key={i} error={e} />
+      ))}
+      {home.data && home.data.games.length > 0 && <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />}
+      <div className="home-tiles">
+        <RecordTile row={row} games={games} />
+        <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} />
+      </div>
+      <div className="home-columns">
+        <div className="home-column">
+          {last && <LastGame game={last} program={programId} onBox={() => toggle(last.id)} />}
+          <Recent games={games} open={boxGame} onOpen={toggle} />
+        </div>
+        <div className="home-column">
+          {boxGame !== null && box.data && <BoxPanel box={box.data} program={programId} onClose={() => setBoxGame(null)} />}
+          {boxGame !== null && box.error && <ErrorLine error={box.error} />}
+          {conference && <ConferenceList conference={conference} program={programId} />}
+          <RpiList standings={standings.data} moves={moves.data ?? []} program={programId} />
+          <Notes notes={notes.data ?? []} />
+        </div>
+      </div>
+    </Page>
+  );
+}
+
+export function HomePage() {
+  const { game } = useShell();
+  if (game.user_program_id === null)
+    return (
+      <Page className="home">
+        <ShellHeader title="Home" />
+      </Page>
+    );
+  return <HomeScreen programId={game.user_program_id} />;
+}

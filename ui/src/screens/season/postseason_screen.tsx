@@ -1,0 +1,230 @@
+// The Postseason screen: the champion, the user's run, the brackets of each
+// stage with their games, and the national field as a tree; a played game's
+// box score shows beside them.
+
+import { useMemo, useState } from "react";
+import { api } from "../../api/client";
+import { RetryLine, useLoad } from "../../api/load";
+import { DetailPane, Page, Section } from "../../kit/frame";
+import { Segmented } from "../../kit/inputs";
+import { Empty, Skeleton } from "../../kit/placeholders";
+import { currentNaming } from "../../naming/naming";
+import { ShellHeader, useShell } from "../../shell/context";
+import { BoxScorePanel } from "./box_score";
+import { by_stage, empty_slot_label, field_columns, game_label, run_status, short_name, short_stage, tab_brackets, type FieldSlot, type StageTab } from "./rules";
+import { season_api, type BracketGameView, type BracketView } from "./wire";
+import "./season.css";
+
+type Tab = StageTab | "field";
+
+const TAB_STAGES: readonly StageTab[] = ["conference", "regional", "super", "cws"];
+
+function tab_label(tab: Tab): string {
+  switch (tab) {
+    case "conference":
+      return "Conference";
+    case "regional":
+      return "Regionals";
+    case "super":
+      return "Supers";
+    case "cws":
+      return currentNaming().series_short;
+    case "field":
+      return "Field";
+  }
+}
+
+export function PostseasonScreen() {
+  const shell = useShell();
+  const load = useLoad(
+    () => Promise.all([season_api.brackets(), api.leagueRules().then((r) => (r as { field?: number } | null)?.field ?? 64)]),
+    shell.version,
+  );
+  const me = shell.game.user_program_id;
+  const brackets = load.data?.[0];
+  const field = load.data?.[1] ?? 64;
+  const tabs = useMemo<Tab[]>(() => {
+    const list: Tab[] = TAB_STAGES.filter((t) => brackets?.some((b) => (t === "cws" ? b.stage === "cws" || b.stage === "final" : b.stage === t)));
+    if (brackets?.some((b) => b.stage === "regional" || b.stage === "super" || b.stage === "cws")) list.push("field");
+    return list;
+  }, [brackets]);
+  const [tab, setTab] = useState<Tab | null>(null);
+  const shown_tab = tab !== null && tabs.includes(tab) ? tab : (tabs.filter((t) => t !== "field").at(-1) ?? null);
+  const [game, setGame] = useState<number | null>(null);
+
+  const final = brackets?.find((b) => b.stage === "final");
+  const champion = final?.champion_id != null ? final.teams.find((t) => t.program_id === final.champion_id) : undefined;
+  const run = useMemo(() => (brackets ?? []).filter((b) => b.teams.some((t) => t.program_id === me)).sort(by_stage), [brackets, me]);
+
+  return (
+    <div className="season-split">
+      <Page className="season-page">
+        <ShellHeader title="Postseason" />
+        {brackets === undefined ? (
+          load.error !== undefined ? (
+            <RetryLine error={load.error} retry={load.retry} />
+          ) : (
+            <Skeleton rows={12} />
+          )
+        ) : brackets.length === 0 ? (
+          <Empty title="Postseason not started" />
+        ) : (
+          <div className="postseason-body table-scroll">
+            {champion !== undefined && (
+              <div className="champion-banner" role="status">
+                <span className="eyebrow">{currentNaming().finals} champion</span>
+                <strong>{champion.school}</strong>
+                <span className="num">
+                  {champion.w}-{champion.l}
+                </span>
+              </div>
+            )}
+            {me !== null && run.length > 0 && (
+              <Section label="Your run">
+                <ul className="your-run">
+                  {run.map((b) => {
+                    const team = b.teams.find((t) => t.program_id === me);
+                    const status = run_status(b, me);
+                    return (
+                      <li key={b.id}>
+                        <span>{short_stage(b)}</span>
+                        <span className="num">
+                          {team?.w}-{team?.l}
+                        </span>
+                        <span className={`run-status is-${status.toLowerCase()}`}>{status}</span>
+                      </li>
+                    );
+                  })}
+                </ul>
+              </Section>
+            )}
+            {shown_tab !== null && (
+              <Segmented label="Stage" value={shown_tab} onChange={(v) => setTab(v as Tab)} options={tabs.map((t) => ({ value: t, label: tab_label(t) }))} />
+            )}
+            {shown_tab === "field" ? (
+              <FieldTree brackets={brackets} field={field} />
+            ) : shown_tab !== null ? (
+              <div className="bracket-list">
+                {tab_brackets(brackets, shown_tab).map((b) => (
+                  <BracketCard key={b.id} bracket={b} me={me} selected={game} onGame={setGame} />
+                ))}
+              </div>
+            ) : null}
+          </div>
+        )}
+      </Page>
+      <DetailPane>
+        {game === null ? <Empty title="Choose a played game" /> : <BoxScorePanel gameId={game} version={shell.version} programId={me} />}
+      </DetailPane>
+    </div>
+  );
+}
+
+function bracket_state(b: BracketView): string {
+  if (b.champion_id !== null) return "Final";
+  return b.games.some((g) => g.home_runs !== null) ? "Live" : "";
+}
+
+function ChampionLine({ bracket }: { bracket: BracketView }) {
+  const champ = bracket.teams.find((t) => t.program_id === bracket.champion_id);
+  if (champ === undefined) return null;
+  if (bracket.format === "series") {
+    const other = bracket.teams.find((t) => t.program_id !== champ.program_id);
+    return (
+      <span className="bracket-champ">
+        {champ.school} def. {other?.school ?? ""}{" "}
+        <span className="num">
+          {champ.w}-{other?.w ?? 0}
+        </span>
+      </span>
+    );
+  }
+  return <span className="bracket-champ">{champ.school}</span>;
+}
+
+function BracketCard({ bracket, me, selected, onGame }: { bracket: BracketView; me: number | null; selected: number | null; onGame: (id: number) => void }) {
+  const school = new Map(bracket.teams.map((t) => [t.program_id, t.school]));
+  const state = bracket_state(bracket);
+  return (
+    <section className="bracket-card" aria-label={bracket.name}>
+      <header className="bracket-head">
+        <strong>{bracket.name}</strong>
+        <ChampionLine bracket={bracket} />
+        {state !== "" && <span className={`run-status is-${state.toLowerCase()}`}>{state}</span>}
+      </header>
+      <ol className="bracket-seeds">
+        {bracket.teams.map((t) => (
+          <li key={t.program_id} className={t.program_id === me ? "is-me" : undefined}>
+            <span className="cell-muted num">{t.seed}</span> {t.school}{" "}
+            <span className="num cell-muted">
+              {t.w}-{t.l}
+            </span>
+          </li>
+        ))}
+      </ol>
+      <div className="bracket-games">
+        {bracket.games.map((g) => (
+          <BracketGame key={g.id} game={g} label={game_label(bracket.format, g.slot)} school={school} selected={selected === g.id} onOpen={() => onGame(g.id)} />
+        ))}
+      </div>
+    </section>
+  );
+}
+
+function BracketGame({ game, label, school, selected, onOpen }: {
+  game: BracketGameView;
+  label: string;
+  school: ReadonlyMap<number, string>;
+  selected: boolean;
+  onOpen: () => void;
+}) {
+  const done = game.home_runs !== null && game.away_runs !== null;
+  const away = school.get(game.away_id) ?? "";
+  const home = school.get(game.home_id) ?? "";
+  const text = done ? `${away} ${game.away_runs}, ${home} ${game.home_runs}` : `${away} at ${home}`;
+  return (
+    <button
+      type="button"
+      className={`bracket-game${selected ? " is-selected" : ""}${done ? "" : " is-unplayed"}`}
+      disabled={!done}
+      aria-pressed={selected}
+      onClick={onOpen}
+    >
+      <span className="bracket-game-label">{label}</span>
+      <span>{text}</span>
+    </button>
+  );
+}
+
+function FieldTree({ brackets, field }: { brackets: readonly BracketView[]; field: number }) {
+  const columns = field_columns(field);
+  const find = (slot: FieldSlot) => brackets.find((b) => b.stage === slot.stage && (slot.stage === "final" || b.number === slot.number));
+  return (
+    <div className="field-tree" aria-label="Field">
+      {columns.map((col, i) => (
+        <div key={i} className="field-column">
+          {col.map((slot) => {
+            const b = find(slot);
+            const champ = b?.teams.find((t) => t.program_id === b.champion_id);
+            return (
+              <div key={`${slot.stage}${slot.number}`} className={`field-slot${champ ? " is-decided" : ""}`}>
+                {b === undefined ? (
+                  <span className="cell-muted">{empty_slot_label(slot)}</span>
+                ) : champ !== undefined ? (
+                  <>
+                    <span>{champ.school}</span>
+                    <span className="num cell-muted">
+                      {champ.w}-{champ.l}
+                    </span>
+                  </>
+                ) : (
+                  <span>{short_name(b.name)}</span>
+                )}
+              </div>
+            );
+          })}
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,89 @@
+import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import type { ConferenceStandings, StandingsRow } from "../../api/commands";
+import { chance_text, move_text, rankings_rows, read_poll, type Odds, type PollRow } from "./rankings_rules";
+import { RankingsView } from "./rankings_screen";
+
+afterEach(cleanup);
+
+function row(program_id: number, school: string, rpi_rank: number | null, over: Partial<StandingsRow> = {}): StandingsRow {
+  return {
+    program_id,
+    school,
+    conf_w: 0,
+    conf_l: 0,
+    w: rpi_rank === null ? 0 : 5,
+    l: rpi_rank === null ? 0 : 3,
+    rpi_rank,
+    rpi_prior: null,
+    rpi: rpi_rank === null ? null : 0.6 - rpi_rank / 100,
+    sos_rank: rpi_rank,
+    vs_top50: [0, 0],
+    runs_for: 30,
+    runs_against: 20,
+    hits: 0,
+    home_runs: 0,
+    stolen_bases: 0,
+    conf_rem: 0,
+    last10: [5, 3],
+    streak: 2,
+    berth: null,
+    ...over,
+  };
+}
+
+function conference(rows: StandingsRow[], abbrev = "C1"): ConferenceStandings {
+  return { conference_id: 1, name: "One", abbrev, berths: 4, tier: null, up: 0, down: 0, rows };
+}
+
+const POLL: PollRow[] = read_poll([
+  { rank: 1, program_id: 2, school: "Bravo", conference: "One", power: 71.4, units: [70, 60, 65, 55], last: { w: 40, l: 20, rpi_rank: 8, finish: "super" } },
+  { rank: 2, program_id: 1, school: "Alpha", conference: "One", power: 60.2, units: [50, 50, 50, 50] },
+]);
+
+const header_texts = () => within(screen.getByRole("table")).getAllByRole("columnheader").map((h) => (h.textContent ?? "").replace(/[▴▾]/g, ""));
+
+describe("Rankings", () => {
+  it("opens on the preseason poll before any game", () => {
+    render(<RankingsView standings={[conference([row(1, "Alpha", null), row(2, "Bravo", null)])]} poll={POLL} odds={null} userProgram={1} />);
+    expect(screen.getByRole("button", { name: "Preseason Top 25" })).toHaveProperty("ariaPressed", "true");
+    expect(header_texts()).toEqual(["Rk", "Team", "Conference", "Pwr", "Lin", "Def", "Rot", "Bul", "Last", "Final RPI", "Finish"]);
+    const cells = within(screen.getAllByRole("row")[1] as HTMLElement).getAllByRole("cell").map((c) => c.textContent);
+    expect(cells.slice(0, 4)).toEqual(["1", "Bravo", "One", "71"]);
+    // The RPI views say why they are empty.
+    fireEvent.click(screen.getByRole("button", { name: "RPI Top 25" }));
+    expect(screen.getByText("Rankings available once games are played")).toBeTruthy();
+  });
+
+  it("opens on the RPI once programs are ranked, with nine columns or eleven with odds", () => {
+    const standings = [conference([row(1, "Alpha", 9, { rpi_prior: 14 }), row(2, "Bravo", 3), row(3, "Charlie", null)])];
+    const { unmount } = render(<RankingsView standings={standings} poll={POLL} odds={null} userProgram={1} />);
+    expect(screen.getByRole("button", { name: "RPI Top 25" })).toHaveProperty("ariaPressed", "true");
+    expect(header_texts()).toEqual(["RPI", "Team", "Overall", "Rating", "SoS", "vs 50", "L10", "Strk", "Diff"]);
+    expect(screen.getAllByRole("row")).toHaveLength(3);
+    unmount();
+
+    const odds = new Map<number, Odds>([[1, { field: 0.4, cws: 0.001 }]]);
+    render(<RankingsView standings={standings} poll={[]} odds={odds} userProgram={1} />);
+    expect(header_texts()).toHaveLength(11);
+    expect(screen.queryByRole("button", { name: "Preseason Top 25" })).toBeNull();
+  });
+
+  it("orders by rank with the unranked last and ties by school", () => {
+    const rows = rankings_rows([conference([row(5, "Echo", null), row(4, "Delta", 2), row(3, "Zed", 1)]), conference([row(1, "Alpha", null), row(2, "Bravo", 1)], "C2")], null);
+    expect(rows.map((r) => [r.school, r.place, r.abbrev])).toEqual([
+      ["Bravo", 2, "C2"],
+      ["Zed", 3, "C1"],
+      ["Delta", 2, "C1"],
+      ["Alpha", 1, "C2"],
+      ["Echo", 1, "C1"],
+    ]);
+  });
+
+  it("writes moves and chances", () => {
+    expect(move_text(9, 14)).toBe("↑5");
+    expect(move_text(14, 9)).toBe("↓5");
+    expect(move_text(9, null)).toBe("");
+    expect([0, 1, 0.004, 0.996, 0.456, -1].map(chance_text)).toEqual(["—", "100%", "<1%", ">99%", "46%", "—"]);
+  });
+});

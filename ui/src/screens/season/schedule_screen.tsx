@@ -1,0 +1,157 @@
+// The Schedule screen: the user's program's games in order with results and
+// a running record, the Game Day choice for each unplayed game, and the box
+// score of the chosen played game beside the list.
+
+import { useMemo, useState } from "react";
+import { api } from "../../api/client";
+import { RetryLine, useLoad } from "../../api/load";
+import { DetailPane, Page } from "../../kit/frame";
+import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
+import { DataTable, type Column } from "../../kit/table";
+import { ShellHeader, useShell } from "../../shell/context";
+import { BoxScorePanel } from "./box_score";
+import { week_cell, with_records, type ScheduleLine } from "./rules";
+import "./season.css";
+
+function Marks({ conference, rival }: { conference: boolean; rival: boolean }) {
+  return (
+    <>
+      {conference && <span className="game-mark">Conf</span>}
+      {rival && <span className="game-mark is-rival">Rival</span>}
+    </>
+  );
+}
+
+export function ScheduleScreen() {
+  const shell = useShell();
+  const programId = shell.game.user_program_id;
+  const load = useLoad(() => (programId === null ? Promise.resolve([]) : api.schedule(programId)), `${programId}:${shell.version}`);
+  const [chosen, setChosen] = useState<number | null>(null);
+  // Toggles answered in this view, so the box follows at once.
+  const [managed, setManaged] = useState<ReadonlyMap<number, boolean>>(new Map());
+  const [busy, setBusy] = useState<ReadonlySet<number>>(new Set());
+  const [error, setError] = useState<string | null>(null);
+
+  const rows = useMemo(() => (load.data === undefined ? [] : with_records(load.data)), [load.data]);
+  const last_played = useMemo(() => [...rows].reverse().find((r) => r.won !== null), [rows]);
+  const shown_id = chosen !== null && rows.some((r) => r.id === chosen && r.won !== null) ? chosen : (last_played?.id ?? null);
+
+  const toggle = (row: ScheduleLine, on: boolean) => {
+    setBusy((b) => new Set(b).add(row.id));
+    setError(null);
+    api.setManaged(row.id, on).then(
+      (game) => {
+        setManaged((m) => new Map(m).set(row.id, on));
+        shell.gameState(game);
+      },
+      (reason: unknown) => setError(String(reason)),
+    ).finally(() =>
+      setBusy((b) => {
+        const next = new Set(b);
+        next.delete(row.id);
+        return next;
+      }),
+    );
+  };
+
+  const columns = useMemo<Column<ScheduleLine>[]>(
+    () => [
+      { key: "wk", label: "Wk", title: "Week", width: 96, render: (r) => week_cell(r) },
+      { key: "day", label: "Day", width: 52, render: (r) => r.weekday },
+      {
+        key: "opp",
+        label: "Opponent",
+        render: (r) => (
+          <span className="opponent-cell">
+            <span className="cell-muted">{r.home ? "vs" : "at"}</span>{" "}
+            <button
+              type="button"
+              className="link-button"
+              onClick={(e) => {
+                e.stopPropagation();
+                shell.openProgram(r.opponent_id);
+              }}
+            >
+              {r.opponent}
+            </button>{" "}
+            <Marks conference={r.conference} rival={r.rival} />
+          </span>
+        ),
+      },
+      {
+        key: "result",
+        label: "Result",
+        width: 84,
+        render: (r) =>
+          r.won === null ? "" : (
+            <span className={r.won ? "result-w" : "result-l"}>
+              {r.won ? "W" : "L"} {r.runs_for}-{r.runs_against}
+            </span>
+          ),
+      },
+      { key: "record", label: "Record", width: 72, align: "right", render: (r) => r.record },
+      {
+        key: "play",
+        label: "Play",
+        title: "Manage it yourself on Game Day. Sims stop at its day.",
+        width: 64,
+        align: "center",
+        render: (r) => {
+          const on = managed.get(r.id) ?? r.managed;
+          if (r.won !== null) return on ? <span className="cell-muted">Played</span> : "";
+          return (
+            <input
+              type="checkbox"
+              checked={on}
+              disabled={busy.has(r.id)}
+              aria-label={`Play ${r.home ? "vs" : "at"} ${r.opponent}`}
+              onClick={(e) => e.stopPropagation()}
+              onChange={(e) => toggle(r, e.target.checked)}
+            />
+          );
+        },
+      },
+    ],
+    [managed, busy, shell.openProgram],
+  );
+
+  return (
+    <div className="season-split">
+      <Page className="season-page">
+        <ShellHeader title="Schedule" />
+        {error !== null && <ErrorLine error={error} />}
+        {load.data === undefined ? (
+          load.error !== undefined ? (
+            <RetryLine error={load.error} retry={load.retry} />
+          ) : (
+            <Skeleton rows={14} />
+          )
+        ) : rows.length === 0 ? (
+          <Empty title="No games scheduled" />
+        ) : (
+          <div className="table-scroll">
+            <DataTable
+              label="Schedule"
+              columns={columns}
+              rows={rows}
+              rowKey={(r) => r.id}
+              selectedKey={shown_id}
+              onSelect={(r) => {
+                if (r.won !== null) setChosen(r.id);
+              }}
+              arrowSkip={(r) => r.won === null}
+              rowClass={(r) => (r.won === null ? "is-unplayed" : undefined)}
+            />
+          </div>
+        )}
+      </Page>
+      <DetailPane>
+        {shown_id === null ? (
+          load.data === undefined ? <Skeleton rows={6} /> : <Empty title="No games played" />
+        ) : (
+          <BoxScorePanel gameId={shown_id} version={shell.version} programId={programId} />
+        )}
+      </DetailPane>
+    </div>
+  );
+}

@@ -1,0 +1,195 @@
+// The Scoreboard screen: every regular-season game of one week as a card,
+// filtered by day, conference and school, with the chosen played game's box
+// score beside the cards.
+
+import { useMemo, useState } from "react";
+import { api } from "../../api/client";
+import type { NationalGame, Weekday } from "../../api/commands";
+import { RetryLine, useLoad } from "../../api/load";
+import { DetailPane, Page } from "../../kit/frame";
+import { SearchBox, Segmented } from "../../kit/inputs";
+import { Empty, Skeleton } from "../../kit/placeholders";
+import { Select } from "../../kit/select";
+import { ShellHeader, useShell } from "../../shell/context";
+import { BoxScorePanel } from "./box_score";
+import { played } from "./rules";
+import { season_api, type ConferenceTable } from "./wire";
+import "./season.css";
+
+const WEEKDAYS: readonly Weekday[] = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"];
+const WEEKS = Array.from({ length: 14 }, (_, i) => i + 1);
+const ALL = "all";
+
+export type Filters = { day: string; conference: ReadonlySet<number> | null; search: string };
+
+// Whether a game shows under the filters; `conference` holds the chosen
+// conference's members, null for all.
+export function in_view(game: NationalGame, f: Filters): boolean {
+  if (f.day !== ALL && game.weekday !== f.day) return false;
+  if (f.conference !== null && !f.conference.has(game.home_id) && !f.conference.has(game.away_id)) return false;
+  const text = f.search.trim().toLowerCase();
+  return text === "" || game.home.toLowerCase().includes(text) || game.away.toLowerCase().includes(text);
+}
+
+export function ScoreboardScreen() {
+  const shell = useShell();
+  const [week, setWeek] = useState(() => Math.min(14, Math.max(1, shell.week)));
+  const [day, setDay] = useState(ALL);
+  const [conference, setConference] = useState<string | null>(null);
+  const [search, setSearch] = useState("");
+  const [chosen, setChosen] = useState<number | null>(null);
+  const load = useLoad(
+    () => Promise.all([api.nationalGames(week), season_api.standings()]),
+    `${week}:${shell.version}`,
+  );
+  const games = load.data?.[0];
+  const tables = load.data?.[1];
+  const me = shell.game.user_program_id;
+  const mine = tables?.find((t) => t.rows.some((r) => r.program_id === me));
+  const chosen_conf = conference ?? (mine ? String(mine.conference_id) : ALL);
+  const conf_table: ConferenceTable | undefined = tables?.find((t) => String(t.conference_id) === chosen_conf);
+  const abbrev = useMemo(() => {
+    const map = new Map<number, string>();
+    for (const t of tables ?? []) for (const r of t.rows) map.set(r.program_id, t.abbrev);
+    return map;
+  }, [tables]);
+
+  const days = useMemo(() => WEEKDAYS.filter((d) => games?.some((g) => g.weekday === d)), [games]);
+  const members = useMemo(() => (conf_table ? new Set(conf_table.rows.map((r) => r.program_id)) : null), [conf_table]);
+  const shown = useMemo(() => (games ?? []).filter((g) => in_view(g, { day, conference: members, search })), [games, day, members, search]);
+  const panel_game =
+    shown.find((g) => g.id === chosen && played(g)) ??
+    shown.find((g) => played(g) && (g.home_id === me || g.away_id === me)) ??
+    shown.find(played);
+
+  const choose_week = (value: string) => {
+    setWeek(Number(value));
+    setDay(ALL);
+    setChosen(null);
+  };
+
+  return (
+    <div className="season-split">
+      <Page className="season-page">
+        <ShellHeader title="Scoreboard" />
+        <div className="screen-toolbar">
+          <Select
+            label="Week"
+            value={String(week)}
+            onChange={choose_week}
+            options={WEEKS.map((w) => ({ value: String(w), label: `Week ${w}` }))}
+            search={false}
+          />
+          <Segmented
+            label="Day"
+            size="sm"
+            value={day}
+            onChange={setDay}
+            options={[{ value: ALL, label: "All" }, ...days.map((d) => ({ value: d, label: d }))]}
+          />
+          <Select
+            label="Conference"
+            value={chosen_conf}
+            onChange={setConference}
+            options={[
+              { value: ALL, label: "All conferences" },
+              ...(tables ?? []).map((t) =>
+                t === mine ? { value: String(t.conference_id), label: t.name, sub: "Yours" } : { value: String(t.conference_id), label: t.name },
+              ),
+            ]}
+          />
+          <SearchBox value={search} onChange={setSearch} placeholder="Find a team" width={180} />
+          {conf_table !== undefined && (
+            <button type="button" className="link-button" onClick={() => shell.openConference(conf_table.abbrev)}>
+              Conference page
+            </button>
+          )}
+          {games !== undefined && (
+            <span className="cell-muted">
+              {shown.length} {shown.length === 1 ? "game" : "games"}
+            </span>
+          )}
+        </div>
+        {games === undefined ? (
+          load.error !== undefined ? (
+            <RetryLine error={load.error} retry={load.retry} />
+          ) : (
+            <Skeleton rows={10} />
+          )
+        ) : shown.length === 0 ? (
+          <Empty title="No games match" />
+        ) : (
+          <div className="score-cards table-scroll">
+            {shown.map((g) => (
+              <GameCard
+                key={g.id}
+                game={g}
+                me={me}
+                abbrev={abbrev}
+                selected={panel_game?.id === g.id}
+                onOpen={() => {
+                  if (played(g)) setChosen(g.id);
+                }}
+              />
+            ))}
+          </div>
+        )}
+      </Page>
+      <DetailPane>
+        {panel_game === undefined ? (
+          games === undefined ? <Skeleton rows={6} /> : <Empty title="No results in view" />
+        ) : (
+          <BoxScorePanel gameId={panel_game.id} version={shell.version} programId={me} />
+        )}
+      </DetailPane>
+    </div>
+  );
+}
+
+function GameCard({ game, me, abbrev, selected, onOpen }: {
+  game: NationalGame;
+  me: number | null;
+  abbrev: ReadonlyMap<number, string>;
+  selected: boolean;
+  onOpen: () => void;
+}) {
+  const done = played(game);
+  const away_won = done && (game.away_runs ?? 0) > (game.home_runs ?? 0);
+  const lines = [
+    { id: game.away_id, school: game.away, r: game.away_runs, h: game.away_hits, e: game.away_errors, won: away_won },
+    { id: game.home_id, school: game.home, r: game.home_runs, h: game.home_hits, e: game.home_errors, won: done && !away_won },
+  ];
+  return (
+    <button
+      type="button"
+      className={`score-card${selected ? " is-selected" : ""}${done ? "" : " is-unplayed"}`}
+      aria-label={`${game.away} at ${game.home}`}
+      aria-pressed={selected}
+      onClick={onOpen}
+    >
+      <span className="score-card-head">
+        <span>{done ? "Final" : game.weekday}</span>
+        {game.conference && <span className="game-mark">Conf</span>}
+        {game.rival && <span className="game-mark is-rival">Rival</span>}
+        <span className="score-card-rhe">
+          <span>R</span>
+          <span>H</span>
+          <span>E</span>
+        </span>
+      </span>
+      {lines.map((l) => (
+        <span key={l.id} className={`score-line${l.won ? " is-winner" : ""}${l.id === me ? " is-me" : ""}`}>
+          <span className="score-school">
+            {l.school}
+            <small>{abbrev.get(l.id) ?? ""}</small>
+          </span>
+          <span className="score-card-rhe num">
+            <span>{l.r ?? ""}</span>
+            <span>{l.h ?? ""}</span>
+            <span>{l.e ?? ""}</span>
+          </span>
+        </span>
+      ))}
+    </button>
+  );
+}
