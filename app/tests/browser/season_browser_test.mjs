@@ -6,106 +6,25 @@
 // and once a champion is crowned Postseason shows the brackets and the
 // champion. Screenshots at 1400x900 and 1024x680 land in the given folder.
 // Run: node season_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { chromium } from "playwright-core";
+import { call, check, headerAction, journey, nav, newSave, openSave } from "./support.mjs";
 
-const [bridgePath, shotDir, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
-if (!bridgePath || !shotDir) {
-  console.error("usage: node season_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]");
-  process.exit(2);
-}
-mkdirSync(shotDir, { recursive: true });
-
-const data = mkdtempSync(join(tmpdir(), "tovrane-season-"));
-const testKey = "season-browser-test-key";
-let bridge;
-let browser;
-let page;
-
-function check(condition, text) {
-  if (!condition) throw new Error(text);
-  console.log(`ok - ${text}`);
-}
-
-async function start_bridge() {
-  bridge = spawn(bridgePath, [`--test-invoke-key=${testKey}`], { env: { ...process.env, XDG_DATA_HOME: data } });
-  let out = "";
-  for await (const chunk of bridge.stdout) {
-    out += chunk;
-    const found = /(http:\/\/127\.0\.0\.1:\d+\/#key=\S+)/.exec(out);
-    if (found) return found[1];
-  }
-  throw new Error(`the bridge printed no address: ${out}`);
-}
-
-async function call(page, command, args = {}) {
-  const [status, body] = await page.evaluate(
-    async ([command, args]) => {
-      const hex = (text) => [...new TextEncoder().encode(text)].map((b) => b.toString(16).padStart(2, "0")).join("");
-      const res = await fetch("/invoke", {
-        method: "POST",
-        headers: { "Content-Type": "application/json", "X-Tovrane-Key": hex(window.__TOVRANE_BRIDGE__.key) },
-        body: JSON.stringify({ command, args }),
-      });
-      return [res.status, await res.text()];
-    },
-    [command, args],
-  );
-  if (status !== 200) throw new Error(`${command}: ${body}`);
-  return JSON.parse(body);
-}
-
-async function shoot(page, name) {
-  for (const [w, h] of [
-    [1400, 900],
-    [1024, 680],
-  ]) {
-    await page.setViewportSize({ width: w, height: h });
-    await page.waitForTimeout(150);
-    await page.screenshot({ path: join(shotDir, `${name}-${w}x${h}.png`) });
-  }
-  await page.setViewportSize({ width: 1400, height: 900 });
-}
-
-const nav = (page, name) => page.getByRole("navigation", { name: "Navigation" }).getByRole("button", { name, exact: true });
-const header_action = (page, name) => page.locator(".page-actions").getByRole("button", { name, exact: true });
 const pane = (page) => page.locator(".detail-pane");
 const num = async (locator) => Number((await locator.textContent()).trim());
 
-async function open_save(page) {
-  await page.reload();
-  const continued = page.getByRole("region", { name: "Continue", exact: true });
-  await continued.getByRole("button", { name: "Continue" }).click();
-}
-
-try {
-  const url = await start_bridge();
-  browser = await chromium.launch({ executablePath: browserPath, args: ["--no-sandbox"] });
-  page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
-  await page.goto(url);
-  await page.getByRole("button", { name: "New Game" }).waitFor({ timeout: 15000 });
-
-  await call(page, "create_save", { name: "Season Test", universe: null, rules: null });
-  const programs = await call(page, "list_programs");
-  const program = programs[0];
-  await call(page, "choose_program", { programId: program.id, firstName: "Pat", lastName: "Quinn", recruiting: 34, scouting: 33, development: 33 });
-  await call(page, "close_save");
-  await open_save(page);
+await journey("season", async ({ page, shootSizes: shoot }) => {
+  const program = await newSave(page, "Season Test");
 
   // The season through the header: start it, then sim two weeks.
-  await header_action(page, "Start Season").click({ timeout: 15000 });
+  await headerAction(page, "Start Season").click({ timeout: 15000 });
   // Unused training picks ask for a second press.
   const confirm = page.locator(".page-actions").getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
-  const sim1 = header_action(page, "Sim Week 1");
+  const sim1 = headerAction(page, "Sim Week 1");
   await confirm.or(sim1).first().waitFor({ timeout: 15000 });
   if (await confirm.count()) await confirm.click();
   for (const week of [1, 2]) {
-    await header_action(page, `Sim Week ${week}`).click({ timeout: 20000 });
+    await headerAction(page, `Sim Week ${week}`).click({ timeout: 20000 });
   }
-  await header_action(page, "Sim Week 3").waitFor({ timeout: 60000 });
+  await headerAction(page, "Sim Week 3").waitFor({ timeout: 60000 });
   check(true, "two weeks simmed through the header's action");
 
   // Schedule: every played game with its score and the running record.
@@ -121,7 +40,7 @@ try {
   check(results.join("|") === expected.join("|"), "Schedule shows each played game's result and nothing for the rest");
   await pane(page).locator('table[aria-label="Line score"]').waitFor({ timeout: 15000 });
   check(true, "the pane shows the last played game's box score");
-  await shoot(page, "schedule");
+  await shoot("schedule");
 
   // Scoreboard week 1: every game, and a card's box score.
   await nav(page, "Scoreboard").click();
@@ -156,7 +75,7 @@ try {
     const foot = pane(page).locator('table[aria-label="Batting"] tfoot td');
     check((await num(foot.nth(2))) === team.runs && (await num(foot.nth(3))) === team.hits, `and so does the panel's batting total for side ${i + 1}`);
   }
-  await shoot(page, "scoreboard");
+  await shoot("scoreboard");
 
   // Standings: the user's conference first, every conference to choose from.
   await nav(page, "Standings").click();
@@ -170,7 +89,7 @@ try {
   const options = page.getByRole("listbox", { name: "Conference" }).getByRole("option");
   check((await options.count()) === standings.length, `and offers all ${standings.length} conferences`);
   await page.keyboard.press("Escape");
-  await shoot(page, "standings");
+  await shoot("standings");
 
   // To a champion, then the Postseason screen.
   await call(page, "sim", { scope: "phase" });
@@ -181,22 +100,14 @@ try {
   check(final && final.champion_id !== null, "the postseason has a champion");
   const champ = final.teams.find((t) => t.program_id === final.champion_id);
   await call(page, "close_save");
-  await open_save(page);
+  await openSave(page);
   await nav(page, "Postseason").click();
   await page.getByRole("heading", { name: "Postseason" }).waitFor({ timeout: 15000 });
   const banner = page.getByRole("status").filter({ hasText: "champion" });
   await banner.waitFor({ timeout: 15000 });
   check((await banner.textContent()).includes(champ.school), `the banner names ${champ.school} the champion`);
   check((await page.locator(".bracket-card").count()) > 0, "the brackets are shown");
-  await shoot(page, "postseason");
+  await shoot("postseason");
   await page.getByRole("group", { name: "Stage" }).getByRole("button", { name: "Field" }).click();
-  await shoot(page, "postseason-field");
-} catch (error) {
-  console.error(`not ok - ${error.message}`);
-  process.exitCode = 1;
-  if (page) await page.screenshot({ path: join(shotDir, "failure.png") }).catch(() => undefined);
-} finally {
-  if (browser) await browser.close();
-  if (bridge && bridge.exitCode === null) bridge.kill();
-  rmSync(data, { recursive: true, force: true });
-}
+  await shoot("postseason-field");
+});

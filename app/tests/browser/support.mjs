@@ -8,30 +8,50 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 
+// The window's two sizes: the one it opens at and the smallest it allows.
+export const SIZES = [
+  { width: 1400, height: 900 },
+  { width: 1024, height: 680 },
+];
+
 export function check(condition, text) {
   if (!condition) throw new Error(text);
   console.log(`ok - ${text}`);
 }
 
-// Starts the bridge with a known key on `data` and answers its page address.
-export async function startBridge(bridgePath, data, key) {
-  const bridge = spawn(bridgePath, [`--test-invoke-key=${key}`], {
+// Starts the bridge on `data` and answers it with its page address. Without
+// a `key` the bridge draws its own, as the desktop program does. The bridge's
+// output keeps being read afterwards: a closed pipe would end it at its next
+// line. `bridge.exited` settles with its exit code.
+export async function startBridge(bridgePath, data, key = null) {
+  const bridge = spawn(bridgePath, key === null ? [] : [`--test-invoke-key=${key}`], {
     env: { ...process.env, XDG_DATA_HOME: data },
     stdio: ["ignore", "pipe", "inherit"],
   });
-  let out = "";
-  for await (const chunk of bridge.stdout) {
-    out += chunk;
-    const found = /(http:\/\/127\.0\.0\.1:\d+\/#key=\S+)/.exec(out);
-    if (found) {
+  bridge.exited = new Promise((resolve) => bridge.on("exit", (code) => resolve(code)));
+  const url = await new Promise((resolve, reject) => {
+    let out = "";
+    const timer = setTimeout(() => reject(new Error(`the bridge printed no address within 30 s: ${out}`)), 30000);
+    const done = (settle, value) => {
+      clearTimeout(timer);
+      bridge.stdout.off("data", read);
       bridge.stdout.resume();
-      return { bridge, url: found[1] };
-    }
-  }
-  throw new Error(`the bridge printed no address: ${out}`);
+      settle(value);
+    };
+    const read = (chunk) => {
+      out += chunk;
+      const found = /(http:\/\/127\.0\.0\.1:\d+\/#key=\S+)/.exec(out);
+      if (found) done(resolve, found[1]);
+    };
+    bridge.stdout.setEncoding("utf8");
+    bridge.stdout.on("data", read);
+    bridge.once("error", (error) => done(reject, new Error(`the bridge did not start: ${error.message}`)));
+    bridge.once("exit", (code) => done(reject, new Error(`the bridge ended with ${code} before printing its address: ${out}`)));
+  });
+  return { bridge, url };
 }
 
-// One command through the page, as the interface sends it; throws on a refusal.
+// One command through the page, as the interface sends it: [status, body text].
 export async function callRaw(page, command, args = {}) {
   return page.evaluate(
     async ([command, args]) => {
@@ -47,6 +67,7 @@ export async function callRaw(page, command, args = {}) {
   );
 }
 
+// The parsed answer; a refusal throws with the command's name and its text.
 export async function call(page, command, args = {}) {
   const [status, body] = await callRaw(page, command, args);
   if (status !== 200) throw new Error(`${command}: ${body}`);
@@ -74,11 +95,13 @@ export const nav = (page, name) =>
   page.getByRole("navigation", { name: "Navigation" }).getByRole("button", { name, exact: true });
 export const headerAction = (page, name) => page.locator(".page-actions").getByRole("button", { name, exact: true });
 
-// Back to the main menu and into the most recent save.
+// Back to the main menu and into the most recent save; done once the game
+// shell stands, so the save is open for the next command.
 export async function openSave(page) {
   await page.reload();
   const continued = page.getByRole("region", { name: "Continue", exact: true });
   await continued.getByRole("button", { name: "Continue" }).click({ timeout: 15000 });
+  await page.getByRole("navigation", { name: "Navigation" }).waitFor({ timeout: 15000 });
 }
 
 // A new save on the built-in universe coached at `programId` (the first
@@ -87,6 +110,7 @@ export async function newSave(page, name, programId = null) {
   await call(page, "create_save", { name, universe: null, rules: null });
   const programs = await call(page, "list_programs");
   const program = programId === null ? programs[0] : programs.find((p) => p.id === programId);
+  if (!program) throw new Error(`newSave: the universe has no program ${programId}`);
   await call(page, "choose_program", {
     programId: program.id,
     firstName: "Pat",
@@ -104,21 +128,39 @@ export async function newSave(page, name, programId = null) {
 // starts the bridge on a temporary data folder, opens the page at `viewport`
 // and hands `body` the page and helpers. Exits non-zero on the first failure,
 // with a screenshot of where it stood.
-export async function journey(name, body, { viewport = { width: 1400, height: 900 } } = {}) {
-  const [bridgePath, shotDir, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
+//
+// Options: `viewport`; `key` (the bridge's invoke key; null lets it draw its
+// own); `args` (names for the command-line words after the bridge and the
+// screenshot folder, with their defaults, handed to `body` as `args`; the
+// browser's path is always the first of them).
+//
+// `body` receives { page, data, shotDir, shoot, shootSizes, watcher, url,
+// browser, bridge, restart, args }: `shoot(name)` saves `name.png` as the page
+// stands, `shootSizes(name)` saves `name-1400x900.png` and
+// `name-1024x680.png` and returns to the journey's viewport, and `restart()`
+// stops the bridge, starts it again on the same data folder and answers the
+// new page address (the bridge handed over as `bridge` is the first one;
+// read the current one from `restart`'s answer).
+export async function journey(name, body, { viewport = SIZES[0], key = `${name}-browser-test-key`, args: more = {} } = {}) {
+  const [bridgePath, shotDir, ...rest] = process.argv.slice(2);
+  const names = ["browser", ...Object.keys(more).filter((k) => k !== "browser")];
   if (!bridgePath || !shotDir) {
-    console.error(`usage: node ${name}.mjs <tovrane-bridge> <screenshot folder> [chromium]`);
+    console.error(`usage: node ${name}_browser_test.mjs <tovrane-bridge> <screenshot folder> ${names.map((n) => `[${n}]`).join(" ")}`);
     process.exit(2);
   }
+  const args = { browser: "/usr/bin/chromium", ...more };
+  names.forEach((n, i) => {
+    if (rest[i] !== undefined) args[n] = rest[i];
+  });
   mkdirSync(shotDir, { recursive: true });
   const data = mkdtempSync(join(tmpdir(), `tovrane-${name}-`));
   let bridge;
   let browser;
   let page;
   try {
-    const started = await startBridge(bridgePath, data, `${name}-browser-test-key`);
+    const started = await startBridge(bridgePath, data, key);
     bridge = started.bridge;
-    browser = await chromium.launch({ executablePath: browserPath, args: ["--no-sandbox"] });
+    browser = await chromium.launch({ executablePath: args.browser, args: ["--no-sandbox"] });
     page = await browser.newPage({ viewport });
     const watcher = watch(page);
     await page.goto(started.url);
@@ -127,15 +169,35 @@ export async function journey(name, body, { viewport = { width: 1400, height: 90
       await page.waitForTimeout(150);
       await page.screenshot({ path: join(shotDir, `${shot}.png`) });
     };
-    await body({ page, data, shotDir, shoot, watcher, url: started.url, browser });
+    const shootSizes = async (shot) => {
+      for (const size of SIZES) {
+        await page.setViewportSize(size);
+        await page.waitForTimeout(150);
+        await page.screenshot({ path: join(shotDir, `${shot}-${size.width}x${size.height}.png`) });
+      }
+      await page.setViewportSize(viewport);
+    };
+    const restart = async () => {
+      if (bridge.exitCode === null && bridge.signalCode === null) {
+        bridge.kill();
+        await bridge.exited;
+      }
+      const again = await startBridge(bridgePath, data, key);
+      bridge = again.bridge;
+      return again;
+    };
+    await body({ page, data, shotDir, shoot, shootSizes, watcher, url: started.url, browser, bridge, restart, args });
     console.log(`# screenshots in ${shotDir}`);
   } catch (error) {
-    console.error(`not ok - ${error.message}`);
+    console.error(`not ok - ${error?.message ?? error}`);
     process.exitCode = 1;
     if (page) await page.screenshot({ path: join(shotDir, "failure.png") }).catch(() => undefined);
   } finally {
-    if (browser) await browser.close();
-    if (bridge && bridge.exitCode === null) bridge.kill();
+    if (browser) await browser.close().catch(() => undefined);
+    if (bridge && bridge.exitCode === null && bridge.signalCode === null) {
+      bridge.kill();
+      await bridge.exited;
+    }
     rmSync(data, { recursive: true, force: true });
   }
 }

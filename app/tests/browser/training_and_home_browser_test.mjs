@@ -2,76 +2,20 @@
 // real browser against the loopback bridge: a pick made on Training shows a
 // toast and takes one off the sidebar's badge, the start-of-season
 // confirmation names the picks left, and after a simmed week Home, Rankings
-// and Stats show what the commands answer. Screenshots at 1400x900.
+// and Stats show, cell by cell, what the commands answer. Screenshots of the
+// three at 1400x900 and 1024x680.
 // Run: node training_and_home_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { chromium } from "playwright-core";
+import { call, check, headerAction, journey, nav, newSave } from "./support.mjs";
 
-const [bridgePath, shotDir, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
-if (!bridgePath || !shotDir) {
-  console.error("usage: node training_and_home_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]");
-  process.exit(2);
-}
-mkdirSync(shotDir, { recursive: true });
-
-const data = mkdtempSync(join(tmpdir(), "tovrane-training-"));
-const testKey = "training-browser-test-key";
-let bridge;
-let browser;
-let page;
-
-function check(condition, text) {
-  if (!condition) throw new Error(text);
-  console.log(`ok - ${text}`);
-}
-
-async function start_bridge() {
-  bridge = spawn(bridgePath, [`--test-invoke-key=${testKey}`], { env: { ...process.env, XDG_DATA_HOME: data } });
-  let out = "";
-  for await (const chunk of bridge.stdout) {
-    out += chunk;
-    const found = /(http:\/\/127\.0\.0\.1:\d+\/#key=\S+)/.exec(out);
-    if (found) return found[1];
-  }
-  throw new Error(`the bridge printed no address: ${out}`);
-}
-
-async function call(page, command, args = {}) {
-  const [status, body] = await page.evaluate(
-    async ([command, args]) => {
-      const hex = (text) => [...new TextEncoder().encode(text)].map((b) => b.toString(16).padStart(2, "0")).join("");
-      const res = await fetch("/invoke", {
-        method: "POST",
-        headers: { "Content-Type": "application/json", "X-Tovrane-Key": hex(window.__TOVRANE_BRIDGE__.key) },
-        body: JSON.stringify({ command, args }),
-      });
-      return [res.status, await res.text()];
-    },
-    [command, args],
-  );
-  if (status !== 200) throw new Error(`${command}: ${body}`);
-  return JSON.parse(body);
-}
-
-async function shoot(page, name) {
-  await page.waitForTimeout(150);
-  await page.screenshot({ path: join(shotDir, `${name}.png`) });
-}
-
-const nav = (page, name) => page.getByRole("navigation", { name: "Navigation" }).getByRole("button", { name, exact: true });
-const header_action = (page, name) => page.locator(".page-actions").getByRole("button", { name, exact: true });
 const pane = (page) => page.locator(".detail-pane");
 const num = async (locator) => Number((await locator.textContent()).trim());
+const squash = (text) => text.replace(/\s+/g, " ").trim();
+const same = (shown, expected, what) =>
+  check(JSON.stringify(shown) === JSON.stringify(expected), `${what}${JSON.stringify(shown) === JSON.stringify(expected) ? "" : `: shown ${JSON.stringify(shown)}, answered ${JSON.stringify(expected)}`}`);
 
-async function open_save(page) {
-  await page.reload();
-  const continued = page.getByRole("region", { name: "Continue", exact: true });
-  await continued.getByRole("button", { name: "Continue" }).click();
-}
-
+// Every body row's cell texts, with the row's key first.
+const table_cells = (table) =>
+  table.locator("tbody tr[data-key]").evaluateAll((trs) => trs.map((tr) => [tr.dataset.key, ...[...tr.children].map((td) => td.textContent.replace(/\s+/g, " ").trim())]));
 
 // The sidebar's Training entry and the count on its badge (none once all are used).
 const training_nav = (page) =>
@@ -82,19 +26,31 @@ const badge = async (page) => {
 };
 const no_error_line = async (page, screen) => check((await page.locator(".error-line").count()) === 0, `${screen} shows no error line`);
 
-try {
-  const url = await start_bridge();
-  browser = await chromium.launch({ executablePath: browserPath, args: ["--no-sandbox"] });
-  page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
-  await page.goto(url);
-  await page.getByRole("button", { name: "New Game" }).waitFor({ timeout: 15000 });
+// The texts the screens write, from the answers.
+const record = (w, l) => `${w}-${l}`;
+const pair = ([w, l]) => (w + l === 0 ? "—" : `${w}-${l}`);
+const rate = (v) => v.toFixed(3).replace(/^0\./, ".");
+const tenth = (v) => (Math.abs(v) < 0.05 ? "0.0" : v.toFixed(1));
+const innings = (outs) => `${Math.floor(outs / 3)}.${outs % 3}`;
+const signed = (n) => (n > 0 ? `+${n}` : String(n));
+const label = (g) => (g.stage === "regular" ? `Wk ${g.week} · ${g.weekday}` : null);
 
-  await call(page, "create_save", { name: "Training Test", universe: null, rules: null });
-  const programs = await call(page, "list_programs");
-  const program = programs[0];
-  await call(page, "choose_program", { programId: program.id, firstName: "Pat", lastName: "Quinn", recruiting: 34, scouting: 33, development: 33 });
-  await call(page, "close_save");
-  await open_save(page);
+function batting_cells(b) {
+  const obp_d = b.ab + b.bb + b.hbp + b.sf;
+  const obp = obp_d === 0 ? 0 : (b.h + b.bb + b.hbp) / obp_d;
+  const slg = b.ab === 0 ? 0 : (b.h + b.doubles + 2 * b.triples + 3 * b.hr) / b.ab;
+  return [String(b.player_id), b.position, b.name, ...[b.g, b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.sb].map(String),
+    b.ab === 0 ? "---" : rate(b.h / b.ab), rate(obp), rate(slg), rate(obp + slg), tenth(b.war)];
+}
+
+function pitching_cells(p) {
+  const per = (n, digits) => (p.outs === 0 ? "---" : ((n * 27) / p.outs).toFixed(digits));
+  return [String(p.player_id), p.position, p.name, ...[p.g, p.gs, p.w, p.l, p.sv].map(String), innings(p.outs), ...[p.h, p.er, p.bb, p.so, p.hr].map(String),
+    per(p.er, 2), p.outs === 0 ? "---" : ((3 * (p.bb + p.h)) / p.outs).toFixed(2), per(p.so, 1), tenth(p.war)];
+}
+
+await journey("training", async ({ page, shoot, shootSizes }) => {
+  const program = await newSave(page, "Training Test");
 
   // Training: one pick through the screen.
   const before = await call(page, "training");
@@ -115,59 +71,176 @@ try {
   const after = await call(page, "training");
   check(after.used === 1, "the training command reports one pick used");
   await no_error_line(page, "Training");
-  await shoot(page, "training");
+  await shoot("training");
 
   // Start Season asks to confirm with the unused picks named.
-  await header_action(page, "Start Season").click({ timeout: 15000 });
+  await headerAction(page, "Start Season").click({ timeout: 15000 });
   const confirm = page.locator(".page-actions").getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
   await confirm.waitFor({ timeout: 15000 });
   const text = await confirm.textContent();
   const left = after.max - after.used;
   check(Number(/(\d+)/.exec(text)[1]) === left, `the confirmation names ${left} unused picks ("${text.trim()}")`);
   await confirm.click();
-  await header_action(page, "Sim Week 1").click({ timeout: 20000 });
-  await header_action(page, "Sim Week 2").waitFor({ timeout: 60000 });
+  await headerAction(page, "Sim Week 1").click({ timeout: 20000 });
+  await headerAction(page, "Sim Week 2").waitFor({ timeout: 60000 });
   check(true, "a week simmed through the header's action");
+  // The sim's result leaves by itself; only the phases' hints stay, until
+  // the user closes them.
+  const hints = ["Preseason", "Regular season"];
+  await page
+    .waitForFunction((hints) => [...document.querySelectorAll(".toasts .toast strong")].every((t) => hints.includes(t.textContent)), hints, { timeout: 9000 })
+    .catch(() => undefined);
+  const left_over = await page.locator(".toasts .toast strong").allTextContents();
+  check(left_over.length <= 3 && left_over.every((t) => hints.includes(t)), `within 9 seconds only held hints are left (${left_over.join(", ") || "none"})`);
+  while ((await page.locator(".toasts .toast").count()) > 0) await page.locator(".toasts .toast").first().getByRole("button", { name: "Dismiss" }).click();
 
-  // Home.
+  const state = await call(page, "game_state");
+  const week = Math.min(14, Math.max(1, state.week - 1));
+  const standings = await call(page, "standings");
+  const all = standings.flatMap((c) => c.rows.map((r, i) => ({ ...r, place: i + 1, abbrev: c.abbrev })));
+  const mine = all.find((r) => r.program_id === program.id);
+  const school_of = (id) => all.find((r) => r.program_id === id)?.school;
+
+  // Home: the week ahead, the tiles, the last games, the conference, the
+  // national list and the notes, each as the commands answer them.
   await nav(page, "Home").click();
   await page.getByRole("heading", { name: "Home" }).first().waitFor({ timeout: 15000 });
-  await page.getByText(program.school, { exact: false }).first().waitFor({ timeout: 15000 });
-  await page.waitForTimeout(500);
-  await no_error_line(page, "Home");
-  check(true, "Home names the user's program");
-  await shoot(page, "home");
+  const schedule = await call(page, "schedule", { programId: program.id });
+  const home_week = await call(page, "home_week", { programId: program.id });
+  const notes = await call(page, "week_notes", { week });
+  const played = schedule.filter((g) => g.runs_for !== null && g.runs_against !== null);
+  check(played.length > 0 && home_week.games.length > 0, `the user has played ${played.length} games and has ${home_week.games.length} ahead`);
+  const tiles = page.locator(".home-tiles .stat-tile");
+  await tiles.first().waitFor({ timeout: 15000 });
+  same(await tiles.nth(0).locator(".stat-value").textContent(), record(mine.w, mine.l), "Home's Record tile is the standings' record");
+  same(await tiles.nth(1).locator(".stat-value").textContent(), String(mine.rpi_rank ?? "—"), "Home's RPI tile is the standings' RPI rank");
+  same(await tiles.nth(0).locator(".home-bars span").count(), played.length, "one bar per played game");
 
-  // Rankings: the RPI list after a week holds the ranked programs.
+  // The series is the opponent met most often that week, the last met on equal counts.
+  const counts = new Map();
+  for (const g of home_week.games) counts.set(g.opponent_id, (counts.get(g.opponent_id) ?? 0) + 1);
+  let rival = null;
+  for (const g of home_week.games) if (rival === null || counts.get(g.opponent_id) >= counts.get(rival)) rival = g.opponent_id;
+  const series = home_week.games.filter((g) => g.opponent_id === rival);
+  const week_panel = page.locator(".home-week");
+  await week_panel.waitFor({ timeout: 15000 });
+  const first = series[0];
+  const head = `Week ${first.week} · ${home_week.games.length} ${home_week.games.length === 1 ? "game" : "games"}${first.conference ? " · Conference" : ""}`;
+  same(await week_panel.locator(".home-week-head").textContent(), head, "the week ahead is headed by its number and games");
+  same(
+    (await week_panel.locator(".home-matchup strong").allTextContents()).map(squash),
+    [mine.school, school_of(rival)],
+    "the week's matchup is the user against the series opponent",
+  );
+  same(await week_panel.locator(".home-vs").textContent(), first.home ? "vs" : "at", "at home or away as home_week answers");
+  const starters = series.flatMap((g) => [`${g.ours.first_name} ${g.ours.last_name}`, `${g.theirs.first_name} ${g.theirs.last_name}`]);
+  same((await week_panel.locator(".home-starter-name").allTextContents()).map(squash), starters, "the probable starters are home_week's, game by game");
+
+  const last = played.at(-1);
+  await page.getByText(`Last game · ${label(last)} · Final`).waitFor({ timeout: 15000 });
+  check(true, `the last game is ${label(last)}`);
+  const recent = played.slice(-5).reverse().map((g) => `${label(g)} ${g.home ? "vs" : "at"} ${g.opponent} ${g.runs_for > g.runs_against ? "W" : "L"} ${g.runs_for}-${g.runs_against}`);
+  same(
+    await page.locator(".home-recent-game").evaluateAll((bs) => bs.map((b) => [...b.children].map((s) => s.textContent.trim()).join(" "))),
+    recent,
+    "Recent lists the last five results, newest first",
+  );
+
+  const conference = standings.find((c) => c.rows.some((r) => r.program_id === program.id));
+  const lead = conference.rows[0];
+  const gb = (r) => {
+    const behind = (lead.conf_w - r.conf_w + (r.conf_l - lead.conf_l)) / 2;
+    return behind <= 0 ? "—" : String(behind);
+  };
+  const conf_rows = await page
+    .getByRole("table", { name: `${conference.name} standings` })
+    .locator("tbody tr:not(.is-gap)")
+    .evaluateAll((trs) => trs.map((tr) => [...tr.children].map((td) => td.textContent.trim())));
+  same(
+    conf_rows,
+    conf_rows.map((row) => {
+      const r = conference.rows[Number(row[0]) - 1];
+      return [row[0], r.school, record(r.conf_w, r.conf_l), gb(r), record(r.w, r.l)];
+    }),
+    `the ${conference.abbrev} list holds the standings' rows`,
+  );
+  check(conf_rows.some((row) => row[1] === mine.school), "with the user's row among them");
+
+  const top = all.filter((r) => r.rpi_rank !== null).sort((a, b) => a.rpi_rank - b.rpi_rank).slice(0, 10);
+  same(
+    await page.getByRole("table", { name: "RPI list" }).locator("tbody tr").evaluateAll((trs) => trs.map((tr) => [...tr.children].map((td) => td.textContent.trim()))),
+    top.map((r) => [String(r.rpi_rank), r.school, "", record(r.w, r.l)]),
+    "the RPI list is the standings' top 10",
+  );
+  const shown_notes = await page.locator(".home-notes li").evaluateAll((lis) => lis.map((li) => li.textContent.replace(/\s+/g, " ").trim()));
+  same(shown_notes, notes.map((n) => `${n.label} ${n.title}`), `Around the league lists week ${week}'s ${notes.length} notes`);
+  await no_error_line(page, "Home");
+  await shootSizes("home");
+
+  // Rankings: the RPI Top 25, cell by cell.
   await nav(page, "Rankings").click();
   await page.getByRole("heading", { name: "Rankings" }).waitFor({ timeout: 15000 });
-  const standings = await call(page, "standings");
-  const all = standings.flatMap((c) => c.rows);
-  const top = all.find((r) => r.rpi_rank === 1);
-  const mine = all.find((r) => r.program_id === program.id);
-  const rpi = page.locator('table[aria-label="RPI rankings"] tbody');
-  await rpi.locator("tr").first().waitFor({ timeout: 15000 });
-  const shown = await rpi.locator("tr").allTextContents();
-  check(shown.some((t) => t.includes(top.school)), `Rankings lists ${top.school}, ranked first by RPI`);
-  if (mine.rpi_rank !== null && mine.rpi_rank <= shown.length) check(shown.some((t) => t.includes(mine.school)), `and the user's ${mine.school} at ${mine.rpi_rank}`);
+  check((await page.getByRole("button", { name: "RPI Top 25" }).getAttribute("aria-pressed")) === "true", "Rankings opens on the RPI Top 25 once games are played");
+  const rpi = page.getByRole("table", { name: "RPI rankings" });
+  await rpi.locator("tbody tr").first().waitFor({ timeout: 15000 });
+  same(
+    (await rpi.locator("thead th").allTextContents()).map((t) => t.replace(/[▴▾]/g, "").trim()),
+    ["RPI", "Team", "Overall", "Rating", "SoS", "vs 50", "L10", "Strk", "Diff"],
+    "the RPI table has its nine columns",
+  );
+  const ranked = all.filter((r) => r.rpi_rank !== null && r.rpi_rank <= 25).sort((a, b) => a.rpi_rank - b.rpi_rank || a.school.localeCompare(b.school));
+  const move = (r) => (r.rpi_prior === null || r.rpi_prior === r.rpi_rank ? "" : r.rpi_prior > r.rpi_rank ? ` ↑${r.rpi_prior - r.rpi_rank}` : ` ↓${r.rpi_rank - r.rpi_prior}`);
+  same(
+    await table_cells(rpi),
+    ranked.map((r) => [
+      String(r.program_id),
+      `${r.rpi_rank}${move(r)}`,
+      `${r.school} ${r.abbrev}`,
+      record(r.w, r.l),
+      r.rpi === null ? "—" : r.rpi.toFixed(4).replace(/^0\./, "."),
+      String(r.sos_rank ?? "—"),
+      pair(r.vs_top50),
+      pair(r.last10),
+      r.streak === 0 ? "—" : r.streak > 0 ? `W${r.streak}` : `L${-r.streak}`,
+      signed(r.runs_for - r.runs_against),
+    ]),
+    `Rankings shows the standings' ${ranked.length} best RPI ranks, every cell`,
+  );
+  const detail = mine.rpi_rank !== null && mine.rpi_rank <= 25 ? mine : ranked[0];
+  await pane(page).getByRole("heading", { name: detail.school }).waitFor({ timeout: 15000 });
+  check(true, `the detail shows ${detail.school}`);
   await no_error_line(page, "Rankings");
-  await shoot(page, "rankings");
+  await shootSizes("rankings");
 
-  // Stats: one batting row per batter the command lists.
+  // Stats: every batting and pitching row of team_stats, as the screen writes it.
   await nav(page, "Stats").click();
   await page.getByRole("heading", { name: "Stats" }).waitFor({ timeout: 15000 });
   const stats = await call(page, "team_stats", { programId: program.id });
-  const rows = page.locator('table[aria-label="Batting"] tbody tr[data-key]');
-  await rows.first().waitFor({ timeout: 15000 });
-  check((await rows.count()) === stats.batting.length, `Stats shows ${stats.batting.length} batting rows`);
+  const batting = page.getByRole("table", { name: "Batting" });
+  await batting.locator("tbody tr[data-key]").first().waitFor({ timeout: 15000 });
+  const bat_shown = await table_cells(batting);
+  same(
+    [...bat_shown].sort((a, b) => Number(a[0]) - Number(b[0])),
+    stats.batting.map(batting_cells).sort((a, b) => Number(a[0]) - Number(b[0])),
+    `Stats shows team_stats' ${stats.batting.length} batting lines, every cell`,
+  );
+  const pa = bat_shown.map((r) => Number(r[4]));
+  check(pa.every((v, i) => i === 0 || pa[i - 1] >= v), "most plate appearances first");
+  await shootSizes("stats");
+  await page.getByRole("group", { name: "Stat group" }).getByRole("button", { name: "Pitching" }).click();
+  const pitching = page.getByRole("table", { name: "Pitching" });
+  await pitching.locator("tbody tr[data-key]").first().waitFor({ timeout: 15000 });
+  const pitch_shown = await table_cells(pitching);
+  same(
+    [...pitch_shown].sort((a, b) => Number(a[0]) - Number(b[0])),
+    stats.pitching.map(pitching_cells).sort((a, b) => Number(a[0]) - Number(b[0])),
+    `and its ${stats.pitching.length} pitching lines`,
+  );
+  const outs = pitch_shown.map((r) => {
+    const [whole, part] = r[8].split(".");
+    return Number(whole) * 3 + Number(part);
+  });
+  check(outs.every((v, i) => i === 0 || outs[i - 1] >= v), "most innings first");
   await no_error_line(page, "Stats");
-  await shoot(page, "stats");
-} catch (error) {
-  console.error(`not ok - ${error.message}`);
-  process.exitCode = 1;
-  if (page) await page.screenshot({ path: join(shotDir, "failure.png") }).catch(() => undefined);
-} finally {
-  if (browser) await browser.close();
-  if (bridge && bridge.exitCode === null) bridge.kill();
-  rmSync(data, { recursive: true, force: true });
-}
+  await shootSizes("stats-pitching");
+});

@@ -110,7 +110,7 @@ export function RankTape({ ours, theirs, names }: { ours: readonly TeamRank[]; t
   return (
     <div className="home-tape">
       <div className="eyebrow">National rank</div>
-      <table>
+      <table aria-label="National rank">
         <thead>
           <tr>
             <th />
@@ -126,8 +126,13 @@ export function RankTape({ ours, theirs, names }: { ours: readonly TeamRank[]; t
               </th>
               {[a, b].map((r, i) => (
                 <td key={i} className="num">
-                  <span>{rank_value(r)}</span> <span className="muted">{ordinal(r.national)}</span>
-                  <span className="home-tape-bar" style={{ width: `${rank_bar(r.national, r.teams)}%` }} />
+                  <div className="home-tape-figures">
+                    <span>{rank_value(r)}</span>
+                    <span className="home-tape-rank">{ordinal(r.national)}</span>
+                  </div>
+                  <div className="home-tape-track" aria-hidden="true">
+                    <span className="home-tape-bar" style={{ width: `${rank_bar(r.national, r.teams)}%` }} />
+                  </div>
                 </td>
               ))}
             </tr>

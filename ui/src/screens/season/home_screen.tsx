@@ -291,7 +291,7 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
               <tr key={r.program_id} className={r.program_id === program ? "is-user" : undefined}>
                 <td>{i + 1}</td>
                 <td className="home-school">
-                  <button type="button" className="link" onClick={() => openProgram(r.program_id)}>
+                  <button type="button" className="link-button" onClick={() => openProgram(r.program_id)}>
                     {r.school}
                   </button>
                 </td>
@@ -352,7 +352,7 @@ function RpiList({ standings, moves, program }: { standings: readonly Conference
             <tr key={l.id} className={l.id === program ? "is-user" : undefined}>
               <td>{l.rank}</td>
               <td className="home-school">
-                <button type="button" className="link" onClick={() => openProgram(l.id)}>
+                <button type="button" className="link-button" onClick={() => openProgram(l.id)}>
                   {l.school}
                 </button>
               </td>

@@ -4,6 +4,7 @@
 // few fields the screen shows, and anything else is dropped.
 
 import type { JsonValue } from "../../api/json";
+import { rename } from "../../naming/naming";
 import type { ConferenceStandings, StandingsRow } from "../../api/commands";
 
 export type PollRow = {
@@ -96,4 +97,27 @@ export function streak_cell(streak: number): string {
 
 export function pair_text([w, l]: readonly [number, number]): string {
   return w + l === 0 ? "—" : `${w}-${l}`;
+}
+
+// How far a program went, written out; nothing for a season without a postseason.
+export function finish_name(finish: string | null): string {
+  switch (finish) {
+    case null:
+    case "none":
+      return "";
+    case "conference":
+      return "Conference tournament";
+    case "regional":
+      return "Regional";
+    case "super":
+      return "Super Regional";
+    case "cws":
+      return rename("College World Series");
+    case "finals":
+      return "National finalist";
+    case "champion":
+      return "National champion";
+    default:
+      return finish;
+  }
 }

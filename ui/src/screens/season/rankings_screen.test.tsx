@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { ConferenceStandings, StandingsRow } from "../../api/commands";
-import { chance_text, move_text, rankings_rows, read_poll, type Odds, type PollRow } from "./rankings_rules";
+import { chance_text, finish_name, move_text, rankings_rows, read_poll, type Odds, type PollRow } from "./rankings_rules";
 import { RankingsView } from "./rankings_screen";
 
 afterEach(cleanup);
@@ -69,6 +69,29 @@ describe("Rankings", () => {
     expect(screen.queryByRole("button", { name: "Preseason Top 25" })).toBeNull();
   });
 
+  it("moves from the poll to the RPI once games are played, unless the user chose a view", () => {
+    const before = [conference([row(1, "Alpha", null), row(2, "Bravo", null)])];
+    const after = [conference([row(1, "Alpha", 9, { rpi_prior: 14 }), row(2, "Bravo", 3)])];
+    const { rerender } = render(<RankingsView standings={before} poll={POLL} odds={null} userProgram={1} />);
+    expect(screen.getByRole("button", { name: "Preseason Top 25" })).toHaveProperty("ariaPressed", "true");
+    rerender(<RankingsView standings={after} poll={POLL} odds={null} userProgram={1} />);
+    expect(screen.getByRole("button", { name: "RPI Top 25" })).toHaveProperty("ariaPressed", "true");
+    // The user's row: its rank with the week's climb, marked, and shown in the pane.
+    const mine = screen.getByRole("table", { name: "RPI rankings" }).querySelector('tr[data-key="1"]') as HTMLElement;
+    expect(within(mine).getAllByRole("cell")[0]?.textContent).toBe("9 ↑5");
+    expect(mine.className).toContain("is-me");
+    expect(screen.getByRole("heading", { name: "Alpha" })).toBeTruthy();
+    expect(screen.getByText("1st in the C1")).toBeTruthy();
+    cleanup();
+
+    const chosen = render(<RankingsView standings={before} poll={POLL} odds={null} userProgram={1} />);
+    fireEvent.click(screen.getByRole("button", { name: "Preseason, all programs" }));
+    chosen.rerender(<RankingsView standings={after} poll={POLL} odds={null} userProgram={1} />);
+    expect(screen.getByRole("button", { name: "Preseason, all programs" })).toHaveProperty("ariaPressed", "true");
+    expect(screen.getByRole("table", { name: "Preseason poll" })).toBeTruthy();
+    expect(screen.queryByRole("heading", { name: "Alpha" })).toBeNull();
+  });
+
   it("orders by rank with the unranked last and ties by school", () => {
     const rows = rankings_rows([conference([row(5, "Echo", null), row(4, "Delta", 2), row(3, "Zed", 1)]), conference([row(1, "Alpha", null), row(2, "Bravo", 1)], "C2")], null);
     expect(rows.map((r) => [r.school, r.place, r.abbrev])).toEqual([
@@ -85,5 +108,6 @@ describe("Rankings", () => {
     expect(move_text(14, 9)).toBe("↓5");
     expect(move_text(9, null)).toBe("");
     expect([0, 1, 0.004, 0.996, 0.456, -1].map(chance_text)).toEqual(["—", "100%", "<1%", ">99%", "46%", "—"]);
+    expect([null, "none", "super", "finals", "champion"].map(finish_name)).toEqual(["", "", "Super Regional", "National finalist", "National champion"]);
   });
 });

@@ -1,20 +1,21 @@
 // The Rankings screen: every program nationally, by RPI while the season
 // runs and by the preseason poll before its first game.
 
-import { useMemo, useState } from "react";
+import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { ConferenceStandings } from "../../api/commands";
 import { useLoad } from "../../api/load";
 import { failure_text } from "../../api/transport";
-import { DetailPane, KeyValues, Page } from "../../kit/frame";
+import { DetailPane, Page } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { rename } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../shell/context";
-import { stage_name } from "./home_parts";
+import { ProgramStanding } from "./standings_screen";
 import {
   chance_text,
+  finish_name,
   move_text,
   opening_view,
   pair_text,
@@ -28,6 +29,7 @@ import {
   type RankingsRow,
   type ViewKind,
 } from "./rankings_rules";
+import "./season.css";
 import "./rankings.css";
 
 const TOP = 25;
@@ -39,8 +41,10 @@ function signed(n: number): string {
 function ChanceCell({ p }: { p: number }) {
   return (
     <span className="rank-chance">
-      <span className="rank-chance-bar" style={{ width: `${Math.max(0, Math.min(1, p)) * 100}%` }} />
-      <span>{chance_text(p)}</span>
+      <span className="rank-chance-track" aria-hidden="true">
+        <span className="rank-chance-bar" style={{ width: `${Math.max(0, Math.min(1, p)) * 100}%` }} />
+      </span>
+      <span className="rank-chance-value">{chance_text(p)}</span>
     </span>
   );
 }
@@ -68,7 +72,7 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       sort: (r) => r.school,
       render: (r) => (
         <>
-          {r.school} <span className="muted">{r.abbrev}</span>
+          {r.school} <span className="rank-conf">{r.abbrev}</span>
         </>
       ),
     },
@@ -89,8 +93,10 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
         const width = largest_diff === 0 ? 0 : (Math.abs(d) / largest_diff) * 50;
         return (
           <span className="rank-diff">
-            <span className={`rank-diff-bar ${d < 0 ? "is-neg" : "is-pos"}`} style={{ width: `${width}%` }} />
-            <span>{signed(d)}</span>
+            <span className="rank-diff-track" aria-hidden="true">
+              <span className={`rank-diff-bar ${d < 0 ? "is-neg" : "is-pos"}`} style={{ width: `${width}%` }} />
+            </span>
+            <span className="rank-diff-value">{signed(d)}</span>
           </span>
         );
       },
@@ -116,29 +122,11 @@ const POLL_COLUMNS: Column<PollRow>[] = [
   ),
   { key: "last", label: "Last", title: "Last season's record", align: "right", sort: (r) => (r.last ? r.last.w - r.last.l : -999), render: (r) => (r.last ? `${r.last.w}-${r.last.l}` : "—") },
   { key: "final", label: "Final RPI", title: "Last season's final RPI rank", align: "right", sort: (r) => r.last?.rpi_rank ?? 9999, render: (r) => r.last?.rpi_rank ?? "—" },
-  { key: "finish", label: "Finish", title: "Last season's postseason finish", sort: (r) => r.last?.finish ?? "", render: (r) => (r.last?.finish ? stage_name(r.last.finish) : "") },
+  { key: "finish", label: "Finish", title: "Last season's postseason finish", sort: (r) => r.last?.finish ?? "", render: (r) => finish_name(r.last?.finish ?? null) },
 ];
 
-function Detail({ row }: { row: RankingsRow }) {
-  return (
-    <DetailPane>
-      <div className="eyebrow">{row.abbrev}</div>
-      <h2>{row.school}</h2>
-      <KeyValues
-        pairs={[
-          ["RPI rank", row.rpi_rank ?? "—"],
-          ["Rating", rpi_text(row.rpi)],
-          ["Overall", `${row.w}-${row.l}`],
-          ["Conference", `${row.conf_w}-${row.conf_l} (${row.place})`],
-          ["Strength of schedule", row.sos_rank ?? "—"],
-          ["Runs", `${row.runs_for}-${row.runs_against}`],
-        ]}
-      />
-    </DetailPane>
-  );
-}
-
-export function RankingsView({ standings, poll, odds, userProgram, error }: {
+export function RankingsView({ standings, poll, odds, userProgram, error, header }: {
+  header?: ReactNode;
   standings: readonly ConferenceStandings[] | undefined;
   poll: readonly PollRow[];
   odds: Map<number, Odds> | null;
@@ -167,40 +155,49 @@ export function RankingsView({ standings, poll, odds, userProgram, error }: {
   const is_poll = view === "poll25" || view === "poll";
 
   return (
-    <>
-      {error && <ErrorLine error={error} />}
-      <div className="rank-bar">
-        <Segmented label="Rankings view" value={view} onChange={(v) => setChosen(v as ViewKind)} options={options} />
-      </div>
-      {!standings ? (
-        !error && <Skeleton rows={12} />
-      ) : is_poll ? (
-        <DataTable
-          label="Preseason poll"
-          columns={POLL_COLUMNS}
-          rows={view === "poll25" ? poll.slice(0, TOP) : poll}
-          rowKey={(r) => r.program_id}
-          defaultSort={{ key: "rk", desc: false }}
-          rowClass={(r) => (r.program_id === userProgram ? "is-user" : undefined)}
-        />
-      ) : !any_ranked ? (
-        <Empty title="Rankings available once games are played" />
-      ) : (
-        <div className="rank-layout">
-          <DataTable
-            label="RPI rankings"
-            columns={columns}
-            rows={rpi_rows}
-            rowKey={(r) => r.program_id}
-            defaultSort={{ key: "rpi", desc: false }}
-            selectedKey={detail?.program_id ?? null}
-            onSelect={(r) => setSelected(r.program_id)}
-            rowClass={(r) => (r.program_id === userProgram ? "is-user" : undefined)}
-          />
-          {detail && <Detail row={detail} />}
+    <div className="season-split">
+      <Page className="season-page rankings">
+        {header}
+        {error && <ErrorLine error={error} />}
+        <div className="rank-bar">
+          <Segmented label="Rankings view" value={view} onChange={(v) => setChosen(v as ViewKind)} options={options} />
         </div>
+        {!standings ? (
+          !error && <Skeleton rows={12} />
+        ) : is_poll ? (
+          <div className="table-scroll">
+            <DataTable
+              label="Preseason poll"
+              columns={POLL_COLUMNS}
+              rows={view === "poll25" ? poll.slice(0, TOP) : poll}
+              rowKey={(r) => r.program_id}
+              defaultSort={{ key: "rk", desc: false }}
+              rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
+            />
+          </div>
+        ) : !any_ranked ? (
+          <Empty title="Rankings available once games are played" />
+        ) : (
+          <div className="table-scroll">
+            <DataTable
+              label="RPI rankings"
+              columns={columns}
+              rows={rpi_rows}
+              rowKey={(r) => r.program_id}
+              defaultSort={{ key: "rpi", desc: false }}
+              selectedKey={detail?.program_id ?? null}
+              onSelect={(r) => setSelected(r.program_id)}
+              rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
+            />
+          </div>
+        )}
+      </Page>
+      {!is_poll && any_ranked && detail && (
+        <DetailPane>
+          <ProgramStanding line={detail} abbrev={detail.abbrev} />
+        </DetailPane>
       )}
-    </>
+    </div>
   );
 }
 
@@ -222,9 +219,13 @@ export function RankingsScreen() {
   );
   const error = standings.error ?? poll.error;
   return (
-    <Page className="rankings">
-      <ShellHeader title="Rankings" />
-      <RankingsView standings={standings.data} poll={poll.data ?? []} odds={odds.data ?? null} userProgram={game.user_program_id} error={error} />
-    </Page>
+    <RankingsView
+      header={<ShellHeader title="Rankings" />}
+      standings={standings.data}
+      poll={poll.data ?? []}
+      odds={odds.data ?? null}
+      userProgram={game.user_program_id}
+      error={error}
+    />
   );
 }

@@ -168,17 +168,18 @@ export function StandingsScreen() {
           </>
         )}
       </Page>
-      <DetailPane>{selected === undefined ? tables === undefined ? <Skeleton rows={6} /> : <Empty title="No program chosen" /> : <Detail line={selected} table={table as ConferenceTable} />}</DetailPane>
+      <DetailPane>{selected === undefined ? tables === undefined ? <Skeleton rows={6} /> : <Empty title="No program chosen" /> : <ProgramStanding line={selected} abbrev={(table as ConferenceTable).abbrev} />}</DetailPane>
     </div>
   );
 }
 
-function Detail({ line, table }: { line: Line; table: ConferenceTable }) {
+// The chosen program's place and résumé; the Rankings screen shows it too.
+export function ProgramStanding({ line, abbrev }: { line: StandingsLine & { place: number }; abbrev: string }) {
   const status = line.berth === "clinched" ? "Clinched a berth" : line.berth === "out" ? "Eliminated" : null;
   return (
     <div className="standings-detail">
       <div className="eyebrow">
-        {ordinal(line.place)} in the {table.abbrev}
+        {ordinal(line.place)} in the {abbrev}
         {status !== null && ` · ${status}`}
       </div>
       <h2>{line.school}</h2>

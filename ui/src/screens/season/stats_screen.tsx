@@ -177,7 +177,7 @@ export function StatsTables({ stats }: { stats: TeamStats }) {
           />
         )}
       </div>
-      {table}
+      <div className="stats-scroll">{table}</div>
     </>
   );
 }
