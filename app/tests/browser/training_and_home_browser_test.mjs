@@ -49,7 +49,7 @@ function pitching_cells(p) {
     per(p.er, 2), p.outs === 0 ? "---" : ((3 * (p.bb + p.h)) / p.outs).toFixed(2), per(p.so, 1), tenth(p.war)];
 }
 
-await journey("training", async ({ page, shoot, shootSizes }) => {
+await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   const program = await newSave(page, "Training Test");
 
   // Training: one pick through the screen.
@@ -71,6 +71,7 @@ await journey("training", async ({ page, shoot, shootSizes }) => {
   const after = await call(page, "training");
   check(after.used === 1, "the training command reports one pick used");
   await no_error_line(page, "Training");
+  watcher.clean("Training");
   await shoot("training");
 
   // Start Season asks to confirm with the unused picks named.
@@ -115,6 +116,16 @@ await journey("training", async ({ page, shoot, shootSizes }) => {
   same(await tiles.nth(0).locator(".stat-value").textContent(), record(mine.w, mine.l), "Home's Record tile is the standings' record");
   same(await tiles.nth(1).locator(".stat-value").textContent(), String(mine.rpi_rank ?? "—"), "Home's RPI tile is the standings' RPI rank");
   same(await tiles.nth(0).locator(".home-bars span").count(), played.length, "one bar per played game");
+  const won = (g) => g.runs_for > g.runs_against;
+  const ten = played.slice(-10);
+  let streak = 0;
+  while (streak < played.length && won(played[played.length - 1 - streak]) === won(played.at(-1))) streak++;
+  const diff = played.reduce((sum, g) => sum + g.runs_for - g.runs_against, 0);
+  same(
+    (await tiles.nth(0).locator(".stat-sub").allTextContents()).map(squash),
+    [`${record(ten.filter(won).length, ten.length - ten.filter(won).length)} in last ${ten.length} · ${won(played.at(-1)) ? "W" : "L"}${streak}`, `Run differential ${signed(diff)}`],
+    "the Record tile's last ten, streak and run differential follow the schedule",
+  );
 
   // The series is the opponent met most often that week, the last met on equal counts.
   const counts = new Map();
@@ -133,12 +144,64 @@ await journey("training", async ({ page, shoot, shootSizes }) => {
     "the week's matchup is the user against the series opponent",
   );
   same(await week_panel.locator(".home-vs").textContent(), first.home ? "vs" : "at", "at home or away as home_week answers");
+  const side = (r) => [record(r.w, r.l), ...(r.conf_w + r.conf_l > 0 ? [`${record(r.conf_w, r.conf_l)} conf`] : []), ...(r.rpi_rank !== null ? [`RPI ${r.rpi_rank}`] : [])].join(" · ");
+  same(
+    (await week_panel.locator(".home-matchup .muted").allTextContents()).map(squash),
+    [side(mine), side(all.find((r) => r.program_id === rival))],
+    "each side carries its standings record and RPI rank",
+  );
+  const their_schedule = await call(page, "schedule", { programId: rival });
+  const venue = (games, home) => {
+    const at = games.filter((g) => g.runs_for !== null && g.runs_against !== null && g.stage === "regular" && g.home === home);
+    return record(at.filter(won).length, at.length - at.filter(won).length);
+  };
+  same(
+    squash(await week_panel.locator(".home-venues").textContent()),
+    first.home
+      ? `${school_of(rival)} on the road ${venue(their_schedule, false)} · ${mine.school} at home ${venue(schedule, true)}`
+      : `${school_of(rival)} at home ${venue(their_schedule, true)} · ${mine.school} on the road ${venue(schedule, false)}`,
+    "under the tape, the two venue records from the two schedules",
+  );
+  same(
+    (await week_panel.locator(".home-others li").allTextContents()).map(squash),
+    home_week.games.filter((g) => g.opponent_id !== rival).map((g) => `${g.weekday} ${g.home ? "vs" : "at"} ${school_of(g.opponent_id)}`),
+    "the week's other games are listed by day and opponent",
+  );
   const starters = series.flatMap((g) => [`${g.ours.first_name} ${g.ours.last_name}`, `${g.theirs.first_name} ${g.theirs.last_name}`]);
   same((await week_panel.locator(".home-starter-name").allTextContents()).map(squash), starters, "the probable starters are home_week's, game by game");
 
   const last = played.at(-1);
   await page.getByText(`Last game · ${label(last)} · Final`).waitFor({ timeout: 15000 });
   check(true, `the last game is ${label(last)}`);
+  // The last game's star and pitcher come from its box score.
+  const box = await call(page, "box_score", { gameId: last.id });
+  const ours = box.teams.find((t) => t.program_id === program.id);
+  const score = (b) => b.h + b.doubles + 2 * b.triples + 3 * b.hr + b.rbi + 0.5 * (b.r + b.bb + b.sb);
+  const star = ours.batting.reduce((best, b) => (score(b) > score(best) ? b : best));
+  const count = (n, what) => (n > 1 ? `${n} ${what}` : what);
+  const star_line = [`${star.h}-${star.ab}`, ...(star.hr ? [count(star.hr, "HR")] : []), ...(star.triples ? [count(star.triples, "3B")] : []), ...(star.doubles ? [count(star.doubles, "2B")] : []), ...(star.rbi ? [`${star.rbi} RBI`] : []), ...(star.sb ? [count(star.sb, "SB")] : [])].join(", ");
+  const arm = ours.pitching.find((p) => p.decision === "W" || p.decision === "L") ?? ours.pitching[0];
+  const role = { W: "Win", L: "Loss", S: "Save" }[arm.decision] ?? "Start";
+  const last_tiles = page.locator(".home-last-tiles .stat-tile");
+  await last_tiles.nth(1).waitFor({ timeout: 15000 });
+  same(
+    await last_tiles.evaluateAll((ts) => ts.map((t) => [...t.children].map((c) => c.textContent.trim()))),
+    [
+      ["Star", star.name, star_line],
+      [role, arm.name, `${innings(arm.outs)} IP, ${arm.h} H, ${arm.er} ER, ${arm.so} K`],
+    ],
+    `the last game's star and ${role.toLowerCase()} are the box score's`,
+  );
+  const [away, home] = box.teams;
+  const line = (t, other) => Array.from({ length: Math.max(9, away.innings.length, home.innings.length) }, (_, i) => (i < t.innings.length ? String(t.innings[i]) : i < other.innings.length ? "x" : ""));
+  same(
+    await page.locator('.home-columns table[aria-label="Line score"] tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent.trim()))),
+    [
+      [away.school, ...line(away, home), String(away.runs), String(away.hits), String(away.errors)],
+      [home.school, ...line(home, away), String(home.runs), String(home.hits), String(home.errors)],
+    ],
+    "the last game's line score is the box score's",
+  );
   const recent = played.slice(-5).reverse().map((g) => `${label(g)} ${g.home ? "vs" : "at"} ${g.opponent} ${g.runs_for > g.runs_against ? "W" : "L"} ${g.runs_for}-${g.runs_against}`);
   same(
     await page.locator(".home-recent-game").evaluateAll((bs) => bs.map((b) => [...b.children].map((s) => s.textContent.trim()).join(" "))),
@@ -175,9 +238,18 @@ await journey("training", async ({ page, shoot, shootSizes }) => {
   const shown_notes = await page.locator(".home-notes li").evaluateAll((lis) => lis.map((li) => li.textContent.replace(/\s+/g, " ").trim()));
   same(shown_notes, notes.map((n) => `${n.label} ${n.title}`), `Around the league lists week ${week}'s ${notes.length} notes`);
   await no_error_line(page, "Home");
+  watcher.clean("Home");
   await shootSizes("home");
+  // The page's lower half: the last game, Recent, the conference and the RPI list.
+  await page.locator(".home-columns").scrollIntoViewIfNeeded();
+  await shootSizes("home-lower");
 
-  // Rankings: the RPI Top 25, cell by cell.
+  // Rankings: the RPI Top 25, cell by cell. The preseason poll and the
+  // odds belong to the previews, which this build may not have yet: the
+  // bridge answers 404 for them and the screen does without.
+  const absent = [];
+  const on_absent = (r) => r.url().endsWith("/invoke") && r.status() === 404 && absent.push(JSON.parse(r.request().postData()).command);
+  page.on("response", on_absent);
   await nav(page, "Rankings").click();
   await page.getByRole("heading", { name: "Rankings" }).waitFor({ timeout: 15000 });
   check((await page.getByRole("button", { name: "RPI Top 25" }).getAttribute("aria-pressed")) === "true", "Rankings opens on the RPI Top 25 once games are played");
@@ -210,6 +282,13 @@ await journey("training", async ({ page, shoot, shootSizes }) => {
   await pane(page).getByRole("heading", { name: detail.school }).waitFor({ timeout: 15000 });
   check(true, `the detail shows ${detail.school}`);
   await no_error_line(page, "Rankings");
+  page.off("response", on_absent);
+  check(absent.every((c) => c === "preseason_poll" || c === "standings_odds"), `only the previews' commands are missing (${absent.join(", ") || "none"})`);
+  for (const _ of absent) {
+    const at = watcher.problems.findIndex((p) => p.includes("status of 404"));
+    if (at >= 0) watcher.problems.splice(at, 1);
+  }
+  watcher.clean("Rankings");
   await shootSizes("rankings");
 
   // Stats: every batting and pitching row of team_stats, as the screen writes it.
@@ -242,5 +321,6 @@ await journey("training", async ({ page, shoot, shootSizes }) => {
   });
   check(outs.every((v, i) => i === 0 || outs[i - 1] >= v), "most innings first");
   await no_error_line(page, "Stats");
+  watcher.clean("Stats");
   await shootSizes("stats-pitching");
 });

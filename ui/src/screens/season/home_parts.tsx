@@ -1,10 +1,11 @@
 // Pieces of the Home page that stand alone: the RPI line, the starter card,
 // the stage names, the linescore and the week's national-rank tape.
 
-import type { BoxScore, StarterCard, TeamRank } from "../../api/commands";
+import type { BoxScore, BoxTeam, StarterCard, TeamRank } from "../../api/commands";
 import { formatInnings, formatRunAverage } from "../../kit/format";
 import { rename } from "../../naming/naming";
 import { ordinal, rank_bar, rpi_line } from "./home_rules";
+import { inning_cells } from "./rules";
 
 export function stage_name(stage: string): string {
   switch (stage) {
@@ -57,11 +58,27 @@ export function StarterCardView({ weekday, card }: { weekday: string; card: Star
   );
 }
 
-export function Linescore({ box }: { box: BoxScore }) {
-  const innings = Math.max(9, ...box.teams.map((t) => t.innings.length));
-  const cols = Array.from({ length: innings }, (_, i) => i);
+function LineRow({ team, line }: { team: BoxTeam; line: readonly string[] }) {
   return (
-    <table className="home-linescore num">
+    <tr>
+      <th scope="row">{team.school}</th>
+      {line.map((text, i) => (
+        <td key={i}>{text}</td>
+      ))}
+      <td className="is-total">{team.runs}</td>
+      <td>{team.hits}</td>
+      <td>{team.errors}</td>
+    </tr>
+  );
+}
+
+// Away side first, as the box score lists them.
+export function Linescore({ box }: { box: BoxScore }) {
+  const [away, home] = box.teams;
+  const cells = inning_cells(away.innings, home.innings);
+  const cols = Array.from({ length: cells.columns }, (_, i) => i);
+  return (
+    <table className="home-linescore num" aria-label="Line score">
       <thead>
         <tr>
           <th />
@@ -74,17 +91,8 @@ export function Linescore({ box }: { box: BoxScore }) {
         </tr>
       </thead>
       <tbody>
-        {box.teams.map((t) => (
-          <tr key={t.program_id}>
-            <th scope="row">{t.school}</th>
-            {cols.map((i) => (
-              <td key={i}>{t.innings[i] ?? ""}</td>
-            ))}
-            <td className="is-total">{t.runs}</td>
-            <td>{t.hits}</td>
-            <td>{t.errors}</td>
-          </tr>
-        ))}
+        <LineRow team={away} line={cells.away} />
+        <LineRow team={home} line={cells.home} />
       </tbody>
     </table>
   );
