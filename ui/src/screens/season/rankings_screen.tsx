@@ -49,6 +49,8 @@ function ChanceCell({ p }: { p: number }) {
   );
 }
 
+// A narrow window keeps the rank, the team, the record and the rating (and
+// the odds); the detail beside the table carries the résumé.
 function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsRow>[] {
   const columns: Column<RankingsRow>[] = [
     {
@@ -78,15 +80,16 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
     },
     { key: "overall", label: "Overall", align: "right", sort: (r) => (r.w + r.l === 0 ? 0 : r.w / (r.w + r.l)), render: (r) => `${r.w}-${r.l}` },
     { key: "rating", label: "Rating", title: "RPI", align: "right", sort: (r) => r.rpi ?? -1, render: (r) => rpi_text(r.rpi) },
-    { key: "sos", label: "SoS", title: "Strength of schedule rank, 1 hardest", align: "right", sort: (r) => r.sos_rank ?? Number.MAX_SAFE_INTEGER, render: (r) => r.sos_rank ?? "—" },
-    { key: "vs50", label: "vs 50", title: "Record against the RPI top 50", align: "right", sort: (r) => r.vs_top50[0] - r.vs_top50[1], render: (r) => pair_text(r.vs_top50) },
-    { key: "l10", label: "L10", title: "Last 10 games", align: "right", sort: (r) => r.last10[0] - r.last10[1], render: (r) => pair_text(r.last10) },
-    { key: "strk", label: "Strk", title: "Streak", align: "right", sort: (r) => r.streak, render: (r) => streak_cell(r.streak) },
+    { key: "sos", label: "SoS", title: "Strength of schedule rank, 1 hardest", align: "right", hide: 2, sort: (r) => r.sos_rank ?? Number.MAX_SAFE_INTEGER, render: (r) => r.sos_rank ?? "—" },
+    { key: "vs50", label: "vs 50", title: "Record against the RPI top 50", align: "right", hide: 1, sort: (r) => r.vs_top50[0] - r.vs_top50[1], render: (r) => pair_text(r.vs_top50) },
+    { key: "l10", label: "L10", title: "Last 10 games", align: "right", hide: 1, sort: (r) => r.last10[0] - r.last10[1], render: (r) => pair_text(r.last10) },
+    { key: "strk", label: "Strk", title: "Streak", align: "right", hide: 1, sort: (r) => r.streak, render: (r) => streak_cell(r.streak) },
     {
       key: "diff",
       label: "Diff",
       title: "Run differential",
       align: "right",
+      hide: 2,
       sort: (r) => r.runs_for - r.runs_against,
       render: (r) => {
         const d = r.runs_for - r.runs_against;
