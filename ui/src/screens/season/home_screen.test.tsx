@@ -1,4 +1,4 @@
-import { act, cleanup, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import { ShellContext, type ShellApi } from "../../shell/context";
@@ -137,5 +137,28 @@ describe("Home", () => {
     await show_home({ week_notes: () => Promise.reject("database error: disk I/O error") });
     expect(screen.queryByText("Around the league")).toBeNull();
     expect(screen.queryByText(/disk I\/O/)).toBeNull();
+  });
+
+  it("lists the RPI top 10 without a switch until there are moves, then the risers and fallers", async () => {
+    const rpi_rows = () =>
+      within(screen.getByRole("table", { name: "RPI list" }))
+        .getAllByRole("row")
+        .map((r) => within(r).getAllByRole("cell").map((c) => c.textContent));
+    await show_home({});
+    expect(screen.queryByRole("group", { name: "RPI list" })).toBeNull();
+    expect(rpi_rows().map((r) => r[0])).toEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"]);
+    cleanup();
+
+    const move = (program_id: number, rank: number, prior: number) => ({ program_id, school: `School ${program_id}`, w: 3, l: 1, rank, prior });
+    await show_home({ rpi_moves: [move(4, 4, 12), move(2, 2, 5), move(6, 6, 1), move(1, 1, 1)] });
+    const list = screen.getByRole("group", { name: "RPI list" });
+    expect(within(list).getByRole("button", { name: "Top 10" })).toHaveProperty("ariaPressed", "true");
+    fireEvent.click(within(list).getByRole("button", { name: "Risers" }));
+    expect(rpi_rows()).toEqual([
+      ["4", "School 4", "▲8", "3-1"],
+      ["2", "School 2", "▲3", "3-1"],
+    ]);
+    fireEvent.click(within(list).getByRole("button", { name: "Fallers" }));
+    expect(rpi_rows()).toEqual([["6", "School 6", "▼5", "3-1"]]);
   });
 });
