@@ -1,7 +1,7 @@
 // Training, the start of the season and the in-season overview screens in a
 // real browser against the loopback bridge: a pick made on Training shows a
 // toast and takes one off the sidebar's badge, the start-of-season
-// confirmation names the picks left, and after a simmed week Home, Rankings
+// confirmation names the picks left, and after two simmed weeks Home, Rankings
 // and Stats show, cell by cell, what the commands answer. Screenshots of the
 // three at 1400x900 and 1024x680.
 // Run: node training_and_home_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
@@ -82,9 +82,12 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   const left = after.max - after.used;
   check(Number(/(\d+)/.exec(text)[1]) === left, `the confirmation names ${left} unused picks ("${text.trim()}")`);
   await confirm.click();
+  // Two weeks: by then some programs have won seven straight and the
+  // league has notes.
   await headerAction(page, "Sim Week 1").click({ timeout: 20000 });
-  await headerAction(page, "Sim Week 2").waitFor({ timeout: 60000 });
-  check(true, "a week simmed through the header's action");
+  await headerAction(page, "Sim Week 2").click({ timeout: 60000 });
+  await headerAction(page, "Sim Week 3").waitFor({ timeout: 60000 });
+  check(true, "two weeks simmed through the header's action");
   // The sim's result leaves by itself; only the phases' hints stay, until
   // the user closes them.
   const hints = ["Preseason", "Regular season"];
