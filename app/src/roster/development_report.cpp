@@ -23,11 +23,6 @@ constexpr std::string_view kReport =
     "WHERE d.year = ?1 AND p.program_id = ?2 AND p.status = 'rostered' "
     "ORDER BY d.ovr_after - d.ovr_before DESC";
 
-std::span<const std::string_view> rating_names(Position position) {
-    if (is_pitcher(position)) return kPitchingRatingNames;
-    return kHittingRatingNames;
-}
-
 }  // namespace
 
 std::optional<RatingMap> parse_rating_map(std::string_view text) {

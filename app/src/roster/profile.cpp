@@ -58,11 +58,6 @@ constexpr std::string_view kDevelopmentRows =
 constexpr std::int64_t kHitterGamesToCount = 10;
 constexpr std::int64_t kPitcherAppearancesToCount = 6;
 
-std::span<const std::string_view> rating_names(Position listed) {
-    if (is_pitcher(listed)) return kPitchingRatingNames;
-    return kHittingRatingNames;
-}
-
 // The values of a ratings text in set order; all missing when it is no
 // rating map.
 std::vector<std::optional<std::int32_t>> snapshot_ratings(std::string_view text, Position listed) {
@@ -86,10 +81,6 @@ json::Value optional_ratings_json(const std::vector<std::optional<std::int32_t>>
 }
 
 }  // namespace
-
-void position_field_json(json::Value& object, std::string key, std::optional<Position> value) {
-    object.add(std::move(key), value ? json::Value(position_text(*value)) : json::Value());
-}
 
 Result<ShownStatus> display_status(std::string_view stored, std::int64_t hs_class,
                                    std::int64_t year, const std::vector<ProfileSeason>& seasons) {

@@ -6,7 +6,6 @@
 // recruit's ratings stay hidden. It only reads.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,9 +83,6 @@ struct PlayerProfile {
     std::vector<ProfileHonor> honors;
     std::optional<BoosterLink> booster;
 };
-
-// Adds `key`: the position's text, or null.
-void position_field_json(json::Value& object, std::string key, std::optional<Position> value);
 
 // From the stored status, his class year, the current year and his season
 // list (its last entry is his last season). A status the save should not

@@ -76,6 +76,10 @@ void ratings_json(json::Value& object, std::string key, std::span<const std::int
     object.add(std::move(key), json::Value(std::move(list)));
 }
 
+void position_field_json(json::Value& object, std::string key, std::optional<Position> value) {
+    object.add(std::move(key), value ? json::Value(position_text(*value)) : json::Value());
+}
+
 json::Value roster_row_json(const RosterRow& r) {
     json::Value v = json::Object{};
     v.add("id", r.id);

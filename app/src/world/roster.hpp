@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,5 +67,7 @@ Result<ProgramRoster> load_roster_rows(Db& db, std::int64_t program_id, std::int
 json::Value roster_row_json(const RosterRow& row);
 // Adds `key`: [ ...values ] to an object; an empty list is [].
 void ratings_json(json::Value& object, std::string key, std::span<const std::int32_t> values);
+// Adds `key`: the position's text, or null without one.
+void position_field_json(json::Value& object, std::string key, std::optional<Position> value);
 
 }  // namespace tp
