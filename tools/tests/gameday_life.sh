@@ -7,31 +7,7 @@
 # Usage: gameday_life.sh <run-commands>
 set -u
 RUN="$1"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-failed=0
-
-# Runs the "command => pattern" lines of standard input in one runner process
-# on the data folder $DATA; the answers stay in $WORK/got.
-phase() {
-    export XDG_DATA_HOME="$DATA" HOME="$DATA"
-    cat > "$WORK/phase"
-    sed 's/ => .*//' "$WORK/phase" > "$WORK/cmds"
-    sed 's/^.* => //' "$WORK/phase" > "$WORK/want"
-    "$RUN" < "$WORK/cmds" > "$WORK/got"
-    n=0
-    while IFS= read -r want <&3; do
-        n=$((n + 1))
-        got=$(sed -n "${n}p" "$WORK/got")
-        if ! printf '%s\n' "$got" | grep -Eq -- "$want"; then
-            echo "answer $n: expected /$want/"
-            echo "     got: $(printf '%s' "$got" | cut -c1-400)"
-            failed=1
-        fi
-    done 3< "$WORK/want"
-}
-
-answer() { sed -n "$1p" "$WORK/got"; }
+. "$(dirname "$0")/lib.sh"
 
 NEW='{"cmd":"create_save","args":{"name":"Game Day","universe":null,"rules":null}} => "phase":"preseason"
 {"cmd":"choose_program","args":{"programId":7,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}} => "user_program_id":7
@@ -109,8 +85,4 @@ if command -v sqlite3 > /dev/null; then
     [ "$kept" = "1 0 " ] || { echo "stored game: expected '1 0 ', got '$kept'"; failed=1; }
 fi
 
-if [ $failed -ne 0 ]; then
-    echo "FAILED"
-    exit 1
-fi
-echo "all answers as expected"
+finish

@@ -5,38 +5,8 @@
 # Usage: save_life.sh <run-commands>
 set -u
 RUN="$1"
-DATA=$(mktemp -d)
-trap 'rm -rf "$DATA"' EXIT
-export XDG_DATA_HOME="$DATA"
+. "$(dirname "$0")/lib.sh"
 SAVES="$DATA/com.quennel.tovranepellmaw/saves"
-failed=0
-
-# Runs the "command => pattern" lines read from standard input in one runner
-# process and checks each answer against its extended regular expression.
-# The answers stay in $DATA/got for further checks.
-phase() {
-    cat > "$DATA/phase"
-    sed 's/ => .*//' "$DATA/phase" > "$DATA/cmds"
-    sed 's/^.* => //' "$DATA/phase" > "$DATA/want"
-    "$RUN" < "$DATA/cmds" > "$DATA/got"
-    status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "the runner exited with status $status"
-        failed=1
-    fi
-    n=0
-    while IFS= read -r want <&3; do
-        n=$((n + 1))
-        got=$(sed -n "${n}p" "$DATA/got")
-        if ! printf '%s\n' "$got" | grep -Eq -- "$want"; then
-            echo "answer $n: expected /$want/"
-            echo "     got: $(printf '%s' "$got" | cut -c1-400)"
-            failed=1
-        fi
-    done 3< "$DATA/want"
-}
-
-answer() { sed -n "$1p" "$DATA/got"; }
 
 STATE_NEW='"save_id":"spring-2027","name":"Spring 2027","year":2027,"phase":"preseason","user_program_id":null'
 SPLIT='^\{"err":"split all 100 points, 50 at most on any one rating"\}$'
@@ -137,8 +107,4 @@ phase <<EOT
 {"cmd":"list_saves"} => ^\{"ok":\[\{"id":"
 EOT
 
-if [ $failed -ne 0 ]; then
-    echo "FAILED"
-    exit 1
-fi
-echo "all answers as expected"
+finish

@@ -7,33 +7,9 @@
 # Usage: season_life.sh <run-commands>
 set -u
 RUN="$1"
-DATA=$(mktemp -d)
-trap 'rm -rf "$DATA"' EXIT
-export XDG_DATA_HOME="$DATA"
-export HOME="$DATA"
-failed=0
-
-# Runs the "command => pattern" lines of standard input in one runner process
-# and checks each answer against its extended regular expression; the
-# answers stay in $DATA/got.
-phase() {
-    cat > "$DATA/phase"
-    sed 's/ => .*//' "$DATA/phase" > "$DATA/cmds"
-    sed 's/^.* => //' "$DATA/phase" > "$DATA/want"
-    "$RUN" < "$DATA/cmds" > "$DATA/got"
-    n=0
-    while IFS= read -r want <&3; do
-        n=$((n + 1))
-        got=$(sed -n "${n}p" "$DATA/got" | sed 's/"naming":{[^}]*},//')
-        if ! printf '%s\n' "$got" | grep -Eq -- "$want"; then
-            echo "answer $n: expected /$want/"
-            echo "     got: $(printf '%s' "$got" | cut -c1-400)"
-            failed=1
-        fi
-    done 3< "$DATA/want"
-}
-
-answer() { sed -n "$1p" "$DATA/got"; }
+. "$(dirname "$0")/lib.sh"
+# The naming block is checked on its own; the patterns leave it out.
+answer_filter() { sed 's/"naming":{[^}]*},//'; }
 
 # The game state's season fields: phase, year, next day, week, whether the
 # phase may be left, and the user's postseason standing.
@@ -101,8 +77,4 @@ phase <<EOT
 {"cmd":"close_save"} => ^\{"ok":null\}$
 EOT
 
-if [ $failed -ne 0 ]; then
-    echo "FAILED"
-    exit 1
-fi
-echo "all answers as expected"
+finish

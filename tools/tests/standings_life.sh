@@ -5,33 +5,7 @@
 # Usage: standings_life.sh <run-commands>
 set -u
 RUN="$1"
-DATA=$(mktemp -d)
-trap 'rm -rf "$DATA"' EXIT
-export XDG_DATA_HOME="$DATA"
-export HOME="$DATA"
-failed=0
-
-# Runs the "command => pattern" lines of standard input in one runner process
-# and checks each answer against its extended regular expression; the
-# answers stay in $DATA/got.
-phase() {
-    cat > "$DATA/phase"
-    sed 's/ => .*//' "$DATA/phase" > "$DATA/cmds"
-    sed 's/^.* => //' "$DATA/phase" > "$DATA/want"
-    "$RUN" < "$DATA/cmds" > "$DATA/got"
-    n=0
-    while IFS= read -r want <&3; do
-        n=$((n + 1))
-        got=$(sed -n "${n}p" "$DATA/got")
-        if ! printf '%s\n' "$got" | grep -Eq -- "$want"; then
-            echo "answer $n: expected /$want/"
-            echo "     got: $(printf '%s' "$got" | cut -c1-400)"
-            failed=1
-        fi
-    done 3< "$DATA/want"
-}
-
-answer() { sed -n "$1p" "$DATA/got"; }
+. "$(dirname "$0")/lib.sh"
 count_in() { answer "$1" | grep -o "$2" | wc -l; }
 
 NAME='"[^"]+"'
@@ -54,8 +28,4 @@ EOT
 # The built-in league: 310 programs, each in one conference.
 [ "$(count_in 4 '"program_id":')" -eq 310 ] || { echo "standings list $(count_in 4 '"program_id":') programs"; failed=1; }
 
-if [ $failed -ne 0 ]; then
-    echo "FAILED"
-    exit 1
-fi
-echo "all answers as expected"
+finish

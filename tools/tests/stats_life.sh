@@ -5,13 +5,9 @@
 # Usage: stats_life.sh <run-commands>
 set -u
 RUN="$1"
-DATA=$(mktemp -d)
-trap 'rm -rf "$DATA"' EXIT
-export XDG_DATA_HOME="$DATA"
-export HOME="$DATA"
-failed=0
+. "$(dirname "$0")/lib.sh"
 
-cat > "$DATA/phase" <<'EOT'
+phase <<'EOT'
 {"cmd":"team_stats","args":{"programId":1}} => ^\{"err":"no save is open"\}$
 {"cmd":"box_score","args":{"gameId":1}} => ^\{"err":"no save is open"\}$
 {"cmd":"create_save","args":{"name":"Stats Life","universe":null,"rules":null}} => "save_id":"stats-life"
@@ -24,22 +20,5 @@ cat > "$DATA/phase" <<'EOT'
 {"cmd":"box_score","args":{"gameId":1.5}} => ^\{"err":"invalid args `gameId` for command `box_score`: 
 {"cmd":"close_save"} => ^\{"ok":null\}$
 EOT
-sed 's/ => .*//' "$DATA/phase" > "$DATA/cmds"
-sed 's/^.* => //' "$DATA/phase" > "$DATA/want"
-"$RUN" < "$DATA/cmds" > "$DATA/got"
-n=0
-while IFS= read -r want <&3; do
-    n=$((n + 1))
-    got=$(sed -n "${n}p" "$DATA/got")
-    if ! printf '%s\n' "$got" | grep -Eq -- "$want"; then
-        echo "answer $n: expected /$want/"
-        echo "     got: $(printf '%s' "$got" | cut -c1-400)"
-        failed=1
-    fi
-done 3< "$DATA/want"
 
-if [ $failed -ne 0 ]; then
-    echo "FAILED"
-    exit 1
-fi
-echo "all answers as expected"
+finish
