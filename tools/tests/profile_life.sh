@@ -7,13 +7,31 @@
 # Usage: profile_life.sh <run-commands>
 set -u
 RUN="$1"
-DATA=$(mktemp -d)
-trap 'rm -rf "$DATA"' EXIT
-export XDG_DATA_HOME="$DATA"
-export HOME="$DATA"
+. "$(dirname "$0")/lib.sh"
 
-cat > "$DATA/check.mjs" <<'EOT'
+phase <<'EOT'
+{"cmd":"player_profile","args":{"playerId":1}} => ^\{"err":"no save is open"\}$
+{"cmd":"player_history","args":{"playerId":1}} => ^\{"err":"no save is open"\}$
+{"cmd":"development_report","args":{"programId":1}} => ^\{"err":"no save is open"\}$
+{"cmd":"create_save","args":{"name":"Profile Life","universe":null,"rules":null}} => "save_id":"profile-life"
+{"cmd":"choose_program","args":{"programId":7,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}} => "user_program_id":7
+{"cmd":"advance"} => "phase":"regular_season"
+{"cmd":"sim","args":{"scope":"week"}} => "phase":"regular_season"
+{"cmd":"player_profile","args":{"playerId":99999999}} => ^\{"err":"save file is damaged: no player 99999999"\}$
+{"cmd":"player_profile","args":{}} => ^\{"err":"command player_profile missing required key playerId"\}$
+{"cmd":"player_profile","args":{"playerId":"7"}} => ^\{"err":"invalid args `playerId` for command `player_profile`: 
+{"cmd":"player_history","args":{"playerId":99999999}} => ^\{"ok":\[\]\}$
+{"cmd":"development_report","args":{"programId":7}} => ^\{"ok":\[\]\}$
+{"cmd":"team_stats","args":{"programId":7}} => "batting":\[\{
+EOT
+
+# The game-state record after the week and the team's lines, for the checks.
+answer 7 > "$WORK/state.json"
+answer 13 > "$WORK/stats.json"
+
+cat > "$WORK/check.mjs" <<'EOT'
 import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 
 const run = process.argv[2];
 let failed = false;
@@ -44,33 +62,10 @@ const pick = (o, keys) => Object.fromEntries(keys.map((k) => [k, o[k]]));
 const PROGRAM = 7;
 const OPEN = { cmd: "open_save", args: { id: "profile-life" } };
 
-// 1. Refusals, a new save with a week played, and the team's lines.
-const first = answers([
-  { cmd: "player_profile", args: { playerId: 1 } },
-  { cmd: "player_history", args: { playerId: 1 } },
-  { cmd: "development_report", args: { programId: 1 } },
-  { cmd: "create_save", args: { name: "Profile Life", universe: null, rules: null } },
-  {
-    cmd: "choose_program",
-    args: { programId: PROGRAM, firstName: "Ann", lastName: "Lee", recruiting: 34, scouting: 33, development: 33 },
-  },
-  { cmd: "advance" },
-  { cmd: "sim", args: { scope: "week" } },
-  { cmd: "team_stats", args: { programId: PROGRAM } },
-  { cmd: "player_profile", args: { playerId: 99999999 } },
-  { cmd: "player_profile", args: {} },
-  { cmd: "player_history", args: { playerId: 99999999 } },
-  { cmd: "development_report", args: { programId: PROGRAM } },
-  { cmd: "game_state" },
-]);
-for (let i = 0; i < 3; i++) same(first[i], { err: "no save is open" }, `answer ${i + 1}`);
-for (let i = 3; i < 7; i++) ok(first[i], `answer ${i + 1}`);
-const stats = ok(first[7], "team_stats");
-same(first[8], { err: "save file is damaged: no player 99999999" }, "unknown player");
-same(first[9], { err: "command player_profile missing required key playerId" }, "missing id");
-same(first[10], { ok: [] }, "history of an unknown player");
-same(first[11], { ok: [] }, "report before any development");
-const year = ok(first[12], "game_state").year;
+// The year after the week and the team's lines, from the first phase.
+const work = process.argv[3];
+const year = ok(JSON.parse(readFileSync(`${work}/state.json`, "utf8")), "sim").year;
+const stats = ok(JSON.parse(readFileSync(`${work}/stats.json`, "utf8")), "team_stats");
 
 const hitter = stats.batting[0];
 const pitcher = stats.pitching[0];
@@ -79,7 +74,7 @@ if (!hitter || !pitcher) {
   process.exit(1);
 }
 
-// 2. The two players' profiles.
+// 1. The two players' profiles.
 const [, hitterProfile, pitcherProfile] = answers([
   OPEN,
   { cmd: "player_profile", args: { playerId: hitter.player_id } },
@@ -89,7 +84,7 @@ const [, hitterProfile, pitcherProfile] = answers([
 const BATTING = ["g", "pa", "ab", "r", "h", "doubles", "triples", "hr", "rbi", "bb", "so", "hbp", "sb", "cs", "sf"];
 const PITCHING = ["g", "gs", "w", "l", "sv", "outs", "h", "r", "er", "bb", "so", "hr", "hbp", "fip_base"];
 
-// 3. Each game of each log against its box score.
+// 2. Each game of each log against its box score.
 for (const [profile, line, side] of [
   [hitterProfile, hitter, "batting"],
   [pitcherProfile, pitcher, "pitching"],
@@ -150,11 +145,9 @@ for (const [profile, line, side] of [
   same(days, [...days].sort((a, b) => a - b), `${who} log order`);
 }
 
-if (failed) {
-  console.log("FAILED");
-  process.exit(1);
-}
-console.log(`all answers as expected (${hitterProfile.games.length} and ${pitcherProfile.games.length} games)`);
+console.log(`${hitterProfile.games.length} and ${pitcherProfile.games.length} games checked`);
+process.exit(failed ? 1 : 0);
 EOT
 
-node "$DATA/check.mjs" "$RUN"
+node "$WORK/check.mjs" "$RUN" "$WORK" || failed=1
+finish
