@@ -27,6 +27,12 @@ constexpr int rating_set_length(Position p) {
     return is_pitcher(p) ? kPitchingRatingCount : kHittingRatingCount;
 }
 
+// The names of the rating set a position carries, in set order.
+constexpr std::span<const std::string_view> rating_names(Position p) {
+    if (is_pitcher(p)) return kPitchingRatingNames;
+    return kHittingRatingNames;
+}
+
 // Weights in percent, rows in Position order; only the first set-length
 // columns of a row are used. Every row sums to 100.
 inline constexpr std::array<std::array<int, kHittingRatingCount>, kPositionCount> kRatingWeights = {

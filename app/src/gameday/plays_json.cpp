@@ -6,6 +6,7 @@
 
 #include "gameday/json_fields.hpp"
 #include "gameday/side_json.hpp"
+#include "world/roster.hpp"
 
 namespace tp {
 
@@ -33,7 +34,7 @@ json::Value play_to_json(const PlayEvent& play) {
     o.add("runs", static_cast<unsigned>(play.runs));
     o.add("bases", static_cast<unsigned>(play.bases));
     o.add("pitches", static_cast<unsigned>(play.pitches));
-    o.add("zone", play.zone ? json::Value(position_text(*play.zone)) : json::Value());
+    position_field_json(o, "zone", play.zone);
     o.add("moves", std::move(moves));
     return o;
 }

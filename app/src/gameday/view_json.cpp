@@ -7,6 +7,7 @@
 #include "gameday/action_json.hpp"
 #include "gameday/plays_json.hpp"
 #include "gameday/side_json.hpp"
+#include "world/roster.hpp"
 
 namespace tp {
 
@@ -132,7 +133,7 @@ json::Value substitution(const SubEvent& s) {
     o.add("kind", sub_kind_text(s.kind));
     o.add("player_in", s.player_in);
     o.add("player_out", s.player_out);
-    o.add("position", s.position ? json::Value(position_text(*s.position)) : json::Value());
+    position_field_json(o, "position", s.position);
     return o;
 }
 

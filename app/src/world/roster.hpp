@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct ProgramRoster {
 
 // "IN" for this year's class, then "FR" to "SR", else "--".
 std::string_view class_label(std::int64_t year, std::int64_t hs_class);
+// The class of a season he plays: "FR" to "SR" in his first four college
+// years (the first is hs_class + 1), "--" before and after them.
+std::string_view college_class(std::int64_t year, std::int64_t hs_class);
 
 // The player columns every roster reader selects, in this order; the
 // thirteen ratings start at kRosterRatingColumn.
@@ -63,5 +67,7 @@ Result<ProgramRoster> load_roster_rows(Db& db, std::int64_t program_id, std::int
 json::Value roster_row_json(const RosterRow& row);
 // Adds `key`: [ ...values ] to an object; an empty list is [].
 void ratings_json(json::Value& object, std::string key, std::span<const std::int32_t> values);
+// Adds `key`: the position's text, or null without one.
+void position_field_json(json::Value& object, std::string key, std::optional<Position> value);
 
 }  // namespace tp
