@@ -9,6 +9,7 @@ import type { ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
+import { GameDayScreen } from "../screens/gameday/gameday_screen";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
 import { PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ScheduleScreen } from "../screens/season/schedule_screen";
@@ -26,6 +27,7 @@ type Screen = ComponentType;
 
 // By navigation key; `program` and `conference` are the two page screens.
 export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
+  game: GameDayScreen,
   lineup: LineupScreen,
   roster: RosterPage,
   positions: PositionsPage,
