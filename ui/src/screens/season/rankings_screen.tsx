@@ -223,7 +223,8 @@ export function RankingsScreen() {
   const error = standings.error ?? poll.error;
   return (
     <Page className="rankings">
-      <ShellHeader title="Rankings" />
+      {/* The table's Overall column already gives every record, the user's too. */}
+      <ShellHeader title="Rankings" record={false} />
       <RankingsView standings={standings.data} poll={poll.data ?? []} odds={odds.data ?? null} userProgram={game.user_program_id} error={error} />
     </Page>
   );
