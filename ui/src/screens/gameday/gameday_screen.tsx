@@ -117,6 +117,7 @@ export function GameDayScreen() {
       (next) => {
         if (!live) return;
         if (scheduled.current === null && !next.started) scheduled.current = next.state.teams[next.user_side].pitcher.id;
+        setError(null);
         void receive(next);
       },
       (reason: unknown) => {

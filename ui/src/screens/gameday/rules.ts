@@ -19,44 +19,34 @@ import { formatInnings, formatRate, formatRunAverage, MINUS } from "../../kit/fo
 import type { Toast } from "../../kit/toast";
 import { stage_name } from "../season/home_parts";
 import { ordinal } from "../season/home_rules";
-import type { Speed } from "./plays";
 
 export { ordinal };
 
 // ---- Settings ---------------------------------------------------------------
 
 export type Stops = "advice" | "chances" | "late";
-export const SPEED_KEY = "gameday.speed";
 export const STOPS_KEY = "gameday.stops";
 
-function read(key: string): string | null {
+// The speed is the settings dialog's too; it keeps the reader and writer.
+export { gameday_speed as stored_speed, set_gameday_speed as store_speed } from "../../shell/hints";
+
+export function stored_stops(): Stops {
+  let v: string | null = null;
   try {
-    return window.localStorage.getItem(key);
+    v = window.localStorage.getItem(STOPS_KEY);
   } catch {
-    return null;
+    // An unreadable store gives the default.
   }
+  return v === "advice" || v === "late" ? v : "chances";
 }
 
-function write(key: string, value: string): void {
+export function store_stops(stops: Stops): void {
   try {
-    window.localStorage.setItem(key, value);
+    window.localStorage.setItem(STOPS_KEY, stops);
   } catch {
     // A storage that refuses keeps the choice for this visit only.
   }
 }
-
-export function stored_speed(): Speed {
-  const v = read(SPEED_KEY);
-  return v === "fast" || v === "instant" ? v : "normal";
-}
-
-export function stored_stops(): Stops {
-  const v = read(STOPS_KEY);
-  return v === "advice" || v === "late" ? v : "chances";
-}
-
-export const store_speed = (speed: Speed) => write(SPEED_KEY, speed);
-export const store_stops = (stops: Stops) => write(STOPS_KEY, stops);
 
 // ---- Auto-play --------------------------------------------------------------
 
