@@ -61,12 +61,12 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
     await page.setViewportSize({ width: 1400, height: 900 });
   };
 
-  // The user's record as the schedule has it: all games played, and the
-  // conference games among them.
+  // The user's record as the schedule has it: every game played, the
+  // postseason's too, and the conference games among them.
   const schedule_record = async () => {
     const games = (await call(page, "schedule", { programId: program.id })).filter((g) => g.runs_for !== null);
     const won = (g) => g.runs_for > g.runs_against;
-    const conf = games.filter((g) => g.conference && g.stage === "regular");
+    const conf = games.filter((g) => g.conference);
     const w = games.filter(won).length;
     const cw = conf.filter(won).length;
     return { w, l: games.length - w, conf_w: cw, conf_l: conf.length - cw, played: games.length };
@@ -98,7 +98,7 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
     }
     check(true, `${screen}: the header reads "${expected}"`);
     const counted = await schedule_record();
-    if (with_record && (state.phase === "regular_season" || counted.played === 0)) {
+    if (with_record) {
       check(
         (record === null && counted.played === 0) ||
           (row.w === counted.w && row.l === counted.l && row.conf_w === counted.conf_w && row.conf_l === counted.conf_l),
@@ -323,6 +323,8 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
   await page.waitForFunction(() => document.querySelector(".page-header .eyebrow")?.textContent?.includes("Season Review"), null, sim_wait);
   state = await screen_done("Season Review", "16-season-review");
   check(state.phase === "postseason_wrap", "the season is in its review");
+  await headerAction(page, "Continue to Budget").waitFor(wait);
+  check(true, "and the header offers Continue to Budget");
 
   console.log(`# the first season took ${((Date.now() - started) / 1000).toFixed(1)} s`);
 });
