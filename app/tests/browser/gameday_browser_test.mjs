@@ -18,6 +18,9 @@ const live_view = (page) => call(page, "game_day", PICK);
 const user_bats = (v) => v.state.top === (v.user_side === 0);
 
 async function shoot_both(page, shoot, name) {
+  // The shell's notices and a play still on the field would hide the page.
+  for (const dismiss of await page.locator(".toasts").getByRole("button", { name: "Dismiss" }).all()) await dismiss.click();
+  await page.waitForFunction(() => !document.querySelector(".gd-ball, .gd-banner"), null, { timeout: 20000 });
   for (const [width, height] of SIZES) {
     await page.setViewportSize({ width, height });
     await shoot(`${name}-${width}x${height}`);
@@ -38,6 +41,14 @@ async function play_until(page, wanted, what) {
   throw new Error(`no ${what} in 40 plate appearances`);
 }
 
+// A reload cuts off the old page's calls still in flight; those are not the
+// new page's faults.
+async function reopen(page, watcher) {
+  await openSave(page);
+  const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
+  watcher.problems.splice(0, watcher.problems.length, ...kept);
+}
+
 function shown_state(page) {
   return page.evaluate(() => ({
     inning: document.querySelector(".gd-inning-number")?.textContent ?? "",
@@ -50,7 +61,7 @@ function shown_state(page) {
 await journey("gameday", async ({ page, shoot, watcher }) => {
   const program = await newSave(page, "Game Day");
   await call(page, "advance");
-  await openSave(page);
+  await reopen(page, watcher);
   await headerAction(page, "Play Next Game").click({ timeout: 15000 });
 
   // The pregame page.
@@ -60,14 +71,16 @@ await journey("gameday", async ({ page, shoot, watcher }) => {
   check((await page.getByRole("heading", { level: 1 }).textContent()) === title, `Game Day opens on ${title}`);
   check(!first.started, "the game has not started before Play Ball");
   await page.getByText("Click a hitter to change him").waitFor();
+  const names = first.state.teams[first.user_side].lineup.map((s) => first.players[s.id].name);
   await page.locator(".gd-order .gd-arrow").nth(1).click(); // the leadoff man down one
   await page.getByText("Today only").waitFor();
+  await page.locator(".gd-order tbody tr .gd-link").first().filter({ hasText: names[1] }).waitFor({ timeout: 15000 });
   const swapped = await page.locator(".gd-order tbody tr .gd-link").allTextContents();
-  const names = first.state.teams[first.user_side].lineup.map((s) => first.players[s.id].name);
   check(swapped[0] === names[1] && swapped[1] === names[0], "a pick edit comes back as today's order");
   await page.getByRole("button", { name: "Card Lineup", exact: true }).click();
   await page.getByText("Click a hitter to change him").waitFor();
-  check((await page.locator(".gd-order tbody tr .gd-link").allTextContents())[0] === names[0], "Card Lineup puts the card's order back");
+  await page.locator(".gd-order tbody tr .gd-link").first().filter({ hasText: names[0] }).waitFor({ timeout: 15000 });
+  check(true, "Card Lineup puts the card's order back");
   await shoot_both(page, shoot, "pregame");
   watcher.clean("Game Day pregame");
 
@@ -105,7 +118,7 @@ await journey("gameday", async ({ page, shoot, watcher }) => {
   await page.getByRole("button", { name: "Next Batter", exact: true }).waitFor();
   await page.waitForFunction(() => !document.querySelector(".gd-banner"), null, { timeout: 20000 });
   const before = await shown_state(page);
-  await openSave(page);
+  await reopen(page, watcher);
   await page.getByRole("button", { name: "Next Batter", exact: true }).waitFor({ timeout: 30000 });
   const after = await shown_state(page);
   check(JSON.stringify(before) === JSON.stringify(after), `the reloaded game resumes at ${after.half}${after.inning}, ${after.outs} out, ${after.runs.join("-")}`);
