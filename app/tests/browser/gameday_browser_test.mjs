@@ -19,7 +19,8 @@ const user_bats = (v) => v.state.top === (v.user_side === 0);
 
 async function shoot_both(page, shoot, name) {
   // The shell's notices and a play still on the field would hide the page.
-  for (const dismiss of await page.locator(".toasts").getByRole("button", { name: "Dismiss" }).all()) await dismiss.click();
+  const dismiss = page.locator(".toasts").getByRole("button", { name: "Dismiss" });
+  while ((await dismiss.count()) > 0) await dismiss.first().click();
   await page.waitForFunction(() => !document.querySelector(".gd-ball, .gd-banner"), null, { timeout: 20000 });
   for (const [width, height] of SIZES) {
     await page.setViewportSize({ width, height });
@@ -60,9 +61,13 @@ function shown_state(page) {
 
 await journey("gameday", async ({ page, shoot, watcher }) => {
   const program = await newSave(page, "Game Day");
-  await call(page, "advance");
-  await reopen(page, watcher);
-  await headerAction(page, "Play Next Game").click({ timeout: 15000 });
+  // Start the season from the header; with training picks left it asks first.
+  await headerAction(page, "Start Season").click({ timeout: 30000 });
+  const unused = page.locator(".page-actions").getByRole("button", { name: /^Start With / });
+  const play_next = headerAction(page, "Play Next Game");
+  await play_next.or(unused).first().waitFor({ timeout: 60000 });
+  if (await unused.isVisible()) await unused.click();
+  await play_next.click({ timeout: 60000 });
 
   // The pregame page.
   await page.getByRole("button", { name: "Play Ball", exact: true }).waitFor({ timeout: 60000 });
@@ -112,10 +117,8 @@ await journey("gameday", async ({ page, shoot, watcher }) => {
   check(pinch && v.players[pinch.player_in].name === bench_name, `${bench_name} pinch hits`);
   watcher.clean("Game Day live");
 
-  // A reload finds the game where it stood.
-  await page.getByRole("button", { name: "Next Batter", exact: true }).click();
-  await page.waitForTimeout(300);
-  await page.getByRole("button", { name: "Next Batter", exact: true }).waitFor();
+  // A reload finds the game where it stood, in the middle of a half.
+  await play_until(page, (x) => x.state.outs > 0, "out");
   await page.waitForFunction(() => !document.querySelector(".gd-banner"), null, { timeout: 20000 });
   const before = await shown_state(page);
   await reopen(page, watcher);
