@@ -18,6 +18,10 @@ const live_view = (page) => call(page, "game_day", PICK);
 const user_bats = (v) => v.state.top === (v.user_side === 0);
 
 async function shoot_both(page, shoot, name) {
+  // The shell's notices and a play still on the field would hide the page.
+  const dismiss = page.locator(".toasts").getByRole("button", { name: "Dismiss" });
+  while ((await dismiss.count()) > 0) await dismiss.first().click();
+  await page.waitForFunction(() => !document.querySelector(".gd-ball, .gd-banner"), null, { timeout: 20000 });
   for (const [width, height] of SIZES) {
     await page.setViewportSize({ width, height });
     await shoot(`${name}-${width}x${height}`);
@@ -38,6 +42,14 @@ async function play_until(page, wanted, what) {
   throw new Error(`no ${what} in 40 plate appearances`);
 }
 
+// A reload cuts off the old page's calls still in flight; those are not the
+// new page's faults.
+async function reopen(page, watcher) {
+  await openSave(page);
+  const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
+  watcher.problems.splice(0, watcher.problems.length, ...kept);
+}
+
 function shown_state(page) {
   return page.evaluate(() => ({
     inning: document.querySelector(".gd-inning-number")?.textContent ?? "",
@@ -49,9 +61,13 @@ function shown_state(page) {
 
 await journey("gameday", async ({ page, shoot, watcher }) => {
   const program = await newSave(page, "Game Day");
-  await call(page, "advance");
-  await openSave(page);
-  await headerAction(page, "Play Next Game").click({ timeout: 15000 });
+  // Start the season from the header; with training picks left it asks first.
+  await headerAction(page, "Start Season").click({ timeout: 30000 });
+  const unused = page.locator(".page-actions").getByRole("button", { name: /^Start With / });
+  const play_next = headerAction(page, "Play Next Game");
+  await play_next.or(unused).first().waitFor({ timeout: 60000 });
+  if (await unused.isVisible()) await unused.click();
+  await play_next.click({ timeout: 60000 });
 
   // The pregame page.
   await page.getByRole("button", { name: "Play Ball", exact: true }).waitFor({ timeout: 60000 });
@@ -60,14 +76,16 @@ await journey("gameday", async ({ page, shoot, watcher }) => {
   check((await page.getByRole("heading", { level: 1 }).textContent()) === title, `Game Day opens on ${title}`);
   check(!first.started, "the game has not started before Play Ball");
   await page.getByText("Click a hitter to change him").waitFor();
+  const names = first.state.teams[first.user_side].lineup.map((s) => first.players[s.id].name);
   await page.locator(".gd-order .gd-arrow").nth(1).click(); // the leadoff man down one
   await page.getByText("Today only").waitFor();
+  await page.locator(".gd-order tbody tr .gd-link").first().filter({ hasText: names[1] }).waitFor({ timeout: 15000 });
   const swapped = await page.locator(".gd-order tbody tr .gd-link").allTextContents();
-  const names = first.state.teams[first.user_side].lineup.map((s) => first.players[s.id].name);
   check(swapped[0] === names[1] && swapped[1] === names[0], "a pick edit comes back as today's order");
   await page.getByRole("button", { name: "Card Lineup", exact: true }).click();
   await page.getByText("Click a hitter to change him").waitFor();
-  check((await page.locator(".gd-order tbody tr .gd-link").allTextContents())[0] === names[0], "Card Lineup puts the card's order back");
+  await page.locator(".gd-order tbody tr .gd-link").first().filter({ hasText: names[0] }).waitFor({ timeout: 15000 });
+  check(true, "Card Lineup puts the card's order back");
   await shoot_both(page, shoot, "pregame");
   watcher.clean("Game Day pregame");
 
@@ -99,13 +117,11 @@ await journey("gameday", async ({ page, shoot, watcher }) => {
   check(pinch && v.players[pinch.player_in].name === bench_name, `${bench_name} pinch hits`);
   watcher.clean("Game Day live");
 
-  // A reload finds the game where it stood.
-  await page.getByRole("button", { name: "Next Batter", exact: true }).click();
-  await page.waitForTimeout(300);
-  await page.getByRole("button", { name: "Next Batter", exact: true }).waitFor();
+  // A reload finds the game where it stood, in the middle of a half.
+  await play_until(page, (x) => x.state.outs > 0, "out");
   await page.waitForFunction(() => !document.querySelector(".gd-banner"), null, { timeout: 20000 });
   const before = await shown_state(page);
-  await openSave(page);
+  await reopen(page, watcher);
   await page.getByRole("button", { name: "Next Batter", exact: true }).waitFor({ timeout: 30000 });
   const after = await shown_state(page);
   check(JSON.stringify(before) === JSON.stringify(after), `the reloaded game resumes at ${after.half}${after.inning}, ${after.outs} out, ${after.runs.join("-")}`);

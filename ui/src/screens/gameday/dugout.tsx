@@ -144,8 +144,8 @@ function Bullpen({ view, batting, chosen, onChoose, busy, locked, onAction }: Ta
         <table className="gd-table num">
           <thead>
             <tr>
-              <th>Reliever</th>
-              <th>T</th>
+              <th className="t">Reliever</th>
+              <th className="t">T</th>
               <th>RP</th>
               <th>Ready</th>
               <th>Lim</th>
@@ -163,7 +163,7 @@ function Bullpen({ view, batting, chosen, onChoose, busy, locked, onAction }: Ta
                       {r?.name}
                     </button>
                   </td>
-                  <td>{r?.hand}</td>
+                  <td className="t">{r?.hand}</td>
                   <td>{r?.ovr[1]}</td>
                   <td className={ready?.relief_available ? "tone-good" : "tone-bad"}>{ready ? `${ready.percent}%` : ""}</td>
                   <td>{r?.limit}</td>
@@ -211,9 +211,9 @@ function Bench({ view, batting, focus, chosen, onChoose, target, onTarget, busy,
         <table className="gd-table num">
           <thead>
             <tr>
-              <th>Player</th>
-              <th>Pos</th>
-              <th>B</th>
+              <th className="t">Player</th>
+              <th className="t">Pos</th>
+              <th className="t">B</th>
               <th>Con</th>
               <th>Pow</th>
               <th>Spd</th>
@@ -230,8 +230,8 @@ function Bench({ view, batting, focus, chosen, onChoose, target, onTarget, busy,
                       {p?.name}
                     </button>
                   </td>
-                  <td>{p?.listed}</td>
-                  <td>{p?.hand}</td>
+                  <td className="t">{p?.listed}</td>
+                  <td className="t">{p?.hand}</td>
                   <td>{p?.ratings[0]}</td>
                   <td>{p?.ratings[1]}</td>
                   <td>{p?.ratings[3]}</td>
@@ -296,8 +296,8 @@ function LineupTab({ view, batting, chosen, onChoose, busy, locked, onAction }: 
         <thead>
           <tr>
             <th>#</th>
-            <th>Player</th>
-            <th>Pos</th>
+            <th className="t">Player</th>
+            <th className="t">Pos</th>
             <th>Glv</th>
             <th>Today</th>
           </tr>
@@ -311,7 +311,7 @@ function LineupTab({ view, batting, chosen, onChoose, busy, locked, onAction }: 
                   {sheet(view, spot.id)?.name}
                 </button>
               </td>
-              <td>{spot.position}</td>
+              <td className="t">{spot.position}</td>
               <td>{glove(view, spot.id, spot.position) ?? ""}</td>
               <td className="gd-today">{today_batting(ours.batting.filter((l) => l.player_id === spot.id).pop())}</td>
             </tr>
@@ -355,7 +355,7 @@ function BoxTab({ view }: { view: GameDayView }) {
       <table className="gd-table num">
         <thead>
           <tr>
-            <th>Batters</th>
+            <th className="t">Batters</th>
             <th>AB</th>
             <th>R</th>
             <th>H</th>
@@ -383,7 +383,7 @@ function BoxTab({ view }: { view: GameDayView }) {
       <table className="gd-table num">
         <thead>
           <tr>
-            <th>Pitchers</th>
+            <th className="t">Pitchers</th>
             <th>IP</th>
             <th>H</th>
             <th>R</th>

@@ -102,6 +102,23 @@ describe("GameDayScreen", { timeout: 30_000 }, () => {
     ]);
   });
 
+  it("lets the staff play the game: unmark it, sim the day, report the box score's result", async () => {
+    const box = { teams: [{ school: "Harbor State", runs: 3 }, { school: "Mill Valley", runs: 5 }] };
+    const back = await open({
+      game_day: pregame,
+      set_managed: () => state(),
+      sim: () => state(),
+      box_score: () => box,
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Sim Game" }));
+    fireEvent.click(screen.getByRole("button", { name: "Staff Plays It" }));
+    await settle();
+    expect(back.names().slice(-3)).toEqual(["set_managed", "sim", "box_score"]);
+    expect(back.calls.find((c) => c.name === "set_managed")?.args).toEqual({ gameId: 77, on: false });
+    expect(back.calls.find((c) => c.name === "sim")?.args).toEqual({ scope: "day" });
+    expect(screen.getByText("W 5-3 vs Harbor State")).toBeTruthy();
+  });
+
   it("shows No game today when the first call fails", async () => {
     await open({
       game_day: () => {

@@ -106,7 +106,7 @@ export function Final({ view }: { view: GameDayView }) {
 
 // Where the chips stand on the field, in percent of its box.
 const SPOTS: Record<string, [number, number]> = {
-  C: [50, 92],
+  C: [60, 95],
   "1B": [68, 62],
   "2B": [60, 46],
   SS: [40, 46],
@@ -115,7 +115,7 @@ const SPOTS: Record<string, [number, number]> = {
   CF: [50, 16],
   RF: [78, 28],
   P: [50, 62],
-  batter: [44, 88],
+  batter: [34, 87],
   base0: [71, 67],
   base1: [50, 48],
   base2: [29, 67],
@@ -291,7 +291,7 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
         <span className={`gd-chip-meter-fill${tiring ? " is-tiring" : ""}`} style={{ width: `${Math.min(100, (100 * p.pitches) / Math.max(1, p.limit))}%` }} />
       </span>
       {batter_id !== undefined &&
-        chip("batter", SPOTS.batter ?? [45, 88], batter?.last ?? "", `Bats ${batter?.hand ?? ""}`, !user_fields, focus?.kind === "batter", () => onFocus({ kind: "batter" }), " is-batter")}
+        chip("batter", SPOTS.batter ?? [34, 87], batter?.last ?? "", `Bats ${batter?.hand ?? ""}`, !user_fields, focus?.kind === "batter", () => onFocus({ kind: "batter" }), " is-batter")}
       {s.bases.map((runner, b) =>
         runner === null
           ? null
@@ -335,7 +335,7 @@ function Matchup({ view }: { view: GameDayView }) {
   const less = (v: number | undefined) => (v === undefined ? "" : String(Math.round(v - p.fatigue)));
   return (
     <div className="gd-matchup">
-      <div className="gd-matchup-col">
+      <div className="gd-matchup-col gd-bat">
         <div className="eyebrow">At bat · {ordinal(hitting.up + 1)} in the order</div>
         <div className="gd-matchup-name">
           {batter?.name} <span className="gd-muted">{spot?.position} · Bats {batter?.hand}</span>
@@ -354,7 +354,7 @@ function Matchup({ view }: { view: GameDayView }) {
           <span>HR {percent(s.odds.hr)}</span>
         </div>
       )}
-      <div className="gd-matchup-col">
+      <div className="gd-matchup-col gd-pit">
         <div className="eyebrow">Pitching</div>
         <div className="gd-matchup-name">
           {pitcher?.name} <span className="gd-muted">Throws {pitcher?.hand}</span>

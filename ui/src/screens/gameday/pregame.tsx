@@ -102,9 +102,9 @@ function LineupEditor({ view, pick, busy, onPick }: { view: GameDayView; pick: P
           <thead>
             <tr>
               <th>#</th>
-              <th>Pos</th>
-              <th>Hitter</th>
-              <th>B</th>
+              <th className="t">Pos</th>
+              <th className="t">Hitter</th>
+              <th className="t">B</th>
               <th className="gd-wide">Season</th>
               <th>Reach</th>
               <th>Ovr</th>
@@ -118,14 +118,14 @@ function LineupEditor({ view, pick, busy, onPick }: { view: GameDayView; pick: P
               return (
                 <tr key={slot.player_id} className={open === i ? "is-chosen" : undefined}>
                   <td>{i + 1}</td>
-                  <td>{slot.position}</td>
+                  <td className="t">{slot.position}</td>
                   <td className="gd-name">
                     <button type="button" className="gd-link" onClick={() => setOpen(open === i ? null : i)}>
                       {p?.name}
                     </button>
                     {cond < 100 && <span className="gd-cond">{cond}%</span>}
                   </td>
-                  <td>{p?.hand}</td>
+                  <td className="t">{p?.hand}</td>
                   <td className="gd-wide gd-muted">{season_batting(p?.batting ?? null)}</td>
                   <td>{odds.has(slot.player_id) ? percent(odds.get(slot.player_id)?.reach ?? 0) : ""}</td>
                   <td>{rating_at(p, slot.position)}</td>
@@ -285,8 +285,8 @@ function StarterPicker({ view, pick, scheduled, busy, onPick }: {
             {s?.name}
           </button>
         </td>
-        <td>{s?.listed}</td>
-        <td>{s?.hand}</td>
+        <td className="t">{s?.listed}</td>
+        <td className="t">{s?.hand}</td>
         <td className="gd-muted">{ready && ready.pitches_7_days > 0 ? `${ready.pitches_7_days}p this week` : ""}</td>
         <td>{s?.ovr[0]}</td>
         <td>
@@ -326,9 +326,9 @@ function StarterPicker({ view, pick, scheduled, busy, onPick }: {
       <table className="gd-table num gd-starters">
         <thead>
           <tr>
-            <th>Pitcher</th>
-            <th>Pos</th>
-            <th>T</th>
+            <th className="t">Pitcher</th>
+            <th className="t">Pos</th>
+            <th className="t">T</th>
             <th />
             <th>SP</th>
             <th>Ready</th>
@@ -403,9 +403,9 @@ function TheirTeam({ view, side }: { view: GameDayView; side: 0 | 1 }) {
               return (
                 <tr key={s.id}>
                   <td>{i + 1}</td>
-                  <td>{s.position}</td>
+                  <td className="t">{s.position}</td>
                   <td className="gd-name">{h?.name}</td>
-                  <td>{h?.hand}</td>
+                  <td className="t">{h?.hand}</td>
                   <td>{rating_at(h, s.position)}</td>
                 </tr>
               );
