@@ -127,6 +127,20 @@ TEST(LiveReplay, a_game_that_ends_in_the_replay_hands_back_its_result) {
     EXPECT_TRUE(end->state.over);
     EXPECT_EQ(end->result->plays, end->state.plays);
     EXPECT_NE(end->result->runs[0], end->result->runs[1]);
+    // The final's pitching lines carry the decisions the stored result has.
+    for (std::size_t s = 0; s < 2; ++s) {
+        ASSERT_EQ(end->state.teams[s].pitching.size(), end->result->pitching[s].size());
+        for (std::size_t i = 0; i < end->result->pitching[s].size(); ++i)
+            EXPECT_EQ(end->state.teams[s].pitching[i].decision, end->result->pitching[s][i].decision);
+    }
+    const auto has = [&](Decision d) {
+        for (const auto& team : end->state.teams)
+            for (const PitchingLine& line : team.pitching)
+                if (line.decision == d) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(Decision::W));
+    EXPECT_TRUE(has(Decision::L));
 }
 
 }  // namespace

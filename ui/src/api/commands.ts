@@ -18,8 +18,6 @@ export type Until = "pause" | "half" | "end";
 export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
 export type Span = JsonValue;
 export type Scope = JsonValue;
-export type Action = JsonValue;
-export type Pregame = { starter: JsonValue; order: JsonValue };
 
 export type Settings = { fullscreen: boolean; reduce_motion: boolean };
 export type CrashReport = { time: number; report: string };
@@ -571,6 +569,196 @@ export type LineupModel = {
   weekly_starts: number[][]; // [C..DH][rest line 0..100]
 };
 
+// ---- Game Day --------------------------------------------------------------
+
+// One decision of the user in a managed game; bases are 0 first to 2 third.
+export type CallKind = "normal" | "bunt" | "steal" | "walk";
+export type Action =
+  | { kind: "pitcher"; id: number }
+  | { kind: "pinch_hit"; id: number }
+  | { kind: "pinch_run"; base: number; id: number }
+  | { kind: "defense"; id: number; out: number }
+  | { kind: "switch"; a: number; b: number }
+  | { kind: "call"; call: CallKind }
+  | { kind: "staff" };
+
+// The lineup and starter the user picks before the first pitch; null leaves
+// each to the card and the staff.
+export type Pregame = { starter: number | null; order: Slot[] | null };
+
+export type OutcomeOdds = { reach: number; k: number; hr: number };
+export type OddsEntry = { id: number; odds: OutcomeOdds };
+
+export type EventKind =
+  | "strikeout"
+  | "walk"
+  | "hit_by_pitch"
+  | "single"
+  | "double"
+  | "triple"
+  | "home_run"
+  | "ground_out"
+  | "fielders_choice"
+  | "double_play"
+  | "fly_out"
+  | "sac_fly"
+  | "line_out"
+  | "reached_on_error"
+  | "stolen_base"
+  | "caught_stealing"
+  | "wild_pitch"
+  | "sac_bunt"
+  | "intentional_walk";
+
+// A runner's trip on a play: from 0 the batter or 1-3 a base, to 0 out,
+// 1-3 a base or 4 home.
+export type Move = { player: number; from: number; to: number };
+
+export type PlayEvent = {
+  inning: number;
+  top: boolean;
+  batter: number;
+  pitcher: number;
+  event: EventKind;
+  outs: number; // before the play
+  runs: number;
+  bases: number; // after the play: 1 first, 2 second, 4 third
+  pitches: number;
+  zone: Position | null;
+  moves: Move[];
+};
+
+export type TeamSheet = {
+  program_id: number;
+  school: string;
+  nickname: string;
+  colors: Colors;
+  w: number;
+  l: number;
+};
+
+export type PlayerSheet = {
+  name: string;
+  last: string;
+  face_key: string;
+  class: ClassLabel;
+  listed: Position;
+  hand: Hand;
+  ratings: number[]; // hitters: contact, power, eye, speed, c, if, of, arm; pitchers: sta, fb, off, ctl, iq
+  ovr: number[]; // hitters: C..DH; pitchers: SP, RP
+  condition: number | null;
+  readiness: Readiness | null;
+  limit: number | null;
+  batting: TeamBattingLine | null;
+  pitching: TeamPitchingLine | null;
+};
+
+export type GameBattingLine = {
+  player_id: number;
+  position: Position | null;
+  entered: "pinch_hitter" | "pinch_runner" | "defense" | null;
+  pa: number;
+  ab: number;
+  r: number;
+  h: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  hbp: number;
+  sb: number;
+  cs: number;
+  sf: number;
+  sh: number;
+  fo: number;
+  po: number;
+  a: number;
+  e: number;
+  oaa: number;
+  rng: number;
+  arm: number;
+  frm: number;
+  fld: number;
+};
+
+export type GamePitchingLine = {
+  player_id: number;
+  started: boolean;
+  outs: number;
+  bf: number;
+  pitches: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hbp: number;
+  hr: number;
+  def: number;
+  decision: "W" | "L" | "S" | null;
+};
+
+export type LiveSpot = { id: number; position: HitPosition };
+
+export type TeamState = {
+  lineup: LiveSpot[];
+  up: number;
+  pitcher: { id: number; pitches: number; limit: number; fatigue: number };
+  bench: number[];
+  bullpen: number[];
+  runs: number;
+  hits: number;
+  errors: number;
+  innings: number[];
+  batting: GameBattingLine[];
+  pitching: GamePitchingLine[];
+};
+
+export type Substitution = {
+  at: number; // plays recorded before it
+  inning: number;
+  top: boolean;
+  team: 0 | 1;
+  kind: "pitcher" | "pinch_hitter" | "pinch_runner" | "defense" | "switch";
+  player_in: number;
+  player_out: number;
+  position: Position | null;
+};
+
+export type LiveState = {
+  inning: number;
+  top: boolean;
+  outs: number;
+  over: boolean;
+  bases: [number | null, number | null, number | null];
+  teams: [away: TeamState, home: TeamState];
+  plays: PlayEvent[];
+  subs: Substitution[];
+  calls: CallKind[];
+  advice: Action | null;
+  odds: OutcomeOdds | null;
+  bench_odds: OddsEntry[];
+  pen_odds: OddsEntry[];
+};
+
+export type GameDayView = {
+  game_id: number;
+  started: boolean;
+  stage: Stage;
+  week: number;
+  weekday: Weekday;
+  user_side: 0 | 1;
+  teams: [away: TeamSheet, home: TeamSheet];
+  players: Record<string, PlayerSheet>;
+  state: LiveState;
+  starters: number[];
+  card: Slot[];
+  start_odds: OddsEntry[];
+  bat_odds: OddsEntry[];
+};
+
 // The three coach ratings travel as one list: recruiting, scouting, development.
 export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
 
@@ -687,11 +875,11 @@ export type Commands = {
   leaders: Cmd<{ span: Span; scope: Scope }>;
   records_meta: Cmd<None, RecordsMeta>;
   season_review: Cmd<None>;
-  game_action: Cmd<{ action: Action }>;
-  game_day: Cmd<{ pick: Pregame }>;
-  game_sim: Cmd<{ until: Until }>;
+  game_action: Cmd<{ action: Action }, GameDayView>;
+  game_day: Cmd<{ pick: Pregame }, GameDayView>;
+  game_sim: Cmd<{ until: Until }, GameDayView>;
   set_managed: Cmd<{ gameId: number; on: boolean }, GameState>;
-  start_game: Cmd<{ pick: Pregame }>;
+  start_game: Cmd<{ pick: Pregame }, GameDayView>;
   auto_recruit_week: Cmd<None>;
   class_rankings: Cmd<None>;
   end_recruiting_week: Cmd<None, GameState>;

@@ -191,6 +191,39 @@ describe("GameShell", { timeout: 30_000 }, () => {
     expect(toasts()).toEqual([["Achievement · Pellmaw", "good"]]);
   });
 
+  it("asks for the coach's points in the season review only once a screen can place them", async () => {
+    localStorage.setItem("hints.off", "1");
+    const table = {
+      list_programs: () => [card],
+      roster: () => ({ program: card, players: [] }),
+      standings: () => [],
+      coaching_career: () => ({ coach: { points: 2 } }),
+    };
+    const review = state({ phase: "postseason_wrap", week: null, can_advance: true });
+
+    // Without an evaluation or career screen: no question, no failure, a plain Continue.
+    const bare = scripted(table);
+    setTransport(bare.transport);
+    render(<Harness start={review} />);
+    await settle();
+    expect(bare.names()).not.toContain("coaching_career");
+    expect(screen.queryByText(/coaching_career/)).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Continue to Budget" }));
+    expect(screen.queryByRole("button", { name: /Unplaced/ })).toBeNull();
+    cleanup();
+
+    // With the career screen the points are read and Continue asks first.
+    SCREENS.career = () => <ShellHeader title="Career" />;
+    const full = scripted({ ...table, advance: () => state({ phase: "program_investment", week: null }) });
+    setTransport(full.transport);
+    render(<Harness start={review} />);
+    await settle();
+    expect(full.names()).toContain("coaching_career");
+    fireEvent.click(screen.getByRole("button", { name: "Continue to Budget" }));
+    expect(screen.getByRole("button", { name: "Continue With 2 Points Unplaced" })).toBeTruthy();
+    delete SCREENS.career;
+  });
+
   it("opens a conference given by id under its abbreviation, and says so when there is none", async () => {
     localStorage.setItem("hints.off", "1");
     SCREENS.conference = function ConferencePage() {

@@ -113,7 +113,10 @@ export function GameShell({ game, onGameState, onExit }: {
   const programs = useFact(() => api.listPrograms(), key, shell_error);
   const schedule = useFact(program !== null && phase === "regular_season" ? () => api.schedule(program) : null, key, shell_error);
   const training = useFact(phase === "preseason" ? () => api.training() : null, key, shell_error);
-  const career = useFact(phase === "postseason_wrap" ? () => api.coachingCareer() : null, key, shell_error);
+  // Coach points are placed on the evaluation and career screens: without
+  // either there is nothing to place them on, so nothing to ask for.
+  const places_points = has_screen("evaluation", phase) || has_screen("career", phase);
+  const career = useFact(phase === "postseason_wrap" && places_points ? () => api.coachingCareer() : null, key, shell_error);
   // Only the eyebrow's record depends on it: a failure leaves the record out
   // and goes to the log as an unhandled rejection.
   const [standings, setStandings] = useState<ConferenceStandings[] | null>(null);

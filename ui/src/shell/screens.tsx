@@ -5,7 +5,7 @@
 // Screens take no props: they read the shell with `useShell()` and draw their
 // header with `ShellHeader`.
 
-import type { ComponentType } from "react";
+import { lazy, Suspense, type ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
@@ -19,13 +19,32 @@ import { HomePage } from "../screens/season/home_screen";
 import { RankingsScreen } from "../screens/season/rankings_screen";
 import { StatsScreen } from "../screens/season/stats_screen";
 import { TrainingPage } from "../screens/training/pages";
+import { Page } from "../kit/frame";
+import { Skeleton } from "../kit/placeholders";
 import type { ChooseProgramProps, NewGameProps } from "./context";
 import type { HasScreen, ViewKey } from "./navigation";
 
 type Screen = ComponentType;
 
+// Game Day is big and opened only on game days: it loads when first shown.
+const GameDayScreen = lazy(() => import("../screens/gameday/gameday_screen").then((m) => ({ default: m.GameDayScreen })));
+function GameDayPage() {
+  return (
+    <Suspense
+      fallback={
+        <Page>
+          <Skeleton rows={10} />
+        </Page>
+      }
+    >
+      <GameDayScreen />
+    </Suspense>
+  );
+}
+
 // By navigation key; `program` and `conference` are the two page screens.
 export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
+  game: GameDayPage,
   lineup: LineupScreen,
   roster: RosterPage,
   positions: PositionsPage,

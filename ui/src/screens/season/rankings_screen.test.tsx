@@ -1,10 +1,16 @@
-import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import type { ConferenceStandings, StandingsRow } from "../../api/commands";
+import { setTransport } from "../../api/client";
+import type { ConferenceStandings, GameState, StandingsRow } from "../../api/commands";
+import { ShellContext, type ShellApi } from "../../shell/context";
+import { answer_from } from "../roster/test_data";
 import { chance_text, finish_name, move_text, rankings_rows, read_poll, type Odds, type PollRow } from "./rankings_rules";
-import { RankingsView } from "./rankings_screen";
+import { RankingsScreen, RankingsView } from "./rankings_screen";
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  setTransport(null);
+});
 
 function row(program_id: number, school: string, rpi_rank: number | null, over: Partial<StandingsRow> = {}): StandingsRow {
   return {
@@ -44,6 +50,22 @@ const POLL: PollRow[] = read_poll([
 const header_texts = () => within(screen.getByRole("table")).getAllByRole("columnheader").map((h) => (h.textContent ?? "").replace(/[▴▾]/g, ""));
 
 describe("Rankings", () => {
+  it("heads the page with the year and phase but not the user's record", async () => {
+    answer_from({ standings: [], preseason_poll: [], standings_odds: [] });
+    const shell = {
+      game: { user_program_id: 1, phase: "regular_season", promotion: 0 } as GameState,
+      version: 1,
+      header: { eyebrow: "2027 · Regular Season", record: "2-1 (0-0)", actions: null },
+    } as unknown as ShellApi;
+    render(
+      <ShellContext.Provider value={shell}>
+        <RankingsScreen />
+      </ShellContext.Provider>,
+    );
+    await act(async () => new Promise((r) => setTimeout(r, 0)));
+    expect(document.querySelector(".page-header .eyebrow")?.textContent).toBe("2027 · Regular Season");
+  });
+
   it("opens on the preseason poll before any game", () => {
     render(<RankingsView standings={[conference([row(1, "Alpha", null), row(2, "Bravo", null)])]} poll={POLL} odds={null} userProgram={1} />);
     expect(screen.getByRole("button", { name: "Preseason Top 25" })).toHaveProperty("ariaPressed", "true");

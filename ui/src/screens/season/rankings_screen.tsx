@@ -223,7 +223,8 @@ export function RankingsScreen() {
   const error = standings.error ?? poll.error;
   return (
     <RankingsView
-      header={<ShellHeader title="Rankings" />}
+      // The table's Overall column already gives every record, the user's too.
+      header={<ShellHeader title="Rankings" record={false} />}
       standings={standings.data}
       poll={poll.data ?? []}
       odds={odds.data ?? null}

@@ -1,0 +1,415 @@
+// The dugout beside the live page: the bullpen, the bench, the lineup and the
+// box, with the buttons that send the user's substitutions. What a button may
+// do is the back end's to refuse; the screen only leaves out what can't apply.
+
+import { useEffect, useState } from "react";
+import type { Action, GameDayView, HitPosition } from "../../api/commands";
+import { Button } from "../../kit/buttons";
+import { formatInnings } from "../../kit/format";
+import { Segmented } from "../../kit/inputs";
+import { Select } from "../../kit/select";
+import { Meter } from "../../kit/values";
+import { last_of, sheet } from "./live";
+import { percent, rating_at, today_batting } from "./rules";
+
+export type Focus = { kind: "pitcher" } | { kind: "fielder"; id: number } | { kind: "batter" } | { kind: "runner"; base: number };
+type Tab = "bullpen" | "bench" | "lineup" | "box";
+
+const BASE_LABELS = ["1B", "2B", "3B"];
+const ENTERED: Record<string, string> = { pinch_hitter: "PH", pinch_runner: "PR" };
+
+// A fielder's glove at a position: his rating there, none at DH.
+function glove(view: GameDayView, id: number, position: string): number | null {
+  return position === "DH" ? null : rating_at(sheet(view, id), position);
+}
+
+export function Dugout({ view, batting, focus, busy, locked, onAction }: {
+  view: GameDayView;
+  batting: boolean;
+  focus: Focus | null;
+  busy: string | null;
+  locked: boolean;
+  onAction: (action: Action) => void;
+}) {
+  const s = view.state;
+  const over = s.over;
+  const ours = s.teams[view.user_side];
+  const [tab, setTab] = useState<Tab>(over ? "box" : batting ? "bench" : "bullpen");
+  const [chosen, setChosen] = useState<number | null>(null);
+  const [target, setTarget] = useState<number | null>(null);
+  const last = last_of(view);
+
+  // Focus on the field opens the tab that can act on it.
+  useEffect(() => {
+    if (!focus) return;
+    setTab(focus.kind === "pitcher" ? "bullpen" : "bench");
+    setChosen(null);
+    setTarget(focus.kind === "fielder" ? focus.id : null);
+  }, [focus]);
+
+  const hitting = s.teams[s.top ? 0 : 1];
+  const batter_spot = hitting.lineup[hitting.up];
+  const batter = batter_spot?.id;
+
+  let intent: string | null = null;
+  if (focus?.kind === "pitcher") intent = `Replace ${last(ours.pitcher.id)}`;
+  else if (focus?.kind === "batter" && batter !== undefined) intent = `Pinch hit for ${last(batter)}`;
+  else if (focus?.kind === "runner") {
+    const runner = s.bases[focus.base];
+    if (runner !== null && runner !== undefined) intent = `Pinch run for ${last(runner)} · ${BASE_LABELS[focus.base]}`;
+  } else if (focus?.kind === "fielder") {
+    const spot = ours.lineup.find((x) => x.id === focus.id);
+    if (spot) intent = `Replace ${last(spot.id)} · ${spot.position}`;
+  }
+
+  const tabs = [
+    { value: "bullpen", label: "Bullpen", count: ours.bullpen.length },
+    { value: "bench", label: "Bench", count: ours.bench.length },
+    { value: "lineup", label: "Lineup" },
+    { value: "box", label: "Box" },
+  ];
+
+  return (
+    <aside className="gd-dugout" aria-label="Dugout">
+      <h2 className="gd-dugout-head">{view.teams[view.user_side].school} dugout</h2>
+      <Segmented size="sm" label="Dugout" value={tab} options={tabs} onChange={(v) => setTab(v as Tab)} />
+      {intent && !over && (
+        <div className="gd-intent">
+          <span>{intent}</span>
+          {focus?.kind === "fielder" && (
+            <Button
+              size="sm"
+              variant="quiet"
+              onClick={() => {
+                setTab("lineup");
+                setChosen(focus.id);
+              }}
+            >
+              Switch instead
+            </Button>
+          )}
+        </div>
+      )}
+      <div className="gd-dugout-body">
+        {tab === "bullpen" && (
+          <Bullpen view={view} batting={batting} chosen={chosen} onChoose={setChosen} busy={busy} locked={locked} onAction={onAction} />
+        )}
+        {tab === "bench" && (
+          <Bench
+            view={view}
+            batting={batting}
+            focus={focus}
+            chosen={chosen}
+            onChoose={setChosen}
+            target={target}
+            onTarget={setTarget}
+            busy={busy}
+            locked={locked}
+            onAction={onAction}
+          />
+        )}
+        {tab === "lineup" && (
+          <LineupTab view={view} batting={batting} chosen={chosen} onChoose={setChosen} busy={busy} locked={locked} onAction={onAction} />
+        )}
+        {tab === "box" && <BoxTab view={view} />}
+      </div>
+    </aside>
+  );
+}
+
+type TabProps = {
+  view: GameDayView;
+  batting: boolean;
+  chosen: number | null;
+  onChoose: (id: number | null) => void;
+  busy: string | null;
+  locked: boolean;
+  onAction: (action: Action) => void;
+};
+
+function Bullpen({ view, batting, chosen, onChoose, busy, locked, onAction }: TabProps) {
+  const ours = view.state.teams[view.user_side];
+  const p = ours.pitcher;
+  const odds = new Map(view.state.pen_odds.map((e) => [e.id, e.odds]));
+  return (
+    <div className="gd-tab">
+      <div className="gd-mound">
+        <span className="eyebrow">On the mound</span>
+        <div>{sheet(view, p.id)?.name}</div>
+        <Meter label="Pitches" value={p.pitches} max={p.limit} />
+      </div>
+      {ours.bullpen.length === 0 ? (
+        <p className="gd-muted">Bullpen empty</p>
+      ) : (
+        <table className="gd-table num">
+          <thead>
+            <tr>
+              <th className="t">Reliever</th>
+              <th className="t">T</th>
+              <th>RP</th>
+              <th>Ready</th>
+              <th>Lim</th>
+              {odds.size > 0 && <th>Reach</th>}
+            </tr>
+          </thead>
+          <tbody>
+            {ours.bullpen.map((id) => {
+              const r = sheet(view, id);
+              const ready = r?.readiness;
+              return (
+                <tr key={id} className={chosen === id ? "is-chosen" : undefined} onClick={() => onChoose(id)}>
+                  <td className="gd-name">
+                    <button type="button" className="gd-link" onClick={() => onChoose(id)}>
+                      {r?.name}
+                    </button>
+                  </td>
+                  <td className="t">{r?.hand}</td>
+                  <td>{r?.ovr[1]}</td>
+                  <td className={ready?.relief_available ? "tone-good" : "tone-bad"}>{ready ? `${ready.percent}%` : ""}</td>
+                  <td>{r?.limit}</td>
+                  {odds.size > 0 && <td>{odds.has(id) ? percent(odds.get(id)?.reach ?? 0) : ""}</td>}
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      )}
+      {chosen !== null && ours.bullpen.includes(chosen) && (
+        <Button
+          variant="primary"
+          disabled={batting || locked}
+          busy={busy === "pitcher"}
+          title={batting ? "Change pitchers when you take the field" : undefined}
+          onClick={() => onAction({ kind: "pitcher", id: chosen })}
+        >
+          Bring In {sheet(view, chosen)?.last}
+        </Button>
+      )}
+    </div>
+  );
+}
+
+function Bench({ view, batting, focus, chosen, onChoose, target, onTarget, busy, locked, onAction }: TabProps & {
+  focus: Focus | null;
+  target: number | null;
+  onTarget: (id: number | null) => void;
+}) {
+  const s = view.state;
+  const ours = s.teams[view.user_side];
+  const odds = new Map(s.bench_odds.map((e) => [e.id, e.odds]));
+  const batter_spot = ours.lineup[ours.up];
+  const fielders = ours.lineup.filter((x) => x.position !== "DH");
+  const out = target ?? fielders[0]?.id ?? null;
+  const out_spot = ours.lineup.find((x) => x.id === out);
+  const picked = chosen !== null && ours.bench.includes(chosen) ? chosen : null;
+  const runner_bases = [0, 1, 2].filter((b) => s.bases[b] !== null && (focus?.kind !== "runner" || focus.base === b));
+  return (
+    <div className="gd-tab">
+      {ours.bench.length === 0 ? (
+        <p className="gd-muted">Bench empty</p>
+      ) : (
+        <table className="gd-table num">
+          <thead>
+            <tr>
+              <th className="t">Player</th>
+              <th className="t">Pos</th>
+              <th className="t">B</th>
+              <th>Con</th>
+              <th>Pow</th>
+              <th>Spd</th>
+              {odds.size > 0 && <th>Reach</th>}
+            </tr>
+          </thead>
+          <tbody>
+            {ours.bench.map((id) => {
+              const p = sheet(view, id);
+              return (
+                <tr key={id} className={picked === id ? "is-chosen" : undefined} onClick={() => onChoose(id)}>
+                  <td className="gd-name">
+                    <button type="button" className="gd-link" onClick={() => onChoose(id)}>
+                      {p?.name}
+                    </button>
+                  </td>
+                  <td className="t">{p?.listed}</td>
+                  <td className="t">{p?.hand}</td>
+                  <td>{p?.ratings[0]}</td>
+                  <td>{p?.ratings[1]}</td>
+                  <td>{p?.ratings[3]}</td>
+                  {odds.size > 0 && <td>{odds.has(id) ? percent(odds.get(id)?.reach ?? 0) : ""}</td>}
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      )}
+      {picked !== null && batting && (
+        <div className="gd-tab-actions">
+          {focus?.kind !== "runner" && batter_spot && (
+            <Button variant="primary" disabled={locked} busy={busy === "pinch_hit"} onClick={() => onAction({ kind: "pinch_hit", id: picked })}>
+              Pinch Hit for {sheet(view, batter_spot.id)?.last}
+            </Button>
+          )}
+          {focus?.kind !== "batter" &&
+            runner_bases.map((b) => (
+              <Button key={b} disabled={locked} busy={busy === "pinch_run"} onClick={() => onAction({ kind: "pinch_run", base: b, id: picked })}>
+                Run for {sheet(view, s.bases[b] ?? null)?.last} ({BASE_LABELS[b]})
+              </Button>
+            ))}
+          {batter_spot && batter_spot.position !== "DH" && (
+            <span className="gd-muted">
+              Glove at {batter_spot.position}: {glove(view, picked, batter_spot.position)}
+            </span>
+          )}
+        </div>
+      )}
+      {picked !== null && !batting && out !== null && (
+        <div className="gd-tab-actions">
+          <Select
+            label="Replace"
+            value={String(out)}
+            search={false}
+            options={fielders.map((f) => ({
+              value: String(f.id),
+              label: `${sheet(view, f.id)?.name ?? ""} · ${f.position}`,
+              sub: `Glove ${glove(view, f.id, f.position) ?? ""} → ${glove(view, picked, f.position) ?? ""}`,
+            }))}
+            onChange={(v) => onTarget(Number(v))}
+          />
+          <Button variant="primary" disabled={locked || !out_spot} busy={busy === "defense"} onClick={() => onAction({ kind: "defense", id: picked, out })}>
+            Put In {sheet(view, picked)?.last}
+          </Button>
+        </div>
+      )}
+    </div>
+  );
+}
+
+function LineupTab({ view, batting, chosen, onChoose, busy, locked, onAction }: TabProps) {
+  const ours = view.state.teams[view.user_side];
+  const selected = ours.lineup.find((x) => x.id === chosen && x.position !== "DH");
+  const others = ours.lineup.filter((x) => x.position !== "DH" && x.id !== selected?.id);
+  const [partner, setPartner] = useState<number | null>(null);
+  const b = partner !== null && others.some((x) => x.id === partner) ? partner : (others[0]?.id ?? null);
+  return (
+    <div className="gd-tab">
+      <table className="gd-table num">
+        <thead>
+          <tr>
+            <th>#</th>
+            <th className="t">Player</th>
+            <th className="t">Pos</th>
+            <th>Glv</th>
+            <th>Today</th>
+          </tr>
+        </thead>
+        <tbody>
+          {ours.lineup.map((spot, i) => (
+            <tr key={spot.id} className={`${chosen === spot.id ? "is-chosen" : ""}${batting && i === ours.up ? " is-up" : ""}`} onClick={() => onChoose(spot.id)}>
+              <td>{i + 1}</td>
+              <td className="gd-name">
+                <button type="button" className="gd-link" onClick={() => onChoose(spot.id)}>
+                  {sheet(view, spot.id)?.name}
+                </button>
+              </td>
+              <td className="t">{spot.position}</td>
+              <td>{glove(view, spot.id, spot.position) ?? ""}</td>
+              <td className="gd-today">{today_batting(ours.batting.filter((l) => l.player_id === spot.id).pop())}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {selected && !batting && b !== null && (
+        <div className="gd-tab-actions">
+          <Select
+            label="Switch with"
+            value={String(b)}
+            search={false}
+            options={others.map((f) => ({
+              value: String(f.id),
+              label: sheet(view, f.id)?.name ?? "",
+              sub: `${sheet(view, f.id)?.last ?? ""} ${rating_at(sheet(view, f.id), selected.position) ?? ""} at ${selected.position as HitPosition}`,
+            }))}
+            onChange={(v) => setPartner(Number(v))}
+          />
+          <Button variant="primary" disabled={locked} busy={busy === "switch"} onClick={() => onAction({ kind: "switch", a: selected.id, b })}>
+            Switch Positions
+          </Button>
+        </div>
+      )}
+    </div>
+  );
+}
+
+function BoxTab({ view }: { view: GameDayView }) {
+  const [side, setSide] = useState<string>(String(view.user_side));
+  const team = view.state.teams[side === "0" ? 0 : 1];
+  return (
+    <div className="gd-tab">
+      <Segmented
+        size="sm"
+        label="Box side"
+        value={side}
+        options={view.teams.map((t, i) => ({ value: String(i), label: t.school }))}
+        onChange={setSide}
+      />
+      <table className="gd-table num">
+        <thead>
+          <tr>
+            <th className="t">Batters</th>
+            <th>AB</th>
+            <th>R</th>
+            <th>H</th>
+            <th>RBI</th>
+            <th>BB</th>
+            <th>SO</th>
+          </tr>
+        </thead>
+        <tbody>
+          {team.batting.map((l, i) => (
+            <tr key={`${l.player_id}-${i}`}>
+              <td className="gd-name">
+                {sheet(view, l.player_id)?.name} <span className="gd-muted">{(l.entered && ENTERED[l.entered]) ?? l.position ?? ""}</span>
+              </td>
+              <td>{l.ab}</td>
+              <td>{l.r}</td>
+              <td>{l.h}</td>
+              <td>{l.rbi}</td>
+              <td>{l.bb}</td>
+              <td>{l.so}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      <table className="gd-table num">
+        <thead>
+          <tr>
+            <th className="t">Pitchers</th>
+            <th>IP</th>
+            <th>H</th>
+            <th>R</th>
+            <th>ER</th>
+            <th>BB</th>
+            <th>SO</th>
+            <th>PC</th>
+          </tr>
+        </thead>
+        <tbody>
+          {team.pitching.map((l) => (
+            <tr key={l.player_id}>
+              <td className="gd-name">
+                {sheet(view, l.player_id)?.name} {l.decision && <span className="gd-muted">({l.decision})</span>}
+              </td>
+              <td>{formatInnings(l.outs)}</td>
+              <td>{l.h}</td>
+              <td>{l.r}</td>
+              <td>{l.er}</td>
+              <td>{l.bb}</td>
+              <td>{l.so}</td>
+              <td>{l.pitches}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}

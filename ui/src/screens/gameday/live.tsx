@@ -1,0 +1,427 @@
+// The live page's board: the line score, the field with its chips and the
+// staged play, the last play, the call and the staff's advice, the pace
+// settings, the matchup and the play-by-play; and the final's scoreboard.
+
+import type { CallKind, GameDayView, PlayerSheet, TeamState } from "../../api/commands";
+import { Button } from "../../kit/buttons";
+import { Section } from "../../kit/frame";
+import { Segmented } from "../../kit/inputs";
+import { Meter } from "../../kit/values";
+import type { Focus } from "./dugout";
+import { half_label, homer_field, play_text, running_scores, score_line, sub_text, type Frame, type Speed } from "./plays";
+import {
+  advice_text,
+  call_label,
+  decisions_line,
+  line_score_innings,
+  ordinal,
+  percent,
+  season_batting,
+  today_batting,
+  today_pitching,
+  user_batting,
+  type Stops,
+} from "./rules";
+
+export function sheet(view: GameDayView, id: number | null | undefined): PlayerSheet | undefined {
+  return id === null || id === undefined ? undefined : view.players[String(id)];
+}
+export const name_of = (view: GameDayView) => (id: number) => sheet(view, id)?.name ?? "";
+export const last_of = (view: GameDayView) => (id: number) => sheet(view, id)?.last ?? "";
+
+export function LineScore({ view }: { view: GameDayView }) {
+  const s = view.state;
+  const columns = line_score_innings(view);
+  const current = s.inning - 1;
+  return (
+    <div className="gd-linescore-row">
+      <table className="gd-linescore num" aria-label="Line score">
+        <thead>
+          <tr>
+            <th />
+            {Array.from({ length: columns }, (_, i) => (
+              <th key={i} className={!s.over && i === current ? "is-current" : undefined}>
+                {i + 1}
+              </th>
+            ))}
+            <th>R</th>
+            <th>H</th>
+            <th>E</th>
+          </tr>
+        </thead>
+        <tbody>
+          {s.teams.map((t, side) => (
+            <tr key={side} className={side === view.user_side ? "is-user" : undefined}>
+              <th scope="row">{view.teams[side]?.school}</th>
+              {Array.from({ length: columns }, (_, i) => {
+                // A home half the game never needed.
+                const unplayed = s.over && side === 1 && i >= t.innings.length && i < s.teams[0].innings.length;
+                const here = !s.over && i === current && (side === 0) === s.top;
+                return (
+                  <td key={i} className={here ? "is-current" : undefined}>
+                    {unplayed ? "x" : (t.innings[i] ?? "")}
+                  </td>
+                );
+              })}
+              <td className="is-total">{t.runs}</td>
+              <td>{t.hits}</td>
+              <td>{t.errors}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {!s.over && (
+        <div className="gd-inning" aria-label="Inning">
+          <span className="gd-half">{s.top ? "▲" : "▼"}</span>
+          <span className="gd-inning-number">{s.inning}</span>
+          <span className="gd-outs" role="img" aria-label={`${s.outs} out`}>
+            {[0, 1, 2].map((n) => (
+              <span key={n} className={`gd-out${n < s.outs ? " is-on" : ""}`} />
+            ))}
+          </span>
+        </div>
+      )}
+    </div>
+  );
+}
+
+export function Final({ view }: { view: GameDayView }) {
+  const [away, home] = view.state.teams;
+  const loser = away.runs < home.runs ? 0 : away.runs > home.runs ? 1 : -1;
+  return (
+    <section className="gd-final" aria-label="Final">
+      <div className="gd-final-score">
+        {view.teams.map((t, side) => (
+          <div key={side} className={`gd-final-team${side === loser ? " is-loser" : ""}`}>
+            <span className="gd-final-school">{t.school}</span>
+            <span className="gd-final-runs num">{view.state.teams[side]?.runs}</span>
+          </div>
+        ))}
+      </div>
+      <p className="gd-decisions">{decisions_line(view, name_of(view))}</p>
+      <PlayByPlay view={view} />
+    </section>
+  );
+}
+
+// Where the chips stand on the field, in percent of its box.
+const SPOTS: Record<string, [number, number]> = {
+  C: [60, 95],
+  "1B": [68, 62],
+  "2B": [60, 46],
+  SS: [40, 46],
+  "3B": [32, 62],
+  LF: [22, 28],
+  CF: [50, 16],
+  RF: [78, 28],
+  P: [50, 62],
+  batter: [34, 87],
+  base0: [71, 67],
+  base1: [50, 48],
+  base2: [29, 67],
+};
+
+type BoardProps = {
+  view: GameDayView;
+  call: CallKind;
+  onCall: (call: CallKind) => void;
+  frame: Frame | null;
+  onSkip: () => void;
+  status: string | null;
+  focus: Focus | null;
+  onFocus: (focus: Focus) => void;
+  canAct: boolean;
+  onDoIt: () => void;
+  speed: Speed;
+  onSpeed: (speed: Speed) => void;
+  stops: Stops;
+  onStops: (stops: Stops) => void;
+};
+
+export function LiveBoard(props: BoardProps) {
+  const { view, call, onCall, status, canAct, onDoIt } = props;
+  const s = view.state;
+  const batting = user_batting(view);
+  const latest = s.plays[s.plays.length - 1];
+  const chosen = s.calls.includes(call) ? call : "normal";
+  const advice = s.advice;
+  return (
+    <div className="gd-board">
+      <div className="gd-board-top">
+        <Field {...props} />
+        <div className="gd-side">
+          <div className="gd-last" aria-label="Last play">
+            <span className="eyebrow">Last play</span>
+            <span className="gd-last-text">{latest ? play_text(latest, last_of(view)) : "First pitch"}</span>
+            {status && <span className="gd-status">{status}</span>}
+          </div>
+          <div className="gd-call">
+            <Segmented
+              label="Call"
+              value={chosen}
+              options={s.calls.map((c) => ({ value: c, label: call_label(c, batting) }))}
+              onChange={(value) => onCall(value as CallKind)}
+            />
+            {advice && (
+              <div className="gd-advice">
+                <span className="eyebrow">Staff</span>
+                <span className="gd-advice-text">{advice_text(view, advice, name_of(view))}</span>
+                <Button size="sm" variant="team" disabled={!canAct} title="Take the staff's suggestion (D)" onClick={onDoIt}>
+                  Do It
+                </Button>
+              </div>
+            )}
+          </div>
+          <Pace {...props} />
+          <Matchup view={view} />
+        </div>
+      </div>
+      <PlayByPlay view={view} />
+    </div>
+  );
+}
+
+function Pace({ speed, onSpeed, stops, onStops }: BoardProps) {
+  return (
+    <div className="gd-pace">
+      <div className="gd-pace-row">
+        <span className="eyebrow">Stops</span>
+        <Segmented
+          size="sm"
+          label="Stops"
+          value={stops}
+          options={[
+            { value: "advice", label: "Advice", title: "Only the staff's suggestions" },
+            { value: "chances", label: "RISP", title: "The staff's suggestions and any runner in scoring position" },
+            { value: "late", label: "Late", title: "Also every plate appearance from the 7th inning on with the game within two runs" },
+          ]}
+          onChange={(v) => onStops(v === "advice" || v === "late" ? v : "chances")}
+        />
+      </div>
+      <div className="gd-pace-row">
+        <span className="eyebrow">Speed</span>
+        <Segmented
+          size="sm"
+          label="Speed"
+          value={speed}
+          options={[
+            { value: "normal", label: "Normal" },
+            { value: "fast", label: "Fast" },
+            { value: "instant", label: "Instant" },
+          ]}
+          onChange={(v) => onSpeed(v === "fast" || v === "instant" ? v : "normal")}
+        />
+      </div>
+    </div>
+  );
+}
+
+function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
+  const s = view.state;
+  const batting_side = s.top ? 0 : 1;
+  const fielding: TeamState = s.teams[batting_side === 0 ? 1 : 0];
+  const hitting: TeamState = s.teams[batting_side];
+  const user_fields = batting_side !== view.user_side;
+  const advice = s.advice;
+  const advised = advice?.kind === "defense" ? advice.out : advice?.kind === "pitcher" ? fielding.pitcher.id : null;
+  const pitcher = sheet(view, fielding.pitcher.id);
+  const p = fielding.pitcher;
+  const tiring = p.pitches > p.limit - 20;
+  const batter_id = hitting.lineup[hitting.up]?.id;
+  const batter = sheet(view, batter_id);
+
+  const chip = (key: string, at: [number, number], label: string, detail: string, clickable: boolean, chosen: boolean, pick: () => void, extra = "") => (
+    <button
+      key={key}
+      type="button"
+      className={`gd-chip${chosen ? " is-focus" : ""}${extra}`}
+      style={{ left: `${at[0]}%`, top: `${at[1]}%` }}
+      disabled={!clickable}
+      onClick={(e) => {
+        e.stopPropagation();
+        pick();
+      }}
+    >
+      <span className="gd-chip-label">{label}</span>
+      <span className="gd-chip-detail">{detail}</span>
+    </button>
+  );
+
+  const ball = frame && (frame.kind === "pitch" || frame.kind === "flight") ? frame : null;
+  const banner = frame && (frame.kind === "result" || frame.kind === "break") ? frame.banner : null;
+  const staged_play = frame && "play" in frame ? s.plays[frame.play] : undefined;
+  let ball_class = "";
+  if (ball?.kind === "pitch") ball_class = "is-pitch";
+  else if (ball?.kind === "flight") ball_class = `is-${ball.path}${ball.path === "homer" && staged_play ? `-${homer_field(staged_play)}` : ""}`;
+
+  return (
+    <div className="gd-field" onClick={frame ? onSkip : undefined} aria-label="Field">
+      <svg className="gd-diamond" viewBox="0 0 100 100" preserveAspectRatio="none" aria-hidden="true">
+        <path d="M50 96 L4 46 Q50 -8 96 46 Z" className="gd-grass" />
+        <path d="M50 90 L71 67 L50 46 L29 67 Z" className="gd-infield" />
+      </svg>
+      {[0, 1, 2].map((b) => (
+        <span key={b} className={`gd-base${s.bases[b] !== null ? " is-on" : ""}`} style={{ left: `${SPOTS[`base${b}`]?.[0]}%`, top: `${SPOTS[`base${b}`]?.[1]}%` }} />
+      ))}
+      {fielding.lineup
+        .filter((spot) => spot.position !== "DH")
+        .map((spot) =>
+          chip(
+            `f${spot.id}`,
+            SPOTS[spot.position] ?? [50, 50],
+            spot.position,
+            sheet(view, spot.id)?.last ?? "",
+            user_fields,
+            focus?.kind === "fielder" && focus.id === spot.id,
+            () => onFocus({ kind: "fielder", id: spot.id }),
+            advised === spot.id ? " is-advised" : "",
+          ),
+        )}
+      {chip(
+        "pitcher",
+        [SPOTS.P?.[0] ?? 50, (SPOTS.P?.[1] ?? 60) - 6],
+        pitcher?.last ?? "",
+        `${p.pitches}p`,
+        user_fields,
+        focus?.kind === "pitcher",
+        () => onFocus({ kind: "pitcher" }),
+        `${advised === p.id ? " is-advised" : ""}${tiring ? " is-tiring" : ""}`,
+      )}
+      <span className="gd-chip-meter" style={{ left: `${SPOTS.P?.[0]}%`, top: `${(SPOTS.P?.[1] ?? 60) + 3}%` }} aria-label="Pitches against his limit">
+        <span className={`gd-chip-meter-fill${tiring ? " is-tiring" : ""}`} style={{ width: `${Math.min(100, (100 * p.pitches) / Math.max(1, p.limit))}%` }} />
+      </span>
+      {batter_id !== undefined &&
+        chip("batter", SPOTS.batter ?? [34, 87], batter?.last ?? "", `Bats ${batter?.hand ?? ""}`, !user_fields, focus?.kind === "batter", () => onFocus({ kind: "batter" }), " is-batter")}
+      {s.bases.map((runner, b) =>
+        runner === null
+          ? null
+          : chip(
+              `r${b}`,
+              [(SPOTS[`base${b}`]?.[0] ?? 50) + (b === 0 ? 6 : b === 2 ? -6 : 0), (SPOTS[`base${b}`]?.[1] ?? 50) - 9],
+              sheet(view, runner)?.last ?? "",
+              `Spd ${sheet(view, runner)?.ratings[3] ?? ""}`,
+              !user_fields,
+              focus?.kind === "runner" && focus.base === b,
+              () => onFocus({ kind: "runner", base: b }),
+              " is-runner",
+            ),
+      )}
+      {ball && <span key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`} className={`gd-ball ${ball_class}`} style={{ animationDuration: `${ball.ms}ms` }} />}
+      {banner && (
+        <div className={`gd-banner${banner.tone ? ` tone-${banner.tone}` : ""}${banner.large ? " is-large" : ""}`} role="status">
+          <strong>{banner.title}</strong>
+          {banner.runs > 0 && <span className="gd-banner-runs">+{banner.runs}</span>}
+          <span>{banner.text}</span>
+        </div>
+      )}
+    </div>
+  );
+}
+
+function Matchup({ view }: { view: GameDayView }) {
+  const s = view.state;
+  const hitting = s.teams[s.top ? 0 : 1];
+  const fielding = s.teams[s.top ? 1 : 0];
+  const spot = hitting.lineup[hitting.up];
+  const batter = sheet(view, spot?.id);
+  const deck = sheet(view, hitting.lineup[(hitting.up + 1) % 9]?.id);
+  const today = hitting.batting.filter((l) => l.player_id === spot?.id).pop();
+  const p = fielding.pitcher;
+  const pitcher = sheet(view, p.id);
+  const pitching_today = fielding.pitching.find((l) => l.player_id === p.id);
+  const fatigue = Math.round(p.fatigue);
+  const r = batter?.ratings ?? [];
+  const pr = pitcher?.ratings ?? [];
+  const less = (v: number | undefined) => (v === undefined ? "" : String(Math.round(v - p.fatigue)));
+  return (
+    <div className="gd-matchup">
+      <div className="gd-matchup-col gd-bat">
+        <div className="eyebrow">At bat · {ordinal(hitting.up + 1)} in the order</div>
+        <div className="gd-matchup-name">
+          {batter?.name} <span className="gd-muted">{spot?.position} · Bats {batter?.hand}</span>
+        </div>
+        <div className="gd-muted">{today_batting(today) || "First time up"}</div>
+        <div className="gd-muted">{season_batting(batter?.batting ?? null)}</div>
+        <div className="gd-ratings num">
+          Con {r[0]} · Pow {r[1]} · Eye {r[2]} · Spd {r[3]}
+        </div>
+        <div className="gd-muted">On deck: {deck?.name}</div>
+      </div>
+      {s.odds && (
+        <div className="gd-odds num" aria-label="Odds">
+          <span>Reach {percent(s.odds.reach)}</span>
+          <span>K {percent(s.odds.k)}</span>
+          <span>HR {percent(s.odds.hr)}</span>
+        </div>
+      )}
+      <div className="gd-matchup-col gd-pit">
+        <div className="eyebrow">Pitching</div>
+        <div className="gd-matchup-name">
+          {pitcher?.name} <span className="gd-muted">Throws {pitcher?.hand}</span>
+        </div>
+        <div className="gd-muted">{today_pitching(pitching_today)}</div>
+        <Meter label={fatigue > 0 ? `Pitches · tiring, −${fatigue}` : "Pitches"} value={p.pitches} max={p.limit} />
+        <div className="gd-ratings num">
+          Sta {pr[0]} · Fb {less(pr[1])} · Off {less(pr[2])} · Ctl {less(pr[3])} · IQ {pr[4]}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+type PbpItem = { key: string; text: string; score: string | null; sub: boolean };
+
+export function PlayByPlay({ view }: { view: GameDayView }) {
+  const s = view.state;
+  const last = last_of(view);
+  const scores = running_scores(s.plays);
+  const halves: Array<{ key: string; label: string; items: PbpItem[] }> = [];
+  const half_for = (inning: number, top: boolean) => {
+    const key = `${inning}${top ? "t" : "b"}`;
+    let h = halves.find((x) => x.key === key);
+    if (!h) {
+      h = { key, label: half_label(top, inning), items: [] };
+      halves.push(h);
+    }
+    return h;
+  };
+  let sub_i = 0;
+  s.plays.forEach((play, i) => {
+    while (sub_i < s.subs.length && (s.subs[sub_i]?.at ?? 0) <= i) {
+      const sub = s.subs[sub_i];
+      if (sub) half_for(sub.inning, sub.top).items.push({ key: `s${sub_i}`, text: sub_text(sub, last), score: null, sub: true });
+      sub_i++;
+    }
+    const score = scores[i];
+    half_for(play.inning, play.top).items.push({
+      key: `p${i}`,
+      text: play_text(play, last),
+      score: play.runs > 0 && score ? score_line(view, score) : null,
+      sub: false,
+    });
+  });
+  for (; sub_i < s.subs.length; sub_i++) {
+    const sub = s.subs[sub_i];
+    if (sub) half_for(sub.inning, sub.top).items.push({ key: `s${sub_i}`, text: sub_text(sub, last), score: null, sub: true });
+  }
+  return (
+    <Section label="Play-by-play">
+      <div className="gd-pbp">
+        {halves.length === 0 && <p className="gd-muted">No plays yet</p>}
+        {[...halves].reverse().map((h) => (
+          <div key={h.key} className="gd-pbp-half">
+            <div className="gd-pbp-head">{h.label}</div>
+            <ol>
+              {[...h.items].reverse().map((item) => (
+                <li key={item.key} className={`${item.sub ? "is-sub" : ""}${item.score ? " is-scoring" : ""}`}>
+                  <span>{item.text}</span>
+                  {item.score && <span className="gd-pbp-score">{item.score}</span>}
+                </li>
+              ))}
+            </ol>
+          </div>
+        ))}
+      </div>
+    </Section>
+  );
+}
