@@ -2,6 +2,7 @@
 // staged play, the last play, the call and the staff's advice, the pace
 // settings, the matchup and the play-by-play; and the final's scoreboard.
 
+import type { CSSProperties } from "react";
 import type { CallKind, GameDayView, PlayerSheet, TeamState } from "../../api/commands";
 import { Button } from "../../kit/buttons";
 import { Section } from "../../kit/frame";
@@ -253,6 +254,8 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
   let ball_class = "";
   if (ball?.kind === "pitch") ball_class = "is-pitch";
   else if (ball?.kind === "flight") ball_class = `is-${ball.path}${ball.path === "homer" && staged_play ? `-${homer_field(staged_play)}` : ""}`;
+  // The ball goes where the play went: the fielder's spot of its zone.
+  const zone_spot = (staged_play?.zone && SPOTS[staged_play.zone === "SP" || staged_play.zone === "RP" ? "P" : staged_play.zone]) || [50, 40];
 
   return (
     <div className="gd-field" onClick={frame ? onSkip : undefined} aria-label="Field">
@@ -306,7 +309,7 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
               " is-runner",
             ),
       )}
-      {ball && <span key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`} className={`gd-ball ${ball_class}`} style={{ animationDuration: `${ball.ms}ms` }} />}
+      {ball && <span key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`} className={`gd-ball ${ball_class}`} style={{ animationDuration: `${ball.ms}ms`, "--tx": `${zone_spot[0]}%`, "--ty": `${zone_spot[1]}%` } as CSSProperties} />}
       {banner && (
         <div className={`gd-banner${banner.tone ? ` tone-${banner.tone}` : ""}${banner.large ? " is-large" : ""}`} role="status">
           <strong>{banner.title}</strong>
