@@ -109,8 +109,8 @@ export function Final({ view }: { view: GameDayView }) {
 const SPOTS: Record<string, [number, number]> = {
   C: [60, 95],
   "1B": [68, 62],
-  "2B": [60, 46],
-  SS: [40, 46],
+  "2B": [62, 45],
+  SS: [38, 45],
   "3B": [32, 62],
   LF: [22, 28],
   CF: [50, 16],
@@ -121,6 +121,13 @@ const SPOTS: Record<string, [number, number]> = {
   base1: [50, 48],
   base2: [29, 67],
 };
+
+// Runners stand off their bag, clear of the fielders' chips.
+const RUNNER_SPOTS: ReadonlyArray<[number, number]> = [
+  [81, 74],
+  [50, 36],
+  [19, 74],
+];
 
 type BoardProps = {
   view: GameDayView;
@@ -300,7 +307,7 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
           ? null
           : chip(
               `r${b}`,
-              [(SPOTS[`base${b}`]?.[0] ?? 50) + (b === 0 ? 6 : b === 2 ? -6 : 0), (SPOTS[`base${b}`]?.[1] ?? 50) - 9],
+              RUNNER_SPOTS[b] ?? [50, 50],
               sheet(view, runner)?.last ?? "",
               `Spd ${sheet(view, runner)?.ratings[3] ?? ""}`,
               !user_fields,
