@@ -59,7 +59,7 @@ function shown_state(page) {
   }));
 }
 
-await journey("gameday", async ({ page, shoot, watcher }) => {
+await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   const program = await newSave(page, "Game Day");
   // Start the season from the header; with training picks left it asks first.
   await headerAction(page, "Start Season").click({ timeout: 30000 });
@@ -103,6 +103,11 @@ await journey("gameday", async ({ page, shoot, watcher }) => {
   let v = await live_view(page);
   const pitching_change = v.state.subs.find((s) => s.kind === "pitcher" && s.team === v.user_side);
   check(pitching_change && v.players[pitching_change.player_in].name === reliever_name, `the pitching change brings in ${reliever_name}`);
+
+  // A play staged on the field: its banner names the event.
+  await page.getByRole("button", { name: "Next Batter", exact: true }).click();
+  await page.locator(".gd-banner").waitFor({ timeout: 20000 });
+  await page.screenshot({ path: `${shotDir}/staged-1400x900.png` });
 
   // A pinch hitter once the user bats.
   await play_until(page, (x) => user_bats(x) && x.state.teams[x.user_side].bench.length > 0, "turn at bat");

@@ -156,6 +156,39 @@ describe("GameDayScreen", { timeout: 30_000 }, () => {
     expect(screen.getByText("your team is batting")).toBeTruthy();
   });
 
+  it("takes Enter for Next Batter, but not while a request is in flight or a control has the keys", async () => {
+    window.localStorage.setItem("gameday.speed", "instant");
+    let answer: ((v: GameDayView) => void) | null = null;
+    const back = scripted({ game_day: () => view({ started: true }) });
+    setTransport({
+      call: (name, args) => {
+        if (name !== "game_action") return back.transport.call(name, args);
+        back.calls.push({ name, args });
+        return new Promise((resolve) => (answer = resolve as (v: GameDayView) => void));
+      },
+    });
+    render(
+      <ToastHost>
+        <ShellContext.Provider value={shell()}>
+          <GameDayScreen />
+        </ShellContext.Provider>
+      </ToastHost>,
+    );
+    await settle();
+    const actions = () => back.calls.filter((c) => c.name === "game_action");
+
+    fireEvent.keyDown(screen.getByRole("button", { name: "Walk Him" }), { key: "Enter" });
+    expect(actions()).toHaveLength(0);
+    fireEvent.keyDown(document.body, { key: "Enter" });
+    expect(actions()).toHaveLength(1);
+    fireEvent.keyDown(document.body, { key: "p" });
+    fireEvent.keyDown(document.body, { key: "Enter" });
+    expect(actions()).toHaveLength(1);
+    await act(async () => answer?.(view({ started: true })));
+    await settle();
+    expect(screen.getByRole("button", { name: "Play" })).toBeTruthy();
+  });
+
   it("auto-play stops at a scoring chance and says why", async () => {
     window.localStorage.setItem("gameday.speed", "instant");
     let n = 0;

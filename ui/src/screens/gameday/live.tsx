@@ -2,6 +2,7 @@
 // staged play, the last play, the call and the staff's advice, the pace
 // settings, the matchup and the play-by-play; and the final's scoreboard.
 
+import type { CSSProperties } from "react";
 import type { CallKind, GameDayView, PlayerSheet, TeamState } from "../../api/commands";
 import { Button } from "../../kit/buttons";
 import { Section } from "../../kit/frame";
@@ -108,8 +109,8 @@ export function Final({ view }: { view: GameDayView }) {
 const SPOTS: Record<string, [number, number]> = {
   C: [60, 95],
   "1B": [68, 62],
-  "2B": [60, 46],
-  SS: [40, 46],
+  "2B": [62, 45],
+  SS: [38, 45],
   "3B": [32, 62],
   LF: [22, 28],
   CF: [50, 16],
@@ -120,6 +121,13 @@ const SPOTS: Record<string, [number, number]> = {
   base1: [50, 48],
   base2: [29, 67],
 };
+
+// Runners stand off their bag, clear of the fielders' chips.
+const RUNNER_SPOTS: ReadonlyArray<[number, number]> = [
+  [81, 74],
+  [50, 36],
+  [19, 74],
+];
 
 type BoardProps = {
   view: GameDayView;
@@ -253,6 +261,8 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
   let ball_class = "";
   if (ball?.kind === "pitch") ball_class = "is-pitch";
   else if (ball?.kind === "flight") ball_class = `is-${ball.path}${ball.path === "homer" && staged_play ? `-${homer_field(staged_play)}` : ""}`;
+  // The ball goes where the play went: the fielder's spot of its zone.
+  const zone_spot = (staged_play?.zone && SPOTS[staged_play.zone === "SP" || staged_play.zone === "RP" ? "P" : staged_play.zone]) || [50, 40];
 
   return (
     <div className="gd-field" onClick={frame ? onSkip : undefined} aria-label="Field">
@@ -297,7 +307,7 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
           ? null
           : chip(
               `r${b}`,
-              [(SPOTS[`base${b}`]?.[0] ?? 50) + (b === 0 ? 6 : b === 2 ? -6 : 0), (SPOTS[`base${b}`]?.[1] ?? 50) - 9],
+              RUNNER_SPOTS[b] ?? [50, 50],
               sheet(view, runner)?.last ?? "",
               `Spd ${sheet(view, runner)?.ratings[3] ?? ""}`,
               !user_fields,
@@ -306,7 +316,7 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
               " is-runner",
             ),
       )}
-      {ball && <span key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`} className={`gd-ball ${ball_class}`} style={{ animationDuration: `${ball.ms}ms` }} />}
+      {ball && <span key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`} className={`gd-ball ${ball_class}`} style={{ animationDuration: `${ball.ms}ms`, "--tx": `${zone_spot[0]}%`, "--ty": `${zone_spot[1]}%` } as CSSProperties} />}
       {banner && (
         <div className={`gd-banner${banner.tone ? ` tone-${banner.tone}` : ""}${banner.large ? " is-large" : ""}`} role="status">
           <strong>{banner.title}</strong>

@@ -212,13 +212,13 @@ export function path_of(event: EventKind): Path {
     case "double_play":
     case "reached_on_error":
     case "sac_bunt":
-    case "single":
       return "ground";
     case "fly_out":
     case "sac_fly":
     case "double":
     case "triple":
       return "fly";
+    case "single":
     case "line_out":
       return "line";
     case "home_run":
