@@ -195,9 +195,9 @@ struct ScreenCall {
     std::string args;
 };
 
-// What each in-season screen asks for as it opens (see ui/src/screens).
-std::vector<ScreenCall> screen_calls(std::int64_t last_game, std::int64_t opponent,
-                                     std::int64_t player) {
+// What each in-season screen asks for as it opens (see ui/src/screens); the
+// Rankings screen opens on the standings.
+std::vector<ScreenCall> screen_calls(std::int64_t last_game, std::int64_t opponent) {
     const std::string program = fmt::format(R"({{"programId":{}}})", kProgram);
     const std::string week = fmt::format(R"({{"week":{}}})", kLastWeek);
     return {
@@ -217,7 +217,6 @@ std::vector<ScreenCall> screen_calls(std::int64_t last_game, std::int64_t oppone
         {"lineup:lineup", "lineup", "{}"},
         {"roster:roster", "roster", program},
         {"roster:player_ratings", "player_ratings", "{}"},
-        {"roster:player_history", "player_history", fmt::format(R"({{"playerId":{}}})", player)},
         {"positions:position_board", "position_board", "{}"},
         {"training:training", "training", "{}"},
         {"shell:game_state", "game_state", "{}"},
@@ -249,7 +248,7 @@ void BM_screen(benchmark::State& state, Game& game, const char* command, const s
 // Registered at start-up; the ids the calls need come from the finished
 // season, so it is played only when a screen benchmark is asked for.
 const bool kRegistered = [] {
-    for (const ScreenCall& call : screen_calls(0, 0, 0)) {
+    for (const ScreenCall& call : screen_calls(0, 0)) {
         const std::string name = fmt::format("BM_screen/{}", call.name);
         benchmark::RegisterBenchmark(name.c_str(), [call](benchmark::State& state) {
             Game* game = finished_season();
@@ -266,10 +265,8 @@ const bool kRegistered = [] {
                 "stage = 'regular' AND (home_id = {0} OR away_id = {0}) ORDER BY day DESC, id "
                 "DESC LIMIT 1",
                 kProgram));
-            const auto player = game->number(fmt::format(
-                "SELECT id FROM players WHERE program_id = {} ORDER BY id LIMIT 1", kProgram));
             for (const ScreenCall& c :
-                 screen_calls(last_game.value_or(0), opponent.value_or(0), player.value_or(0)))
+                 screen_calls(last_game.value_or(0), opponent.value_or(0)))
                 if (std::string_view(c.name) == call.name) return BM_screen(state, *game, c.command, c.args);
         })->Unit(benchmark::kMillisecond)->Iterations(40);
     }

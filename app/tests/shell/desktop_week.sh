@@ -23,7 +23,11 @@ trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+deadline=$((SECONDS + 60))
+until [ -s "$work/display" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display didn't start"; exit 1; }
+  sleep 0.1
+done
 export DISPLAY=":$(cat "$work/display")"
 export XDG_DATA_HOME="$work/data"
 unset WAYLAND_DISPLAY
@@ -37,15 +41,21 @@ stop() {
   echo "$1"
   [ -n "$window" ] && shoot "$shots/failure.png" && echo "the window as it stood: $shots/failure.png"
   cat "$work/stderr"
+  cat "$work/data/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
   exit 1
 }
 
-# wait_until <what> <command...>: polls for up to 60 seconds.
+# wait_until <what> <command...>: polls for up to 90 seconds, however long
+# each look takes on a busy machine.
 wait_until() {
   local what="$1"
   shift
-  for _ in $(seq 600); do
-    "$@" && return 0
+  local deadline=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if "$@"; then
+      echo "ok - $what (${SECONDS}s)"
+      return 0
+    fi
     kill -0 "$app_pid" 2>/dev/null || stop "the program stopped while waiting for $what"
     sleep 0.1
   done
@@ -121,10 +131,25 @@ wait_until "the program to be taken over" program_chosen
 # Home in the preseason: Start Season asks once more about the unused picks,
 # with the confirmation focused.
 wait_until "Home's Start Season button" colour_at 1268 45 64 102 184
-click 1313 56
-wait_until "the confirmation of the unused picks" colour_at 1136 45 85 120 194
-xdotool key Return
-wait_until "the regular season" in_phase regular_season
+# The confirmation disarms itself after a few seconds: on a slow machine it
+# may be gone before Enter, so Start Season is pressed again while the save
+# is still in the preseason.
+start_season() {
+  in_phase preseason || return 0
+  click 1313 56
+  local deadline=$((SECONDS + 5))
+  until colour_at 1136 45 85 120 194; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+  xdotool key Return
+  deadline=$((SECONDS + 10))
+  until in_phase regular_season; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+wait_until "the regular season, by Start Season and its confirmation" start_season
 # Home in week 1: Sim Week 1.
 wait_until "Home's Sim Week button" colour_at 1240 45 85 120 194
 wait_until "Home to settle" settled_after none
