@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,23 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr std::int64_t kProgram = 7;
 constexpr std::int32_t kLastWeek = 14;
+
+// The whole process's processor time, the invoker's worker included: on a
+// busy machine it shows the work where the wall clock also shows the wait.
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall and processor seconds since it was made.
+struct Stopwatch {
+    Clock::time_point wall = Clock::now();
+    double cpu = process_cpu_seconds();
+
+    double wall_s() const { return std::chrono::duration<double>(Clock::now() - wall).count(); }
+    double cpu_s() const { return process_cpu_seconds() - cpu; }
+};
 
 double peak_memory_mb() {
     rusage usage{};
@@ -125,34 +143,37 @@ struct Step {
 
 // After the save exists, in the order a player takes them.
 constexpr Step kSteps[] = {
-    {"choose_program_s", "choose_program", kChoose},
-    {"start_season_s", "advance", "{}"},
-    {"regular_season_s", "sim", R"({"scope":"phase"})"},
-    {"into_postseason_s", "advance", "{}"},
-    {"postseason_s", "sim", R"({"scope":"phase"})"},
+    {"choose_program", "choose_program", kChoose},
+    {"start_season", "advance", "{}"},
+    {"regular_season", "sim", R"({"scope":"phase"})"},
+    {"into_postseason", "advance", "{}"},
+    {"postseason", "sim", R"({"scope":"phase"})"},
 };
 
 void BM_first_season(benchmark::State& state) {
-    std::vector<double> seconds(std::size(kSteps) + 1, 0.0);
+    std::vector<double> wall(std::size(kSteps) + 1, 0.0);
+    std::vector<double> cpu(std::size(kSteps) + 1, 0.0);
     std::string label;
     for (auto _ : state) {
         state.PauseTiming();
         Game game("first-season");
         state.ResumeTiming();
 
-        auto start = Clock::now();
+        Stopwatch watch;
         if (auto failed = game.create()) {
             state.SkipWithError(failed->c_str());
             return;
         }
-        seconds[0] += std::chrono::duration<double>(Clock::now() - start).count();
+        wall[0] += watch.wall_s();
+        cpu[0] += watch.cpu_s();
         for (std::size_t i = 0; i < std::size(kSteps); ++i) {
-            start = Clock::now();
+            watch = Stopwatch{};
             if (auto failed = game.run(kSteps[i].command, kSteps[i].args)) {
                 state.SkipWithError(failed->c_str());
                 return;
             }
-            seconds[i + 1] += std::chrono::duration<double>(Clock::now() - start).count();
+            wall[i + 1] += watch.wall_s();
+            cpu[i + 1] += watch.cpu_s();
         }
 
         state.PauseTiming();
@@ -165,13 +186,21 @@ void BM_first_season(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["create_save_s"] = seconds[0] / runs;
+    const auto report = [&](std::string name, std::size_t i) {
+        state.counters[name + "_s"] = wall[i] / runs;
+        state.counters[name + "_cpu_s"] = cpu[i] / runs;
+    };
+    report("create_save", 0);
     for (std::size_t i = 0; i < std::size(kSteps); ++i)
-        state.counters[kSteps[i].counter] = seconds[i + 1] / runs;
+        report(kSteps[i].counter, i + 1);
     state.counters["peak_rss_MB"] = peak_memory_mb();
     state.SetLabel(label);
 }
-BENCHMARK(BM_first_season)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_first_season)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // ---- The screens' first calls after a season --------------------------------
 
@@ -225,24 +254,27 @@ std::vector<ScreenCall> screen_calls(std::int64_t last_game, std::int64_t oppone
 
 void BM_screen(benchmark::State& state, Game& game, const char* command, const std::string& args) {
     tp::set_data_dir(game.data);
-    std::vector<double> ms;
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const Stopwatch watch;
         auto answer = game.invoker.call(command, args_of(args));
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        wall.push_back(watch.wall_s() * 1e3);
+        cpu.push_back(watch.cpu_s() * 1e3);
         if (!answer) {
             state.SkipWithError(answer.error().c_str());
             return;
         }
         benchmark::DoNotOptimize(answer);
     }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) {
+    const auto at = [](std::vector<double>& ms, double q) {
+        std::sort(ms.begin(), ms.end());
         return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
     };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = ms.back();
+    state.counters["p50_ms"] = at(wall, 0.50);
+    state.counters["p95_ms"] = at(wall, 0.95);
+    state.counters["max_ms"] = wall.back();
+    state.counters["p95_cpu_ms"] = at(cpu, 0.95);
 }
 
 // Registered at start-up; the ids the calls need come from the finished
@@ -268,7 +300,11 @@ const bool kRegistered = [] {
             for (const ScreenCall& c :
                  screen_calls(last_game.value_or(0), opponent.value_or(0)))
                 if (std::string_view(c.name) == call.name) return BM_screen(state, *game, c.command, c.args);
-        })->Unit(benchmark::kMillisecond)->Iterations(40);
+        })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime();
     }
     return true;
 }();
