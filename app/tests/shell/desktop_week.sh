@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# A first week in the real window on a virtual display, driven by pointer and
+# keys as a player would: New Game, a save name and Enter, a coach's name and
+# Enter on the first program, Start Season (confirmed with Enter, as the
+# training picks are left unused), then Sim Week 1. Each step waits for the
+# screen it needs (a control's colour at its place in the 1400 by 900
+# window) and for the save to show what the step did; the Home screen after
+# the week is kept as a picture. Then the window closes as a logout would.
+# Usage: desktop_week.sh <tovrane-pellmaw> <screenshot folder>
+set -euo pipefail
+program="$1"
+shots="$2"
+mkdir -p "$shots"
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+deadline=$((SECONDS + 60))
+until [ -s "$work/display" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display didn't start"; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+export XDG_DATA_HOME="$work/data"
+unset WAYLAND_DISPLAY
+save="$work/data/com.quennel.tovranepellmaw/saves/desk-week.sqlite"
+window=""
+
+# The window as a PNG file.
+shoot() { xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$1"; }
+
+stop() {
+  echo "$1"
+  [ -n "$window" ] && shoot "$shots/failure.png" && echo "the window as it stood: $shots/failure.png"
+  cat "$work/stderr"
+  cat "$work/data/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
+  exit 1
+}
+
+# wait_until <what> <command...>: polls for up to 90 seconds, however long
+# each look takes on a busy machine.
+wait_until() {
+  local what="$1"
+  shift
+  local deadline=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if "$@"; then
+      echo "ok - $what (${SECONDS}s)"
+      return 0
+    fi
+    kill -0 "$app_pid" 2>/dev/null || stop "the program stopped while waiting for $what"
+    sleep 0.1
+  done
+  stop "timed out waiting for $what"
+}
+
+# colour_at <x> <y> <r> <g> <b>: the window's pixel is that colour, give or
+# take 24 in each channel.
+colour_at() {
+  local got
+  got=$(xwd -id "$window" -silent 2>/dev/null | xwdtopnm 2>/dev/null |
+    pamcut -left "$1" -top "$2" -width 1 -height 1 2>/dev/null | pamdepth 255 | pnmtoplainpnm | tail -n 1)
+  [ -n "$got" ] || return 1
+  set -- "$got" "$3" "$4" "$5"
+  awk -v got="$1" -v r="$2" -v g="$3" -v b="$4" 'BEGIN {
+    split(got, c, " ")
+    d1 = c[1] - r; d2 = c[2] - g; d3 = c[3] - b
+    exit !(d1 * d1 <= 576 && d2 * d2 <= 576 && d3 * d3 <= 576)
+  }'
+}
+
+not_colour_at() { ! colour_at "$@"; }
+
+picture() { xwd -id "$window" -silent | md5sum; }
+
+# Another picture than $1, and the same one for a whole second.
+settled_after() {
+  local a b
+  a=$(picture)
+  [ "$a" != "$1" ] || return 1
+  sleep 1
+  b=$(picture)
+  [ "$a" = "$b" ]
+}
+
+# Only once the save is there: sqlite3 would make an empty file of that name.
+query() { [ -f "$save" ] && sqlite3 "$save" "$1" 2>/dev/null; }
+save_exists() { [ -n "$(query 'SELECT id FROM game')" ]; }
+program_chosen() { [ -n "$(query 'SELECT user_program_id FROM game')" ]; }
+in_phase() { [ "$(query 'SELECT phase FROM game')" = "$1" ]; }
+week_played() {
+  [ "$(query 'SELECT COUNT(*) FROM games WHERE home_runs IS NULL AND day <= 6')" = 0 ] &&
+    [ "$(query 'SELECT COUNT(*) FROM games WHERE home_runs IS NOT NULL')" -gt 0 ]
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+"$program" 2>"$work/stderr" &
+app_pid=$!
+find_window() {
+  window=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Tovrane Pellmaw": .* 1400x900+.*/\1/p' | head -n 1)
+  [ -n "$window" ]
+}
+wait_until "the window Tovrane Pellmaw at 1400x900" find_window
+
+# Main menu: the gold New Game button.
+wait_until "the main menu's New Game button" colour_at 38 176 198 161 91
+click 89 176
+# League Setup: the save name has the focus; Start Game is dim until named.
+wait_until "League Setup's Start Game button" colour_at 1080 864 109 93 59
+xdotool type --delay 30 "Desk Week"
+wait_until "Start Game to light up" colour_at 1080 864 198 161 91
+xdotool key Return
+wait_until "the new save" save_exists
+# Choose a Program: the first program is picked and the first name has the
+# focus; the button lights up once the coach has a name.
+wait_until "the program chooser" colour_at 1080 864 9 38 95
+xdotool type --delay 30 "Ann"
+xdotool key Tab
+xdotool type --delay 30 "Lee"
+wait_until "the take-over button to light up" not_colour_at 1080 864 9 38 95
+xdotool key Return
+wait_until "the program to be taken over" program_chosen
+# Home in the preseason: Start Season asks once more about the unused picks,
+# with the confirmation focused.
+wait_until "Home's Start Season button" colour_at 1268 45 64 102 184
+# The confirmation disarms itself after a few seconds: on a slow machine it
+# may be gone before Enter, so Start Season is pressed again while the save
+# is still in the preseason.
+start_season() {
+  in_phase preseason || return 0
+  click 1313 56
+  local deadline=$((SECONDS + 5))
+  until colour_at 1136 45 85 120 194; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+  xdotool key Return
+  deadline=$((SECONDS + 10))
+  until in_phase regular_season; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+wait_until "the regular season, by Start Season and its confirmation" start_season
+# Home in week 1: Sim Week 1.
+wait_until "Home's Sim Week button" colour_at 1240 45 85 120 194
+wait_until "Home to settle" settled_after none
+before=$(picture)
+click 1283 56
+wait_until "the first week's games to be played" week_played
+# The page refreshes from the new state; the picture is taken once it is still.
+wait_until "the Home screen after the week" settled_after "$before"
+shoot "$shots/home-after-week-1.png"
+echo "ok - a week played through the window: $(query 'SELECT COUNT(*) FROM games WHERE home_runs IS NOT NULL') games"
+echo "# screenshot: $shots/home-after-week-1.png"
+
+kill -TERM "$app_pid"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || stop "exit status $status"
+if grep -q "dropped" "$work/stderr"; then
+  cat "$work/stderr"
+  exit 1
+fi
+echo "window closed cleanly"
