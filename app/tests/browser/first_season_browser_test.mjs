@@ -313,7 +313,7 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
   }
   const final = (await call(page, "brackets")).find((b) => b.stage === "final");
   const champion = final.teams.find((t) => t.program_id === final.champion_id);
-  const banner = page.getByRole("status").filter({ hasText: "champion" });
+  const banner = page.locator(".champion-banner");
   await banner.waitFor(wait);
   check((await banner.textContent()).includes(champion.school), `the Postseason screen names ${champion.school} the champion`);
   await screen_done("Postseason champion", "15-champion");
