@@ -225,7 +225,7 @@ function OrderList({ view, card, slot, withStats, onSelect, onEdit }: {
               </td>
               <td className="lineup-who-cell">
                 <span className="lineup-who">
-                  <PlayerName name={name} />
+                  <PlayerName name={name} id={s.player_id} />
                   {h && <HandMark hand={h.bats} />}
                   {h && <Condition value={h.condition} />}
                   {h && s.position !== "DH" && h.listed !== s.position && (
@@ -290,7 +290,7 @@ function BenchTable({ view, card, slot, starter, position, onEdit }: {
         label: "Hitter",
         render: (h) => (
           <span className="lineup-who">
-            <PlayerName name={h.name} />
+            <PlayerName name={h.name} id={h.player_id} />
             <HandMark hand={h.bats} />
             <Condition value={h.condition} />
           </span>
