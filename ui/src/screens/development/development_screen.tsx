@@ -17,6 +17,7 @@ import { PlayerLink } from "../player/profile_links";
 import { OvrBySeason } from "../roster/ovr_by_season";
 import { class_order } from "../roster/roster_rules";
 import { class_rows, gain, highlights, rating_name, selected_row, shows_classes, summary } from "./development_rules";
+import "../roster/roster.css";
 import "./development.css";
 
 export type DevelopmentScreenProps = {
