@@ -15,7 +15,6 @@ import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, SignedNumber, StatTile, Tiles } from "../../kit/values";
 import { PlayerLink } from "../player/profile_links";
 import { OvrBySeason } from "../roster/ovr_by_season";
-import { class_order } from "../roster/roster_rules";
 import { class_rows, gain, highlights, rating_name, selected_row, shows_classes, summary } from "./development_rules";
 import "../roster/roster.css";
 import "./development.css";
@@ -126,7 +125,7 @@ function table_columns(): Column<DevelopmentReportRow>[] {
   return [
     { key: "pos", label: "Pos", width: 48, render: (r) => <PositionTag pos={r.position} quiet /> },
     { key: "name", label: "Name", sort: (r) => r.name, render: (r) => <PlayerLink id={r.player_id}>{r.name}</PlayerLink> },
-    { key: "yr", label: "Yr", sort: (r) => class_order(r.class), render: (r) => <span className="cell-muted">{r.class}</span> },
+    { key: "yr", label: "Yr", sort: (r) => r.class, render: (r) => <span className="cell-muted">{r.class}</span> },
     { key: "pot", label: "Pot", title: "Potential", align: "center", render: (r) => <GradeChip grade={r.potential} /> },
     { key: "was", label: "Was", align: "center", sort: (r) => r.ovr_before, render: (r) => <Rating value={r.ovr_before} /> },
     { key: "now", label: "Now", align: "center", sort: (r) => r.ovr_after, render: (r) => <Rating value={r.ovr_after} /> },
