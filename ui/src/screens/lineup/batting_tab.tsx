@@ -361,7 +361,9 @@ function SlotDetail({ view, card, slot, starter, position, onEdit }: {
       <div className="eyebrow">
         Batting {ordinal(slot + 1)} · {position}
       </div>
-      <h2 className="lineup-detail-name">{starter.name}</h2>
+      <h2 className="lineup-detail-name">
+        <PlayerName name={starter.name} id={starter.player_id} />
+      </h2>
       <div className="lineup-muted">
         Listed {starter.listed}
         {starter.condition < 100 && ` · ${starter.condition}% condition`}
