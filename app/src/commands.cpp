@@ -11,7 +11,9 @@
 #include "lineup/card_json.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
+#include "roster/development_report.hpp"
 #include "roster/positions.hpp"
+#include "roster/profile.hpp"
 #include "roster/release.hpp"
 #include "roster/roster_views.hpp"
 #include "results/box_score.hpp"
@@ -134,6 +136,12 @@ CommandTable game_commands() {
                                       Logging::Faults, relist_player_command);
     t.save<std::int64_t>("release_player", keys("playerId"), Logging::Faults,
                          release_player_command);
+    t.save<std::int64_t>("player_profile", keys("playerId"), Logging::Faults,
+                         player_profile_command);
+    t.save<std::int64_t>("player_history", keys("playerId"), Logging::Faults,
+                         player_history_command);
+    t.save<std::int64_t>("development_report", keys("programId"), Logging::Faults,
+                         development_report_command);
 
     // Preseason training
     t.save<>("training", keys(), Logging::Faults, training_command);

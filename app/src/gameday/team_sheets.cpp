@@ -12,6 +12,7 @@
 #include "check.hpp"
 #include "ratings.hpp"
 #include "sim/outcome.hpp"
+#include "world/roster.hpp"
 
 namespace tp {
 
@@ -92,12 +93,7 @@ std::vector<Pitcher> sort_starters(std::vector<Pitcher> pitchers) {
 // ---- Sheets -----------------------------------------------------------------
 
 std::string class_text(std::int64_t year, std::int64_t hs_class) {
-    static constexpr std::array<const char*, 4> kClasses = {"FR", "SO", "JR", "SR"};
-    std::int64_t seasons = 0;
-    if (__builtin_sub_overflow(year, hs_class, &seasons)) return "--";
-    // Seasons since high school, less one: 0 in his first college season.
-    if (seasons < 1 || seasons > 4) return "--";
-    return kClasses[static_cast<std::size_t>(seasons - 1)];
+    return std::string(college_class(year, hs_class));
 }
 
 std::int32_t game_week(std::int32_t day) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "saves/game_row.hpp"
+
 namespace tp {
 
 namespace {
@@ -30,10 +32,7 @@ std::string program_filter(std::optional<std::int64_t> program_id) {
 }
 
 Result<Position> read_position(const Stmt& row, int column) {
-    const std::string text = TP_TRY(row.get<std::string>(column));
-    auto position = parse_position(text);
-    if (!position) return std::unexpected(Error::damaged(std::move(position.error())));
-    return *position;
+    return stored_position(TP_TRY(row.get<std::string>(column)));
 }
 
 // Stored hands are "L", "R" or "S"; anything else reads as right-handed.

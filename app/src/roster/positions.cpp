@@ -36,12 +36,6 @@ std::vector<std::int32_t> overalls_across_group(Position listed,
     return out;
 }
 
-Result<Position> stored_position(std::string_view text) {
-    auto p = parse_position(text);
-    if (!p) return std::unexpected(Error::damaged(p.error()));
-    return *p;
-}
-
 }  // namespace
 
 Result<std::vector<BoardRow>> build_position_board(Db& db, std::int64_t program_id,

@@ -19,6 +19,12 @@ Result<GameRow> load_game_row(Db& db) {
     return GameRow{std::bit_cast<std::uint64_t>(seed), year, *phase, user_program_id};
 }
 
+Result<Position> stored_position(std::string_view text) {
+    auto p = parse_position(text);
+    if (!p) return std::unexpected(Error::damaged(std::move(p.error())));
+    return *p;
+}
+
 Result<std::int32_t> load_recruiting_week(Db& db) {
     return db.one<std::int32_t>("SELECT recruiting_week FROM game WHERE id = 1");
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "lib/db.hpp"
@@ -31,6 +32,10 @@ Result<std::int32_t> load_recruiting_week(Db& db);
 Result<std::int64_t> load_signing_wave(Db& db);
 
 Result<std::int64_t> current_year(Db& db);
+
+// A position text read from the save; one that is no position means the
+// save is damaged.
+Result<Position> stored_position(std::string_view text);
 
 // The save's naming of its events and awards. A save of the real-world
 // universe fills the keys its stored naming lacks with the real-world texts;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "saves/game_row.hpp"
+
 namespace tp {
 namespace {
 
@@ -83,16 +85,13 @@ Result<std::uint32_t> count_or_zero(const Stmt& row, int column) {
     return TP_TRY(row.get<std::optional<std::uint32_t>>(column)).value_or(0);
 }
 
-Result<Position> stored_position(const Stmt& row, int column) {
-    const std::string text = TP_TRY(row.get<std::string>(column));
-    auto p = parse_position(text);
-    if (!p) return std::unexpected(Error::damaged(std::move(p.error())));
-    return *p;
+Result<Position> position_column(const Stmt& row, int column) {
+    return stored_position(TP_TRY(row.get<std::string>(column)));
 }
 
 Result<FieldingTotals> read_fielding_totals(const Stmt& row) {
     FieldingTotals f;
-    f.position = TP_TRY(stored_position(row, 0));
+    f.position = TP_TRY(position_column(row, 0));
     f.player_id = TP_TRY(row.get<std::int64_t>(1));
     f.year = TP_TRY(row.get<std::int64_t>(2));
     f.program_id = TP_TRY(row.get<std::int64_t>(3));

@@ -34,12 +34,6 @@ Result<std::string> full_name(const Stmt& s) {
     return fmt::format("{} {}", TP_TRY(s.get<std::string>(1)), TP_TRY(s.get<std::string>(2)));
 }
 
-Result<Position> listed_position(const std::string& text) {
-    auto p = parse_position(text);
-    if (!p) return std::unexpected(Error::damaged(std::move(p.error())));
-    return *p;
-}
-
 }  // namespace
 
 Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year) {
@@ -82,7 +76,7 @@ Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, st
 
     // 5. Batting value: batting, fielding and position, no pitching.
     for (SeasonBattingLine& line : out.batting) {
-        const Position position = TP_TRY(listed_position(line.position));
+        const Position position = TP_TRY(stored_position(line.position));
         const auto it = fielding.find(line.player_id);
         line.war = war_inputs(context, year, program_id, position, line.totals, PitchingTotals{},
                               it == fielding.end() ? kNoFielding : it->second)
@@ -91,7 +85,7 @@ Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, st
 
     // 6. Pitching value and the FIP base: pitching only.
     for (SeasonPitchingLine& line : out.pitching) {
-        const Position position = TP_TRY(listed_position(line.position));
+        const Position position = TP_TRY(stored_position(line.position));
         if (!context) continue;
         WarInput in;
         const PitchingTotals& p = line.totals;

@@ -17,12 +17,6 @@ std::string_view rating_column(Position position, std::size_t index) {
     return is_pitcher(position) ? kPitchingRatingNames[index] : kHittingRatingNames[index];
 }
 
-Result<Position> stored_position(const std::string& text) {
-    auto p = parse_position(text);
-    if (!p) return std::unexpected(Error::damaged(p.error()));
-    return *p;
-}
-
 Result<bool> rating_trained(Db& db, std::int64_t player_id, std::int64_t year,
                             std::string_view label) {
     return db.one<bool>(

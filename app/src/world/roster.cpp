@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 #include "ratings.hpp"
 #include "saves/game_row.hpp"
@@ -13,18 +14,16 @@ namespace tp {
 std::string_view class_label(std::int64_t year, std::int64_t hs_class) {
     // A signee of this year's class is on the roster but has not played yet.
     if (hs_class == year) return "IN";
-    switch (year - hs_class - 1) {
-        case 0:
-            return "FR";
-        case 1:
-            return "SO";
-        case 2:
-            return "JR";
-        case 3:
-            return "SR";
-        default:
-            return "--";
-    }
+    return college_class(year, hs_class);
+}
+
+std::string_view college_class(std::int64_t year, std::int64_t hs_class) {
+    static constexpr std::array<std::string_view, 4> kClasses = {"FR", "SO", "JR", "SR"};
+    std::int64_t seasons = 0;
+    // A damaged class year far from the current one is simply no class.
+    if (__builtin_sub_overflow(year, hs_class, &seasons)) return "--";
+    if (seasons < 1 || seasons > 4) return "--";
+    return kClasses[static_cast<std::size_t>(seasons - 1)];
 }
 
 Result<RosterRow> read_roster_row(const Stmt& s, std::int64_t year) {

@@ -41,6 +41,9 @@ struct ProgramRoster {
 
 // "IN" for this year's class, then "FR" to "SR", else "--".
 std::string_view class_label(std::int64_t year, std::int64_t hs_class);
+// The class of a season he plays: "FR" to "SR" in his first four college
+// years (the first is hs_class + 1), "--" before and after them.
+std::string_view college_class(std::int64_t year, std::int64_t hs_class);
 
 // The player columns every roster reader selects, in this order; the
 // thirteen ratings start at kRosterRatingColumn.

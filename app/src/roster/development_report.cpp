@@ -1,0 +1,142 @@
+// The development views.
+#include "roster/development_report.hpp"
+
+#include <fmt/format.h>
+
+#include <span>
+#include <tuple>
+
+#include "ratings.hpp"
+#include "saves/game_row.hpp"
+#include "world/roster.hpp"
+
+namespace tp {
+namespace {
+
+constexpr std::string_view kHistory =
+    "SELECT year, ovr_before, ovr_after FROM development WHERE player_id = ?1 ORDER BY year";
+
+constexpr std::string_view kReport =
+    "SELECT p.id, p.first_name, p.last_name, p.position, p.hs_class, p.potential, d.ovr_before, "
+    "d.ovr_after, d.ratings_before, d.ratings_after "
+    "FROM development d JOIN players p ON p.id = d.player_id "
+    "WHERE d.year = ?1 AND p.program_id = ?2 AND p.status = 'rostered' "
+    "ORDER BY d.ovr_after - d.ovr_before DESC";
+
+std::span<const std::string_view> rating_names(Position position) {
+    if (is_pitcher(position)) return kPitchingRatingNames;
+    return kHittingRatingNames;
+}
+
+}  // namespace
+
+std::optional<RatingMap> parse_rating_map(std::string_view text) {
+    auto value = json::parse(text);
+    if (!value || value->kind() != json::Kind::Object) return std::nullopt;
+    RatingMap out;
+    for (const json::Member& m : value->as_object()) {
+        auto points = json::decode<std::int32_t>(m.value);
+        if (!points) return std::nullopt;
+        // A repeated name keeps its last value.
+        out.insert_or_assign(m.key, *points);
+    }
+    return out;
+}
+
+double expected_gain(std::string_view potential) {
+    const auto grade = parse_grade(potential);
+    if (!grade) return 0.0;
+    return (kGradeCount - static_cast<int>(*grade)) * 0.5;
+}
+
+Result<std::vector<HistoryPoint>> player_history(Db& db, std::int64_t player_id) {
+    using Row = std::tuple<std::int64_t, std::int32_t, std::int32_t>;
+    const auto rows = TP_TRY(db.all<Row>(kHistory, player_id));
+    std::vector<HistoryPoint> out;
+    if (rows.empty()) return out;
+    // A row of year y is the offseason after season y: its after-state is
+    // season y + 1.
+    out.push_back({std::get<0>(rows.front()), std::get<1>(rows.front())});
+    for (const auto& [year, before, after] : rows)
+        out.push_back({year + 1, after});
+    return out;
+}
+
+Result<std::vector<DevelopmentReportRow>> development_report(Db& db, std::int64_t program_id,
+                                                             std::int64_t year) {
+    Stmt s = TP_TRY(db.prepare(kReport));
+    TP_TRY(s.bind(year, program_id));
+    std::vector<DevelopmentReportRow> out;
+    while (TP_TRY(s.step())) {
+        DevelopmentReportRow r;
+        r.player_id = TP_TRY(s.get<std::int64_t>(0));
+        r.name = fmt::format("{} {}", TP_TRY(s.get<std::string>(1)), TP_TRY(s.get<std::string>(2)));
+        // The report shows what developed; a damaged position is no reason to hide it.
+        r.position = parse_position(TP_TRY(s.get<std::string>(3))).value_or(Position::DH);
+        r.class_label = std::string(college_class(year, TP_TRY(s.get<std::int64_t>(4))));
+        r.potential = TP_TRY(s.get<std::string>(5));
+        r.expected = expected_gain(r.potential);
+        r.ovr_before = TP_TRY(s.get<std::int32_t>(6));
+        r.ovr_after = TP_TRY(s.get<std::int32_t>(7));
+        const RatingMap before =
+            parse_rating_map(TP_TRY(s.get<std::string>(8))).value_or(RatingMap{});
+        const RatingMap after =
+            parse_rating_map(TP_TRY(s.get<std::string>(9))).value_or(RatingMap{});
+        for (std::string_view name : rating_names(r.position)) {
+            const auto b = before.find(name);
+            const auto a = after.find(name);
+            if (b == before.end() || a == after.end()) continue;
+            r.ratings.push_back({std::string(name), b->second, a->second});
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+json::Value history_point_json(const HistoryPoint& point) {
+    json::Value v = json::Object{};
+    v.add("year", point.year);
+    v.add("ovr", point.ovr);
+    return v;
+}
+
+json::Value development_report_row_json(const DevelopmentReportRow& r) {
+    json::Value v = json::Object{};
+    v.add("player_id", r.player_id);
+    v.add("name", r.name);
+    v.add("position", position_text(r.position));
+    v.add("class", r.class_label);
+    v.add("potential", r.potential);
+    v.add("ovr_before", r.ovr_before);
+    v.add("ovr_after", r.ovr_after);
+    v.add("expected", r.expected);
+    json::Array ratings;
+    ratings.reserve(r.ratings.size());
+    for (const RatingChange& c : r.ratings) {
+        json::Value o = json::Object{};
+        o.add("name", c.name);
+        o.add("before", c.before);
+        o.add("after", c.after);
+        ratings.push_back(std::move(o));
+    }
+    v.add("ratings", json::Value(std::move(ratings)));
+    return v;
+}
+
+Result<json::Value> player_history_command(OpenSave& save, std::int64_t player_id) {
+    json::Array out;
+    for (const HistoryPoint& p : TP_TRY(player_history(save.conn, player_id)))
+        out.push_back(history_point_json(p));
+    return json::Value(std::move(out));
+}
+
+Result<json::Value> development_report_command(OpenSave& save, std::int64_t program_id) {
+    const GameRow game = TP_TRY(load_game_row(save.conn));
+    json::Array out;
+    for (const DevelopmentReportRow& r :
+         TP_TRY(development_report(save.conn, program_id, game.year)))
+        out.push_back(development_report_row_json(r));
+    return json::Value(std::move(out));
+}
+
+}  // namespace tp
