@@ -43,6 +43,10 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   const name = `${batter.first_name} ${batter.last_name}`;
   const his = lines.get(batter.id);
 
+  // The phase's greeting would sit over the panel in the screenshots.
+  const hints = page.locator(".toasts").getByRole("button", { name: "Dismiss" });
+  await hints.first().waitFor({ timeout: 15000 });
+  while ((await hints.count()) > 0) await hints.first().click();
   await nav(page, "Roster").click();
   const table = page.getByRole("table", { name: "Hitters" });
   await table.waitFor({ timeout: 15000 });
