@@ -317,6 +317,183 @@ export type BoardRow = {
 
 // One season of a player's overall.
 export type HistoryPoint = { year: number; ovr: number };
+
+// The shown status of a player, whatever his stored one.
+export type ProfileStatus = "recruit" | "unsigned" | "rostered" | "incoming" | "graduated" | "left";
+
+export type ProfileProgram = { id: number; school: string; nickname: string; conference: string; colors: Colors };
+
+export type SeasonBatting = {
+  g: number;
+  pa: number;
+  ab: number;
+  r: number;
+  h: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  hbp: number;
+  sb: number;
+  cs: number;
+  sf: number;
+};
+
+// `fip_base` sums over seasons into a career FIP.
+export type SeasonPitching = {
+  g: number;
+  gs: number;
+  w: number;
+  l: number;
+  sv: number;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  hbp: number;
+  fip_base: number;
+};
+
+// One season at one program; `war` is null when it was not a finite number.
+export type ProfileSeason = {
+  year: number;
+  program_id: number;
+  school: string;
+  class: ClassLabel;
+  batting: SeasonBatting;
+  pitching: SeasonPitching;
+  war: number | null;
+};
+
+// One season at one position in the field; the run values are above the
+// league's average at the position that year.
+export type ProfileFielding = {
+  year: number;
+  program_id: number;
+  position: Position;
+  g: number;
+  pa: number;
+  outs: number;
+  po: number;
+  a: number;
+  e: number;
+  oaa: number | null;
+  fld: number | null;
+  rng: number | null;
+  arm: number | null;
+  frm: number | null;
+};
+
+export type GameBatting = {
+  position: string;
+  ab: number;
+  r: number;
+  h: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  rbi: number;
+  bb: number;
+  so: number;
+  sb: number;
+};
+
+export type GamePitching = {
+  started: boolean;
+  outs: number;
+  h: number;
+  r: number;
+  er: number;
+  bb: number;
+  so: number;
+  hr: number;
+  pitches: number;
+  decision: "W" | "L" | "S" | null;
+};
+
+// One finished game of the year in which he batted, pitched or both.
+export type GameLogEntry = {
+  game_id: number;
+  week: number;
+  weekday: Weekday;
+  stage: Stage;
+  home: boolean;
+  opponent: string;
+  opponent_id: number;
+  runs_for: number;
+  runs_against: number;
+  batting: GameBatting | null;
+  pitching: GamePitching | null;
+};
+
+// His ratings in one season; a rating the record lacks is null.
+export type RatingSnapshot = { year: number; class: ClassLabel; ovr: number; ratings: (number | null)[] };
+
+export type AwardKind =
+  | "player_of_year"
+  | "pitcher_of_year"
+  | "freshman_of_year"
+  | "all_american"
+  | "all_conference"
+  | "gold_glove"
+  | "silver_slugger";
+
+// `conference` is null for a national award; `team` is the all-American team.
+export type ProfileHonor = { year: number; kind: AwardKind; conference: string | null; team: number; slot: string | null };
+
+// A former player who gives to a program; `left` is null while he still does.
+export type BoosterLink = { program_id: number; school: string; joined: number; left: number | null };
+
+// Everything about one player. Recruits and unsigned players come without
+// potential, overall, ratings or rating history.
+export type PlayerProfile = {
+  id: number;
+  first_name: string;
+  last_name: string;
+  position: Position;
+  playing: Position | null;
+  class: ClassLabel;
+  status: ProfileStatus;
+  bats: string;
+  throws: string;
+  hometown: string;
+  home_state: string;
+  program: ProfileProgram | null;
+  stars: number | null;
+  national_rank: number | null;
+  position_rank: number | null;
+  recruit_position: Position | null;
+  signed: [year: number, wave: number] | null;
+  potential: string | null;
+  ovr: number | null;
+  ratings: number[] | null;
+  seasons: ProfileSeason[];
+  fielding: ProfileFielding[];
+  games: GameLogEntry[];
+  rating_history: RatingSnapshot[];
+  honors: ProfileHonor[];
+  booster: BoosterLink | null;
+};
+
+export type RatingChange = { name: string; before: number; after: number };
+
+// One developed player of a program this year, largest gain first.
+export type DevelopmentReportRow = {
+  player_id: number;
+  name: string;
+  position: Position;
+  class: ClassLabel;
+  potential: string;
+  ovr_before: number;
+  ovr_after: number;
+  expected: number;
+  ratings: RatingChange[];
+};
 // One played game's box score: the away side first, then the home side.
 export type BoxBattingRow = {
   player_id: number;
@@ -855,10 +1032,10 @@ export type Commands = {
   standings: Cmd<None, ConferenceStandings[]>;
   week_notes: Cmd<WeekArg, WeekNote[]>;
   auto_depth: Cmd<{ order: Slot[] }, Depth[]>;
-  development_report: Cmd<ProgramArg>;
+  development_report: Cmd<ProgramArg, DevelopmentReportRow[]>;
   lineup: Cmd<None, LineupModel>;
   player_history: Cmd<PlayerArg, HistoryPoint[]>;
-  player_profile: Cmd<PlayerArg>;
+  player_profile: Cmd<PlayerArg, PlayerProfile>;
   player_ratings: Cmd<None, RatingsLine[]>;
   position_board: Cmd<None, BoardRow[]>;
   release_player: Cmd<PlayerArg, null>;

@@ -19,6 +19,7 @@ import { current_week, navigation_items, opening_view, phase_home_view, shown_vi
 import { go_back, go_to, location_of, open_page, type Place } from "./pages";
 import { phase_label } from "./phases";
 import { has_screen, screen_for } from "./screens";
+import { ProfileProvider } from "../screens/player/profile_links";
 import { SettingsDialog } from "./settings_dialog";
 import { ShellSidebar } from "./sidebar";
 
@@ -266,6 +267,7 @@ export function GameShell({ game, onGameState, onExit }: {
 
   const items = navigation_items({ game, view, unused_picks, coach_points }, has_screen);
   const Screen = screen_for(view, game.phase) ?? StandIn;
+  const screen_key = `${view}:${place.at.program ?? ""}:${place.at.conference ?? ""}`;
   const conference_page = has_screen("conference", game.phase);
 
   return (
@@ -286,7 +288,9 @@ export function GameShell({ game, onGameState, onExit }: {
       >
         <FrameBody>
           {/* A new screen or page target closes whatever the last one had open. */}
-          <Screen key={`${view}:${place.at.program ?? ""}:${place.at.conference ?? ""}`} />
+          <ProfileProvider version={version} navKey={`${screen_key}:${place.at.tab}`} previews={!(view === "phase" && phase === "recruiting")}>
+            <Screen key={screen_key} />
+          </ProfileProvider>
         </FrameBody>
       </Frame>
       {settingsOpen && <SettingsDialog onClose={() => setSettingsOpen(false)} />}

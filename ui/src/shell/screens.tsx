@@ -7,6 +7,7 @@
 
 import { lazy, Suspense, type ComponentType } from "react";
 import type { Phase } from "../api/commands";
+import { DevelopmentPage } from "../screens/development/pages";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
@@ -59,7 +60,9 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
 };
 
 // The `phase` entry: the screen of each phase that has one.
-export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {};
+export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {
+  development: DevelopmentPage,
+};
 
 // Before the game shell: setting up a new game and choosing the program.
 export const ENTRY_SCREENS: {

@@ -225,7 +225,7 @@ function OrderList({ view, card, slot, withStats, onSelect, onEdit }: {
               </td>
               <td className="lineup-who-cell">
                 <span className="lineup-who">
-                  <PlayerName name={name} />
+                  <PlayerName name={name} id={s.player_id} />
                   {h && <HandMark hand={h.bats} />}
                   {h && <Condition value={h.condition} />}
                   {h && s.position !== "DH" && h.listed !== s.position && (
@@ -290,7 +290,7 @@ function BenchTable({ view, card, slot, starter, position, onEdit }: {
         label: "Hitter",
         render: (h) => (
           <span className="lineup-who">
-            <PlayerName name={h.name} />
+            <PlayerName name={h.name} id={h.player_id} />
             <HandMark hand={h.bats} />
             <Condition value={h.condition} />
           </span>
@@ -361,7 +361,9 @@ function SlotDetail({ view, card, slot, starter, position, onEdit }: {
       <div className="eyebrow">
         Batting {ordinal(slot + 1)} · {position}
       </div>
-      <h2 className="lineup-detail-name">{starter.name}</h2>
+      <h2 className="lineup-detail-name">
+        <PlayerName name={starter.name} id={starter.player_id} />
+      </h2>
       <div className="lineup-muted">
         Listed {starter.listed}
         {starter.condition < 100 && ` · ${starter.condition}% condition`}

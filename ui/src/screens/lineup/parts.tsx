@@ -5,6 +5,7 @@
 import type { ReactNode } from "react";
 import type { Hand, Readiness } from "../../api/commands";
 import { Rating, SignedNumber } from "../../kit/values";
+import { PlayerLink } from "../player/profile_links";
 
 // Below this a hitter's condition is worth a second look.
 export const TIRED = 65;
@@ -26,8 +27,14 @@ export function HandMark({ hand, verb = "Bats" }: { hand: Hand; verb?: string })
   );
 }
 
-export function PlayerName({ name }: { name: string }) {
-  return <span className="lineup-name">{name}</span>;
+// With an id the name is a link to his profile; inside a button it can't be.
+export function PlayerName({ name, id }: { name: string; id?: number }) {
+  if (id === undefined) return <span className="lineup-name">{name}</span>;
+  return (
+    <PlayerLink id={id} className="lineup-name">
+      {name}
+    </PlayerLink>
+  );
 }
 
 // A rating that does not count where the player stands is shown dimmed.

@@ -99,7 +99,7 @@ export function PitchingTab({ view, card, pick, onSelect, onEdit }: Props) {
                         <PositionTag pos={p.listed} />
                       </td>
                       <td>
-                        <PlayerName name={p.name} />
+                        <PlayerName name={p.name} id={p.player_id} />
                         {p.stats && <div className="lineup-muted lineup-small">{season_line(p)}</div>}
                       </td>
                       <td className="num">
@@ -230,7 +230,7 @@ function PitchDetail({ view, card, pick, onEdit }: { view: LineupModel; card: Ca
 function ReadinessTable({ view, card }: { view: LineupModel; card: Card }) {
   const columns = useMemo<Column<PitcherRow>[]>(
     () => [
-      { key: "name", label: "Pitcher", sort: (p) => p.name, render: (p) => <PlayerName name={p.name} /> },
+      { key: "name", label: "Pitcher", sort: (p) => p.name, render: (p) => <PlayerName name={p.name} id={p.player_id} /> },
       { key: "role", label: "Role", sort: (p) => role_of(card, p.player_id) ?? "Relief", render: (p) => role_of(card, p.player_id) ?? "Relief" },
       {
         key: "ready",

@@ -9,6 +9,7 @@ import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
 import { Section } from "../../kit/frame";
 import { PlayerFace } from "../../kit/player_face";
 import { GradeChip, PositionTag, Rating, RatingTiles, StatTile, Tiles } from "../../kit/values";
+import { PlayerLink } from "../player/profile_links";
 import { CLASS_NAMES, dimmed_at, rating_labels } from "./roster_rules";
 
 export type OpenPlayer = (playerId: number) => void;
@@ -23,21 +24,13 @@ export function Dimmable({ value, off }: { value: number | undefined; off: boole
   );
 }
 
-// A player's name as a link to his profile, where the screen can open one.
+// A player's name as a link to his profile: the screen's own opener when it
+// hands one, else the profile provider around the screen.
 export function PlayerName({ id, children, onOpen }: { id: number; children: ReactNode; onOpen?: OpenPlayer | undefined }) {
-  if (!onOpen) return <span className="player-name">{children}</span>;
   return (
-    <button
-      type="button"
-      className="player-name player-link"
-      onClick={(event) => {
-        // The row under the link keeps its own selection.
-        event.stopPropagation();
-        onOpen(id);
-      }}
-    >
+    <PlayerLink id={id} onOpen={onOpen}>
       {children}
-    </button>
+    </PlayerLink>
   );
 }
 

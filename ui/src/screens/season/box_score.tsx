@@ -6,6 +6,7 @@ import { useState } from "react";
 import { RetryLine, useLoad } from "../../api/load";
 import { Segmented } from "../../kit/inputs";
 import { Skeleton } from "../../kit/placeholders";
+import { PlayerLink } from "../player/profile_links";
 import { useShell } from "../../shell/context";
 import { batting_position, default_side, inning_cells, innings_pitched, NOTE_LINES, note_text, stage_label } from "./rules";
 import { season_api, type BoxScore, type BoxTeam } from "./wire";
@@ -118,7 +119,7 @@ function BattingTable({ team }: { team: BoxTeam }) {
         {team.batting.map((r) => (
           <tr key={r.player_id} className={r.entered !== null ? "is-sub" : undefined}>
             <td className="box-name">
-              {r.name} <span className="box-pos">{batting_position(r)}</span>
+              <PlayerLink id={r.player_id}>{r.name}</PlayerLink> <span className="box-pos">{batting_position(r)}</span>
             </td>
             <td>{r.ab}</td>
             <td>{r.r}</td>
@@ -164,7 +165,7 @@ function PitchingTable({ team }: { team: BoxTeam }) {
         {team.pitching.map((p) => (
           <tr key={p.player_id}>
             <td className="box-name">
-              {p.name}
+              <PlayerLink id={p.player_id}>{p.name}</PlayerLink>
               {p.decision !== null && <span className="box-pos"> ({p.decision})</span>}
             </td>
             <td>{innings_pitched(p.outs)}</td>

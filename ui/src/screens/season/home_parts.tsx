@@ -4,6 +4,7 @@
 import type { BoxScore, BoxTeam, StarterCard, TeamRank } from "../../api/commands";
 import { formatInnings, formatRunAverage } from "../../kit/format";
 import { rename } from "../../naming/naming";
+import { PlayerLink } from "../player/profile_links";
 import { ordinal, rank_bar, rpi_line } from "./home_rules";
 import { inning_cells } from "./rules";
 
@@ -46,7 +47,9 @@ export function StarterCardView({ weekday, card }: { weekday: string; card: Star
     <div className="home-starter">
       <div className="home-starter-day">{weekday}</div>
       <div className="home-starter-name">
-        {card.first_name} {card.last_name}
+        <PlayerLink id={card.player_id}>
+          {card.first_name} {card.last_name}
+        </PlayerLink>
       </div>
       <div className="home-starter-sub">
         {card.class} · {card.throws}HP · {card.hometown}, {card.home_state}

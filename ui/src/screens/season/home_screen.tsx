@@ -11,6 +11,7 @@ import { Segmented } from "../../kit/inputs";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
 import { ShellHeader, useShell } from "../../shell/context";
+import { PlayerLink } from "../player/profile_links";
 import { Linescore, RankTape, RpiSparkline, StarterCardView, stage_name, type Trend } from "./home_parts";
 import {
   conference_window,
@@ -197,7 +198,7 @@ function BoxPanel({ box, program, onClose }: { box: BoxScore; program: number; o
             {t.batting.map((b) => (
               <tr key={b.player_id}>
                 <th scope="row">
-                  {b.name} <span className="muted">{b.position}</span>
+                  <PlayerLink id={b.player_id}>{b.name}</PlayerLink> <span className="muted">{b.position}</span>
                 </th>
                 <td>{b.ab}</td>
                 <td>{b.r}</td>
@@ -236,14 +237,18 @@ function LastGame({ game, program, onBox }: { game: PlayedRow; program: number; 
         {batter && (
           <div className="stat-tile">
             <div className="stat-label">Star</div>
-            <div className="stat-value">{batter.name}</div>
+            <div className="stat-value">
+              <PlayerLink id={batter.player_id}>{batter.name}</PlayerLink>
+            </div>
             <div className="stat-sub num">{star_line(batter)}</div>
           </div>
         )}
         {pitcher && (
           <div className="stat-tile">
             <div className="stat-label">{role(pitcher.decision)}</div>
-            <div className="stat-value">{pitcher.name}</div>
+            <div className="stat-value">
+              <PlayerLink id={pitcher.player_id}>{pitcher.name}</PlayerLink>
+            </div>
             <div className="stat-sub num">
               {formatInnings(pitcher.outs)} IP, {pitcher.h} H, {pitcher.er} ER, {pitcher.so} K
             </div>

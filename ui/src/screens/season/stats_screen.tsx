@@ -10,6 +10,7 @@ import { Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { PositionTag } from "../../kit/values";
+import { PlayerLink } from "../player/profile_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import "./stats.css";
 import { babip, batting_avg, era, fip, fpct, innings, iso, k9, k_bb, obp, per9, rate_text, share, slg, tenth, whip, type Cell } from "./stats_rules";
@@ -21,7 +22,7 @@ type Named = { player_id: number; name: string; position: string };
 function lead<R extends Named>(): Column<R>[] {
   return [
     { key: "pos", label: "Pos", sort: (r) => r.position, render: (r) => <PositionTag pos={r.position} /> },
-    { key: "name", label: "Name", sort: (r) => r.name, render: (r) => r.name },
+    { key: "name", label: "Name", sort: (r) => r.name, render: (r) => <PlayerLink id={r.player_id}>{r.name}</PlayerLink> },
   ];
 }
 
