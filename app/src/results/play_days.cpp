@@ -105,6 +105,7 @@ Result<bool> play_day(Db& db, const GameRow& row, League& league, std::uint64_t 
         games, [&](const ScheduledGame& g) { return g.managed && users_game(row, g); });
 
     league.context.day = day;
+    PendingBoxTotals totals;
     for (const ScheduledGame& game : games) {
         // 3. Both sides as the computer manager fields them; in the regular
         // season the starter follows the rotation by weekday.
@@ -119,11 +120,13 @@ Result<bool> play_day(Db& db, const GameRow& row, League& league, std::uint64_t 
 
         // 5. Stored, with the play-by-play for the user's program only.
         TP_TRY(store_game_result(db, game, result,
-                                 users_game(row, game) ? KeepPlays::Yes : KeepPlays::No));
+                                 users_game(row, game) ? KeepPlays::Yes : KeepPlays::No, totals));
 
         // 6. Later games of the call see this one's work.
         add_work(league.context, result, row.seed, game.id);
     }
+    // 7. The day's box totals, once for all its games.
+    TP_TRY(totals.write(db));
     return held > 0;
 }
 
