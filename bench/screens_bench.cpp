@@ -2,7 +2,8 @@
 // a new save of the built-in league, a program chosen, the regular season
 // simmed through the command table as the interface does it, then each
 // screen's command timed as its first call after the save changed. The
-// postseason that follows is timed as one "sim phase".
+// postseason that follows is timed as one "sim phase". Commands run on the
+// invoker's workers, so the CPU column counts the whole process.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <stdlib.h>
@@ -118,8 +119,11 @@ void first_read(benchmark::State& state, std::string_view name, std::string args
     state.SetLabel(fmt::format("{} bytes", bytes));
 }
 
-#define SCREEN_READ(name, args) \
-    BENCHMARK_CAPTURE(first_read, name, #name, args)->Unit(benchmark::kMillisecond)->Iterations(5)
+#define SCREEN_READ(name, args)                      \
+    BENCHMARK_CAPTURE(first_read, name, #name, args) \
+        ->Unit(benchmark::kMillisecond)              \
+        ->MeasureProcessCPUTime()                    \
+        ->Iterations(5)
 
 SCREEN_READ(game_state, "{{}}");
 SCREEN_READ(schedule, R"({{"programId":{program}}})");
@@ -183,6 +187,6 @@ void BM_postseason(benchmark::State& state) {
     }
     state.SetLabel(fmt::format("{} postseasons", run));
 }
-BENCHMARK(BM_postseason)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_postseason)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 }  // namespace
