@@ -1,8 +1,8 @@
 // The standings of the built-in league after a whole regular season, built
 // and written as the `standings` command answers them, from a save file on
-// disk with a box line for nine batters a side in every game. The scores and
-// lines are stand-ins drawn from the game id; the label hashes the answer,
-// so a change in the table shows.
+// disk with a box line for nine batters a side in every game and the teams'
+// totals of those lines. The scores and lines are stand-ins drawn from the
+// game id; the label hashes the answer, so a change in the table shows.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -58,6 +58,15 @@ tp::Result<void> play_regular_season(tp::Db& db) {
             }
         }
     }
+    // The teams' totals the game keeps beside its box lines, as storing the
+    // games would have left them.
+    TP_TRY(db.exec(
+        "INSERT INTO team_box_totals (year, program_id, games, pa, ab, r, h, doubles, triples, "
+        "hr, bb, hbp, sb, cs, sf, po, a, e) "
+        "SELECT g.year, b.program_id, COUNT(DISTINCT b.game_id), SUM(b.pa), SUM(b.ab), SUM(b.r), "
+        "SUM(b.h), SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.bb), SUM(b.hbp), SUM(b.sb), "
+        "SUM(b.cs), SUM(b.sf), SUM(b.po), SUM(b.a), SUM(b.e) "
+        "FROM batting_lines b JOIN games g ON g.id = b.game_id GROUP BY g.year, b.program_id"));
     return tx.commit();
 }
 

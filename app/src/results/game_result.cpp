@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kUpdateGame =
     "UPDATE games SET away_runs = ?2, home_runs = ?3, away_hits = ?4, home_hits = ?5, "
-    "away_errors = ?6, home_errors = ?7, linescore = ?8, plays = ?9 WHERE id = ?1";
+    "away_errors = ?6, home_errors = ?7, linescore = ?8, plays = ?9 WHERE id = ?1 RETURNING year";
 
 constexpr std::string_view kInsertBatting =
     "INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, "
@@ -28,6 +28,29 @@ constexpr std::string_view kInsertPitching =
     "INSERT INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, h, r, "
     "er, bb, so, hbp, hr, decision, def) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
     "?12, ?13, ?14, ?15, ?16)";
+
+constexpr std::string_view kAddTeamTotals =
+    "INSERT INTO team_box_totals (year, program_id, games, pa, ab, r, h, doubles, triples, hr, "
+    "bb, hbp, sb, cs, sf, po, a, e, p_lines, p_starts, p_outs, p_h, p_r, p_er, p_bb, p_so, p_hr, "
+    "p_hbp, p_def) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+    "?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29) "
+    "ON CONFLICT (year, program_id) DO UPDATE SET games = games + excluded.games, "
+    "pa = pa + excluded.pa, ab = ab + excluded.ab, r = r + excluded.r, h = h + excluded.h, "
+    "doubles = doubles + excluded.doubles, triples = triples + excluded.triples, "
+    "hr = hr + excluded.hr, bb = bb + excluded.bb, hbp = hbp + excluded.hbp, "
+    "sb = sb + excluded.sb, cs = cs + excluded.cs, sf = sf + excluded.sf, po = po + excluded.po, "
+    "a = a + excluded.a, e = e + excluded.e, p_lines = p_lines + excluded.p_lines, "
+    "p_starts = p_starts + excluded.p_starts, p_outs = p_outs + excluded.p_outs, "
+    "p_h = p_h + excluded.p_h, p_r = p_r + excluded.p_r, p_er = p_er + excluded.p_er, "
+    "p_bb = p_bb + excluded.p_bb, p_so = p_so + excluded.p_so, p_hr = p_hr + excluded.p_hr, "
+    "p_hbp = p_hbp + excluded.p_hbp, p_def = p_def + excluded.p_def";
+
+constexpr std::string_view kAddPositionTotals =
+    "INSERT INTO position_box_totals (year, position, pa, fo, oaa, fld, rng, arm, frm) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+    "ON CONFLICT (year, position) DO UPDATE SET pa = pa + excluded.pa, fo = fo + excluded.fo, "
+    "oaa = oaa + excluded.oaa, fld = fld + excluded.fld, rng = rng + excluded.rng, "
+    "arm = arm + excluded.arm, frm = frm + excluded.frm";
 
 // A substitute's way in; a starter stores NULL.
 std::optional<std::string_view> entered_value(Entered entered) {
@@ -78,17 +101,88 @@ std::int64_t thousandths(double runs) {
     return static_cast<std::int64_t>(scaled);
 }
 
+void PendingBoxTotals::add_side(std::int64_t year, std::int64_t program_id,
+                                const GameResult& result, std::uint8_t side) {
+    // The same whole numbers the box lines hold, so the sums agree exactly.
+    Team& t = teams_[{year, program_id}];
+    if (!result.batting[side].empty()) ++t.games;
+    for (const BattingLine& l : result.batting[side]) {
+        const std::int64_t batting[15] = {l.pa,  l.ab, l.r,  l.h,  l.doubles, l.triples, l.hr, l.bb,
+                                          l.hbp, l.sb, l.cs, l.sf, l.po,      l.a,       l.e};
+        for (int i = 0; i < 15; ++i)
+            t.batting[i] += batting[i];
+        Fielding& f = positions_[{year, std::string(position_text(l.position))}];
+        const std::int64_t fielding[7] = {l.pa,
+                                          l.fo,
+                                          thousandths(l.oaa),
+                                          thousandths(l.fld),
+                                          thousandths(l.rng),
+                                          thousandths(l.arm),
+                                          thousandths(l.frm)};
+        for (int i = 0; i < 7; ++i)
+            f.sums[i] += fielding[i];
+    }
+    bool first = true;
+    for (const PitchingLine& l : result.pitching[side]) {
+        const std::int64_t pitching[11] = {
+            1, first ? 1 : 0, l.outs, l.h, l.r, l.er, l.bb, l.so, l.hr, l.hbp, thousandths(l.def)};
+        for (int i = 0; i < 11; ++i)
+            t.pitching[i] += pitching[i];
+        first = false;
+    }
+}
+
+Result<void> PendingBoxTotals::write(Db& db) {
+    {
+        Stmt s = TP_TRY(db.prepare(kAddTeamTotals));
+        for (const auto& [key, t] : teams_) {
+            s.reset();
+            const auto* b = t.batting;
+            const auto* p = t.pitching;
+            TP_TRY(s.bind(key.first, key.second, t.games, b[0], b[1], b[2], b[3], b[4], b[5], b[6],
+                          b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], p[0], p[1], p[2],
+                          p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10]));
+            TP_TRY(s.run());
+        }
+    }
+    {
+        Stmt s = TP_TRY(db.prepare(kAddPositionTotals));
+        for (const auto& [key, f] : positions_) {
+            s.reset();
+            const auto* v = f.sums;
+            TP_TRY(s.bind(key.first, key.second, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+            TP_TRY(s.run());
+        }
+    }
+    teams_.clear();
+    positions_.clear();
+    return {};
+}
+
 Result<void> store_game_result(Db& db, const ScheduledGame& game, const GameResult& result,
                                KeepPlays keep) {
+    PendingBoxTotals pending;
+    TP_TRY(store_game_result(db, game, result, keep, pending));
+    return pending.write(db);
+}
+
+Result<void> store_game_result(Db& db, const ScheduledGame& game, const GameResult& result,
+                               KeepPlays keep, PendingBoxTotals& pending) {
     const std::string linescore = linescore_text(result);
     std::optional<std::string> plays;
     if (keep == KeepPlays::Yes) plays = plays_json(result.plays);
 
-    TP_TRY(db.execute(kUpdateGame, game.id, result.runs[kAway], result.runs[kHome],
-                      result.hits[kAway], result.hits[kHome], result.errors[kAway],
-                      result.errors[kHome], linescore, plays));
+    const auto year = TP_TRY(db.maybe<std::int64_t>(
+        kUpdateGame, game.id, result.runs[kAway], result.runs[kHome], result.hits[kAway],
+        result.hits[kHome], result.errors[kAway], result.errors[kHome], linescore, plays));
     TP_TRY(store_side(db, game.id, game.away_id, result, kAway));
-    return store_side(db, game.id, game.home_id, result, kHome);
+    TP_TRY(store_side(db, game.id, game.home_id, result, kHome));
+    // A game missing from the schedule has no year; its lines were refused above.
+    if (year) {
+        pending.add_side(*year, game.away_id, result, kAway);
+        pending.add_side(*year, game.home_id, result, kHome);
+    }
+    return {};
 }
 
 }  // namespace tp

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "lib/db.hpp"
 #include "saves/game_state.hpp"
@@ -19,9 +22,38 @@ enum class KeepPlays : std::uint8_t { No, Yes };
 // away from zero, NaN as 0, anything beyond the 64-bit range as its limit.
 std::int64_t thousandths(double runs);
 
+// The year's totals of the box lines in team_box_totals and
+// position_box_totals, gathered from games as they are stored and added to
+// the save by `write`. Whoever stores games with one writes it before the
+// transaction ends, and before anything in it reads those totals.
+class PendingBoxTotals {
+  public:
+    // One side's lines of a game of `year`.
+    void add_side(std::int64_t year, std::int64_t program_id, const GameResult& result,
+                  std::uint8_t side);
+    // Adds everything gathered to the stored totals and starts afresh.
+    Result<void> write(Db& db);
+
+  private:
+    struct Team {
+        std::int64_t games = 0;
+        std::int64_t batting[15] = {};   // pa ab r h doubles triples hr bb hbp sb cs sf po a e
+        std::int64_t pitching[11] = {};  // lines starts outs h r er bb so hr hbp def
+    };
+    struct Fielding {
+        std::int64_t sums[7] = {};  // pa fo oaa fld rng arm frm
+    };
+    std::map<std::pair<std::int64_t, std::int64_t>, Team> teams_;
+    std::map<std::pair<std::int64_t, std::string>, Fielding> positions_;
+};
+
 // Writes `result` as the game's result. Uses the game's id, home_id and
-// away_id; begins and commits nothing.
+// away_id; begins and commits nothing. The box totals are written at once.
 Result<void> store_game_result(Db& db, const ScheduledGame& game, const GameResult& result,
                                KeepPlays keep);
+
+// The same, with the box totals left in `pending` for the caller to write.
+Result<void> store_game_result(Db& db, const ScheduledGame& game, const GameResult& result,
+                               KeepPlays keep, PendingBoxTotals& pending);
 
 }  // namespace tp

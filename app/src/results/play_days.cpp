@@ -95,7 +95,7 @@ bool users_game(const GameRow& row, const ScheduledGame& game) {
 // Plays the day's games but the user's managed one; true when that one was
 // there and the day is held for it.
 Result<bool> play_day(Db& db, const GameRow& row, League& league, std::uint64_t seed_base,
-                      std::int32_t day) {
+                      std::int32_t day, PendingBoxTotals& totals) {
     // 1. The day's unplayed games, in id order.
     std::vector<ScheduledGame> games = TP_TRY(day_games(db, row.year, day));
 
@@ -119,7 +119,7 @@ Result<bool> play_day(Db& db, const GameRow& row, League& league, std::uint64_t 
 
         // 5. Stored, with the play-by-play for the user's program only.
         TP_TRY(store_game_result(db, game, result,
-                                 users_game(row, game) ? KeepPlays::Yes : KeepPlays::No));
+                                 users_game(row, game) ? KeepPlays::Yes : KeepPlays::No, totals));
 
         // 6. Later games of the call see this one's work.
         add_work(league.context, result, row.seed, game.id);
@@ -144,15 +144,19 @@ Result<void> play_days(Db& db, std::int32_t until, std::optional<std::string_vie
 
     Transaction tx = TP_TRY(Transaction::begin(db));
     const std::uint64_t seed_base = game_seed_base(row.seed);
+    // Nothing between the days reads the box totals, so the call's games are
+    // added to them once, at the end: a row a program instead of a row a game.
+    PendingBoxTotals totals;
     for (;;) {
         const auto day = TP_TRY(next_open_day(db, row.year));
         if (!day || *day > until) break;
-        const bool held = TP_TRY(play_day(db, row, league, seed_base, *day));
+        const bool held = TP_TRY(play_day(db, row, league, seed_base, *day, totals));
         // The brackets move on even on a held day: other brackets may be decided.
         TP_TRY(advance_postseason(db, row));
         if (held) break;
         if (stop_stage && !TP_TRY(stage_undecided(db, row.year, *stop_stage))) break;
     }
+    TP_TRY(totals.write(db));
     return tx.commit();
 }
 

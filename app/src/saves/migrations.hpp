@@ -9,7 +9,7 @@
 namespace tp {
 
 // The schema version a fully migrated save reports in PRAGMA user_version.
-inline constexpr int kSchemaVersion = 39;
+inline constexpr int kSchemaVersion = 40;
 
 struct MigrationScript {
     int number = 0;

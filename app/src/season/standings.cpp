@@ -141,12 +141,10 @@ Result<YearFigures> year_figures(Db& db, std::int64_t year) {
     f.prior = prior_ranks(regular, regular_games_left);
 
     {
-        // Summed here rather than grouped in SQL: a season holds a box line
-        // for every batter of every game, and sorting them all for a GROUP BY
-        // costs several times the scan.
+        // The totals kept with the box lines: a few hundred rows, not a season of lines.
         Stmt s =
-            TP_TRY(db.prepare("SELECT b.program_id, b.h, b.hr, b.sb FROM batting_lines b "
-                              "JOIN games g ON g.id = b.game_id WHERE g.year = ?1"));
+            TP_TRY(db.prepare("SELECT program_id, h, hr, sb FROM team_box_totals "
+                              "WHERE year = ?1 AND games > 0"));
         TP_TRY(s.bind(year));
         using Row = std::tuple<Id, std::uint32_t, std::uint32_t, std::uint32_t>;
         while (TP_TRY(s.step())) {

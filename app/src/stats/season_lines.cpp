@@ -60,25 +60,24 @@ constexpr std::string_view kStoredLeagueSums =
     "SUM(p_hr), SUM(p_bb), SUM(p_hbp), SUM(p_so), SUM(p_def) "
     "FROM player_seasons WHERE ?1 IS NOT NULL GROUP BY year";
 
+// The open year's league sums come from the totals kept with its box lines.
 constexpr std::string_view kLiveLeagueBatting =
-    "SELECT ?1, SUM(b.pa), SUM(b.ab), SUM(b.h), SUM(b.doubles), SUM(b.triples), SUM(b.hr), "
-    "SUM(b.bb), SUM(b.hbp), SUM(b.sb), SUM(b.cs), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
-    "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1";
+    "SELECT ?1, SUM(pa), SUM(ab), SUM(h), SUM(doubles), SUM(triples), SUM(hr), SUM(bb), "
+    "SUM(hbp), SUM(sb), SUM(cs), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
+    "FROM team_box_totals WHERE year = ?1";
 
 constexpr std::string_view kLiveLeaguePitching =
-    "SELECT ?1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, COUNT(*), SUM(l.seq = 0), SUM(l.outs), SUM(l.r), "
-    "SUM(l.er), SUM(l.hr), SUM(l.bb), SUM(l.hbp), SUM(l.so), SUM(l.def) "
-    "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1";
+    "SELECT ?1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SUM(p_lines), SUM(p_starts), SUM(p_outs), "
+    "SUM(p_r), SUM(p_er), SUM(p_hr), SUM(p_bb), SUM(p_hbp), SUM(p_so), SUM(p_def) "
+    "FROM team_box_totals WHERE year = ?1";
 
 constexpr std::string_view kStoredLeagueFielding =
     "SELECT position, 0, year, 0, 0, SUM(pa), SUM(outs), 0, 0, 0, SUM(oaa), SUM(fld), SUM(rng), "
     "SUM(arm), SUM(frm) FROM player_fielding GROUP BY year, position";
 
 constexpr std::string_view kLiveLeagueFielding =
-    "SELECT b.position, 0, ?1, 0, 0, SUM(b.pa), SUM(b.fo), 0, 0, 0, SUM(b.oaa), SUM(b.fld), "
-    "SUM(b.rng), SUM(b.arm), SUM(b.frm) "
-    "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1 AND b.position != '' "
-    "GROUP BY b.position";
+    "SELECT position, 0, ?1, 0, 0, pa, fo, 0, 0, 0, oaa, fld, rng, arm, frm "
+    "FROM position_box_totals WHERE year = ?1 AND position != '' ORDER BY position";
 
 // A count that may be a NULL sum.
 Result<std::uint32_t> count_or_zero(const Stmt& row, int column) {

@@ -10,17 +10,15 @@
 namespace tp {
 namespace {
 
+// From the totals kept with the box lines; `games` counts the games with
+// batting lines, `p_lines` the pitching lines.
 constexpr std::string_view kBattingSums =
-    "SELECT b.program_id, COUNT(DISTINCT b.game_id), SUM(b.ab), SUM(b.h), SUM(b.doubles), "
-    "SUM(b.triples), SUM(b.hr), SUM(b.bb), SUM(b.hbp), SUM(b.sf), SUM(b.sb), SUM(b.r), "
-    "SUM(b.po), SUM(b.a), SUM(b.e) "
-    "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1 "
-    "GROUP BY b.program_id";
+    "SELECT program_id, games, ab, h, doubles, triples, hr, bb, hbp, sf, sb, r, po, a, e "
+    "FROM team_box_totals WHERE year = ?1 AND games > 0 ORDER BY program_id";
 
 constexpr std::string_view kPitchingSums =
-    "SELECT l.program_id, SUM(l.outs), SUM(l.h), SUM(l.r), SUM(l.er), SUM(l.bb), SUM(l.so), "
-    "SUM(l.hr) FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1 "
-    "GROUP BY l.program_id";
+    "SELECT program_id, p_outs, p_h, p_r, p_er, p_bb, p_so, p_hr "
+    "FROM team_box_totals WHERE year = ?1 AND p_lines > 0 ORDER BY program_id";
 
 // A program's conference of the year: the one its closed season recorded,
 // else its current one.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gameday/plays_json.hpp"
+#include "support/box_totals_check.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
 
@@ -239,6 +240,15 @@ TEST_F(StoredGame, pitching_lines_keep_order_of_appearance_decisions_and_runs_sa
     EXPECT_EQ(*rows, expected);
 }
 
+TEST_F(StoredGame, box_totals_take_both_sides_of_the_game_at_once) {
+    ASSERT_TRUE(store_game_result(db_, game_, small_result(), KeepPlays::No));
+    EXPECT_EQ(test::box_totals_disagreements(db_), 0);
+    using Team = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db_.all<Team>("SELECT program_id, games, pa, p_lines, p_starts FROM "
+                             "team_box_totals ORDER BY program_id"),
+              (std::vector<Team>{{kAwayProgram, 1, 4, 1, 1}, {kHomeProgram, 1, 0, 3, 1}}));
+}
+
 TEST_F(StoredGame, a_player_listed_twice_fails_with_the_database_error) {
     GameResult r = small_result();
     r.batting[1].push_back(r.batting[1].front());
@@ -252,8 +262,9 @@ TEST_F(StoredGame, a_player_listed_twice_fails_with_the_database_error) {
 TEST_F(StoredGame, a_failure_at_any_statement_is_returned_and_rolled_back_by_the_caller) {
     const auto before = test::dump_tables(db_);
     const GameResult result = small_result();
-    // One update, three batting lines and four pitching lines.
-    for (std::uint64_t n = 1; n <= 8; ++n) {
+    // One update, three batting lines, four pitching lines, two team totals
+    // and three position totals.
+    for (std::uint64_t n = 1; n <= 13; ++n) {
         auto tx = Transaction::begin(db_);
         ASSERT_TRUE(tx) << error_text(tx);
         db_.fail_statement(n);

@@ -15,6 +15,7 @@
 #include "saves/game_state.hpp"
 #include "season/postseason.hpp"
 #include "sim/play_game.hpp"
+#include "support/box_totals_check.hpp"
 #include "support/season_fixture.hpp"
 
 namespace tp {
@@ -135,6 +136,17 @@ TEST_F(PlayDays, one_call_over_many_days_stores_what_a_call_a_day_stores) {
         ASSERT_TRUE(r) << day << ": " << error_text(r);
     }
     EXPECT_EQ(test::dump_tables(db_), test::dump_tables(day_by_day));
+}
+
+// The totals kept for the standings and team stats sum exactly the lines
+// stored, day by day and through the postseason.
+TEST_F(PlayDays, box_totals_agree_with_the_lines_after_every_call) {
+    for (const std::int32_t until : {0, 6, 20, kNoLastDay}) {
+        play_ok(until);
+        EXPECT_EQ(test::box_totals_disagreements(db_), 0) << "through day " << until;
+    }
+    EXPECT_GT(count_of(db_, "SELECT COUNT(*) FROM team_box_totals"), 0);
+    EXPECT_GT(count_of(db_, "SELECT COUNT(*) FROM position_box_totals"), 0);
 }
 
 TEST_F(PlayDays, with_nothing_open_it_writes_nothing_and_begins_no_transaction) {
@@ -314,6 +326,7 @@ TEST(PlayDaysBuiltin, a_regular_season_stores_every_game_and_the_users_plays) {
     EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM games WHERE home_runs IS NULL"), 0);
     EXPECT_EQ(count_of(db, "SELECT COUNT(DISTINCT game_id) FROM batting_lines"), 8680);
     EXPECT_EQ(count_of(db, "SELECT COUNT(DISTINCT game_id) FROM pitching_lines"), 8680);
+    EXPECT_EQ(test::box_totals_disagreements(db), 0);
     EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM games WHERE plays IS NOT NULL"), 56);
     EXPECT_EQ(count_of(db,
                        "SELECT COUNT(*) FROM games WHERE plays IS NOT NULL AND home_id != 42 "

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "support/box_totals_check.hpp"
 #include "support/save_test_support.hpp"
 
 namespace tp {
@@ -58,7 +59,7 @@ TEST(SaveConnection, embedded_scripts_are_the_numbered_migrations_in_order) {
 TEST(SaveConnection, new_file_reaches_current_version_with_its_settings) {
     ScratchDir dir;
     Db db = fresh_save(dir);
-    EXPECT_EQ(*schema_version(db), 39);
+    EXPECT_EQ(*schema_version(db), 40);
     EXPECT_EQ(*db.one<std::string>("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(*db.one<std::int64_t>("PRAGMA synchronous"), 1);  // NORMAL
     EXPECT_EQ(*db.one<std::int64_t>("PRAGMA foreign_keys"), 1);
@@ -79,7 +80,7 @@ TEST(SaveConnection, every_earlier_version_upgrades_to_the_fresh_schema) {
             EXPECT_EQ(*schema_version(old), version);
         }
         Db db = upgrade(path);
-        EXPECT_EQ(*schema_version(db), 39) << "from version " << version;
+        EXPECT_EQ(*schema_version(db), 40) << "from version " << version;
         EXPECT_EQ(schema_of(db), expected) << "from version " << version;
     }
 }
@@ -221,6 +222,68 @@ UPDATE players SET national_rank = 1, position_rank = 1 WHERE id = 12;
     EXPECT_EQ(schema_of(db), schema_of(fresh));
 }
 
+TEST(SaveConnection, version_39_save_keeps_every_pitching_line_through_the_rebuild) {
+    constexpr std::string_view kLines =
+        "SELECT group_concat(line, ';') FROM (SELECT quote(game_id) || ',' || quote(player_id) "
+        "|| ',' || quote(program_id) || ',' || quote(seq) || ',' || quote(outs) || ',' || "
+        "quote(bf) || ',' || quote(pitches) || ',' || quote(h) || ',' || quote(r) || ',' || "
+        "quote(er) || ',' || quote(bb) || ',' || quote(so) || ',' || quote(hbp) || ',' || "
+        "quote(hr) || ',' || quote(decision) || ',' || quote(def) AS line "
+        "FROM pitching_lines ORDER BY game_id, player_id)";
+    ScratchDir dir;
+    const auto path = dir.file("v39.sqlite");
+    std::string before;
+    {
+        Db db = save_at_version(path, 39);
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO games (id, year, day, stage, home_id, away_id)
+VALUES (1, 2030, 3, 'regular', 3, 4), (2, 2030, 4, 'regular', 4, 3);
+INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, doubles,
+                           triples, hr, rbi, bb, so, hbp, sb, cs, sf, po, a, e, fo, oaa, fld)
+VALUES (1, 10, 3, 0, 'SS', 4, 4, 1, 2, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 2, 3, 1, 27, -500, 250),
+       (2, 10, 3, 0, 'SS', 5, 4, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 4, 0, 27, 125, -40),
+       (1, 13, 4, 0, 'DH', 3, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO pitching_lines VALUES
+  (1, 11, 3, 0, 18, 25, 90, 5, 2, 2, 1, 6, 2, 0, 'W', 1250),
+  (1, 12, 3, 1, 9, 11, 40, 1, 0, 0, 0, 3, 0, 0, 'S', -375),
+  (1, 13, 4, 0, 24, 30, 101, 7, 4, 3, 2, 5, 1, 1, 'L', 0),
+  (2, 11, 3, 0, 15, 22, 85, 6, 3, 3, 2, 4, 1, 1, NULL, 42);
+)sql");
+        before = *db.one<std::string>(kLines);
+    }
+    Db db = upgrade(path);
+    EXPECT_EQ(*db.one<std::string>(kLines), before);
+    // The totals of the lines already played are there from the start.
+    EXPECT_EQ(test::box_totals_disagreements(db), 0);
+    using Team = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db.all<Team>("SELECT program_id, games, h, p_lines, p_def FROM team_box_totals "
+                            "ORDER BY program_id"),
+              (std::vector<Team>{{3, 2, 3, 3, 917}, {4, 1, 0, 1, 0}}));
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+
+    // The rebuilt check allows what the old one did and nothing else.
+    const struct {
+        const char* decision;
+        bool allowed;
+    } cases[] = {{"NULL", true}, {"'W'", true}, {"'L'", true}, {"'S'", true},
+                 {"'X'", false}, {"'w'", false}, {"''", false}, {"'W '", false}};
+    for (const auto& c : cases) {
+        const auto r = db.exec(fmt::format(
+            "INSERT INTO pitching_lines VALUES (2, 12, 3, 1, 3, 4, 15, 1, 0, 0, 0, 1, 0, 0, {}, 0)",
+            c.decision));
+        EXPECT_EQ(r.has_value(), c.allowed) << c.decision;
+        if (!r) {
+            EXPECT_TRUE(error_text(r).starts_with("database error: CHECK constraint failed"))
+                << error_text(r);
+        }
+        exec_ok(db, "DELETE FROM pitching_lines WHERE game_id = 2 AND player_id = 12");
+    }
+}
+
 TEST(SaveConnection, failed_migration_leaves_previous_version_unchanged) {
     // A version 12 save whose facilities have no game row to date them: the
     // age spread of migration 13 cannot fill the new column.
@@ -267,7 +330,7 @@ TEST(SaveConnection, failing_script_is_rolled_back_and_later_open_resumes_after_
                   0);
     }
     Db db = upgrade(path);
-    EXPECT_EQ(*schema_version(db), 39);
+    EXPECT_EQ(*schema_version(db), 40);
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
 }
@@ -334,7 +397,7 @@ TEST(SaveConnection, memory_copy_holds_the_save_with_foreign_keys_on) {
     exec_ok(save, kWorld);
     auto copy = copy_save_to_memory(save);
     ASSERT_TRUE(copy) << copy.error().text();
-    EXPECT_EQ(*schema_version(*copy), 39);
+    EXPECT_EQ(*schema_version(*copy), 40);
     EXPECT_EQ(*copy->one<std::int64_t>("PRAGMA foreign_keys"), 1);
     EXPECT_EQ(schema_of(*copy), schema_of(save));
     EXPECT_EQ(*copy->one<std::int64_t>("SELECT COUNT(*) FROM players"), 4);

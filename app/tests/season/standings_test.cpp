@@ -14,6 +14,7 @@
 #include "postseason/rpi.hpp"
 #include "season/schedule_store.hpp"
 #include "season/season_games.hpp"
+#include "support/box_totals_check.hpp"
 #include "support/league_fixture.hpp"
 #include "support/postseason_fixture.hpp"
 #include "support/regular_season_fixture.hpp"
@@ -210,6 +211,7 @@ TEST(Standings, form_runs_and_totals_follow_the_games_in_the_order_played) {
     add_line(game_ids[0], players[1], 1, 0, 2);
     add_line(game_ids[4], players[0], 3, 2, 1);
     add_line(last_year, players[0], 4, 4, 4);
+    ASSERT_TRUE(test::recount_box_totals(db));
 
     const auto rows = rows_by_id(standings_of(db));
     const StandingsRow& me = rows.at(1);

@@ -272,6 +272,7 @@ TEST(LeagueTotals, remembered_only_while_nothing_changes) {
 
     // A run more through this connection.
     exec_ok(db, "UPDATE pitching_lines SET r = r + 1 WHERE seq = 0");
+    ASSERT_TRUE(test::recount_box_totals(db));
     const LeagueContext after = recent();
     EXPECT_NE(after.ra9, before.ra9);
     EXPECT_EQ(after, league_totals(db, kStatsYear)->at(kStatsYear));
@@ -279,6 +280,7 @@ TEST(LeagueTotals, remembered_only_while_nothing_changes) {
     // Inside a transaction it reads afresh and remembers nothing that a
     // rollback takes away.
     exec_ok(db, "BEGIN; UPDATE pitching_lines SET r = r + 5 WHERE seq = 0");
+    ASSERT_TRUE(test::recount_box_totals(db));
     EXPECT_NE(recent().ra9, after.ra9);
     exec_ok(db, "ROLLBACK");
     EXPECT_EQ(recent(), after);
@@ -302,6 +304,7 @@ TEST(LeagueTotals, a_change_committed_by_another_connection_is_seen) {
 
     Db other = *Db::open(dir.file("two.sqlite"), OpenMode::ReadWrite);
     exec_ok(other, "UPDATE pitching_lines SET r = 4");
+    ASSERT_TRUE(test::recount_box_totals(other));
     EXPECT_DOUBLE_EQ(recent_league_totals(db, kStatsYear)->at(kStatsYear).ra9, 4.0);
 }
 

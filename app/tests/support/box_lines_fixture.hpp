@@ -1,7 +1,8 @@
 // Saves with played games written row by row, for tests of what is read
 // after the games: a game row, two conferences, programs and players, games
 // with their scores, and batting and pitching lines with fielding in
-// thousandths.
+// thousandths. Each line added brings the box totals up to date, as storing a
+// game does.
 #pragma once
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "lib/db.hpp"
+#include "support/box_totals_check.hpp"
 #include "support/save_test_support.hpp"
 #include "support/world_fixture.hpp"
 
@@ -87,6 +89,7 @@ inline void add_bat(Db& db, const Bat& b) {
                       b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb, b.cs, b.sf,
                       b.entered, b.fo, b.po, b.a, b.e, b.oaa, b.fld, b.rng, b.arm, b.frm),
            "batting line");
+    run_ok(recount_box_totals(db), "box totals");
 }
 
 struct Pitch {
@@ -107,6 +110,7 @@ inline void add_pitch(Db& db, const Pitch& p) {
                       p.game, p.player, p.program, p.seq, p.outs, p.bf, p.pitches, p.h, p.r, p.er,
                       p.bb, p.so, p.hbp, p.hr, p.decision, p.def),
            "pitching line");
+    run_ok(recount_box_totals(db), "box totals");
 }
 
 }  // namespace tp::test
