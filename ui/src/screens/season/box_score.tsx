@@ -6,9 +6,10 @@ import { useState } from "react";
 import { RetryLine, useLoad } from "../../api/load";
 import { Segmented } from "../../kit/inputs";
 import { Skeleton } from "../../kit/placeholders";
+import { formatInnings } from "../../kit/format";
 import { PlayerLink } from "../player/profile_links";
 import { useShell } from "../../shell/context";
-import { batting_position, default_side, inning_cells, innings_pitched, NOTE_LINES, note_text, stage_label } from "./rules";
+import { batting_position, default_side, inning_cells, NOTE_LINES, note_text, stage_label } from "./rules";
 import { season_api, type BoxScore, type BoxTeam } from "./wire";
 
 export function BoxScorePanel({ gameId, version, programId }: { gameId: number; version: number; programId: number | null }) {
@@ -168,7 +169,7 @@ function PitchingTable({ team }: { team: BoxTeam }) {
               <PlayerLink id={p.player_id}>{p.name}</PlayerLink>
               {p.decision !== null && <span className="box-pos"> ({p.decision})</span>}
             </td>
-            <td>{innings_pitched(p.outs)}</td>
+            <td>{formatInnings(p.outs)}</td>
             <td>{p.h}</td>
             <td>{p.r}</td>
             <td>{p.er}</td>

@@ -7,7 +7,6 @@ import {
   game_label,
   games_behind,
   inning_cells,
-  innings_pitched,
   note_text,
   ordinal,
   rank_move,
@@ -64,12 +63,6 @@ describe("line score cells", () => {
 });
 
 describe("box score texts", () => {
-  it.each([
-    [0, "0.0"],
-    [7, "2.1"],
-    [27, "9.0"],
-  ])("%i outs pitch %s innings", (outs, text) => expect(innings_pitched(outs)).toBe(text));
-
   it.each([
     [null, "SS", "SS"],
     ["pinch_hitter", "DH", "PH"],

@@ -61,10 +61,6 @@ export function inning_cells(away: readonly number[], home: readonly number[]): 
   return { columns, away: away_cells, home: home_cells };
 }
 
-// Innings pitched from outs: whole innings, a full stop, the outs left over.
-export function innings_pitched(outs: number): string {
-  return `${Math.floor(outs / 3)}.${outs % 3}`;
-}
 
 // "PH-SS", "PR-LF", "PH" for a designated hitter, else the position.
 export function batting_position(row: Pick<BoxBattingRow, "entered" | "position">): string {
