@@ -142,6 +142,9 @@ Result<std::optional<Position>> playing_position(Db& db, std::int64_t player_id,
         if (total < kHitterGamesToCount) return std::optional<Position>{};
         const auto spot = static_cast<Position>(best);
         if (spot == listed || 2 * at[best] < total) return std::optional<Position>{};
+        // Only a damaged save puts a hitter's box lines on the mound; his
+        // overall there would be read from a rating set he does not carry.
+        if (!is_hitter(spot)) return std::optional<Position>{};
         return std::optional<Position>(spot);
     }
 

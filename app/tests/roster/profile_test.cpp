@@ -523,6 +523,17 @@ TEST(PlayerProfile, hides_a_recruits_ratings_and_shows_what_his_recruiting_holds
         << text;
 }
 
+TEST(PlayerProfile, a_hitter_whose_box_lines_say_pitcher_keeps_his_listed_spot) {
+    // No game writes it, but a damaged save must not bring the game down.
+    Db db = profile_save();
+    add_player(db, {.id = 10, .position = "SS"});
+    play_lines(db, 10, {{{"SP", 12}}});
+    const auto p = load_player_profile(db, 10, kYear);
+    ASSERT_TRUE(p) << p.error().text();
+    EXPECT_EQ(p->playing, std::nullopt);
+    EXPECT_EQ(p->ovr, 50);
+}
+
 TEST(PlayerProfile, an_incoming_signee_shows_ratings_but_no_playing_spot) {
     Db db = profile_save();
     add_player(db, {.id = 10, .hs_class = kYear});
