@@ -142,20 +142,7 @@ json::Value sit_json(const Sit& s) {
 // A fielding line as the player's own views write it: without his id and name.
 json::Value fielding_json(const TeamFieldingRow& row) {
     json::Value o = json::Object{};
-    o.add("year", row.year);
-    o.add("program_id", row.program_id);
-    o.add("position", position_text(row.position));
-    o.add("g", row.g);
-    o.add("pa", row.pa);
-    o.add("outs", row.outs);
-    o.add("po", row.po);
-    o.add("a", row.a);
-    o.add("e", row.e);
-    o.add("oaa", row.above.oaa);
-    o.add("fld", row.above.fld);
-    o.add("rng", row.above.rng);
-    o.add("arm", row.above.arm);
-    o.add("frm", row.above.frm);
+    add_fielding_figures(o, row);
     return o;
 }
 

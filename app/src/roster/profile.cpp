@@ -103,8 +103,8 @@ Result<ShownStatus> display_status(std::string_view stored, std::int64_t hs_clas
 
 Result<std::optional<Position>> playing_position(Db& db, std::int64_t player_id, Position listed,
                                                  std::int64_t year) {
-    // 1. Box lines by position. A pinch appearance without taking the field
-    // (no position) is no game at a spot.
+    // 1. Box lines by position. Every line is stored with the spot he took
+    // (a pinch hitter or runner takes the spot's), so any other text is damage.
     std::array<std::int64_t, kPositionCount> at{};
     bool any_line = false;
     {
@@ -112,10 +112,8 @@ Result<std::optional<Position>> playing_position(Db& db, std::int64_t player_id,
         TP_TRY(s.bind(year, player_id));
         while (TP_TRY(s.step())) {
             any_line = true;
-            const std::string text = TP_TRY(s.get<std::string>(1));
-            if (text.empty()) continue;
-            at[static_cast<std::size_t>(index_of(TP_TRY(stored_position(text))))] +=
-                TP_TRY(s.get<std::int64_t>(2));
+            const Position spot = TP_TRY(stored_position(TP_TRY(s.get<std::string>(1))));
+            at[static_cast<std::size_t>(index_of(spot))] += TP_TRY(s.get<std::int64_t>(2));
         }
     }
     // 2. Appearances and starts.
@@ -144,6 +142,9 @@ Result<std::optional<Position>> playing_position(Db& db, std::int64_t player_id,
         if (total < kHitterGamesToCount) return std::optional<Position>{};
         const auto spot = static_cast<Position>(best);
         if (spot == listed || 2 * at[best] < total) return std::optional<Position>{};
+        // Only a damaged save puts a hitter's box lines on the mound; his
+        // overall there would be read from a rating set he does not carry.
+        if (!is_hitter(spot)) return std::optional<Position>{};
         return std::optional<Position>(spot);
     }
 

@@ -97,46 +97,6 @@ Result<GamePitching> read_game_pitching(const Stmt& s) {
     return p;
 }
 
-json::Value batting_totals_json(const BattingTotals& t) {
-    json::Value v = json::Object{};
-    v.add("g", t.g);
-    v.add("pa", t.pa);
-    v.add("ab", t.ab);
-    v.add("r", t.r);
-    v.add("h", t.h);
-    v.add("doubles", t.doubles);
-    v.add("triples", t.triples);
-    v.add("hr", t.hr);
-    v.add("rbi", t.rbi);
-    v.add("bb", t.bb);
-    v.add("so", t.so);
-    v.add("hbp", t.hbp);
-    v.add("sb", t.sb);
-    v.add("cs", t.cs);
-    v.add("sf", t.sf);
-    return v;
-}
-
-// The defence behind him stays out: the value already counts it.
-json::Value pitching_totals_json(const PitchingTotals& t) {
-    json::Value v = json::Object{};
-    v.add("g", t.g);
-    v.add("gs", t.gs);
-    v.add("w", t.w);
-    v.add("l", t.l);
-    v.add("sv", t.sv);
-    v.add("outs", t.outs);
-    v.add("h", t.h);
-    v.add("r", t.r);
-    v.add("er", t.er);
-    v.add("bb", t.bb);
-    v.add("so", t.so);
-    v.add("hr", t.hr);
-    v.add("hbp", t.hbp);
-    v.add("fip_base", t.fip_base);
-    return v;
-}
-
 template <class T, class Write>
 void list_json(json::Value& object, std::string key, const std::vector<T>& items, Write write) {
     json::Array out;
@@ -257,28 +217,19 @@ json::Value profile_season_json(const ProfileSeason& s) {
     v.add("program_id", s.program_id);
     v.add("school", s.school);
     v.add("class", s.class_label);
-    v.add("batting", batting_totals_json(s.batting));
-    v.add("pitching", pitching_totals_json(s.pitching));
+    json::Value batting = json::Object{};
+    add_batting_totals(batting, s.batting);
+    v.add("batting", std::move(batting));
+    json::Value pitching = json::Object{};
+    add_pitching_totals(pitching, s.pitching);
+    v.add("pitching", std::move(pitching));
     v.add("war", s.war);
     return v;
 }
 
 json::Value profile_fielding_json(const FieldingLine& f) {
     json::Value v = json::Object{};
-    v.add("year", f.year);
-    v.add("program_id", f.program_id);
-    v.add("position", position_text(f.position));
-    v.add("g", f.g);
-    v.add("pa", f.pa);
-    v.add("outs", f.outs);
-    v.add("po", f.po);
-    v.add("a", f.a);
-    v.add("e", f.e);
-    v.add("oaa", f.above.oaa);
-    v.add("fld", f.above.fld);
-    v.add("rng", f.above.rng);
-    v.add("arm", f.above.arm);
-    v.add("frm", f.above.frm);
+    add_fielding_figures(v, f);
     return v;
 }
 

@@ -194,6 +194,41 @@ Result<PitchingTotals> read_pitching_totals(const Stmt& row, int first) {
     return p;
 }
 
+void add_batting_totals(json::Value& v, const BattingTotals& t) {
+    v.add("g", t.g);
+    v.add("pa", t.pa);
+    v.add("ab", t.ab);
+    v.add("r", t.r);
+    v.add("h", t.h);
+    v.add("doubles", t.doubles);
+    v.add("triples", t.triples);
+    v.add("hr", t.hr);
+    v.add("rbi", t.rbi);
+    v.add("bb", t.bb);
+    v.add("so", t.so);
+    v.add("hbp", t.hbp);
+    v.add("sb", t.sb);
+    v.add("cs", t.cs);
+    v.add("sf", t.sf);
+}
+
+void add_pitching_totals(json::Value& v, const PitchingTotals& t) {
+    v.add("g", t.g);
+    v.add("gs", t.gs);
+    v.add("w", t.w);
+    v.add("l", t.l);
+    v.add("sv", t.sv);
+    v.add("outs", t.outs);
+    v.add("h", t.h);
+    v.add("r", t.r);
+    v.add("er", t.er);
+    v.add("bb", t.bb);
+    v.add("so", t.so);
+    v.add("hr", t.hr);
+    v.add("hbp", t.hbp);
+    v.add("fip_base", t.fip_base);
+}
+
 Result<bool> season_closed(Db& db, std::int64_t year) {
     return db.one<bool>(kSeasonClosed, year);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/db.hpp"
+#include "lib/json.hpp"
 #include "stats/war.hpp"
 #include "types.hpp"
 
@@ -158,6 +159,32 @@ WarLine war_inputs(const LeagueContext* context, std::int64_t year, std::int64_t
 // thousandths.
 Result<BattingTotals> read_batting_totals(const Stmt& row, int first_column);
 Result<PitchingTotals> read_pitching_totals(const Stmt& row, int first_column);
+
+// The totals' keys added to an object, in field order: the 15 batting
+// counts; the 13 pitching counts and fip_base (the defence is already in
+// the value and stays out).
+void add_batting_totals(json::Value& object, const BattingTotals& totals);
+void add_pitching_totals(json::Value& object, const PitchingTotals& totals);
+
+// A fielding row's year, program, position, counts and its five figures
+// above the average, added to an object; for any row that carries them.
+template <class Row>
+void add_fielding_figures(json::Value& object, const Row& row) {
+    object.add("year", row.year);
+    object.add("program_id", row.program_id);
+    object.add("position", position_text(row.position));
+    object.add("g", row.g);
+    object.add("pa", row.pa);
+    object.add("outs", row.outs);
+    object.add("po", row.po);
+    object.add("a", row.a);
+    object.add("e", row.e);
+    object.add("oaa", row.above.oaa);
+    object.add("fld", row.above.fld);
+    object.add("rng", row.above.rng);
+    object.add("arm", row.above.arm);
+    object.add("frm", row.above.frm);
+}
 
 // A stored thousandths column as plays or runs; NULL reads 0.
 Result<double> read_thousandths(const Stmt& row, int column);

@@ -118,50 +118,21 @@ Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, st
 }
 
 json::Value batting_line_json(const SeasonBattingLine& line) {
-    const BattingTotals& t = line.totals;
     json::Value v = json::Object{};
     v.add("player_id", line.player_id);
     v.add("name", line.name);
     v.add("position", line.position);
-    v.add("g", t.g);
-    v.add("pa", t.pa);
-    v.add("ab", t.ab);
-    v.add("r", t.r);
-    v.add("h", t.h);
-    v.add("doubles", t.doubles);
-    v.add("triples", t.triples);
-    v.add("hr", t.hr);
-    v.add("rbi", t.rbi);
-    v.add("bb", t.bb);
-    v.add("so", t.so);
-    v.add("hbp", t.hbp);
-    v.add("sb", t.sb);
-    v.add("cs", t.cs);
-    v.add("sf", t.sf);
+    add_batting_totals(v, line.totals);
     v.add("war", line.war);
     return v;
 }
 
 json::Value pitching_line_json(const SeasonPitchingLine& line) {
-    const PitchingTotals& t = line.totals;
     json::Value v = json::Object{};
     v.add("player_id", line.player_id);
     v.add("name", line.name);
     v.add("position", line.position);
-    v.add("g", t.g);
-    v.add("gs", t.gs);
-    v.add("w", t.w);
-    v.add("l", t.l);
-    v.add("sv", t.sv);
-    v.add("outs", t.outs);
-    v.add("h", t.h);
-    v.add("r", t.r);
-    v.add("er", t.er);
-    v.add("bb", t.bb);
-    v.add("so", t.so);
-    v.add("hr", t.hr);
-    v.add("hbp", t.hbp);
-    v.add("fip_base", t.fip_base);
+    add_pitching_totals(v, line.totals);
     v.add("war", line.war);
     return v;
 }
@@ -170,20 +141,7 @@ json::Value fielding_row_json(const TeamFieldingRow& row) {
     json::Value v = json::Object{};
     v.add("player_id", row.player_id);
     v.add("name", row.name);
-    v.add("year", row.year);
-    v.add("program_id", row.program_id);
-    v.add("position", position_text(row.position));
-    v.add("g", row.g);
-    v.add("pa", row.pa);
-    v.add("outs", row.outs);
-    v.add("po", row.po);
-    v.add("a", row.a);
-    v.add("e", row.e);
-    v.add("oaa", row.above.oaa);
-    v.add("fld", row.above.fld);
-    v.add("rng", row.above.rng);
-    v.add("arm", row.above.arm);
-    v.add("frm", row.above.frm);
+    add_fielding_figures(v, row);
     return v;
 }
 

@@ -137,7 +137,6 @@ TEST(PlayingPosition, is_the_spot_of_half_his_games_or_his_role_on_the_mound) {
         {"no spot has half his games", "SS", {{{"2B", 14}, {"SS", 10}, {"3B", 6}}}, std::nullopt},
         {"too few games", "SS", {{{"2B", 9}}}, std::nullopt},
         {"playing where he is listed", "2B", {{{"2B", 15}, {"SS", 15}}}, std::nullopt},
-        {"pinch appearances are no spot", "SS", {{{"", 20}, {"2B", 12}}}, Position::Second},
         {"no games at all", "SS", {}, std::nullopt},
         {"a reliever starting half his games", "RP", {{}, 8, 4}, Position::SP},
         {"a reliever starting fewer", "RP", {{}, 8, 3}, std::nullopt},
@@ -159,12 +158,16 @@ TEST(PlayingPosition, is_the_spot_of_half_his_games_or_his_role_on_the_mound) {
 }
 
 TEST(PlayingPosition, a_box_line_at_no_position_is_a_damaged_save) {
-    Db db = profile_save();
-    add_player(db, {.id = 10});
-    play_lines(db, 10, {{{"XX", 1}}});
-    const auto p = playing_position(db, 10, Position::Short, kYear);
-    ASSERT_FALSE(p);
-    EXPECT_EQ(p.error().text(), "save file is damaged: unknown position: XX");
+    // Pinch hitters and runners are stored at the spot they took, so an
+    // empty text is as damaged as any other.
+    for (std::string_view text : {"XX", ""}) {
+        Db db = profile_save();
+        add_player(db, {.id = 10});
+        play_lines(db, 10, {{{std::string(text), 1}, {"2B", 12}}});
+        const auto p = playing_position(db, 10, Position::Short, kYear);
+        ASSERT_FALSE(p) << text;
+        EXPECT_EQ(p.error().text(), fmt::format("save file is damaged: unknown position: {}", text));
+    }
 }
 
 // ---- Ratings by year ---------------------------------------------------------
@@ -518,6 +521,17 @@ TEST(PlayerProfile, hides_a_recruits_ratings_and_shows_what_his_recruiting_holds
                         R"("rating_history":[],"honors":[],"booster":null})"),
               std::string::npos)
         << text;
+}
+
+TEST(PlayerProfile, a_hitter_whose_box_lines_say_pitcher_keeps_his_listed_spot) {
+    // No game writes it, but a damaged save must not bring the game down.
+    Db db = profile_save();
+    add_player(db, {.id = 10, .position = "SS"});
+    play_lines(db, 10, {{{"SP", 12}}});
+    const auto p = load_player_profile(db, 10, kYear);
+    ASSERT_TRUE(p) << p.error().text();
+    EXPECT_EQ(p->playing, std::nullopt);
+    EXPECT_EQ(p->ovr, 50);
 }
 
 TEST(PlayerProfile, an_incoming_signee_shows_ratings_but_no_playing_spot) {
