@@ -1,25 +1,18 @@
 #!/usr/bin/env bash
-# Starts the desktop program on a virtual display, waits for its window
-# "Tovrane Pellmaw" at 1400 by 900, then ends it as a logout would and
-# expects a clean exit with nothing dropped on the way.
+# Starts the desktop program on the virtual display it is given
+# (with_display.sh), waits for its window "Tovrane Pellmaw" at 1400 by 900,
+# then ends it as a logout would and expects a clean exit with nothing
+# dropped on the way.
+# Usage: with_display.sh desktop_smoke.sh <tovrane-pellmaw>
 set -euo pipefail
 program="$1"
 work="$(mktemp -d)"
-xvfb_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_DATA_HOME="$work/data"
-unset WAYLAND_DISPLAY
 
 "$program" 2>"$work/stderr" &
 app_pid=$!
@@ -40,11 +33,11 @@ fi
 sleep 2  # the page loads and makes its first calls
 kill -0 "$app_pid" || { echo "the program stopped early"; cat "$work/stderr"; exit 1; }
 # The page's web storage lives in the game's own data folder, nowhere else.
-if [ ! -d "$work/data/com.quennel.tovranepellmaw/webview" ]; then
-  echo "no web storage in the game's data folder:"; find "$work/data" -maxdepth 3; exit 1
+if [ ! -d "$XDG_DATA_HOME/com.quennel.tovranepellmaw/webview" ]; then
+  echo "no web storage in the game's data folder:"; find "$XDG_DATA_HOME" -maxdepth 3; exit 1
 fi
-if [ -n "$(find "$work/data" -mindepth 1 -maxdepth 1 ! -name com.quennel.tovranepellmaw)" ]; then
-  echo "something besides the game's data folder was written:"; find "$work/data" -maxdepth 2; exit 1
+if [ -n "$(find "$XDG_DATA_HOME" -mindepth 1 -maxdepth 1 ! -name com.quennel.tovranepellmaw)" ]; then
+  echo "something besides the game's data folder was written:"; find "$XDG_DATA_HOME" -maxdepth 2; exit 1
 fi
 kill -TERM "$app_pid"
 status=0

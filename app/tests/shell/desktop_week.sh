@@ -6,32 +6,19 @@
 # screen it needs (a control's colour at its place in the 1400 by 900
 # window) and for the save to show what the step did; the Home screen after
 # the week is kept as a picture. Then the window closes as a logout would.
-# Usage: desktop_week.sh <tovrane-pellmaw> <screenshot folder>
+# Usage: with_display.sh desktop_week.sh <tovrane-pellmaw> <screenshot folder>
 set -euo pipefail
 program="$1"
 shots="$2"
 mkdir -p "$shots"
 work="$(mktemp -d)"
-xvfb_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-deadline=$((SECONDS + 60))
-until [ -s "$work/display" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display didn't start"; exit 1; }
-  sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_DATA_HOME="$work/data"
-unset WAYLAND_DISPLAY
-save="$work/data/com.quennel.tovranepellmaw/saves/desk-week.sqlite"
+save="$XDG_DATA_HOME/com.quennel.tovranepellmaw/saves/desk-week.sqlite"
 window=""
 
 # The window as a PNG file.
@@ -41,7 +28,7 @@ stop() {
   echo "$1"
   [ -n "$window" ] && shoot "$shots/failure.png" && echo "the window as it stood: $shots/failure.png"
   cat "$work/stderr"
-  cat "$work/data/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
+  cat "$XDG_DATA_HOME/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
   exit 1
 }
 
