@@ -9,6 +9,7 @@
 #include "season/season_games.hpp"
 #include "sim/manager.hpp"
 #include "sim/roster.hpp"
+#include "stats/team_lines.hpp"
 
 namespace tp {
 
@@ -76,6 +77,22 @@ Result<void> add_all_names(Db& db, const GameRow& row, const ScheduledGame& game
     return {};
 }
 
+// Both programs' lines of the year on the sheets of their players; a line of
+// a player outside this game is dropped.
+Result<void> add_season_lines(Db& db, const GameRow& row, const ScheduledGame& game,
+                              GameDayView& view) {
+    for (const std::int64_t program : {game.away_id, game.home_id}) {
+        const TeamSeasonLines lines = TP_TRY(program_season_lines(db, program, row.year));
+        for (const SeasonBattingLine& line : lines.batting)
+            if (const auto it = view.players.find(line.player_id); it != view.players.end())
+                it->second.batting = batting_line_json(line);
+        for (const SeasonPitchingLine& line : lines.pitching)
+            if (const auto it = view.players.find(line.player_id); it != view.players.end())
+                it->second.pitching = pitching_line_json(line);
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<GameDayView> build_game_day_view(Db& db, const GameRow& row, const ScheduledGame& game,
@@ -87,6 +104,7 @@ Result<GameDayView> build_game_day_view(Db& db, const GameRow& row, const Schedu
     view.players = side_sheets(sides);
     if (started == Started::No) TP_TRY(add_pregame(db, row, game, sides, view));
     TP_TRY(add_all_names(db, row, game, view));
+    TP_TRY(add_season_lines(db, row, game, view));
 
     const SeasonGames games = TP_TRY(load_season_games(db, row.year));
     view.teams[0] = TP_TRY(load_team_sheet(db, game.away_id, games));

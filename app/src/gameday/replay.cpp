@@ -36,16 +36,7 @@ Result<LiveStep> replay_live_game(std::uint64_t save_seed, std::int64_t game_id,
     if (action) actions.push_back(*action);
     auto step =
         play_live(save_seed, game_id, stage, live.sides, live.user_side, std::move(actions), until);
-    if (step) {
-        // The snapshot of a finished game is taken before the decisions are
-        // handed out; the final shows the ones the box score stores.
-        if (step->result)
-            for (std::size_t s = 0; s < 2; ++s)
-                for (PitchingLine& line : step->state.teams[s].pitching)
-                    for (const PitchingLine& decided : step->result->pitching[s])
-                        if (decided.id == line.id) line.decision = decided.decision;
-        return std::move(*step);
-    }
+    if (step) return std::move(*step);
     if (action) return std::unexpected(Error::message(std::move(step.error())));
     return std::unexpected(
         Error::damaged(fmt::format("a stored action is refused: {}", step.error())));

@@ -2,8 +2,8 @@
 // its season, "Play Next Game" opens the pregame page, the lineup editor's
 // pick goes out and comes back, "Play Ball" starts the game, a pitching change
 // and a pinch hitter go in through the dugout, a reload finds the game where
-// it stood, "Sim to End" shows the final with the stored box score's runs, and
-// "Done" returns Home with the new record. Screenshots at 1400x900 and 1024x680.
+// it stood, "Sim to End" shows the final with the stored box score's runs and
+// decisions, and "Done" returns Home with the new record. Screenshots at 1400x900 and 1024x680.
 // Run: node gameday_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import { call, check, headerAction, journey, newSave, openSave } from "./support.mjs";
 
@@ -141,6 +141,21 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     final_runs[0] === box.teams[0].runs && final_runs[1] === box.teams[1].runs,
     `the final reads ${final_runs.join("-")} like the stored box score`,
   );
+  const decided = ["W", "L", "S"]
+    .map((d) => box.teams.flatMap((t) => t.pitching).find((p) => p.decision === d))
+    .filter((p) => p)
+    .map((p) => `${p.decision}: ${p.name}`)
+    .join(" · ");
+  // The box score writes "A. Koch" for the final's "Aiden Koch".
+  const decisions = (await page.locator(".gd-decisions").textContent()).trim();
+  const initialled = decisions
+    .split(" · ")
+    .map((part) => {
+      const [d, name] = part.split(": ");
+      return `${d}: ${name.slice(0, 1)}. ${name.split(" ").slice(1).join(" ")}`;
+    })
+    .join(" · ");
+  check(decided.startsWith("W: ") && initialled === decided, `the final names the decisions of the stored box score: ${decisions} (stored: ${decided})`);
   await shoot_both(page, shoot, "final");
   watcher.clean("Game Day final");
 

@@ -218,6 +218,15 @@ TEST_F(LiveGameTest, sim_to_the_end_stores_the_result_and_drops_the_live_row_at_
     EXPECT_GT(count_of(db_, fmt::format("SELECT COUNT(*) FROM batting_lines WHERE game_id = {}",
                                         game_id_)),
               0);
+    // The final's sheets carry the season so far, this game included.
+    for (const LiveTeam& team : end->state.teams) {
+        const json::Value* pa = end->players.at(team.lineup[0].id).batting.find("pa");
+        ASSERT_TRUE(pa && pa->is_integer());
+        EXPECT_GE(pa->as_int(), 1);
+        const json::Value* g = end->players.at(team.pitching.front().id).pitching.find("g");
+        ASSERT_TRUE(g && g->is_integer());
+        EXPECT_GE(g->as_int(), 1);
+    }
 
     const std::string after = failure(advance_live_game(db_, std::nullopt, RunMode::End));
     EXPECT_TRUE(after == "no game today" || after == "the game hasn't started") << after;

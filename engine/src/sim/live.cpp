@@ -151,8 +151,10 @@ std::expected<LiveStep, std::string> play_live(std::uint64_t save_seed, std::int
         return LiveStep{std::move(state), std::move(game.actions), std::nullopt};
     }
 
-    // 6. The game has ended.
+    // 6. The game has ended. The final shows the win, loss and save, so they
+    // are handed out before the snapshot.
     if (game.next_action < game.actions.size()) return std::unexpected("the game is over");
+    decide_game(game);
     LiveStep step;
     step.state = live_state(game);
     step.actions = std::move(game.actions);

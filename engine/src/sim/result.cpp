@@ -68,10 +68,14 @@ std::vector<PitchingLine> pitching_lines(const std::vector<PitcherStint>& stints
     return lines;
 }
 
-GameResult finish_game(GameSim&& game) {
+void decide_game(GameSim& game) {
     TP_CHECK(game.sides[kAway].runs != game.sides[kHome].runs && game.lead_change.has_value(),
              "a decided game had a lead change");
     assign_decisions(game.sides, *game.lead_change);
+}
+
+GameResult finish_game(GameSim&& game) {
+    decide_game(game);
 
     GameResult result;
     for (std::size_t s = 0; s < 2; ++s) {

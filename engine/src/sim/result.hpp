@@ -25,7 +25,12 @@ struct GameResult {
     friend bool operator==(const GameResult&, const GameResult&) = default;
 };
 
-// Consumes a decided game (the sides' runs differ and a go-ahead run was scored).
+// Hands out the win, loss and save of a decided game (the sides' runs differ
+// and a go-ahead run was scored). Deciding the same game again picks the same
+// pitchers, so a live game can show its final before it is finished.
+void decide_game(GameSim& game);
+
+// Consumes a decided game: decide_game, then everything the result keeps.
 GameResult finish_game(GameSim&& game);
 
 // A side's lines by batting-order spot, and within a spot in order of entry.

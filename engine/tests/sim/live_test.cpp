@@ -180,6 +180,9 @@ TEST(PlayLive, the_step_that_ends_the_game_shows_it_over_with_the_result) {
         EXPECT_EQ(end->result->plays, s.plays);
         EXPECT_EQ(end->result->runs[kAway], s.teams[kAway].runs);
         EXPECT_EQ(end->result->batting[kHome], s.teams[kHome].batting);
+        // The final carries the win, loss and save the result stores.
+        EXPECT_EQ(end->result->pitching[kAway], s.teams[kAway].pitching);
+        EXPECT_EQ(end->result->pitching[kHome], s.teams[kHome].pitching);
         EXPECT_GE(s.inning, 7u);
         for (const Action& a : end->actions)
             EXPECT_EQ(a, Action{act::Staff{}});

@@ -189,6 +189,30 @@ describe("GameDayScreen", { timeout: 30_000 }, () => {
     expect(screen.getByRole("button", { name: "Play" })).toBeTruthy();
   });
 
+  it("shows a finished game as its final: scoreboard and decisions, Done, the dugout's box", async () => {
+    const final = view({ started: true });
+    const s = final.state;
+    Object.assign(s, { over: true, inning: 9, top: false, outs: 1, calls: [], advice: null, odds: null });
+    s.plays = [play({ inning: 9, top: false, event: "single", runs: 1, moves: [{ player: 2, from: 2, to: 4 }, { player: 1, from: 0, to: 1 }] })];
+    Object.assign(s.teams[0], { runs: 2, innings: [0, 0, 0, 0, 2, 0, 0, 0, 0] });
+    Object.assign(s.teams[1], { runs: 3, innings: [0, 0, 0, 0, 0, 2, 0, 0, 1] });
+    const line = { started: false, outs: 3, bf: 4, pitches: 15, h: 1, r: 0, er: 0, bb: 0, so: 1, hbp: 0, hr: 0, def: 0 };
+    s.teams[0].pitching = [{ ...line, player_id: 32, started: true, decision: "L" }];
+    s.teams[1].pitching = [
+      { ...line, player_id: 12, started: true, decision: null },
+      { ...line, player_id: 13, decision: "W" },
+    ];
+    await open({ game_day: () => final });
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Final");
+    expect(screen.getByText("W: Al Mace · L: Al Nash")).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Done" })).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Next Batter" })).toBeNull();
+    expect(screen.getByRole("button", { name: "Box" }).getAttribute("aria-pressed")).toBe("true");
+    // The field and the play-by-play belong to a game still on.
+    expect(screen.queryByLabelText("Field")).toBeNull();
+    expect(screen.queryByText("Play-by-play")).toBeNull();
+  });
+
   it("auto-play stops at a scoring chance and says why", async () => {
     window.localStorage.setItem("gameday.speed", "instant");
     let n = 0;

@@ -71,17 +71,15 @@ export function LineScore({ view }: { view: GameDayView }) {
           ))}
         </tbody>
       </table>
-      {!s.over && (
-        <div className="gd-inning" aria-label="Inning">
-          <span className="gd-half">{s.top ? "▲" : "▼"}</span>
-          <span className="gd-inning-number">{s.inning}</span>
-          <span className="gd-outs" role="img" aria-label={`${s.outs} out`}>
-            {[0, 1, 2].map((n) => (
-              <span key={n} className={`gd-out${n < s.outs ? " is-on" : ""}`} />
-            ))}
-          </span>
-        </div>
-      )}
+      <div className="gd-inning" aria-label="Inning">
+        <span className="gd-half">{s.top ? "▲" : "▼"}</span>
+        <span className="gd-inning-number">{s.inning}</span>
+        <span className="gd-outs" role="img" aria-label={`${s.outs} out`}>
+          {[0, 1, 2].map((n) => (
+            <span key={n} className={`gd-out${n < s.outs ? " is-on" : ""}`} />
+          ))}
+        </span>
+      </div>
     </div>
   );
 }
@@ -100,7 +98,6 @@ export function Final({ view }: { view: GameDayView }) {
         ))}
       </div>
       <p className="gd-decisions">{decisions_line(view, name_of(view))}</p>
-      <PlayByPlay view={view} />
     </section>
   );
 }
@@ -381,7 +378,7 @@ function Matchup({ view }: { view: GameDayView }) {
 
 type PbpItem = { key: string; text: string; score: string | null; sub: boolean };
 
-export function PlayByPlay({ view }: { view: GameDayView }) {
+function PlayByPlay({ view }: { view: GameDayView }) {
   const s = view.state;
   const last = last_of(view);
   const scores = running_scores(s.plays);

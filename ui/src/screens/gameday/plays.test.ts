@@ -37,6 +37,7 @@ describe("play texts", () => {
     ["sacrifice bunt", { event: "sac_bunt", batter: 1, moves: [mv(2, 1, 2), mv(1, 0, 0)] }, "Ash sacrifices, Birch to second"],
     ["runs without moves", { event: "single", batter: 1, runs: 2, moves: [] }, "Ash singles, 2 runs score"],
     ["one run without moves", { event: "walk", batter: 1, runs: 1, moves: [] }, "Ash walks, a run scores"],
+    ["a run with only the batter's move listed", { event: "walk", batter: 1, runs: 1, moves: [mv(1, 0, 1)] }, "Ash walks, a run scores"],
   ];
   it.each(rows)("%s", (_, over, text) => {
     expect(play_text(play(over), last)).toBe(text);
@@ -82,6 +83,12 @@ describe("staging", () => {
     const fast = stage_frames(v, 2, 0.45, last);
     fast.forEach((f, i) => expect(f.ms).toBeCloseTo((normal[i]?.ms ?? 0) * 0.45));
     expect(stage_frames(v, 2, 0, last)).toEqual([]);
+  });
+
+  it("gives an intentional walk no pitch frames", () => {
+    const v = view({ started: true });
+    v.state.plays = [play({ event: "intentional_walk", pitches: 0, moves: [mv(21, 0, 1)] })];
+    expect(stage_frames(v, 1, 1, last).map((f) => f.kind)).toEqual(["lead", "result"]);
   });
 
   it("gives a steal no pitch frames and a game-ending out no break", () => {

@@ -138,7 +138,7 @@ export function play_text(play: PlayEvent, last: LastName): string {
   }
   const scored = play.moves.filter((m) => m.to === 4 && !(play.event === "home_run" && m.from === 0)).map((m) => last(m.player));
   if (scored.length > 0) parts.push(`${and_list(scored)} ${scored.length === 1 ? "scores" : "score"}`);
-  else if (play.moves.length === 0 && play.runs > 0 && play.event !== "home_run") {
+  else if (runners.length === 0 && play.runs > 0 && play.event !== "home_run") {
     parts.push(play.runs === 1 ? "a run scores" : `${play.runs} runs score`);
   }
   return parts.join(", ");
@@ -257,10 +257,11 @@ export type Frame =
   | { kind: "result"; ms: number; play: number; banner: Banner }
   | { kind: "break"; ms: number; banner: Banner };
 
+// An intentional walk throws no pitches, so it shows none.
 function pitch_frames(play: PlayEvent): number {
   if (play.event === "wild_pitch") return 1;
   if (STEALS.has(play.event)) return 0;
-  return Math.max(1, play.pitches);
+  return play.pitches;
 }
 
 // The frames that stage `count` newest plays of the view, every duration
@@ -275,7 +276,7 @@ export function stage_frames(view: GameDayView, count: number, factor: number, l
     const play = plays[i];
     if (!play) continue;
     const pitches = pitch_frames(play);
-    const each = Math.max(90, Math.min(190, 880 / Math.max(1, pitches)));
+    const each = pitches > 0 ? Math.max(90, Math.min(190, 880 / pitches)) : 0;
     for (let n = 0; n < pitches; n++) frames.push({ kind: "pitch", ms: each * factor, play: i, pitch: n });
     const path = path_of(play.event);
     const length = PATH_MS[path];
