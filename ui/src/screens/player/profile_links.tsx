@@ -137,32 +137,29 @@ export function ProfileProvider({ version, navKey, previews, openOnEnter = null,
   );
 }
 
-// A player's name as a link to his profile. Outside a provider (and for a
-// screen that hands its own opener) it still works as the screen says.
-export function PlayerLink({ id, children, onOpen, className }: {
+// A player's name as a link to his profile; outside a provider, plain text.
+export function PlayerLink({ id, children, className }: {
   id: number;
   children: ReactNode;
-  onOpen?: ((playerId: number) => void) | undefined;
   className?: string;
 }) {
   const links = useProfileLinks();
   const cls = `player-name player-link${className ? ` ${className}` : ""}`;
-  if (!links && !onOpen) return <span className={className ? `player-name ${className}` : "player-name"}>{children}</span>;
-  const start = (event: { currentTarget: HTMLElement }) => links?.enter(id, event.currentTarget);
+  if (!links) return <span className={className ? `player-name ${className}` : "player-name"}>{children}</span>;
+  const start = (event: { currentTarget: HTMLElement }) => links.enter(id, event.currentTarget);
   return (
     <button
       type="button"
       className={cls}
       onMouseEnter={start}
       onFocus={start}
-      onMouseLeave={() => links?.leave()}
-      onBlur={() => links?.dismiss()}
+      onMouseLeave={() => links.leave()}
+      onBlur={() => links.dismiss()}
       onClick={(event) => {
         // The row under the link keeps its own selection.
         event.stopPropagation();
-        links?.dismiss();
-        if (onOpen) onOpen(id);
-        else links?.open(id);
+        links.dismiss();
+        links.open(id);
       }}
     >
       {children}

@@ -12,8 +12,6 @@ import { GradeChip, PositionTag, Rating, RatingTiles, StatTile, Tiles } from "..
 import { PlayerLink } from "../player/profile_links";
 import { CLASS_NAMES, dimmed_at, rating_labels } from "./roster_rules";
 
-export type OpenPlayer = (playerId: number) => void;
-
 // A rating shown faintly where it doesn't count.
 export function Dimmable({ value, off }: { value: number | undefined; off: boolean }) {
   if (!off) return <Rating value={value} />;
@@ -24,14 +22,10 @@ export function Dimmable({ value, off }: { value: number | undefined; off: boole
   );
 }
 
-// A player's name as a link to his profile: the screen's own opener when it
-// hands one, else the profile provider around the screen.
-export function PlayerName({ id, children, onOpen }: { id: number; children: ReactNode; onOpen?: OpenPlayer | undefined }) {
-  return (
-    <PlayerLink id={id} onOpen={onOpen}>
-      {children}
-    </PlayerLink>
-  );
+// A player's name as a link to his profile, through the profile provider
+// around the screen.
+export function PlayerName({ id, children }: { id: number; children: ReactNode }) {
+  return <PlayerLink id={id}>{children}</PlayerLink>;
 }
 
 export function home_text(player: Pick<RosterPlayer, "hometown" | "home_state">): string {
@@ -42,14 +36,13 @@ export function card_line(player: RosterPlayer): string {
   return [CLASS_NAMES[player.class] ?? "", `${player.bats}/${player.throws}`, home_text(player)].filter((part) => part !== "").join(" · ");
 }
 
-export function PlayerCard({ player, program, status, footer, showRatings = true, extra, onOpenPlayer }: {
+export function PlayerCard({ player, program, status, footer, showRatings = true, extra }: {
   player: RosterPlayer;
   program: ProgramCard;
   status?: string | undefined;
   footer?: ReactNode;
   showRatings?: boolean;
   extra?: ReactNode;
-  onOpenPlayer?: OpenPlayer | undefined;
 }) {
   const labels = rating_labels(player.position);
   return (
@@ -68,7 +61,7 @@ export function PlayerCard({ player, program, status, footer, showRatings = true
         {status !== undefined && <span className="status-chip">{status}</span>}
       </div>
       <h2 className="player-card-name">
-        <PlayerName id={player.id} onOpen={onOpenPlayer}>
+        <PlayerName id={player.id}>
           {player.first_name} {player.last_name}
         </PlayerName>
       </h2>

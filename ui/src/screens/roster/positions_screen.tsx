@@ -16,7 +16,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { GradeChip, PositionTag } from "../../kit/values";
-import { Dimmable, PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
+import { Dimmable, PlayerCard, PlayerName } from "./player_card";
 import { plain_header, type RosterScreenProps } from "./roster_screen";
 import { useLatest } from "./use_latest";
 import { group_of, group_positions, POSITION_MINIMUMS, suggested_position, type Group } from "./roster_rules";
@@ -38,7 +38,7 @@ export function moved_count(board: readonly BoardRow[]): number {
   return board.filter((r) => r.listed !== r.original).length;
 }
 
-function board_columns(group: Group, onOpen: OpenPlayer | undefined): Column<BoardRow>[] {
+function board_columns(group: Group): Column<BoardRow>[] {
   const positions = group_positions(group);
   return [
     { key: "pos", label: "Pos", sort: (r) => positions.indexOf(r.listed), render: (r) => <PositionTag pos={r.listed} /> },
@@ -48,7 +48,7 @@ function board_columns(group: Group, onOpen: OpenPlayer | undefined): Column<Boa
       sort: (r) => r.name,
       render: (r) => (
         <strong>
-          <PlayerName id={r.id} onOpen={onOpen}>
+          <PlayerName id={r.id}>
             {r.name}
           </PlayerName>
         </strong>
@@ -87,7 +87,7 @@ function ChangeCell({ row }: { row: BoardRow }) {
   );
 }
 
-export function PositionsScreen({ programId, version, header = plain_header, onOpenPlayer, onChanged }: PositionsScreenProps) {
+export function PositionsScreen({ programId, version, header = plain_header, onChanged }: PositionsScreenProps) {
   const toast = useToast();
   const board_load = useLoad(() => api.positionBoard(), version);
   const roster_load = useLoad(() => api.roster(programId), `${programId}:${version}`);
@@ -110,7 +110,7 @@ export function PositionsScreen({ programId, version, header = plain_header, onO
     const all = board ?? [];
     return { hitters: all.filter((r) => group_of(r.listed) === "hitters").length, pitchers: all.filter((r) => group_of(r.listed) === "pitchers").length };
   }, [board]);
-  const columns = useMemo(() => board_columns(group, onOpenPlayer), [group, onOpenPlayer]);
+  const columns = useMemo(() => board_columns(group), [group]);
   const row = rows.find((r) => r.id === selected) ?? rows[0];
 
   const move = (target: BoardRow, to: Position) => {
@@ -189,7 +189,7 @@ export function PositionsScreen({ programId, version, header = plain_header, onO
         ) : row === undefined ? (
           <Empty title="No players" />
         ) : (
-          <BoardCard row={row} roster={roster} moving={moving} onMove={(to) => move(row, to)} onOpenPlayer={onOpenPlayer} />
+          <BoardCard row={row} roster={roster} moving={moving} onMove={(to) => move(row, to)} />
         )}
       </DetailPane>
     </div>
@@ -216,12 +216,11 @@ function DepthBar({ rows, group, moved }: { rows: readonly BoardRow[]; group: Gr
   );
 }
 
-function BoardCard({ row, roster, moving, onMove, onOpenPlayer }: {
+function BoardCard({ row, roster, moving, onMove }: {
   row: BoardRow;
   roster: RosterAnswer;
   moving: Position | null;
   onMove: (to: Position) => void;
-  onOpenPlayer: OpenPlayer | undefined;
 }) {
   const from_roster = roster.players.find((p) => p.id === row.id);
   if (!from_roster) return <Empty title="No players" />;
@@ -240,7 +239,6 @@ function BoardCard({ row, roster, moving, onMove, onOpenPlayer }: {
     <PlayerCard
       player={player}
       program={roster.program}
-      onOpenPlayer={onOpenPlayer}
       footer={footer}
       extra={
         <Section label={row.trained ? `Trained at ${row.listed}` : "Move to"}>

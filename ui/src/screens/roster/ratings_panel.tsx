@@ -14,7 +14,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { DataTable, type Column, type SortState } from "../../kit/table";
 import { GradeChip, PositionTag, Rating } from "../../kit/values";
-import { PlayerName, type OpenPlayer } from "./player_card";
+import { PlayerName } from "./player_card";
 import { useLatest } from "./use_latest";
 import { CLASS_NAMES, CLASS_ORDER, class_order, HITTING_LABELS, is_pitcher, PITCHING_LABELS, POSITIONS, potential_score, position_order } from "./roster_rules";
 import "./roster.css";
@@ -70,14 +70,14 @@ function rating_column(side: "hitting" | "pitching", i: number): Column<RatingsL
   };
 }
 
-function ratings_columns(onOpenPlayer: OpenPlayer | undefined, onOpenProgram: ((id: number) => void) | undefined): Column<RatingsLine>[] {
+function ratings_columns(onOpenProgram: ((id: number) => void) | undefined): Column<RatingsLine>[] {
   return [
     {
       key: "player",
       label: "Player",
       sort: (l) => `${l.last_name} ${l.first_name}`,
       render: (l) => (
-        <PlayerName id={l.id} onOpen={onOpenPlayer}>
+        <PlayerName id={l.id}>
           {l.first_name} {l.last_name}
         </PlayerName>
       ),
@@ -108,11 +108,10 @@ function ratings_columns(onOpenPlayer: OpenPlayer | undefined, onOpenProgram: ((
 const POSITION_OPTIONS = [{ value: "all", label: "All positions" }, ...POSITIONS.map((p) => ({ value: p, label: p }))];
 const CLASS_OPTIONS = [{ value: "all", label: "All classes" }, ...CLASS_ORDER.map((c) => ({ value: c, label: CLASS_NAMES[c] || "Unclassified" }))];
 
-export function RatingsPanel({ scope, userProgramId, version, onOpenPlayer, onOpenProgram }: {
+export function RatingsPanel({ scope, userProgramId, version, onOpenProgram }: {
   scope: RatingsScope;
   userProgramId: number | null;
   version: number;
-  onOpenPlayer?: OpenPlayer;
   onOpenProgram?: (programId: number) => void;
 }) {
   const load = useLoad(() => api.playerRatings(), version);
@@ -136,7 +135,7 @@ export function RatingsPanel({ scope, userProgramId, version, onOpenPlayer, onOp
   useEffect(() => setPage(0), [search, position, classLabel, size, scope_key, version, sort]);
   const at = Math.min(page, pages - 1);
 
-  const columns = useMemo(() => ratings_columns(onOpenPlayer, onOpenProgram), [onOpenPlayer, onOpenProgram]);
+  const columns = useMemo(() => ratings_columns(onOpenProgram), [onOpenProgram]);
   const filtered = search !== "" || position !== "all" || classLabel !== "all";
 
   return (

@@ -12,7 +12,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { OvrBySeason } from "./ovr_by_season";
-import { Dimmable, home_text, PlayerCard, PlayerName, type OpenPlayer } from "./player_card";
+import { Dimmable, home_text, PlayerCard, PlayerName } from "./player_card";
 import { counts_at, group_of, HITTING_LABELS, PITCHING_LABELS, potential_score, position_order, type Group } from "./roster_rules";
 import { useLatest } from "./use_latest";
 import "./roster.css";
@@ -25,7 +25,6 @@ export type RosterScreenProps = {
   prestigeRank: PrestigeRank | null;
   // The page header with the title; the shell's carries the phase actions.
   header?: (title: string) => ReactNode;
-  onOpenPlayer?: OpenPlayer;
 };
 
 export const plain_header = (title: string) => <PageHeader title={title} />;
@@ -38,7 +37,7 @@ export function default_player(players: readonly RosterPlayer[]): RosterPlayer |
   return best;
 }
 
-function roster_columns(group: Group, onOpen: OpenPlayer | undefined): Column<RosterPlayer>[] {
+function roster_columns(group: Group): Column<RosterPlayer>[] {
   const labels = group === "pitchers" ? PITCHING_LABELS : HITTING_LABELS;
   return [
     { key: "pos", label: "Pos", sort: (p) => position_order(p.position), render: (p) => <PositionTag pos={p.position} /> },
@@ -49,7 +48,7 @@ function roster_columns(group: Group, onOpen: OpenPlayer | undefined): Column<Ro
       render: (p) => (
         <div className="name-cell">
           <strong>
-            <PlayerName id={p.id} onOpen={onOpen}>
+            <PlayerName id={p.id}>
               {p.first_name} {p.last_name}
             </PlayerName>
           </strong>
@@ -76,7 +75,7 @@ function roster_columns(group: Group, onOpen: OpenPlayer | undefined): Column<Ro
   ];
 }
 
-export function RosterScreen({ programId, version, prestigeRank, header = plain_header, onOpenPlayer }: RosterScreenProps) {
+export function RosterScreen({ programId, version, prestigeRank, header = plain_header }: RosterScreenProps) {
   const load = useLoad(() => api.roster(programId), `${programId}:${version}`);
   const roster = useLatest<RosterAnswer>(load.data);
   const [group, setGroup] = useState<Group>("hitters");
@@ -86,7 +85,7 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
   const hitters = useMemo(() => players.filter((p) => group_of(p.position) === "hitters"), [players]);
   const pitchers = useMemo(() => players.filter((p) => group_of(p.position) === "pitchers"), [players]);
   const list = group === "hitters" ? hitters : pitchers;
-  const columns = useMemo(() => roster_columns(group, onOpenPlayer), [group, onOpenPlayer]);
+  const columns = useMemo(() => roster_columns(group), [group]);
   const shown = list.find((p) => p.id === selected) ?? default_player(list);
 
   return (
@@ -141,7 +140,6 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
           <PlayerCard
             player={shown}
             program={roster.program}
-            onOpenPlayer={onOpenPlayer}
             extra={<OvrBySeason playerId={shown.id} version={version} />}
           />
         )}

@@ -13,7 +13,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { GradeChip, Meter, PositionTag, Rating, SignedNumber } from "../../kit/values";
-import { PlayerCard, PlayerName, type OpenPlayer } from "../roster/player_card";
+import { PlayerCard, PlayerName } from "../roster/player_card";
 import { group_of, position_order, potential_score, type Group } from "../roster/roster_rules";
 import { useLatest } from "../roster/use_latest";
 import {
@@ -33,12 +33,11 @@ export type TrainingScreenProps = {
   version: number;
   header?: (title: string, actions: ReactNode) => ReactNode;
   onChanged?: () => void;
-  onOpenPlayer?: OpenPlayer;
 };
 
 const plain_header = (title: string, actions: ReactNode) => <PageHeader title={title} actions={actions} />;
 
-function columns(picks: Map<number, TrainingPick[]>, onOpen: OpenPlayer | undefined): Column<RosterPlayer>[] {
+function columns(picks: Map<number, TrainingPick[]>): Column<RosterPlayer>[] {
   return [
     { key: "pos", label: "Pos", width: 48, sort: (p) => position_order(p.position), render: (p) => <PositionTag pos={p.position} /> },
     {
@@ -47,7 +46,7 @@ function columns(picks: Map<number, TrainingPick[]>, onOpen: OpenPlayer | undefi
       sort: (p) => p.last_name,
       render: (p) => (
         <strong>
-          <PlayerName id={p.id} onOpen={onOpen}>
+          <PlayerName id={p.id}>
             {p.first_name} {p.last_name}
           </PlayerName>
         </strong>
@@ -73,7 +72,7 @@ function columns(picks: Map<number, TrainingPick[]>, onOpen: OpenPlayer | undefi
   ];
 }
 
-export function TrainingScreen({ programId, version, header = plain_header, onChanged, onOpenPlayer }: TrainingScreenProps) {
+export function TrainingScreen({ programId, version, header = plain_header, onChanged }: TrainingScreenProps) {
   const roster_load = useLoad(() => api.roster(programId), `${programId}:${version}`);
   const roster = useLatest<RosterAnswer>(roster_load.data);
   const [refresh, setRefresh] = useState(0);
@@ -92,7 +91,7 @@ export function TrainingScreen({ programId, version, header = plain_header, onCh
   const pitchers = useMemo(() => players.filter((p) => group_of(p.position) === "pitchers"), [players]);
   const list = group === "hitters" ? hitters : pitchers;
   const picks = useMemo(() => picks_by_player(view), [view]);
-  const table_columns = useMemo(() => columns(picks, onOpenPlayer), [picks, onOpenPlayer]);
+  const table_columns = useMemo(() => columns(picks), [picks]);
   // Without a choice in this group, the first player in roster order.
   const shown = list.find((p) => p.id === selected) ?? list[0];
 
@@ -181,7 +180,6 @@ export function TrainingScreen({ programId, version, header = plain_header, onCh
             player={shown}
             program={roster.program}
             showRatings={false}
-            onOpenPlayer={onOpenPlayer}
             extra={
               <TrainButtons
                 player={shown}
