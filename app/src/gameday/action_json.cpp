@@ -58,10 +58,7 @@ constexpr std::string_view kTag = "kind";
 // The call by name, or by its number in the list of calls.
 json::Decoded<PlateCall> read_call(const json::Value& v) {
     if (v.kind() == json::Kind::String) {
-        const std::string& name = v.as_string();
-        for (int i = 0; i < kPlateCallCount; ++i)
-            if (kPlateCallTexts[i] == name) return static_cast<PlateCall>(i);
-        return std::unexpected(json::unknown_variant(name, kPlateCallTexts, v.end));
+        return json::variant_named<PlateCall>(v.as_string(), kPlateCallTexts, v.end);
     }
     if (v.is_integer()) {
         if (v.kind() == json::Kind::Int && v.as_int() >= 0 && v.as_int() < kPlateCallCount)
@@ -137,10 +134,7 @@ json::Decoded<Action> read_variant(std::size_t kind, const json::Value& fields_v
 json::Decoded<std::size_t> read_kind(const json::Value& v) {
     if (v.kind() != json::Kind::String)
         return std::unexpected(json::invalid_type(v, "variant identifier"));
-    const std::string& name = v.as_string();
-    for (std::size_t i = 0; i < kActionKindTexts.size(); ++i)
-        if (kActionKindTexts[i] == name) return i;
-    return std::unexpected(json::unknown_variant(name, kActionKindTexts, v.end));
+    return json::variant_named<std::size_t>(v.as_string(), kActionKindTexts, v.end);
 }
 
 }  // namespace
@@ -194,9 +188,7 @@ namespace tp::json {
 namespace {
 
 Decoded<RunMode> run_mode_named(const std::string& name, Position at) {
-    for (std::size_t i = 0; i < kRunModeTexts.size(); ++i)
-        if (kRunModeTexts[i] == name) return static_cast<RunMode>(i);
-    return std::unexpected(unknown_variant(name, kRunModeTexts, at));
+    return variant_named<RunMode>(name, kRunModeTexts, at);
 }
 
 }  // namespace

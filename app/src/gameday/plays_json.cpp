@@ -56,9 +56,7 @@ namespace {
 json::Decoded<PlayKind> read_event(const json::Value& v) {
     auto name = json::decode<std::string>(v);
     if (!name) return std::unexpected(std::move(name.error()));
-    for (int i = 0; i < kPlayKindCount; ++i)
-        if (kPlayKindTexts[i] == *name) return static_cast<PlayKind>(i);
-    return std::unexpected(json::unknown_variant(*name, kPlayKindTexts, v.end));
+    return json::variant_named<PlayKind>(*name, kPlayKindTexts, v.end);
 }
 
 // A small number with a meaning past its width (a base, a bases mask), so

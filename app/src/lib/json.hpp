@@ -143,6 +143,16 @@ Error unknown_field(std::string_view field, std::span<const std::string_view> ex
 Error unknown_variant(std::string_view variant, std::span<const std::string_view> expected,
                       Position at);
 
+// The enumerator named `name`, its value being the name's index in `texts`;
+// an unknown name is refused with the names it could have been.
+template <class E>
+std::expected<E, Error> variant_named(std::string_view name,
+                                      std::span<const std::string_view> texts, Position at) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == name) return static_cast<E>(i);
+    return std::unexpected(unknown_variant(name, texts, at));
+}
+
 // ---- Typed decoding -------------------------------------------------------
 
 // Decode<T>::read(value) turns a value into T or refuses it. Areas add

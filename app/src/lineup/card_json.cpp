@@ -11,9 +11,7 @@ using json::Presence;
 namespace {
 
 json::Decoded<Position> position_named(const std::string& text, json::Position at) {
-    for (std::size_t i = 0; i < kPositionTexts.size(); ++i)
-        if (kPositionTexts[i] == text) return static_cast<Position>(i);
-    return std::unexpected(json::unknown_variant(text, kPositionTexts, at));
+    return json::variant_named<Position>(text, kPositionTexts, at);
 }
 
 // A card comes from the interface, never from a file, but a key written twice

@@ -143,9 +143,7 @@ namespace tp::json {
 namespace {
 
 Decoded<SimScopeKind> scope_named(const std::string& name, Position at) {
-    for (std::size_t i = 0; i < kSimScopeTexts.size(); ++i)
-        if (kSimScopeTexts[i] == name) return static_cast<SimScopeKind>(i);
-    return std::unexpected(unknown_variant(name, kSimScopeTexts, at));
+    return variant_named<SimScopeKind>(name, kSimScopeTexts, at);
 }
 
 }  // namespace
