@@ -18,7 +18,7 @@ namespace tp {
 enum class Started : std::uint8_t { No, Yes };
 
 // Reads only. Without a user program: "choose a program first".
-Result<GameDayView> build_game_day_view(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<GameDayView> build_game_day_view(Sql& db, const GameRow& row, const ScheduledGame& game,
                                         const std::array<Side, 2>& sides, const LiveState& state,
                                         Started started);
 

@@ -41,7 +41,7 @@ Result<LiveState> first_pitch(const GameRow& row, const ScheduledGame& game,
 
 // Today's game before it starts, with the user's pick on his side. A picked
 // starter that the side does not start was not one of his pitchers.
-Result<std::array<Side, 2>> picked_sides(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<std::array<Side, 2>> picked_sides(Sql& db, const GameRow& row, const ScheduledGame& game,
                                          const Pregame& pick) {
     if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
     auto sides = TP_TRY(build_game_sides(db, game, game.day, SidePick{*row.user_program_id, &pick}));
@@ -53,16 +53,17 @@ Result<std::array<Side, 2>> picked_sides(Db& db, const GameRow& row, const Sched
 Result<void> finish_game(Db& db, const GameRow& row, const ScheduledGame& game,
                          const GameResult& result) {
     Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(store_game_result(db, game, result, KeepPlays::Yes));
-    TP_TRY(db.execute("DELETE FROM live_games WHERE game_id = ?1", game.id));
-    TP_TRY(advance_postseason(db, row));
+    Tx& w = tx.writes();
+    TP_TRY(store_game_result(w, game, result, KeepPlays::Yes));
+    TP_TRY(w.execute("DELETE FROM live_games WHERE game_id = ?1", game.id));
+    TP_TRY(advance_postseason(w, row));
     return tx.commit();
 }
 
 
 }  // namespace
 
-Result<TodaysGame> todays_game(Db& db, const GameRow& row) {
+Result<TodaysGame> todays_game(Sql& db, const GameRow& row) {
     const auto slot = TP_TRY(load_game_day(db, row));
     if (!slot) return std::unexpected(refusal(kNoGameToday));
     const auto game = TP_TRY(find_game(db, "id = ?1 AND year = ?2", slot->game_id, row.year));
@@ -70,7 +71,7 @@ Result<TodaysGame> todays_game(Db& db, const GameRow& row) {
     return TodaysGame{slot->game_id, slot->started, *game};
 }
 
-Result<LiveGame> load_live_game(Db& db, std::int64_t game_id) {
+Result<LiveGame> load_live_game(Sql& db, std::int64_t game_id) {
     using Row = std::tuple<std::int64_t, std::string, std::string>;
     const auto [user_side, sides, actions] = TP_TRY(
         db.one<Row>("SELECT user_side, sides, actions FROM live_games WHERE game_id = ?1", game_id));
@@ -95,7 +96,7 @@ Result<GameDayView> advance_live_game(Db& db, std::optional<Action> action, RunM
     return build_game_day_view(db, row, today.game, live.sides, step->state, Started::Yes);
 }
 
-Result<GameDayView> game_day(Db& db, const Pregame& pick) {
+Result<GameDayView> game_day(Sql& db, const Pregame& pick) {
     const GameRow row = TP_TRY(load_game_row(db));
     const TodaysGame today = TP_TRY(todays_game(db, row));
     if (today.started) {
@@ -128,7 +129,7 @@ Result<GameDayView> start_game(Db& db, const Pregame& pick) {
     return build_game_day_view(db, row, today.game, sides, state, Started::Yes);
 }
 
-Result<void> set_game_managed(Db& db, const GameRow& row, std::int64_t game_id, bool on) {
+Result<void> set_game_managed(Sql& db, const GameRow& row, std::int64_t game_id, bool on) {
     if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
     const auto game =
         TP_TRY(find_game(db, "id = ?1 AND year = ?2 AND home_runs IS NULL", game_id, row.year));

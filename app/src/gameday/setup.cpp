@@ -57,7 +57,7 @@ Result<Side> build_team_side(std::int64_t program_id, const RosterMap& rosters,
 
 }  // namespace
 
-Result<std::array<Side, 2>> build_game_sides(Db& db, const ScheduledGame& game, std::int32_t day,
+Result<std::array<Side, 2>> build_game_sides(Sql& db, const ScheduledGame& game, std::int32_t day,
                                              const SidePick& pick) {
     const GameRow row = TP_TRY(load_game_row(db));
     RosterMap rosters;

@@ -32,7 +32,7 @@ constexpr std::int32_t kRegularWeeks = 14;
 using GameRowT =
     std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t, bool>;
 
-Result<std::int64_t> fielded_starter(Db& db, const DayRosters& rosters, std::int64_t program_id) {
+Result<std::int64_t> fielded_starter(Sql& db, const DayRosters& rosters, std::int64_t program_id) {
     const auto team = rosters.teams.find(program_id);
     if (team == rosters.teams.end()) {
         const auto school =
@@ -58,7 +58,7 @@ std::string_view starter_class(std::int64_t year, std::int64_t hs_class) {
     return c >= 0 && c < 4 ? kLabels[static_cast<std::size_t>(c)] : std::string_view("--");
 }
 
-Result<StarterCard> load_starter_card(Db& db, std::int64_t player_id, std::int64_t year) {
+Result<StarterCard> load_starter_card(Sql& db, std::int64_t player_id, std::int64_t year) {
     using Who =
         std::tuple<std::string, std::string, std::string, std::string, std::int64_t, std::string>;
     auto [first, last, hometown, state, hs_class, throws] = TP_TRY(db.one<Who>(
@@ -100,7 +100,7 @@ json::Value starter_card_json(const StarterCard& c) {
     return v;
 }
 
-Result<ProbableStarters> probable_starters(Db& db, std::int64_t year, std::int32_t day,
+Result<ProbableStarters> probable_starters(Sql& db, std::int64_t year, std::int32_t day,
                                            const std::string& stage, std::int64_t home_id,
                                            std::int64_t away_id) {
     const std::array<std::int64_t, 2> ids = {away_id, home_id};
@@ -112,7 +112,7 @@ Result<ProbableStarters> probable_starters(Db& db, std::int64_t year, std::int32
     return ProbableStarters{away, home};
 }
 
-Result<HomeWeek> home_week(Db& db, std::int64_t program_id) {
+Result<HomeWeek> home_week(Sql& db, std::int64_t program_id) {
     const GameRow game = TP_TRY(load_game_row(db));
     const std::int64_t year = game.year;
     HomeWeek out;

@@ -55,7 +55,7 @@ struct HomeWeek {
 // The class label of a player for a year from his high-school class year.
 std::string_view starter_class(std::int64_t year, std::int64_t hs_class);
 
-Result<StarterCard> load_starter_card(Db& db, std::int64_t player_id, std::int64_t year);
+Result<StarterCard> load_starter_card(Sql& db, std::int64_t player_id, std::int64_t year);
 json::Value starter_card_json(const StarterCard& card);
 
 // The starting pitchers (away, home) the computer manager would send out for
@@ -64,11 +64,11 @@ struct ProbableStarters {
     std::int64_t away = 0;
     std::int64_t home = 0;
 };
-Result<ProbableStarters> probable_starters(Db& db, std::int64_t year, std::int32_t day,
+Result<ProbableStarters> probable_starters(Sql& db, std::int64_t year, std::int32_t day,
                                            const std::string& stage, std::int64_t home_id,
                                            std::int64_t away_id);
 
-Result<HomeWeek> home_week(Db& db, std::int64_t program_id);
+Result<HomeWeek> home_week(Sql& db, std::int64_t program_id);
 json::Value home_week_json(const HomeWeek& week);
 
 Result<json::Value> home_week_command(OpenSave& save, std::int64_t program_id);

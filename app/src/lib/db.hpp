@@ -223,7 +223,7 @@ class Transaction {
     ~Transaction();
 
     // The statements that write inside this transaction.
-    Tx& tx() { return tx_; }
+    Tx& writes() { return tx_; }
 
     Result<void> commit();
 
@@ -245,7 +245,7 @@ class Savepoint {
     Savepoint& operator=(Savepoint&&) = delete;
     ~Savepoint();
 
-    Tx& tx() { return tx_; }
+    Tx& writes() { return tx_; }
 
     Result<void> release();
 

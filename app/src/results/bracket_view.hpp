@@ -46,7 +46,7 @@ struct BracketView {
 };
 
 // The year's brackets by id, named with the save's naming.
-Result<std::vector<BracketView>> bracket_views(Db& db, std::int64_t year, const Naming& naming);
+Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const Naming& naming);
 
 json::Value bracket_view_json(const BracketView& bracket);
 

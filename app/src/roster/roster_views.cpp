@@ -8,7 +8,7 @@
 
 namespace tp {
 
-Result<std::vector<RatingsRow>> load_ratings_rows(Db& db, std::int64_t year) {
+Result<std::vector<RatingsRow>> load_ratings_rows(Sql& db, std::int64_t year) {
     // The player columns come first, as read_roster_row expects them.
     Stmt s = TP_TRY(db.prepare(
         "SELECT p.id, p.first_name, p.last_name, p.position, p.hs_class, p.bats, p.throws, "

@@ -13,7 +13,7 @@
 
 namespace tp {
 
-Result<std::vector<RpiMove>> rpi_moves(Db& db, std::int64_t year, std::int32_t week) {
+Result<std::vector<RpiMove>> rpi_moves(Sql& db, std::int64_t year, std::int32_t week) {
     // Week 1 has no week before it to move from.
     if (week < 2 || week > kSeasonWeeks) return std::vector<RpiMove>{};
     const std::int32_t end = kDaysPerWeek * week;

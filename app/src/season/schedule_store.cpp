@@ -14,7 +14,7 @@ constexpr std::string_view kHasRegularSeason =
 
 }  // namespace
 
-Result<std::vector<ProgramSite>> load_program_sites(Db& db) {
+Result<std::vector<ProgramSite>> load_program_sites(Sql& db) {
     using Row = std::tuple<std::int64_t, std::int64_t, double, double>;
     std::vector<ProgramSite> out;
     for (const auto& [id, conference_id, lat, lon] :

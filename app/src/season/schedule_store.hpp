@@ -14,7 +14,7 @@
 namespace tp {
 
 // Every program as the schedule generator reads it, by ascending id.
-Result<std::vector<ProgramSite>> load_program_sites(Db& db);
+Result<std::vector<ProgramSite>> load_program_sites(Sql& db);
 
 // The generator of one year's schedule.
 Rng schedule_rng(std::uint64_t save_seed, std::int64_t year);

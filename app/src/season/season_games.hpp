@@ -11,6 +11,6 @@
 
 namespace tp {
 
-Result<SeasonGames> load_season_games(Db& db, std::int64_t year);
+Result<SeasonGames> load_season_games(Sql& db, std::int64_t year);
 
 }  // namespace tp

@@ -28,16 +28,16 @@ BracketFormat parse_bracket_format(std::string_view text) {
     return BracketFormat::Single;
 }
 
-Result<std::optional<std::int32_t>> next_open_day(Db& db, std::int64_t year) {
+Result<std::optional<std::int32_t>> next_open_day(Sql& db, std::int64_t year) {
     return db.one<std::optional<std::int32_t>>(
         "SELECT MIN(day) FROM games WHERE year = ?1 AND home_runs IS NULL", year);
 }
 
-Result<std::optional<std::int64_t>> live_game_id(Db& db) {
+Result<std::optional<std::int64_t>> live_game_id(Sql& db) {
     return db.maybe<std::int64_t>("SELECT game_id FROM live_games");
 }
 
-Result<std::optional<ScheduledGame>> find_game(Db& db, std::string_view clause, std::int64_t first,
+Result<std::optional<ScheduledGame>> find_game(Sql& db, std::string_view clause, std::int64_t first,
                                                std::int64_t second) {
     using Row =
         std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t, bool>;
@@ -49,7 +49,7 @@ Result<std::optional<ScheduledGame>> find_game(Db& db, std::string_view clause, 
     return std::optional<ScheduledGame>(ScheduledGame{id, stage, home, away, day, managed});
 }
 
-Result<std::vector<Bracket>> load_brackets(Db& db, std::int64_t year) {
+Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year) {
     using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::string, std::int32_t,
                            std::optional<std::int64_t>>;
     const auto rows =
@@ -63,19 +63,19 @@ Result<std::vector<Bracket>> load_brackets(Db& db, std::int64_t year) {
     return out;
 }
 
-Result<std::vector<std::int64_t>> bracket_team_ids(Db& db, std::int64_t bracket_id) {
+Result<std::vector<std::int64_t>> bracket_team_ids(Sql& db, std::int64_t bracket_id) {
     return db.all<std::int64_t>(
         "SELECT program_id FROM bracket_teams WHERE bracket_id = ?1 ORDER BY seed", bracket_id);
 }
 
-Result<std::optional<std::int64_t>> final_champion(Db& db, std::int64_t year) {
+Result<std::optional<std::int64_t>> final_champion(Sql& db, std::int64_t year) {
     const auto row = TP_TRY(db.maybe<std::optional<std::int64_t>>(
         "SELECT champion_id FROM brackets WHERE year = ?1 AND stage = 'final'", year));
     if (!row) return std::optional<std::int64_t>{};
     return *row;
 }
 
-Result<std::optional<GameDaySlot>> load_game_day(Db& db, const GameRow& row) {
+Result<std::optional<GameDaySlot>> load_game_day(Sql& db, const GameRow& row) {
     if (const auto live = TP_TRY(live_game_id(db)))
         return std::optional<GameDaySlot>(GameDaySlot{*live, true});
     const bool playing = row.phase == Phase::RegularSeason || row.phase == Phase::Postseason;
@@ -91,7 +91,7 @@ Result<std::optional<GameDaySlot>> load_game_day(Db& db, const GameRow& row) {
     return std::optional<GameDaySlot>{};
 }
 
-Result<std::optional<Standing>> postseason_standing(Db& db, const GameRow& row) {
+Result<std::optional<Standing>> postseason_standing(Sql& db, const GameRow& row) {
     if (row.phase != Phase::Postseason || !row.user_program_id) return std::optional<Standing>{};
     const std::int64_t program = *row.user_program_id;
     const auto brackets = TP_TRY(load_brackets(db, row.year));

@@ -49,15 +49,15 @@ struct ScheduledGame {
 BracketFormat parse_bracket_format(std::string_view text);
 
 // The first day of the year with an unplayed game.
-Result<std::optional<std::int32_t>> next_open_day(Db& db, std::int64_t year);
-Result<std::optional<GameDaySlot>> load_game_day(Db& db, const GameRow& row);
-Result<std::optional<Standing>> postseason_standing(Db& db, const GameRow& row);
-Result<std::optional<std::int64_t>> live_game_id(Db& db);
+Result<std::optional<std::int32_t>> next_open_day(Sql& db, std::int64_t year);
+Result<std::optional<GameDaySlot>> load_game_day(Sql& db, const GameRow& row);
+Result<std::optional<Standing>> postseason_standing(Sql& db, const GameRow& row);
+Result<std::optional<std::int64_t>> live_game_id(Sql& db);
 // The first game matching the clause, which binds exactly ?1 and ?2.
-Result<std::optional<ScheduledGame>> find_game(Db& db, std::string_view clause, std::int64_t first,
+Result<std::optional<ScheduledGame>> find_game(Sql& db, std::string_view clause, std::int64_t first,
                                                std::int64_t second);
-Result<std::vector<Bracket>> load_brackets(Db& db, std::int64_t year);
-Result<std::vector<std::int64_t>> bracket_team_ids(Db& db, std::int64_t bracket_id);
-Result<std::optional<std::int64_t>> final_champion(Db& db, std::int64_t year);
+Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year);
+Result<std::vector<std::int64_t>> bracket_team_ids(Sql& db, std::int64_t bracket_id);
+Result<std::optional<std::int64_t>> final_champion(Sql& db, std::int64_t year);
 
 }  // namespace tp

@@ -10,7 +10,7 @@
 
 namespace tp {
 
-Result<GameRow> load_game_row(Db& db) {
+Result<GameRow> load_game_row(Sql& db) {
     using Row = std::tuple<std::int64_t, std::int64_t, std::string, std::optional<std::int64_t>>;
     auto [seed, year, phase_name, user_program_id] =
         TP_TRY(db.one<Row>("SELECT seed, year, phase, user_program_id FROM game WHERE id = 1"));
@@ -25,19 +25,19 @@ Result<Position> stored_position(std::string_view text) {
     return *p;
 }
 
-Result<std::int32_t> load_recruiting_week(Db& db) {
+Result<std::int32_t> load_recruiting_week(Sql& db) {
     return db.one<std::int32_t>("SELECT recruiting_week FROM game WHERE id = 1");
 }
 
-Result<std::int64_t> load_signing_wave(Db& db) {
+Result<std::int64_t> load_signing_wave(Sql& db) {
     return db.one<std::int64_t>("SELECT signing_wave FROM game WHERE id = 1");
 }
 
-Result<std::int64_t> current_year(Db& db) {
+Result<std::int64_t> current_year(Sql& db) {
     return db.one<std::int64_t>("SELECT year FROM game WHERE id = 1");
 }
 
-Result<Naming> load_naming(Db& db) {
+Result<Naming> load_naming(Sql& db) {
     Stmt row = TP_TRY(db.prepare("SELECT naming, universe FROM game WHERE id = 1"));
     if (!TP_TRY(row.step())) return std::unexpected(Error::database("Query returned no rows"));
     const auto stored = TP_TRY(row.get<std::optional<std::string>>(0));
@@ -65,7 +65,7 @@ Result<Naming> load_naming(Db& db) {
     return std::move(*naming);
 }
 
-Result<BudgetAllocation> load_budget_allocation(Db& db, std::int64_t program_id) {
+Result<BudgetAllocation> load_budget_allocation(Sql& db, std::int64_t program_id) {
     auto row = TP_TRY((db.maybe<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT development, recruiting FROM budgets WHERE program_id = ?1 "
         "ORDER BY year DESC LIMIT 1",

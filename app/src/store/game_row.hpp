@@ -23,15 +23,15 @@ struct GameRow {
     std::optional<std::int64_t> user_program_id;  // none until a program is chosen
 };
 
-Result<GameRow> load_game_row(Db& db);
+Result<GameRow> load_game_row(Sql& db);
 
 // 0 outside recruiting, 1-4 pitching weeks, 5 signing, 6 done.
-Result<std::int32_t> load_recruiting_week(Db& db);
+Result<std::int32_t> load_recruiting_week(Sql& db);
 
 // How many commitment waves have been resolved.
-Result<std::int64_t> load_signing_wave(Db& db);
+Result<std::int64_t> load_signing_wave(Sql& db);
 
-Result<std::int64_t> current_year(Db& db);
+Result<std::int64_t> current_year(Sql& db);
 
 // A position text read from the save; one that is no position means the
 // save is damaged.
@@ -41,7 +41,7 @@ Result<Position> stored_position(std::string_view text);
 // universe fills the keys its stored naming lacks with the real-world texts;
 // any other save, and a key still missing, takes the default text. Stored
 // text that is not a naming is a damaged save.
-Result<Naming> load_naming(Db& db);
+Result<Naming> load_naming(Sql& db);
 
 struct BudgetAllocation {
     std::int64_t development = 0;
@@ -49,7 +49,7 @@ struct BudgetAllocation {
 };
 
 // From the program's latest books; a program without books reads zeros.
-Result<BudgetAllocation> load_budget_allocation(Db& db, std::int64_t program_id);
+Result<BudgetAllocation> load_budget_allocation(Sql& db, std::int64_t program_id);
 
 // The player's rating set in whole points from a row whose 13 rating columns,
 // contact ... arm then stamina ... iq, start at `first_column`. Pitchers (SP,

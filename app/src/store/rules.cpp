@@ -46,12 +46,12 @@ Result<Rules> rules_from_text(const std::optional<std::string>& text) {
     return *rules;
 }
 
-Result<Rules> load_rules(Db& db) {
+Result<Rules> load_rules(Sql& db) {
     auto text = TP_TRY(db.one<std::optional<std::string>>("SELECT rules FROM game WHERE id = 1"));
     return rules_from_text(text);
 }
 
-Result<void> store_rules(Db& db, const Rules& rules) {
+Result<void> store_rules(Tx& db, const Rules& rules) {
     return db.execute("UPDATE game SET rules = ?1 WHERE id = 1", rules_json(rules));
 }
 

@@ -16,9 +16,9 @@ json::Decoded<Rules> read_rules(const json::Value& v, json::Source source);
 // NULL text reads as the defaults; text that cannot be read is a damaged save.
 Result<Rules> rules_from_text(const std::optional<std::string>& text);
 
-Result<Rules> load_rules(Db& db);
+Result<Rules> load_rules(Sql& db);
 // Joins the caller's transaction.
-Result<void> store_rules(Db& db, const Rules& rules);
+Result<void> store_rules(Tx& db, const Rules& rules);
 
 // The rules as their JSON object, keys in the record's order.
 json::Value rules_value(const Rules& rules);

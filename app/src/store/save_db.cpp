@@ -17,7 +17,7 @@ Result<void> run_migration(Db& db, const MigrationScript& script) {
 
 }  // namespace
 
-Result<void> enable_foreign_keys(Db& db) {
+Result<void> enable_foreign_keys(Sql& db) {
     return db.exec("PRAGMA foreign_keys = 1");
 }
 
@@ -27,7 +27,7 @@ Result<Db> copy_save_to_memory(const Db& save) {
     return copy;
 }
 
-Result<std::int64_t> schema_version(Db& db) {
+Result<std::int64_t> schema_version(Sql& db) {
     return db.one<std::int64_t>("PRAGMA user_version");
 }
 

@@ -24,14 +24,14 @@ Result<Db> open_save_connection(const std::filesystem::path& path);
 Result<Db> open_save_connection(const std::filesystem::path& path,
                                 std::span<const MigrationScript> scripts);
 
-Result<void> enable_foreign_keys(Db& db);
+Result<void> enable_foreign_keys(Sql& db);
 
 // A private in-memory copy of an open save, taken with the online backup and
 // given foreign keys; it is already at the save's version, so nothing migrates.
 Result<Db> copy_save_to_memory(const Db& save);
 
 // The file's PRAGMA user_version.
-Result<std::int64_t> schema_version(Db& db);
+Result<std::int64_t> schema_version(Sql& db);
 
 // Runs every script whose number is above the file's version, in order, each
 // in its own transaction that also records its number as the version. A

@@ -18,7 +18,9 @@ Result<json::Value> set_league_rules(Db& db, const Rules& sent) {
     Rules next = sent;
     next.coach_firing = stored.coach_firing;
     next.promotion = stored.promotion;
-    TP_TRY(store_rules(db, next));
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(store_rules(tx.writes(), next));
+    TP_TRY(tx.commit());
     return league_json(TP_TRY(load_league(db)));
 }
 

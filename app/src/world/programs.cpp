@@ -28,7 +28,7 @@ bool fair_split(std::int32_t recruiting, std::int32_t scouting, std::int32_t dev
 }  // namespace
 
 Result<std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount>> load_facility_levels(
-    Db& db, std::int64_t program_id) {
+    Sql& db, std::int64_t program_id) {
     std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount> out;
     std::array<bool, kFacilityKindCount> seen{};
     for (int i = 0; i < kFacilityKindCount; ++i)
@@ -95,7 +95,7 @@ Result<json::Value> list_programs_command(OpenSave& save) {
 }
 
 Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program_id) {
-    Db& db = save.conn;
+    Sql& db = save.conn;
     const GameRow row = TP_TRY(load_game_row(db));
     const auto reserves =
         TP_TRY(db.one<std::int64_t>("SELECT reserves FROM programs WHERE id = ?1", program_id));

@@ -24,7 +24,7 @@ inline constexpr std::int32_t kChoicePointsTotal = 100;
 // The five facilities in their fixed order with the program's level of
 // each, 0 for a kind it has no row for.
 Result<std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount>> load_facility_levels(
-    Db& db, std::int64_t program_id);
+    Sql& db, std::int64_t program_id);
 
 json::Value program_card_json(const DirectoryProgram& program);
 

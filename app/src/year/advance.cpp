@@ -15,20 +15,26 @@ namespace tp {
 namespace {
 
 // A place kept for a step of an area still to come.
-Result<void> not_yet(Db&, MoveContext&) {
+Result<void> not_yet(Tx&, const Move&) {
+    return {};
+}
+Result<RushmoreChanges> rushmore_not_yet(Tx&, const Move&) {
+    return RushmoreChanges{};
+}
+Result<void> boosters_not_yet(Tx&, const Move&, const RushmoreChanges&) {
     return {};
 }
 
-Result<void> spend_computer_training_picks(Db& db, MoveContext& c) {
-    return ai_training_picks(db, c.entering);
+Result<void> spend_computer_training_picks(Tx& tx, const Move& move) {
+    return ai_training_picks(tx, move.entering);
 }
 
-Result<void> start_postseason(Db& db, MoveContext& c) {
-    return create_postseason(db, c.year());
+Result<void> start_postseason(Tx& tx, const Move& move) {
+    return create_postseason(tx, move.year());
 }
 
-Result<void> close_recruiting(Db& db, MoveContext&) {
-    return db.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
+Result<void> close_recruiting(Tx& tx, const Move&) {
+    return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
 
 // ---- The steps of each move ---------------------------------------------------
@@ -45,8 +51,10 @@ constexpr MoveStep kIntoPostseason[] = {
 constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_season_records", not_yet}, {"record_promotions", not_yet},
     {"close_season_totals", not_yet},  {"close_awards", not_yet},
-    {"close_rushmore", not_yet},       {"close_rivalries", not_yet},
-    {"update_boosters", not_yet},      {"evaluate_coaches", not_yet},
+    {"close_rushmore", nullptr, rushmore_not_yet},
+    {"close_rivalries", not_yet},
+    {"update_boosters", nullptr, nullptr, boosters_not_yet},
+    {"evaluate_coaches", not_yet},
     {"close_coach_awards", not_yet},
 };
 
@@ -98,9 +106,15 @@ const PhaseMove* move_from(std::span<const PhaseMove> moves, Phase phase) {
     return nullptr;
 }
 
-Result<void> run_steps(Db& db, std::span<const MoveStep> steps, MoveContext& context) {
-    for (const MoveStep& step : steps)
-        TP_TRY(step.run(db, context));
+// Runs the steps in order; Mount Rushmore's changes go from the step that
+// hands them to the step that takes them, and nowhere else.
+Result<void> run_steps(Tx& tx, std::span<const MoveStep> steps, const Move& move,
+                       RushmoreChanges& rushmore) {
+    for (const MoveStep& step : steps) {
+        if (step.run) TP_TRY(step.run(tx, move));
+        if (step.hands_rushmore) rushmore = TP_TRY(step.hands_rushmore(tx, move));
+        if (step.takes_rushmore) TP_TRY(step.takes_rushmore(tx, move, rushmore));
+    }
     return {};
 }
 
@@ -148,13 +162,15 @@ Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
     // entered, all in one transaction.
     {
         Transaction tx = TP_TRY(Transaction::begin(db));
-        TP_TRY(db.execute("UPDATE game SET phase = ?1, year = year + ?2 WHERE id = 1",
-                          phase_text(next.phase), std::int64_t{next.new_year ? 1 : 0}));
-        MoveContext context{row, row, {}};
-        context.entering.phase = next.phase;
+        Tx& w = tx.writes();
+        TP_TRY(w.execute("UPDATE game SET phase = ?1, year = year + ?2 WHERE id = 1",
+                         phase_text(next.phase), std::int64_t{next.new_year ? 1 : 0}));
+        Move m{row, row};
+        m.entering.phase = next.phase;
         if (const PhaseMove* move = move_from(moves, row.phase)) {
-            TP_TRY(run_steps(db, move->leaving, context));
-            TP_TRY(run_steps(db, move->entering, context));
+            RushmoreChanges rushmore;
+            TP_TRY(run_steps(w, move->leaving, m, rushmore));
+            TP_TRY(run_steps(w, move->entering, m, rushmore));
         }
         TP_TRY(tx.commit());
     }

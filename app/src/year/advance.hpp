@@ -20,22 +20,31 @@
 
 namespace tp {
 
-// What a move's steps are handed. Steps of the phase left get `leaving`, the
-// row as read; steps of the phase entered get `entering`, the same row with
-// the new phase. Both keep the year as read, also on the move into a new year.
-struct MoveContext {
+// What every step of a move is handed, read before the move and never
+// changed by it. Steps of the phase left read `leaving`, the row as read;
+// steps of the phase entered read `entering`, the same row with the new
+// phase. Both keep the year as read, also on the move into a new year.
+struct Move {
     GameRow leaving;
     GameRow entering;
-    // The Mount Rushmore step's changes, handed on to the boosters' step.
-    std::map<std::pair<std::int64_t, std::int64_t>, std::string> rushmore;
 
     std::int64_t year() const { return leaving.year; }
 };
 
-// One step of a move; it writes inside the move's transaction and commits nothing.
+// Mount Rushmore's changes of the season close, by program and slot: the one
+// result a step hands on to a later step of the same move (the boosters').
+using RushmoreChanges = std::map<std::pair<std::int64_t, std::int64_t>, std::string>;
+
+// One step of a move. It writes inside the move's transaction through `Tx`,
+// which cannot begin or commit one of its own. Steps talk to each other only
+// through the rows they write, but for the one hand-on above: a step either
+// runs, hands the changes on, or takes them.
 struct MoveStep {
     std::string_view name;
-    Result<void> (*run)(Db& db, MoveContext& context);
+    Result<void> (*run)(Tx& tx, const Move& move) = nullptr;
+    Result<RushmoreChanges> (*hands_rushmore)(Tx& tx, const Move& move) = nullptr;
+    Result<void> (*takes_rushmore)(Tx& tx, const Move& move,
+                                   const RushmoreChanges& changes) = nullptr;
 };
 
 // The steps of the move out of `from`: first those of the phase left, then

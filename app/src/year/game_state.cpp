@@ -13,7 +13,7 @@
 
 namespace tp {
 
-Result<bool> phase_can_advance(Db& db, const GameRow& row) {
+Result<bool> phase_can_advance(Sql& db, const GameRow& row) {
     switch (row.phase) {
         case Phase::Preseason:
             return row.user_program_id.has_value();
@@ -46,7 +46,7 @@ Result<bool> phase_can_advance(Db& db, const GameRow& row) {
     return true;
 }
 
-Result<GameState> load_game_state(std::string_view save_id, Db& db) {
+Result<GameState> load_game_state(std::string_view save_id, Sql& db) {
     using Head =
         std::tuple<std::string, std::int64_t, std::string, std::optional<std::int64_t>, bool>;
     const auto head = TP_TRY(db.maybe<Head>(

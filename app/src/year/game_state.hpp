@@ -38,11 +38,11 @@ struct GameState {
 };
 
 // Only reads. "missing game row" when the save has none.
-Result<GameState> load_game_state(std::string_view save_id, Db& db);
+Result<GameState> load_game_state(std::string_view save_id, Sql& db);
 json::Value game_state_json(const GameState& state);
 
 // Whether the current phase may be left; `advance` refuses exactly when not.
-Result<bool> phase_can_advance(Db& db, const GameRow& row);
+Result<bool> phase_can_advance(Sql& db, const GameRow& row);
 
 // The `game_state` command.
 Result<json::Value> game_state_command(OpenSave& save);

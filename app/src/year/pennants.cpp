@@ -36,7 +36,7 @@ std::string_view pennant_kind_text(PennantKind kind) {
     return "national";
 }
 
-Result<std::vector<Pennant>> save_pennants(Db& db) {
+Result<std::vector<Pennant>> save_pennants(Sql& db) {
     using Program = std::tuple<std::int64_t, std::string, std::string, std::optional<std::string>,
                                std::optional<std::string>, std::optional<std::string>>;
     const auto program = TP_TRY(db.maybe<Program>(

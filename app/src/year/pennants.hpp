@@ -32,7 +32,7 @@ struct Pennant {
 };
 
 // The titles of the user's program in one save, in gathering order.
-Result<std::vector<Pennant>> save_pennants(Db& db);
+Result<std::vector<Pennant>> save_pennants(Sql& db);
 // Every save's, by kind and then newest first.
 Result<std::vector<Pennant>> career_pennants(const std::filesystem::path& saves);
 json::Value pennant_json(const Pennant& pennant);

@@ -30,7 +30,7 @@ Result<void> repair_world_or_colors(Db& db) {
 
 // 3. Head coaches get a hire year: the user's from the first season, the
 // others drawn from the seed and their id, so every run gives the same.
-Result<void> repair_head_tenures(Db& db) {
+Result<void> repair_head_tenures(Sql& db) {
     if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM coaches WHERE role = 'head' AND "
                              "program_id IS NOT NULL AND hired_year IS NULL)")))
         return {};

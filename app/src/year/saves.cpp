@@ -172,7 +172,7 @@ Result<Db> open_save_read_only(const fs::path& path) {
     return Db::open(path, OpenMode::ReadOnly);
 }
 
-Result<bool> has_column(Db& db, std::string_view table, std::string_view column) {
+Result<bool> has_column(Sql& db, std::string_view table, std::string_view column) {
     const auto row = TP_TRY(db.maybe<std::int64_t>(
         fmt::format("SELECT 1 FROM pragma_table_info('{}') WHERE name = ?1", table), column));
     return row.has_value();
@@ -189,7 +189,7 @@ std::uint64_t new_save_seed() {
     return save_seed_from_clock(nanos > 0 ? static_cast<std::uint64_t>(nanos) : 0, 0);
 }
 
-Result<void> set_conference_tiers(Db& db, const std::vector<Conference>& tiers) {
+Result<void> set_conference_tiers(Sql& db, const std::vector<Conference>& tiers) {
     for (std::size_t i = 0; i < tiers.size(); ++i)
         TP_TRY(db.execute("UPDATE conferences SET tier = ?1 WHERE abbrev = ?2",
                           static_cast<std::int64_t>(i + 1), tiers[i].abbrev));
@@ -226,7 +226,11 @@ Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view n
                        "VALUES (1, ?1, ?2, datetime('now'), ?3, ?4)",
                        trimmed, std::bit_cast<std::int64_t>(save_seed), kFirstYear,
                        phase_text(Phase::Preseason)));
-        TP_TRY(store_rules(db, rules));
+        {
+            Transaction tx = TP_TRY(Transaction::begin(db));
+            TP_TRY(store_rules(tx.writes(), rules));
+            TP_TRY(tx.commit());
+        }
         TP_TRY(write_world(db, save_seed, universe, rules));
         GameState state = TP_TRY(finish_preparing(db, *id));
         TP_TRY(close_into_one_file(std::move(db), built));

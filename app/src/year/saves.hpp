@@ -44,7 +44,7 @@ struct SaveFile {
 Result<std::vector<SaveFile>> save_files(const fs::path& folder);
 Result<Db> open_save_read_only(const fs::path& path);
 // `table` is a fixed name of ours, never user input.
-Result<bool> has_column(Db& db, std::string_view table, std::string_view column);
+Result<bool> has_column(Sql& db, std::string_view table, std::string_view column);
 
 // A new save's seed from nanoseconds since 1970 (before 1970 counts as 0).
 std::uint64_t save_seed_from_clock(std::uint64_t nanos_low, std::uint64_t nanos_high);
@@ -73,7 +73,7 @@ void remove_creation_leftovers(const fs::path& folder);
 Result<PreparedSave> prepare_open_save(const fs::path& folder, std::string_view id);
 
 // For the tiers 1, 2, ... of a promotion league, in order.
-Result<void> set_conference_tiers(Db& db, const std::vector<Conference>& tiers);
+Result<void> set_conference_tiers(Sql& db, const std::vector<Conference>& tiers);
 
 struct SaveSummary {
     std::string id;

@@ -34,7 +34,7 @@ std::int32_t capped_day(std::int64_t day) {
 
 }  // namespace
 
-Result<SimReach> sim_reach(Db& db, const GameRow& row, SimScope scope, std::int32_t day) {
+Result<SimReach> sim_reach(Sql& db, const GameRow& row, SimScope scope, std::int32_t day) {
     const std::int64_t d = day;
     switch (scope.kind) {
         case SimScopeKind::Day:

@@ -40,7 +40,7 @@ struct SimReach {
 
 // The scope's reach in the save's phase; refuses a week beyond the days a
 // season can count.
-Result<SimReach> sim_reach(Db& db, const GameRow& row, SimScope scope, std::int32_t day);
+Result<SimReach> sim_reach(Sql& db, const GameRow& row, SimScope scope, std::int32_t day);
 
 // Plays what the scope asks for, or answers why not.
 Result<void> sim_days(Db& db, SimScope scope);

@@ -126,7 +126,7 @@ inline bool play_next_day(Db& db, const WinnerRule& home_wins = mostly_home) {
     }
     const auto row = load_game_row(db);
     EXPECT_TRUE(row);
-    const auto r = advance_postseason(db, *row);
+    const auto r = advance_postseason(tx->writes(), *row);
     EXPECT_TRUE(r) << r.error().text();
     EXPECT_TRUE(tx->commit());
     return true;

@@ -7,6 +7,7 @@
 #include "lib/session.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -57,7 +58,7 @@ TEST(LeagueRules, LoadAndStoreThroughTheGameRow) {
     changed.field = 16;
     changed.conference_tournaments = ConferenceTournaments::None;
     changed.promotion = 2;
-    ASSERT_TRUE(store_rules(*db, changed));
+    ASSERT_TRUE(test::in_transaction(*db, store_rules, changed));
     EXPECT_EQ(*load_rules(*db), changed);
 }
 
@@ -70,7 +71,7 @@ TEST(LeagueRules, ArgumentsReadKeysInByteOrder) {
 
 OpenSave twelve_in(std::string_view phase, Rules stored) {
     OpenSave save{"rules", test::world_save(21, test::twelve_universe())};
-    EXPECT_TRUE(store_rules(save.conn, stored));
+    EXPECT_TRUE(test::in_transaction(save.conn, store_rules, stored));
     EXPECT_TRUE(save.conn.execute("UPDATE game SET phase = ?1 WHERE id = 1", std::string(phase)));
     return save;
 }

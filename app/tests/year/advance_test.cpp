@@ -221,8 +221,8 @@ TEST_F(Advance, a_failure_at_any_statement_of_a_move_leaves_the_old_phase_and_ev
     EXPECT_EQ(phase_of(db_), Phase::Postseason);
 }
 
-Result<void> failing_step(Db& db, MoveContext&) {
-    TP_TRY(db.execute("UPDATE programs SET prestige = prestige + 1"));
+Result<void> failing_step(Tx& tx, const Move&) {
+    TP_TRY(tx.execute("UPDATE programs SET prestige = prestige + 1"));
     return std::unexpected(Error::database("the records could not be closed"));
 }
 
@@ -242,6 +242,35 @@ TEST_F(Advance, a_step_that_fails_in_the_season_close_rolls_back_the_whole_move)
     EXPECT_EQ(r.error().text(), "database error: the records could not be closed");
     EXPECT_EQ(phase_of(db_), Phase::Postseason);
     EXPECT_EQ(test::dump_tables(db_), before);
+}
+
+// Mount Rushmore's changes reach the boosters' step of the same move as a
+// typed argument, whatever runs between them.
+Result<RushmoreChanges> handed_changes(Tx&, const Move&) {
+    return RushmoreChanges{{{1, 2}, "carved"}};
+}
+Result<void> take_changes(Tx& tx, const Move&, const RushmoreChanges& changes) {
+    if (changes.size() != 1 || changes.at({1, 2}) != "carved")
+        return std::unexpected(Error::database("the changes did not arrive"));
+    return tx.execute("UPDATE programs SET prestige = 7 WHERE id = 1");
+}
+
+TEST_F(Advance, the_season_close_hands_mount_rushmore_changes_to_the_boosters_step) {
+    set_phase("postseason");
+    finish_regular_season_by_sql(db_);
+    crown_champion_by_sql(db_, 1);
+
+    std::vector<PhaseMove> moves(phase_moves().begin(), phase_moves().end());
+    std::vector<MoveStep> close(moves[2].entering.begin(), moves[2].entering.end());
+    for (MoveStep& step : close) {
+        if (step.name == "close_rushmore") step.hands_rushmore = handed_changes;
+        if (step.name == "update_boosters") step.takes_rushmore = take_changes;
+    }
+    moves[2].entering = close;
+
+    ASSERT_TRUE(advance_phase(db_, moves));
+    EXPECT_EQ(phase_of(db_), Phase::PostseasonWrap);
+    EXPECT_EQ(*db_.one<std::int64_t>("SELECT prestige FROM programs WHERE id = 1"), 7);
 }
 
 TEST_F(Advance, the_moves_are_listed_in_phase_order_with_their_steps_in_order) {

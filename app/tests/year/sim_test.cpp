@@ -13,6 +13,7 @@
 #include "year/game_state.hpp"
 #include "season/postseason.hpp"
 #include "support/season_fixture.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -107,7 +108,7 @@ class Sim : public ::testing::Test {
         ASSERT_TRUE(db_.execute("UPDATE game SET phase = 'postseason' WHERE id = 1"));
         auto tx = Transaction::begin(db_);
         ASSERT_TRUE(tx);
-        auto created = create_postseason(db_, kYear);
+        auto created = create_postseason(tx->writes(), kYear);
         ASSERT_TRUE(created) << error_text(created);
         ASSERT_TRUE(tx->commit());
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/rounding.hpp"
 #include "engine/check.hpp"
 #include "engine/ratings.hpp"
 #include "engine/world/initial_rosters.hpp"
@@ -28,10 +29,6 @@ constexpr std::array<double, kGradeCount - 1> kPotentialWidths = {2,  3,  5,  8,
 constexpr int kCatcherGlove = 4;
 constexpr int kInfieldGlove = 5;
 constexpr int kOutfieldGlove = 6;
-
-double round_half_away(double v) {
-    return std::round(v);
-}
 
 std::string_view draw_throws(Position position, Rng& rng) {
     return rng_float(rng) < kLeftShare[index_of(position)] ? "L" : "R";
