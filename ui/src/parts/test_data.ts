@@ -1,9 +1,9 @@
-// Small answers for the roster screens' tests, and a transport that answers
+// Small answers for the screens' tests, and a transport that answers
 // commands from a table and records what was sent.
 
-import { setTransport } from "../../api/client";
-import type { BoardRow, ProgramCard, RatingsLine, RosterPlayer } from "../../api/commands";
-import type { JsonObject, JsonValue } from "../../api/json";
+import { setTransport } from "../api/client";
+import type { BoardRow, ProgramCard, RatingsLine, RosterPlayer } from "../api/commands";
+import type { JsonObject, JsonValue } from "../api/json";
 
 export const PROGRAM: ProgramCard = {
   id: 4,

@@ -1,8 +1,9 @@
-// The Stats screen's derived figures: rates from a season's counts, each
-// with the value a table sorts by and the text it shows.
+// A season's rates from its counts, as the Stats screen and the player's
+// profile show them: each with the value a table sorts by and the text it
+// shows.
 
-import type { TeamBattingLine, TeamFieldingRow, TeamPitchingLine } from "../../api/commands";
-import { formatInnings, formatTenth } from "../../kit/format";
+import type { TeamBattingLine, TeamFieldingRow, TeamPitchingLine } from "../api/commands";
+import { formatInnings, formatTenth } from "../kit/format";
 
 // The counts the figures read: a player's season line, or any sum of them.
 type Batting = Omit<TeamBattingLine, "player_id" | "name" | "position" | "war">;

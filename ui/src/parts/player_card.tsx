@@ -1,16 +1,16 @@
-// The player card of the roster screens' detail panes: face, position and
+// The player card of the roster and training screens' detail panes: face, position and
 // status, name, class and home, overall and potential, and the ratings with
-// those that don't count at his position dimmed. The Training screen shows
-// the same card.
+// those that don't count at his position dimmed.
 
 import type { ReactNode } from "react";
-import type { ProgramCard, RosterPlayer } from "../../api/commands";
-import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
-import { Section } from "../../kit/frame";
-import { PlayerFace } from "../../kit/player_face";
-import { GradeChip, PositionTag, Rating, RatingTiles, StatTile, Tiles } from "../../kit/values";
-import { PlayerLink } from "../player/profile_links";
-import { CLASS_NAMES, dimmed_at, rating_labels } from "./roster_rules";
+import type { ProgramCard, RosterPlayer } from "../api/commands";
+import { capLetters, faceFromKey, faceKey, yearIndex } from "../kit/face";
+import { Section } from "../kit/frame";
+import { PlayerFace } from "../kit/player_face";
+import { GradeChip, PositionTag, Rating, RatingTiles, StatTile, Tiles } from "../kit/values";
+import { PlayerLink } from "./player_link";
+import { CLASS_NAMES, dimmed_at, rating_labels } from "./player_rules";
+import "./screen_parts.css";
 
 // A rating shown faintly where it doesn't count.
 export function Dimmable({ value, off }: { value: number | undefined; off: boolean }) {

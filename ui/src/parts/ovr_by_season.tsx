@@ -1,10 +1,10 @@
 // A player's overall season by season, as bars. Shown only once he has two
 // seasons to compare; a failed load shows nothing.
 
-import { api } from "../../api/client";
-import { useLoad } from "../../api/load";
-import { OverallBars } from "../../kit/charts";
-import { Section } from "../../kit/frame";
+import { api } from "../api/client";
+import { useLoad } from "../api/load";
+import { OverallBars } from "../kit/charts";
+import { Section } from "../kit/frame";
 
 export function OvrBySeason({ playerId, version }: { playerId: number; version: number }) {
   const history = useLoad(() => api.playerHistory(playerId), `${playerId}:${version}`);
