@@ -257,4 +257,35 @@ describe("GameShell", { timeout: 30_000 }, () => {
     await settle();
     expect(screen.getByRole("heading", { name: "Conference NCC" })).toBeTruthy();
   });
+
+  it("leads through the roster turnover and holds its actions while a cut runs", async () => {
+    localStorage.setItem("hints.off", "1");
+    const player = { id: 5, first_name: "Bo", last_name: "Hale", position: "CF", class: "JR", bats: "R", throws: "R", hometown: "Alton", home_state: "IL", potential: "B", ovr: 47, ratings: [50, 50, 50, 50, 50, 50, 50, 50] };
+    const release = deferred<null>();
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        standings: () => [],
+        roster: () => ({ program: card, players: [player] }),
+        player_profile: () => Promise.reject("not needed"),
+        release_player: () => release.promise,
+      }).transport,
+    );
+    render(<Harness start={state({ phase: "roster_attrition", week: null, can_advance: true })} />);
+    await settle();
+    expect(screen.getByRole("heading", { name: "Departing Players" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Continue to Cut Players" }));
+    await settle();
+    expect(screen.getByRole("heading", { name: "Cut Players" })).toBeTruthy();
+    const start = screen.getByRole("button", { name: "Start Recruiting" }) as HTMLButtonElement;
+    expect(start.disabled).toBe(false);
+    fireEvent.click(screen.getByRole("button", { name: "Cut Player" }));
+    fireEvent.click(screen.getByRole("button", { name: "Cut Bo Hale" }));
+    await settle();
+    expect(start.disabled).toBe(true);
+    await act(async () => release.resolve(null));
+    await settle();
+    expect(start.disabled).toBe(false);
+    expect(toasts()).toEqual([["Released Bo Hale", "good"]]);
+  });
 });

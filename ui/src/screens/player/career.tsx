@@ -11,21 +11,17 @@ import { Empty } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { PositionTag, Rating, SignedNumber } from "../../kit/values";
 import { ShellContext } from "../../shell/context";
+import { batting_texts, career_totals, fielding_pct, pitching_texts, tenth_text } from "../../parts/career";
 import { counts_at, rating_labels } from "../../parts/player_rules";
 import {
-  batting_texts,
   career_tabs,
-  career_totals,
   class_cell,
-  fielding_pct,
-  pitching_texts,
   rating_changes,
   profile_is_pitcher,
   read_career_tab,
   shown_position,
   shown_tab,
   store_career_tab,
-  tenth_text,
   type CareerTab,
 } from "./profile_rules";
 

@@ -19,7 +19,8 @@ import { schoolTheme } from "../../theme/colour";
 import { CLASS_NAMES, dimmed_at, rating_labels } from "../../parts/player_rules";
 import { CareerSection } from "./career";
 import { GameLog } from "./game_log";
-import { award_title, honor_cell, honor_line, honor_table, shown_position, STATUS_CHIPS } from "./profile_rules";
+import { award_title, honor_cell, honor_line } from "../../parts/career";
+import { honor_table, shown_position, STATUS_CHIPS } from "./profile_rules";
 import "./profile.css";
 
 export function ProfilePanel({ playerId, version, onClose }: { playerId: number; version: number; onClose: () => void }) {
