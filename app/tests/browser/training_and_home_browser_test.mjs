@@ -154,16 +154,15 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     "each side carries its standings record and RPI rank",
   );
   const their_schedule = await call(page, "schedule", { programId: rival });
+  // Each side's record where it plays this week, once it has played there.
   const venue = (games, home) => {
     const at = games.filter((g) => g.runs_for !== null && g.runs_against !== null && g.stage === "regular" && g.home === home);
-    return record(at.filter(won).length, at.length - at.filter(won).length);
+    return at.length === 0 ? [] : [`${home ? "at home" : "on the road"} ${record(at.filter(won).length, at.length - at.filter(won).length)}`];
   };
   same(
-    squash(await week_panel.locator(".home-venues").textContent()),
-    first.home
-      ? `${school_of(rival)} on the road ${venue(their_schedule, false)} · ${mine.school} at home ${venue(schedule, true)}`
-      : `${school_of(rival)} at home ${venue(their_schedule, true)} · ${mine.school} on the road ${venue(schedule, false)}`,
-    "under the tape, the two venue records from the two schedules",
+    (await week_panel.locator(".home-matchup .home-venue").allTextContents()).map(squash),
+    [...venue(schedule, first.home), ...venue(their_schedule, !first.home)],
+    "under each side, its venue record from its schedule",
   );
   same(
     (await week_panel.locator(".home-others li").allTextContents()).map(squash),

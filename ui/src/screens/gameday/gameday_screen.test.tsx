@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { GameDayView, Pregame, Slot } from "../../api/commands";
@@ -211,6 +211,9 @@ describe("GameDayScreen", { timeout: 30_000 }, () => {
     // The field and the play-by-play belong to a game still on.
     expect(screen.queryByLabelText("Field")).toBeNull();
     expect(screen.queryByText("Play-by-play")).toBeNull();
+    // The line score no longer points at a half inning or counts its outs.
+    expect(within(screen.getByLabelText("Inning")).getByText("Final")).toBeTruthy();
+    expect(document.querySelector(".gd-half, .gd-out")).toBeNull();
   });
 
   it("auto-play stops at a scoring chance and says why", async () => {

@@ -26,7 +26,9 @@ import {
   split_series,
   star,
   star_line,
+  rpi_move_text,
   streak_text,
+  venue_text,
   week_header,
   type Played,
 } from "./home_rules";
@@ -61,13 +63,6 @@ function side_record(row: StandingsRow | undefined): string {
   return parts.join(" · ");
 }
 
-// Played regular-season games at home (true) or on the road.
-function venue_record(schedule: readonly ScheduleRow[], home: boolean): string {
-  const games = played(schedule).filter((g) => g.stage === "regular" && g.home === home);
-  const w = games.filter((g) => g.runs_for > g.runs_against).length;
-  return record(w, games.length - w);
-}
-
 function WeekPanel({ games, program, standings, schedule }: {
   games: readonly HomeGame[];
   program: number;
@@ -86,6 +81,9 @@ function WeekPanel({ games, program, standings, schedule }: {
   const school = (row: StandingsRow | undefined, fallback: string) => row?.school ?? fallback;
   const names = [school(ours, "Us"), school(theirs, "Them")] as const;
   const school_of = (id: number) => find_row(standings, id)?.school ?? `Program ${id}`;
+  // Each side's record where it plays this week, under its own name.
+  const our_venue = venue_text(schedule, first.home);
+  const their_venue = their_schedule.data ? venue_text(their_schedule.data, !first.home) : null;
   return (
     <Section label="The week ahead">
       <div className="home-week">
@@ -94,21 +92,16 @@ function WeekPanel({ games, program, standings, schedule }: {
           <div>
             <strong>{names[0]}</strong>
             <div className="muted num">{side_record(ours)}</div>
+            {our_venue !== null && <div className="home-venue num">{our_venue}</div>}
           </div>
           <div className="home-vs">{first.home ? "vs" : "at"}</div>
           <div>
             <strong>{names[1]}</strong>
             <div className="muted num">{side_record(theirs)}</div>
+            {their_venue !== null && <div className="home-venue num">{their_venue}</div>}
           </div>
         </div>
         {ranks.data && <RankTape ours={ranks.data[0]} theirs={ranks.data[1]} names={names} />}
-        {their_schedule.data && (
-          <div className="home-venues muted">
-            {first.home
-              ? `${names[1]} on the road ${venue_record(their_schedule.data, false)} · ${names[0]} at home ${venue_record(schedule, true)}`
-              : `${names[1]} at home ${venue_record(their_schedule.data, true)} · ${names[0]} on the road ${venue_record(schedule, false)}`}
-          </div>
-        )}
         {others.length > 0 && (
           <ul className="home-others">
             {others.map((g) => (
@@ -122,8 +115,8 @@ function WeekPanel({ games, program, standings, schedule }: {
         <div className="home-starters">
           {series.map((g) => (
             <div key={g.game_id} className="home-starter-pair">
-              <StarterCardView weekday={g.weekday} card={g.ours} />
-              <StarterCardView weekday={g.weekday} card={g.theirs} />
+              <StarterCardView weekday={g.weekday} team={names[0]} card={g.ours} />
+              <StarterCardView weekday={g.weekday} team={names[1]} card={g.theirs} />
             </div>
           ))}
         </div>
@@ -155,18 +148,15 @@ function RecordTile({ row, games }: { row: StandingsRow | undefined; games: read
   );
 }
 
-function RpiTile({ row, move, path }: { row: StandingsRow | undefined; move: RpiMove | undefined; path: readonly number[] }) {
+function RpiTile({ row, move, path, phase }: { row: StandingsRow | undefined; move: RpiMove | undefined; path: readonly number[]; phase: string }) {
   const moved = move ? move.prior - move.rank : 0;
   const trend: Trend = moved > 0 ? "up" : moved < 0 ? "down" : "flat";
+  const move_text = move ? rpi_move_text(move.prior, move.rank, phase) : null;
   return (
     <div className="stat-tile home-tile">
       <div className="stat-label">RPI</div>
       <div className="stat-value num">{row?.rpi_rank ?? "—"}</div>
-      {moved !== 0 && (
-        <div className={`stat-sub num tone-${moved > 0 ? "good" : "bad"}`}>
-          {moved > 0 ? "▲" : "▼"} {Math.abs(moved)} this week
-        </div>
-      )}
+      {move_text !== null && <div className={`stat-sub num tone-${moved > 0 ? "good" : "bad"}`}>{move_text}</div>}
       <RpiSparkline ranks={path} trend={trend} />
     </div>
   );
@@ -452,7 +442,7 @@ export function HomeScreen({ programId }: { programId: number }) {
       {home.data && home.data.games.length > 0 && <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />}
       <div className="home-tiles">
         <RecordTile row={row} games={games} />
-        <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} />
+        <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} phase={game.phase} />
       </div>
       <div className="home-columns">
         <div className="home-column">
