@@ -7,8 +7,8 @@ import { RetryLine, useLoad } from "../../api/load";
 import { Segmented } from "../../kit/inputs";
 import { Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
+import { ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
-import { useShell } from "../../shell/context";
 import { stage_label } from "../../parts/words";
 import { batting_position, default_side, inning_cells, NOTE_LINES, note_text } from "./rules";
 import { season_api, type BoxScore, type BoxTeam } from "./wire";
@@ -21,12 +21,7 @@ export function BoxScorePanel({ gameId, version, programId }: { gameId: number; 
 }
 
 function SchoolLink({ team }: { team: BoxTeam }) {
-  const { openProgram } = useShell();
-  return (
-    <button type="button" className="link-button" onClick={() => openProgram(team.program_id)}>
-      {team.school}
-    </button>
-  );
+  return <ProgramLink id={team.program_id}>{team.school}</ProgramLink>;
 }
 
 export function BoxScoreView({ box, programId }: { box: BoxScore; programId: number | null }) {

@@ -11,6 +11,7 @@ import { Segmented } from "../../kit/inputs";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
 import { ShellHeader, useShell } from "../../shell/context";
+import { ProgramLink, useConferencePages } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { stage_name } from "../../parts/words";
 import { Linescore, RankTape, RpiSparkline, StarterCardView, type Trend } from "./home_parts";
@@ -251,7 +252,8 @@ function LastGame({ game, program, onBox }: { game: PlayedRow; program: number; 
 }
 
 function ConferenceList({ conference, program }: { conference: ConferenceStandings; program: number }) {
-  const { openConference, openProgram } = useShell();
+  const { openConference } = useShell();
+  const conference_pages = useConferencePages();
   const rows = conference.rows;
   const user = rows.findIndex((r) => r.program_id === program);
   const first = rows[0];
@@ -259,9 +261,11 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
     <Section
       label={conference.name}
       actions={
-        <Button size="sm" variant="quiet" onClick={() => openConference(conference.abbrev)}>
-          Conference page
-        </Button>
+        conference_pages ? (
+          <Button size="sm" variant="quiet" onClick={() => openConference(conference.abbrev)}>
+            Conference page
+          </Button>
+        ) : undefined
       }
     >
       <table className="home-list num" aria-label={`${conference.name} standings`}>
@@ -287,9 +291,7 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
               <tr key={r.program_id} className={r.program_id === program ? "is-user" : undefined}>
                 <td>{i + 1}</td>
                 <td className="home-school">
-                  <button type="button" className="link-button" onClick={() => openProgram(r.program_id)}>
-                    {r.school}
-                  </button>
+                  <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
                 </td>
                 <td>{record(r.conf_w, r.conf_l)}</td>
                 <td>{games_behind(first, r)}</td>
@@ -306,7 +308,7 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
 type RpiView = "top" | "risers" | "fallers";
 
 function RpiList({ standings, moves, program }: { standings: readonly ConferenceStandings[]; moves: readonly RpiMove[]; program: number }) {
-  const { go, openProgram } = useShell();
+  const { go } = useShell();
   const [view, setView] = useState<RpiView>("top");
   const ranked = standings
     .flatMap((c) => c.rows)
@@ -348,9 +350,7 @@ function RpiList({ standings, moves, program }: { standings: readonly Conference
             <tr key={l.id} className={l.id === program ? "is-user" : undefined}>
               <td>{l.rank}</td>
               <td className="home-school">
-                <button type="button" className="link-button" onClick={() => openProgram(l.id)}>
-                  {l.school}
-                </button>
+                <ProgramLink id={l.id}>{l.school}</ProgramLink>
               </td>
               <td className={l.move > 0 ? "tone-good" : l.move < 0 ? "tone-bad" : undefined}>{l.move > 0 ? `▲${l.move}` : l.move < 0 ? `▼${-l.move}` : ""}</td>
               <td>{l.record}</td>
