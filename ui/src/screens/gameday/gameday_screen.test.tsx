@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { GameDayView, Pregame, Slot } from "../../api/commands";
@@ -213,7 +213,7 @@ describe("GameDayScreen", { timeout: 30_000 }, () => {
     expect(screen.queryByLabelText("Field")).toBeNull();
     expect(screen.queryByText("Play-by-play")).toBeNull();
     // The line score no longer points at a half inning or counts its outs.
-    expect(within(screen.getByLabelText("Inning")).getByText("Final")).toBeTruthy();
+    expect(screen.queryByLabelText("Inning")).toBeNull();
     expect(document.querySelector(".gd-half, .gd-out")).toBeNull();
   });
 

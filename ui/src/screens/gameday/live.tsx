@@ -71,12 +71,8 @@ export function LineScore({ view }: { view: GameDayView }) {
           ))}
         </tbody>
       </table>
-      {s.over ? (
-        // After the last out there is no half inning to point at.
-        <div className="gd-inning" aria-label="Inning">
-          <span className="gd-inning-final">Final</span>
-        </div>
-      ) : (
+      {/* After the last out there is no half inning to point at; the page says Final. */}
+      {!s.over && (
         <div className="gd-inning" aria-label="Inning">
           <span className="gd-half">{s.top ? "▲" : "▼"}</span>
           <span className="gd-inning-number">{s.inning}</span>
