@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ConfirmButton } from "./buttons";
-import { divider_before, getNavigationPosition, NAVIGATION_KEY, Navigation, setNavigationPosition, type NavItem } from "./frame";
+import { divider_before, getNavigationPosition, NAVIGATION_KEY, Navigation, PageHeader, setNavigationPosition, type NavItem } from "./frame";
 import { place_tip } from "./infotip";
 import { slider_fraction, slider_position, Stepper } from "./inputs";
 import { Modal } from "./modal";
@@ -373,5 +373,14 @@ describe("ErrorLine", () => {
     expect(screen.getByText("no save is open").tagName).toBe("P");
     view.rerender(<ErrorLine error={null} />);
     expect(document.querySelector(".error-line")).toBeNull();
+  });
+});
+
+describe("PageHeader", () => {
+  it("keeps each part of the eyebrow on one line, so a narrow page breaks only between parts", () => {
+    render(<PageHeader eyebrow="2027 · Regular Season · 7-1 (0-0)" title="Standings" />);
+    const eyebrow = document.querySelector(".eyebrow") as HTMLElement;
+    expect(eyebrow.textContent).toBe("2027 · Regular Season · 7-1 (0-0)");
+    expect(Array.from(eyebrow.querySelectorAll(".eyebrow-part")).map((p) => p.textContent)).toEqual(["2027", "Regular Season", "7-1 (0-0)"]);
   });
 });

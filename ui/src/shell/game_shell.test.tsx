@@ -41,6 +41,9 @@ function Harness({ start }: { start: GameState }) {
 
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
+// The header's year, phase and record line, as one text.
+const eyebrow = () => document.querySelector(".page-header .eyebrow")?.textContent;
+
 function deferred<T>() {
   let resolve!: (v: T) => void;
   const promise = new Promise<T>((res) => (resolve = res));
@@ -82,7 +85,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     await settle();
 
     expect(screen.getByText("Ridgeway")).toBeTruthy();
-    expect(screen.getByText("2027 · Regular Season")).toBeTruthy();
+    expect(eyebrow()).toBe("2027 · Regular Season");
     const play = screen.getByRole("button", { name: "Play Next Game" }) as HTMLButtonElement;
     const before_click = back.calls.length;
     fireEvent.click(screen.getByRole("button", { name: "Sim Week 3" }));
@@ -101,7 +104,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     expect(back.calls.find((c) => c.name === "sim")?.args).toEqual({ scope: "week" });
     expect(toasts()).toEqual([["Went 2-1", "good"]]);
     expect(screen.getByText("2-1 overall")).toBeTruthy();
-    expect(screen.getByText("2027 · Regular Season · 2-1 (0-0)")).toBeTruthy();
+    expect(eyebrow()).toBe("2027 · Regular Season · 2-1 (0-0)");
     expect(screen.getByRole("button", { name: "Sim Week 4" })).toBeTruthy();
     expect(play.disabled).toBe(false);
   });
@@ -121,7 +124,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     fireEvent.click(screen.getByRole("button", { name: "Start Season" }));
     await settle();
     expect(screen.getByText("choose a program first")).toBeTruthy();
-    expect(screen.getByText("2027 · Preseason")).toBeTruthy();
+    expect(eyebrow()).toBe("2027 · Preseason");
   });
 
   it("greets the phase with its hint, and shows the unlocks of one action in list order", async () => {
@@ -156,7 +159,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
       ["Achievement · Regular Season Champions", "good"],
       ["Achievement · National Champions", "good"],
     ]);
-    expect(screen.getByText("2027 · Regular Season")).toBeTruthy();
+    expect(eyebrow()).toBe("2027 · Regular Season");
   });
 
   it("opens on a waiting game, and once it is over goes Home with the fresh state and its unlocks", async () => {

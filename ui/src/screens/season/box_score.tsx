@@ -70,16 +70,18 @@ export function BoxScoreView({ box, programId }: { box: BoxScore; programId: num
           ))}
         </tbody>
       </table>
-      <Segmented
-        label="Side"
-        size="sm"
-        value={String(side)}
-        onChange={(v) => setSide(v === "1" ? 1 : 0)}
-        options={[
-          { value: "0", label: away.school },
-          { value: "1", label: home.school },
-        ]}
-      />
+      <div className="box-side">
+        <Segmented
+          label="Side"
+          size="sm"
+          value={String(side)}
+          onChange={(v) => setSide(v === "1" ? 1 : 0)}
+          options={[
+            { value: "0", label: away.school, title: away.school },
+            { value: "1", label: home.school, title: home.school },
+          ]}
+        />
+      </div>
       <BattingTable team={team} />
       <div className="box-notes">
         {NOTE_LINES.map(([label, key]) => {

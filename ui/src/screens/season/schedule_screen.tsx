@@ -65,7 +65,9 @@ export function ScheduleScreen() {
         render: (r) => (
           <span className="opponent-cell">
             <span className="cell-muted">{r.home ? "vs" : "at"}</span>{" "}
-            <ProgramLink id={r.opponent_id}>{r.opponent}</ProgramLink>{" "}
+            <span className="opponent-name" title={r.opponent}>
+              <ProgramLink id={r.opponent_id}>{r.opponent}</ProgramLink>
+            </span>{" "}
             <Marks conference={r.conference} rival={r.rival} />
           </span>
         ),
