@@ -38,6 +38,14 @@ describe("ConfirmButton", () => {
     expect(screen.getByText("Delete")).toBeTruthy();
   });
 
+  it("asks as a group of its own with the six seconds it waits running out", () => {
+    setup();
+    fireEvent.click(screen.getByText("Delete"));
+    const group = screen.getByRole("group", { name: "Confirm" });
+    expect(group.contains(screen.getByText("Delete Spring"))).toBe(true);
+    expect((group.querySelector(".confirm-timer") as HTMLElement).style.animationDuration).toBe("6000ms");
+  });
+
   it("disarms after six seconds left alone", () => {
     vi.useFakeTimers();
     setup();

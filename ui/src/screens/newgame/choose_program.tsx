@@ -280,10 +280,11 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
             <div className={`chooser-points num${left === 0 ? "" : " is-open"}`} aria-live="polite">
               {points_counter(points)}
             </div>
+            {/* Above the button, so the button keeps its place as the text comes and goes. */}
+            {wait !== null && !busy && <p className="button-wait">{wait}</p>}
             <Button type="submit" variant="team" size="lg" busy={busy} disabled={!ready}>
               Take Over {selected?.school ?? ""}
             </Button>
-            {wait !== null && !busy && <p className="button-wait">{wait}</p>}
             <ErrorLine error={error} />
           </form>
         </aside>

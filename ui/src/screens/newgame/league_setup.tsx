@@ -393,10 +393,11 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
             <Field label="Save name">
               <input ref={name_field} className="text-input" value={saveName} onChange={(e) => setSaveName(e.target.value)} />
             </Field>
+            {/* Above the button, so the button keeps its place as the text comes and goes. */}
+            {wait !== null && !creating && <p className="button-wait">{wait}</p>}
             <Button type="submit" variant="primary" size="lg" busy={creating} disabled={!can_start}>
               Start Game
             </Button>
-            {wait !== null && !creating && <p className="button-wait">{wait}</p>}
             <ErrorLine error={error} />
           </form>
         </aside>
