@@ -1,10 +1,10 @@
-#include "training_picks.hpp"
+#include "engine/training_picks.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "check.hpp"
-#include "ratings.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "lib/error.hpp"
+#include "base/error.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 

@@ -5,10 +5,10 @@
 
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
-#include "schedule/calendar.hpp"
+#include "engine/schedule/calendar.hpp"
 #include "season/season_games.hpp"
-#include "sim/manager.hpp"
-#include "sim/roster.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/roster.hpp"
 #include "stats/team_lines.hpp"
 
 namespace tp {

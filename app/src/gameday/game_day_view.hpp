@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "gameday/team_sheets.hpp"
+#include "lineup/team_sheets.hpp"
 #include "lib/db.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
-#include "sim/live.hpp"
-#include "sim/side.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/live.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 

@@ -5,9 +5,8 @@
 #include <tuple>
 #include <utility>
 
-#include "achievements/achievements.hpp"
-#include "gameday/action_json.hpp"
-#include "gameday/side_json.hpp"
+#include "store/action_json.hpp"
+#include "store/side_json.hpp"
 #include "gameday/view_json.hpp"
 #include "results/game_result.hpp"
 #include "results/play_days.hpp"
@@ -151,20 +150,12 @@ Result<json::Value> start_game_command(OpenSave& save, Pregame pick) {
 
 Result<json::Value> game_action_command(OpenSave& save, Action action) {
     const GameDayView view = TP_TRY(advance_live_game(save.conn, action, RunMode::Pause));
-    evaluate_achievements(save);
     return game_day_view_to_json(view);
 }
 
 Result<json::Value> game_sim_command(OpenSave& save, RunMode until) {
     const GameDayView view = TP_TRY(advance_live_game(save.conn, std::nullopt, until));
-    evaluate_achievements(save);
     return game_day_view_to_json(view);
-}
-
-Result<json::Value> set_managed_command(OpenSave& save, std::int64_t game_id, bool on) {
-    const GameRow row = TP_TRY(load_game_row(save.conn));
-    TP_TRY(set_game_managed(save.conn, row, game_id, on));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 
 }  // namespace tp

@@ -14,10 +14,10 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
-#include "sim/action.hpp"
-#include "sim/live_actions.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/action.hpp"
+#include "engine/sim/live_actions.hpp"
 
 namespace tp {
 
@@ -54,6 +54,5 @@ Result<json::Value> game_day_command(OpenSave& save, Pregame pick);
 Result<json::Value> start_game_command(OpenSave& save, Pregame pick);
 Result<json::Value> game_action_command(OpenSave& save, Action action);
 Result<json::Value> game_sim_command(OpenSave& save, RunMode until);
-Result<json::Value> set_managed_command(OpenSave& save, std::int64_t game_id, bool on);
 
 }  // namespace tp

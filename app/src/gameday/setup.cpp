@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "gameday/json_fields.hpp"
-#include "gameday/side_json.hpp"
+#include "store/json_fields.hpp"
+#include "store/side_json.hpp"
 #include "lineup/fatigue.hpp"
-#include "saves/game_row.hpp"
-#include "sim/day_side.hpp"
-#include "sim/manager.hpp"
+#include "store/game_row.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/manager.hpp"
 
 namespace tp {
 

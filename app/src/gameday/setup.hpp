@@ -12,8 +12,8 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lineup/cards.hpp"
-#include "saves/game_state.hpp"
-#include "sim/side.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 

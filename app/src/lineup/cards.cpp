@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 

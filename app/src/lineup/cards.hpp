@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "sim/roster.hpp"
-#include "types.hpp"
+#include "engine/sim/roster.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

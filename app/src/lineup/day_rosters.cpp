@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "lineup/fatigue.hpp"
-#include "sim/condition.hpp"
+#include "engine/sim/condition.hpp"
 
 namespace tp {
 

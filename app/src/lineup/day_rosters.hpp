@@ -13,7 +13,7 @@
 
 #include "lib/db.hpp"
 #include "lineup/cards.hpp"
-#include "sim/day_side.hpp"
+#include "engine/sim/day_side.hpp"
 
 namespace tp {
 

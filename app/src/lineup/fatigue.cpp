@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "check.hpp"
-#include "sim/condition.hpp"
+#include "engine/check.hpp"
+#include "engine/sim/condition.hpp"
 
 namespace tp {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "sim/roster.hpp"
+#include "engine/sim/roster.hpp"
 
 namespace tp {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameday/side_json.hpp"
-#include "gameday/team_sheets.hpp"
+#include "store/side_json.hpp"
+#include "lineup/team_sheets.hpp"
 #include "lineup/card_json.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
-#include "sim/manager.hpp"
-#include "sim/roster.hpp"
-#include "sim/staff.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/roster.hpp"
+#include "engine/sim/staff.hpp"
 #include "stats/team_lines.hpp"
 
 namespace tp {

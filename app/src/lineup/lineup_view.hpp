@@ -19,7 +19,7 @@
 #include "lib/session.hpp"
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
-#include "sim/condition.hpp"
+#include "engine/sim/condition.hpp"
 
 namespace tp {
 

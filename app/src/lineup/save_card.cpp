@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "lineup/card_json.hpp"
-#include "sim/manager.hpp"
+#include "engine/sim/manager.hpp"
 
 namespace tp {
 

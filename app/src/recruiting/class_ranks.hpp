@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "lib/db.hpp"
-#include "lib/error.hpp"
+#include "base/error.hpp"
 
 namespace tp {
 

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <tuple>
 
-#include "schedule/calendar.hpp"
-#include "unicode.hpp"
+#include "engine/schedule/calendar.hpp"
+#include "engine/unicode.hpp"
 
 namespace tp {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {

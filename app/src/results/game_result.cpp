@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gameday/plays_json.hpp"
+#include "results/plays_json.hpp"
 
 namespace tp {
 

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "lib/db.hpp"
-#include "saves/game_state.hpp"
-#include "sim/result.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/result.hpp"
 
 namespace tp {
 

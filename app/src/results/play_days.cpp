@@ -13,11 +13,11 @@
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
 #include "results/game_result.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
 #include "season/postseason.hpp"
-#include "sim/day_side.hpp"
-#include "sim/play_game.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/play_game.hpp"
 
 namespace tp {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <tuple>
 
-#include "ratings.hpp"
-#include "saves/game_row.hpp"
+#include "engine/ratings.hpp"
+#include "store/game_row.hpp"
 #include "world/roster.hpp"
 
 namespace tp {

@@ -14,7 +14,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

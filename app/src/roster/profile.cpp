@@ -8,9 +8,9 @@
 #include <tuple>
 #include <utility>
 
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 #include "roster/development_report.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 #include "world/roster.hpp"
 
 namespace tp {

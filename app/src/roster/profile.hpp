@@ -16,7 +16,7 @@
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "roster/profile_seasons.hpp"
-#include "types.hpp"
+#include "engine/types.hpp"
 #include "world/directory.hpp"
 
 namespace tp {

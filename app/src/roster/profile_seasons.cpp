@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "schedule/calendar.hpp"
+#include "engine/schedule/calendar.hpp"
 #include "world/roster.hpp"
 
 namespace tp {

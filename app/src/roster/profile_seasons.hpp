@@ -12,7 +12,7 @@
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "stats/award_kind.hpp"
+#include "engine/stats/award_kind.hpp"
 #include "stats/season_lines.hpp"
 
 namespace tp {

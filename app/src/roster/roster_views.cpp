@@ -3,8 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
 #include "world/programs.hpp"
 
 namespace tp {
@@ -52,8 +51,8 @@ json::Value ratings_row_json(const RatingsRow& r) {
 }
 
 Result<json::Value> roster_command(OpenSave& save, std::int64_t program_id) {
-    const GameState state = TP_TRY(load_game_state(save.save_id, save.conn));
-    return program_roster_json(TP_TRY(load_roster_rows(save.conn, program_id, state.year)));
+    const GameRow game = TP_TRY(load_game_row(save.conn));
+    return program_roster_json(TP_TRY(load_roster_rows(save.conn, program_id, game.year)));
 }
 
 Result<json::Value> player_ratings_command(OpenSave& save) {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "saves/game_row.hpp"
-#include "world/facilities.hpp"
+#include "store/game_row.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "postseason/bracket.hpp"
-#include "postseason/field.hpp"
+#include "engine/postseason/bracket.hpp"
+#include "engine/postseason/field.hpp"
 
 namespace tp {
 

@@ -10,13 +10,13 @@
 #include <compare>
 #include <optional>
 
-#include "postseason/berths.hpp"
-#include "postseason/bracket.hpp"
-#include "postseason/field.hpp"
-#include "saves/game_state.hpp"
+#include "engine/postseason/berths.hpp"
+#include "engine/postseason/bracket.hpp"
+#include "engine/postseason/field.hpp"
+#include "season/season_state.hpp"
 #include "season/brackets.hpp"
 #include "season/season_games.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 

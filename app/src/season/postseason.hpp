@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "postseason/rpi.hpp"
-#include "saves/game_row.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 

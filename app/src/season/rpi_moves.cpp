@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "lib/id_names.hpp"
-#include "postseason/rpi.hpp"
-#include "saves/game_row.hpp"
-#include "schedule/calendar.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "store/game_row.hpp"
+#include "engine/schedule/calendar.hpp"
 
 namespace tp {
 

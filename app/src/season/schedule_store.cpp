@@ -3,8 +3,8 @@
 
 #include <tuple>
 
-#include "saves/game_row.hpp"
-#include "universes/league_rules.hpp"
+#include "store/game_row.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 namespace {

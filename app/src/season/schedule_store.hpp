@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "rng.hpp"
-#include "schedule/schedule.hpp"
+#include "engine/rng.hpp"
+#include "engine/schedule/schedule.hpp"
 
 namespace tp {
 

@@ -3,8 +3,8 @@
 
 #include <tuple>
 
-#include "saves/game_row.hpp"
-#include "schedule/calendar.hpp"
+#include "store/game_row.hpp"
+#include "engine/schedule/calendar.hpp"
 
 namespace tp {
 namespace {

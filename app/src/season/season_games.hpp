@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "lib/db.hpp"
-#include "postseason/rpi.hpp"
+#include "engine/postseason/rpi.hpp"
 
 namespace tp {
 

@@ -11,11 +11,11 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "postseason/rpi.hpp"
-#include "saves/game_row.hpp"
-#include "schedule/calendar.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "store/game_row.hpp"
+#include "engine/schedule/calendar.hpp"
 #include "season/season_games.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
 #include "universes/tier_ladder.hpp"
 
 namespace tp {

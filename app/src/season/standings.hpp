@@ -15,7 +15,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "postseason/berths.hpp"
+#include "engine/postseason/berths.hpp"
 
 namespace tp {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "lib/id_names.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 

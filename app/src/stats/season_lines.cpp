@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "stats/war.hpp"
-#include "types.hpp"
+#include "engine/stats/war.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <tuple>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {

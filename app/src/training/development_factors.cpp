@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "saves/game_row.hpp"
-#include "world/facilities.hpp"
+#include "store/game_row.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 

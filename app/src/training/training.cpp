@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "development.hpp"
-#include "ratings.hpp"
-#include "training_picks.hpp"
+#include "engine/development.hpp"
+#include "engine/ratings.hpp"
+#include "engine/training_picks.hpp"
 #include "training/development_factors.hpp"
 
 namespace tp {

@@ -1,8 +1,8 @@
 // Reading the ladder and tiering a universe on request.
 #include "universes/tier_ladder.hpp"
 
-#include "universes/universe_json.hpp"
-#include "world/tiers.hpp"
+#include "store/universe_json.hpp"
+#include "engine/world/tiers.hpp"
 
 namespace tp {
 

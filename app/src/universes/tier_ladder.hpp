@@ -9,7 +9,7 @@
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "universe/universe.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 

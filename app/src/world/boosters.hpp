@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "lib/db.hpp"
-#include "world/booster_traits.hpp"
-#include "world/world_data.hpp"
+#include "engine/world/booster_traits.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "ratings.hpp"
-#include "saves/game_row.hpp"
+#include "engine/ratings.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {

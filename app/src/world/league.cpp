@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "check.hpp"
-#include "saves/game_row.hpp"
-#include "unicode.hpp"
-#include "universe/universe_check.hpp"
-#include "universes/league_rules.hpp"
+#include "engine/check.hpp"
+#include "store/game_row.hpp"
+#include "engine/unicode.hpp"
+#include "engine/universe/universe_check.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 namespace {

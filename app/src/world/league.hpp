@@ -12,8 +12,8 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "types.hpp"
-#include "universe/rules.hpp"
+#include "engine/types.hpp"
+#include "engine/universe/rules.hpp"
 
 namespace tp {
 

@@ -1,8 +1,8 @@
 // New player and coach rows.
 #include "world/people.hpp"
 
-#include "check.hpp"
-#include "ratings.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 namespace {

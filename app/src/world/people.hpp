@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "lib/db.hpp"
-#include "world/generation.hpp"
+#include "engine/world/generation.hpp"
 
 namespace tp {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "ratings.hpp"
-#include "saves/game_row.hpp"
+#include "engine/ratings.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 

@@ -14,7 +14,7 @@
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "types.hpp"
+#include "engine/types.hpp"
 #include "world/directory.hpp"
 
 namespace tp {

@@ -45,4 +45,9 @@ json::Value staff_row_json(const StaffRow& r) {
     return v;
 }
 
+Result<std::optional<std::int64_t>> head_coach_id(Db& db, std::int64_t program_id) {
+    return db.maybe<std::int64_t>("SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'",
+                                  program_id);
+}
+
 }  // namespace tp

@@ -35,4 +35,7 @@ Result<std::vector<StaffRow>> load_coaches(Db& db, std::string_view filter,
 
 json::Value staff_row_json(const StaffRow& row);
 
+// The program's head coach, if it has one.
+Result<std::optional<std::int64_t>> head_coach_id(Db& db, std::int64_t program_id);
+
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include "season/postseason.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/postseason_fixture.hpp"
-#include "universes/universe_json.hpp"
+#include "store/universe_json.hpp"
 
 namespace tp {
 namespace {

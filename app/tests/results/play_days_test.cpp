@@ -11,10 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
 #include "season/postseason.hpp"
-#include "sim/play_game.hpp"
+#include "engine/sim/play_game.hpp"
 #include "support/box_totals_check.hpp"
 #include "support/season_fixture.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "saves/game_state.hpp"
+#include "season/season_state.hpp"
 #include "season/postseason.hpp"
 #include "season/season_games.hpp"
 #include "support/postseason_fixture.hpp"

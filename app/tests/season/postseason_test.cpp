@@ -9,8 +9,8 @@
 #include <map>
 #include <set>
 
-#include "postseason/field.hpp"
-#include "saves/game_state.hpp"
+#include "engine/postseason/field.hpp"
+#include "season/season_state.hpp"
 #include "season/brackets.hpp"
 #include "season/season_games.hpp"
 #include "support/postseason_fixture.hpp"

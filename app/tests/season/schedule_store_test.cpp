@@ -9,13 +9,13 @@
 #include <set>
 #include <tuple>
 
-#include "saves/game_row.hpp"
-#include "saves/migrations.hpp"
-#include "saves/save_db.hpp"
-#include "saves/saves.hpp"
+#include "store/game_row.hpp"
+#include "store/migrations.hpp"
+#include "store/save_db.hpp"
+#include "year/saves.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 namespace {

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
 #include "season/postseason.hpp"
 #include "support/save_test_support.hpp"
 #include "support/world_fixture.hpp"
-#include "universe/rules.hpp"
+#include "engine/universe/rules.hpp"
 
 namespace tp::test {
 

@@ -12,7 +12,7 @@
 #include "season/schedule_store.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
 
 namespace tp::test {
 

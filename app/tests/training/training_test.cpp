@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/team_fixture.hpp"
-#include "training_picks.hpp"
+#include "engine/training_picks.hpp"
 
 namespace tp {
 namespace {

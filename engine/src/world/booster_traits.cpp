@@ -1,5 +1,5 @@
 // Booster wishes, backgrounds and capacity.
-#include "world/booster_traits.hpp"
+#include "engine/world/booster_traits.hpp"
 
 #include <fmt/format.h>
 

@@ -1,14 +1,14 @@
 // Player and staff generation. The order of the draws is part of the result:
 // a save made from the same seed must hold the same people, so every step
 // below takes its outputs from the generator in exactly the order written.
-#include "world/generation.hpp"
+#include "engine/world/generation.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "check.hpp"
-#include "ratings.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace tp {
 namespace {
