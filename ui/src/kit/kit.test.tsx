@@ -8,7 +8,7 @@ import { slider_fraction, slider_position, Stepper } from "./inputs";
 import { Modal } from "./modal";
 import { ErrorLine } from "./placeholders";
 import { filter_options, place_list, Select, type SelectOption } from "./select";
-import { ToastHost, useToast, type Toast } from "./toast";
+import { add_toast, ToastHost, useToast, type Toast } from "./toast";
 
 afterEach(() => {
   cleanup();
@@ -236,6 +236,34 @@ describe("toasts", () => {
     expect(screen.queryByText("Saved")).not.toBeNull();
     act(() => vi.advanceTimersByTime(1));
     expect(screen.queryByText("Saved")).toBeNull();
+  });
+
+  it.each<[string, { title: string; group?: string; count?: number }[], { title: string; group?: string }, string[]]>([
+    ["a burst of one group collapses into its newest, counted", [{ title: "Contact +1", group: "training" }], { title: "Power +2", group: "training" }, ["Power +2 ×2"]],
+    ["the count goes on", [{ title: "Hint" }, { title: "Eye +1", group: "training", count: 3 }], { title: "Speed +1", group: "training" }, ["Hint", "Speed +1 ×4"]],
+    ["the newest moves to the end", [{ title: "Arm +1", group: "training" }, { title: "Hint" }], { title: "Eye +2", group: "training" }, ["Hint", "Eye +2 ×2"]],
+    ["toasts without a group stack as before", [{ title: "A" }, { title: "B" }, { title: "C" }], { title: "D" }, ["B", "C", "D"]],
+    ["another group stays apart", [{ title: "Moved", group: "positions" }], { title: "Eye +1", group: "training" }, ["Moved", "Eye +1"]],
+  ])("%s", (_, shown, added, expected) => {
+    const text = (t: { title: string; count?: number }) => (t.count !== undefined && t.count > 1 ? `${t.title} ×${t.count}` : t.title);
+    expect(add_toast(shown, added).map(text)).toEqual(expected);
+  });
+
+  it("show a collapsed burst once, with its count", () => {
+    let n = 0;
+    function Picks() {
+      const push = useToast();
+      return <button onClick={() => push({ title: `Contact +${++n}`, group: "training" })}>pick</button>;
+    }
+    render(
+      <ToastHost>
+        <Picks />
+      </ToastHost>,
+    );
+    for (let i = 0; i < 3; i++) fireEvent.click(screen.getByText("pick"));
+    expect(document.querySelectorAll(".toast")).toHaveLength(1);
+    expect(screen.getByText("Contact +3")).toBeTruthy();
+    expect(screen.getByLabelText("3 in a row").textContent).toBe("×3");
   });
 
   it("held toasts stay until dismissed", () => {
