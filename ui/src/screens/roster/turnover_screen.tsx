@@ -53,7 +53,7 @@ function turnover_columns(): Column<RosterPlayer>[] {
         </div>
       ),
     },
-    { key: "yr", label: "Yr", render: (p) => <span className="cell-muted">{p.class}</span> },
+    { key: "yr", label: "Yr", sort: (p) => p.class, render: (p) => <span className="cell-muted">{p.class}</span> },
     { key: "ovr", label: "OVR", align: "right", sort: (p) => p.ovr, render: (p) => <Rating value={p.ovr} /> },
     { key: "pot", label: "Pot", title: "Potential", align: "center", render: (p) => <GradeChip grade={p.potential} /> },
   ];
