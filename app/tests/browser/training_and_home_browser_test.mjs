@@ -241,7 +241,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   same(shown_notes, notes.map((n) => `${n.label} ${n.title}`), `Around the league lists week ${week}'s ${notes.length} notes`);
   await no_error_line(page, "Home");
   watcher.clean("Home");
-  await shootSizes("home");
+  await shootSizes("home", { fits: true });
   // The page's lower half: the last game, Recent, the conference and the RPI list.
   await page.locator(".home-columns").scrollIntoViewIfNeeded();
   await shootSizes("home-lower");
@@ -291,7 +291,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     if (at >= 0) watcher.problems.splice(at, 1);
   }
   watcher.clean("Rankings");
-  await shootSizes("rankings");
+  await shootSizes("rankings", { fits: true });
 
   // Stats: every batting and pitching row of team_stats, as the screen writes it.
   await nav(page, "Stats").click();

@@ -66,7 +66,7 @@ await journey(
     const block_value = await pane(page).locator(".stat-tile", { has: page.locator(".stat-label", { hasText: new RegExp(`^${label}$`) }) }).locator(".stat-value").textContent();
     check(block_value === value, `and his career block shows his season's ${label} (${value})`);
     watcher.clean("Departing Players");
-    await shootSizes("departing");
+    await shootSizes("departing", { fits: true });
 
     // Cut Players.
     await headerAction(page, "Continue to Cut Players").click();
@@ -85,7 +85,7 @@ await journey(
     const after = (await call(page, "roster", { programId: program.id })).players;
     check(!after.some((p) => p.id === cut.id), "and the back end's roster no longer has him");
     watcher.clean("Cut Players");
-    await shootSizes("cuts");
+    await shootSizes("cuts", { fits: true });
 
     await headerAction(page, "Start Recruiting").click();
     await page.waitForFunction(() => !document.querySelector(".page-actions [aria-busy='true']"), null, timeout);
