@@ -3,6 +3,7 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
+#include "conferences/conference_summary.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
@@ -30,6 +31,7 @@
 #include "season/week_notes.hpp"
 #include "training/training.hpp"
 #include "stats/team_lines.hpp"
+#include "swaps/swaps.hpp"
 #include "stats/team_ranks.hpp"
 #include "store/rules.hpp"
 #include "world/league_rules.hpp"
@@ -163,6 +165,17 @@ CommandTable game_commands() {
     t.save<>("training", keys(), Logging::Faults, training_command);
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
+
+    // Conferences
+    t.save<>("conference_summary", keys(), Logging::Faults, conference_summary_command);
+    t.save<std::int64_t>("conference_revenue_review", keys("programId"), Logging::Faults,
+                         conference_revenue_review_command);
+
+    // Swapping a non-conference opponent
+    t.save<>("swap_slate", keys(), Logging::Faults, swap_slate_command);
+    t.save<std::int64_t>("swap_options", keys("gameId"), Logging::Faults, swap_options_command);
+    t.save<std::int64_t, std::int64_t>("swap_opponent", keys("gameId", "programId"),
+                                       Logging::Faults, swap_opponent_command);
 
     return t;
 }

@@ -93,8 +93,8 @@ const OPTION_COLUMNS: Column<SwapOption>[] = [
       </span>
     ),
   },
-  { key: "pwr", label: "Pwr", title: "Power", width: 56, align: "center", sort: (o) => o.power ?? 0, render: (o) => <PowerChip power={o.power} /> },
-  { key: "mi", label: "Mi", title: "Miles away", width: 60, align: "right", sort: (o) => o.miles ?? 0, render: (o) => miles_text(o.miles) },
+  { key: "pwr", label: "Pwr", title: "Power", width: 48, align: "center", sort: (o) => o.power ?? 0, render: (o) => <PowerChip power={o.power} /> },
+  { key: "mi", label: "Mi", title: "Miles away", width: 56, align: "right", sort: (o) => o.miles ?? 0, render: (o) => miles_text(o.miles) },
 ];
 
 function Summary({ slate }: { slate: readonly SlateSeries[] }) {
@@ -197,6 +197,7 @@ function SwapPanel({ series, version, filter, setFilter, onSwapped }: {
             ) : (
               <DataTable
                 label="Swap options"
+                className="swap-options-table"
                 compact
                 columns={OPTION_COLUMNS}
                 rows={shown}
