@@ -4,6 +4,7 @@
 
 #include "achievements/achievements.hpp"
 #include "conferences/conference_summary.hpp"
+#include "conferences/swaps.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
@@ -31,7 +32,6 @@
 #include "season/week_notes.hpp"
 #include "training/training.hpp"
 #include "stats/team_lines.hpp"
-#include "swaps/swaps.hpp"
 #include "stats/team_ranks.hpp"
 #include "store/rules.hpp"
 #include "world/league_rules.hpp"

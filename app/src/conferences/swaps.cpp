@@ -1,4 +1,4 @@
-#include "swaps/swaps.hpp"
+#include "conferences/swaps.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 // Swapping a non-conference opponent: the slate in series, the series a game
 // stands for and its refusals, the programs it could be traded for, and the
 // trade itself with what it changes and what it must leave alone.
-#include "swaps/swaps.hpp"
+#include "conferences/swaps.hpp"
 
 #include <gtest/gtest.h>
 
