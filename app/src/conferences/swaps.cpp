@@ -39,6 +39,12 @@ constexpr std::string_view kDayGame =
     "FROM games WHERE year = ?1 AND day = ?2 AND stage = 'regular' "
     "AND (home_id = ?3 OR away_id = ?3) ORDER BY id";
 
+// Every regular-season game of a series' days, for testing many candidates
+// at once; per program and day the first by id counts, as in kDayGame.
+constexpr std::string_view kGamesOfDays =
+    "SELECT day, conference, home_runs IS NULL, home_id, away_id FROM games "
+    "WHERE year = ?1 AND stage = 'regular' AND day >= ?2 AND day <= ?3 ORDER BY day, id";
+
 constexpr std::string_view kOpenGamesOfDay =
     "SELECT home_id, away_id FROM games WHERE year = ?1 AND day = ?2 AND stage = 'regular' "
     "AND conference = 0 AND home_runs IS NULL ORDER BY id";
@@ -87,6 +93,47 @@ class DayReader {
   private:
     explicit DayReader(Stmt stmt) : stmt_(std::move(stmt)) {}
     Stmt stmt_;
+};
+
+// Each program's game of each day of a series, from its own side: what
+// DayReader would read for every program, in one query.
+class SeriesDays {
+  public:
+    static Result<SeriesDays> read(Db& db, std::int64_t year, const std::vector<std::int32_t>& days) {
+        SeriesDays out;
+        out.days_ = days;
+        Stmt s = TP_TRY(db.prepare(kGamesOfDays));
+        TP_TRY(s.bind(year, days.front(), days.back()));
+        while (TP_TRY(s.step())) {
+            const auto day = TP_TRY(s.get<std::int32_t>(0));
+            const auto at = std::find(days.begin(), days.end(), day);
+            if (at == days.end()) continue;
+            const auto slot = static_cast<std::size_t>(at - days.begin());
+            const bool conference = TP_TRY(s.get<bool>(1));
+            const bool unplayed = TP_TRY(s.get<bool>(2));
+            const auto home = TP_TRY(s.get<std::int64_t>(3));
+            const auto away = TP_TRY(s.get<std::int64_t>(4));
+            out.keep(home, slot, {conference, unplayed, away});
+            out.keep(away, slot, {conference, unplayed, home});
+        }
+        return out;
+    }
+
+    std::optional<std::int64_t> opponent(std::int64_t program_id) const {
+        const auto it = games_.find(program_id);
+        if (it == games_.end()) return std::nullopt;
+        return common_opponent(it->second);
+    }
+
+  private:
+    void keep(std::int64_t program, std::size_t slot, DayGame game) {
+        auto& row = games_[program];
+        if (row.empty()) row.resize(days_.size());
+        if (!row[slot]) row[slot] = game;  // the first game of the day counts
+    }
+
+    std::vector<std::int32_t> days_;
+    std::unordered_map<std::int64_t, std::vector<std::optional<DayGame>>> games_;
 };
 
 bool nearer(const SwapOption& a, const SwapOption& b) {
@@ -182,14 +229,11 @@ Result<SwapOptions> swap_options(Db& db, std::int64_t game_id) {
     }
 
     // 3. Each team on its own; a weekend candidate keeps one opponent all three days.
-    DayReader reader = TP_TRY(DayReader::open(db));
+    const SeriesDays series = TP_TRY(SeriesDays::read(db, game.year, target.days));
     SwapOptions out{week_of_day(first_day), midweek, target.home,
                     *TP_TRY(find_card(cards, target.opponent_id)), {}};
     for (const SwapCandidate& c : swap_candidates(pairs, target.user_program_id)) {
-        if (!midweek) {
-            const auto series = TP_TRY(reader.opponent(game.year, target.days, c.program_id));
-            if (series != c.opponent_id) continue;
-        }
+        if (!midweek && series.opponent(c.program_id) != c.opponent_id) continue;
         const OpponentCard* card = TP_TRY(find_card(cards, c.program_id));
         const OpponentCard* other = TP_TRY(find_card(cards, c.opponent_id));
         out.options.push_back({*card, c.opponent_id, other->school});
