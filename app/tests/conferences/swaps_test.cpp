@@ -135,6 +135,14 @@ TEST(SwapSlate, groups_the_users_regular_season_into_series) {
     EXPECT_EQ((*slate)[2].opponent.rank, std::nullopt);
     EXPECT_EQ((*slate)[2].opponent.power, std::nullopt);
 
+    // A program whose conference is gone has no card: the answer fails
+    // instead of showing a blank opponent.
+    ok(db, "PRAGMA foreign_keys = OFF");
+    ok(db, "UPDATE programs SET conference_id = 99 WHERE id = 3");
+    auto damaged = swap_slate_series(db, game_row(db));
+    ASSERT_FALSE(damaged);
+    EXPECT_EQ(damaged.error().text(), "save file is damaged: program 3 has no conference");
+
     ok(db, "UPDATE game SET user_program_id = NULL");
     auto refused = swap_slate_series(db, game_row(db));
     ASSERT_FALSE(refused);
