@@ -4,8 +4,8 @@
 #include <map>
 #include <tuple>
 
-#include "finance/conference_payout.hpp"
-#include "saves/game_row.hpp"
+#include "engine/finance/conference_payout.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {
@@ -83,7 +83,7 @@ std::optional<std::uint32_t> rank_in(const std::map<std::int64_t, std::uint32_t>
 
 }  // namespace
 
-Result<std::vector<ConferenceSummaryRow>> conference_summary(Db& db) {
+Result<std::vector<ConferenceSummaryRow>> conference_summary(Sql& db) {
     const std::int64_t year = TP_TRY(load_game_row(db)).year;
 
     // 1. The closed season: who played it where, from what prestige, how far.
@@ -150,7 +150,7 @@ Result<std::vector<ConferenceSummaryRow>> conference_summary(Db& db) {
     return rows;
 }
 
-Result<std::optional<RevenueReview>> conference_revenue_review(Db& db, std::int64_t program_id) {
+Result<std::optional<RevenueReview>> conference_revenue_review(Sql& db, std::int64_t program_id) {
     const std::int64_t year = TP_TRY(load_game_row(db)).year;
 
     // 1. The program's conference now, if it played the season.

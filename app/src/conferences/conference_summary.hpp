@@ -13,7 +13,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "postseason/finish.hpp"
+#include "engine/postseason/finish.hpp"
 
 namespace tp {
 
@@ -35,7 +35,7 @@ struct ConferenceSummaryRow {
 };
 
 // The season of the game row's year against the league as it stands now.
-Result<std::vector<ConferenceSummaryRow>> conference_summary(Db& db);
+Result<std::vector<ConferenceSummaryRow>> conference_summary(Sql& db);
 
 struct RevenueReview {
     std::int64_t conference_id = 0;
@@ -49,7 +49,7 @@ struct RevenueReview {
 };
 
 // None when the program played no season in the game row's year.
-Result<std::optional<RevenueReview>> conference_revenue_review(Db& db, std::int64_t program_id);
+Result<std::optional<RevenueReview>> conference_revenue_review(Sql& db, std::int64_t program_id);
 
 json::Value conference_summary_json(const std::vector<ConferenceSummaryRow>& rows);
 json::Value revenue_review_json(const std::optional<RevenueReview>& review);

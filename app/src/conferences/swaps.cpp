@@ -6,10 +6,10 @@
 #include <compare>
 #include <tuple>
 
-#include "conferences/swap_series.hpp"
-#include "schedule/calendar.hpp"
+#include "engine/conferences/swap_series.hpp"
+#include "engine/schedule/calendar.hpp"
 #include "season/schedule_views.hpp"
-#include "world/world_data.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 namespace {
@@ -69,7 +69,7 @@ constexpr double kTenths = 10.0;
 // day of every program a command asks about.
 class DayReader {
   public:
-    static Result<DayReader> open(Db& db) { return DayReader(TP_TRY(db.prepare(kDayGame))); }
+    static Result<DayReader> open(Sql& db) { return DayReader(TP_TRY(db.prepare(kDayGame))); }
 
     Result<std::optional<std::int64_t>> opponent(std::int64_t year,
                                                  const std::vector<std::int32_t>& days,
@@ -99,7 +99,7 @@ class DayReader {
 // DayReader would read for every program, in one query.
 class SeriesDays {
   public:
-    static Result<SeriesDays> read(Db& db, std::int64_t year, const std::vector<std::int32_t>& days) {
+    static Result<SeriesDays> read(Sql& db, std::int64_t year, const std::vector<std::int32_t>& days) {
         SeriesDays out;
         out.days_ = days;
         Stmt s = TP_TRY(db.prepare(kGamesOfDays));
@@ -142,7 +142,7 @@ bool nearer(const SwapOption& a, const SwapOption& b) {
 
 }  // namespace
 
-Result<OpponentCards> load_opponent_cards(Db& db, std::int64_t year, std::int64_t user_program_id) {
+Result<OpponentCards> load_opponent_cards(Sql& db, std::int64_t year, std::int64_t user_program_id) {
     using Campus = std::tuple<double, double>;
     const auto [user_lat, user_lon] = TP_TRY(db.one<Campus>(kUserCampus, user_program_id));
     using Row = std::tuple<std::int64_t, std::string, std::string, std::optional<std::int64_t>,
@@ -165,7 +165,7 @@ Result<const OpponentCard*> find_card(const OpponentCards& cards, std::int64_t p
     return &it->second;
 }
 
-Result<std::vector<SlateSeries>> swap_slate_series(Db& db, const GameRow& game) {
+Result<std::vector<SlateSeries>> swap_slate_series(Sql& db, const GameRow& game) {
     // 1. The user's program and every card.
     if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgram));
     const std::int64_t user = *game.user_program_id;
@@ -186,7 +186,7 @@ Result<std::vector<SlateSeries>> swap_slate_series(Db& db, const GameRow& game) 
     return out;
 }
 
-Result<SwapTarget> swap_target(Db& db, const GameRow& game, std::int64_t game_id) {
+Result<SwapTarget> swap_target(Sql& db, const GameRow& game, std::int64_t game_id) {
     // 1. Only before the first pitch of the season.
     if (game.phase != Phase::Preseason) return std::unexpected(Error::fixed(kNotPreseason));
     // 2. A program to swap for.
@@ -204,14 +204,14 @@ Result<SwapTarget> swap_target(Db& db, const GameRow& game, std::int64_t game_id
     return SwapTarget{user, swap_days(day), home ? away_id : home_id, home};
 }
 
-Result<std::optional<std::int64_t>> series_opponent(Db& db, std::int64_t year,
+Result<std::optional<std::int64_t>> series_opponent(Sql& db, std::int64_t year,
                                                     const std::vector<std::int32_t>& days,
                                                     std::int64_t program_id) {
     DayReader reader = TP_TRY(DayReader::open(db));
     return reader.opponent(year, days, program_id);
 }
 
-Result<SwapOptions> swap_options(Db& db, std::int64_t game_id) {
+Result<SwapOptions> swap_options(Sql& db, std::int64_t game_id) {
     // 1. The series and every card.
     const GameRow game = TP_TRY(load_game_row(db));
     const SwapTarget target = TP_TRY(swap_target(db, game, game_id));
@@ -273,7 +273,7 @@ Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id, std
     // 5. The two programs trade places in that day's games, one day at a time.
     {
         Transaction tx = TP_TRY(Transaction::begin(db));
-        Stmt swap = TP_TRY(db.prepare(kSwapDay));
+        Stmt swap = TP_TRY(tx.writes().prepare(kSwapDay));
         for (const std::int32_t day : target.days) {
             swap.reset();
             TP_TRY(swap.bind(game.year, day, target.opponent_id, program_id));

@@ -15,7 +15,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -32,7 +32,7 @@ struct OpponentCard {
 using OpponentCards = std::unordered_map<std::int64_t, OpponentCard>;
 
 // Every program's card for `year`, distances from the user's program.
-Result<OpponentCards> load_opponent_cards(Db& db, std::int64_t year, std::int64_t user_program_id);
+Result<OpponentCards> load_opponent_cards(Sql& db, std::int64_t year, std::int64_t user_program_id);
 
 // The card of a program a game names; a miss means the save is damaged.
 Result<const OpponentCard*> find_card(const OpponentCards& cards, std::int64_t program_id);
@@ -49,7 +49,7 @@ struct SlateSeries {
 
 // The user's regular season of the current year as series; "choose a
 // program first" without a program.
-Result<std::vector<SlateSeries>> swap_slate_series(Db& db, const GameRow& game);
+Result<std::vector<SlateSeries>> swap_slate_series(Sql& db, const GameRow& game);
 
 // The series a swap is about.
 struct SwapTarget {
@@ -61,11 +61,11 @@ struct SwapTarget {
 
 // The series of one of the user's unplayed non-conference games of the
 // preseason's year, or the refusal that says why not.
-Result<SwapTarget> swap_target(Db& db, const GameRow& game, std::int64_t game_id);
+Result<SwapTarget> swap_target(Sql& db, const GameRow& game, std::int64_t game_id);
 
 // The one opponent `program_id` meets in non-conference games not yet
 // played on every one of `days`; none otherwise.
-Result<std::optional<std::int64_t>> series_opponent(Db& db, std::int64_t year,
+Result<std::optional<std::int64_t>> series_opponent(Sql& db, std::int64_t year,
                                                     const std::vector<std::int32_t>& days,
                                                     std::int64_t program_id);
 
@@ -83,7 +83,7 @@ struct SwapOptions {
     std::vector<SwapOption> options;  // nearest first
 };
 
-Result<SwapOptions> swap_options(Db& db, std::int64_t game_id);
+Result<SwapOptions> swap_options(Sql& db, std::int64_t game_id);
 
 // Trades the series' opponent for `program_id` in one transaction and
 // answers the new slate.

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "finance/conference_payout.hpp"
+#include "engine/finance/conference_payout.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
 

@@ -1,6 +1,6 @@
-#include "conferences/swap_series.hpp"
+#include "engine/conferences/swap_series.hpp"
 
-#include "schedule/calendar.hpp"
+#include "engine/schedule/calendar.hpp"
 
 namespace tp {
 

@@ -1,27 +1,15 @@
-#include "finance/conference_payout.hpp"
+#include "engine/finance/conference_payout.hpp"
+
+#include "engine/rounding.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <compare>
-#include <limits>
 #include <string_view>
 
 namespace tp {
 
-namespace {
-
-std::int64_t round_to_int64(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::round(v);
-    if (r >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (r <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(r);
-}
-
-}  // namespace
-
 std::int64_t conference_payout(double mean_prestige) {
-    return round_to_int64(kConferenceBasePayout + kConferencePayoutPerPrestige * mean_prestige);
+    return round_saturating(kConferenceBasePayout + kConferencePayoutPerPrestige * mean_prestige);
 }
 
 bool conference_order(const ConferenceMean& a, const ConferenceMean& b) {

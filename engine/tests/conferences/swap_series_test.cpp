@@ -1,6 +1,6 @@
 // Series for swapping: how a slate groups, the days a swap covers, the one
 // opponent a program meets across them and the candidates of a day.
-#include "conferences/swap_series.hpp"
+#include "engine/conferences/swap_series.hpp"
 
 #include <gtest/gtest.h>
 

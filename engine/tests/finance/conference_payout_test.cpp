@@ -1,5 +1,5 @@
 // The conference payout and the order conferences rank in.
-#include "finance/conference_payout.hpp"
+#include "engine/finance/conference_payout.hpp"
 
 #include <gtest/gtest.h>
 
