@@ -3,6 +3,8 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
+#include "conferences/conference_summary.hpp"
+#include "conferences/swaps.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
@@ -163,6 +165,17 @@ CommandTable game_commands() {
     t.save<>("training", keys(), Logging::Faults, training_command);
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
+
+    // Conferences
+    t.save<>("conference_summary", keys(), Logging::Faults, conference_summary_command);
+    t.save<std::int64_t>("conference_revenue_review", keys("programId"), Logging::Faults,
+                         conference_revenue_review_command);
+
+    // Swapping a non-conference opponent
+    t.save<>("swap_slate", keys(), Logging::Faults, swap_slate_command);
+    t.save<std::int64_t>("swap_options", keys("gameId"), Logging::Faults, swap_options_command);
+    t.save<std::int64_t, std::int64_t>("swap_opponent", keys("gameId", "programId"),
+                                       Logging::Faults, swap_opponent_command);
 
     return t;
 }

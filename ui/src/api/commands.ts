@@ -136,6 +136,8 @@ export type GameState = {
 
 // The stage a game is played in: the regular season, then the postseason's.
 export type Stage = "regular" | "conference" | "regional" | "super" | "cws" | "final";
+// How far a program got in a season, deepest last.
+export type Finish = "none" | "conference" | "regional" | "super" | "cws" | "finals" | "champion";
 
 export type Weekday = "Mon" | "Tue" | "Wed" | "Thu" | "Fri" | "Sat" | "Sun";
 
@@ -986,6 +988,70 @@ export type HomeWeek = { games: HomeGame[]; rpi: RpiPoint[] };
 // A news item of a week: a new conference leader or a long winning streak.
 export type WeekNote = { program_id: number; school: string; label: "Conference race" | "Winning streak"; title: string };
 
+// A program as the swap screens show it: rank and power from its preseason
+// ranking of the year (null without one), miles from the user's campus.
+export type OpponentCard = {
+  program_id: number;
+  school: string;
+  conference: string;
+  rank: number | null;
+  power: number | null;
+  miles: number | null;
+};
+
+// One series of the user's regular season: a Tuesday game, or one week's
+// other games against one opponent; it carries its first game's id and flags.
+export type SlateSeries = {
+  game_id: number;
+  week: number;
+  midweek: boolean;
+  home: boolean;
+  conference: boolean;
+  games: number;
+  opponent: OpponentCard;
+};
+
+// A program the series could be traded for, with the program it meets now.
+export type SwapOption = OpponentCard & { opponent_id: number; opponent: string };
+
+export type SwapOptions = {
+  week: number;
+  midweek: boolean;
+  home: boolean;
+  current: OpponentCard;
+  options: SwapOption[];
+};
+
+// A conference before and after the closed season, and its postseason.
+export type ConferenceSummaryRow = {
+  conference_id: number;
+  conference: string;
+  name: string;
+  members_before: number;
+  members: number;
+  prestige_before: number | null;
+  prestige: number | null;
+  payout_before: number | null;
+  payout: number | null;
+  rank_before: number | null;
+  rank: number | null;
+  bids: number;
+  omaha: number;
+  best_finish: Finish;
+};
+
+// What a program's conference pays it at the next budget, and paid last.
+export type RevenueReview = {
+  conference_id: number;
+  conference: string;
+  name: string;
+  members: number;
+  average_prestige: number;
+  starting_average_prestige: number | null;
+  projected_payout: number;
+  previous_payout: number | null;
+};
+
 export type Commands = {
   achievements: Cmd<None, Achievement[]>;
   app_info: Cmd<None, AppInfo>;
@@ -1086,12 +1152,12 @@ export type Commands = {
   mandate: Cmd<None>;
   spend_coach_points: Cmd<Ratings3>;
   accept_invite: Cmd<{ conferenceId: number }, GameState>;
-  conference_revenue_review: Cmd<ProgramArg>;
-  conference_summary: Cmd<None>;
+  conference_revenue_review: Cmd<ProgramArg, RevenueReview | null>;
+  conference_summary: Cmd<None, ConferenceSummaryRow[]>;
   promotions: Cmd<ProgramArg>;
-  swap_opponent: Cmd<{ gameId: number; programId: number }>;
-  swap_options: Cmd<GameArg>;
-  swap_slate: Cmd<None>;
+  swap_opponent: Cmd<{ gameId: number; programId: number }, SlateSeries[]>;
+  swap_options: Cmd<GameArg, SwapOptions>;
+  swap_slate: Cmd<None, SlateSeries[]>;
   tier_universe: Cmd<{ universe: Universe }, Universe>;
   game_preview: Cmd<GameArg>;
   preseason_poll: Cmd<{ year: number | null }>;
