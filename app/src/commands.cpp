@@ -3,6 +3,9 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
+#include "career/accept_offer.hpp"
+#include "career/coach_points.hpp"
+#include "career/mandate_view.hpp"
 #include "gameday/action_json.hpp"
 #include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
@@ -100,6 +103,17 @@ CommandTable game_commands() {
 
     // The season
     t.save<>("advance", keys(), Logging::Faults, advance_command);
+
+    // The coaching career
+    t.save<std::int64_t>("accept_offer", keys("programId"), Logging::Faults,
+                         accept_offer_command);
+    t.save<>("mandate", keys(), Logging::Faults, mandate_command);
+    t.save<std::int32_t, std::int32_t, std::int32_t>(
+        "spend_coach_points", keys("recruiting", "scouting", "development"), Logging::Faults,
+        spend_coach_points_command);
+    t.free<std::int32_t, std::int32_t, std::int32_t>(
+        "coach_effects", keys("recruiting", "scouting", "development"), Logging::Silent,
+        coach_effects_command, Run::Inline);
     t.save<SimScope>("sim", keys("scope"), Logging::Faults, sim_command);
     t.save<>("play_next_game", keys(), Logging::Faults, play_next_game_command);
 

@@ -6,6 +6,8 @@
 #include <array>
 
 #include "achievements/achievements.hpp"
+#include "career/evaluations.hpp"
+#include "career/vacancies.hpp"
 #include "saves/game_state.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
@@ -28,6 +30,14 @@ Result<void> start_postseason(Db& db, MoveContext& c) {
     return create_postseason(db, c.year());
 }
 
+Result<void> grade_head_coaches(Db& db, MoveContext& c) {
+    return evaluate_coaches(db, c.entering);
+}
+
+Result<void> hire_head_coaches(Db& db, MoveContext& c) {
+    return fill_head_vacancies(db, c.leaving);
+}
+
 Result<void> close_recruiting(Db& db, MoveContext&) {
     return db.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -47,12 +57,12 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_season_records", not_yet}, {"record_promotions", not_yet},
     {"close_season_totals", not_yet},  {"close_awards", not_yet},
     {"close_rushmore", not_yet},       {"close_rivalries", not_yet},
-    {"update_boosters", not_yet},      {"evaluate_coaches", not_yet},
+    {"update_boosters", not_yet},      {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", not_yet},
 };
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {
-    {"fill_head_vacancies", not_yet},
+    {"fill_head_vacancies", hire_head_coaches},
     {"apply_promotions", not_yet},
 };
 

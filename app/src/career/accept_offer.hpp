@@ -1,0 +1,22 @@
+// Taking a job offer in Season Review: the user's head coach moves to the
+// offering program, which becomes the user's, and everything set up for the
+// old program (lineup cards, depth charts, starred recruits) is cleared, the
+// year's other offers and open invites lapsing with it. Guards first, then
+// one transaction.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/db.hpp"
+#include "lib/error.hpp"
+#include "lib/json.hpp"
+#include "lib/session.hpp"
+
+namespace tp {
+
+Result<void> accept_offer(Db& db, std::int64_t program_id);
+
+// Answers the game state after the move.
+Result<json::Value> accept_offer_command(OpenSave& save, std::int64_t program_id);
+
+}  // namespace tp
