@@ -32,10 +32,11 @@ std::uint64_t fnv_text(std::uint64_t h, std::string_view text) {
     return h;
 }
 
-std::string signature(Db& db, std::string_view sql) {
-    auto text = db.one<std::optional<std::string>>(sql);
-    auto rows = db.one<std::int64_t>(fmt::format("SELECT COUNT(*) FROM ({})", sql));
-    return fmt::format("{} rows {:016x}", rows.value_or(-1),
+// How many rows, and a hash of their text in a fixed order.
+std::string signature(Db& db, std::string_view count_sql, std::string_view text_sql) {
+    auto rows = db.one<std::int64_t>(count_sql);
+    auto text = db.one<std::optional<std::string>>(text_sql);
+    return fmt::format("{} {:016x}", rows.value_or(-1),
                        fnv_text(0xcbf29ce484222325ULL, text && *text ? **text : "?"));
 }
 
@@ -51,16 +52,16 @@ std::optional<Db> closed_league(std::string& error) {
     if (!db) return fail(db.error());
     if (auto r = enable_foreign_keys(*db); !r) return fail(r.error());
     if (auto r = run_migrations(*db, migration_scripts()); !r) return fail(r.error());
-    if (auto r = db->execute("INSERT INTO game (id, name, seed, created_at, year, phase, "
-                             "user_program_id) VALUES (1, 'Bench', ?1, '2029-01-01 00:00:00', "
-                             "?2, 'postseason_wrap', ?3)",
-                             std::bit_cast<std::int64_t>(kSeed), kYear, kUser);
+    if (auto r = db->execute("INSERT INTO game (id, name, seed, created_at, year, phase) VALUES "
+                             "(1, 'Bench', ?1, '2029-01-01 00:00:00', ?2, 'postseason_wrap')",
+                             std::bit_cast<std::int64_t>(kSeed), kYear);
         !r)
         return fail(r.error());
     if (auto r = create_world(*db, kSeed, static_cast<std::int32_t>(kYear), default_universe());
         !r)
         return fail(r.error());
     for (const char* sql : {
+             "UPDATE game SET user_program_id = 7 WHERE id = 1",
              "INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, "
              "finish, prestige_before, prestige_after, conference_id) SELECT id, 2029, 30, 26, 15, "
              "15, 1 + id % 10, 1 + (id * 37) % 310, CASE WHEN id % 31 = 0 THEN 'regional' ELSE "
@@ -99,13 +100,15 @@ void BM_EvaluateCoaches(benchmark::State& state) {
         auto r = evaluate_coaches(*db, GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
         state.PauseTiming();
         if (!r) return state.SkipWithError(r.error().text().c_str());
-        label = signature(*db,
+        label = "evaluations " +
+                signature(*db, "SELECT COUNT(*) FROM evaluations WHERE year = 2029",
                           "SELECT group_concat(coach_id || ':' || program_id || ':' || "
                           "expectation || ':' || score || ':' || grade || ':' || security || ':' "
                           "|| outcome || ':' || points, ';') FROM (SELECT * FROM evaluations "
                           "WHERE year = 2029 ORDER BY coach_id)") +
                 " offers " +
-                signature(*db, "SELECT group_concat(program_id, ',') FROM (SELECT program_id "
+                signature(*db, "SELECT COUNT(*) FROM job_offers",
+                          "SELECT group_concat(program_id, ',') FROM (SELECT program_id "
                                "FROM job_offers ORDER BY program_id)");
         state.ResumeTiming();
     }
@@ -130,7 +133,8 @@ void BM_FillHeadVacancies(benchmark::State& state) {
         auto r = fill_head_vacancies(*db, GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
         state.PauseTiming();
         if (!r) return state.SkipWithError(r.error().text().c_str());
-        label = signature(*db,
+        label = "coaches " +
+                signature(*db, "SELECT COUNT(*) FROM coaches WHERE hired_year = 2030",
                           "SELECT group_concat(program_id || ':' || first_name || ' ' || "
                           "last_name || ':' || recruiting || ':' || scouting || ':' || "
                           "development || ':' || salary, ';') FROM (SELECT * FROM coaches WHERE "
