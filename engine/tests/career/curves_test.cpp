@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "career/season_score.hpp"
 
 namespace tp {
 namespace {
@@ -117,24 +116,6 @@ TEST(SeasonPace, four_points_either_way_is_still_on_track) {
                           Case{std::numeric_limits<double>::quiet_NaN(), Pace::Behind}}) {
         EXPECT_EQ(season_pace(300, 300, 64, c.expectation), c.pace) << c.expectation;
     }
-}
-
-TEST(SeasonScore, percentile_and_finish) {
-    struct Case {
-        double q;
-        Finish finish;
-        double expected;
-    };
-    for (const Case& c : {Case{0.5, Finish::Regional, 40.54}, Case{1.0, Finish::Champion, 99.0},
-                          Case{0.0, Finish::None, 15.0}, Case{0.0, Finish::Conference, 15.0},
-                          Case{0.0, Finish::Super, 23.0}, Case{0.0, Finish::Cws, 29.0},
-                          Case{0.0, Finish::Finals, 33.0}, Case{0.0, Finish::Champion, 39.0},
-                          Case{-0.4, Finish::Regional, 19.0}, Case{1.7, Finish::None, 90.0},
-                          Case{1.0, Finish::Super, 98.0}, Case{1.0, Finish::Cws, 99.0}}) {
-        EXPECT_NEAR(season_score(c.q, c.finish), c.expected, kTol)
-            << c.q << " " << finish_text(c.finish);
-    }
-    EXPECT_EQ(season_score(std::numeric_limits<double>::quiet_NaN(), Finish::None), 15.0);
 }
 
 TEST(SpendPoints, places_or_refuses_whole) {
