@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
-import type { CoachEffects, CoachRatings, Mandate } from "../../api/commands";
-import { setNaming } from "../../naming/naming";
+import type { CoachEffects, CoachRatings, Mandate } from "../api/commands";
+import { setNaming } from "../naming/naming";
 import {
   can_add,
   can_take,
@@ -9,7 +9,7 @@ import {
   goal_text,
   mandate_blocks,
   place_label,
-  points_left_text,
+  point_word,
   rank_track,
   remaining,
   security_footnote,
@@ -97,10 +97,10 @@ describe("coach-points panel", () => {
   });
 
   it.each([
-    [0, "0 points to place"],
-    [1, "1 point to place"],
-    [2, "2 points to place"],
-  ])("%i remaining reads %s", (n, text) => expect(points_left_text(n)).toBe(text));
+    [0, "points"],
+    [1, "point"],
+    [2, "points"],
+  ])("%i remaining reads %s", (n, word) => expect(point_word(n)).toBe(word));
 
   it.each([
     [0, "Place Points"],

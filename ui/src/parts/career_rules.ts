@@ -3,8 +3,8 @@
 // security footnote and meter zones, the mandate widget's blocks, and the
 // coach-points panel's pending state and effects lines.
 
-import type { CoachEffects, CoachRatings, Goal, GoalKind, Mandate, Pace, SecurityBand } from "../../api/commands";
-import { rename } from "../../naming/naming";
+import type { CoachEffects, CoachRatings, Goal, GoalKind, Mandate, Pace, SecurityBand } from "../api/commands";
+import { rename } from "../naming/naming";
 
 export type WordTone = "good" | "bad" | null;
 export type Word = { label: string; tone: WordTone };
@@ -122,8 +122,8 @@ export function can_take(p: Pending, key: RatingKey): boolean {
   return p[key] > 0;
 }
 
-export function points_left_text(n: number): string {
-  return `${n} ${n === 1 ? "point" : "points"} to place`;
+export function point_word(n: number): string {
+  return n === 1 ? "point" : "points";
 }
 
 export function place_label(total: number): string {
