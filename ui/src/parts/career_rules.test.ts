@@ -8,6 +8,7 @@ import {
   goal_short,
   goal_text,
   mandate_blocks,
+  mandate_tile,
   place_label,
   point_word,
   rank_track,
@@ -145,5 +146,26 @@ describe("effects lines", () => {
       ],
       next: "next pick at 25",
     });
+  });
+});
+
+describe("Home's mandate tile", () => {
+  const ordinal = (n: number) => `${n}th`;
+  it("reads the pace and the rank once the program has one", () => {
+    const tile = mandate_tile(MANDATE, 300, ordinal);
+    expect(tile.title).toBe("Mandate · National Tournament");
+    expect(tile.pace).toEqual({ label: "Ahead", tone: "good" });
+    expect(tile.standing).toBe("RPI 12th · needs top 40");
+    expect(tile.marks.rank).toBeCloseTo((1 - Math.log(12) / Math.log(300)) * 100, 9);
+    expect(tile.security).toBe("50 · Season 3");
+  });
+
+  it("names the target while there is no rank", () => {
+    const tile = mandate_tile({ ...MANDATE, rpi: null, pace: null, grace: 2, seasons: 1 }, 300, ordinal);
+    expect(tile.pace).toBeNull();
+    expect(tile.target).toBe("RPI top 40");
+    expect(tile.standing).toBe("Needs RPI top 40");
+    expect(tile.marks.rank).toBeNull();
+    expect(tile.security).toBe("50 · Protected this season");
   });
 });

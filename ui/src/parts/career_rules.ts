@@ -160,3 +160,25 @@ export function effects_line(key: RatingKey, now: CoachEffects, pending: CoachEf
   const at = pending.next[NEXT_INDEX[key]];
   return { items, next: at === null ? null : `next ${NEXT_WORDS[key]} at ${at}` };
 }
+
+// ---- The Home screen's mandate tile ----------------------------------------
+
+export type MandateTile = {
+  title: string;
+  pace: Word | null; // without a pace the tile shows the target instead
+  target: string;
+  standing: string;
+  marks: { rank: number | null; target: number };
+  security: string;
+};
+
+export function mandate_tile(m: Mandate, programs: number, ordinal: (n: number) => string): MandateTile {
+  return {
+    title: `Mandate · ${goal_short(m.goal)}`,
+    pace: m.pace === null ? null : PACE_WORDS[m.pace],
+    target: `RPI top ${m.goal.rpi}`,
+    standing: m.rpi === null ? `Needs RPI top ${m.goal.rpi}` : `RPI ${ordinal(m.rpi)} · needs top ${m.goal.rpi}`,
+    marks: { rank: m.rpi === null ? null : rank_track(m.rpi, programs), target: rank_track(m.goal.rpi, programs) },
+    security: `${m.security} · ${security_footnote(m)}`,
+  };
+}
