@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { CoachEffects, CoachRatings, Mandate } from "../api/commands";
 import type { JsonValue } from "../api/json";
-import { CoachPointsPanel, MandateWidget, SecurityMeter } from "./career_parts";
+import { CoachPointsPanel, MandateWidget, RatingSliders, SecurityMeter } from "./career_parts";
 
 afterEach(() => {
   cleanup();
@@ -136,5 +136,18 @@ describe("coach-points panel", () => {
     await flush();
     expect(screen.queryByRole("button", { name: "More Recruiting" })).toBeNull();
     expect(screen.getByRole("meter", { name: "Recruiting" }).getAttribute("aria-valuenow")).toBe("75");
+  });
+});
+
+describe("rating sliders", () => {
+  it("hands back all three values with only the moved one replaced", () => {
+    const got: number[][] = [];
+    render(<RatingSliders values={[10, 20, 30]} min={[1, 5, 40]} max={[50, 50, 30]} onChange={(v) => got.push([...v])} />);
+    fireEvent.change(screen.getByRole("slider", { name: "Scouting" }), { target: { value: "25" } });
+    expect(got).toEqual([[10, 25, 30]]);
+    // A maximum below its minimum runs the slider from the minimum to itself.
+    const development = screen.getByRole("slider", { name: "Development" });
+    expect([development.getAttribute("min"), development.getAttribute("max")]).toEqual(["40", "40"]);
+    expect(screen.getByText("Pitch budget and card quality")).toBeTruthy();
   });
 });
