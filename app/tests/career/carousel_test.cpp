@@ -10,12 +10,14 @@
 #include <tuple>
 #include <vector>
 
+#include "achievements/achievements.hpp"
 #include "career/accept_offer.hpp"
 #include "career/evaluation.hpp"
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
 #include "season/advance.hpp"
 #include "support/season_fixture.hpp"
+#include "support/temp_folder.hpp"
 
 namespace tp {
 namespace {
@@ -350,6 +352,27 @@ TEST_F(Carousel, a_second_close_of_the_same_year_rolls_the_move_back) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, ErrorKind::Database);
     EXPECT_EQ(test::dump_tables(db_), before);
+}
+
+class CarouselUnlocks : public testing::DataFolderTest {};
+
+TEST_F(CarouselUnlocks, taking_a_job_unlocks_moving_up_once_the_move_is_stored) {
+    Db db = test::league_season_save(kSeed, test::small_rules(), "postseason_wrap");
+    test::set_user_program(db, kUser);
+    run(db, "INSERT INTO job_offers (year, program_id) VALUES (2027, 3)");
+    run(db, "UPDATE coaches SET program_id = NULL WHERE program_id = 3 AND role = 'head'");
+    Session session;
+    session.hold().install(OpenSave{"career", std::move(db)});
+    {
+        auto hold = session.hold();
+        auto state = accept_offer_command(*hold.save(), 3);
+        ASSERT_TRUE(state) << error_text(state);
+        EXPECT_EQ(state->find("user_program_id")->as_int(), 3);
+    }
+    std::vector<std::string> names;
+    for (const auto& a : take_unlocks_command(session).as_array())
+        names.push_back(a.find("name")->as_string());
+    EXPECT_NE(std::ranges::find(names, "Moving Up"), names.end());
 }
 
 }  // namespace
