@@ -12,10 +12,10 @@
 
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
-#include "saves/game_row.hpp"
-#include "saves/migrations.hpp"
-#include "saves/save_db.hpp"
-#include "universes/universe_json.hpp"
+#include "store/game_row.hpp"
+#include "store/migrations.hpp"
+#include "store/save_db.hpp"
+#include "store/universe_json.hpp"
 #include "world/world.hpp"
 
 namespace {
@@ -96,8 +96,9 @@ void BM_EvaluateCoaches(benchmark::State& state) {
         if (!db) return state.SkipWithError(db.error().text().c_str());
         (void)db->exec("PRAGMA foreign_keys = 1");
         auto tx = Transaction::begin(*db);
+        if (!tx) return state.SkipWithError(tx.error().text().c_str());
         state.ResumeTiming();
-        auto r = evaluate_coaches(*db, GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
+        auto r = evaluate_coaches(tx->writes(), GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
         state.PauseTiming();
         if (!r) return state.SkipWithError(r.error().text().c_str());
         label = "evaluations " +
@@ -127,10 +128,11 @@ void BM_FillHeadVacancies(benchmark::State& state) {
         if (!db) return state.SkipWithError(db.error().text().c_str());
         (void)db->exec("PRAGMA foreign_keys = 1");
         auto tx = Transaction::begin(*db);
+        if (!tx) return state.SkipWithError(tx.error().text().c_str());
         // Every program stands empty.
-        (void)db->exec("UPDATE coaches SET program_id = NULL WHERE role = 'head'");
+        (void)tx->writes().execute("UPDATE coaches SET program_id = NULL WHERE role = 'head'");
         state.ResumeTiming();
-        auto r = fill_head_vacancies(*db, GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
+        auto r = fill_head_vacancies(tx->writes(), GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
         state.PauseTiming();
         if (!r) return state.SkipWithError(r.error().text().c_str());
         label = "coaches " +

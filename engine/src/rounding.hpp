@@ -1,5 +1,6 @@
-// Rounding of doubles into whole numbers the way the game stores them: halves
-// away from zero, held to the 64-bit range, not a number as 0.
+// Rounding as the game rounds: halves away from zero, everywhere a rule says
+// "rounded". The 64-bit form is for money and other sums that a damaged save
+// or an extreme league could push past the range.
 #pragma once
 
 #include <cmath>
@@ -8,6 +9,11 @@
 
 namespace tp {
 
+inline double round_half_away(double v) {
+    return std::round(v);
+}
+
+// Halves away from zero, held to the 64-bit range; not a number gives 0.
 inline std::int64_t round_saturating(double v) {
     if (std::isnan(v)) return 0;
     const double r = std::round(v);

@@ -3,9 +3,8 @@
 // user's coach.
 #include "career/accept_offer.hpp"
 
-#include "achievements/achievements.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
+#include "world/staff.hpp"
 
 namespace tp {
 
@@ -26,33 +25,28 @@ Result<void> accept_offer(Db& db, std::int64_t program_id) {
 
     // 2. The move, whole or not at all.
     Transaction tx = TP_TRY(Transaction::begin(db));
+    Tx& w = tx.writes();
     const std::int64_t prestige =
-        TP_TRY(db.one<std::int64_t>("SELECT prestige FROM programs WHERE id = ?1", program_id));
+        TP_TRY(w.one<std::int64_t>("SELECT prestige FROM programs WHERE id = ?1", program_id));
     // His first season there is the next one.
-    TP_TRY(db.execute(
+    TP_TRY(w.execute(
         "UPDATE coaches SET program_id = ?1, hired_year = ?2, hire_prestige = ?3 WHERE id = ?4",
         program_id, game.year + 1, prestige, *coach));
-    TP_TRY(db.execute("UPDATE game SET user_program_id = ?1 WHERE id = 1", program_id));
+    TP_TRY(w.execute("UPDATE game SET user_program_id = ?1 WHERE id = 1", program_id));
     // Both programs go back to their staffs' cards and charts.
-    TP_TRY(db.execute("DELETE FROM lineup_cards WHERE program_id IN (?1, ?2)", old_program,
+    TP_TRY(w.execute("DELETE FROM lineup_cards WHERE program_id IN (?1, ?2)", old_program,
                       program_id));
-    TP_TRY(db.execute("DELETE FROM depth_charts WHERE program_id IN (?1, ?2)", old_program,
+    TP_TRY(w.execute("DELETE FROM depth_charts WHERE program_id IN (?1, ?2)", old_program,
                       program_id));
-    TP_TRY(db.execute("DELETE FROM recruit_favorites"));
-    TP_TRY(db.execute(
+    TP_TRY(w.execute("DELETE FROM recruit_favorites"));
+    TP_TRY(w.execute(
         "UPDATE job_offers SET status = CASE WHEN program_id = ?2 THEN 'accepted' ELSE "
         "'declined' END\nWHERE year = ?1 AND status = 'open'",
         game.year, program_id));
-    TP_TRY(db.execute(
+    TP_TRY(w.execute(
         "UPDATE conference_invites SET status = 'declined' WHERE year = ?1 AND status = 'open'",
         game.year));
     return tx.commit();
-}
-
-Result<json::Value> accept_offer_command(OpenSave& save, std::int64_t program_id) {
-    TP_TRY(accept_offer(save.conn, program_id));
-    evaluate_achievements(save);
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 
 }  // namespace tp

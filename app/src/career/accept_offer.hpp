@@ -7,16 +7,13 @@
 
 #include <cstdint>
 
+#include "base/error.hpp"
 #include "lib/db.hpp"
-#include "lib/error.hpp"
-#include "lib/json.hpp"
-#include "lib/session.hpp"
 
 namespace tp {
 
+// The command answers the game state after the move; that answer is built
+// above this floor.
 Result<void> accept_offer(Db& db, std::int64_t program_id);
-
-// Answers the game state after the move.
-Result<json::Value> accept_offer_command(OpenSave& save, std::int64_t program_id);
 
 }  // namespace tp

@@ -4,13 +4,13 @@
 
 #include <tuple>
 
-#include "career/curves.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "engine/career/curves.hpp"
+#include "store/game_row.hpp"
+#include "world/staff.hpp"
 
 namespace tp {
 
-Result<CoachRatings> load_coach_ratings(Db& db, std::int64_t coach_id) {
+Result<CoachRatings> load_coach_ratings(Sql& db, std::int64_t coach_id) {
     const auto [r, s, d, p] =
         TP_TRY((db.one<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>>(
             "SELECT recruiting, scouting, development, points FROM coaches WHERE id = ?1",
@@ -27,7 +27,7 @@ json::Value coach_ratings_json(const CoachRatings& r) {
     return v;
 }
 
-Result<CoachRatings> spend_coach_points(Db& db, std::int32_t recruiting, std::int32_t scouting,
+Result<CoachRatings> spend_coach_points(Sql& db, std::int32_t recruiting, std::int32_t scouting,
                                         std::int32_t development) {
     const GameRow game = TP_TRY(load_game_row(db));
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));

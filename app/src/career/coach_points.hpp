@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "career/coach_effects.hpp"
+#include "engine/career/coach_effects.hpp"
 #include "lib/db.hpp"
-#include "lib/error.hpp"
+#include "base/error.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 
@@ -23,11 +23,11 @@ struct CoachRatings {
     friend bool operator==(const CoachRatings&, const CoachRatings&) = default;
 };
 
-Result<CoachRatings> load_coach_ratings(Db& db, std::int64_t coach_id);
+Result<CoachRatings> load_coach_ratings(Sql& db, std::int64_t coach_id);
 json::Value coach_ratings_json(const CoachRatings& r);
 
 // Answers his ratings as they stand after the placement.
-Result<CoachRatings> spend_coach_points(Db& db, std::int32_t recruiting, std::int32_t scouting,
+Result<CoachRatings> spend_coach_points(Sql& db, std::int32_t recruiting, std::int32_t scouting,
                                         std::int32_t development);
 
 json::Value coach_effects_json(const CoachEffects& e);

@@ -10,14 +10,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "career/curves.hpp"
-#include "career/evaluation.hpp"
-#include "career/season_score.hpp"
+#include "engine/career/curves.hpp"
+#include "engine/career/evaluation.hpp"
+#include "engine/career/season_score.hpp"
 #include "career/vacancies.hpp"
 #include "conferences/invites.hpp"
-#include "postseason/finish.hpp"
+#include "engine/postseason/finish.hpp"
 #include "recruiting/class_ranks.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 namespace {
@@ -50,7 +50,7 @@ std::uint64_t as_rank(std::int64_t rank) {
     return static_cast<std::uint64_t>(std::max<std::int64_t>(rank, 0));
 }
 
-Result<SharedInputs> read_shared_inputs(Db& db, std::int64_t year) {
+Result<SharedInputs> read_shared_inputs(Sql& db, std::int64_t year) {
     SharedInputs in;
     in.rules = TP_TRY(load_rules(db));
     in.programs = as_rank(TP_TRY(db.one<std::int64_t>("SELECT COUNT(*) FROM programs")));
@@ -97,7 +97,7 @@ std::int64_t rank_or_last(const std::unordered_map<std::int64_t, std::int64_t>& 
 
 }  // namespace
 
-Result<void> evaluate_coaches(Db& db, const GameRow& game) {
+Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
     const std::int64_t year = game.year;
 
     // 1. The inputs every coach shares, and the coaches, all read before any grade.

@@ -7,13 +7,13 @@
 #pragma once
 
 #include "lib/db.hpp"
-#include "lib/error.hpp"
-#include "saves/game_row.hpp"
+#include "base/error.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
 // Writes inside the caller's transaction. `game` is the row just moved into
 // Season Review: its year is the season being graded.
-Result<void> evaluate_coaches(Db& db, const GameRow& game);
+Result<void> evaluate_coaches(Tx& tx, const GameRow& game);
 
 }  // namespace tp

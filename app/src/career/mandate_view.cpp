@@ -4,13 +4,13 @@
 
 #include <tuple>
 
-#include "career/curves.hpp"
-#include "career/evaluation.hpp"
-#include "career/mandate.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "engine/career/curves.hpp"
+#include "engine/career/evaluation.hpp"
+#include "engine/career/mandate.hpp"
+#include "store/game_row.hpp"
+#include "world/staff.hpp"
 #include "season/season_games.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 namespace {
@@ -32,7 +32,7 @@ std::optional<std::uint64_t> national_rpi_rank(const std::vector<TeamGame>& game
     return static_cast<std::uint64_t>(it->second);
 }
 
-Result<json::Value> mandate(Db& db) {
+Result<json::Value> mandate(Sql& db) {
     // 1. Only while a season runs, for a program with a head coach.
     const GameRow game = TP_TRY(load_game_row(db));
     if (!season_running(game.phase) || !game.user_program_id) return json::Value();

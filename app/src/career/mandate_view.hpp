@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "lib/error.hpp"
+#include "base/error.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "postseason/rpi.hpp"
+#include "engine/postseason/rpi.hpp"
 
 namespace tp {
 
@@ -22,7 +22,7 @@ namespace tp {
 std::optional<std::uint64_t> national_rpi_rank(const std::vector<TeamGame>& games,
                                                std::int64_t program_id);
 
-Result<json::Value> mandate(Db& db);
+Result<json::Value> mandate(Sql& db);
 Result<json::Value> mandate_command(OpenSave& save);
 
 }  // namespace tp

@@ -4,18 +4,18 @@
 
 #include <tuple>
 
-#include "saves/game_state.hpp"
-#include "world/world_data.hpp"
+#include "world/staff.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 
-Result<double> coach_reputation(Db& db, std::int64_t coach_id) {
+Result<double> coach_reputation(Sql& db, std::int64_t coach_id) {
     const auto scores = TP_TRY(db.all<double>(
         "SELECT score FROM evaluations WHERE coach_id = ?1 ORDER BY year DESC LIMIT 5", coach_id));
     return coach_reputation(scores);
 }
 
-Result<std::vector<OpenJob>> open_head_jobs(Db& db) {
+Result<std::vector<OpenJob>> open_head_jobs(Sql& db) {
     const auto rows = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT p.id, p.prestige FROM programs p\n"
         "WHERE NOT EXISTS (SELECT 1 FROM coaches c WHERE c.program_id = p.id AND c.role = "
@@ -28,7 +28,7 @@ Result<std::vector<OpenJob>> open_head_jobs(Db& db) {
     return jobs;
 }
 
-Result<void> job_offers_for_user(Db& db, const GameRow& game, std::int64_t user_program,
+Result<void> job_offers_for_user(Tx& db, const GameRow& game, std::int64_t user_program,
                                  OfferPass pass) {
     const auto coach = TP_TRY(head_coach_id(db, user_program));
     if (!coach) return {};
@@ -40,7 +40,7 @@ Result<void> job_offers_for_user(Db& db, const GameRow& game, std::int64_t user_
     return {};
 }
 
-Result<void> fill_head_vacancies(Db& db, const GameRow& game) {
+Result<void> fill_head_vacancies(Tx& db, const GameRow& game) {
     const std::int64_t year = game.year;
     // 1. What the user did not take lapses.
     TP_TRY(db.execute("UPDATE job_offers SET status = 'declined' WHERE year = ?1 AND status = 'open'",

@@ -2,7 +2,7 @@
 
 namespace tp {
 
-Result<void> make_conference_invites(Db&, const GameRow&, std::int64_t) {
+Result<void> make_conference_invites(Tx&, const GameRow&, std::int64_t) {
     return {};
 }
 

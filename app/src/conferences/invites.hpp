@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "lib/db.hpp"
-#include "lib/error.hpp"
-#include "saves/game_row.hpp"
+#include "base/error.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
-Result<void> make_conference_invites(Db& db, const GameRow& game, std::int64_t user_program);
+Result<void> make_conference_invites(Tx& tx, const GameRow& game, std::int64_t user_program);
 
 }  // namespace tp

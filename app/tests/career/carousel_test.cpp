@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "achievements/achievements.hpp"
+#include "commands.hpp"
+#include "lib/invoke.hpp"
 #include "career/accept_offer.hpp"
-#include "career/evaluation.hpp"
+#include "engine/career/evaluation.hpp"
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
-#include "season/advance.hpp"
+#include "year/advance.hpp"
+#include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
 #include "support/temp_folder.hpp"
 
@@ -151,7 +154,8 @@ TEST_F(Carousel, a_program_vacated_in_two_years_hires_two_different_coaches) {
     for (std::int64_t year : {2027, 2028}) {
         Db db = test::copy_of(db_);
         run(db, "DELETE FROM coaches WHERE program_id = 5 AND role = 'head'");
-        auto r = fill_head_vacancies(db, GameRow{kSeed, year, Phase::PostseasonWrap, kUser});
+        auto r = test::in_transaction(db, fill_head_vacancies,
+                                      GameRow{kSeed, year, Phase::PostseasonWrap, kUser});
         ASSERT_TRUE(r) << error_text(r);
         auto c = db.one<Coach>(
             "SELECT first_name, last_name, recruiting, scouting, development FROM coaches WHERE "
@@ -363,12 +367,12 @@ TEST_F(CarouselUnlocks, taking_a_job_unlocks_moving_up_once_the_move_is_stored) 
     run(db, "UPDATE coaches SET program_id = NULL WHERE program_id = 3 AND role = 'head'");
     Session session;
     session.hold().install(OpenSave{"career", std::move(db)});
-    {
-        auto hold = session.hold();
-        auto state = accept_offer_command(*hold.save(), 3);
-        ASSERT_TRUE(state) << error_text(state);
-        EXPECT_EQ(state->find("user_program_id")->as_int(), 3);
-    }
+    Invoker invoker(game_commands(), session, 2);
+    json::Value args = json::Object{};
+    args.add("programId", 3);
+    const Answer state = invoker.call("accept_offer", std::move(args));
+    ASSERT_TRUE(state) << state.error();
+    EXPECT_EQ(state->find("user_program_id")->as_int(), 3);
     std::vector<std::string> names;
     for (const auto& a : take_unlocks_command(session).as_array())
         names.push_back(a.find("name")->as_string());

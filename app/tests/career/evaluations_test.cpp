@@ -10,8 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "career/evaluation.hpp"
+#include "engine/career/evaluation.hpp"
 #include "career/vacancies.hpp"
+#include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
 
 namespace tp {
@@ -125,7 +126,8 @@ class Evaluations : public ::testing::Test {
 
     void evaluate(std::optional<std::int64_t> user, std::uint64_t seed = kSeed) {
         test::set_user_program(db_, user);
-        auto r = evaluate_coaches(db_, GameRow{seed, kYear, Phase::PostseasonWrap, user});
+        auto r = test::in_transaction(db_, evaluate_coaches,
+                                      GameRow{seed, kYear, Phase::PostseasonWrap, user});
         ASSERT_TRUE(r) << error_text(r);
     }
 
@@ -219,7 +221,7 @@ TEST_F(Evaluations, firing_in_the_third_season_by_side_and_rule) {
         std::swap(db, db_);
         Rules rules = test::small_rules();
         rules.coach_firing = c.rule;
-        ASSERT_TRUE(store_rules(db_, rules));
+        ASSERT_TRUE(test::in_transaction(db_, store_rules, rules));
         all_seasons();
         season(8, 35, std::nullopt, "none");
         tenure(8, 2025, 35);

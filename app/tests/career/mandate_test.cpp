@@ -10,6 +10,7 @@
 
 #include "career/coach_points.hpp"
 #include "season/season_games.hpp"
+#include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
 
 namespace tp {
@@ -157,7 +158,7 @@ TEST_F(Mandate, tenure_counts_from_the_hired_year) {
     // Without the firing rule the tenure is still reported.
     Rules rules = test::small_rules();
     rules.coach_firing = false;
-    ASSERT_TRUE(store_rules(db_, rules));
+    ASSERT_TRUE(test::in_transaction(db_, store_rules, rules));
     const json::Value v = answer();
     EXPECT_FALSE(v.find("firing")->as_bool());
     EXPECT_EQ(v.find("seasons")->as_int(), 6);

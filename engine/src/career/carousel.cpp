@@ -1,14 +1,14 @@
 // Coaches are judged on the last five seasons, the newest counting most. A
 // new head coach's ratings centre on 35 plus 0.3 of the program's prestige,
 // so better programs hire better coaches, and he is paid as a head coach.
-#include "career/carousel.hpp"
+#include "engine/career/carousel.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "rng.hpp"
-#include "rounding.hpp"
-#include "world/finances.hpp"
+#include "engine/rng.hpp"
+#include "engine/rounding.hpp"
+#include "engine/world/finances.hpp"
 
 namespace tp {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "world/world_data.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 // Steps of 25 recruiting points add a pitch, 34 of scouting a scouting and
 // 25 of development a training pick. A next step is only shown where a
 // placement can reach it: ratings stop at 99.
-#include "career/coach_effects.hpp"
+#include "engine/career/coach_effects.hpp"
 
 #include <algorithm>
 

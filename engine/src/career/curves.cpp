@@ -1,7 +1,7 @@
 // The expected-score curve is the season score's shape without a finish:
 // 15 for the last program, 90 for the first, with a bonus for ranks inside
 // the tournament field in place of the postseason bonus.
-#include "career/curves.hpp"
+#include "engine/career/curves.hpp"
 
 #include <algorithm>
 #include <cmath>

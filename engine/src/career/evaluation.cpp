@@ -1,14 +1,14 @@
 // The weights of recent seasons fall off linearly and the divisor stays 10
 // however many seasons a coach has, so a new coach starts near 50 and only a
 // run of bad grades puts him below the firing line.
-#include "career/evaluation.hpp"
+#include "engine/career/evaluation.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "career/curves.hpp"
-#include "rng.hpp"
-#include "rounding.hpp"
+#include "engine/career/curves.hpp"
+#include "engine/rng.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {

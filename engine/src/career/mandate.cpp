@@ -1,6 +1,6 @@
 // A coach cannot be fired in his first two seasons at a program, so the
 // grace counts down from two.
-#include "career/mandate.hpp"
+#include "engine/career/mandate.hpp"
 
 #include <algorithm>
 #include <limits>

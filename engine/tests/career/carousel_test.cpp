@@ -1,11 +1,11 @@
-#include "career/carousel.hpp"
+#include "engine/career/carousel.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "world/finances.hpp"
+#include "engine/world/finances.hpp"
 
 namespace tp {
 namespace {

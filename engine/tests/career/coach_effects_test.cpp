@@ -1,10 +1,10 @@
-#include "career/coach_effects.hpp"
+#include "engine/career/coach_effects.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "career/mandate.hpp"
+#include "engine/career/mandate.hpp"
 
 namespace tp {
 namespace {

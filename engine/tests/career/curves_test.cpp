@@ -1,4 +1,4 @@
-#include "career/curves.hpp"
+#include "engine/career/curves.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "career/evaluation.hpp"
+#include "engine/career/evaluation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "career/curves.hpp"
-#include "career/season_score.hpp"
+#include "engine/career/curves.hpp"
+#include "engine/career/season_score.hpp"
 
 namespace tp {
 namespace {

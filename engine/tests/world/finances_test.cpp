@@ -1,10 +1,10 @@
-#include "world/finances.hpp"
+#include "engine/world/finances.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "world/facilities.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 namespace {

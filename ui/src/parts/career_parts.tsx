@@ -10,7 +10,7 @@ import { useLoad } from "../api/load";
 import { Button } from "../kit/buttons";
 import { Slider } from "../kit/inputs";
 import { ErrorLine } from "../kit/placeholders";
-import { ordinal } from "../screens/season/home_rules";
+import { ordinal } from "./words";
 import {
   METER_ZONES,
   NO_PENDING,

@@ -150,9 +150,8 @@ describe("effects lines", () => {
 });
 
 describe("Home's mandate tile", () => {
-  const ordinal = (n: number) => `${n}th`;
   it("reads the pace and the rank once the program has one", () => {
-    const tile = mandate_tile(MANDATE, 300, ordinal);
+    const tile = mandate_tile(MANDATE, 300);
     expect(tile.title).toBe("Mandate · National Tournament");
     expect(tile.pace).toEqual({ label: "Ahead", tone: "good" });
     expect(tile.standing).toBe("RPI 12th · needs top 40");
@@ -161,7 +160,7 @@ describe("Home's mandate tile", () => {
   });
 
   it("names the target while there is no rank", () => {
-    const tile = mandate_tile({ ...MANDATE, rpi: null, pace: null, grace: 2, seasons: 1 }, 300, ordinal);
+    const tile = mandate_tile({ ...MANDATE, rpi: null, pace: null, grace: 2, seasons: 1 }, 300);
     expect(tile.pace).toBeNull();
     expect(tile.target).toBe("RPI top 40");
     expect(tile.standing).toBe("Needs RPI top 40");

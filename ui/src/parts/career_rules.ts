@@ -5,6 +5,7 @@
 
 import type { CoachEffects, CoachRatings, Goal, GoalKind, Mandate, Pace, SecurityBand } from "../api/commands";
 import { rename } from "../naming/naming";
+import { ordinal } from "./words";
 
 export type WordTone = "good" | "bad" | null;
 export type Word = { label: string; tone: WordTone };
@@ -172,7 +173,7 @@ export type MandateTile = {
   security: string;
 };
 
-export function mandate_tile(m: Mandate, programs: number, ordinal: (n: number) => string): MandateTile {
+export function mandate_tile(m: Mandate, programs: number): MandateTile {
   return {
     title: `Mandate · ${goal_short(m.goal)}`,
     pace: m.pace === null ? null : PACE_WORDS[m.pace],

@@ -13,14 +13,14 @@ import { formatInnings } from "../../kit/format";
 import { SECURITY_WORDS, mandate_tile } from "../../parts/career_rules";
 import { WordText } from "../../parts/career_parts";
 import { ShellHeader, useShell } from "../../shell/context";
-import { PlayerLink } from "../player/profile_links";
-import { Linescore, RankTape, RpiSparkline, StarterCardView, stage_name, type Trend } from "./home_parts";
+import { PlayerLink } from "../../parts/player_link";
+import { stage_name } from "../../parts/words";
+import { Linescore, RankTape, RpiSparkline, StarterCardView, type Trend } from "./home_parts";
 import {
   conference_window,
   fallers,
   games_behind,
   last_ten,
-  ordinal,
   record,
   record_bars,
   risers,
@@ -175,7 +175,7 @@ function RpiTile({ row, move, path }: { row: StandingsRow | undefined; move: Rpi
 }
 
 function MandateTile({ mandate, programs }: { mandate: Mandate; programs: number }) {
-  const tile = mandate_tile(mandate, programs, ordinal);
+  const tile = mandate_tile(mandate, programs);
   return (
     <div className="stat-tile home-tile home-mandate">
       <div className="stat-label">{tile.title}</div>
