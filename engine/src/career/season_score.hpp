@@ -5,7 +5,7 @@
 // belongs to the caller.
 #pragma once
 
-#include "engine/postseason/finish.hpp"
+#include "postseason/finish.hpp"
 
 namespace tp {
 

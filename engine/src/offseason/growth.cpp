@@ -1,12 +1,12 @@
 // Playing time and the growth record.
-#include "engine/offseason/growth.hpp"
+#include "offseason/growth.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "engine/json_text.hpp"
-#include "engine/ratings.hpp"
+#include "json_text.hpp"
+#include "ratings.hpp"
 
 namespace tp {
 

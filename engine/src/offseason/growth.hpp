@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "engine/types.hpp"
+#include "types.hpp"
 
 namespace tp {
 

@@ -1,5 +1,5 @@
 // Coaches of the year.
-#include "engine/records/coach_awards.hpp"
+#include "records/coach_awards.hpp"
 
 #include <algorithm>
 #include <compare>

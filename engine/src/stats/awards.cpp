@@ -1,5 +1,5 @@
 // Award selection.
-#include "engine/stats/awards.hpp"
+#include "stats/awards.hpp"
 
 #include <algorithm>
 #include <compare>
