@@ -1,5 +1,5 @@
 // The season score.
-#include "career/season_score.hpp"
+#include "engine/career/season_score.hpp"
 
 #include <algorithm>
 #include <cmath>

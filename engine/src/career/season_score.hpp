@@ -5,7 +5,7 @@
 // belongs to the caller.
 #pragma once
 
-#include "postseason/finish.hpp"
+#include "engine/postseason/finish.hpp"
 
 namespace tp {
 

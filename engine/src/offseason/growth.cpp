@@ -1,12 +1,12 @@
 // Playing time and the growth record.
-#include "offseason/growth.hpp"
+#include "engine/offseason/growth.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "json_text.hpp"
-#include "ratings.hpp"
+#include "engine/json_text.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 

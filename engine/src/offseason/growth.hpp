@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

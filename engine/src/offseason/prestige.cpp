@@ -1,5 +1,5 @@
 // Prestige after a season.
-#include "offseason/prestige.hpp"
+#include "engine/offseason/prestige.hpp"
 
 #include <algorithm>
 #include <cmath>

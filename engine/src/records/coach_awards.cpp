@@ -1,5 +1,5 @@
 // Coaches of the year.
-#include "records/coach_awards.hpp"
+#include "engine/records/coach_awards.hpp"
 
 #include <algorithm>
 #include <compare>

@@ -1,5 +1,5 @@
 // Award selection.
-#include "stats/awards.hpp"
+#include "engine/stats/awards.hpp"
 
 #include <algorithm>
 #include <compare>

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "stats/award_kind.hpp"
-#include "stats/war.hpp"
-#include "types.hpp"
+#include "engine/stats/award_kind.hpp"
+#include "engine/stats/war.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

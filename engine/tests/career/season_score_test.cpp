@@ -1,6 +1,6 @@
 // The season score: the curve over the RPI percentile, the finish bonuses and
 // the one cap.
-#include "career/season_score.hpp"
+#include "engine/career/season_score.hpp"
 
 #include <gtest/gtest.h>
 

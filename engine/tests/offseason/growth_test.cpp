@@ -1,6 +1,6 @@
 // Playing-time shares, their growth factor and the whole-point record of a
 // rating set.
-#include "offseason/growth.hpp"
+#include "engine/offseason/growth.hpp"
 
 #include <gtest/gtest.h>
 

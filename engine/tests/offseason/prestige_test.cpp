@@ -1,10 +1,10 @@
 // Prestige after a season: the percentile of a national place and the move
 // toward the season's score.
-#include "offseason/prestige.hpp"
+#include "engine/offseason/prestige.hpp"
 
 #include <gtest/gtest.h>
 
-#include "career/season_score.hpp"
+#include "engine/career/season_score.hpp"
 
 namespace tp {
 namespace {

@@ -1,6 +1,6 @@
 // Coaches of the year: the order of margins, scores and ids, the places of
 // each scope and the national winner's place in his conference.
-#include "records/coach_awards.hpp"
+#include "engine/records/coach_awards.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Award selection on small candidate lists built directly: who qualifies, the
 // award position, the ranking order, the teams and their slots, the position
 // awards and the order the whole year comes out in.
-#include "stats/awards.hpp"
+#include "engine/stats/awards.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
