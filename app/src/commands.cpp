@@ -5,6 +5,8 @@
 #include "achievements/achievements.hpp"
 #include "conferences/conference_summary.hpp"
 #include "conferences/swaps.hpp"
+#include "career/coach_points.hpp"
+#include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
@@ -21,6 +23,7 @@
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
 #include "year/game_state.hpp"
+#include "year/job_offer_command.hpp"
 #include "year/pennants.hpp"
 #include "year/saves.hpp"
 #include "season/rpi_moves.hpp"
@@ -120,6 +123,17 @@ CommandTable game_commands() {
     t.save<>("advance", keys(), Logging::Faults, judged(advance_command));
     t.save<SimScope>("sim", keys("scope"), Logging::Faults, judged(sim_command));
     t.save<>("play_next_game", keys(), Logging::Faults, judged(play_next_game_command));
+
+    // The coaching career
+    t.save<std::int64_t>("accept_offer", keys("programId"), Logging::Faults,
+                         judged(accept_offer_command));
+    t.save<>("mandate", keys(), Logging::Faults, mandate_command);
+    t.save<std::int32_t, std::int32_t, std::int32_t>(
+        "spend_coach_points", keys("recruiting", "scouting", "development"), Logging::Faults,
+        spend_coach_points_command);
+    t.free<std::int32_t, std::int32_t, std::int32_t>(
+        "coach_effects", keys("recruiting", "scouting", "development"), Logging::Silent,
+        coach_effects_command, Run::Inline);
 
     // Game Day
     t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);

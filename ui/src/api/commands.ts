@@ -939,7 +939,38 @@ export type GameDayView = {
 };
 
 // The three coach ratings travel as one list: recruiting, scouting, development.
-export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
+export type RatingTriple = readonly [recruiting: number, scouting: number, development: number];
+
+// The user's head coach: his three ratings and the points not yet placed.
+export type CoachRatings = { recruiting: number; scouting: number; development: number; points: number };
+
+// What a set of ratings gives: weekly pitches and the pitch budget, weekly
+// scoutings, training picks, and where each stepped value rises next.
+export type CoachEffects = {
+  pitches: number;
+  budget: number;
+  scouts: number;
+  picks: number;
+  next: [recruiting: number | null, scouting: number | null, development: number | null];
+};
+
+export type GoalKind = "omaha" | "super" | "tournament" | "rpi";
+export type Goal = { kind: GoalKind; rpi: number };
+export type Pace = "ahead" | "on_track" | "behind";
+export type SecurityBand = "secure" | "stable" | "hot_seat" | "danger";
+
+// What the university expects of the user's coach while a season runs.
+export type Mandate = {
+  goal: Goal;
+  expectation: number;
+  rpi: number | null;
+  pace: Pace | null;
+  security: number;
+  status: SecurityBand;
+  seasons: number;
+  grace: number;
+  firing: boolean;
+};
 
 type None = Record<string, never>;
 type Cmd<A, R = JsonValue> = { args: A; result: R };
@@ -1142,15 +1173,15 @@ export type Commands = {
   set_allocation: Cmd<{ development: number; recruiting: number }>;
   start_project: Cmd<{ facility: string }>;
   accept_offer: Cmd<ProgramArg, GameState>;
-  coach_effects: Cmd<Ratings3>;
+  coach_effects: Cmd<Ratings3, CoachEffects>;
   coach_history: Cmd<{ coachId: number }>;
   coach_market: Cmd<None>;
   coaching_career: Cmd<None, CoachingCareer>;
   evaluation: Cmd<None>;
   fire_coach: Cmd<{ coachId: number }>;
   hire_coach: Cmd<{ coachId: number }>;
-  mandate: Cmd<None>;
-  spend_coach_points: Cmd<Ratings3>;
+  mandate: Cmd<None, Mandate | null>;
+  spend_coach_points: Cmd<Ratings3, CoachRatings>;
   accept_invite: Cmd<{ conferenceId: number }, GameState>;
   conference_revenue_review: Cmd<ProgramArg, RevenueReview | null>;
   conference_summary: Cmd<None, ConferenceSummaryRow[]>;
