@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "recruiting/calendar.hpp"
 #include "rng.hpp"
 #include "types.hpp"
 #include "world/world_data.hpp"
@@ -48,9 +49,6 @@ struct NewCoach {
     std::uint8_t development = 0;
     CoachRole role = CoachRole::Assistant;
 };
-
-// The roster a program aims for, by position (34 in all).
-inline constexpr std::array<int, kPositionCount> kRosterTargets = {3, 2, 2, 2, 2, 2, 2, 2, 1, 7, 9};
 
 // Chance that a player of the position throws left.
 inline constexpr std::array<double, kPositionCount> kLeftShare = {0.0,  0.25, 0.0,  0.0, 0.0, 0.25,
