@@ -81,7 +81,7 @@ std::expected<WaveOutcome, SigningError> resolve_wave(CommitmentState& state,
             if (chosen) {
                 state.recruits.erase(recruit);
                 --state.programs[program];
-                const Commitment c{recruit, program, state.wave};
+                const Signing c{recruit, program, state.wave};
                 state.commitments.push_back(c);
                 outcome.signed_.push_back(c);
             } else {

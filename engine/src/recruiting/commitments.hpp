@@ -18,12 +18,12 @@
 
 namespace tp {
 
-struct Commitment {
+struct Signing {
     std::int64_t recruit_id = 0;
     std::int64_t program_id = 0;
     std::uint32_t wave = 0;
 
-    friend bool operator==(const Commitment&, const Commitment&) = default;
+    friend bool operator==(const Signing&, const Signing&) = default;
 };
 
 struct RecruitRace {
@@ -34,7 +34,7 @@ struct RecruitRace {
 };
 
 struct CommitmentState {
-    std::vector<Commitment> commitments;             // in signing order
+    std::vector<Signing> commitments;             // in signing order
     std::vector<std::int64_t> dropped;               // in the order they were dropped
     std::map<std::int64_t, RecruitRace> recruits;    // the undecided, by id
     std::map<std::int64_t, std::uint32_t> programs;  // open spots, by id
@@ -47,7 +47,7 @@ struct CommitmentState {
 using WaveSignings = std::map<std::int64_t, std::vector<std::int64_t>>;
 
 struct WaveOutcome {
-    std::vector<Commitment> signed_;
+    std::vector<Signing> signed_;
     std::vector<std::pair<std::int64_t, std::int64_t>> passed;  // (recruit, program)
     std::vector<std::int64_t> dropped;
 

@@ -71,7 +71,7 @@ TEST(ResolveWave, signing_passing_and_dropping) {
     CommitmentState s = state_of({{1, 2}, {1, 3, 2}, {2}, {1}}, {{1, 1}, {2, 5}, {3, 0}});
     const auto first = resolve_wave(s, {{1, {102}}});
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->signed_, (std::vector<Commitment>{{102, 1, 1}}));
+    EXPECT_EQ(first->signed_, (std::vector<Signing>{{102, 1, 1}}));
     // 101 and 104 passed by 1 in ascending id, then 103 by 2 who signs no one.
     EXPECT_EQ(first->passed,
               (std::vector<std::pair<std::int64_t, std::int64_t>>{{101, 1}, {104, 1}, {103, 2}}));
@@ -90,7 +90,7 @@ TEST(ResolveWave, signing_passing_and_dropping) {
     EXPECT_EQ(second->dropped, (std::vector<std::int64_t>{101}));
     EXPECT_EQ(s.wave, 3u);
     EXPECT_TRUE(s.recruits.empty());
-    EXPECT_EQ(s.commitments, (std::vector<Commitment>{{102, 1, 1}}));
+    EXPECT_EQ(s.commitments, (std::vector<Signing>{{102, 1, 1}}));
 }
 
 TEST(ResolveWave, a_full_program_is_skipped_for_good) {
