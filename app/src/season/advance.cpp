@@ -6,6 +6,7 @@
 #include <array>
 
 #include "achievements/achievements.hpp"
+#include "recruiting/class_opening.hpp"
 #include "saves/game_state.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
@@ -26,6 +27,10 @@ Result<void> spend_computer_training_picks(Db& db, MoveContext& c) {
 
 Result<void> start_postseason(Db& db, MoveContext& c) {
     return create_postseason(db, c.year());
+}
+
+Result<void> open_class(Db& db, MoveContext& c) {
+    return open_recruiting_class(db, c.entering.seed, c.year());
 }
 
 Result<void> close_recruiting(Db& db, MoveContext&) {
@@ -66,7 +71,7 @@ constexpr MoveStep kOutOfProgramInvestment[] = {
 
 constexpr MoveStep kIntoRecruiting[] = {
     {"depart_graduates", not_yet},
-    {"open_recruiting_class", not_yet},
+    {"open_recruiting_class", open_class},
 };
 
 constexpr MoveStep kIntoDevelopment[] = {
