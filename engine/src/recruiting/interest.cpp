@@ -1,10 +1,12 @@
 #include "recruiting/interest.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <compare>
 #include <functional>
 
+#include "check.hpp"
 #include "rng.hpp"
 #include "rounding.hpp"
 
@@ -19,6 +21,8 @@ constexpr double kEarthDiameterMiles = 7917.6;
 constexpr double kLocationPull = 30.0;
 constexpr double kLocationFadeMiles = 400.0;
 constexpr double kHomeStateBonus = 5.0;
+// 30 e^(-2000/400) is about 0.2: no pull left to round up.
+constexpr double kNoPullMiles = 2000.0;
 
 constexpr double kStarterPlayingTime = 25.0;
 constexpr double kClubhousePerLevel = 3.0;
@@ -53,41 +57,121 @@ bool higher_score_first(double a, std::int64_t a_id, double b, std::int64_t b_id
 
 }  // namespace
 
-double recruit_miles(double home_lat, double home_lon, double campus_lat, double campus_lon) {
+namespace {
+
+double haversine_miles(double home_lat, double home_lon, double home_cos, double campus_lat,
+                       double campus_lon, double campus_cos) {
     const double rlat = home_lat * kRadiansPerDegree;
     const double rlon = home_lon * kRadiansPerDegree;
     const double plat = campus_lat * kRadiansPerDegree;
     const double plon = campus_lon * kRadiansPerDegree;
     const double s1 = std::sin((plat - rlat) / 2.0);
     const double s2 = std::sin((plon - rlon) / 2.0);
-    double h = s1 * s1 + std::cos(rlat) * std::cos(plat) * (s2 * s2);
+    double h = s1 * s1 + home_cos * campus_cos * (s2 * s2);
     // Rounding near the antipode can push h past 1, where asin has no value.
     h = std::clamp(h, 0.0, 1.0);
     return kEarthDiameterMiles * std::asin(std::sqrt(h));
 }
 
+double known_cos(double cos_lat, double lat) {
+    return std::isnan(cos_lat) ? cos_latitude(lat) : cos_lat;
+}
+
+}  // namespace
+
+double cos_latitude(double lat) {
+    return std::cos(lat * kRadiansPerDegree);
+}
+
+double recruit_miles(double home_lat, double home_lon, double campus_lat, double campus_lon) {
+    return haversine_miles(home_lat, home_lon, cos_latitude(home_lat), campus_lat, campus_lon,
+                           cos_latitude(campus_lat));
+}
+
+std::int32_t location_part(const InterestRecruit& recruit, const InterestProgram& program) {
+    const double miles = haversine_miles(recruit.home_lat, recruit.home_lon,
+                                         known_cos(recruit.cos_lat, recruit.home_lat), program.lat,
+                                         program.lon, known_cos(program.cos_lat, program.lat));
+    const double bonus = recruit.home_state == program.state ? kHomeStateBonus : 0.0;
+    // Far away the pull is well under half a point and rounds away.
+    if (miles > kNoPullMiles) return static_cast<std::int32_t>(bonus);
+    return round_i32(kLocationPull * std::exp(miles / -kLocationFadeMiles) + bonus);
+}
+
 InterestParts interest_parts(std::uint64_t seed, const InterestRecruit& recruit,
                              const InterestProgram& program) {
+    return interest_parts_at(seed, recruit, program, location_part(recruit, program));
+}
+
+namespace {
+
+// round(prestige x (stars x 0.1 + 0.25)), from a table for the usual range.
+std::int32_t prestige_part(std::int64_t prestige, std::uint8_t stars) {
+    constexpr std::size_t kPrestiges = 100;
+    constexpr std::size_t kStarLevels = 6;
+    auto share = [](std::int64_t p, std::uint8_t s) {
+        return round_i32(static_cast<double>(p) * (static_cast<double>(s) * 0.1 + 0.25));
+    };
+    static const auto table = [&] {
+        std::array<std::array<std::int32_t, kStarLevels>, kPrestiges> t{};
+        for (std::size_t p = 0; p < kPrestiges; ++p)
+            for (std::size_t s = 0; s < kStarLevels; ++s)
+                t[p][s] = share(static_cast<std::int64_t>(p), static_cast<std::uint8_t>(s));
+        return t;
+    }();
+    if (prestige >= 0 && prestige < static_cast<std::int64_t>(kPrestiges) && stars < kStarLevels)
+        return table[static_cast<std::size_t>(prestige)][stars];
+    return share(prestige, stars);
+}
+
+// round(25 / 2^k) for a slot k places below the starters: 25, 13, 6, 3, 2, 1, then 0.
+std::int32_t playing_time_part(const InterestRecruit& recruit, const InterestProgram& program) {
+    static const auto table = [] {
+        std::array<std::int32_t, 8> t{};
+        for (std::size_t k = 0; k < t.size(); ++k)
+            t[k] = round_i32(std::ldexp(kStarterPlayingTime, -static_cast<int>(k)));
+        return t;
+    }();
+    const std::size_t slot = depth_slot(program.roster_overalls, recruit.position, recruit.ovr);
+    const auto starters = static_cast<std::size_t>(starters_at(recruit.position));
+    const std::size_t below = slot > starters ? slot - starters : 0;
+    return below < table.size() ? table[below] : 0;
+}
+
+// The fit's chain continued from the recruit's own key with the program.
+std::uint64_t fit_key(std::uint64_t seed, std::int64_t recruit_id) {
+    return seed_hash({seed, kSaltAffinity, key_input(recruit_id)});
+}
+
+InterestParts parts_with(std::uint64_t recruit_key, const InterestRecruit& recruit,
+                         const InterestProgram& program, std::int32_t location) {
     InterestParts parts;
-    parts.prestige = round_i32(static_cast<double>(program.prestige) *
-                               (static_cast<double>(recruit.stars) * 0.1 + 0.25));
-
-    const double miles =
-        recruit_miles(recruit.home_lat, recruit.home_lon, program.lat, program.lon);
-    const double bonus = recruit.home_state == program.state ? kHomeStateBonus : 0.0;
-    parts.location = round_i32(kLocationPull * std::exp(miles / -kLocationFadeMiles) + bonus);
-
-    const auto slot =
-        static_cast<double>(depth_slot(program.roster_overalls, recruit.position, recruit.ovr));
-    const double below = std::max(0.0, slot - starters_at(recruit.position));
-    parts.playing_time = round_i32(kStarterPlayingTime / std::pow(2.0, below));
-
-    parts.fit = static_cast<std::int32_t>(
-        seed_hash({seed, kSaltAffinity, key_input(recruit.id), key_input(program.id)}) %
-        kFitSpread);
+    parts.prestige = prestige_part(program.prestige, recruit.stars);
+    parts.location = location;
+    parts.playing_time = playing_time_part(recruit, program);
+    parts.fit =
+        static_cast<std::int32_t>(seed_hash_step(recruit_key, key_input(program.id)) % kFitSpread);
     parts.facilities = static_cast<std::int32_t>(kClubhousePerLevel *
                                                  std::min(program.clubhouse, kClubhouseLevelCap));
     return parts;
+}
+
+}  // namespace
+
+InterestParts interest_parts_at(std::uint64_t seed, const InterestRecruit& recruit,
+                                const InterestProgram& program, std::int32_t location) {
+    return parts_with(fit_key(seed, recruit.id), recruit, program, location);
+}
+
+void interest_row(std::uint64_t seed, const InterestRecruit& recruit,
+                  std::span<const InterestProgram> programs,
+                  std::span<const std::int32_t> locations, std::span<std::int32_t> totals) {
+    TP_CHECK(locations.size() == programs.size() && totals.size() == programs.size(),
+             "an interest row of {} programs with {} locations and {} totals", programs.size(),
+             locations.size(), totals.size());
+    const std::uint64_t key = fit_key(seed, recruit.id);
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        totals[p] = parts_with(key, recruit, programs[p], locations[p]).total();
 }
 
 double star_value(const AiWeights& weights, std::uint8_t stars) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,8 @@ struct InterestRecruit {
     std::int32_t ovr = 0;  // whole points at his position
     std::uint8_t stars = 0;
     Position position = Position::C;
+    // cos(home_lat in radians), when the caller has it; else it is computed.
+    double cos_lat = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Overalls per position of the rostered players of earlier classes, best first.
@@ -37,7 +40,12 @@ struct InterestProgram {
     double lon = 0.0;
     const RosterOveralls* roster_overalls = nullptr;  // none: an empty roster
     std::uint8_t clubhouse = 0;                       // level as recruits see it
+    // cos(lat in radians), when the caller has it; else it is computed.
+    double cos_lat = std::numeric_limits<double>::quiet_NaN();
 };
+
+// cos of a latitude in degrees, as the distance part computes it.
+double cos_latitude(double lat);
 
 struct InterestParts {
     std::int32_t prestige = 0;
@@ -52,6 +60,18 @@ struct InterestParts {
 
 InterestParts interest_parts(std::uint64_t seed, const InterestRecruit& recruit,
                              const InterestProgram& program);
+
+// The distance part depends on where the recruit lives alone, so recruits
+// from one hometown share it; the other parts around a known one.
+std::int32_t location_part(const InterestRecruit& recruit, const InterestProgram& program);
+InterestParts interest_parts_at(std::uint64_t seed, const InterestRecruit& recruit,
+                                const InterestProgram& program, std::int32_t location);
+
+// One recruit's baseline in every program (the sum of its parts), with the
+// location parts already known, doing his own share of the work once.
+void interest_row(std::uint64_t seed, const InterestRecruit& recruit,
+                  std::span<const InterestProgram> programs,
+                  std::span<const std::int32_t> locations, std::span<std::int32_t> totals);
 
 // Great-circle miles between a recruit's home and a campus.
 double recruit_miles(double home_lat, double home_lon, double campus_lat, double campus_lon);

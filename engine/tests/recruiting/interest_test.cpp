@@ -87,6 +87,8 @@ TEST(InterestParts, playing_time_by_depth_chart_slot) {
         {"first below the rotation", Position::SP, {70, 65, 60, 55}, 50, 13},
         {"fifth reliever", Position::RP, {70, 65, 60, 55}, 50, 25},
         {"sixth reliever", Position::RP, {70, 65, 60, 55, 51}, 50, 13},
+        {"third below the starter", Position::Left, {80, 79, 78}, 50, 3},
+        {"fourth below the starter", Position::Left, {80, 79, 78, 77}, 50, 2},
         {"fifth below the starter", Position::Left, {80, 79, 78, 77, 76}, 50, 1},
         {"sixth below the starter", Position::Left, {80, 79, 78, 77, 76, 75}, 50, 0},
     };
@@ -132,6 +134,39 @@ TEST(InterestParts, prestige_share_grows_with_stars) {
         InterestRecruit r = shortstop();
         r.stars = stars;
         EXPECT_EQ(interest_parts(kSeed, r, program).prestige, expected[stars - 1]) << int{stars};
+    }
+}
+
+TEST(InterestParts, a_whole_row_matches_the_parts_one_by_one) {
+    RosterOveralls roster;
+    roster[index_of(Position::Short)] = {70, 60, 50, 45};
+    std::vector<InterestProgram> programs;
+    const std::int64_t prestiges[] = {0, 37, 99, 100, 250, -3};
+    for (std::size_t i = 0; i < std::size(prestiges); ++i) {
+        InterestProgram p = campus(roster);
+        p.id = static_cast<std::int64_t>(10 + i);
+        p.prestige = prestiges[i];
+        p.lat = 25.0 + 4.0 * static_cast<double>(i);
+        p.lon = -120.0 + 9.0 * static_cast<double>(i);
+        p.clubhouse = static_cast<std::uint8_t>(i);
+        programs.push_back(p);
+    }
+    for (std::uint8_t stars :
+         {std::uint8_t{0}, std::uint8_t{3}, std::uint8_t{5}, std::uint8_t{9}}) {
+        InterestRecruit r = shortstop();
+        r.stars = stars;
+        std::vector<std::int32_t> locations;
+        for (const InterestProgram& p : programs)
+            locations.push_back(location_part(r, p));
+        std::vector<std::int32_t> row(programs.size());
+        interest_row(kSeed, r, programs, locations, row);
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const InterestParts one = interest_parts(kSeed, r, programs[i]);
+            EXPECT_EQ(row[i], one.total()) << i;
+            EXPECT_EQ(one.prestige, static_cast<std::int32_t>(std::round(
+                                        static_cast<double>(prestiges[i]) * (stars * 0.1 + 0.25))))
+                << prestiges[i] << " " << int{stars};
+        }
     }
 }
 
