@@ -6,8 +6,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 
 #include "budget/facilities.hpp"
@@ -153,11 +155,15 @@ Result<std::vector<ClassRecruit>> load_class_recruits(Db& db, std::int64_t year)
 }
 
 InterestRecruit interest_view(const ClassRecruit& r) {
-    return {r.id, r.home_state, r.home_lat, r.home_lon, r.ovr, r.stars, r.position};
+    return {r.id,  r.home_state, r.home_lat, r.home_lon,
+            r.ovr, r.stars,      r.position, cos_latitude(r.home_lat)};
 }
 
 InterestProgram interest_view(const RecruitingProgram& p) {
-    return {p.id, p.state, p.prestige, p.lat, p.lon, &p.roster_overalls, p.clubhouse};
+    return {p.id,        p.state,
+            p.prestige,  p.lat,
+            p.lon,       &p.roster_overalls,
+            p.clubhouse, cos_latitude(p.lat)};
 }
 
 std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecruit> recruits,
@@ -168,19 +174,32 @@ std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecru
     for (const RecruitingProgram& p : programs)
         views.push_back(interest_view(p));
 
+    // Recruits of one hometown share the distance part: work it out once.
+    using Home = std::tuple<std::uint64_t, std::uint64_t, std::string_view>;
+    std::map<Home, std::vector<std::int32_t>> locations;
+
     std::vector<std::vector<std::int32_t>> table;
     table.reserve(recruits.size());
     for (const ClassRecruit& r : recruits) {
         const InterestRecruit recruit = interest_view(r);
-        std::vector<std::int32_t>& row = table.emplace_back();
-        row.reserve(views.size());
-        for (const InterestProgram& program : views) {
-            std::int64_t value = interest_parts(seed, recruit, program).total();
-            if (const auto g = gains.find({r.id, program.id}); g != gains.end()) value += g->second;
+        auto [home, fresh] =
+            locations.try_emplace(Home{std::bit_cast<std::uint64_t>(r.home_lat),
+                                       std::bit_cast<std::uint64_t>(r.home_lon), r.home_state});
+        if (fresh) {
+            home->second.reserve(views.size());
+            for (const InterestProgram& program : views)
+                home->second.push_back(location_part(recruit, program));
+        }
+        std::vector<std::int32_t>& row = table.emplace_back(views.size());
+        interest_row(seed, recruit, views, home->second, row);
+        if (gains.empty()) continue;
+        for (std::size_t p = 0; p < views.size(); ++p) {
+            const auto g = gains.find({r.id, views[p].id});
+            if (g == gains.end()) continue;
             // A gain near the limit of its column never wraps round.
-            row.push_back(static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                         std::numeric_limits<std::int32_t>::max())));
+            row[p] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                std::int64_t{row[p]} + g->second, std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::max()));
         }
     }
     return table;
