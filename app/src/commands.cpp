@@ -11,6 +11,7 @@
 #include "lineup/card_json.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
+#include "recruiting/signing.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -147,6 +148,9 @@ CommandTable game_commands() {
     t.save<>("training", keys(), Logging::Faults, training_command);
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
+
+    // Recruiting
+    t.save<>("finish_signing", keys(), Logging::Faults, finish_signing_command);
 
     return t;
 }

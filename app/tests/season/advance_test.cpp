@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "recruiting/signing.hpp"
 #include "results/play_days.hpp"
 #include "saves/game_state.hpp"
 #include "support/season_fixture.hpp"
@@ -176,9 +177,13 @@ TEST_F(Advance, nine_moves_bring_the_save_to_the_next_preseason_with_its_schedul
         EXPECT_EQ(state->phase, phase);
         EXPECT_EQ(state->year, phase == Phase::Preseason ? kYear + 1 : kYear);
         if (phase == Phase::Recruiting) {
-            // The class opens at week 1; signing is done here by hand.
+            // The class opens at week 1; past the pitching weeks the staff signs.
             EXPECT_EQ(state->recruiting_week, 1);
-            exec(db_, "UPDATE game SET recruiting_week = 6 WHERE id = 1");
+            exec(db_, "UPDATE game SET recruiting_week = 5 WHERE id = 1");
+            Transaction tx = *Transaction::begin(db_);
+            auto signed_ = run_signing_wave(db_, std::nullopt, true);
+            ASSERT_TRUE(signed_) << error_text(signed_);
+            ASSERT_TRUE(tx.commit());
         }
         // Entering development closes recruiting.
         if (phase == Phase::Development || phase == Phase::Preseason) {
