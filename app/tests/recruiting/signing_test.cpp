@@ -290,6 +290,46 @@ TEST(CloseRecruitingClass, marks_the_rest_and_fills_short_rosters) {
                             "'rostered' AND hs_class < 2027"));
 }
 
+TEST(CommittedSinceWave, lists_read_in_the_filters_order) {
+    Db db = signing_save();
+    auto r = signing_call(db, std::nullopt, true);
+    ASSERT_TRUE(r) << error_text(r);
+    exec_ok(db,
+            "UPDATE players SET position = 'QB' WHERE id = (SELECT recruit_id FROM "
+            "commitments WHERE program_id = 4 ORDER BY recruit_id LIMIT 1)");
+    exec_ok(db, "UPDATE programs SET primary_color = NULL WHERE id = 4");
+
+    auto mine =
+        committed_since_wave(db, kYear, 0, "AND c.program_id = ?3 ORDER BY p.national_rank", kUser);
+    ASSERT_TRUE(mine) << error_text(mine);
+    ASSERT_EQ(static_cast<std::int64_t>(mine->size()),
+              count_of(db, "SELECT COUNT(*) FROM commitments WHERE program_id = 4"));
+    ASSERT_FALSE(mine->empty());
+    int unknown = 0;
+    for (std::size_t i = 0; i < mine->size(); ++i) {
+        const CommittedRecruit& c = (*mine)[i];
+        if (i > 0) {
+            EXPECT_LT((*mine)[i - 1].national_rank, c.national_rank);
+        }
+        EXPECT_EQ(c.colors.primary, "#5a5f66");
+        EXPECT_FALSE(c.passed);
+        EXPECT_GE(c.wave, 1);
+        unknown += c.position == Position::DH &&
+                   count_of(db, fmt::format("SELECT position = 'QB' FROM players WHERE id = {}",
+                                            c.recruit_id)) == 1;
+    }
+    EXPECT_EQ(unknown, 1);
+
+    auto best = committed_since_wave(db, kYear, 0, "ORDER BY p.national_rank LIMIT ?3", 8);
+    ASSERT_TRUE(best) << error_text(best);
+    EXPECT_EQ(best->size(), 8u);
+    // Commitments of the waves up to the one given are left out.
+    auto later = committed_since_wave(db, kYear, 1, "ORDER BY p.national_rank LIMIT ?3", 100000);
+    ASSERT_TRUE(later) << error_text(later);
+    EXPECT_EQ(static_cast<std::int64_t>(later->size()),
+              count_of(db, "SELECT COUNT(*) FROM commitments WHERE wave > 1"));
+}
+
 TEST(FinishSigning, an_unknown_position_fails_the_close_and_keeps_nothing) {
     OpenSave save{"signing", signing_save()};
     // A walk-on of this year at no position: only the close reads him.
