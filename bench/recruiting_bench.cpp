@@ -14,10 +14,10 @@
 
 #include "recruiting/signing.hpp"
 #include "recruiting/world.hpp"
-#include "saves/save_db.hpp"
-#include "season/advance.hpp"
-#include "universes/universe_json.hpp"
+#include "store/save_db.hpp"
+#include "store/universe_json.hpp"
 #include "world/world.hpp"
+#include "year/advance.hpp"
 
 namespace {
 
@@ -131,7 +131,7 @@ void BM_signing_day(benchmark::State& state) {
         state.PauseTiming();
         tp::OpenSave save{"bench", copy_of(league_in_signing_week())};
         state.ResumeTiming();
-        auto r = tp::finish_signing_command(save);
+        auto r = tp::finish_signing(save.conn);
         if (!r) {
             state.SkipWithError(r.error().text().c_str());
             break;
@@ -155,7 +155,7 @@ BENCHMARK(BM_signing_day)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_rebuild_at_the_last_wave(benchmark::State& state) {
     tp::OpenSave save{"bench", copy_of(league_in_signing_week())};
-    if (auto r = tp::finish_signing_command(save); !r) {
+    if (auto r = tp::finish_signing(save.conn); !r) {
         state.SkipWithError(r.error().text().c_str());
         return;
     }

@@ -5,7 +5,7 @@
 namespace tp {
 
 Result<std::map<std::int64_t, std::vector<FacilityState>>> load_facilities_by_program(
-    Db& db, std::int64_t year) {
+    Sql& db, std::int64_t year) {
     std::map<std::int64_t, std::vector<FacilityState>> by_program;
     Stmt s = TP_TRY(db.prepare(
         "SELECT program_id, kind, level, opened_year FROM facilities ORDER BY program_id, kind"));

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "finance/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 #include "lib/db.hpp"
 
 namespace tp {
@@ -13,6 +13,6 @@ namespace tp {
 // Program id to its facilities in the order of their words; a program
 // without rows has no entry and a word that is no kind is skipped.
 Result<std::map<std::int64_t, std::vector<FacilityState>>> load_facilities_by_program(
-    Db& db, std::int64_t year);
+    Sql& db, std::int64_t year);
 
 }  // namespace tp

@@ -7,12 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "../../../engine/src/recruiting/class_ranks.hpp"  // until the engine prefix
-#include "ratings.hpp"
-#include "recruiting/calendar.hpp"
-#include "recruiting/fog.hpp"
+#include "engine/ratings.hpp"
+#include "engine/recruiting/calendar.hpp"
+#include "engine/recruiting/class_ranks.hpp"
+#include "engine/recruiting/fog.hpp"
+#include "engine/rng.hpp"
+#include "engine/world/generation.hpp"
 #include "recruiting/world.hpp"
-#include "rng.hpp"
 #include "world/people.hpp"
 
 namespace tp {
@@ -59,7 +60,7 @@ std::uint8_t stars_for_place(std::size_t place, std::size_t n) {
     return 1;
 }
 
-Result<void> open_recruiting_class(Db& db, std::uint64_t seed, std::int64_t class_year) {
+Result<void> open_recruiting_class(Tx& db, std::uint64_t seed, std::int64_t class_year) {
     // 1. The league's open roster spots size the class.
     const auto open = TP_TRY(db.one<std::optional<std::int64_t>>(
         "SELECT SUM(MAX(0, p.roster_limit - (SELECT COUNT(*) FROM players x WHERE x.program_id = "
@@ -103,7 +104,7 @@ Result<void> open_recruiting_class(Db& db, std::uint64_t seed, std::int64_t clas
                       kFirstPitchingWeek);
 }
 
-Result<void> store_recruit_ranks(Db& db, std::uint64_t seed, std::int64_t class_year) {
+Result<void> store_recruit_ranks(Tx& db, std::uint64_t seed, std::int64_t class_year) {
     const auto recruits = TP_TRY(load_class_recruits(db, class_year));
     const RecruitRanks ranks = rank_recruits(seed, recruits);
     for (std::size_t i = 0; i < recruits.size(); ++i)

@@ -10,10 +10,10 @@
 
 namespace tp {
 
-Result<void> open_recruiting_class(Db& db, std::uint64_t seed, std::int64_t class_year);
+Result<void> open_recruiting_class(Tx& db, std::uint64_t seed, std::int64_t class_year);
 
 // Freezes the national and position ranks of the class of `class_year`.
-Result<void> store_recruit_ranks(Db& db, std::uint64_t seed, std::int64_t class_year);
+Result<void> store_recruit_ranks(Tx& db, std::uint64_t seed, std::int64_t class_year);
 
 // Stars by place in the class order (0 first) for a class of n.
 std::uint8_t stars_for_place(std::size_t place, std::size_t n);

@@ -11,12 +11,11 @@
 #include <numeric>
 #include <tuple>
 
-#include "check.hpp"
-#include "recruiting/calendar.hpp"
-#include "recruiting/interest.hpp"
-#include "rng.hpp"
-#include "saves/game_state.hpp"
-#include "world/generation.hpp"
+#include "engine/check.hpp"
+#include "engine/recruiting/calendar.hpp"
+#include "engine/recruiting/interest.hpp"
+#include "engine/rng.hpp"
+#include "engine/world/generation.hpp"
 #include "world/people.hpp"
 
 namespace tp {
@@ -59,7 +58,7 @@ constexpr double kFullGroupFiveStar = 0.5;
 constexpr double kFullPositionFactor = 0.35;
 
 // Fill-ins are weaker than recruits: they are whoever walks on.
-Result<void> fill_short_rosters(Db& db, const GameRow& game) {
+Result<void> fill_short_rosters(Tx& db, const GameRow& game) {
     const WorldData world = load_world_data();
     using ProgramRow = std::tuple<std::int64_t, std::int64_t, double, double, std::int64_t>;
     const auto programs = TP_TRY(db.all<ProgramRow>(
@@ -131,7 +130,7 @@ std::uint32_t opening_spots(const RecruitingProgram& program) {
         std::clamp<std::int64_t>(open, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Db& db,
+Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Sql& db,
                                                     std::optional<std::int64_t> passed_by,
                                                     std::optional<std::int64_t> up_to) {
     // 1-3. Every recruit at the head of his list, every program with its room.
@@ -185,7 +184,7 @@ Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world
 
 // ---- Lists and lines ---------------------------------------------------------
 
-Result<std::vector<CommittedRecruit>> committed_since_wave(Db& db, std::int64_t year,
+Result<std::vector<CommittedRecruit>> committed_since_wave(Sql& db, std::int64_t year,
                                                            std::int64_t wave,
                                                            std::string_view filter,
                                                            std::int64_t extra) {
@@ -329,7 +328,7 @@ std::vector<std::int64_t> plan_signings(const RecruitingWorld& world,
     return chosen;
 }
 
-Result<void> run_signing_wave(Db& db, std::optional<std::vector<std::int64_t>> picks, bool finish) {
+Result<void> run_signing_wave(Tx& db, std::optional<std::vector<std::int64_t>> picks, bool finish) {
     // 1. Only in the signing week of recruiting.
     const GameRow game = TP_TRY(load_game_row(db));
     const std::int32_t week = TP_TRY(load_recruiting_week(db));
@@ -396,7 +395,7 @@ Result<void> run_signing_wave(Db& db, std::optional<std::vector<std::int64_t>> p
     return close_recruiting_class(db, game);
 }
 
-Result<void> close_recruiting_class(Db& db, const GameRow& game) {
+Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
     TP_TRY(db.execute(
         "UPDATE players SET status = 'unsigned' WHERE status = 'recruit' AND hs_class = ?1",
         game.year));
@@ -404,13 +403,10 @@ Result<void> close_recruiting_class(Db& db, const GameRow& game) {
     return db.execute("UPDATE game SET recruiting_week = ?1 WHERE id = 1", kRecruitingDoneWeek);
 }
 
-Result<json::Value> finish_signing_command(OpenSave& save) {
-    {
-        Transaction tx = TP_TRY(Transaction::begin(save.conn));
-        TP_TRY(run_signing_wave(save.conn, std::nullopt, true));
-        TP_TRY(tx.commit());
-    }
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+Result<void> finish_signing(Db& db) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(run_signing_wave(tx.writes(), std::nullopt, true));
+    return tx.commit();
 }
 
 }  // namespace tp

@@ -15,10 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/recruiting/commitments.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "lib/session.hpp"
-#include "recruiting/commitments.hpp"
 #include "recruiting/world.hpp"
 
 namespace tp {
@@ -42,7 +41,7 @@ struct RebuiltCommitments {
 
 // Replays the year's stored waves 1..up_to (the game row's signing wave
 // when none is given). A wave with no stored row replays as nobody signing.
-Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Db& db,
+Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Sql& db,
                                                     std::optional<std::int64_t> passed_by,
                                                     std::optional<std::int64_t> up_to);
 
@@ -62,7 +61,7 @@ struct CommittedRecruit {
 
 // The recruits committed in `year` after `wave`, narrowed and ordered by
 // `filter`, which may use ?3 bound to `extra`.
-Result<std::vector<CommittedRecruit>> committed_since_wave(Db& db, std::int64_t year,
+Result<std::vector<CommittedRecruit>> committed_since_wave(Sql& db, std::int64_t year,
                                                            std::int64_t wave,
                                                            std::string_view filter,
                                                            std::int64_t extra);
@@ -113,13 +112,13 @@ std::vector<std::int64_t> plan_signings(const RecruitingWorld& world,
 // Runs waves until the user's program must choose or the class closes. The
 // picks are the user's signings for the first wave this call resolves; with
 // `finish` the staff chooses for the user and the waves run to the close.
-Result<void> run_signing_wave(Db& db, std::optional<std::vector<std::int64_t>> picks, bool finish);
+Result<void> run_signing_wave(Tx& db, std::optional<std::vector<std::int64_t>> picks, bool finish);
 
 // Unsigned marks for the rest of the class, walk-ons for short rosters,
 // and recruiting's last week.
-Result<void> close_recruiting_class(Db& db, const GameRow& game);
+Result<void> close_recruiting_class(Tx& db, const GameRow& game);
 
-// The command: the staff signs the rest and the class closes.
-Result<json::Value> finish_signing_command(OpenSave& save);
+// The staff signs the rest and the class closes, all in one transaction.
+Result<void> finish_signing(Db& db);
 
 }  // namespace tp

@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "budget/facilities.hpp"
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 
@@ -37,7 +37,7 @@ Result<std::size_t> index_of_program(const ProgramIndex& index, std::int64_t pro
 }
 
 // The clubhouse as recruits see it: its level worn down by age.
-Result<void> load_clubhouses(Db& db, std::int64_t year, const ProgramIndex& index,
+Result<void> load_clubhouses(Sql& db, std::int64_t year, const ProgramIndex& index,
                              std::vector<RecruitingProgram>& programs) {
     const auto facilities = TP_TRY(load_facilities_by_program(db, year));
     for (const auto& [program_id, list] : facilities) {
@@ -52,7 +52,7 @@ Result<void> load_clubhouses(Db& db, std::int64_t year, const ProgramIndex& inde
     return {};
 }
 
-Result<void> load_roster_overalls(Db& db, std::int64_t year, const ProgramIndex& index,
+Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex& index,
                                   std::vector<RecruitingProgram>& programs) {
     Stmt s = TP_TRY(db.prepare(fmt::format(
         "SELECT program_id, position, {} FROM players WHERE status = 'rostered' AND hs_class < ?1",
@@ -72,7 +72,7 @@ Result<void> load_roster_overalls(Db& db, std::int64_t year, const ProgramIndex&
     return {};
 }
 
-Result<void> load_coaches(Db& db, const ProgramIndex& index,
+Result<void> load_coaches(Sql& db, const ProgramIndex& index,
                           std::vector<RecruitingProgram>& programs) {
     Stmt s = TP_TRY(
         db.prepare("SELECT id, program_id, recruiting FROM coaches WHERE program_id IS NOT NULL "
@@ -88,7 +88,7 @@ Result<void> load_coaches(Db& db, const ProgramIndex& index,
     return {};
 }
 
-Result<PitchGains> load_gains(Db& db, std::int64_t year) {
+Result<PitchGains> load_gains(Sql& db, std::int64_t year) {
     PitchGains gains;
     Stmt s = TP_TRY(
         db.prepare("SELECT recruit_id, program_id, SUM(gain) FROM recruit_pitches WHERE year = ?1 "
@@ -126,7 +126,7 @@ Result<RecruitingProgram> read_recruiting_program(const Stmt& row) {
     return p;
 }
 
-Result<std::vector<ClassRecruit>> load_class_recruits(Db& db, std::int64_t year) {
+Result<std::vector<ClassRecruit>> load_class_recruits(Sql& db, std::int64_t year) {
     Stmt s = TP_TRY(db.prepare(fmt::format(
         "SELECT id, first_name, last_name, position, hometown, home_state, home_lat, home_lon, "
         "stars, potential, CASE WHEN status = 'rostered' THEN program_id END, {} "
@@ -212,7 +212,7 @@ std::optional<std::size_t> program_index(const RecruitingWorld& world, std::int6
     return static_cast<std::size_t>(it - world.programs.begin());
 }
 
-Result<RecruitingWorld> load_recruiting_world(Db& db) {
+Result<RecruitingWorld> load_recruiting_world(Sql& db) {
     RecruitingWorld world;
     // 1. The class year is the game's year.
     world.game = TP_TRY(load_game_row(db));

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/recruiting/class_recruit.hpp"
+#include "engine/recruiting/interest.hpp"
 #include "lib/db.hpp"
-#include "recruiting/class_recruit.hpp"
-#include "recruiting/interest.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 #include "world/directory.hpp"
 
 namespace tp {
@@ -54,10 +54,10 @@ struct RecruitingWorld {
     PitchGains gains;
 };
 
-Result<RecruitingWorld> load_recruiting_world(Db& db);
+Result<RecruitingWorld> load_recruiting_world(Sql& db);
 
 // The class of `year`: every player of that high-school class with stars.
-Result<std::vector<ClassRecruit>> load_class_recruits(Db& db, std::int64_t year);
+Result<std::vector<ClassRecruit>> load_class_recruits(Sql& db, std::int64_t year);
 
 // One row of "SELECT id, school, prestige, lat, lon, state, roster_limit,
 // primary_color, secondary_color FROM programs", with no depth or staff yet.

@@ -8,11 +8,12 @@
 #include <cmath>
 #include <map>
 
-#include "../../../engine/src/recruiting/class_ranks.hpp"  // until the engine prefix
+#include "engine/recruiting/class_ranks.hpp"
 #include "recruiting/world.hpp"
-#include "saves/repairs.hpp"
-#include "season/advance.hpp"
+#include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
+#include "year/advance.hpp"
+#include "year/repairs.hpp"
 
 namespace tp {
 namespace {
@@ -46,7 +47,7 @@ std::int64_t class_size(Db& db) {
 }
 
 void open_ok(Db& db, std::uint64_t seed = kSeed) {
-    auto r = open_recruiting_class(db, seed, kYear);
+    auto r = test::in_transaction(db, open_recruiting_class, seed, kYear);
     ASSERT_TRUE(r) << error_text(r);
 }
 

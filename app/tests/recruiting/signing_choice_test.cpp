@@ -7,9 +7,10 @@
 #include <set>
 #include <string>
 
-#include "recruiting/calendar.hpp"
+#include "engine/recruiting/calendar.hpp"
+#include "engine/rng.hpp"
+#include "engine/world/generation.hpp"
 #include "recruiting/signing.hpp"
-#include "rng.hpp"
 
 namespace tp {
 namespace {

@@ -9,8 +9,10 @@
 #include <set>
 
 #include "recruiting/class_opening.hpp"
+#include "support/in_transaction.hpp"
 #include "support/player_fixture.hpp"
 #include "support/season_fixture.hpp"
+#include "year/advance.hpp"
 
 namespace tp {
 namespace {
@@ -30,7 +32,7 @@ Db signing_save(std::optional<std::int64_t> user = kUser) {
     exec_ok(db,
             "UPDATE players SET status = 'departed' WHERE status = 'rostered' AND hs_class <= "
             "2023");
-    auto opened = open_recruiting_class(db, kSeed, kYear);
+    auto opened = test::in_transaction(db, open_recruiting_class, kSeed, kYear);
     EXPECT_TRUE(opened) << error_text(opened);
     exec_ok(db, "UPDATE game SET phase = 'recruiting', recruiting_week = 5 WHERE id = 1");
     test::set_user_program(db, user);
@@ -60,7 +62,7 @@ std::vector<std::int64_t> led_by(Db& db, std::int64_t program) {
 
 Result<void> signing_call(Db& db, std::optional<std::vector<std::int64_t>> picks, bool finish) {
     Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(run_signing_wave(db, std::move(picks), finish));
+    TP_TRY(run_signing_wave(tx.writes(), std::move(picks), finish));
     return tx.commit();
 }
 
@@ -257,11 +259,8 @@ TEST(CloseRecruitingClass, marks_the_rest_and_fills_short_rosters) {
     auto game = load_game_row(db);
     ASSERT_TRUE(game);
     for (Db* d : {&db, &twin}) {
-        auto tx = Transaction::begin(*d);
-        ASSERT_TRUE(tx);
-        auto r = close_recruiting_class(*d, *game);
+        auto r = test::in_transaction(*d, close_recruiting_class, *game);
         ASSERT_TRUE(r) << error_text(r);
-        ASSERT_TRUE(tx->commit());
     }
     EXPECT_EQ(test::dump_tables(db), test::dump_tables(twin));
     EXPECT_EQ(count_of(db, "SELECT recruiting_week FROM game"), 6);

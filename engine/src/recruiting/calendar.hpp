@@ -1,13 +1,8 @@
-// The recruiting calendar of a year and the shape of a roster. Both are
-// shared: the calendar lives in the game row, the roster shape draws a new
-// class's positions, sets world generation's needs and counts the signing
-// targets per position.
+// The recruiting calendar of a year, kept in the game row: four pitching
+// weeks, signing, and the closed class.
 #pragma once
 
-#include <array>
 #include <cstdint>
-
-#include "types.hpp"
 
 namespace tp {
 
@@ -24,8 +19,5 @@ inline constexpr std::int32_t kFirstPitchingWeek = 1;
 inline constexpr std::int32_t kLastPitchingWeek = 4;
 inline constexpr std::int32_t kSigningWeek = 5;
 inline constexpr std::int32_t kRecruitingDoneWeek = 6;
-
-// The roster a program aims for, by position (34 in all).
-inline constexpr std::array<int, kPositionCount> kRosterTargets = {3, 2, 2, 2, 2, 2, 2, 2, 1, 7, 9};
 
 }  // namespace tp

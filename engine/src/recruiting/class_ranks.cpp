@@ -1,4 +1,4 @@
-#include "recruiting/class_ranks.hpp"
+#include "engine/recruiting/class_ranks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <compare>
 #include <numeric>
 
-#include "recruiting/fog.hpp"
-#include "rounding.hpp"
+#include "engine/recruiting/fog.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 
@@ -101,7 +101,7 @@ std::vector<ClassRankingRow> build_class_rankings(
             r.best_id = recruits[*best].id;
             row.unrounded = points;
         }
-        r.points = round_i32(row.unrounded);
+        r.points = round_saturating_i32(row.unrounded);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recruiting/class_recruit.hpp"
+#include "engine/recruiting/class_recruit.hpp"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "recruiting/commitments.hpp"
+#include "engine/recruiting/commitments.hpp"
 
 #include <fmt/format.h>
 

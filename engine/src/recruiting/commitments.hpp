@@ -34,7 +34,7 @@ struct RecruitRace {
 };
 
 struct CommitmentState {
-    std::vector<Signing> commitments;             // in signing order
+    std::vector<Signing> commitments;                // in signing order
     std::vector<std::int64_t> dropped;               // in the order they were dropped
     std::map<std::int64_t, RecruitRace> recruits;    // the undecided, by id
     std::map<std::int64_t, std::uint32_t> programs;  // open spots, by id

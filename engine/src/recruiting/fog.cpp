@@ -1,10 +1,10 @@
-#include "recruiting/fog.hpp"
+#include "engine/recruiting/fog.hpp"
 
 #include <algorithm>
 #include <compare>
 #include <numeric>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

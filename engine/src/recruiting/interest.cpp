@@ -1,4 +1,4 @@
-#include "recruiting/interest.hpp"
+#include "engine/recruiting/interest.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <compare>
 #include <functional>
 
-#include "check.hpp"
-#include "rng.hpp"
-#include "rounding.hpp"
+#include "engine/check.hpp"
+#include "engine/rng.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 
@@ -95,7 +95,7 @@ std::int32_t location_part(const InterestRecruit& recruit, const InterestProgram
     const double bonus = recruit.home_state == program.state ? kHomeStateBonus : 0.0;
     // Far away the pull is well under half a point and rounds away.
     if (miles > kNoPullMiles) return static_cast<std::int32_t>(bonus);
-    return round_i32(kLocationPull * std::exp(miles / -kLocationFadeMiles) + bonus);
+    return round_saturating_i32(kLocationPull * std::exp(miles / -kLocationFadeMiles) + bonus);
 }
 
 InterestParts interest_parts(std::uint64_t seed, const InterestRecruit& recruit,
@@ -110,7 +110,7 @@ std::int32_t prestige_part(std::int64_t prestige, std::uint8_t stars) {
     constexpr std::size_t kPrestiges = 100;
     constexpr std::size_t kStarLevels = 6;
     auto share = [](std::int64_t p, std::uint8_t s) {
-        return round_i32(static_cast<double>(p) * (static_cast<double>(s) * 0.1 + 0.25));
+        return round_saturating_i32(static_cast<double>(p) * (static_cast<double>(s) * 0.1 + 0.25));
     };
     static const auto table = [&] {
         std::array<std::array<std::int32_t, kStarLevels>, kPrestiges> t{};
@@ -129,7 +129,7 @@ std::int32_t playing_time_part(const InterestRecruit& recruit, const InterestPro
     static const auto table = [] {
         std::array<std::int32_t, 8> t{};
         for (std::size_t k = 0; k < t.size(); ++k)
-            t[k] = round_i32(std::ldexp(kStarterPlayingTime, -static_cast<int>(k)));
+            t[k] = round_saturating_i32(std::ldexp(kStarterPlayingTime, -static_cast<int>(k)));
         return t;
     }();
     const std::size_t slot = depth_slot(program.roster_overalls, recruit.position, recruit.ovr);

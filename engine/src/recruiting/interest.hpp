@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

@@ -12,10 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "recruiting/calendar.hpp"
-#include "rng.hpp"
-#include "types.hpp"
-#include "world/world_data.hpp"
+#include "engine/rng.hpp"
+#include "engine/types.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 
@@ -49,6 +48,11 @@ struct NewCoach {
     std::uint8_t development = 0;
     CoachRole role = CoachRole::Assistant;
 };
+
+// The shape of a roster: the players a program aims for at each position
+// (34 in all). A new class draws its positions by these weights and signing
+// day counts its needs against them.
+inline constexpr std::array<int, kPositionCount> kRosterTargets = {3, 2, 2, 2, 2, 2, 2, 2, 1, 7, 9};
 
 // Chance that a player of the position throws left.
 inline constexpr std::array<double, kPositionCount> kLeftShare = {0.0,  0.25, 0.0,  0.0, 0.0, 0.25,

@@ -1,11 +1,11 @@
 // The recruits' national and position ranks and the programs' class table.
-#include "recruiting/class_ranks.hpp"
+#include "engine/recruiting/class_ranks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "recruiting/fog.hpp"
+#include "engine/recruiting/fog.hpp"
 
 namespace tp {
 namespace {

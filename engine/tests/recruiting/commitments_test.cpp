@@ -1,6 +1,6 @@
 // Signing day's waves: the checks of a wave's choices, signing and passing,
 // full programs and recruits with nowhere left, and one program's standing.
-#include "recruiting/commitments.hpp"
+#include "engine/recruiting/commitments.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Scouting windows, the noisy estimate and the two class orders.
-#include "recruiting/fog.hpp"
+#include "engine/recruiting/fog.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 namespace {

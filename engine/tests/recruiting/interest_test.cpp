@@ -1,6 +1,6 @@
 // A recruit's baseline interest in a program, the win chance and the
 // computer staff's choice of targets and of the coach for each pitch.
-#include "recruiting/interest.hpp"
+#include "engine/recruiting/interest.hpp"
 
 #include <gtest/gtest.h>
 
