@@ -190,6 +190,8 @@ CommandTable game_commands() {
     t.save<std::int64_t>("swap_options", keys("gameId"), Logging::Faults, swap_options_command);
     t.save<std::int64_t, std::int64_t>("swap_opponent", keys("gameId", "programId"),
                                        Logging::Faults, swap_opponent_command);
+    // Recruiting
+    t.save<>("finish_signing", keys(), Logging::Faults, judged(finish_signing_command));
 
     return t;
 }

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/rounding.hpp"
-#include "engine/world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 namespace {

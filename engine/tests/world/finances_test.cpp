@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "engine/world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 namespace {
