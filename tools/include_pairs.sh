@@ -19,7 +19,7 @@ edges() {  # <source dir> <prefix>  ->  "from to" lines
         top=${inc%%/*}
         [ "$top" = "$inc" ] && top=.
         [ -d "$dir/$top" ] || [ "$top" = . ] || continue
-        [ "$top" != "$from" ] && echo "$from $top"
+        if [ "$top" != "$from" ]; then echo "$from $top"; fi
       done
   done < <(find "$dir" -name '*.[ch]pp')
 }
