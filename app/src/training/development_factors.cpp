@@ -5,21 +5,17 @@
 #include <string>
 
 #include "saves/game_row.hpp"
+#include "finance/books.hpp"
 #include "world/facilities.hpp"
 
 namespace tp {
 
 namespace {
 
-// Money reaches most of its effect around this much a year.
-constexpr double kMoneyScale = 300000.0;
-constexpr double kMoneyCurve = 0.68;
 // The base factor swings this far either way of 1.
 constexpr double kBaseSwing = 0.2;
-constexpr double kFacilityStep = 0.08;
-constexpr std::int64_t kNeutralFacilityLevel = 2;
 
-struct FacilityState {
+struct Building {
     std::int64_t level = 0;
     std::int64_t age = 0;
 };
@@ -27,18 +23,12 @@ struct FacilityState {
 }  // namespace
 
 std::int32_t development_money_rating(std::int64_t money) {
-    const double m = money < 1 ? 0.0 : static_cast<double>(money);
-    const double rating = 20.0 + 60.0 * (1.0 - std::exp(-std::pow(m / kMoneyScale, kMoneyCurve)));
-    return static_cast<std::int32_t>(std::round(rating));
+    return allocation_effects(money, 0).development_input;
 }
 
 double facility_factor(std::int64_t level, std::int64_t age) {
-    // Old buildings lose a level at 15 years and another at 25.
-    const std::int64_t penalty = age >= 25 ? 2 : age >= 15 ? 1 : 0;
-    const std::int64_t effective = std::max<std::int64_t>(level - penalty, 0);
-    return 1.0 + kFacilityStep *
-                     static_cast<double>(std::min<std::int64_t>(effective, kMaxFacilityLevel) -
-                                         kNeutralFacilityLevel);
+    const auto stored = static_cast<std::uint8_t>(std::clamp<std::int64_t>(level, 0, 255));
+    return facility_growth(effective_level(stored, age));
 }
 
 Result<DevelopmentFactors> development_factors(Db& db, std::int64_t program_id,
@@ -46,14 +36,14 @@ Result<DevelopmentFactors> development_factors(Db& db, std::int64_t program_id,
     const std::int64_t year = TP_TRY(current_year(db));
 
     // A facility without a row counts as level 0, new.
-    FacilityState indoor;
-    FacilityState center;
+    Building indoor;
+    Building center;
     Stmt s =
         TP_TRY(db.prepare("SELECT kind, level, opened_year FROM facilities WHERE program_id = ?1"));
     TP_TRY(s.bind(program_id));
     while (TP_TRY(s.step())) {
         const auto kind = parse_facility_kind(TP_TRY(s.get<std::string>(0)));
-        FacilityState* target = kind == FacilityKind::Indoor      ? &indoor
+        Building* target = kind == FacilityKind::Indoor      ? &indoor
                                 : kind == FacilityKind::DevCenter ? &center
                                                                   : nullptr;
         if (!target) continue;

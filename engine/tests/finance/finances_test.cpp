@@ -1,8 +1,8 @@
-#include "world/finances.hpp"
+#include "finance/finances.hpp"
 
 #include <gtest/gtest.h>
 
-#include "world/facilities.hpp"
+#include "finance/facilities.hpp"
 
 namespace tp {
 namespace {
