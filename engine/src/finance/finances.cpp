@@ -20,10 +20,10 @@ constexpr double kHeadCoachFactor = 2.5;
 
 }  // namespace
 
-std::optional<Persona> parse_persona(std::string_view text) {
-    for (int i = 0; i < kPersonaCount; ++i)
-        if (kPersonaTexts[i] == text) return static_cast<Persona>(i);
-    return std::nullopt;
+Persona parse_persona(std::string_view text) {
+    if (text == persona_text(Persona::Builder)) return Persona::Builder;
+    if (text == persona_text(Persona::WinNow)) return Persona::WinNow;
+    return Persona::Frugal;
 }
 
 SeededFacility seed_facility(std::int64_t prestige, std::int64_t year, Rng& rng) {
