@@ -121,6 +121,12 @@ std::string wish_text(const Wish& wish) {
     return std::visit(TextOf{}, wish);
 }
 
+std::string wish_text(const Wish& wish, const Naming& naming) {
+    if (std::holds_alternative<WishPostseason>(wish)) return "Make the " + naming.playoff;
+    if (std::holds_alternative<WishCws>(wish)) return "Reach " + naming.series_trip;
+    return wish_text(wish);
+}
+
 std::optional<Wish> parse_wish(std::string_view text) {
     if (const auto colon = text.find(':'); colon != std::string_view::npos) {
         const std::string_view head = text.substr(0, colon);

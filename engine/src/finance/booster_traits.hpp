@@ -19,6 +19,7 @@
 #include "rng.hpp"
 #include "stats/award_kind.hpp"
 #include "types.hpp"
+#include "universe/universe.hpp"
 
 namespace tp {
 
@@ -50,6 +51,9 @@ std::optional<Wish> parse_wish(std::string_view text);
 // "Build: Stadium", "Win the conference", "Make the NCAA tournament",
 // "Reach Omaha", "Win 38 games". Screens name the postseason by the save.
 std::string wish_text(const Wish& wish);
+// The same with the save's naming of the postseason ("Make the {playoff}")
+// and of the championship series trip ("Reach {series_trip}").
+std::string wish_text(const Wish& wish, const Naming& naming);
 
 using FacilityLevel = std::pair<FacilityKind, std::uint8_t>;
 

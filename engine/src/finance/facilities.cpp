@@ -21,9 +21,6 @@ constexpr std::array<std::int64_t, kMaxFacilityLevel + 1> kSeats = {1'500, 2'500
 
 constexpr std::int64_t kUpkeepPercent = 3;
 constexpr std::int64_t kRenovationPercent = 35;
-constexpr std::int64_t kGoodFrom = 3;
-constexpr std::int64_t kDatedFrom = 15;
-constexpr std::int64_t kWornFrom = 25;
 constexpr std::int32_t kAppealPerLevel = 3;
 constexpr double kGrowthPerLevel = 0.08;
 constexpr std::uint8_t kNeutralGrowthLevel = 2;
@@ -34,22 +31,6 @@ std::uint8_t capped(std::uint8_t level) {
 }
 
 }  // namespace
-
-FacilityCondition facility_condition(std::int64_t age) {
-    if (age >= kWornFrom) return FacilityCondition::Worn;
-    if (age >= kDatedFrom) return FacilityCondition::Dated;
-    if (age >= kGoodFrom) return FacilityCondition::Good;
-    return FacilityCondition::New;
-}
-
-std::uint8_t facility_wear(std::int64_t age) {
-    return age >= kWornFrom ? 2 : age >= kDatedFrom ? 1 : 0;
-}
-
-std::uint8_t effective_level(std::uint8_t level, std::int64_t age) {
-    const std::uint8_t wear = facility_wear(age);
-    return level > wear ? static_cast<std::uint8_t>(level - wear) : 0;
-}
 
 std::int64_t level_cost(FacilityKind kind, std::uint8_t level) {
     if (level == 0) return 0;

@@ -59,11 +59,21 @@ constexpr std::string_view condition_text(FacilityCondition c) {
 }
 
 // New up to 2 years (a negative age included), good to 14, dated to 24.
-FacilityCondition facility_condition(std::int64_t age);
+constexpr FacilityCondition facility_condition(std::int64_t age) {
+    if (age >= 25) return FacilityCondition::Worn;
+    if (age >= 15) return FacilityCondition::Dated;
+    if (age >= 3) return FacilityCondition::Good;
+    return FacilityCondition::New;
+}
 // Levels lost to age: one from 15 years, two from 25.
-std::uint8_t facility_wear(std::int64_t age);
+constexpr std::uint8_t facility_wear(std::int64_t age) {
+    return age >= 25 ? 2 : age >= 15 ? 1 : 0;
+}
 // What the facility delivers: its level less the wear, never below 0.
-std::uint8_t effective_level(std::uint8_t level, std::int64_t age);
+constexpr std::uint8_t effective_level(std::uint8_t level, std::int64_t age) {
+    const std::uint8_t wear = facility_wear(age);
+    return level > wear ? static_cast<std::uint8_t>(level - wear) : 0;
+}
 
 // The price of building `level` (1..5; above 5 reads as 5, 0 costs nothing).
 std::int64_t level_cost(FacilityKind kind, std::uint8_t level);

@@ -143,6 +143,16 @@ TEST(BoosterTraits, wish_keys_round_trip_and_texts) {
     EXPECT_EQ(wish_key(*parse_wish("wins:+7")), "wins:7");
 }
 
+TEST(BoosterTraits, the_saves_naming_names_the_postseason_wishes) {
+    Naming naming;
+    naming.playoff = "Grand Tournament";
+    naming.series_trip = "the Series";
+    EXPECT_EQ(wish_text(WishPostseason{}, naming), "Make the Grand Tournament");
+    EXPECT_EQ(wish_text(WishCws{}, naming), "Reach the Series");
+    EXPECT_EQ(wish_text(WishWins{40}, naming), "Win 40 games");
+    EXPECT_EQ(wish_text(WishBuild{FacilityKind::Field}, naming), "Build: Field and Lighting");
+}
+
 AlumniAward award(AwardKind kind, bool national, std::int64_t year, std::uint8_t team = 0,
                   std::string abbrev = "ESC") {
     return {national ? "" : abbrev, year, national, kind, team};
