@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "budget/facility_store.hpp"
 #include "saves/game_row.hpp"
 #include "finance/books.hpp"
 #include "world/facilities.hpp"
@@ -14,11 +15,6 @@ namespace {
 
 // The base factor swings this far either way of 1.
 constexpr double kBaseSwing = 0.2;
-
-struct Building {
-    std::int64_t level = 0;
-    std::int64_t age = 0;
-};
 
 }  // namespace
 
@@ -36,28 +32,17 @@ Result<DevelopmentFactors> development_factors(Db& db, std::int64_t program_id,
     const std::int64_t year = TP_TRY(current_year(db));
 
     // A facility without a row counts as level 0, new.
-    Building indoor;
-    Building center;
-    Stmt s =
-        TP_TRY(db.prepare("SELECT kind, level, opened_year FROM facilities WHERE program_id = ?1"));
-    TP_TRY(s.bind(program_id));
-    while (TP_TRY(s.step())) {
-        const auto kind = parse_facility_kind(TP_TRY(s.get<std::string>(0)));
-        Building* target = kind == FacilityKind::Indoor      ? &indoor
-                                : kind == FacilityKind::DevCenter ? &center
-                                                                  : nullptr;
-        if (!target) continue;
-        target->level = TP_TRY(s.get<std::uint8_t>(1));
-        target->age = year - TP_TRY(s.get<std::int64_t>(2));
-    }
+    const auto facilities = TP_TRY(load_facilities(db, program_id, year));
+    const FacilityState& indoor = facilities[static_cast<std::size_t>(FacilityKind::Indoor)];
+    const FacilityState& center = facilities[static_cast<std::size_t>(FacilityKind::DevCenter)];
 
     const BudgetAllocation budget = TP_TRY(load_budget_allocation(db, program_id));
     const double money_rating = development_money_rating(budget.development);
     const double pull = std::clamp(
         (money_rating * 0.3 + static_cast<double>(staff_rating) * 0.7 - 50.0) / 30.0, -1.0, 1.0);
     const double base = 1.0 + kBaseSwing * pull;
-    return DevelopmentFactors{base * facility_factor(indoor.level, indoor.age),
-                              base * facility_factor(center.level, center.age)};
+    return DevelopmentFactors{base * facility_growth(effective_level(indoor.level, indoor.age)),
+                              base * facility_growth(effective_level(center.level, center.age))};
 }
 
 }  // namespace tp
