@@ -3,6 +3,9 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
+#include "budget/allocation.hpp"
+#include "budget/budget_view.hpp"
+#include "budget/projects.hpp"
 #include "gameday/action_json.hpp"
 #include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
@@ -147,6 +150,16 @@ CommandTable game_commands() {
     t.save<>("training", keys(), Logging::Faults, training_command);
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
+
+    // Program investment
+    t.save<>("budget", keys(), Logging::Faults, budget_command);
+    t.free<std::int64_t, std::int64_t>("allocation_forecast", keys("development", "recruiting"),
+                                       Logging::Silent, allocation_forecast_command);
+    t.save<std::int64_t, std::int64_t>("set_allocation", keys("development", "recruiting"),
+                                       Logging::Faults, set_allocation_command);
+    t.save<FacilityKind>("start_project", keys("facility"), Logging::Faults,
+                         start_project_command);
+    t.save<FacilityKind>("renovate", keys("facility"), Logging::Faults, renovate_command);
 
     return t;
 }

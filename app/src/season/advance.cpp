@@ -6,6 +6,8 @@
 #include <array>
 
 #include "achievements/achievements.hpp"
+#include "budget/budget_step.hpp"
+#include "budget/projects.hpp"
 #include "saves/game_state.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
@@ -26,6 +28,14 @@ Result<void> spend_computer_training_picks(Db& db, MoveContext& c) {
 
 Result<void> start_postseason(Db& db, MoveContext& c) {
     return create_postseason(db, c.year());
+}
+
+Result<void> open_the_books(Db& db, MoveContext& c) {
+    return compute_budgets(db, c.entering);
+}
+
+Result<void> finish_due_projects(Db& db, MoveContext& c) {
+    return complete_projects(db, c.entering.year);
 }
 
 Result<void> close_recruiting(Db& db, MoveContext&) {
@@ -57,7 +67,7 @@ constexpr MoveStep kOutOfPostseasonWrap[] = {
 };
 
 constexpr MoveStep kIntoProgramInvestment[] = {
-    {"compute_budgets", not_yet},
+    {"compute_budgets", open_the_books},
 };
 
 constexpr MoveStep kOutOfProgramInvestment[] = {
@@ -77,7 +87,7 @@ constexpr MoveStep kIntoDevelopment[] = {
 // The new year: finished facility projects, then the box lines of last
 // season's games that the user's program did not play are pruned.
 constexpr MoveStep kIntoPreseason[] = {
-    {"complete_projects", not_yet},
+    {"complete_projects", finish_due_projects},
     {"prune_box_lines", not_yet},
 };
 
