@@ -6,6 +6,7 @@
 #include "budget/facility_store.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
+#include "support/temp_folder.hpp"
 
 namespace tp {
 namespace {
@@ -173,9 +174,10 @@ TEST(Projects, only_due_projects_complete) {
               (std::vector<std::int64_t>{1, 1, 0}));
 }
 
-class ProjectCommands : public testing::Test {
+class ProjectCommands : public tp::testing::DataFolderTest {
   protected:
     void SetUp() override {
+        DataFolderTest::SetUp();
         Db db = test::budget_phase_save();
         set_facility(db, "stadium", 2, kBudgetYear - 20);
         test::open_books(db, kBudgetUser);
@@ -214,6 +216,17 @@ TEST_F(ProjectCommands, start_project_answers_with_the_view_under_construction) 
     EXPECT_TRUE(stadium.find("next")->is_null());
     EXPECT_TRUE(stadium.find("renovation")->is_null());
     EXPECT_EQ(a->find("current")->find("projects")->as_int(), 5'000'000);
+}
+
+TEST_F(ProjectCommands, achievements_are_looked_at_after_a_project_starts) {
+    // A top-level field finished this season is waiting to be noticed.
+    test::exec_ok(db(),
+                  "INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
+                  "ready_year, done) VALUES (4, 'field', 5, 4000000, 2027, 2027, 1)");
+    ASSERT_TRUE(invoker.call("start_project", facility("stadium")));
+    const auto& unlocks = session.hold().save()->unlocks;
+    EXPECT_TRUE(std::ranges::any_of(
+        unlocks, [](const PendingUnlock& u) { return u.id == "facility_max"; }));
 }
 
 TEST_F(ProjectCommands, a_failure_at_any_statement_changes_nothing) {
