@@ -1,9 +1,10 @@
 // Program investment on the built-in league after its regular season: the
 // move into the budget phase (the free-coach pool refilled, 310 programs'
-// books opened with their boosters' gifts, 309 computer plans carried out),
-// each time on a fresh copy of the save file; and the budget view of a
-// program with ten years of books. The move's label hashes every books row,
-// so one run shows the speed and whether the books changed.
+// books opened with their boosters' gifts, 309 computer plans carried out)
+// and the boosters' reaction at the season close, each time on a fresh copy
+// of the save file; and the budget view of a program with ten years of
+// books. The labels hash every books row and every booster row, so one run
+// shows the speed and whether the outcome changed.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "budget/boosters_step.hpp"
 #include "budget/budget_view.hpp"
 #include "results/play_days.hpp"
 #include "saves/save_db.hpp"
@@ -28,6 +30,23 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr std::int32_t kLastRegularDay = 97;
 constexpr std::int64_t kUser = 7;
+
+std::string fnv_hex(const std::string& rows) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : rows)
+        h = (h ^ c) * 0x100000001b3ULL;
+    return fmt::format("{:016x}", h);
+}
+
+std::string boosters_signature(Db& db) {
+    return "boosters " +
+           fnv_hex(db.one<std::string>(
+                         "SELECT group_concat(row, ',') FROM (SELECT id || ':' || "
+                         "COALESCE(program_id, '-') || ':' || enthusiasm || ':' || wish || ':' "
+                         "|| joined_year || ':' || capacity || ':' || last_name AS row FROM "
+                         "boosters ORDER BY id)")
+                       .value_or(""));
+}
 
 std::string books_signature(Db& db) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -68,6 +87,18 @@ struct SeasonPlayed {
         }
         if (auto r = db.execute("UPDATE game SET phase = 'postseason_wrap', user_program_id = ?1",
                                 kUser);
+            !r)
+            error = r.error().text();
+        // Every program's record, as the season close keeps it.
+        if (auto r = db.execute(
+                "INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, finish, "
+                "prestige_before, prestige_after) SELECT p.id, 2027, "
+                "(SELECT COUNT(*) FROM games g WHERE g.home_runs IS NOT NULL AND ((g.home_id = "
+                "p.id AND g.home_runs > g.away_runs) OR (g.away_id = p.id AND g.away_runs > "
+                "g.home_runs))), (SELECT COUNT(*) FROM games g WHERE g.home_runs IS NOT NULL AND "
+                "((g.home_id = p.id AND g.home_runs < g.away_runs) OR (g.away_id = p.id AND "
+                "g.away_runs < g.home_runs))), 0, 0, 1 + p.id % 9, 'none', p.prestige, "
+                "p.prestige FROM programs p");
             !r)
             error = r.error().text();
     }
@@ -117,6 +148,36 @@ void BM_budget_phase(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_budget_phase)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_boosters_step(benchmark::State& state) {
+    SeasonPlayed& season = season_played();
+    if (!season.error.empty()) {
+        state.SkipWithError(season.error.c_str());
+        return;
+    }
+    const fs::path path = season.folder / "boosters.sqlite";
+    std::string label;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = season.copy(path);
+        if (!db) {
+            state.SkipWithError(db.error().text().c_str());
+            return;
+        }
+        auto tx = Transaction::begin(*db);
+        state.ResumeTiming();
+        auto moved = update_boosters(*db, kSeed, 2027, {});
+        state.PauseTiming();
+        if (!moved || !tx || !tx->commit()) {
+            state.SkipWithError(moved ? "commit failed" : moved.error().text().c_str());
+            return;
+        }
+        if (label.empty()) label = boosters_signature(*db);
+        state.ResumeTiming();
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_boosters_step)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_budget_view_ten_years(benchmark::State& state) {
     SeasonPlayed& season = season_played();

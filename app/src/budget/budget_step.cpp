@@ -19,7 +19,6 @@
 namespace tp {
 namespace {
 
-inline constexpr std::uint64_t kSaltCoachPool = 0xc0ac4e00ULL;
 constexpr std::int64_t kInstallments = 5;
 
 struct LeagueProgram {
@@ -57,7 +56,7 @@ Result<void> refill_coach_pool(Db& db, const GameRow& game) {
     std::int64_t free = TP_TRY(db.one<std::int64_t>(
         "SELECT COUNT(*) FROM coaches WHERE program_id IS NULL AND retired = 0"));
     if (free >= kFreeCoachPool) return {};
-    Rng rng = rng_from_key(seed_hash({game.seed, kSaltCoachPool, key_input(game.year)}));
+    Rng rng = rng_from_key(seed_hash({game.seed, kSaltBudgets, key_input(game.year)}));
     const WorldData world = load_world_data();
     for (; free < kFreeCoachPool; ++free)
         TP_TRY(insert_coach(db, std::nullopt, draw_free_coach(world, rng)));

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "achievements/achievements.hpp"
+#include "budget/boosters_step.hpp"
 #include "budget/budget_step.hpp"
 #include "budget/projects.hpp"
 #include "saves/game_state.hpp"
@@ -28,6 +29,11 @@ Result<void> spend_computer_training_picks(Db& db, MoveContext& c) {
 
 Result<void> start_postseason(Db& db, MoveContext& c) {
     return create_postseason(db, c.year());
+}
+
+// Former players join only once the Mount Rushmore step hands on its ranks.
+Result<void> boosters_react(Db& db, MoveContext& c) {
+    return update_boosters(db, c.leaving.seed, c.year(), AlumniStandings{});
 }
 
 Result<void> open_the_books(Db& db, MoveContext& c) {
@@ -57,7 +63,7 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_season_records", not_yet}, {"record_promotions", not_yet},
     {"close_season_totals", not_yet},  {"close_awards", not_yet},
     {"close_rushmore", not_yet},       {"close_rivalries", not_yet},
-    {"update_boosters", not_yet},      {"evaluate_coaches", not_yet},
+    {"update_boosters", boosters_react},      {"evaluate_coaches", not_yet},
     {"close_coach_awards", not_yet},
 };
 
