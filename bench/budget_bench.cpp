@@ -17,10 +17,10 @@
 #include "budget/boosters_step.hpp"
 #include "budget/budget_view.hpp"
 #include "results/play_days.hpp"
-#include "saves/save_db.hpp"
-#include "saves/saves.hpp"
-#include "season/advance.hpp"
-#include "universes/universe_json.hpp"
+#include "store/save_db.hpp"
+#include "year/saves.hpp"
+#include "year/advance.hpp"
+#include "store/universe_json.hpp"
 
 namespace {
 
@@ -165,10 +165,14 @@ void BM_boosters_step(benchmark::State& state) {
             return;
         }
         auto tx = Transaction::begin(*db);
+        if (!tx) {
+            state.SkipWithError(tx.error().text().c_str());
+            return;
+        }
         state.ResumeTiming();
-        auto moved = update_boosters(*db, kSeed, 2027, {});
+        auto moved = update_boosters(tx->writes(), kSeed, 2027, AlumniStandings{});
         state.PauseTiming();
-        if (!moved || !tx || !tx->commit()) {
+        if (!moved || !tx->commit()) {
             state.SkipWithError(moved ? "commit failed" : moved.error().text().c_str());
             return;
         }

@@ -1,6 +1,6 @@
-// Reals into whole numbers the one way money and ratings need: to the nearest
-// integer with halves away from zero (or dropping the fraction), held to the
-// range of the result, and a value that is not a number reading as 0.
+// Rounding as the game rounds: halves away from zero, everywhere a rule says
+// "rounded". The 64-bit form is for money and other sums that a damaged save
+// or an extreme league could push past the range.
 #pragma once
 
 #include <cmath>
@@ -9,25 +9,34 @@
 
 namespace tp {
 
-template <class Int>
-inline Int saturate_to(double whole) {
-    if (std::isnan(whole)) return 0;
-    // The bounds as doubles: the upper one is one past the largest value.
-    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
-    constexpr double hi = -2.0 * static_cast<double>(std::numeric_limits<Int>::min() / 2);
-    if (whole <= lo) return std::numeric_limits<Int>::min();
-    if (whole >= hi) return std::numeric_limits<Int>::max();
-    return static_cast<Int>(whole);
+inline double round_half_away(double v) {
+    return std::round(v);
 }
 
-inline std::int64_t round_i64(double v) {
-    return saturate_to<std::int64_t>(std::round(v));
+// Halves away from zero, held to the 64-bit range; not a number gives 0.
+inline std::int64_t round_saturating(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::round(v);
+    if (r >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (r <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(r);
 }
-inline std::int32_t round_i32(double v) {
-    return saturate_to<std::int32_t>(std::round(v));
+
+// The same held to the 32-bit range, for ratings and small counts.
+inline std::int32_t round_saturating_i32(double v) {
+    const std::int64_t r = round_saturating(v);
+    if (r > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (r < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(r);
 }
-inline std::int64_t trunc_i64(double v) {
-    return saturate_to<std::int64_t>(std::trunc(v));
+
+// The fraction dropped toward zero, held to the 64-bit range; not a number gives 0.
+inline std::int64_t trunc_saturating(double v) {
+    if (std::isnan(v)) return 0;
+    const double t = std::trunc(v);
+    if (t >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (t <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(t);
 }
 
 }  // namespace tp

@@ -4,11 +4,11 @@
 #include <tuple>
 
 #include "budget/budget_view.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
-Result<void> apply_allocation(Db& db, std::int64_t program_id, std::int64_t year,
+Result<void> apply_allocation(Tx& db, std::int64_t program_id, std::int64_t year,
                               std::int64_t development, std::int64_t recruiting) {
     // 1. Amounts before anything is read.
     if (development < 0 || recruiting < 0)
@@ -55,8 +55,9 @@ Result<json::Value> set_allocation_command(OpenSave& save, std::int64_t developm
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
     // The answer is read before the commit, so a failure anywhere keeps the old books.
     Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(apply_allocation(db, *game.user_program_id, game.year, development, recruiting));
-    json::Value view = budget_view_json(TP_TRY(budget_view(db, game)));
+    Tx& writes = tx.writes();
+    TP_TRY(apply_allocation(writes, *game.user_program_id, game.year, development, recruiting));
+    json::Value view = budget_view_json(TP_TRY(budget_view(writes, game)));
     TP_TRY(tx.commit());
     return view;
 }

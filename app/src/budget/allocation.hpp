@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "finance/books.hpp"
+#include "engine/finance/books.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -16,7 +16,7 @@ namespace tp {
 // Replaces the year's allocation; the reserves pay or get back the
 // difference. Checks everything before its first write. The caller owns the
 // transaction.
-Result<void> apply_allocation(Db& db, std::int64_t program_id, std::int64_t year,
+Result<void> apply_allocation(Tx& db, std::int64_t program_id, std::int64_t year,
                               std::int64_t development, std::int64_t recruiting);
 
 json::Value allocation_effects_json(const AllocationEffects& effects);

@@ -3,7 +3,7 @@
 
 namespace tp {
 
-Result<std::vector<Books>> load_books(Db& db, std::int64_t program_id) {
+Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id) {
     Stmt s = TP_TRY(db.prepare(
         "SELECT year, conference, tickets, postseason, boosters, donors, camps, university, "
         "salaries, scholarships, upkeep, travel, development, recruiting, projects, operations, "

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "finance/books.hpp"
+#include "engine/finance/books.hpp"
 #include "lib/db.hpp"
 
 namespace tp {
 
-Result<std::vector<Books>> load_books(Db& db, std::int64_t program_id);
+Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id);
 
 }  // namespace tp

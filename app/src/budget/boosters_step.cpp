@@ -6,10 +6,10 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "finance/facilities.hpp"
-#include "finance/finances.hpp"
+#include "engine/finance/facilities.hpp"
+#include "engine/finance/finances.hpp"
 #include "world/boosters.hpp"
-#include "world/world_data.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 namespace {
@@ -29,7 +29,7 @@ struct SeasonOutcome {
 
 using FacilityLevels = std::unordered_map<std::int64_t, std::vector<FacilityLevel>>;
 
-Result<FacilityLevels> load_levels_by_program(Db& db) {
+Result<FacilityLevels> load_levels_by_program(Sql& db) {
     FacilityLevels out;
     using Row = std::tuple<std::int64_t, std::string, std::int64_t>;
     for (const auto& [program, word, level] : TP_TRY(db.all<Row>(
@@ -40,7 +40,7 @@ Result<FacilityLevels> load_levels_by_program(Db& db) {
 }
 
 // 4. The program's current boosters react; returns how many stayed.
-Result<std::int64_t> react(Db& db, const SeasonOutcome& p, std::int64_t year,
+Result<std::int64_t> react(Tx& db, const SeasonOutcome& p, std::int64_t year,
                            std::span<const FacilityLevel> facilities, Rng& rng) {
     const std::int32_t reaction = season_reaction(p.wins, p.losses);
     using Mood = std::tuple<std::int64_t, std::int32_t, std::string>;
@@ -78,7 +78,7 @@ Result<std::int64_t> react(Db& db, const SeasonOutcome& p, std::int64_t year,
 
 }  // namespace
 
-Result<void> update_boosters(Db& db, std::uint64_t seed, std::int64_t closing_year,
+Result<void> update_boosters(Tx& db, std::uint64_t seed, std::int64_t closing_year,
                              const AlumniStandings& standings) {
     // 1. Everything read once.
     const WorldData world = load_world_data();

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "finance/booster_season.hpp"
+#include "engine/finance/booster_season.hpp"
 #include "lib/db.hpp"
 
 namespace tp {
@@ -17,7 +17,7 @@ namespace tp {
 // first; a program without a list has no alumni to draw on.
 using AlumniStandings = std::unordered_map<std::int64_t, std::vector<AlumniStanding>>;
 
-Result<void> update_boosters(Db& db, std::uint64_t seed, std::int64_t closing_year,
+Result<void> update_boosters(Tx& db, std::uint64_t seed, std::int64_t closing_year,
                              const AlumniStandings& standings);
 
 }  // namespace tp

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "budget/allocation.hpp"
-#include "budget/facility_store.hpp"
+#include "world/facility_store.hpp"
 #include "budget/projects.hpp"
-#include "finance/budget.hpp"
-#include "universes/league_rules.hpp"
+#include "engine/finance/budget.hpp"
+#include "store/rules.hpp"
 #include "world/people.hpp"
-#include "world/world_data.hpp"
-#include "world/world_plan.hpp"
+#include "engine/world/world_data.hpp"
+#include "engine/world/world_plan.hpp"
 
 namespace tp {
 namespace {
@@ -52,7 +52,7 @@ struct League {
     bool promotion_on = false;
 };
 
-Result<void> refill_coach_pool(Db& db, const GameRow& game) {
+Result<void> refill_coach_pool(Tx& db, const GameRow& game) {
     std::int64_t free = TP_TRY(db.one<std::int64_t>(
         "SELECT COUNT(*) FROM coaches WHERE program_id IS NULL AND retired = 0"));
     if (free >= kFreeCoachPool) return {};
@@ -63,7 +63,7 @@ Result<void> refill_coach_pool(Db& db, const GameRow& game) {
     return {};
 }
 
-Result<League> read_league(Db& db, std::int64_t year) {
+Result<League> read_league(Sql& db, std::int64_t year) {
     League l;
     using ProgramRow =
         std::tuple<std::int64_t, std::int64_t, std::int64_t, double, double, std::string>;
@@ -110,7 +110,7 @@ double mate_miles(const League& league, const LeagueProgram& p) {
 }
 
 // Pays each booster's gift, keeping the one before; the year's total.
-Result<std::vector<std::int64_t>> pay_gifts(Db& db, std::int64_t program_id) {
+Result<std::vector<std::int64_t>> pay_gifts(Tx& db, std::int64_t program_id) {
     using BoosterRow = std::tuple<std::int64_t, std::int64_t, std::int32_t>;
     std::vector<std::int64_t> gifts;
     for (const auto& [id, capacity, enthusiasm] : TP_TRY(db.all<BoosterRow>(
@@ -123,7 +123,7 @@ Result<std::vector<std::int64_t>> pay_gifts(Db& db, std::int64_t program_id) {
     return gifts;
 }
 
-Result<void> invest(Db& db, const LeagueProgram& p, std::int64_t year, const BudgetLines& lines,
+Result<void> invest(Tx& db, const LeagueProgram& p, std::int64_t year, const BudgetLines& lines,
                     std::span<const FacilityState> facilities) {
     const auto reserves =
         TP_TRY(db.one<std::int64_t>("SELECT reserves FROM programs WHERE id = ?1", p.id));
@@ -140,7 +140,7 @@ Result<void> invest(Db& db, const LeagueProgram& p, std::int64_t year, const Bud
 
 }  // namespace
 
-Result<std::int64_t> exit_fee_due(Db& db, std::int64_t program_id, std::int64_t year) {
+Result<std::int64_t> exit_fee_due(Sql& db, std::int64_t program_id, std::int64_t year) {
     using InviteRow = std::tuple<std::int64_t, std::int64_t>;
     std::int64_t due = 0;
     for (const auto& [moved, fee] : TP_TRY(db.all<InviteRow>(
@@ -151,7 +151,7 @@ Result<std::int64_t> exit_fee_due(Db& db, std::int64_t program_id, std::int64_t 
     return due;
 }
 
-Result<void> compute_budgets(Db& db, const GameRow& game) {
+Result<void> compute_budgets(Tx& db, const GameRow& game) {
     const std::int64_t year = game.year;
     // 1. The free assistants' market, back to its size.
     TP_TRY(refill_coach_pool(db, game));

@@ -9,17 +9,17 @@
 #include <cstdint>
 
 #include "lib/db.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
 // Free assistants kept on the market.
 inline constexpr std::int64_t kFreeCoachPool = 150;
 
-Result<void> compute_budgets(Db& db, const GameRow& game);
+Result<void> compute_budgets(Tx& db, const GameRow& game);
 
 // The year's installments of the program's accepted conference moves: a
 // fifth of each fee in the move's year and the four after it.
-Result<std::int64_t> exit_fee_due(Db& db, std::int64_t program_id, std::int64_t year);
+Result<std::int64_t> exit_fee_due(Sql& db, std::int64_t program_id, std::int64_t year);
 
 }  // namespace tp

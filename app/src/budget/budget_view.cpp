@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "budget/books_store.hpp"
-#include "budget/facility_store.hpp"
-#include "development.hpp"
-#include "finance/booster_traits.hpp"
+#include "world/facility_store.hpp"
+#include "engine/development.hpp"
+#include "engine/finance/booster_traits.hpp"
 
 namespace tp {
 namespace {
@@ -20,7 +20,7 @@ std::string shown_wish(std::string_view key, const Naming& naming) {
 }
 
 template <class... A>
-Result<std::vector<BoosterView>> load_booster_views(Db& db, std::string_view condition,
+Result<std::vector<BoosterView>> load_booster_views(Sql& db, std::string_view condition,
                                                     std::optional<std::int64_t> latest_season,
                                                     const Naming& naming, const A&... args) {
     Stmt s = TP_TRY(db.prepare(fmt::format(
@@ -138,7 +138,7 @@ json::Value booster_json(const BoosterView& b) {
 
 }  // namespace
 
-Result<std::vector<StaffRow>> load_staff(Db& db, std::int64_t program_id) {
+Result<std::vector<StaffRow>> load_staff(Sql& db, std::int64_t program_id) {
     std::vector<StaffRow> staff = TP_TRY(load_coaches(db, "program_id = ?1", program_id));
     std::vector<std::int32_t> ratings;
     for (const StaffRow& r : staff)
@@ -154,7 +154,7 @@ Result<std::vector<StaffRow>> load_staff(Db& db, std::int64_t program_id) {
     return staff;
 }
 
-Result<BudgetView> budget_view(Db& db, const GameRow& game) {
+Result<BudgetView> budget_view(Sql& db, const GameRow& game) {
     // 1. The user's program.
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
     const std::int64_t program = *game.user_program_id;

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "finance/books.hpp"
-#include "finance/facility_rows.hpp"
+#include "engine/finance/books.hpp"
+#include "engine/finance/facility_rows.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 #include "world/staff.hpp"
 
 namespace tp {
@@ -53,10 +53,10 @@ struct BudgetView {
 
 // The program's coaches, head coach first; each assistant's dev_change is
 // what the staff's development rating would move by without him.
-Result<std::vector<StaffRow>> load_staff(Db& db, std::int64_t program_id);
+Result<std::vector<StaffRow>> load_staff(Sql& db, std::int64_t program_id);
 
 // For the user's program: "choose a program first" without one.
-Result<BudgetView> budget_view(Db& db, const GameRow& game);
+Result<BudgetView> budget_view(Sql& db, const GameRow& game);
 
 json::Value budget_view_json(const BudgetView& view);
 json::Value books_json(const Books& books);

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "achievements/achievements.hpp"
 #include "budget/budget_view.hpp"
-#include "budget/facility_store.hpp"
-#include "finance/booster_traits.hpp"
-#include "saves/game_row.hpp"
+#include "world/facility_store.hpp"
+#include "engine/finance/booster_traits.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {
@@ -21,16 +20,16 @@ Result<json::Value> user_project(OpenSave& save, FacilityKind kind, ProjectChoic
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
     // The answer is read before the commit, so a failure anywhere starts nothing.
     Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(start_facility_project(db, *game.user_program_id, game.year, kind, choice));
-    json::Value view = budget_view_json(TP_TRY(budget_view(db, game)));
+    Tx& writes = tx.writes();
+    TP_TRY(start_facility_project(writes, *game.user_program_id, game.year, kind, choice));
+    json::Value view = budget_view_json(TP_TRY(budget_view(writes, game)));
     TP_TRY(tx.commit());
-    if (choice == ProjectChoice::Upgrade) evaluate_achievements(save);
     return view;
 }
 
 }  // namespace
 
-Result<void> start_facility_project(Db& db, std::int64_t program_id, std::int64_t year,
+Result<void> start_facility_project(Tx& db, std::int64_t program_id, std::int64_t year,
                                     FacilityKind kind, ProjectChoice choice) {
     // 1-3. Something to build on, and nothing under way.
     const auto levels = TP_TRY(load_facility_levels(db, program_id));
@@ -71,7 +70,7 @@ Result<void> start_facility_project(Db& db, std::int64_t program_id, std::int64_
         program_id, wish_key(WishBuild{kind}), year);
 }
 
-Result<void> complete_projects(Db& db, std::int64_t year) {
+Result<void> complete_projects(Tx& db, std::int64_t year) {
     // Due projects are found by done = 0, so the facilities go first.
     TP_TRY(db.execute(
         "UPDATE facilities SET opened_year = ?1,\n"

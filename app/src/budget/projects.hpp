@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "finance/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -17,12 +17,12 @@ namespace tp {
 enum class ProjectChoice : std::uint8_t { Upgrade, Renovation };
 
 // Checks everything before its first write. The caller owns the transaction.
-Result<void> start_facility_project(Db& db, std::int64_t program_id, std::int64_t year,
+Result<void> start_facility_project(Tx& db, std::int64_t program_id, std::int64_t year,
                                     FacilityKind kind, ProjectChoice choice);
 
 // Every project ready by `year` completes: its facility takes the project's
 // level and opens this year.
-Result<void> complete_projects(Db& db, std::int64_t year);
+Result<void> complete_projects(Tx& db, std::int64_t year);
 
 // The user's projects, in the budget phase; both answer with the budget view.
 Result<json::Value> start_project_command(OpenSave& save, FacilityKind kind);

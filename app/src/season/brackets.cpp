@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "budget/facility_store.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
+#include "world/facility_store.hpp"
 
 namespace tp {
 
@@ -14,7 +14,7 @@ constexpr std::int32_t kLastRegularSeasonDay = 97;
 
 }  // namespace
 
-Result<void> create_bracket(Db& db, std::int64_t year, std::string_view stage, std::int64_t number,
+Result<void> create_bracket(Sql& db, std::int64_t year, std::string_view stage, std::int64_t number,
                             BracketFormat format, std::int32_t first_day,
                             const std::vector<std::int64_t>& teams) {
     TP_TRY(db.execute(
@@ -28,7 +28,7 @@ Result<void> create_bracket(Db& db, std::int64_t year, std::string_view stage, s
     return {};
 }
 
-Result<std::int32_t> last_scheduled_day(Db& db, std::int64_t year) {
+Result<std::int32_t> last_scheduled_day(Sql& db, std::int64_t year) {
     const auto day = TP_TRY(
         db.one<std::optional<std::int32_t>>("SELECT MAX(day) FROM games WHERE year = ?1", year));
     // The postseason always follows a scheduled season; a year without any
@@ -50,7 +50,7 @@ Result<BracketGame<std::int64_t>> read_bracket_game(const Stmt& row) {
     return g;
 }
 
-Result<void> create_round_brackets(Db& db, std::int64_t year, NationalRound round,
+Result<void> create_round_brackets(Sql& db, std::int64_t year, NationalRound round,
                                    const std::vector<std::int64_t>& seeds, std::int32_t first_day,
                                    bool hosting) {
     const auto brackets = national_round_brackets(round, seeds);
@@ -66,14 +66,14 @@ Result<void> create_round_brackets(Db& db, std::int64_t year, NationalRound roun
     return {};
 }
 
-Result<std::vector<std::int64_t>> seat_host(Db& db, std::vector<std::int64_t> teams,
+Result<std::vector<std::int64_t>> seat_host(Sql& db, std::vector<std::int64_t> teams,
                                             NationalRound round) {
     if (teams.size() < 2 || TP_TRY(can_host(db, teams[0], round))) return teams;
     if (TP_TRY(can_host(db, teams[1], round))) std::swap(teams[0], teams[1]);
     return teams;
 }
 
-Result<bool> can_host(Db& db, std::int64_t program_id, NationalRound round) {
+Result<bool> can_host(Sql& db, std::int64_t program_id, NationalRound round) {
     const std::int64_t year = TP_TRY(current_year(db));
     const auto f = TP_TRY(load_facilities(db, program_id, year));
     const FacilityState& stadium = f[static_cast<std::size_t>(FacilityKind::Stadium)];

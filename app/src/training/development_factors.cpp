@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "budget/facility_store.hpp"
-#include "saves/game_row.hpp"
-#include "finance/books.hpp"
-#include "world/facilities.hpp"
+#include "engine/finance/books.hpp"
+#include "engine/finance/facilities.hpp"
+#include "store/game_row.hpp"
+#include "world/facility_store.hpp"
 
 namespace tp {
 
@@ -27,7 +27,7 @@ double facility_factor(std::int64_t level, std::int64_t age) {
     return facility_growth(effective_level(stored, age));
 }
 
-Result<DevelopmentFactors> development_factors(Db& db, std::int64_t program_id,
+Result<DevelopmentFactors> development_factors(Sql& db, std::int64_t program_id,
                                                std::int32_t staff_rating) {
     const std::int64_t year = TP_TRY(current_year(db));
 

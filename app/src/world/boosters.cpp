@@ -17,7 +17,7 @@ constexpr std::uint32_t kMostAlumniEnthusiasm = 90;
 
 }  // namespace
 
-Result<void> generate_booster(Db& db, const WorldData& world, std::int64_t program_id,
+Result<void> generate_booster(Sql& db, const WorldData& world, std::int64_t program_id,
                               std::int64_t prestige, std::string_view state,
                               std::span<const FacilityLevel> facilities, std::int64_t joined_year,
                               Rng& rng) {
@@ -62,7 +62,7 @@ Result<void> generate_booster(Db& db, const WorldData& world, std::int64_t progr
         program_id, first_name, last_name, background, capacity, enthusiasm, wish, joined_year);
 }
 
-Result<void> generate_alumni_booster(Db& db, std::int64_t program_id, std::int64_t prestige,
+Result<void> generate_alumni_booster(Sql& db, std::int64_t program_id, std::int64_t prestige,
                                      std::span<const FacilityLevel> facilities,
                                      std::int64_t joined_year, std::int64_t player_id,
                                      double score, Rng& rng) {

@@ -10,14 +10,14 @@
 #include <string_view>
 
 #include "lib/db.hpp"
-#include "world/booster_traits.hpp"
-#include "world/world_data.hpp"
+#include "engine/finance/booster_traits.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 
 // Draws, in order: names, background, capacity, enthusiasm, wish; then
 // inserts the row. Fails with the database error of its statements.
-Result<void> generate_booster(Db& db, const WorldData& world, std::int64_t program_id,
+Result<void> generate_booster(Sql& db, const WorldData& world, std::int64_t program_id,
                               std::int64_t prestige, std::string_view state,
                               std::span<const FacilityLevel> facilities, std::int64_t joined_year,
                               Rng& rng);
@@ -25,7 +25,7 @@ Result<void> generate_booster(Db& db, const WorldData& world, std::int64_t progr
 // Draws, in order: capacity, enthusiasm, wish; then inserts the row with the
 // player's name and id. `score` is how well the program remembers him, 0..1.
 // Fails with "unknown position: {}" for a stored position that is none.
-Result<void> generate_alumni_booster(Db& db, std::int64_t program_id, std::int64_t prestige,
+Result<void> generate_alumni_booster(Sql& db, std::int64_t program_id, std::int64_t prestige,
                                      std::span<const FacilityLevel> facilities,
                                      std::int64_t joined_year, std::int64_t player_id,
                                      double score, Rng& rng);

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "budget/facility_store.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
-#include "unicode.hpp"
+#include "engine/unicode.hpp"
+#include "store/game_row.hpp"
+#include "world/facility_store.hpp"
 #include "world/roster.hpp"
 #include "world/staff.hpp"
 
@@ -78,7 +77,7 @@ Result<json::Value> list_programs_command(OpenSave& save) {
 }
 
 Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program_id) {
-    Db& db = save.conn;
+    Sql& db = save.conn;
     const GameRow row = TP_TRY(load_game_row(db));
     const auto reserves =
         TP_TRY(db.one<std::int64_t>("SELECT reserves FROM programs WHERE id = ?1", program_id));
@@ -114,15 +113,6 @@ Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program
         best.push_back(roster_row_json(p));
     v.add("best", json::Value(std::move(best)));
     return v;
-}
-
-Result<json::Value> choose_program_command(OpenSave& save, std::int64_t program_id,
-                                           std::string first_name, std::string last_name,
-                                           std::int32_t recruiting, std::int32_t scouting,
-                                           std::int32_t development) {
-    TP_TRY(choose_program(save.conn, {program_id, std::move(first_name), std::move(last_name),
-                                      recruiting, scouting, development}));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 
 }  // namespace tp

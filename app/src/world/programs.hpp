@@ -13,7 +13,7 @@
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "world/directory.hpp"
-#include "world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 
@@ -40,9 +40,5 @@ Result<void> choose_program(Db& db, const CoachChoice& choice);
 
 Result<json::Value> list_programs_command(OpenSave& save);
 Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program_id);
-Result<json::Value> choose_program_command(OpenSave& save, std::int64_t program_id,
-                                           std::string first_name, std::string last_name,
-                                           std::int32_t recruiting, std::int32_t scouting,
-                                           std::int32_t development);
 
 }  // namespace tp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "budget/budget_support.hpp"
+#include "support/in_transaction.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
 
@@ -42,7 +43,7 @@ TEST(Allocation, charges_and_refunds_the_difference) {
         test::open_books(db, kBudgetUser, 400'000, 200'000);
         test::set_reserves(db, kBudgetUser, c.reserves);
         const auto r =
-            apply_allocation(db, kBudgetUser, kBudgetYear, c.development, c.recruiting);
+            test::in_transaction(db, apply_allocation, kBudgetUser, kBudgetYear, c.development, c.recruiting);
         EXPECT_EQ(refusal(r), c.refusal) << c.name;
         EXPECT_EQ(test::reserves_of(db, kBudgetUser), c.reserves_after) << c.name;
         const auto [d, rec] = *db.one<std::tuple<std::int64_t, std::int64_t>>(
@@ -54,9 +55,9 @@ TEST(Allocation, charges_and_refunds_the_difference) {
 
 TEST(Allocation, needs_open_books_but_checks_the_amounts_first) {
     Db db = test::budget_phase_save();
-    EXPECT_EQ(refusal(apply_allocation(db, kBudgetUser, kBudgetYear, 1, 1)),
+    EXPECT_EQ(refusal(test::in_transaction(db, apply_allocation, kBudgetUser, kBudgetYear, 1, 1)),
               "the books aren't open");
-    EXPECT_EQ(refusal(apply_allocation(db, kBudgetUser, kBudgetYear, -1, 1)),
+    EXPECT_EQ(refusal(test::in_transaction(db, apply_allocation, kBudgetUser, kBudgetYear, -1, 1)),
               "amounts can't be negative");
 }
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "budget/budget_support.hpp"
-#include "season/advance.hpp"
+#include "support/in_transaction.hpp"
+#include "year/advance.hpp"
 #include "support/season_fixture.hpp"
 
 namespace tp {
@@ -28,7 +29,7 @@ class BoostersStep : public testing::Test {
         }
     }
     void run(const AlumniStandings& standings = {}) {
-        const auto r = update_boosters(db, 0x5eed, kClosing, standings);
+        const auto r = test::in_transaction(db, update_boosters, 0x5eed, kClosing, standings);
         ASSERT_TRUE(r) << r.error().text();
     }
 
@@ -38,7 +39,7 @@ class BoostersStep : public testing::Test {
 TEST_F(BoostersStep, the_same_save_and_year_give_the_same_boosters) {
     Db twin = test::copy_of(db);
     run();
-    ASSERT_TRUE(update_boosters(twin, 0x5eed, kClosing, {}));
+    ASSERT_TRUE(test::in_transaction(twin, update_boosters, 0x5eed, kClosing, AlumniStandings{}));
     EXPECT_TRUE(test::dump_tables(db)["boosters"] == test::dump_tables(twin)["boosters"]);
     EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM boosters WHERE joined_year = 2028"), 0);
     EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM boosters WHERE joined_year NOT IN (2027, 2028)"),

@@ -8,7 +8,8 @@
 
 #include "budget/books_store.hpp"
 #include "budget/budget_support.hpp"
-#include "season/advance.hpp"
+#include "support/in_transaction.hpp"
+#include "year/advance.hpp"
 #include "support/season_fixture.hpp"
 
 namespace tp {
@@ -40,7 +41,7 @@ class BudgetStep : public testing::Test {
   protected:
     void SetUp() override { test::exec_ok(db, "UPDATE game SET phase = 'postseason_wrap'"); }
     void run_step() {
-        const auto r = compute_budgets(db, *load_game_row(db));
+        const auto r = test::in_transaction(db, compute_budgets, *load_game_row(db));
         ASSERT_TRUE(r) << r.error().text();
     }
     void season(std::int64_t program, std::int64_t w, std::int64_t l, std::string_view finish) {
@@ -120,10 +121,10 @@ TEST_F(BudgetStep, promotion_makes_travel_flat_and_a_lone_program_travels_least)
     test::exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (3, 'Solo', 'SO')");
     test::exec_ok(db, "UPDATE programs SET conference_id = 3 WHERE id = 2");
     Db promoted = test::copy_of(db);
-    ASSERT_TRUE(store_rules(promoted, test::small_rules(1)));
+    ASSERT_TRUE(test::in_transaction(promoted, store_rules, test::small_rules(1)));
     run_step();
     EXPECT_EQ(books_of(db, 2).travel, 60'000);
-    ASSERT_TRUE(compute_budgets(promoted, *load_game_row(promoted)));
+    ASSERT_TRUE(test::in_transaction(promoted, compute_budgets, *load_game_row(promoted)));
     EXPECT_EQ(count_of(promoted, "SELECT COUNT(*) FROM budgets WHERE travel != 175000"), 0);
 }
 
@@ -140,7 +141,7 @@ TEST_F(BudgetStep, the_pool_of_free_coaches_is_refilled_alike_for_a_seed_and_yea
     const std::int64_t max_id = count_of(db, "SELECT MAX(id) FROM coaches");
     Db twin = test::copy_of(db);
     run_step();
-    ASSERT_TRUE(compute_budgets(twin, *load_game_row(twin)));
+    ASSERT_TRUE(test::in_transaction(twin, compute_budgets, *load_game_row(twin)));
     EXPECT_EQ(free_coaches(db).size(), 150u);
     EXPECT_EQ(free_coaches(db), free_coaches(twin));
     EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM coaches WHERE id > " + std::to_string(max_id) +
@@ -162,7 +163,7 @@ TEST_F(BudgetStep, the_user_gets_books_but_no_allocation_and_a_second_opening_fa
     EXPECT_EQ(user.projects, 0);
     EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM budgets"), 12);
     EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM programs WHERE university_grant IS NULL"), 0);
-    EXPECT_FALSE(compute_budgets(db, *load_game_row(db)));
+    EXPECT_FALSE(test::in_transaction(db, compute_budgets, *load_game_row(db)));
 }
 
 TEST_F(BudgetStep, a_computer_program_never_starts_a_second_project_on_a_kind) {

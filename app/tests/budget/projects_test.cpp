@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "budget/budget_support.hpp"
-#include "budget/facility_store.hpp"
+#include "support/in_transaction.hpp"
+#include "world/facility_store.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
 #include "support/temp_folder.hpp"
@@ -67,7 +68,7 @@ TEST(Projects, upgrades_and_renovations_cost_and_take_their_time) {
         set_facility(db, c.kind, c.level, kBudgetYear);
         test::set_reserves(db, kBudgetUser, 6'000'000);
         const auto kind = *parse_facility_kind(c.kind);
-        const auto r = start_facility_project(db, kBudgetUser, kBudgetYear, kind, c.choice);
+        const auto r = test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear, kind, c.choice);
         ASSERT_TRUE(r) << c.name << ": " << r.error().text();
         EXPECT_EQ(projects_of(db), std::vector<ProjectRow>{c.row}) << c.name;
         EXPECT_EQ(test::reserves_of(db, kBudgetUser), 6'000'000 - c.row.cost) << c.name;
@@ -104,7 +105,7 @@ TEST(Projects, refusals_change_nothing) {
                       "ready_year) VALUES (4, 'field', 3, 1000000, 2027, 2028)");
         test::set_reserves(db, kBudgetUser, c.reserves);
         const auto before = test::dump_tables(db);
-        const auto r = start_facility_project(db, kBudgetUser, kBudgetYear, c.kind, c.choice);
+        const auto r = test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear, c.kind, c.choice);
         ASSERT_FALSE(r) << c.name;
         EXPECT_EQ(r.error().text(), c.refusal) << c.name;
         EXPECT_TRUE(test::dump_tables(db) == before) << c.name;
@@ -118,7 +119,7 @@ TEST(Projects, reserves_equal_to_the_cost_are_enough_without_books) {
                   "INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
                   "ready_year) VALUES (4, 'field', 3, 1000000, 2027, 2028)");
     test::set_reserves(db, kBudgetUser, 5'000'000);
-    ASSERT_TRUE(start_facility_project(db, kBudgetUser, kBudgetYear, K::Stadium,
+    ASSERT_TRUE(test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear, K::Stadium,
                                        ProjectChoice::Upgrade));
     EXPECT_EQ(test::reserves_of(db, kBudgetUser), 0);
     EXPECT_EQ(*projects_in_progress(db, kBudgetUser), (std::vector<K>{K::Field, K::Stadium}));
@@ -136,7 +137,7 @@ TEST(Projects, boosters_who_wished_for_the_facility_are_met) {
                   "(902, 4, 'B', 'B', '', 1000, 40, 'project:stadium', 2020), "
                   "(903, 4, 'C', 'C', '', 1000, 50, 'project:field', 2020), "
                   "(904, 5, 'D', 'D', '', 1000, 50, 'project:stadium', 2020)");
-    ASSERT_TRUE(start_facility_project(db, kBudgetUser, kBudgetYear, K::Stadium,
+    ASSERT_TRUE(test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear, K::Stadium,
                                        ProjectChoice::Upgrade));
     using Row = std::tuple<std::int64_t, std::int64_t, std::string, std::optional<std::string>,
                            std::optional<std::int64_t>>;
@@ -164,10 +165,10 @@ TEST(Projects, only_due_projects_complete) {
             "SELECT kind, level, opened_year FROM facilities WHERE program_id = 4 AND kind IN "
             "('stadium', 'field') ORDER BY kind");
     };
-    ASSERT_TRUE(complete_projects(db, 2030));
+    ASSERT_TRUE(test::in_transaction(db, complete_projects, 2030));
     EXPECT_EQ(levels(), (std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{
                             {"field", 3, 2001}, {"stadium", 2, 2001}}));
-    ASSERT_TRUE(complete_projects(db, 2031));
+    ASSERT_TRUE(test::in_transaction(db, complete_projects, 2031));
     EXPECT_EQ(levels(), (std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{
                             {"field", 3, 2031}, {"stadium", 3, 2031}}));
     EXPECT_EQ(*db.all<std::int64_t>("SELECT done FROM projects ORDER BY id"),

@@ -1,10 +1,10 @@
 // The books' totals, their history and the effects of an allocation.
-#include "finance/books.hpp"
+#include "engine/finance/books.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "rounding.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {
@@ -52,7 +52,7 @@ AllocationEffects allocation_effects(std::int64_t development, std::int64_t recr
     const double d = static_cast<double>(std::max<std::int64_t>(development, 0));
     const std::int64_t r = std::max<std::int64_t>(recruiting, 0);
     AllocationEffects e;
-    e.development_input = round_i32(
+    e.development_input = round_saturating_i32(
         20.0 + 60.0 * (1.0 - std::exp(-std::pow(d / kDevelopmentScale, kDevelopmentCurve))));
     e.bonus_pitches = static_cast<std::uint32_t>(std::min(r / kPitchPrice, kMostBonusPitches));
     e.bonus_scouts = static_cast<std::uint32_t>(std::min(r / kScoutPrice, kMostBonusScouts));

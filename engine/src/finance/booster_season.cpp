@@ -1,7 +1,7 @@
 // Boosters through a season.
-#include "finance/booster_season.hpp"
+#include "engine/finance/booster_season.hpp"
 
-#include "rounding.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {
@@ -26,7 +26,7 @@ bool reached(Finish finish, Finish stage) {
 std::int32_t season_reaction(std::int32_t wins, std::int32_t losses) {
     const std::int64_t games = std::int64_t{wins} + losses;
     const double share = static_cast<double>(wins) / static_cast<double>(games == 0 ? 1 : games);
-    return round_i32((share - 0.5) * kReactionScale);
+    return round_saturating_i32((share - 0.5) * kReactionScale);
 }
 
 std::int32_t finish_bonus(Finish finish) {

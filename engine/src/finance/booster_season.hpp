@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "finance/booster_traits.hpp"
-#include "postseason/finish.hpp"
+#include "engine/finance/booster_traits.hpp"
+#include "engine/postseason/finish.hpp"
 
 namespace tp {
 

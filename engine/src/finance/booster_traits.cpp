@@ -1,5 +1,5 @@
 // Booster wishes, backgrounds and capacity.
-#include "finance/booster_traits.hpp"
+#include "engine/finance/booster_traits.hpp"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "rounding.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {
@@ -181,7 +181,7 @@ std::array<std::string, kBoosterBackgroundCount> booster_backgrounds(std::string
 }
 
 std::int64_t booster_capacity(std::int64_t prestige, Rng& rng) {
-    return round_i64(capacity_base(prestige, rng)) * 1000;
+    return round_saturating(capacity_base(prestige, rng)) * 1000;
 }
 
 std::string award_title(const AlumniAward& a) {
@@ -253,9 +253,9 @@ std::string alumni_background(Position position, std::int64_t first_year, std::i
 }
 
 std::int64_t alumni_capacity(std::int64_t prestige, double score, Rng& rng) {
-    const std::int64_t base = round_i64(capacity_base(prestige, rng));
+    const std::int64_t base = round_saturating(capacity_base(prestige, rng));
     const double lift = 1.0 + 0.5 * std::clamp(score, 0.0, 1.0);
-    return 1000 * round_i64(lift * static_cast<double>(base));
+    return 1000 * round_saturating(lift * static_cast<double>(base));
 }
 
 }  // namespace tp

@@ -15,11 +15,11 @@
 #include <utility>
 #include <variant>
 
-#include "finance/facilities.hpp"
-#include "rng.hpp"
-#include "stats/award_kind.hpp"
-#include "types.hpp"
-#include "universe/universe.hpp"
+#include "engine/finance/facilities.hpp"
+#include "engine/rng.hpp"
+#include "engine/stats/award_kind.hpp"
+#include "engine/types.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 

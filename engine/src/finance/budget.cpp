@@ -1,10 +1,10 @@
 // The books of one offseason and the computer's investment plan.
-#include "finance/budget.hpp"
+#include "engine/finance/budget.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "rounding.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {
@@ -87,11 +87,11 @@ double home_demand(std::int64_t prestige, double win_share, FacilityCondition st
 
 std::int64_t booster_gift(std::int64_t capacity, std::int32_t enthusiasm) {
     const double e = static_cast<double>(std::clamp(enthusiasm, 0, 100));
-    return round_i64(static_cast<double>(capacity) * (0.2 + 0.8 * e / 100.0));
+    return round_saturating(static_cast<double>(capacity) * (0.2 + 0.8 * e / 100.0));
 }
 
 std::int64_t conference_payout(double conference_prestige) {
-    return round_i64(20'000.0 * conference_prestige + 100'000.0);
+    return round_saturating(20'000.0 * conference_prestige + 100'000.0);
 }
 
 std::int64_t finish_payout(Finish finish) {
@@ -125,12 +125,12 @@ BudgetLines budget_lines(const BudgetInputs& in) {
 
     // 5-10. Income before the university.
     out.conference = conference_payout(in.conference_prestige);
-    out.tickets = round_i64(games * fans * price);
+    out.tickets = round_saturating(games * fans * price);
     out.postseason = finish_payout(in.finish) + (in.hosted_regional ? kHostRegional : 0) +
                      (in.hosted_super ? kHostSuper : 0);
     for (std::int64_t gift : in.gifts)
         out.boosters += gift;
-    out.donors = round_i64((4'000.0 * static_cast<double>(in.prestige) + 20'000.0) *
+    out.donors = round_saturating((4'000.0 * static_cast<double>(in.prestige) + 20'000.0) *
                            (win_share + 0.5));
     std::int64_t effective_levels = 0;
     for (const FacilityState& f : in.facilities)
@@ -142,15 +142,15 @@ BudgetLines budget_lines(const BudgetInputs& in) {
     out.scholarships = kScholarship * in.roster;
     for (const FacilityState& f : in.facilities)
         out.upkeep += facility_upkeep(f.kind, f.level);
-    out.travel = in.promotion_on ? kFlatTravel : round_i64(250.0 * in.mate_miles + 60'000.0);
-    out.operations = round_i64(2.0 * games * fans);
+    out.travel = in.promotion_on ? kFlatTravel : round_saturating(250.0 * in.mate_miles + 60'000.0);
+    out.operations = round_saturating(2.0 * games * fans);
     out.exit_fee = in.exit_fee;
 
     // 16. The gate columns.
     out.home_games = in.home_games;
-    out.demand = round_i64(demand);
-    out.fans = round_i64(fans);
-    out.ticket_price = round_i64(100.0 * price);
+    out.demand = round_saturating(demand);
+    out.fans = round_saturating(fans);
+    out.ticket_price = round_saturating(100.0 * price);
     out.raw_demand = demand;
 
     // 17-18. The result, and the university behind it.
@@ -206,13 +206,13 @@ InvestmentPlan plan_investment(Persona persona, std::int64_t net, std::int64_t r
     // 1-3. The persona's shares of a good year, within the reserves.
     const double base = static_cast<double>(std::max<std::int64_t>(net, 0));
     InvestmentPlan plan;
-    plan.development = trunc_i64(base * t.development_share);
-    plan.recruiting = trunc_i64(base * t.recruiting_share);
+    plan.development = trunc_saturating(base * t.development_share);
+    plan.recruiting = trunc_saturating(base * t.recruiting_share);
     if (plan.development + plan.recruiting > reserves) {
         const double f = static_cast<double>(std::max<std::int64_t>(reserves, 0)) /
                          static_cast<double>(std::max<std::int64_t>(plan.development + plan.recruiting, 1));
-        plan.development = trunc_i64(static_cast<double>(plan.development) * f);
-        plan.recruiting = trunc_i64(static_cast<double>(plan.recruiting) * f);
+        plan.development = trunc_saturating(static_cast<double>(plan.development) * f);
+        plan.recruiting = trunc_saturating(static_cast<double>(plan.recruiting) * f);
     }
     const std::int64_t left = reserves - plan.development - plan.recruiting;
 
@@ -260,14 +260,14 @@ InvestmentPlan plan_investment(Persona persona, std::int64_t net, std::int64_t r
     // 10-12. A fifth of what lies beyond the floor, the target and the project.
     std::int64_t keep = t.reserve_floor;
     if (target)
-        keep = std::max(keep, trunc_i64(static_cast<double>(project_cost(target->facility,
+        keep = std::max(keep, trunc_saturating(static_cast<double>(project_cost(target->facility,
                                                                          target->type)) *
                                         t.affordability));
     if (chosen) keep += project_cost(chosen->facility, chosen->type);
     const std::int64_t extra = floor_div(std::max<std::int64_t>(left - keep, 0), kExtraShare);
     const double shares = t.development_share + t.recruiting_share;
-    plan.development += trunc_i64(static_cast<double>(extra) * t.development_share / shares);
-    plan.recruiting += trunc_i64(static_cast<double>(extra) * t.recruiting_share / shares);
+    plan.development += trunc_saturating(static_cast<double>(extra) * t.development_share / shares);
+    plan.recruiting += trunc_saturating(static_cast<double>(extra) * t.recruiting_share / shares);
     if (chosen) plan.project = PlannedProject{chosen->facility.kind, chosen->type};
     return plan;
 }

@@ -9,9 +9,9 @@
 #include <optional>
 #include <span>
 
-#include "finance/facilities.hpp"
-#include "finance/finances.hpp"
-#include "postseason/finish.hpp"
+#include "engine/finance/facilities.hpp"
+#include "engine/finance/finances.hpp"
+#include "engine/postseason/finish.hpp"
 
 namespace tp {
 

@@ -1,9 +1,9 @@
 // The facility money model: costs, upkeep, seats, wear and effects.
-#include "finance/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 #include <algorithm>
 
-#include "rounding.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {
@@ -81,11 +81,11 @@ std::int64_t stadium_gate_gain(std::uint8_t below, std::uint8_t level, double ho
                                double demand, double price) {
     const double seated = std::min(demand, static_cast<double>(stadium_seats(level)));
     const double extra = std::max(0.0, seated - static_cast<double>(stadium_seats(below)));
-    return round_i64((price - kOperationsPerFan) * (extra * home_games));
+    return round_saturating((price - kOperationsPerFan) * (extra * home_games));
 }
 
 std::int64_t field_gate_gain(double home_games, double fans) {
-    return round_i64(home_games * fans * kTicketPerLevel);
+    return round_saturating(home_games * fans * kTicketPerLevel);
 }
 
 std::optional<std::int64_t> facility_payback(FacilityKind kind, std::uint8_t level,

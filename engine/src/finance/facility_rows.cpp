@@ -1,9 +1,9 @@
 // Facility rows of the budget screen.
-#include "finance/facility_rows.hpp"
+#include "engine/finance/facility_rows.hpp"
 
 #include <algorithm>
 
-#include "rounding.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {
@@ -103,7 +103,7 @@ std::vector<FacilityRow> facility_rows(std::span<const FacilityState> facilities
                     if (f.kind == FacilityKind::Stadium) {
                         const double seated = std::min(
                             gate->demand, static_cast<double>(stadium_seats(n.level)));
-                        n.new_fans = round_i64(
+                        n.new_fans = round_saturating(
                             std::max(0.0, seated - static_cast<double>(stadium_seats(f.level))));
                     }
                     n.gain = facility_payback(f.kind, f.level, *gate);

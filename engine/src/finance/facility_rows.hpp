@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "finance/books.hpp"
-#include "finance/facilities.hpp"
+#include "engine/finance/books.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 

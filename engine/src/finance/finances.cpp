@@ -1,11 +1,11 @@
 // Opening money. Facility levels centre on prestige / 20 with a spread of
 // 0.7 levels; salaries rise steeply past a mean rating of 20.
-#include "finance/finances.hpp"
+#include "engine/finance/finances.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "finance/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 namespace {

@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "check.hpp"
-#include "finance/facilities.hpp"
-#include "postseason/bracket.hpp"
+#include "engine/check.hpp"
+#include "engine/postseason/bracket.hpp"
 
 namespace tp {
 
@@ -144,9 +143,12 @@ inline constexpr std::uint8_t kRegionalStadiumLevel = 2;
 inline constexpr std::uint8_t kSuperStadiumLevel = 3;
 inline constexpr std::int64_t kHostFieldLevel = 2;
 
-// Older fields play worse, as every facility does.
+// Older fields play worse: one level off from 15 years, two from 25.
+constexpr std::int64_t field_age_penalty(std::int64_t age) {
+    return age >= 25 ? 2 : age >= 15 ? 1 : 0;
+}
 constexpr std::int64_t effective_field_level(std::uint8_t level, std::int64_t age) {
-    return effective_level(level, age);
+    return std::max<std::int64_t>(0, std::int64_t{level} - field_age_penalty(age));
 }
 constexpr bool meets_hosting_standard(NationalRound round, std::uint8_t stadium_level,
                                       std::uint8_t field_level, std::int64_t field_age) {

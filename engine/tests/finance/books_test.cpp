@@ -1,4 +1,4 @@
-#include "finance/books.hpp"
+#include "engine/finance/books.hpp"
 
 #include <gtest/gtest.h>
 

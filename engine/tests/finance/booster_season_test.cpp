@@ -1,4 +1,4 @@
-#include "finance/booster_season.hpp"
+#include "engine/finance/booster_season.hpp"
 
 #include <gtest/gtest.h>
 

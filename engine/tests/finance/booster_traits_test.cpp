@@ -1,4 +1,4 @@
-#include "finance/booster_traits.hpp"
+#include "engine/finance/booster_traits.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "finance/budget.hpp"
+#include "engine/finance/budget.hpp"
 
 #include <gtest/gtest.h>
 

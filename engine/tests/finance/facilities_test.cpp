@@ -1,4 +1,4 @@
-#include "finance/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "finance/facility_rows.hpp"
+#include "engine/finance/facility_rows.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "finance/finances.hpp"
+#include "engine/finance/finances.hpp"
 
 #include <gtest/gtest.h>
 
-#include "finance/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 namespace {

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { ConferenceStandings, GameState, StandingsRow } from "../../api/commands";
 import { ShellContext, type ShellApi } from "../../shell/context";
-import { answer_from } from "../roster/test_data";
+import { answer_from } from "../../parts/test_data";
 import { chance_text, finish_name, move_text, rankings_rows, read_poll, type Odds, type PollRow } from "./rankings_rules";
 import { RankingsScreen, RankingsView } from "./rankings_screen";
 

@@ -9,7 +9,8 @@ import { Empty, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { DataTable, type Column } from "../../kit/table";
 import { ShellHeader, useShell } from "../../shell/context";
-import { cut_after, games_behind, ordinal, pair_text, rank_move, rpi_text, streak_text } from "./rules";
+import { ordinal } from "../../parts/words";
+import { cut_after, games_behind, pair_text, rank_move, rpi_text, streak_text } from "./rules";
 import { season_api, type ConferenceTable, type StandingsLine } from "./wire";
 import "./season.css";
 

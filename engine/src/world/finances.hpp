@@ -1,3 +1,0 @@
-// Moved to the finance area; kept until the back end includes it there.
-#pragma once
-#include "finance/finances.hpp"
