@@ -48,18 +48,9 @@ Result<json::Value> allocation_forecast_command(std::int64_t development, std::i
 
 Result<json::Value> set_allocation_command(OpenSave& save, std::int64_t development,
                                            std::int64_t recruiting) {
-    Db& db = save.conn;
-    const GameRow game = TP_TRY(load_game_row(db));
-    if (game.phase != Phase::ProgramInvestment)
-        return std::unexpected(Error::fixed("budget decisions are made in the budget phase"));
-    if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
-    // The answer is read before the commit, so a failure anywhere keeps the old books.
-    Transaction tx = TP_TRY(Transaction::begin(db));
-    Tx& writes = tx.writes();
-    TP_TRY(apply_allocation(writes, *game.user_program_id, game.year, development, recruiting));
-    json::Value view = budget_view_json(TP_TRY(budget_view(writes, game)));
-    TP_TRY(tx.commit());
-    return view;
+    return budget_decision(save, [&](Tx& tx, std::int64_t program, std::int64_t year) {
+        return apply_allocation(tx, program, year, development, recruiting);
+    });
 }
 
 }  // namespace tp

@@ -280,4 +280,18 @@ Result<json::Value> budget_command(OpenSave& save) {
     return budget_view_json(TP_TRY(budget_view(save.conn, game)));
 }
 
+Result<json::Value> budget_decision(OpenSave& save, const BudgetDecision& decide) {
+    Db& db = save.conn;
+    const GameRow game = TP_TRY(load_game_row(db));
+    if (game.phase != Phase::ProgramInvestment)
+        return std::unexpected(Error::fixed("budget decisions are made in the budget phase"));
+    if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    Tx& writes = tx.writes();
+    TP_TRY(decide(writes, *game.user_program_id, game.year));
+    json::Value view = budget_view_json(TP_TRY(budget_view(writes, game)));
+    TP_TRY(tx.commit());
+    return view;
+}
+
 }  // namespace tp

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,5 +63,12 @@ json::Value budget_view_json(const BudgetView& view);
 json::Value books_json(const Books& books);
 
 Result<json::Value> budget_command(OpenSave& save);
+
+// One decision of the user in the budget phase: refused outside it or
+// without a program; `decide` writes in one transaction for the user's
+// program and the game year, and the answer is the view read before the
+// commit, so a failure anywhere changes nothing.
+using BudgetDecision = std::function<Result<void>(Tx&, std::int64_t program, std::int64_t year)>;
+Result<json::Value> budget_decision(OpenSave& save, const BudgetDecision& decide);
 
 }  // namespace tp

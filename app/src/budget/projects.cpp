@@ -13,18 +13,9 @@ namespace tp {
 namespace {
 
 Result<json::Value> user_project(OpenSave& save, FacilityKind kind, ProjectChoice choice) {
-    Db& db = save.conn;
-    const GameRow game = TP_TRY(load_game_row(db));
-    if (game.phase != Phase::ProgramInvestment)
-        return std::unexpected(Error::fixed("budget decisions are made in the budget phase"));
-    if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
-    // The answer is read before the commit, so a failure anywhere starts nothing.
-    Transaction tx = TP_TRY(Transaction::begin(db));
-    Tx& writes = tx.writes();
-    TP_TRY(start_facility_project(writes, *game.user_program_id, game.year, kind, choice));
-    json::Value view = budget_view_json(TP_TRY(budget_view(writes, game)));
-    TP_TRY(tx.commit());
-    return view;
+    return budget_decision(save, [&](Tx& tx, std::int64_t program, std::int64_t year) {
+        return start_facility_project(tx, program, year, kind, choice);
+    });
 }
 
 }  // namespace
