@@ -18,9 +18,9 @@
 #include "budget/budget_view.hpp"
 #include "results/play_days.hpp"
 #include "store/save_db.hpp"
-#include "year/saves.hpp"
-#include "year/advance.hpp"
 #include "store/universe_json.hpp"
+#include "year/advance.hpp"
+#include "year/saves.hpp"
 
 namespace {
 
@@ -74,7 +74,8 @@ struct SeasonPlayed {
     SeasonPlayed() {
         folder = fs::temp_directory_path() / fmt::format("tp-budget-bench-{}", ::getpid());
         fs::remove_all(folder);
-        auto prepared = prepare_new_save(folder, "Budget Bench", default_universe(), Rules{}, kSeed);
+        auto prepared =
+            prepare_new_save(folder, "Budget Bench", default_universe(), Rules{}, kSeed);
         if (!prepared) {
             error = prepared.error().text();
             return;

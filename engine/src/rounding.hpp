@@ -25,8 +25,10 @@ inline std::int64_t round_saturating(double v) {
 // The same held to the 32-bit range, for ratings and small counts.
 inline std::int32_t round_saturating_i32(double v) {
     const std::int64_t r = round_saturating(v);
-    if (r > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (r < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (r > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (r < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(r);
 }
 

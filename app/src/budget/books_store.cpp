@@ -14,11 +14,10 @@ Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id) {
     while (TP_TRY(s.step())) {
         Books b;
         std::int64_t* const fields[] = {
-            &b.year,     &b.conference,   &b.tickets,    &b.postseason,  &b.boosters,
-            &b.donors,   &b.camps,        &b.university, &b.salaries,    &b.scholarships,
-            &b.upkeep,   &b.travel,       &b.development, &b.recruiting, &b.projects,
-            &b.operations, &b.home_games, &b.demand,     &b.fans,        &b.ticket_price,
-            &b.exit_fee};
+            &b.year,        &b.conference,   &b.tickets,  &b.postseason,   &b.boosters,   &b.donors,
+            &b.camps,       &b.university,   &b.salaries, &b.scholarships, &b.upkeep,     &b.travel,
+            &b.development, &b.recruiting,   &b.projects, &b.operations,   &b.home_games, &b.demand,
+            &b.fans,        &b.ticket_price, &b.exit_fee};
         for (int c = 0; c < static_cast<int>(std::size(fields)); ++c)
             *fields[c] = TP_TRY(s.get<std::int64_t>(c));
         out.push_back(b);

@@ -8,8 +8,8 @@
 
 #include "engine/finance/facilities.hpp"
 #include "engine/finance/finances.hpp"
-#include "world/boosters.hpp"
 #include "engine/world/world_data.hpp"
+#include "world/boosters.hpp"
 
 namespace tp {
 namespace {
@@ -83,8 +83,8 @@ Result<void> update_boosters(Tx& db, std::uint64_t seed, std::int64_t closing_ye
     // 1. Everything read once.
     const WorldData world = load_world_data();
     std::unordered_set<std::int64_t> booster_players;
-    for (std::int64_t player : TP_TRY(
-             db.all<std::int64_t>("SELECT player_id FROM boosters WHERE player_id IS NOT NULL")))
+    for (std::int64_t player :
+         TP_TRY(db.all<std::int64_t>("SELECT player_id FROM boosters WHERE player_id IS NOT NULL")))
         booster_players.insert(player);
     std::vector<SeasonOutcome> outcomes;
     using OutcomeRow = std::tuple<std::int64_t, std::int64_t, std::string, std::int32_t,
@@ -112,9 +112,8 @@ Result<void> update_boosters(Tx& db, std::uint64_t seed, std::int64_t closing_ye
         const double chance = join_chance(p.finish);
         const auto own = standings.find(p.id);
         std::vector<AlumniCandidate> candidates =
-            own == standings.end()
-                ? std::vector<AlumniCandidate>{}
-                : alumni_candidates(own->second, closing_year, booster_players);
+            own == standings.end() ? std::vector<AlumniCandidate>{}
+                                   : alumni_candidates(own->second, closing_year, booster_players);
         for (int attempt = 0; attempt < kJoinAttempts; ++attempt) {
             if (count >= limit) break;
             if (rng_float(rng) >= chance) continue;
@@ -127,9 +126,8 @@ Result<void> update_boosters(Tx& db, std::uint64_t seed, std::int64_t closing_ye
                 const AlumniCandidate chosen = candidates[pick];
                 candidates[pick] = candidates.back();
                 candidates.pop_back();
-                TP_TRY(generate_alumni_booster(db, p.id, p.prestige, facilities,
-                                               closing_year + 1, chosen.player_id, chosen.score,
-                                               rng));
+                TP_TRY(generate_alumni_booster(db, p.id, p.prestige, facilities, closing_year + 1,
+                                               chosen.player_id, chosen.score, rng));
                 booster_players.insert(chosen.player_id);
             } else {
                 TP_TRY(generate_booster(db, world, p.id, p.prestige, p.state, facilities,

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "budget/allocation.hpp"
-#include "world/facility_store.hpp"
 #include "budget/projects.hpp"
 #include "engine/finance/budget.hpp"
-#include "store/rules.hpp"
-#include "world/people.hpp"
 #include "engine/world/world_data.hpp"
 #include "engine/world/world_plan.hpp"
+#include "store/rules.hpp"
+#include "world/facility_store.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 namespace {
@@ -44,7 +44,8 @@ struct Hosting {
 // Everything read once for the whole league.
 struct League {
     std::vector<LeagueProgram> programs;
-    std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>> conferences;  // sum, count
+    std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>>
+        conferences;  // sum, count
     std::unordered_map<std::int64_t, SeasonRecord> seasons;
     std::unordered_map<std::int64_t, std::int32_t> home_games;
     std::unordered_map<std::int64_t, Hosting> hosts;
@@ -116,8 +117,8 @@ Result<std::vector<std::int64_t>> pay_gifts(Tx& db, std::int64_t program_id) {
     for (const auto& [id, capacity, enthusiasm] : TP_TRY(db.all<BoosterRow>(
              "SELECT id, capacity, enthusiasm FROM boosters WHERE program_id = ?1", program_id))) {
         const std::int64_t gift = booster_gift(capacity, enthusiasm);
-        TP_TRY(db.execute("UPDATE boosters SET prior_gift = last_gift, last_gift = ?1 WHERE id = ?2",
-                          gift, id));
+        TP_TRY(db.execute(
+            "UPDATE boosters SET prior_gift = last_gift, last_gift = ?1 WHERE id = ?2", gift, id));
         gifts.push_back(gift);
     }
     return gifts;
@@ -202,9 +203,11 @@ Result<void> compute_budgets(Tx& db, const GameRow& game) {
             "donors, camps, university, salaries, scholarships, upkeep, travel, operations, "
             "home_games, demand, fans, ticket_price, exit_fee) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
             "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)",
-            p.id, year, b.conference, b.tickets, b.postseason, b.boosters, b.donors, b.camps,
-            b.university, b.salaries, b.scholarships, b.upkeep, b.travel, b.operations,
-            b.home_games, b.demand, b.fans, b.ticket_price, b.exit_fee));
+            p.id, year, b.books.conference, b.books.tickets, b.books.postseason, b.books.boosters,
+            b.books.donors, b.books.camps, b.books.university, b.books.salaries,
+            b.books.scholarships, b.books.upkeep, b.books.travel, b.books.operations,
+            b.books.home_games, b.books.demand, b.books.fans, b.books.ticket_price,
+            b.books.exit_fee));
         TP_TRY(db.execute(
             "UPDATE programs SET reserves = reserves + ?1, university_grant = ?2 WHERE id = ?3",
             b.net, b.next_grant, p.id));

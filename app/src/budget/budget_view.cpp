@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "budget/books_store.hpp"
-#include "world/facility_store.hpp"
 #include "engine/development.hpp"
 #include "engine/finance/booster_traits.hpp"
+#include "world/facility_store.hpp"
 
 namespace tp {
 namespace {
@@ -174,17 +174,17 @@ Result<BudgetView> budget_view(Sql& db, const GameRow& game) {
     const auto facilities = TP_TRY(load_facilities(db, program, game.year));
     std::vector<OpenProject> open;
     using OpenRow = std::tuple<std::string, std::int64_t, std::int64_t, bool>;
-    for (const auto& [kind, to_level, ready_year, renovation] : TP_TRY(db.all<OpenRow>(
-             "SELECT kind, to_level, ready_year, renovation FROM projects "
-             "WHERE program_id = ?1 AND done = 0",
-             program)))
+    for (const auto& [kind, to_level, ready_year, renovation] :
+         TP_TRY(db.all<OpenRow>("SELECT kind, to_level, ready_year, renovation FROM projects "
+                                "WHERE program_id = ?1 AND done = 0",
+                                program)))
         open.push_back({kind, static_cast<std::uint8_t>(to_level), ready_year, renovation});
     std::vector<FinishedUpgrade> finished;
     using DoneRow = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
-    for (const auto& [kind, to_level, cost, ready_year] : TP_TRY(db.all<DoneRow>(
-             "SELECT kind, to_level, cost, ready_year FROM projects "
-             "WHERE program_id = ?1 AND done = 1 AND renovation = 0",
-             program)))
+    for (const auto& [kind, to_level, cost, ready_year] :
+         TP_TRY(db.all<DoneRow>("SELECT kind, to_level, cost, ready_year FROM projects "
+                                "WHERE program_id = ?1 AND done = 1 AND renovation = 0",
+                                program)))
         finished.push_back({kind, cost, static_cast<std::uint8_t>(to_level), ready_year});
     std::optional<FacilityGate> gate;
     if (v.current && v.current->home_games > 0)
@@ -198,8 +198,7 @@ Result<BudgetView> budget_view(Sql& db, const GameRow& game) {
     const Naming naming = TP_TRY(load_naming(db));
     const auto latest_season =
         TP_TRY(db.one<std::optional<std::int64_t>>("SELECT MAX(year) FROM seasons"));
-    v.boosters =
-        TP_TRY(load_booster_views(db, "program_id = ?1", latest_season, naming, program));
+    v.boosters = TP_TRY(load_booster_views(db, "program_id = ?1", latest_season, naming, program));
     v.departed = TP_TRY(load_booster_views(db, "left_program = ?1 AND left_year = ?2",
                                            latest_season, naming, program, latest_season));
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "budget/budget_view.hpp"
-#include "world/facility_store.hpp"
 #include "engine/finance/booster_traits.hpp"
 #include "store/game_row.hpp"
+#include "world/facility_store.hpp"
 
 namespace tp {
 namespace {
@@ -50,8 +50,8 @@ Result<void> start_facility_project(Tx& db, std::int64_t program_id, std::int64_
         "renovation)\n         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
         program_id, facility_word(kind), std::int64_t{to_level}, cost, year, year + seasons,
         renovation));
-    TP_TRY(db.execute("UPDATE programs SET reserves = reserves - ?1 WHERE id = ?2", cost,
-                      program_id));
+    TP_TRY(
+        db.execute("UPDATE programs SET reserves = reserves - ?1 WHERE id = ?2", cost, program_id));
     TP_TRY(db.execute(
         "UPDATE budgets SET projects = projects + ?1 WHERE program_id = ?2 AND year = ?3", cost,
         program_id, year));

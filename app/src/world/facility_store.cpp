@@ -28,9 +28,9 @@ Result<std::array<FacilityState, kFacilityKindCount>> load_facilities(Sql& db,
     for (std::size_t i = 0; i < kFacilityKindCount; ++i)
         out[i] = {kFacilityKinds[i], 0, 0};
     using Row = std::tuple<std::string, std::int64_t, std::int64_t>;
-    for (const auto& [word, level, opened_year] : TP_TRY(db.all<Row>(
-             "SELECT kind, level, opened_year FROM facilities WHERE program_id = ?1",
-             program_id))) {
+    for (const auto& [word, level, opened_year] :
+         TP_TRY(db.all<Row>("SELECT kind, level, opened_year FROM facilities WHERE program_id = ?1",
+                            program_id))) {
         const auto kind = parse_facility_kind(word);
         if (!kind) continue;
         const auto i = static_cast<std::size_t>(*kind);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "budget/budget_support.hpp"
-#include "support/in_transaction.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -42,8 +42,8 @@ TEST(Allocation, charges_and_refunds_the_difference) {
         test::exec_ok(db, "DELETE FROM budgets");
         test::open_books(db, kBudgetUser, 400'000, 200'000);
         test::set_reserves(db, kBudgetUser, c.reserves);
-        const auto r =
-            test::in_transaction(db, apply_allocation, kBudgetUser, kBudgetYear, c.development, c.recruiting);
+        const auto r = test::in_transaction(db, apply_allocation, kBudgetUser, kBudgetYear,
+                                            c.development, c.recruiting);
         EXPECT_EQ(refusal(r), c.refusal) << c.name;
         EXPECT_EQ(test::reserves_of(db, kBudgetUser), c.reserves_after) << c.name;
         const auto [d, rec] = *db.one<std::tuple<std::int64_t, std::int64_t>>(
@@ -65,9 +65,9 @@ class AllocationCommands : public testing::Test {
   protected:
     void open(std::string_view phase, bool chosen) {
         Db db = test::budget_phase_save();
-        auto r = db.execute("UPDATE game SET phase = ?1, user_program_id = ?2 WHERE id = 1",
-                            phase, chosen ? std::optional<std::int64_t>(kBudgetUser)
-                                          : std::optional<std::int64_t>());
+        auto r = db.execute(
+            "UPDATE game SET phase = ?1, user_program_id = ?2 WHERE id = 1", phase,
+            chosen ? std::optional<std::int64_t>(kBudgetUser) : std::optional<std::int64_t>());
         ASSERT_TRUE(r) << r.error().text();
         session.hold().install(OpenSave{"budget", std::move(db)});
     }

@@ -9,8 +9,8 @@
 #include "budget/books_store.hpp"
 #include "budget/budget_support.hpp"
 #include "support/in_transaction.hpp"
-#include "year/advance.hpp"
 #include "support/season_fixture.hpp"
+#include "year/advance.hpp"
 
 namespace tp {
 namespace {
@@ -57,8 +57,9 @@ class BudgetStep : public testing::Test {
             "(SELECT COUNT(*) + 1 FROM brackets), 'double_elim', 110)",
             kBudgetYear, stage);
         ASSERT_TRUE(r) << r.error().text();
-        r = db.execute("INSERT INTO bracket_teams (bracket_id, seed, program_id) VALUES (?1, ?2, ?3)",
-                       db.last_insert_rowid(), seed, program);
+        r = db.execute(
+            "INSERT INTO bracket_teams (bracket_id, seed, program_id) VALUES (?1, ?2, ?3)",
+            db.last_insert_rowid(), seed, program);
         ASSERT_TRUE(r) << r.error().text();
     }
 
@@ -78,16 +79,17 @@ TEST_F(BudgetStep, postseason_pays_by_finish_and_hosting) {
     struct Case {
         std::int64_t program, postseason;
     };
-    for (const Case& c : {Case{1, 900'000 + 250'000 + 200'000}, Case{2, 200'000},
-                          Case{3, 200'000}, Case{5, 75'000}, Case{6, 0}})
+    for (const Case& c : {Case{1, 900'000 + 250'000 + 200'000}, Case{2, 200'000}, Case{3, 200'000},
+                          Case{5, 75'000}, Case{6, 0}})
         EXPECT_EQ(books_of(db, c.program).postseason, c.postseason) << c.program;
 }
 
 TEST_F(BudgetStep, gifts_keep_the_one_before) {
     test::exec_ok(db, "UPDATE boosters SET capacity = 100000, enthusiasm = 50, last_gift = 7");
     run_step();
-    EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM boosters WHERE program_id IS NOT NULL AND "
-                           "(last_gift != 60000 OR prior_gift != 7)"),
+    EXPECT_EQ(count_of(db,
+                       "SELECT COUNT(*) FROM boosters WHERE program_id IS NOT NULL AND "
+                       "(last_gift != 60000 OR prior_gift != 7)"),
               0);
     const Books b = books_of(db, 3);
     EXPECT_EQ(b.boosters,
@@ -103,10 +105,11 @@ TEST_F(BudgetStep, travel_scholarships_and_exit_fees) {
                   "'accepted'), (2024, 7, 1, 2, 3, 500000, 'accepted'), "
                   "(2027, 7, 2, 1, 4, 999, 'declined'), (2028, 7, 2, 1, 5, 999, 'accepted')");
     // This year's class is not on scholarship yet.
-    test::exec_ok(db, "UPDATE players SET hs_class = 2027 WHERE id IN (SELECT id FROM players "
-                      "WHERE program_id = 8 AND status = 'rostered' LIMIT 3)");
-    const std::int64_t roster = count_of(
-        db, "SELECT COUNT(*) FROM players WHERE program_id = 8 AND status = 'rostered'");
+    test::exec_ok(db,
+                  "UPDATE players SET hs_class = 2027 WHERE id IN (SELECT id FROM players "
+                  "WHERE program_id = 8 AND status = 'rostered' LIMIT 3)");
+    const std::int64_t roster =
+        count_of(db, "SELECT COUNT(*) FROM players WHERE program_id = 8 AND status = 'rostered'");
     run_step();
     EXPECT_EQ(books_of(db, 7).exit_fee, 200'000 + 100'000);
     EXPECT_EQ(*exit_fee_due(db, 7, 2028), 100'000 + 199);
@@ -130,14 +133,15 @@ TEST_F(BudgetStep, promotion_makes_travel_flat_and_a_lone_program_travels_least)
 
 TEST_F(BudgetStep, the_pool_of_free_coaches_is_refilled_alike_for_a_seed_and_year) {
     const auto free_coaches = [](Db& d) {
-        return *d.all<std::tuple<std::string, std::string, std::int64_t, std::int64_t,
-                                 std::int64_t>>(
+        return *d.all<
+            std::tuple<std::string, std::string, std::int64_t, std::int64_t, std::int64_t>>(
             "SELECT first_name, last_name, recruiting, scouting, development FROM coaches WHERE "
             "program_id IS NULL AND retired = 0 ORDER BY id");
     };
     // Leave 143 free coaches.
-    test::exec_ok(db, "DELETE FROM coaches WHERE program_id IS NULL AND id NOT IN (SELECT id FROM "
-                      "coaches WHERE program_id IS NULL ORDER BY id LIMIT 143)");
+    test::exec_ok(db,
+                  "DELETE FROM coaches WHERE program_id IS NULL AND id NOT IN (SELECT id FROM "
+                  "coaches WHERE program_id IS NULL ORDER BY id LIMIT 143)");
     const std::int64_t max_id = count_of(db, "SELECT MAX(id) FROM coaches");
     Db twin = test::copy_of(db);
     run_step();
@@ -176,14 +180,17 @@ TEST_F(BudgetStep, a_computer_program_never_starts_a_second_project_on_a_kind) {
             "SELECT id, ?1, 2, 1, 2026, 2028 FROM programs",
             kind));
     run_step();
-    EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM (SELECT 1 FROM projects WHERE done = 0 "
-                           "GROUP BY program_id, kind HAVING COUNT(*) > 1)"),
+    EXPECT_EQ(count_of(db,
+                       "SELECT COUNT(*) FROM (SELECT 1 FROM projects WHERE done = 0 "
+                       "GROUP BY program_id, kind HAVING COUNT(*) > 1)"),
               0);
-    EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM projects WHERE started_year = 2027 AND kind != "
-                           "'field'"),
+    EXPECT_EQ(count_of(db,
+                       "SELECT COUNT(*) FROM projects WHERE started_year = 2027 AND kind != "
+                       "'field'"),
               0);
-    EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM projects WHERE started_year = 2027 AND "
-                           "program_id = 4"),
+    EXPECT_EQ(count_of(db,
+                       "SELECT COUNT(*) FROM projects WHERE started_year = 2027 AND "
+                       "program_id = 4"),
               0);
     EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM projects WHERE started_year = 2027"), 0);
 }
@@ -193,8 +200,9 @@ class BuiltinBudgetStep : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         league_ = new Db(test::world_save(0x5eed0b0d));
-        test::exec_ok(*league_,
-                      "UPDATE game SET phase = 'postseason_wrap', user_program_id = 17 WHERE id = 1");
+        test::exec_ok(
+            *league_,
+            "UPDATE game SET phase = 'postseason_wrap', user_program_id = 17 WHERE id = 1");
     }
     static void TearDownTestSuite() {
         delete league_;

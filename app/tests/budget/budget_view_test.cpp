@@ -48,10 +48,10 @@ TEST_F(BudgetCommand, a_program_before_its_first_books) {
     const Answer answer = invoker.call("budget", json::Object{});
     ASSERT_TRUE(answer) << answer.error();
     const json::Value& v = *answer;
-    EXPECT_EQ(keys_of(v), (std::vector<std::string>{
-                              "reserves", "current", "previous", "history", "grant",
-                              "development_input", "bonus_pitches", "bonus_scouts", "facilities",
-                              "boosters", "departed", "staff", "staff_development"}));
+    EXPECT_EQ(keys_of(v), (std::vector<std::string>{"reserves", "current", "previous", "history",
+                                                    "grant", "development_input", "bonus_pitches",
+                                                    "bonus_scouts", "facilities", "boosters",
+                                                    "departed", "staff", "staff_development"}));
     EXPECT_TRUE(v.find("current")->is_null());
     EXPECT_TRUE(v.find("previous")->is_null());
     EXPECT_TRUE(v.find("history")->as_array().empty());
@@ -66,11 +66,11 @@ TEST_F(BudgetCommand, a_program_before_its_first_books) {
     ASSERT_EQ(facilities.size(), 5u);
     for (std::size_t i = 0; i < facilities.size(); ++i)
         EXPECT_EQ(facilities[i].find("kind")->as_string(), kFacilityWords[i]);
-    EXPECT_EQ(keys_of(facilities[0]),
-              (std::vector<std::string>{"kind", "label", "level", "opened_year", "condition",
-                                        "effective", "capacity", "upkeep", "effect", "earned",
-                                        "payback", "building", "renovating", "next",
-                                        "renovation"}));
+    EXPECT_EQ(
+        keys_of(facilities[0]),
+        (std::vector<std::string>{"kind", "label", "level", "opened_year", "condition", "effective",
+                                  "capacity", "upkeep", "effect", "earned", "payback", "building",
+                                  "renovating", "next", "renovation"}));
     EXPECT_EQ(keys_of(*facilities[0].find("effect")),
               (std::vector<std::string>{"growth", "appeal", "ticket"}));
 
@@ -101,10 +101,10 @@ TEST_F(BudgetCommand, a_program_before_its_first_books) {
 
 TEST_F(BudgetCommand, a_stored_wish_that_does_not_parse_shows_empty) {
     open(true);
-    ASSERT_TRUE(db().execute(
-        "UPDATE boosters SET wish = 'wins:lots', capacity = 99000000 WHERE id = "
-        "(SELECT MIN(id) FROM boosters WHERE program_id = ?1)",
-        kProgram));
+    ASSERT_TRUE(
+        db().execute("UPDATE boosters SET wish = 'wins:lots', capacity = 99000000 WHERE id = "
+                     "(SELECT MIN(id) FROM boosters WHERE program_id = ?1)",
+                     kProgram));
     const Answer answer = invoker.call("budget", json::Object{});
     ASSERT_TRUE(answer) << answer.error();
     const auto& boosters = answer->find("boosters")->as_array();
@@ -115,9 +115,10 @@ TEST_F(BudgetCommand, a_stored_wish_that_does_not_parse_shows_empty) {
 TEST_F(BudgetCommand, books_history_and_what_the_last_close_moved) {
     open(true);
     Db& d = db();
-    ASSERT_TRUE(d.execute("UPDATE programs SET reserves = 500000, university_grant = 150000 "
-                          "WHERE id = ?1",
-                          kProgram));
+    ASSERT_TRUE(
+        d.execute("UPDATE programs SET reserves = 500000, university_grant = 150000 "
+                  "WHERE id = ?1",
+                  kProgram));
     // 2025: +100,000; (no 2026); 2027: income 900,000 against spending 1,000,000.
     const auto books = [&](std::int64_t year, std::int64_t income, std::int64_t spending,
                            std::int64_t recruiting) {
@@ -130,20 +131,23 @@ TEST_F(BudgetCommand, books_history_and_what_the_last_close_moved) {
     };
     books(2025, 300'000, 200'000, 0);
     books(2027, 900'000, 1'000'000, 350'000);
-    ASSERT_TRUE(d.execute("INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, "
-                          "conf_rank, finish, prestige_before, prestige_after) "
-                          "VALUES (?1, 2026, 30, 20, 15, 10, 2, 'regional', 50, 51)",
-                          kProgram));
+    ASSERT_TRUE(
+        d.execute("INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, "
+                  "conf_rank, finish, prestige_before, prestige_after) "
+                  "VALUES (?1, 2026, 30, 20, 15, 10, 2, 'regional', 50, 51)",
+                  kProgram));
     const std::int64_t first =
         *d.one<std::int64_t>("SELECT MIN(id) FROM boosters WHERE program_id = ?1", kProgram);
-    ASSERT_TRUE(d.execute("UPDATE boosters SET enthusiasm = 70, prior_enthusiasm = 64, "
-                          "met_wish = 'postseason', met_year = 2026, joined_year = 2027 "
-                          "WHERE id = ?1",
-                          first));
-    ASSERT_TRUE(d.execute("UPDATE boosters SET program_id = NULL, left_program = ?1, "
-                          "left_year = 2026 WHERE id = (SELECT MAX(id) FROM boosters "
-                          "WHERE program_id = ?1)",
-                          kProgram));
+    ASSERT_TRUE(
+        d.execute("UPDATE boosters SET enthusiasm = 70, prior_enthusiasm = 64, "
+                  "met_wish = 'postseason', met_year = 2026, joined_year = 2027 "
+                  "WHERE id = ?1",
+                  first));
+    ASSERT_TRUE(
+        d.execute("UPDATE boosters SET program_id = NULL, left_program = ?1, "
+                  "left_year = 2026 WHERE id = (SELECT MAX(id) FROM boosters "
+                  "WHERE program_id = ?1)",
+                  kProgram));
 
     const auto v = budget_view(d, *load_game_row(d));
     ASSERT_TRUE(v) << v.error().text();

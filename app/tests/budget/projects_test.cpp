@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "budget/budget_support.hpp"
-#include "support/in_transaction.hpp"
-#include "world/facility_store.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
+#include "support/in_transaction.hpp"
 #include "support/temp_folder.hpp"
+#include "world/facility_store.hpp"
 
 namespace tp {
 namespace {
@@ -56,10 +56,16 @@ TEST(Projects, upgrades_and_renovations_cost_and_take_their_time) {
         {"stadium 2 to 3", "stadium", 2, C::Upgrade, {"stadium", 3, 5'000'000, 2027, 2029, 0}},
         {"field 3 to 4", "field", 3, C::Upgrade, {"field", 4, 2'500'000, 2027, 2028, 0}},
         {"field 4 to 5", "field", 4, C::Upgrade, {"field", 5, 4'000'000, 2027, 2029, 0}},
-        {"stadium renovation", "stadium", 3, C::Renovation,
+        {"stadium renovation",
+         "stadium",
+         3,
+         C::Renovation,
          {"stadium", 3, 1'750'000, 2027, 2028, 1}},
         // No age check: a new facility may be renovated.
-        {"new clubhouse renovation", "clubhouse", 2, C::Renovation,
+        {"new clubhouse renovation",
+         "clubhouse",
+         2,
+         C::Renovation,
          {"clubhouse", 2, 280'000, 2027, 2028, 1}},
     };
     for (const Case& c : cases) {
@@ -68,7 +74,8 @@ TEST(Projects, upgrades_and_renovations_cost_and_take_their_time) {
         set_facility(db, c.kind, c.level, kBudgetYear);
         test::set_reserves(db, kBudgetUser, 6'000'000);
         const auto kind = *parse_facility_kind(c.kind);
-        const auto r = test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear, kind, c.choice);
+        const auto r = test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear,
+                                            kind, c.choice);
         ASSERT_TRUE(r) << c.name << ": " << r.error().text();
         EXPECT_EQ(projects_of(db), std::vector<ProjectRow>{c.row}) << c.name;
         EXPECT_EQ(test::reserves_of(db, kBudgetUser), 6'000'000 - c.row.cost) << c.name;
@@ -89,7 +96,8 @@ TEST(Projects, refusals_change_nothing) {
     };
     using C = ProjectChoice;
     const Case cases[] = {
-        {"renovating level 0", K::Clubhouse, C::Renovation, 9'000'000, "there's nothing to renovate"},
+        {"renovating level 0", K::Clubhouse, C::Renovation, 9'000'000,
+         "there's nothing to renovate"},
         {"upgrading level 5", K::Indoor, C::Upgrade, 99'000'000, "already at the top level"},
         {"a second project", K::Field, C::Renovation, 9'000'000, "already under construction"},
         {"a dollar short", K::Stadium, C::Upgrade, 4'999'999, "not enough in reserves"},
@@ -105,7 +113,8 @@ TEST(Projects, refusals_change_nothing) {
                       "ready_year) VALUES (4, 'field', 3, 1000000, 2027, 2028)");
         test::set_reserves(db, kBudgetUser, c.reserves);
         const auto before = test::dump_tables(db);
-        const auto r = test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear, c.kind, c.choice);
+        const auto r = test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear,
+                                            c.kind, c.choice);
         ASSERT_FALSE(r) << c.name;
         EXPECT_EQ(r.error().text(), c.refusal) << c.name;
         EXPECT_TRUE(test::dump_tables(db) == before) << c.name;
@@ -119,8 +128,8 @@ TEST(Projects, reserves_equal_to_the_cost_are_enough_without_books) {
                   "INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
                   "ready_year) VALUES (4, 'field', 3, 1000000, 2027, 2028)");
     test::set_reserves(db, kBudgetUser, 5'000'000);
-    ASSERT_TRUE(test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear, K::Stadium,
-                                       ProjectChoice::Upgrade));
+    ASSERT_TRUE(test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear,
+                                     K::Stadium, ProjectChoice::Upgrade));
     EXPECT_EQ(test::reserves_of(db, kBudgetUser), 0);
     EXPECT_EQ(*projects_in_progress(db, kBudgetUser), (std::vector<K>{K::Field, K::Stadium}));
 }
@@ -137,8 +146,8 @@ TEST(Projects, boosters_who_wished_for_the_facility_are_met) {
                   "(902, 4, 'B', 'B', '', 1000, 40, 'project:stadium', 2020), "
                   "(903, 4, 'C', 'C', '', 1000, 50, 'project:field', 2020), "
                   "(904, 5, 'D', 'D', '', 1000, 50, 'project:stadium', 2020)");
-    ASSERT_TRUE(test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear, K::Stadium,
-                                       ProjectChoice::Upgrade));
+    ASSERT_TRUE(test::in_transaction(db, start_facility_project, kBudgetUser, kBudgetYear,
+                                     K::Stadium, ProjectChoice::Upgrade));
     using Row = std::tuple<std::int64_t, std::int64_t, std::string, std::optional<std::string>,
                            std::optional<std::int64_t>>;
     const auto rows = *db.all<Row>(
@@ -226,8 +235,8 @@ TEST_F(ProjectCommands, achievements_are_looked_at_after_a_project_starts) {
                   "ready_year, done) VALUES (4, 'field', 5, 4000000, 2027, 2027, 1)");
     ASSERT_TRUE(invoker.call("start_project", facility("stadium")));
     const auto& unlocks = session.hold().save()->unlocks;
-    EXPECT_TRUE(std::ranges::any_of(
-        unlocks, [](const PendingUnlock& u) { return u.id == "facility_max"; }));
+    EXPECT_TRUE(std::ranges::any_of(unlocks,
+                                    [](const PendingUnlock& u) { return u.id == "facility_max"; }));
 }
 
 TEST_F(ProjectCommands, a_failure_at_any_statement_changes_nothing) {

@@ -68,7 +68,8 @@ TEST(AlumniBooster, backgrounds_from_seasons_and_awards) {
          kShortstop,
          2099,
          2102,
-         {{2100, "all_american", "NULL", 3}, {2101, "all_american", "NULL", 1},
+         {{2100, "all_american", "NULL", 3},
+          {2101, "all_american", "NULL", 1},
           {2101, "all_conference", "1", 1}},
          "Shortstop, 2099\u20132102. Two-time All-American."},
     };

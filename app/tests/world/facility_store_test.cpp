@@ -49,12 +49,13 @@ TEST(FacilityStore, five_facilities_of_a_program_in_kind_order) {
 
 TEST(FacilityStore, projects_in_progress_skip_done_and_unknown_kinds) {
     Db db = test::team_save();
-    test::exec_ok(db,
-                  "INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
-                  "ready_year, done, renovation) VALUES "
-                  "(1, 'field', 2, 600000, 2026, 2027, 1, 0), (1, 'indoor', 3, 1, 2027, 2028, 0, 0), "
-                  "(1, 'gym', 1, 1, 2027, 2028, 0, 0), (1, 'stadium', 2, 1, 2027, 2028, 0, 1), "
-                  "(2, 'field', 1, 1, 2027, 2028, 0, 0)");
+    test::exec_ok(
+        db,
+        "INSERT INTO projects (program_id, kind, to_level, cost, started_year, "
+        "ready_year, done, renovation) VALUES "
+        "(1, 'field', 2, 600000, 2026, 2027, 1, 0), (1, 'indoor', 3, 1, 2027, 2028, 0, 0), "
+        "(1, 'gym', 1, 1, 2027, 2028, 0, 0), (1, 'stadium', 2, 1, 2027, 2028, 0, 1), "
+        "(2, 'field', 1, 1, 2027, 2028, 0, 0)");
     const auto kinds = projects_in_progress(db, 1);
     ASSERT_TRUE(kinds) << kinds.error().text();
     EXPECT_EQ(*kinds, (std::vector<FacilityKind>{K::Indoor, K::Stadium}));

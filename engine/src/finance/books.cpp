@@ -20,8 +20,7 @@ constexpr std::int64_t kMostBonusScouts = 6;
 }  // namespace
 
 std::int64_t books_income(const Books& b) {
-    return b.conference + b.tickets + b.postseason + b.boosters + b.donors + b.camps +
-           b.university;
+    return b.conference + b.tickets + b.postseason + b.boosters + b.donors + b.camps + b.university;
 }
 
 std::int64_t books_spending(const Books& b) {

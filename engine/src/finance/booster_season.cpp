@@ -32,12 +32,18 @@ std::int32_t season_reaction(std::int32_t wins, std::int32_t losses) {
 std::int32_t finish_bonus(Finish finish) {
     switch (finish) {
         case Finish::None:
-        case Finish::Conference: return 0;
-        case Finish::Regional: return 4;
-        case Finish::Super: return 7;
-        case Finish::Cws: return 12;
-        case Finish::Finals: return 15;
-        case Finish::Champion: return 20;
+        case Finish::Conference:
+            return 0;
+        case Finish::Regional:
+            return 4;
+        case Finish::Super:
+            return 7;
+        case Finish::Cws:
+            return 12;
+        case Finish::Finals:
+            return 15;
+        case Finish::Champion:
+            return 20;
     }
     return 0;
 }

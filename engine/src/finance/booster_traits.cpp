@@ -54,12 +54,12 @@ constexpr std::array<std::string_view, kBoosterBackgroundCount> kBackgrounds = {
 };
 
 constexpr std::array<std::string_view, kPositionCount> kPositionTitles = {
-    "Catcher",      "First baseman",  "Second baseman", "Shortstop",
-    "Third baseman", "Left fielder",  "Center fielder", "Right fielder",
+    "Catcher",           "First baseman",    "Second baseman", "Shortstop",
+    "Third baseman",     "Left fielder",     "Center fielder", "Right fielder",
     "Designated hitter", "Starting pitcher", "Reliever"};
 
 constexpr std::array<std::string_view, 5> kCountPrefixes = {"", "", "Two-time", "Three-time",
-                                                        "Four-time"};
+                                                            "Four-time"};
 
 // An ordinary booster's capacity in thousands, before any alumni lift.
 double capacity_base(std::int64_t prestige, Rng& rng) {
@@ -81,12 +81,17 @@ std::optional<std::uint32_t> parse_count(std::string_view text) {
 double award_points(const AlumniAward& a) {
     switch (a.kind) {
         case AwardKind::PlayerOfYear:
-        case AwardKind::PitcherOfYear: return a.national ? 10.0 : 4.0;
-        case AwardKind::FreshmanOfYear: return a.national ? 4.0 : 2.0;
-        case AwardKind::AllAmerican: return a.team == 1 ? 6.0 : a.team == 2 ? 4.0 : 3.0;
-        case AwardKind::AllConference: return 2.0;
+        case AwardKind::PitcherOfYear:
+            return a.national ? 10.0 : 4.0;
+        case AwardKind::FreshmanOfYear:
+            return a.national ? 4.0 : 2.0;
+        case AwardKind::AllAmerican:
+            return a.team == 1 ? 6.0 : a.team == 2 ? 4.0 : 3.0;
+        case AwardKind::AllConference:
+            return 2.0;
         case AwardKind::GoldGlove:
-        case AwardKind::SilverSlugger: return a.national ? 3.0 : 1.0;
+        case AwardKind::SilverSlugger:
+            return a.national ? 3.0 : 1.0;
     }
     return 0.0;
 }
@@ -196,8 +201,10 @@ std::string award_title(const AlumniAward& a) {
         case AwardKind::FreshmanOfYear:
             return national ? "National Freshman of the Year"
                             : fmt::format("{} Freshman of the Year", a.abbrev);
-        case AwardKind::AllAmerican: return "All-American";
-        case AwardKind::AllConference: return fmt::format("All-{}", a.abbrev);
+        case AwardKind::AllAmerican:
+            return "All-American";
+        case AwardKind::AllConference:
+            return fmt::format("All-{}", a.abbrev);
         case AwardKind::GoldGlove:
             return national ? "Gold Glove" : fmt::format("{} Gold Glove", a.abbrev);
         case AwardKind::SilverSlugger:

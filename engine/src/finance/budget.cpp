@@ -46,10 +46,14 @@ std::int64_t opening_grant(std::int64_t result) {
 
 double condition_factor(FacilityCondition c) {
     switch (c) {
-        case FacilityCondition::New: return 1.1;
-        case FacilityCondition::Good: return 1.0;
-        case FacilityCondition::Dated: return 0.94;
-        case FacilityCondition::Worn: return 0.88;
+        case FacilityCondition::New:
+            return 1.1;
+        case FacilityCondition::Good:
+            return 1.0;
+        case FacilityCondition::Dated:
+            return 0.94;
+        case FacilityCondition::Worn:
+            return 0.88;
     }
     return 1.0;
 }
@@ -81,7 +85,8 @@ const PersonaTraits& persona_traits(Persona persona) {
 }
 
 double home_demand(std::int64_t prestige, double win_share, FacilityCondition stadium) {
-    const auto p = static_cast<double>(std::clamp<std::int64_t>(prestige, 0, kMaxPrestigeForDemand));
+    const auto p =
+        static_cast<double>(std::clamp<std::int64_t>(prestige, 0, kMaxPrestigeForDemand));
     return (win_share + 0.5) * (0.2 * p * p + 50.0 * p + 250.0) * condition_factor(stadium);
 }
 
@@ -97,12 +102,18 @@ std::int64_t conference_payout(double conference_prestige) {
 std::int64_t finish_payout(Finish finish) {
     switch (finish) {
         case Finish::None:
-        case Finish::Conference: return 0;
-        case Finish::Regional: return 75'000;
-        case Finish::Super: return 200'000;
-        case Finish::Cws: return 500'000;
-        case Finish::Finals: return 650'000;
-        case Finish::Champion: return 900'000;
+        case Finish::Conference:
+            return 0;
+        case Finish::Regional:
+            return 75'000;
+        case Finish::Super:
+            return 200'000;
+        case Finish::Cws:
+            return 500'000;
+        case Finish::Finals:
+            return 650'000;
+        case Finish::Champion:
+            return 900'000;
     }
     return 0;
 }
@@ -124,41 +135,42 @@ BudgetLines budget_lines(const BudgetInputs& in) {
     const double games = static_cast<double>(in.home_games);
 
     // 5-10. Income before the university.
-    out.conference = conference_payout(in.conference_prestige);
-    out.tickets = round_saturating(games * fans * price);
-    out.postseason = finish_payout(in.finish) + (in.hosted_regional ? kHostRegional : 0) +
-                     (in.hosted_super ? kHostSuper : 0);
+    out.books.conference = conference_payout(in.conference_prestige);
+    out.books.tickets = round_saturating(games * fans * price);
+    out.books.postseason = finish_payout(in.finish) + (in.hosted_regional ? kHostRegional : 0) +
+                           (in.hosted_super ? kHostSuper : 0);
     for (std::int64_t gift : in.gifts)
-        out.boosters += gift;
-    out.donors = round_saturating((4'000.0 * static_cast<double>(in.prestige) + 20'000.0) *
-                           (win_share + 0.5));
+        out.books.boosters += gift;
+    out.books.donors = round_saturating((4'000.0 * static_cast<double>(in.prestige) + 20'000.0) *
+                                        (win_share + 0.5));
     std::int64_t effective_levels = 0;
     for (const FacilityState& f : in.facilities)
         effective_levels += effective_level(f.level, f.age);
-    out.camps = kCampsBase + kCampsPerPrestige * in.prestige + kCampsPerLevel * effective_levels;
+    out.books.camps =
+        kCampsBase + kCampsPerPrestige * in.prestige + kCampsPerLevel * effective_levels;
 
     // 11-15. Spending.
-    out.salaries = in.salaries;
-    out.scholarships = kScholarship * in.roster;
+    out.books.salaries = in.salaries;
+    out.books.scholarships = kScholarship * in.roster;
     for (const FacilityState& f : in.facilities)
-        out.upkeep += facility_upkeep(f.kind, f.level);
-    out.travel = in.promotion_on ? kFlatTravel : round_saturating(250.0 * in.mate_miles + 60'000.0);
-    out.operations = round_saturating(2.0 * games * fans);
-    out.exit_fee = in.exit_fee;
+        out.books.upkeep += facility_upkeep(f.kind, f.level);
+    out.books.travel =
+        in.promotion_on ? kFlatTravel : round_saturating(250.0 * in.mate_miles + 60'000.0);
+    out.books.operations = round_saturating(2.0 * games * fans);
+    out.books.exit_fee = in.exit_fee;
 
     // 16. The gate columns.
-    out.home_games = in.home_games;
-    out.demand = round_saturating(demand);
-    out.fans = round_saturating(fans);
-    out.ticket_price = round_saturating(100.0 * price);
+    out.books.home_games = in.home_games;
+    out.books.demand = round_saturating(demand);
+    out.books.fans = round_saturating(fans);
+    out.books.ticket_price = round_saturating(100.0 * price);
     out.raw_demand = demand;
 
-    // 17-18. The result, and the university behind it.
-    const std::int64_t result = out.conference + out.tickets + out.postseason + out.boosters +
-                                out.donors + out.camps - out.salaries - out.scholarships -
-                                out.upkeep - out.travel - out.operations - out.exit_fee;
+    // 17-18. The result before the university (nothing allocated yet), and
+    // the university behind it.
+    const std::int64_t result = books_income(out.books) - books_spending(out.books);
     const UniversityPay u = university_pay(in.grant, in.reserves, result);
-    out.university = u.university;
+    out.books.university = u.university;
     out.net = u.net;
     out.next_grant = u.next_grant;
     return out;
@@ -209,8 +221,9 @@ InvestmentPlan plan_investment(Persona persona, std::int64_t net, std::int64_t r
     plan.development = trunc_saturating(base * t.development_share);
     plan.recruiting = trunc_saturating(base * t.recruiting_share);
     if (plan.development + plan.recruiting > reserves) {
-        const double f = static_cast<double>(std::max<std::int64_t>(reserves, 0)) /
-                         static_cast<double>(std::max<std::int64_t>(plan.development + plan.recruiting, 1));
+        const double f =
+            static_cast<double>(std::max<std::int64_t>(reserves, 0)) /
+            static_cast<double>(std::max<std::int64_t>(plan.development + plan.recruiting, 1));
         plan.development = trunc_saturating(static_cast<double>(plan.development) * f);
         plan.recruiting = trunc_saturating(static_cast<double>(plan.recruiting) * f);
     }
@@ -245,11 +258,9 @@ InvestmentPlan plan_investment(Persona persona, std::int64_t net, std::int64_t r
     const Candidate* chosen = nullptr;
     const Candidate* wanted = nullptr;
     for (const Candidate& c : candidates) {
-        if (!project_eligible(c.facility.kind, c.type, facilities, net, demand, building))
-            continue;
+        if (!project_eligible(c.facility.kind, c.type, facilities, net, demand, building)) continue;
         if (!wanted) wanted = &c;
-        const double need =
-            static_cast<double>(project_cost(c.facility, c.type)) * t.affordability;
+        const double need = static_cast<double>(project_cost(c.facility, c.type)) * t.affordability;
         if (need <= static_cast<double>(left)) {
             chosen = &c;
             break;
@@ -260,9 +271,10 @@ InvestmentPlan plan_investment(Persona persona, std::int64_t net, std::int64_t r
     // 10-12. A fifth of what lies beyond the floor, the target and the project.
     std::int64_t keep = t.reserve_floor;
     if (target)
-        keep = std::max(keep, trunc_saturating(static_cast<double>(project_cost(target->facility,
-                                                                         target->type)) *
-                                        t.affordability));
+        keep = std::max(
+            keep,
+            trunc_saturating(static_cast<double>(project_cost(target->facility, target->type)) *
+                             t.affordability));
     if (chosen) keep += project_cost(chosen->facility, chosen->type);
     const std::int64_t extra = floor_div(std::max<std::int64_t>(left - keep, 0), kExtraShare);
     const double shares = t.development_share + t.recruiting_share;

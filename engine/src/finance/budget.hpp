@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/finance/books.hpp"
 #include "engine/finance/facilities.hpp"
 #include "engine/finance/finances.hpp"
 #include "engine/postseason/finish.hpp"
@@ -59,28 +60,12 @@ struct BudgetInputs {
     std::int64_t reserves = 0;
 };
 
+// The year's books as the budget step opens them (development, recruiting
+// and projects stay 0 for the allocation and projects to fill), with what is
+// not a line.
 struct BudgetLines {
-    // Income.
-    std::int64_t conference = 0;
-    std::int64_t tickets = 0;
-    std::int64_t postseason = 0;
-    std::int64_t boosters = 0;
-    std::int64_t donors = 0;
-    std::int64_t camps = 0;
-    std::int64_t university = 0;
-    // Spending.
-    std::int64_t salaries = 0;
-    std::int64_t scholarships = 0;
-    std::int64_t upkeep = 0;
-    std::int64_t travel = 0;
-    std::int64_t operations = 0;
-    std::int64_t exit_fee = 0;
-    // The gate.
-    std::int64_t home_games = 0;
-    std::int64_t demand = 0;
-    std::int64_t fans = 0;
-    std::int64_t ticket_price = 0;  // cents
-    double raw_demand = 0.0;
+    Books books;
+    double raw_demand = 0.0;  // fans who wanted a seat, unrounded, for the plan
     // What the reserves move by, and the grant the next books start from.
     std::int64_t net = 0;
     std::int64_t next_grant = 0;

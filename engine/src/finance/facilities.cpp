@@ -8,8 +8,8 @@
 namespace tp {
 namespace {
 
-constexpr std::array<std::array<std::int64_t, kMaxFacilityLevel>, kFacilityKindCount>
-    kLevelCosts = {{
+constexpr std::array<std::array<std::int64_t, kMaxFacilityLevel>, kFacilityKindCount> kLevelCosts =
+    {{
         {1'200'000, 2'500'000, 5'000'000, 12'000'000, 20'000'000},  // stadium
         {400'000, 800'000, 1'600'000, 4'500'000, 7'500'000},        // clubhouse
         {500'000, 1'000'000, 2'000'000, 5'500'000, 9'000'000},      // indoor
@@ -17,7 +17,7 @@ constexpr std::array<std::array<std::int64_t, kMaxFacilityLevel>, kFacilityKindC
         {250'000, 600'000, 1'000'000, 2'500'000, 4'000'000},        // field
     }};
 constexpr std::array<std::int64_t, kMaxFacilityLevel + 1> kSeats = {1'500, 2'500, 4'000,
-                                                                     6'000, 8'500, 11'500};
+                                                                    6'000, 8'500, 11'500};
 
 constexpr std::int64_t kUpkeepPercent = 3;
 constexpr std::int64_t kRenovationPercent = 35;
@@ -68,11 +68,18 @@ double facility_growth(std::uint8_t effective) {
 FacilityEffect facility_effect(FacilityKind kind, std::uint8_t effective) {
     FacilityEffect e;
     switch (kind) {
-        case FacilityKind::Stadium: break;
-        case FacilityKind::Clubhouse: e.appeal = kAppealPerLevel * capped(effective); break;
+        case FacilityKind::Stadium:
+            break;
+        case FacilityKind::Clubhouse:
+            e.appeal = kAppealPerLevel * capped(effective);
+            break;
         case FacilityKind::Indoor:
-        case FacilityKind::DevCenter: e.growth = facility_growth(effective); break;
-        case FacilityKind::Field: e.ticket = effective * kTicketPerLevel; break;
+        case FacilityKind::DevCenter:
+            e.growth = facility_growth(effective);
+            break;
+        case FacilityKind::Field:
+            e.ticket = effective * kTicketPerLevel;
+            break;
     }
     return e;
 }

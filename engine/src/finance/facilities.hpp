@@ -52,8 +52,7 @@ struct FacilityState {
 };
 
 enum class FacilityCondition : std::uint8_t { New, Good, Dated, Worn };
-inline constexpr std::array<std::string_view, 4> kConditionTexts = {"new", "good", "dated",
-                                                                    "worn"};
+inline constexpr std::array<std::string_view, 4> kConditionTexts = {"new", "good", "dated", "worn"};
 constexpr std::string_view condition_text(FacilityCondition c) {
     return kConditionTexts[static_cast<std::size_t>(c)];
 }

@@ -87,8 +87,8 @@ std::vector<FacilityRow> facility_rows(std::span<const FacilityState> facilities
         r.payback = payback_of(f, finished, history);
 
         if (!r.building) {
-            const bool aged = r.condition == FacilityCondition::Dated ||
-                              r.condition == FacilityCondition::Worn;
+            const bool aged =
+                r.condition == FacilityCondition::Dated || r.condition == FacilityCondition::Worn;
             if (aged && f.level >= 1)
                 r.renovation = RenovationOffer{renovation_cost(f.kind, f.level), year + 1};
             if (f.level < kMaxFacilityLevel) {
@@ -101,8 +101,8 @@ std::vector<FacilityRow> facility_rows(std::span<const FacilityState> facilities
                 n.effect = facility_effect(f.kind, n.level);
                 if (gate) {
                     if (f.kind == FacilityKind::Stadium) {
-                        const double seated = std::min(
-                            gate->demand, static_cast<double>(stadium_seats(n.level)));
+                        const double seated =
+                            std::min(gate->demand, static_cast<double>(stadium_seats(n.level)));
                         n.new_fans = round_saturating(
                             std::max(0.0, seated - static_cast<double>(stadium_seats(f.level))));
                     }

@@ -223,22 +223,15 @@ TEST(BoosterTraits, alumni_backgrounds_name_the_best_award) {
           award(A::AllConference, false, 2031, 1, "PAC"),
           award(A::AllConference, false, 2032, 1, "PAC")},
          "Designated hitter, 2030\u201333. Two-time All-PAC."},
-        {"counts in words up to four",
-         Position::Third,
-         2030,
-         2033,
+        {"counts in words up to four", Position::Third, 2030, 2033,
          std::vector<AlumniAward>(4, award(A::GoldGlove, true, 2030)),
          "Third baseman, 2030\u201333. Four-time Gold Glove."},
-        {"then in figures",
-         Position::Left,
-         2030,
-         2035,
+        {"then in figures", Position::Left, 2030, 2035,
          std::vector<AlumniAward>(6, award(A::AllConference, false, 2030)),
          "Left fielder, 2030\u201335. 6-time All-ESC."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(alumni_background(c.position, c.first, c.last, c.awards), c.background)
-            << c.name;
+        EXPECT_EQ(alumni_background(c.position, c.first, c.last, c.awards), c.background) << c.name;
 }
 
 TEST(BoosterTraits, alumni_capacity_lifts_by_score) {

@@ -32,9 +32,9 @@ TEST(Budget, demand_by_prestige_record_and_stadium_condition) {
 }
 
 TEST(Budget, booster_gifts_at_the_enthusiasm_bounds) {
-    for (auto [enthusiasm, gift] : {std::pair{0, 20'000}, std::pair{50, 60'000},
-                                    std::pair{100, 100'000}, std::pair{140, 100'000},
-                                    std::pair{-10, 20'000}})
+    for (auto [enthusiasm, gift] :
+         {std::pair{0, 20'000}, std::pair{50, 60'000}, std::pair{100, 100'000},
+          std::pair{140, 100'000}, std::pair{-10, 20'000}})
         EXPECT_EQ(booster_gift(100'000, enthusiasm), gift) << enthusiasm;
 }
 
@@ -71,31 +71,31 @@ TEST(Budget, lines_of_a_sample_program) {
     in.hosted_regional = true;
     in.exit_fee = 7;
     const BudgetLines b = budget_lines(in);
-    EXPECT_EQ(b.demand, 3'575);
-    EXPECT_EQ(b.fans, 3'575);
+    EXPECT_EQ(b.books.demand, 3'575);
+    EXPECT_EQ(b.books.fans, 3'575);
     EXPECT_DOUBLE_EQ(b.raw_demand, 3'575.0);
     // 6 + 0.06 x 50 + 1.25 x (3 - 1).
-    EXPECT_EQ(b.ticket_price, 1'150);
-    EXPECT_EQ(b.conference, 900'000);
-    EXPECT_EQ(b.tickets, 1'233'375);  // 30 x 3,575 x 11.5
-    EXPECT_EQ(b.postseason, 200'000 + 250'000);
-    EXPECT_EQ(b.boosters, 80'000);
-    EXPECT_EQ(b.donors, 242'000);  // 220,000 x 1.1
-    EXPECT_EQ(b.camps, 25'000 + 125'000 + 15'000 * 4);
-    EXPECT_EQ(b.salaries, 400'000);
-    EXPECT_EQ(b.scholarships, 600'000);
-    EXPECT_EQ(b.upkeep, 111'000 + 55'500);
-    EXPECT_EQ(b.travel, 135'000);
-    EXPECT_EQ(b.operations, 214'500);
-    EXPECT_EQ(b.exit_fee, 7);
-    EXPECT_EQ(b.home_games, 30);
-    EXPECT_EQ(b.university, 150'000);
+    EXPECT_EQ(b.books.ticket_price, 1'150);
+    EXPECT_EQ(b.books.conference, 900'000);
+    EXPECT_EQ(b.books.tickets, 1'233'375);  // 30 x 3,575 x 11.5
+    EXPECT_EQ(b.books.postseason, 200'000 + 250'000);
+    EXPECT_EQ(b.books.boosters, 80'000);
+    EXPECT_EQ(b.books.donors, 242'000);  // 220,000 x 1.1
+    EXPECT_EQ(b.books.camps, 25'000 + 125'000 + 15'000 * 4);
+    EXPECT_EQ(b.books.salaries, 400'000);
+    EXPECT_EQ(b.books.scholarships, 600'000);
+    EXPECT_EQ(b.books.upkeep, 111'000 + 55'500);
+    EXPECT_EQ(b.books.travel, 135'000);
+    EXPECT_EQ(b.books.operations, 214'500);
+    EXPECT_EQ(b.books.exit_fee, 7);
+    EXPECT_EQ(b.books.home_games, 30);
+    EXPECT_EQ(b.books.university, 150'000);
     const std::int64_t result = 900'000 + 1'233'375 + 450'000 + 80'000 + 242'000 + 210'000 -
                                 400'000 - 600'000 - 166'500 - 135'000 - 214'500 - 7;
     EXPECT_EQ(b.net, result + 150'000);
 
     in.promotion_on = true;
-    EXPECT_EQ(budget_lines(in).travel, 175'000);
+    EXPECT_EQ(budget_lines(in).books.travel, 175'000);
 }
 
 TEST(Budget, the_gate_by_stadium_state_and_prestige) {
@@ -119,9 +119,9 @@ TEST(Budget, the_gate_by_stadium_state_and_prestige) {
         in.wins = c.wins;
         in.losses = c.losses;
         const BudgetLines b = budget_lines(in);
-        EXPECT_EQ(b.demand, c.demand) << c.name;
-        EXPECT_EQ(b.fans, c.fans) << c.name;
-        EXPECT_EQ(b.ticket_price, c.ticket_price) << c.name;
+        EXPECT_EQ(b.books.demand, c.demand) << c.name;
+        EXPECT_EQ(b.books.fans, c.fans) << c.name;
+        EXPECT_EQ(b.books.ticket_price, c.ticket_price) << c.name;
     }
 }
 
@@ -157,7 +157,7 @@ TEST(Budget, university_grants_and_cover) {
     in.reserves = 200'000;
     const BudgetLines b = budget_lines(in);
     EXPECT_EQ(in.reserves + b.net, 0);
-    EXPECT_GT(b.university, 150'000);
+    EXPECT_GT(b.books.university, 150'000);
 }
 
 PersonaTraits traits_of(Persona p) {
@@ -196,26 +196,61 @@ TEST(Budget, plans_of_computer_programs) {
         // The oldest building first: the clubhouse renovation, 140,000 x 1.3
         // within the 2,250,000 left; a fifth of what lies beyond the floor and
         // the project goes to development and recruiting.
-        {"renovates the worn clubhouse", Persona::WinNow, 1'000'000, 3'000'000, 3'000.0, mixed,
-         {}, {465'066, 406'933, PlannedProject{K::Clubhouse, P::Renovation}}},
+        {"renovates the worn clubhouse",
+         Persona::WinNow,
+         1'000'000,
+         3'000'000,
+         3'000.0,
+         mixed,
+         {},
+         {465'066, 406'933, PlannedProject{K::Clubhouse, P::Renovation}}},
         // Upgrades of dev_center, indoor and clubhouse are too dear; the field
         // is chosen and the dev_center saved for, which leaves nothing extra.
-        {"upgrades the field and saves for the center", Persona::WinNow, 2'000'000, 3'000'000,
-         5'000.0, kAllAtTwo, {}, {800'000, 700'000, PlannedProject{K::Field, P::Upgrade}}},
+        {"upgrades the field and saves for the center",
+         Persona::WinNow,
+         2'000'000,
+         3'000'000,
+         5'000.0,
+         kAllAtTwo,
+         {},
+         {800'000, 700'000, PlannedProject{K::Field, P::Upgrade}}},
         // The clubhouse under way: the dated dev_center (350,000) comes next.
-        {"never twice on a kind", Persona::WinNow, 1'000'000, 3'000'000, 3'000.0, mixed,
-         {K::Clubhouse}, {442'666, 387'333, PlannedProject{K::DevCenter, P::Renovation}}},
+        {"never twice on a kind",
+         Persona::WinNow,
+         1'000'000,
+         3'000'000,
+         3'000.0,
+         mixed,
+         {K::Clubhouse},
+         {442'666, 387'333, PlannedProject{K::DevCenter, P::Renovation}}},
         // No net: nothing allocated and no upgrade, only the extra beyond the floor.
-        {"nothing from a losing year", Persona::Frugal, 0, 1'000'000, 9'000.0, kAllAtTwo, {},
+        {"nothing from a losing year",
+         Persona::Frugal,
+         0,
+         1'000'000,
+         9'000.0,
+         kAllAtTwo,
+         {},
          {0, 0, std::nullopt}},
-        {"reserves below the shares shrink both", Persona::WinNow, 1'000'000, 375'000, 0.0, {},
-         {}, {200'000, 175'000, std::nullopt}},
-        {"negative reserves allocate nothing", Persona::WinNow, 1'000'000, -5, 0.0, {}, {},
+        {"reserves below the shares shrink both",
+         Persona::WinNow,
+         1'000'000,
+         375'000,
+         0.0,
+         {},
+         {},
+         {200'000, 175'000, std::nullopt}},
+        {"negative reserves allocate nothing",
+         Persona::WinNow,
+         1'000'000,
+         -5,
+         0.0,
+         {},
+         {},
          {0, 0, std::nullopt}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(plan_investment(c.persona, c.net, c.reserves, c.demand, c.facilities,
-                                  c.building),
+        EXPECT_EQ(plan_investment(c.persona, c.net, c.reserves, c.demand, c.facilities, c.building),
                   c.plan)
             << c.name;
 }
@@ -231,10 +266,10 @@ TEST(Budget, priority_ties_follow_the_persona) {
     // A lower level goes first whatever the priority.
     std::vector<FacilityState> low_clubhouse = kAllAtTwo;
     low_clubhouse[1].level = 1;
-    EXPECT_EQ(plan_investment(Persona::Builder, 10'000'000, 100'000'000, 20'000.0,
-                              low_clubhouse, {})
-                  .project,
-              (PlannedProject{K::Clubhouse, ProjectType::Upgrade}));
+    EXPECT_EQ(
+        plan_investment(Persona::Builder, 10'000'000, 100'000'000, 20'000.0, low_clubhouse, {})
+            .project,
+        (PlannedProject{K::Clubhouse, ProjectType::Upgrade}));
 }
 
 TEST(Budget, eligibility_of_projects) {
@@ -249,20 +284,27 @@ TEST(Budget, eligibility_of_projects) {
         bool eligible;
     };
     const Case cases[] = {
-        {"stadium at the top", K::Stadium, P::Upgrade, {{K::Stadium, 5, 1}}, 9'999'999, 1e9,
-         false},
+        {"stadium at the top", K::Stadium, P::Upgrade, {{K::Stadium, 5, 1}}, 9'999'999, 1e9, false},
         {"level-0 renovation", K::Field, P::Renovation, {{K::Field, 0, 40}}, 0, 0.0, false},
         {"no row, no renovation", K::Field, P::Renovation, {}, 0, 0.0, false},
         {"renovation at 15", K::Field, P::Renovation, {{K::Field, 1, 15}}, -5, 0.0, true},
         {"renovation at 14", K::Field, P::Renovation, {{K::Field, 1, 14}}, 0, 0.0, false},
-        {"stadium half filled", K::Stadium, P::Upgrade, {{K::Stadium, 1, 1}}, 100'000, 3'250.0,
+        {"stadium half filled",
+         K::Stadium,
+         P::Upgrade,
+         {{K::Stadium, 1, 1}},
+         100'000,
+         3'250.0,
          true},
-        {"stadium short of half", K::Stadium, P::Upgrade, {{K::Stadium, 1, 1}}, 100'000,
-         3'249.9, false},
-        {"added upkeep just carried", K::Field, P::Upgrade, {{K::Field, 1, 1}}, 18'000, 0.0,
-         true},
-        {"added upkeep not carried", K::Field, P::Upgrade, {{K::Field, 1, 1}}, 17'999, 0.0,
+        {"stadium short of half",
+         K::Stadium,
+         P::Upgrade,
+         {{K::Stadium, 1, 1}},
+         100'000,
+         3'249.9,
          false},
+        {"added upkeep just carried", K::Field, P::Upgrade, {{K::Field, 1, 1}}, 18'000, 0.0, true},
+        {"added upkeep not carried", K::Field, P::Upgrade, {{K::Field, 1, 1}}, 17'999, 0.0, false},
         {"no row upgrades from 0", K::Field, P::Upgrade, {}, 7'500, 0.0, true},
         {"a losing year upgrades nothing", K::Field, P::Upgrade, {}, 0, 0.0, false},
     };

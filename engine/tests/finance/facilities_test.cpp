@@ -16,10 +16,10 @@ TEST(Facilities, upkeep_by_kind_and_level) {
         std::int64_t upkeep;
     };
     const Case cases[] = {
-        {K::Stadium, 0, 0},           {K::Stadium, 1, 36'000},     {K::Stadium, 4, 621'000},
-        {K::Stadium, 5, 1'221'000},   {K::Stadium, 9, 1'221'000},  {K::Clubhouse, 3, 84'000},
-        {K::Indoor, 5, 540'000},      {K::DevCenter, 2, 45'000},   {K::Field, 1, 7'500},
-        {K::Field, 2, 25'500},        {K::Field, 5, 250'500},
+        {K::Stadium, 0, 0},         {K::Stadium, 1, 36'000},    {K::Stadium, 4, 621'000},
+        {K::Stadium, 5, 1'221'000}, {K::Stadium, 9, 1'221'000}, {K::Clubhouse, 3, 84'000},
+        {K::Indoor, 5, 540'000},    {K::DevCenter, 2, 45'000},  {K::Field, 1, 7'500},
+        {K::Field, 2, 25'500},      {K::Field, 5, 250'500},
     };
     for (const Case& c : cases)
         EXPECT_EQ(facility_upkeep(c.kind, c.level), c.upkeep)
@@ -34,9 +34,9 @@ TEST(Facilities, condition_and_effective_level_by_age) {
         std::uint8_t effective;
     };
     const Case cases[] = {
-        {-4, 3, "new", 3},    {2, 3, "new", 3},     {3, 3, "good", 3},  {14, 3, "good", 3},
-        {15, 4, "dated", 3},  {24, 3, "dated", 2},  {25, 3, "worn", 1}, {25, 1, "worn", 0},
-        {40, 0, "worn", 0},
+        {-4, 3, "new", 3},  {2, 3, "new", 3},    {3, 3, "good", 3},
+        {14, 3, "good", 3}, {15, 4, "dated", 3}, {24, 3, "dated", 2},
+        {25, 3, "worn", 1}, {25, 1, "worn", 0},  {40, 0, "worn", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(condition_text(facility_condition(c.age)), c.condition) << c.age;
@@ -105,8 +105,11 @@ TEST(Facilities, payback_of_one_more_level_at_a_gate) {
         {"field lights", K::Field, 1, {30, 3000.0, 3000.0, 9.0}, 112'500 - 18'000},
         {"clubhouse has no gate", K::Clubhouse, 1, {30, 3000.0, 3000.0, 9.0}, std::nullopt},
         {"indoor has no gate", K::Indoor, 1, {30, 3000.0, 3000.0, 9.0}, std::nullopt},
-        {"no number saturates to nothing", K::Field, 0,
-         {30, 0.0, std::numeric_limits<double>::quiet_NaN(), 9.0}, -7'500},
+        {"no number saturates to nothing",
+         K::Field,
+         0,
+         {30, 0.0, std::numeric_limits<double>::quiet_NaN(), 9.0},
+         -7'500},
     };
     for (const Case& c : cases)
         EXPECT_EQ(facility_payback(c.kind, c.level, c.gate), c.gain) << c.name;

@@ -47,12 +47,22 @@ TEST(FacilityRows, gate_figures_with_and_without_a_gate) {
         // Demand below the seats of its previous level: earned nothing, and
         // the next level only costs more upkeep.
         {"stadium without demand", {K::Stadium, 2, 4}, thin, 0, 0, -150'000, std::nullopt},
-        {"stadium without a gate", {K::Stadium, 2, 4}, std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt, std::nullopt},
+        {"stadium without a gate",
+         {K::Stadium, 2, 4},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
         // Three effective levels of lights, each worth 30 x 4,000 x 1.25.
         {"field", {K::Field, 3, 4}, kGate, 3 * 150'000, std::nullopt, 150'000 - 75'000, 34},
         {"worn field", {K::Field, 3, 30}, kGate, 150'000, std::nullopt, 75'000, 34},
-        {"clubhouse", {K::Clubhouse, 3, 4}, kGate, std::nullopt, std::nullopt, std::nullopt,
+        {"clubhouse",
+         {K::Clubhouse, 3, 4},
+         kGate,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
          std::nullopt},
         // 1,000 more seats filled at 10 dollars over 30 games.
         {"level-0 stadium", {K::Stadium, 0, 40}, kGate, std::nullopt, 1'000, 300'000 - 36'000, 5},
@@ -98,7 +108,8 @@ TEST(FacilityRows, next_and_renovation_on_offer) {
 }
 
 TEST(FacilityRows, work_under_way_hides_the_offers) {
-    const OpenProject open[] = {{"clubhouse", 4, kYear + 2, false}, {"stadium", 3, kYear + 1, true}};
+    const OpenProject open[] = {{"clubhouse", 4, kYear + 2, false},
+                                {"stadium", 3, kYear + 1, true}};
     const FacilityRow stadium = row_of({K::Stadium, 3, 20}, kGate, open);
     ASSERT_TRUE(stadium.building);
     EXPECT_EQ(*stadium.building, (std::pair<std::uint8_t, std::int64_t>{3, kYear + 1}));
@@ -154,12 +165,12 @@ TEST(FacilityRows, payback_walks_the_seasons_since_the_upgrade) {
     }
     // Only an upgrade to the level it stands at counts, and only for the gate's kinds.
     const FinishedUpgrade older[] = {{"stadium", 1'200'000, 1, 2020}};
-    EXPECT_FALSE(facility_rows(stadium, {}, older, seasons_of(2029, 2036), 2036, std::nullopt)[0]
-                     .payback);
+    EXPECT_FALSE(
+        facility_rows(stadium, {}, older, seasons_of(2029, 2036), 2036, std::nullopt)[0].payback);
     const FacilityState clubhouse[] = {{K::Clubhouse, 1, 1}};
     const FinishedUpgrade club[] = {{"clubhouse", 400'000, 1, 2030}};
-    EXPECT_FALSE(facility_rows(clubhouse, {}, club, seasons_of(2029, 2036), 2036, std::nullopt)[0]
-                     .payback);
+    EXPECT_FALSE(
+        facility_rows(clubhouse, {}, club, seasons_of(2029, 2036), 2036, std::nullopt)[0].payback);
 }
 
 }  // namespace
