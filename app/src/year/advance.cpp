@@ -8,6 +8,8 @@
 #include "budget/boosters_step.hpp"
 #include "budget/budget_step.hpp"
 #include "budget/projects.hpp"
+#include "career/evaluations.hpp"
+#include "career/vacancies.hpp"
 #include "year/game_state.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
@@ -47,6 +49,14 @@ Result<void> finish_due_projects(Tx& tx, const Move& move) {
     return complete_projects(tx, move.entering.year);
 }
 
+Result<void> grade_head_coaches(Tx& tx, const Move& move) {
+    return evaluate_coaches(tx, move.entering);
+}
+
+Result<void> hire_head_coaches(Tx& tx, const Move& move) {
+    return fill_head_vacancies(tx, move.leaving);
+}
+
 Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -68,12 +78,12 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_rushmore", nullptr, rushmore_not_yet},
     {"close_rivalries", not_yet},
     {"update_boosters", nullptr, nullptr, boosters_react},
-    {"evaluate_coaches", not_yet},
+    {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", not_yet},
 };
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {
-    {"fill_head_vacancies", not_yet},
+    {"fill_head_vacancies", hire_head_coaches},
     {"apply_promotions", not_yet},
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/finance/conference_payout.hpp"
 #include "engine/rounding.hpp"
 
 namespace tp {
@@ -93,10 +94,6 @@ double home_demand(std::int64_t prestige, double win_share, FacilityCondition st
 std::int64_t booster_gift(std::int64_t capacity, std::int32_t enthusiasm) {
     const double e = static_cast<double>(std::clamp(enthusiasm, 0, 100));
     return round_saturating(static_cast<double>(capacity) * (0.2 + 0.8 * e / 100.0));
-}
-
-std::int64_t conference_payout(double conference_prestige) {
-    return round_saturating(20'000.0 * conference_prestige + 100'000.0);
 }
 
 std::int64_t finish_payout(Finish finish) {

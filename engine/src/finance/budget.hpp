@@ -34,9 +34,6 @@ double home_demand(std::int64_t prestige, double win_share, FacilityCondition st
 // A booster gives a fifth of his capacity at no enthusiasm, all of it at 100.
 std::int64_t booster_gift(std::int64_t capacity, std::int32_t enthusiasm);
 
-// The conference's distribution from its mean prestige.
-std::int64_t conference_payout(double conference_prestige);
-
 // What the season's finish pays, before hosting.
 std::int64_t finish_payout(Finish finish);
 

@@ -1,4 +1,5 @@
 #include "engine/finance/budget.hpp"
+#include "engine/finance/conference_payout.hpp"
 
 #include <gtest/gtest.h>
 
