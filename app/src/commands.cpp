@@ -3,6 +3,9 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
+#include "budget/allocation.hpp"
+#include "budget/budget_view.hpp"
+#include "budget/projects.hpp"
 #include "conferences/conference_summary.hpp"
 #include "conferences/swaps.hpp"
 #include "career/coach_points.hpp"
@@ -179,6 +182,16 @@ CommandTable game_commands() {
     t.save<>("training", keys(), Logging::Faults, training_command);
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
+
+    // Program investment
+    t.save<>("budget", keys(), Logging::Faults, budget_command);
+    t.free<std::int64_t, std::int64_t>("allocation_forecast", keys("development", "recruiting"),
+                                       Logging::Silent, allocation_forecast_command);
+    t.save<std::int64_t, std::int64_t>("set_allocation", keys("development", "recruiting"),
+                                       Logging::Faults, set_allocation_command);
+    t.save<FacilityKind>("start_project", keys("facility"), Logging::Faults,
+                         judged(start_project_command));
+    t.save<FacilityKind>("renovate", keys("facility"), Logging::Faults, renovate_command);
 
     // Conferences
     t.save<>("conference_summary", keys(), Logging::Faults, conference_summary_command);

@@ -22,7 +22,7 @@ inline std::int64_t round_saturating(double v) {
     return static_cast<std::int64_t>(r);
 }
 
-// The same, held to the 32-bit range: parts and points shown as whole numbers.
+// The same held to the 32-bit range, for ratings and small counts.
 inline std::int32_t round_saturating_i32(double v) {
     const std::int64_t r = round_saturating(v);
     if (r > std::numeric_limits<std::int32_t>::max())
@@ -30,6 +30,15 @@ inline std::int32_t round_saturating_i32(double v) {
     if (r < std::numeric_limits<std::int32_t>::min())
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(r);
+}
+
+// The fraction dropped toward zero, held to the 64-bit range; not a number gives 0.
+inline std::int64_t trunc_saturating(double v) {
+    if (std::isnan(v)) return 0;
+    const double t = std::trunc(v);
+    if (t >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (t <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(t);
 }
 
 }  // namespace tp

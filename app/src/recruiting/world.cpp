@@ -12,7 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "budget/facilities.hpp"
+#include "world/facility_store.hpp"
 #include "engine/ratings.hpp"
 
 namespace tp {

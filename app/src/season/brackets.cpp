@@ -4,37 +4,13 @@
 #include <optional>
 
 #include "store/game_row.hpp"
-#include "engine/finance/facilities.hpp"
+#include "world/facility_store.hpp"
 
 namespace tp {
 
 namespace {
 
 constexpr std::int32_t kLastRegularSeasonDay = 97;
-
-struct HostFacilities {
-    std::uint8_t stadium_level = 0;
-    std::uint8_t field_level = 0;
-    std::int64_t field_age = 0;
-};
-
-// A facility the program has no row for counts as level 0.
-Result<HostFacilities> load_host_facilities(Sql& db, std::int64_t program_id, std::int64_t year) {
-    using Row = std::tuple<std::string, std::int64_t, std::int64_t>;
-    const auto rows = TP_TRY(db.all<Row>(
-        "SELECT kind, level, opened_year FROM facilities WHERE program_id = ?1", program_id));
-    HostFacilities out;
-    for (const auto& [kind, level, opened_year] : rows) {
-        const auto k = parse_facility_kind(kind);
-        const auto clamped = static_cast<std::uint8_t>(std::clamp<std::int64_t>(level, 0, 255));
-        if (k == FacilityKind::Stadium) out.stadium_level = clamped;
-        if (k == FacilityKind::Field) {
-            out.field_level = clamped;
-            out.field_age = year - opened_year;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -99,8 +75,10 @@ Result<std::vector<std::int64_t>> seat_host(Sql& db, std::vector<std::int64_t> t
 
 Result<bool> can_host(Sql& db, std::int64_t program_id, NationalRound round) {
     const std::int64_t year = TP_TRY(current_year(db));
-    const HostFacilities f = TP_TRY(load_host_facilities(db, program_id, year));
-    return meets_hosting_standard(round, f.stadium_level, f.field_level, f.field_age);
+    const auto f = TP_TRY(load_facilities(db, program_id, year));
+    const FacilityState& stadium = f[static_cast<std::size_t>(FacilityKind::Stadium)];
+    const FacilityState& field = f[static_cast<std::size_t>(FacilityKind::Field)];
+    return meets_hosting_standard(round, stadium.level, field.level, field.age);
 }
 
 }  // namespace tp

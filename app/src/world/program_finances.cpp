@@ -12,7 +12,7 @@
 
 #include "world/boosters.hpp"
 #include "engine/finance/facilities.hpp"
-#include "engine/world/finances.hpp"
+#include "engine/finance/finances.hpp"
 #include "engine/world/world_data.hpp"
 
 namespace tp {

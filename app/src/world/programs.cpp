@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "store/game_row.hpp"
 #include "engine/unicode.hpp"
+#include "store/game_row.hpp"
+#include "world/facility_store.hpp"
 #include "world/roster.hpp"
 #include "world/staff.hpp"
 
@@ -26,25 +27,6 @@ bool fair_split(std::int32_t recruiting, std::int32_t scouting, std::int32_t dev
 }
 
 }  // namespace
-
-Result<std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount>> load_facility_levels(
-    Sql& db, std::int64_t program_id) {
-    std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount> out;
-    std::array<bool, kFacilityKindCount> seen{};
-    for (int i = 0; i < kFacilityKindCount; ++i)
-        out[i] = {kFacilityKinds[i], 0};
-    using Row = std::tuple<std::string, std::int64_t>;
-    for (const auto& [kind, level] : TP_TRY(
-             db.all<Row>("SELECT kind, level FROM facilities WHERE program_id = ?1", program_id))) {
-        const auto k = parse_facility_kind(kind);
-        if (!k) continue;
-        const int i = static_cast<int>(*k);
-        if (seen[i]) continue;  // the first row of a kind counts
-        seen[i] = true;
-        out[i].second = level;
-    }
-    return out;
-}
 
 json::Value program_card_json(const DirectoryProgram& p) {
     json::Value v = json::Object{};

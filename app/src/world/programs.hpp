@@ -21,11 +21,6 @@ inline constexpr std::int32_t kMinChoicePoints = 1;
 inline constexpr std::int32_t kMaxChoicePoints = 50;
 inline constexpr std::int32_t kChoicePointsTotal = 100;
 
-// The five facilities in their fixed order with the program's level of
-// each, 0 for a kind it has no row for.
-Result<std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount>> load_facility_levels(
-    Sql& db, std::int64_t program_id);
-
 json::Value program_card_json(const DirectoryProgram& program);
 
 struct CoachChoice {

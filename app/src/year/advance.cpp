@@ -5,6 +5,9 @@
 
 #include <array>
 
+#include "budget/boosters_step.hpp"
+#include "budget/budget_step.hpp"
+#include "budget/projects.hpp"
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
 #include "year/game_state.hpp"
@@ -26,9 +29,6 @@ Result<void> not_yet(Tx&, const Move&) {
 Result<RushmoreChanges> rushmore_not_yet(Tx&, const Move&) {
     return RushmoreChanges{};
 }
-Result<void> boosters_not_yet(Tx&, const Move&, const RushmoreChanges&) {
-    return {};
-}
 
 Result<void> spend_computer_training_picks(Tx& tx, const Move& move) {
     return ai_training_picks(tx, move.entering);
@@ -36,6 +36,20 @@ Result<void> spend_computer_training_picks(Tx& tx, const Move& move) {
 
 Result<void> start_postseason(Tx& tx, const Move& move) {
     return create_postseason(tx, move.year());
+}
+
+// Former players join once the Mount Rushmore step hands on its ranks;
+// the changes it hands on today carry none.
+Result<void> boosters_react(Tx& tx, const Move& move, const RushmoreChanges&) {
+    return update_boosters(tx, move.leaving.seed, move.year(), AlumniStandings{});
+}
+
+Result<void> open_the_books(Tx& tx, const Move& move) {
+    return compute_budgets(tx, move.entering);
+}
+
+Result<void> finish_due_projects(Tx& tx, const Move& move) {
+    return complete_projects(tx, move.entering.year);
 }
 
 Result<void> grade_head_coaches(Tx& tx, const Move& move) {
@@ -72,7 +86,7 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_awards", not_yet},
     {"close_rushmore", nullptr, rushmore_not_yet},
     {"close_rivalries", not_yet},
-    {"update_boosters", nullptr, nullptr, boosters_not_yet},
+    {"update_boosters", nullptr, nullptr, boosters_react},
     {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", not_yet},
 };
@@ -83,7 +97,7 @@ constexpr MoveStep kOutOfPostseasonWrap[] = {
 };
 
 constexpr MoveStep kIntoProgramInvestment[] = {
-    {"compute_budgets", not_yet},
+    {"compute_budgets", open_the_books},
 };
 
 constexpr MoveStep kOutOfProgramInvestment[] = {
@@ -103,7 +117,7 @@ constexpr MoveStep kIntoDevelopment[] = {
 // The new year: finished facility projects, then the box lines of last
 // season's games that the user's program did not play are pruned.
 constexpr MoveStep kIntoPreseason[] = {
-    {"complete_projects", not_yet},
+    {"complete_projects", finish_due_projects},
     {"prune_box_lines", not_yet},
 };
 

@@ -4,7 +4,7 @@
 
 #include "support/world_fixture.hpp"
 #include "world/boosters.hpp"
-#include "engine/world/finances.hpp"
+#include "engine/finance/finances.hpp"
 
 namespace tp {
 namespace {

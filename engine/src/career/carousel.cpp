@@ -8,7 +8,7 @@
 
 #include "engine/rng.hpp"
 #include "engine/rounding.hpp"
-#include "engine/world/finances.hpp"
+#include "engine/finance/finances.hpp"
 
 namespace tp {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/world/finances.hpp"
+#include "engine/finance/finances.hpp"
 
 namespace tp {
 namespace {

@@ -1,13 +1,13 @@
 // Opening money. Facility levels centre on prestige / 20 with a spread of
 // 0.7 levels; salaries rise steeply past a mean rating of 20.
-#include "engine/world/finances.hpp"
+#include "engine/finance/finances.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/rounding.hpp"
 #include "engine/finance/facilities.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {
@@ -22,10 +22,10 @@ constexpr double kHeadCoachFactor = 2.5;
 
 }  // namespace
 
-std::optional<Persona> parse_persona(std::string_view text) {
-    for (int i = 0; i < kPersonaCount; ++i)
-        if (kPersonaTexts[i] == text) return static_cast<Persona>(i);
-    return std::nullopt;
+Persona parse_persona(std::string_view text) {
+    if (text == persona_text(Persona::Builder)) return Persona::Builder;
+    if (text == persona_text(Persona::WinNow)) return Persona::WinNow;
+    return Persona::Frugal;
 }
 
 SeededFacility seed_facility(std::int64_t prestige, std::int64_t year, Rng& rng) {

@@ -1,4 +1,4 @@
-#include "engine/world/finances.hpp"
+#include "engine/finance/finances.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,10 @@ TEST(Finances, facilities_stay_within_levels_and_ages) {
 
 TEST(Finances, persona_and_facility_texts) {
     EXPECT_EQ(parse_persona("win_now"), Persona::WinNow);
-    EXPECT_EQ(parse_persona("Frugal"), std::nullopt);
+    EXPECT_EQ(parse_persona("builder"), Persona::Builder);
+    // Any other text, another case included, reads frugal.
+    EXPECT_EQ(parse_persona("Builder"), Persona::Frugal);
+    EXPECT_EQ(parse_persona(""), Persona::Frugal);
     EXPECT_EQ(facility_word(FacilityKind::DevCenter), "dev_center");
     EXPECT_EQ(facility_label(FacilityKind::Indoor), "Indoor Practice Facility");
     EXPECT_EQ(parse_facility_kind("field"), FacilityKind::Field);

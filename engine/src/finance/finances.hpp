@@ -22,7 +22,9 @@ inline constexpr std::array<std::string_view, kPersonaCount> kPersonaTexts = {"b
 constexpr std::string_view persona_text(Persona p) {
     return kPersonaTexts[static_cast<int>(p)];
 }
-std::optional<Persona> parse_persona(std::string_view text);
+// Any text but "builder" and "win_now" reads frugal, so no stored text is an
+// error.
+Persona parse_persona(std::string_view text);
 
 // The generator of the seeding, made from the save's seed itself.
 constexpr Rng finances_rng(std::uint64_t seed) {
