@@ -20,6 +20,7 @@ import { go_back, go_to, location_of, open_page, type Place } from "./pages";
 import { phase_label } from "./phases";
 import { has_screen, screen_for } from "./screens";
 import { ProfileProvider } from "../screens/player/profile_links";
+import { PreviewProvider } from "../screens/preview/game_preview";
 import { SettingsDialog } from "./settings_dialog";
 import { ShellSidebar } from "./sidebar";
 
@@ -289,7 +290,9 @@ export function GameShell({ game, onGameState, onExit }: {
         <FrameBody>
           {/* A new screen or page target closes whatever the last one had open. */}
           <ProfileProvider version={version} navKey={`${screen_key}:${place.at.tab}`} previews={!(view === "phase" && phase === "recruiting")}>
-            <Screen key={screen_key} />
+            <PreviewProvider version={version} navKey={screen_key}>
+              <Screen key={screen_key} />
+            </PreviewProvider>
           </ProfileProvider>
         </FrameBody>
       </Frame>

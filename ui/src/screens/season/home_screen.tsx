@@ -12,6 +12,7 @@ import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
 import { ShellHeader, useShell } from "../../shell/context";
 import { PlayerLink } from "../player/profile_links";
+import { usePreviewOpener } from "../preview/game_preview";
 import { Linescore, RankTape, RpiSparkline, StarterCardView, stage_name, type Trend } from "./home_parts";
 import {
   conference_window,
@@ -74,6 +75,7 @@ function WeekPanel({ games, program, standings, schedule }: {
   schedule: readonly ScheduleRow[];
 }) {
   const { version } = useShell();
+  const openPreview = usePreviewOpener();
   const { series, others } = split_series(games);
   const first = series[0] as HomeGame;
   const opponent = first.opponent_id;
@@ -113,6 +115,11 @@ function WeekPanel({ games, program, standings, schedule }: {
             {others.map((g) => (
               <li key={g.game_id}>
                 {g.weekday} {g.home ? "vs" : "at"} {school_of(g.opponent_id)}
+                {openPreview && (
+                  <button type="button" className="btn btn-quiet btn-sm home-preview" aria-label={`${g.weekday} game preview`} onClick={() => openPreview(g.game_id)}>
+                    Preview
+                  </button>
+                )}
               </li>
             ))}
           </ul>
@@ -123,6 +130,11 @@ function WeekPanel({ games, program, standings, schedule }: {
             <div key={g.game_id} className="home-starter-pair">
               <StarterCardView weekday={g.weekday} card={g.ours} />
               <StarterCardView weekday={g.weekday} card={g.theirs} />
+              {openPreview && (
+                <button type="button" className="btn btn-quiet btn-sm home-preview" aria-label={`${g.weekday} game preview`} onClick={() => openPreview(g.game_id)}>
+                  Preview
+                </button>
+              )}
             </div>
           ))}
         </div>

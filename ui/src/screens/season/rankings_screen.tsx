@@ -3,29 +3,31 @@
 
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
-import type { ConferenceStandings } from "../../api/commands";
+import type { ConferenceStandings, PollRow } from "../../api/commands";
 import { useLoad } from "../../api/load";
-import { failure_text } from "../../api/transport";
 import { DetailPane, Page } from "../../kit/frame";
-import { Segmented } from "../../kit/inputs";
+import { Icon } from "../../kit/icons";
+import { Select } from "../../kit/select";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
+import { Rating } from "../../kit/values";
 import { rename } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../shell/context";
 import { ProgramStanding } from "./standings_screen";
 import {
   chance_text,
+  final_rpi_key,
+  finish_key,
   finish_name,
+  last_share,
   move_text,
   opening_view,
   pair_text,
   rankings_rows,
   read_odds,
-  read_poll,
   rpi_text,
   streak_cell,
   type Odds,
-  type PollRow,
   type RankingsRow,
   type ViewKind,
 } from "./rankings_rules";
@@ -115,36 +117,76 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
   return columns;
 }
 
-const POLL_COLUMNS: Column<PollRow>[] = [
-  { key: "rk", label: "Rk", title: "Preseason poll rank", align: "right", sort: (r) => r.rank, render: (r) => r.rank },
-  { key: "team", label: "Team", sort: (r) => r.school, render: (r) => r.school },
-  { key: "conf", label: "Conference", sort: (r) => r.conference, render: (r) => r.conference },
-  { key: "pwr", label: "Pwr", title: "Power: projected team strength", align: "right", sort: (r) => r.power, render: (r) => Math.round(r.power) },
-  ...(["Lineup", "Defense", "Rotation", "Bullpen"] as const).map(
-    (name, i): Column<PollRow> => ({ key: name, label: name.slice(0, 3), title: name, align: "right", sort: (r) => r.units[i] ?? 0, render: (r) => Math.round(r.units[i] ?? 0) }),
-  ),
-  { key: "last", label: "Last", title: "Last season's record", align: "right", sort: (r) => (r.last ? r.last.w - r.last.l : -999), render: (r) => (r.last ? `${r.last.w}-${r.last.l}` : "—") },
-  { key: "final", label: "Final RPI", title: "Last season's final RPI rank", align: "right", sort: (r) => r.last?.rpi_rank ?? 9999, render: (r) => r.last?.rpi_rank ?? "—" },
-  { key: "finish", label: "Finish", title: "Last season's postseason finish", sort: (r) => r.last?.finish ?? "", render: (r) => finish_name(r.last?.finish ?? null) },
-];
+function poll_columns(openProgram: (id: number) => void, openConference: (abbrev: string) => void): Column<PollRow>[] {
+  const unit = (name: string, i: number): Column<PollRow> => ({
+    key: name,
+    label: name.slice(0, 3),
+    title: name,
+    align: "center",
+    hide: 2,
+    sort: (r) => r.units[i] ?? 0,
+    render: (r) => <Rating value={r.units[i] ?? null} />,
+  });
+  return [
+    { key: "rk", label: "Rk", title: "Preseason poll rank", align: "right", sort: (r) => r.rank, render: (r) => r.rank },
+    {
+      key: "team",
+      label: "Team",
+      align: "left",
+      sort: (r) => r.school,
+      render: (r) => (
+        <button type="button" className="link-button rank-school" onClick={() => openProgram(r.program_id)}>
+          {r.school}
+        </button>
+      ),
+    },
+    {
+      key: "conf",
+      label: "Conference",
+      align: "left",
+      sort: (r) => r.conference,
+      render: (r) => (
+        <button type="button" className="link-button" onClick={() => openConference(r.conference)}>
+          {r.conference}
+        </button>
+      ),
+    },
+    { key: "pwr", label: "Pwr", title: "Power: projected team strength", align: "center", sort: (r) => r.power, render: (r) => <Rating value={r.power} /> },
+    unit("Lineup", 0),
+    unit("Defense", 1),
+    unit("Rotation", 2),
+    unit("Bullpen", 3),
+    { key: "last", label: "Last", title: "Last season's record", align: "right", sort: last_share, render: (r) => <span className="cell-muted">{r.last ? `${r.last.w}-${r.last.l}` : "—"}</span> },
+    { key: "final", label: "Final RPI", title: "Last season's final RPI rank", align: "right", hide: 1, sort: final_rpi_key, render: (r) => <span className="cell-muted">{r.last?.rpi_rank ?? "—"}</span> },
+    { key: "finish", label: "Finish", title: "Last season's postseason finish", align: "left", hide: 1, sort: finish_key, render: (r) => <span className="cell-muted">{finish_name(r.last?.finish ?? null)}</span> },
+  ];
+}
 
-export function RankingsView({ standings, poll, odds, userProgram, error, header }: {
-  header?: ReactNode;
+const noop = () => undefined;
+
+// `header` draws the page header around the view's own control; without it
+// the control stands above the table.
+export function RankingsView({ standings, poll, odds, userProgram, error, header, onProgram = noop, onConference = noop }: {
+  header?: (control: ReactNode) => ReactNode;
   standings: readonly ConferenceStandings[] | undefined;
-  poll: readonly PollRow[];
+  // Undefined while the poll has not answered.
+  poll: readonly PollRow[] | undefined;
   odds: Map<number, Odds> | null;
   userProgram: number | null;
   error?: string | undefined;
+  onProgram?: (programId: number) => void;
+  onConference?: (abbrev: string) => void;
 }) {
   const [chosen, setChosen] = useState<ViewKind | null>(null);
   const [selected, setSelected] = useState<number | null>(null);
   const rows = useMemo(() => (standings ? rankings_rows(standings, odds) : []), [standings, odds]);
+  const poll_rows = poll ?? [];
   const any_ranked = rows.some((r) => r.rpi_rank !== null);
-  const view: ViewKind = chosen ?? opening_view(standings !== undefined, any_ranked, poll.length);
+  const view: ViewKind = chosen ?? opening_view(standings !== undefined, any_ranked, poll_rows.length);
   const options = [
     { value: "rpi25", label: `RPI Top ${TOP}` },
     { value: "rpi", label: "RPI, all programs" },
-    ...(poll.length > 0
+    ...(poll_rows.length > 0
       ? [
           { value: "poll25", label: `Preseason Top ${TOP}` },
           { value: "poll", label: "Preseason, all programs" },
@@ -154,30 +196,52 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
   const rpi_rows = view === "rpi25" ? rows.filter((r) => r.rpi_rank !== null && r.rpi_rank <= TOP) : rows;
   const largest = Math.max(0, ...rpi_rows.map((r) => Math.abs(r.runs_for - r.runs_against)));
   const columns = useMemo(() => rpi_columns(largest, odds !== null), [largest, odds]);
+  const poll_cols = useMemo(() => poll_columns(onProgram, onConference), [onProgram, onConference]);
   const detail = rpi_rows.find((r) => r.program_id === selected) ?? rpi_rows.find((r) => r.program_id === userProgram) ?? rpi_rows[0];
   const is_poll = view === "poll25" || view === "poll";
+  const view_label = options.find((o) => o.value === view)?.label ?? "";
+  const control = (
+    <Select
+      label="Rankings"
+      value={view}
+      onChange={(v) => setChosen(v as ViewKind)}
+      options={options}
+      trigger={{
+        className: "select-trigger is-compact",
+        content: (
+          <>
+            <span className="select-value">{view_label}</span>
+            <Icon name="down" size={14} />
+          </>
+        ),
+      }}
+    />
+  );
 
   return (
     <div className="season-split">
       <Page className="season-page rankings">
-        {header}
+        {header ? header(control) : <div className="rank-bar">{control}</div>}
         {error && <ErrorLine error={error} />}
-        <div className="rank-bar">
-          <Segmented label="Rankings view" value={view} onChange={(v) => setChosen(v as ViewKind)} options={options} />
-        </div>
-        {!standings ? (
+        {is_poll ? (
+          poll === undefined ? (
+            !error && <Skeleton rows={12} />
+          ) : (
+            <div className="table-scroll">
+              <DataTable
+                label="Preseason poll"
+                compact
+                columns={poll_cols}
+                rows={view === "poll25" ? poll_rows.slice(0, TOP) : poll_rows}
+                rowKey={(r) => r.program_id}
+                defaultSort={{ key: "rk", desc: false }}
+                selectedKey={userProgram}
+                rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
+              />
+            </div>
+          )
+        ) : !standings ? (
           !error && <Skeleton rows={12} />
-        ) : is_poll ? (
-          <div className="table-scroll">
-            <DataTable
-              label="Preseason poll"
-              columns={POLL_COLUMNS}
-              rows={view === "poll25" ? poll.slice(0, TOP) : poll}
-              rowKey={(r) => r.program_id}
-              defaultSort={{ key: "rk", desc: false }}
-              rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
-            />
-          </div>
         ) : !any_ranked ? (
           <Empty title="Rankings available once games are played" />
         ) : (
@@ -205,17 +269,9 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
 }
 
 export function RankingsScreen() {
-  const { version, game } = useShell();
+  const { version, game, openProgram, openConference } = useShell();
   const standings = useLoad(() => api.standings(), version);
-  // A save without the preseason poll has no poll rows, not a failure.
-  const poll = useLoad(
-    () =>
-      api.preseasonPoll(null).then(read_poll, (reason: unknown) => {
-        if (failure_text(reason) === "Command preseason_poll not found") return [];
-        throw reason;
-      }),
-    version,
-  );
+  const poll = useLoad(() => api.preseasonPoll(null), version);
   const odds = useLoad(
     () => (standings.data ? api.standingsOdds().then(read_odds, () => null) : Promise.resolve(null)),
     `${version}:${standings.data ? "in" : "out"}`,
@@ -224,12 +280,14 @@ export function RankingsScreen() {
   return (
     <RankingsView
       // The table's Overall column already gives every record, the user's too.
-      header={<ShellHeader title="Rankings" record={false} />}
+      header={(control) => <ShellHeader title="Rankings" record={false} lead={control} />}
       standings={standings.data}
-      poll={poll.data ?? []}
+      poll={poll.data}
       odds={odds.data ?? null}
       userProgram={game.user_program_id}
       error={error}
+      onProgram={openProgram}
+      onConference={openConference}
     />
   );
 }

@@ -9,6 +9,7 @@ import { DetailPane, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { ShellHeader, useShell } from "../../shell/context";
+import { usePreviewOpener } from "../preview/game_preview";
 import { BoxScorePanel } from "./box_score";
 import { week_cell, with_records, type ScheduleLine } from "./rules";
 import "./season.css";
@@ -24,6 +25,7 @@ function Marks({ conference, rival }: { conference: boolean; rival: boolean }) {
 
 export function ScheduleScreen() {
   const shell = useShell();
+  const openPreview = usePreviewOpener();
   const programId = shell.game.user_program_id;
   const load = useLoad(() => (programId === null ? Promise.resolve([]) : api.schedule(programId)), `${programId}:${shell.version}`);
   const [chosen, setChosen] = useState<number | null>(null);
@@ -138,6 +140,7 @@ export function ScheduleScreen() {
               selectedKey={shown_id}
               onSelect={(r) => {
                 if (r.won !== null) setChosen(r.id);
+                else openPreview?.(r.id);
               }}
               arrowSkip={(r) => r.won === null}
               rowClass={(r) => (r.won === null ? "is-unplayed" : undefined)}

@@ -11,6 +11,7 @@ import { SearchBox, Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { ShellHeader, useShell } from "../../shell/context";
+import { usePreviewOpener } from "../preview/game_preview";
 import { BoxScorePanel } from "./box_score";
 import { played } from "./rules";
 import { season_api, type ConferenceTable } from "./wire";
@@ -33,6 +34,7 @@ export function in_view(game: NationalGame, f: Filters): boolean {
 
 export function ScoreboardScreen() {
   const shell = useShell();
+  const openPreview = usePreviewOpener();
   const [week, setWeek] = useState(() => Math.min(14, Math.max(1, shell.week)));
   const [day, setDay] = useState(ALL);
   const [conference, setConference] = useState<string | null>(null);
@@ -129,6 +131,7 @@ export function ScoreboardScreen() {
                 selected={panel_game?.id === g.id}
                 onOpen={() => {
                   if (played(g)) setChosen(g.id);
+                  else openPreview?.(g.id);
                 }}
               />
             ))}
