@@ -1,35 +1,17 @@
 // The Rankings screen's rules: the national order of the RPI rows, the view
 // it opens on, the poll's sort keys and the texts of its cells.
 
-import type { JsonValue } from "../../api/json";
 import { rename } from "../../naming/naming";
-import type { ConferenceStandings, Finish, PollRow, StandingsRow } from "../../api/commands";
+import type { ConferenceStandings, Finish, OddsRow, PollRow, StandingsRow } from "../../api/commands";
+import { odds_of, type OddsState } from "../preview/odds_rules";
 
-export type Odds = { field: number; cws: number };
-
-export type RankingsRow = StandingsRow & { place: number; abbrev: string; odds: Odds | null | undefined };
+export type RankingsRow = StandingsRow & { place: number; abbrev: string; odds: OddsRow | undefined };
 
 export type ViewKind = "rpi25" | "rpi" | "poll25" | "poll";
 
-const num = (v: JsonValue | undefined): number | null => (typeof v === "number" ? v : null);
-const obj = (v: JsonValue | undefined): { [key: string]: JsonValue } | null => (v !== null && typeof v === "object" && !Array.isArray(v) ? v : null);
-
-export function read_odds(answer: JsonValue): Map<number, Odds> {
-  const out = new Map<number, Odds>();
-  if (!Array.isArray(answer)) return out;
-  for (const v of answer) {
-    const o = obj(v);
-    const id = num(o?.program_id);
-    const now = obj(o?.now);
-    if (id === null || !now) continue;
-    out.set(id, { field: num(now.field) ?? 0, cws: num(now.cws) ?? 0 });
-  }
-  return out;
-}
-
 // Every program, best RPI rank first, unranked last, ties by school.
-export function rankings_rows(standings: readonly ConferenceStandings[], odds: Map<number, Odds> | null): RankingsRow[] {
-  const rows = standings.flatMap((c) => c.rows.map((r, i) => ({ ...r, place: i + 1, abbrev: c.abbrev, odds: odds ? (odds.get(r.program_id) ?? null) : undefined })));
+export function rankings_rows(standings: readonly ConferenceStandings[], odds: OddsState): RankingsRow[] {
+  const rows = standings.flatMap((c) => c.rows.map((r, i) => ({ ...r, place: i + 1, abbrev: c.abbrev, odds: odds_of(odds, r.program_id) })));
   const rank = (r: RankingsRow) => r.rpi_rank ?? Number.POSITIVE_INFINITY;
   return rows.sort((a, b) => (rank(a) === rank(b) ? a.school.localeCompare(b.school) : rank(a) - rank(b)));
 }
@@ -41,14 +23,6 @@ export function opening_view(standings_loaded: boolean, any_ranked: boolean, pol
 export function move_text(rank: number | null, prior: number | null): string {
   if (rank === null || prior === null || rank === prior) return "";
   return prior > rank ? `↑${prior - rank}` : `↓${rank - prior}`;
-}
-
-export function chance_text(p: number): string {
-  if (p <= 0) return "—";
-  if (p >= 1) return "100%";
-  if (p < 0.005) return "<1%";
-  if (p > 0.995) return ">99%";
-  return `${Math.round(p * 100)}%`;
 }
 
 export function rpi_text(rpi: number | null): string {

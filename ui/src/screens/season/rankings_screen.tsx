@@ -11,11 +11,11 @@ import { Select } from "../../kit/select";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { Rating } from "../../kit/values";
-import { rename } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../shell/context";
+import { OddsCell } from "../preview/odds";
+import { ODDS_LOADING, ODDS_NONE, odds_sort, odds_state, type OddsState } from "../preview/odds_rules";
 import { ProgramStanding } from "./standings_screen";
 import {
-  chance_text,
   final_rpi_key,
   finish_key,
   finish_name,
@@ -24,10 +24,8 @@ import {
   opening_view,
   pair_text,
   rankings_rows,
-  read_odds,
   rpi_text,
   streak_cell,
-  type Odds,
   type RankingsRow,
   type ViewKind,
 } from "./rankings_rules";
@@ -38,17 +36,6 @@ const TOP = 25;
 
 function signed(n: number): string {
   return n > 0 ? `+${n}` : String(n);
-}
-
-function ChanceCell({ p }: { p: number }) {
-  return (
-    <span className="rank-chance">
-      <span className="rank-chance-track" aria-hidden="true">
-        <span className="rank-chance-bar" style={{ width: `${Math.max(0, Math.min(1, p)) * 100}%` }} />
-      </span>
-      <span className="rank-chance-value">{chance_text(p)}</span>
-    </span>
-  );
 }
 
 // A narrow window keeps the rank, the team, the record and the rating (and
@@ -108,11 +95,17 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
     },
   ];
   if (with_odds) {
-    const chance = (pick: (o: Odds) => number) => (r: RankingsRow) => (r.odds ? <ChanceCell p={pick(r.odds)} /> : "·");
-    columns.push(
-      { key: "field", label: "Field", title: rename("Makes the NCAA field"), align: "right", sort: (r) => r.odds?.field ?? -1, render: chance((o) => o.field) },
-      { key: "omaha", label: rename("Omaha"), title: rename("Reaches the College World Series"), align: "right", sort: (r) => r.odds?.cws ?? -1, render: chance((o) => o.cws) },
-    );
+    // Labels and tooltips as written: the chances are the same in every universe.
+    const chance = (key: "field" | "cws", label: string, title: string): Column<RankingsRow> => ({
+      key,
+      label,
+      title,
+      width: 92,
+      align: "right",
+      sort: (r) => odds_sort(r.odds?.now[key]),
+      render: (r) => <OddsCell value={r.odds?.now[key]} />,
+    });
+    columns.push(chance("field", "Field", "Makes the NCAA field"), chance("cws", "Omaha", "Reaches the College World Series"));
   }
   return columns;
 }
@@ -171,7 +164,7 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
   standings: readonly ConferenceStandings[] | undefined;
   // Undefined while the poll has not answered.
   poll: readonly PollRow[] | undefined;
-  odds: Map<number, Odds> | null;
+  odds: OddsState;
   userProgram: number | null;
   error?: string | undefined;
   onProgram?: (programId: number) => void;
@@ -195,7 +188,7 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
   ];
   const rpi_rows = view === "rpi25" ? rows.filter((r) => r.rpi_rank !== null && r.rpi_rank <= TOP) : rows;
   const largest = Math.max(0, ...rpi_rows.map((r) => Math.abs(r.runs_for - r.runs_against)));
-  const columns = useMemo(() => rpi_columns(largest, odds !== null), [largest, odds]);
+  const columns = useMemo(() => rpi_columns(largest, odds.kind === "loaded"), [largest, odds.kind]);
   const poll_cols = useMemo(() => poll_columns(onProgram, onConference), [onProgram, onConference]);
   const detail = rpi_rows.find((r) => r.program_id === selected) ?? rpi_rows.find((r) => r.program_id === userProgram) ?? rpi_rows[0];
   const is_poll = view === "poll25" || view === "poll";
@@ -261,7 +254,7 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
       </Page>
       {!is_poll && any_ranked && detail && (
         <DetailPane>
-          <ProgramStanding line={detail} abbrev={detail.abbrev} />
+          <ProgramStanding line={detail} abbrev={detail.abbrev} odds={detail.odds} />
         </DetailPane>
       )}
     </div>
@@ -272,8 +265,9 @@ export function RankingsScreen() {
   const { version, game, openProgram, openConference } = useShell();
   const standings = useLoad(() => api.standings(), version);
   const poll = useLoad(() => api.preseasonPoll(null), version);
+  // A failing odds load only leaves the odds out.
   const odds = useLoad(
-    () => (standings.data ? api.standingsOdds().then(read_odds, () => null) : Promise.resolve(null)),
+    () => (standings.data ? api.standingsOdds().then(odds_state, () => ODDS_NONE) : Promise.resolve(ODDS_LOADING)),
     `${version}:${standings.data ? "in" : "out"}`,
   );
   const error = standings.error ?? poll.error;
@@ -283,7 +277,7 @@ export function RankingsScreen() {
       header={(control) => <ShellHeader title="Rankings" record={false} lead={control} />}
       standings={standings.data}
       poll={poll.data}
-      odds={odds.data ?? null}
+      odds={odds.data ?? ODDS_LOADING}
       userProgram={game.user_program_id}
       error={error}
       onProgram={openProgram}
