@@ -6,6 +6,7 @@
 
 #include "check.hpp"
 #include "ratings.hpp"
+#include "sim/staff.hpp"
 
 namespace tp {
 
@@ -140,6 +141,26 @@ TeamUnits side_units(const Side& side) {
     }
     const std::array<std::size_t, 1> rotation = {0};
     return team_units(hitters, lineup, pitchers, rotation, bullpen);
+}
+
+TeamUnits staff_units(const TeamRoster& roster) {
+    if (roster.hitters.size() < kFillOrder.size() || roster.pitchers.empty())
+        return kShortHandedUnits;
+    const Lineup lineup = auto_lineup(roster.hitters);
+    const std::vector<std::size_t> rotation = rotation_order(roster.pitchers);
+    const std::vector<std::size_t> bullpen = bullpen_order(roster.pitchers, rotation);
+    return team_units(roster.hitters, lineup, roster.pitchers, rotation, bullpen);
+}
+
+TeamUnits card_units(const TeamRoster& roster, const CheckedCard& card) {
+    std::vector<std::size_t> bullpen;
+    if (card.closer) bullpen.push_back(*card.closer);
+    if (card.setup) bullpen.push_back(*card.setup);
+    std::vector<std::size_t> placed(card.rotation.begin(), card.rotation.end());
+    placed.insert(placed.end(), bullpen.begin(), bullpen.end());
+    for (std::size_t i : bullpen_order(roster.pitchers, placed))
+        bullpen.push_back(i);
+    return team_units(roster.hitters, card.order, roster.pitchers, card.rotation, bullpen);
 }
 
 double team_power(const TeamUnits& u) {

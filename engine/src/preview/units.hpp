@@ -9,6 +9,7 @@
 
 #include "rng.hpp"
 #include "sim/manager.hpp"
+#include "sim/roster.hpp"
 #include "sim/side.hpp"
 
 namespace tp {
@@ -47,6 +48,15 @@ TeamUnits team_units(std::span<const Hitter> hitters, std::span<const LineupPair
 // A game's side: its nine as they field, its starter as the rotation and its
 // bullpen in the side's order.
 TeamUnits side_units(const Side& side);
+
+// A program fielded by its staff: the manager's lineup, the four best
+// starters and the rest as the bullpen, best reliever first. Without nine
+// hitters or a pitcher a team is rated 20 everywhere.
+TeamUnits staff_units(const TeamRoster& roster);
+
+// A program fielded by its valid card: the card's nine and rotation, then
+// the closer, the setup man and the rest of the staff, best reliever first.
+TeamUnits card_units(const TeamRoster& roster, const CheckedCard& card);
 
 // The weighted mean of the units.
 double team_power(const TeamUnits& units);

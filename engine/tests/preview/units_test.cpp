@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/crafted_rng.hpp"
+#include "support/roster_fixture.hpp"
 
 namespace tp {
 namespace {
@@ -179,6 +180,58 @@ TEST(GameDraw, uses_one_output_and_the_away_team_wins_a_tie) {
     EXPECT_TRUE(draw_home_win(rng, std::nextafter(0.5, 1.0)));
     rng = testing::rng_with_outputs(0u, 0u);
     EXPECT_FALSE(draw_home_win(rng, 0.0));
+}
+
+}  // namespace
+}  // namespace tp
+
+namespace tp {
+namespace {
+
+TEST(StaffUnits, a_short_handed_program_is_rated_twenty_everywhere) {
+    TeamRoster eight = testing::small_roster();
+    eight.hitters.pop_back();
+    EXPECT_EQ(staff_units(eight), kShortHandedUnits);
+    TeamRoster no_arms = testing::small_roster(0);
+    EXPECT_EQ(staff_units(no_arms), kShortHandedUnits);
+    // Ratings do not matter then.
+    for (Hitter& h : no_arms.hitters)
+        h.ratings.fill(80.0);
+    EXPECT_EQ(staff_units(no_arms), kShortHandedUnits);
+}
+
+TEST(StaffUnits, three_pitchers_all_start_and_leave_an_empty_bullpen) {
+    const TeamRoster roster = testing::small_roster(3);  // starters rated 60, 58, 56
+    const TeamUnits u = staff_units(roster);
+    EXPECT_NEAR(u.rotation, 58.0, 1e-9);
+    EXPECT_EQ(u.bullpen, 30.0);
+    EXPECT_NEAR(u.lineup, 50.0, 1e-9);
+}
+
+TEST(StaffUnits, the_four_best_start_and_the_rest_relieve_best_first) {
+    const TeamRoster roster = testing::small_roster(7);  // 60 58 56 54 SP; 55 53 51 RP
+    const TeamUnits u = staff_units(roster);
+    EXPECT_NEAR(u.rotation, (60.0 + 58.0 + 56.0 + 54.0) / 4.0, 1e-9);
+    EXPECT_NEAR(u.bullpen, (0.28 * 55 + 0.24 * 53 + 0.20 * 51) / 0.72, 1e-9);
+}
+
+TEST(CardUnits, the_closer_and_setup_man_lead_the_bullpen) {
+    const TeamRoster roster = testing::small_roster(7);
+    CheckedCard card;
+    card.order = testing::fill_order_lineup();
+    card.rotation = {0, 1, 2, 4};  // the 55 reliever starts, the 54 starter does not
+    card.closer = 6;               // the 51
+    card.setup = 3;                // the 54
+    const TeamUnits u = card_units(roster, card);
+    EXPECT_NEAR(u.rotation, (60.0 + 58.0 + 56.0 + 55.0) / 4.0, 1e-9);
+    // Closer 51 and setup 54 first, then the 53, the last arm left.
+    EXPECT_NEAR(u.bullpen, (0.28 * 51 + 0.24 * 54 + 0.20 * 53) / 0.72, 1e-9);
+
+    // Without them the staff's order: listed relievers carry the role's edge,
+    // so the 53 goes first and the 54 starter ties the 51 reliever.
+    card.closer.reset();
+    card.setup.reset();
+    EXPECT_NEAR(card_units(roster, card).bullpen, (0.28 * 53 + 0.24 * 54 + 0.20 * 51) / 0.72, 1e-9);
 }
 
 }  // namespace
