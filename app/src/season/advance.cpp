@@ -7,6 +7,7 @@
 
 #include "achievements/achievements.hpp"
 #include "saves/game_state.hpp"
+#include "preview/rankings.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
 #include "training/training.hpp"
@@ -160,8 +161,11 @@ Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
         TP_TRY(tx.commit());
     }
 
-    // 3. A new year gets its schedule; its preseason rankings will follow here.
-    if (next.new_year) TP_TRY(ensure_schedule(db));
+    // 3. A new year gets its schedule, then its preseason rankings.
+    if (next.new_year) {
+        TP_TRY(ensure_schedule(db));
+        TP_TRY(ensure_preseason_rankings(db));
+    }
     return {};
 }
 
