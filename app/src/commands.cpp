@@ -13,6 +13,7 @@
 #include "lineup/save_card.hpp"
 #include "preview/game_preview.hpp"
 #include "preview/poll.hpp"
+#include "preview/standings_odds.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -129,6 +130,7 @@ CommandTable game_commands() {
     t.save<std::optional<std::int64_t>>("preseason_poll", keys("year"), Logging::Faults,
                                         preseason_poll_command);
     t.save<std::int64_t>("game_preview", keys("gameId"), Logging::Faults, game_preview_command);
+    t.save<>("standings_odds", keys(), Logging::Faults, standings_odds_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);
