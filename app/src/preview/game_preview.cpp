@@ -22,7 +22,7 @@ constexpr std::string_view kHitting =
     "COALESCE(SUM(b.bb), 0), COALESCE(SUM(b.hbp), 0), COALESCE(SUM(b.sf), 0)\n"
     "FROM players p\n"
     "LEFT JOIN batting_lines b ON b.player_id = p.id\n"
-    "AND b.game_id IN (SELECT id FROM games WHERE year = ?2)\n"
+    "AND (SELECT g.year FROM games g WHERE g.id = b.game_id) = ?2\n"
     "WHERE p.id = ?1 GROUP BY p.id";
 
 constexpr std::string_view kMeetings =

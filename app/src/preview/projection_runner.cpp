@@ -18,8 +18,8 @@ constexpr std::string_view kGames =
 
 }  // namespace
 
-Result<ProjectionMap> run_projection(Db& db, const GameRow& game, const UnitsMap& units, Line line,
-                                     const ParallelFor& parallel_for) {
+Result<ProjectionInputs> load_projection_inputs(Db& db, const GameRow& game, const UnitsMap& units,
+                                                Line line) {
     // 1. Every program's conference.
     Stmt conference_rows = TP_TRY(db.prepare(kConferences));
     const IdValues conference_of = TP_TRY(collect_id_values(conference_rows));
@@ -59,7 +59,7 @@ Result<ProjectionMap> run_projection(Db& db, const GameRow& game, const UnitsMap
         games.push_back(g);
     }
 
-    // 5-7. One generator for the save and the year, the rules, the seasons.
+    // 5-6. One generator for the save and the year, and the rules.
     Rng rng = rng_from_key(seed_hash({game.seed, kSaltStandingsOdds, key_input(game.year)}));
     const Rules rules = TP_TRY(load_rules(db));
     // Stored rules are read as they were written; the national rounds know
@@ -67,12 +67,22 @@ Result<ProjectionMap> run_projection(Db& db, const GameRow& game, const UnitsMap
     if (rules.field != 8 && rules.field != 16 && rules.field != 32 && rules.field != 64)
         return std::unexpected(
             Error::damaged(fmt::format("league rules: a field of {} isn't supported", rules.field)));
+    return ProjectionInputs{std::move(teams), std::move(games), rules, rng};
+}
+
+// 7. The seasons, paired back with the programs in team order.
+ProjectionMap project_season(ProjectionInputs inputs, const ParallelFor& parallel_for) {
     const std::vector<TeamProjection> projected =
-        season_projection(teams, games, rules, rng, parallel_for);
+        season_projection(inputs.teams, inputs.games, inputs.rules, inputs.rng, parallel_for);
     ProjectionMap out;
-    for (std::size_t i = 0; i < teams.size(); ++i)
-        out.emplace(teams[i].program_id, projected[i]);
+    for (std::size_t i = 0; i < inputs.teams.size(); ++i)
+        out.emplace(inputs.teams[i].program_id, projected[i]);
     return out;
+}
+
+Result<ProjectionMap> run_projection(Db& db, const GameRow& game, const UnitsMap& units, Line line,
+                                     const ParallelFor& parallel_for) {
+    return project_season(TP_TRY(load_projection_inputs(db, game, units, line)), parallel_for);
 }
 
 }  // namespace tp

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "lib/db.hpp"
 #include "preview/projection.hpp"
 #include "preview/team_strength.hpp"
 #include "saves/game_row.hpp"
+#include "universe/rules.hpp"
 
 namespace tp {
 
@@ -22,8 +24,22 @@ enum class Line : std::uint8_t {
     Current,  // games with a result keep it
 };
 
+// Everything a projection takes from the save, read on the caller's thread;
+// projecting it touches the save no more.
+struct ProjectionInputs {
+    std::vector<ProjectedTeam> teams;
+    std::vector<ProjectedGame> games;
+    Rules rules;
+    Rng rng;
+};
+
 // The programs are the keys of `units`. A regular-season game of a program
 // without units is refused with its name.
+Result<ProjectionInputs> load_projection_inputs(Db& db, const GameRow& game, const UnitsMap& units,
+                                                Line line);
+
+ProjectionMap project_season(ProjectionInputs inputs, const ParallelFor& parallel_for = serial_for);
+
 Result<ProjectionMap> run_projection(Db& db, const GameRow& game, const UnitsMap& units, Line line,
                                      const ParallelFor& parallel_for = serial_for);
 

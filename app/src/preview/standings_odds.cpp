@@ -70,13 +70,29 @@ Result<std::optional<std::vector<OddsRow>>> standings_odds(Db& db, const Paralle
             now = TP_TRY(load_cached_odds(db, game.year, played));
             if (opening->empty() || now.empty()) {
                 const UnitsMap units = TP_TRY(team_strengths(db, game.user_program_id));
-                if (opening->empty()) {
-                    opening = TP_TRY(project(units, Line::Opening));
-                    TP_TRY(store_cached_odds(db, game.year, kOpeningLine, *opening));
+                // Both lines missing: they share nothing but their inputs, so
+                // they are projected side by side; the save is read and
+                // written on this thread only.
+                std::vector<ProjectionInputs> inputs;
+                std::vector<Line> lines;
+                if (opening->empty()) lines.push_back(Line::Opening);
+                if (now.empty()) lines.push_back(Line::Current);
+                for (Line line : lines) {
+                    if (projected) projected();
+                    inputs.push_back(TP_TRY(load_projection_inputs(db, game, units, line)));
                 }
-                if (now.empty()) {
-                    now = TP_TRY(project(units, Line::Current));
-                    TP_TRY(store_cached_odds(db, game.year, played, now));
+                std::vector<ProjectionMap> results(inputs.size());
+                parallel_for(inputs.size(), [&](std::size_t i) {
+                    results[i] = project_season(std::move(inputs[i]), parallel_for);
+                });
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    if (lines[i] == Line::Opening) {
+                        opening = odds_of(results[i]);
+                        TP_TRY(store_cached_odds(db, game.year, kOpeningLine, *opening));
+                    } else {
+                        now = odds_of(results[i]);
+                        TP_TRY(store_cached_odds(db, game.year, played, now));
+                    }
                 }
             }
             break;
