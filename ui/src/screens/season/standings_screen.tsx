@@ -171,6 +171,7 @@ export function StandingsScreen() {
             <div className="table-scroll">
               <DataTable
                 label="Standings"
+                className={odds.kind === "none" ? "" : "with-odds"}
                 columns={columns}
                 rows={lines}
                 rowKey={(r) => r.program_id}
