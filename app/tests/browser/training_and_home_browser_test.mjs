@@ -167,8 +167,8 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   );
   same(
     (await week_panel.locator(".home-others li").allTextContents()).map(squash),
-    home_week.games.filter((g) => g.opponent_id !== rival).map((g) => `${g.weekday} ${g.home ? "vs" : "at"} ${school_of(g.opponent_id)}`),
-    "the week's other games are listed by day and opponent",
+    home_week.games.filter((g) => g.opponent_id !== rival).map((g) => `${g.weekday} ${g.home ? "vs" : "at"} ${school_of(g.opponent_id)}Preview`),
+    "the week's other games are listed by day and opponent, each with its preview",
   );
   const starters = series.flatMap((g) => [`${g.ours.first_name} ${g.ours.last_name}`, `${g.theirs.first_name} ${g.theirs.last_name}`]);
   same((await week_panel.locator(".home-starter-name").allTextContents()).map(squash), starters, "the probable starters are home_week's, game by game");
