@@ -173,4 +173,27 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   }
   watcher.clean("Rankings, regular season");
   await shootSizes("rankings-odds");
+
+  // 10. Into the postseason: neither page shows odds any more.
+  await call(page, "sim", { scope: "phase" });
+  await call(page, "advance");
+  check((await call(page, "game_state")).phase === "postseason", "the season moved into the postseason");
+  check((await call(page, "standings_odds")) === null, "the odds answer null in the postseason");
+  await openSave(page);
+  for (let at; (at = watcher.problems.findIndex((p) => p.includes("ERR_ABORTED"))) >= 0; ) watcher.problems.splice(at, 1);
+  await nav(page, "Standings").click();
+  const standings = page.getByRole("table", { name: "Standings" });
+  await standings.locator("tbody tr").first().waitFor({ timeout: 15000 });
+  await page.waitForResponse((r) => r.url().endsWith("/invoke") && JSON.parse(r.request().postData() ?? "{}").command === "standings_odds", { timeout: 15000 }).catch(() => undefined);
+  await page.waitForTimeout(300);
+  const heads = (await standings.locator("thead th").allTextContents()).map((t) => t.replace(/[▴▾]/g, "").trim());
+  check(!heads.includes("Title") && !heads.includes("Omaha"), "Standings has no odds columns in the postseason");
+  check((await panel.getByText("Odds", { exact: true }).count()) === 0, "and its panel no Odds section");
+  await nav(page, "Rankings").click();
+  const ranked = page.getByRole("table", { name: "RPI rankings" });
+  await ranked.locator("tbody tr").first().waitFor({ timeout: 15000 });
+  await page.waitForTimeout(300);
+  const rank_heads = (await ranked.locator("thead th").allTextContents()).map((t) => t.replace(/[▴▾]/g, "").trim());
+  check(!rank_heads.includes("Field") && !rank_heads.includes("Omaha"), "Rankings has no odds columns in the postseason");
+  watcher.clean("Standings and Rankings, postseason");
 });
