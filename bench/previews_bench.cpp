@@ -33,8 +33,8 @@ const tp::Db& fresh_save() {
         const auto folder = std::filesystem::temp_directory_path() /
                             ("tp-previews-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
-        auto save = tp::prepare_new_save(folder, "Bench Save", tp::default_universe(), tp::Rules{},
-                                         kSeed);
+        auto save =
+            tp::prepare_new_save(folder, "Bench Save", tp::default_universe(), tp::Rules{}, kSeed);
         if (!save) {
             fmt::print(stderr, "{}\n", save.error().text());
             std::abort();
@@ -105,7 +105,9 @@ void BM_game_preview(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto p = tp::game_preview(db, ids[next++ % ids.size()]);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         if (!p) {
             state.SkipWithError(p.error().text().c_str());
             break;
@@ -116,18 +118,20 @@ void BM_game_preview(benchmark::State& state) {
 }
 BENCHMARK(BM_game_preview)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// The engine alone: the inputs are read once, outside the timing.
 void BM_season_projection(benchmark::State& state) {
     tp::Db db = copy_in("regular_season");
     const tp::GameRow row = *tp::load_game_row(db);
     const tp::UnitsMap units = *tp::team_strengths(db, std::nullopt);
+    const tp::ProjectionInputs inputs =
+        *tp::load_projection_inputs(db, row, units, tp::Line::Current);
     std::string label;
     for (auto _ : state) {
-        auto p = tp::run_projection(db, row, units, tp::Line::Current, executor(state.range(0) != 0));
-        if (!p) {
-            state.SkipWithError(p.error().text().c_str());
-            break;
-        }
-        label = fmt::format("{} programs", p->size());
+        const tp::ProjectionMap p = tp::project_season(inputs, executor(state.range(0) != 0));
+        std::string text;
+        for (const auto& [id, t] : p)
+            text += fmt::format("{}:{}:{}:{};", id, t.wins, t.field, t.champion);
+        label = fmt::format("{} games, {}", inputs.games.size(), hash_label(text));
     }
     state.SetLabel(label);
 }
@@ -178,11 +182,15 @@ namespace {
 void BM_preview_parts(benchmark::State& state) {
     tp::Db db = copy_in("regular_season");
     const auto g = *db.one<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int32_t>>(
-        "SELECT id, home_id, away_id, day FROM games WHERE stage = 'regular' ORDER BY day, id LIMIT 1");
-    const tp::ScheduledGame game{std::get<0>(g), "regular", std::get<1>(g), std::get<2>(g), std::get<3>(g), false};
+        "SELECT id, home_id, away_id, day FROM games WHERE stage = 'regular' ORDER BY day, id "
+        "LIMIT 1");
+    const tp::ScheduledGame game{std::get<0>(g), "regular",      std::get<1>(g),
+                                 std::get<2>(g), std::get<3>(g), false};
     for (auto _ : state) {
-        if (state.range(0) == 0) (void)tp::build_standings(db, 2027);
-        else (void)tp::build_game_sides(db, game, game.day, {});
+        if (state.range(0) == 0)
+            (void)tp::build_standings(db, 2027);
+        else
+            (void)tp::build_game_sides(db, game, game.day, {});
     }
 }
 BENCHMARK(BM_preview_parts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -62,7 +62,7 @@ Result<std::vector<PreviewBatter>> preview_lineup(Db& db, const Side& side, std:
         b.position = e.position;
         b.bats = TP_TRY(s.get<std::string>(2));
         HittingSums h;
-        std::uint32_t* sums[] = {&h.pa, &h.ab, &h.h, &h.doubles, &h.triples,
+        std::uint32_t* sums[] = {&h.pa, &h.ab, &h.h,   &h.doubles, &h.triples,
                                  &h.hr, &h.bb, &h.hbp, &h.sf};
         for (int i = 0; i < 9; ++i)
             *sums[i] = TP_TRY(s.get<std::uint32_t>(3 + i));
@@ -92,8 +92,8 @@ Result<std::optional<GamePreview>> game_preview(Db& db, std::int64_t game_id) {
     // 1-3. The game, of this season, without a result yet.
     const GameRow row = TP_TRY(load_game_row(db));
     const std::int64_t year = row.year;
-    using GameLine = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t,
-                                bool, bool>;
+    using GameLine =
+        std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t, bool, bool>;
     const auto found = TP_TRY(db.maybe<GameLine>(kGame, game_id, year));
     if (!found) return std::unexpected(Error::fixed("that game isn't on this season's slate"));
     const auto& [id, stage, home_id, away_id, day, conference, played] = *found;

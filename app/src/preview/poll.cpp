@@ -7,7 +7,8 @@ namespace tp {
 namespace {
 
 constexpr std::string_view kPoll =
-    "SELECT r.rank, p.id, p.school, c.abbrev, p.prestige, r.power, r.lineup, r.defense, r.rotation, r.bullpen,\n"
+    "SELECT r.rank, p.id, p.school, c.abbrev, p.prestige, r.power, r.lineup, r.defense, "
+    "r.rotation, r.bullpen,\n"
     "s.w, s.l, s.rpi_rank, s.finish\n"
     "FROM preseason_rankings r JOIN programs p ON p.id = r.program_id\n"
     "LEFT JOIN seasons s ON s.program_id = p.id AND s.year = r.year - 1\n"

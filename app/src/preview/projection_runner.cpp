@@ -40,9 +40,10 @@ Result<ProjectionInputs> load_projection_inputs(Db& db, const GameRow& game, con
     const auto team_of = [&](std::int64_t id) -> Result<std::uint32_t> {
         const auto it = index.find(id);
         if (it != index.end()) return it->second;
-        const auto school = TP_TRY(db.maybe<std::string>("SELECT school FROM programs WHERE id = ?1", id));
-        return std::unexpected(Error::message(
-            fmt::format("{} has no roster to project", school ? *school : fmt::format("program {}", id))));
+        const auto school =
+            TP_TRY(db.maybe<std::string>("SELECT school FROM programs WHERE id = ?1", id));
+        return std::unexpected(Error::message(fmt::format(
+            "{} has no roster to project", school ? *school : fmt::format("program {}", id))));
     };
     std::vector<ProjectedGame> games;
     Stmt rows = TP_TRY(db.prepare(kGames));
@@ -65,8 +66,8 @@ Result<ProjectionInputs> load_projection_inputs(Db& db, const GameRow& game, con
     // Stored rules are read as they were written; the national rounds know
     // only these fields.
     if (rules.field != 8 && rules.field != 16 && rules.field != 32 && rules.field != 64)
-        return std::unexpected(
-            Error::damaged(fmt::format("league rules: a field of {} isn't supported", rules.field)));
+        return std::unexpected(Error::damaged(
+            fmt::format("league rules: a field of {} isn't supported", rules.field)));
     return ProjectionInputs{std::move(teams), std::move(games), rules, rng};
 }
 

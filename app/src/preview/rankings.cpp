@@ -13,10 +13,12 @@ namespace tp {
 
 namespace {
 
-constexpr std::string_view kYearRanked = "SELECT EXISTS (SELECT 1 FROM preseason_rankings WHERE year = ?1)";
+constexpr std::string_view kYearRanked =
+    "SELECT EXISTS (SELECT 1 FROM preseason_rankings WHERE year = ?1)";
 constexpr std::string_view kPrestige = "SELECT id, prestige FROM programs";
 constexpr std::string_view kInsert =
-    "INSERT INTO preseason_rankings (year, program_id, rank, power, lineup, defense, rotation, bullpen)\n"
+    "INSERT INTO preseason_rankings (year, program_id, rank, power, lineup, defense, rotation, "
+    "bullpen)\n"
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
 // A point of prestige above or below the middle is worth this much power in

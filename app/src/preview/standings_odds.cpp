@@ -36,7 +36,8 @@ Result<OddsMap> load_cached_odds(Db& db, std::int64_t year, std::int64_t played)
     return out;
 }
 
-Result<void> store_cached_odds(Db& db, std::int64_t year, std::int64_t played, const OddsMap& odds) {
+Result<void> store_cached_odds(Db& db, std::int64_t year, std::int64_t played,
+                               const OddsMap& odds) {
     auto tx = TP_TRY(Transaction::begin(db));
     TP_TRY(db.execute(kClear, year));
     Stmt insert = TP_TRY(db.prepare(kStore));

@@ -47,8 +47,8 @@ TEST(GamePreview, shows_both_sides_as_they_take_the_field_with_the_home_chance) 
     const auto sides = *build_game_sides(db, ScheduledGame{50, "regular", 1, 2, 9, false}, 9, {});
     EXPECT_EQ(g.teams[0].units, side_units(sides[0]));
     EXPECT_EQ(g.teams[1].units, side_units(sides[1]));
-    EXPECT_EQ(g.home_win, home_win_chance(team_power(side_units(sides[1])),
-                                          team_power(side_units(sides[0]))));
+    EXPECT_EQ(g.home_win,
+              home_win_chance(team_power(side_units(sides[1])), team_power(side_units(sides[0]))));
     EXPECT_EQ(g.teams[1].starter.player_id, sides[1].starter.id);
     ASSERT_EQ(g.teams[1].lineup.size(), 9u);
     for (std::size_t i = 0; i < 9; ++i) {
@@ -65,12 +65,13 @@ TEST(GamePreview, writes_its_keys_in_order) {
     Db db = preview_save();
     const std::string text = json::write(game_preview_json(**preview_of(db, 50)));
     std::size_t at = 0;
-    for (std::string_view key : {"\"id\"", "\"week\"", "\"weekday\"", "\"stage\"", "\"conference\"",
-                                 "\"rival\"", "\"teams\"", "\"program_id\"", "\"school\"", "\"w\"",
-                                 "\"l\"", "\"conf_w\"", "\"conf_l\"", "\"rpi_rank\"", "\"last10\"",
-                                 "\"streak\"", "\"starter\"", "\"units\"", "\"lineup\"",
-                                 "\"player_id\"", "\"name\"", "\"position\"", "\"bats\"", "\"pa\"",
-                                 "\"avg\"", "\"ops\"", "\"hr\"", "\"home_win\"", "\"meetings\""}) {
+    for (std::string_view key :
+         {"\"id\"",     "\"week\"",     "\"weekday\"",    "\"stage\"",    "\"conference\"",
+          "\"rival\"",  "\"teams\"",    "\"program_id\"", "\"school\"",   "\"w\"",
+          "\"l\"",      "\"conf_w\"",   "\"conf_l\"",     "\"rpi_rank\"", "\"last10\"",
+          "\"streak\"", "\"starter\"",  "\"units\"",      "\"lineup\"",   "\"player_id\"",
+          "\"name\"",   "\"position\"", "\"bats\"",       "\"pa\"",       "\"avg\"",
+          "\"ops\"",    "\"hr\"",       "\"home_win\"",   "\"meetings\""}) {
         const std::size_t next = text.find(key, at);
         ASSERT_NE(next, std::string::npos) << key << " after " << at;
         at = next;
@@ -152,8 +153,8 @@ TEST(GamePreview, a_program_that_cannot_field_a_team_is_refused) {
                                   "position = '3B'",
                                   "position IN ('SP', 'RP')"}) {
         Db short_handed = preview_save();
-        auto ok = short_handed.exec(
-            fmt::format("UPDATE players SET status = 'departed' WHERE program_id = 2 AND ({})", gone));
+        auto ok = short_handed.exec(fmt::format(
+            "UPDATE players SET status = 'departed' WHERE program_id = 2 AND ({})", gone));
         ASSERT_TRUE(ok) << ok.error().text();
         auto refused = preview_of(short_handed, 50);
         ASSERT_FALSE(refused) << gone;
@@ -170,7 +171,9 @@ TEST(HittingRates, average_and_on_base_plus_slugging) {
     const Row rows[] = {
         {{}, 0.0, 0.0},
         {{.pa = 2, .bb = 2}, 0.0, 1.0},
-        {{.pa = 12, .ab = 10, .h = 3, .doubles = 1, .hr = 1, .bb = 1, .sf = 1}, 0.3, 4.0 / 12 + 0.7},
+        {{.pa = 12, .ab = 10, .h = 3, .doubles = 1, .hr = 1, .bb = 1, .sf = 1},
+         0.3,
+         4.0 / 12 + 0.7},
     };
     for (const Row& r : rows) {
         EXPECT_DOUBLE_EQ(batting_average(r.sums), r.avg);

@@ -27,11 +27,12 @@ Db poll_save() {
          "(2027, 2, 1, 523, 540, 501, 530, 495), (2027, 1, 2, 500, 500, 500, 500, 500), "
          "(2027, 3, 3, 200, 200, 200, 200, 200), "
          "(2026, 2, 1, 510, 510, 510, 510, 510), (2026, 1, 2, 490, 490, 490, 490, 490)");
-    exec(db,
-         "INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, finish, "
-         "prestige_before, prestige_after, conference_id) VALUES "
-         "(1, 2026, 40, 18, 20, 10, 1, 7, 'super', 50, 52, 1), "
-         "(2, 2026, 30, 25, 15, 15, 4, NULL, 'sideline', 50, 49, 2)");
+    exec(
+        db,
+        "INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, finish, "
+        "prestige_before, prestige_after, conference_id) VALUES "
+        "(1, 2026, 40, 18, 20, 10, 1, 7, 'super', 50, 52, 1), "
+        "(2, 2026, 30, 25, 15, 15, 4, NULL, 'sideline', 50, 49, 2)");
     return db;
 }
 

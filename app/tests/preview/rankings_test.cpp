@@ -32,8 +32,8 @@ const Db& builtin_world() {
 TEST(PreseasonRankings, a_fresh_world_ranks_every_rostered_program_once) {
     Db db = copy_of(builtin_world());
     ASSERT_TRUE(ensure_preseason_rankings(db));
-    const auto programs = count_of(
-        db, "SELECT COUNT(DISTINCT program_id) FROM players WHERE status = 'rostered'");
+    const auto programs =
+        count_of(db, "SELECT COUNT(DISTINCT program_id) FROM players WHERE status = 'rostered'");
     ASSERT_GT(programs, 300);
     EXPECT_EQ(rows_of(db, 2027), programs);
     // Ranks 1 to N without a gap or a shared place.
@@ -89,11 +89,8 @@ TEST(PreseasonRankings, a_failure_at_any_statement_leaves_the_year_unranked) {
 
 TEST(PreseasonRankings, the_poll_score_orders_and_ties_go_to_the_lower_id) {
     std::vector<RankingCandidate> c = {
-        {3, {}, 50.3, 50.3},
-        {7, {}, 49.9736, 50.7736},
-        {9, {}, 48.0, 50.3},
-        {2, {}, 40.0, -0.0},
-        {1, {}, 40.0, 0.0},
+        {3, {}, 50.3, 50.3}, {7, {}, 49.9736, 50.7736}, {9, {}, 48.0, 50.3},
+        {2, {}, 40.0, -0.0}, {1, {}, 40.0, 0.0},
     };
     sort_candidates(c);
     std::vector<std::int64_t> order;
@@ -117,7 +114,8 @@ TEST(PreseasonRankings, prestige_moves_the_order_never_the_stored_power) {
     // Prestige 99 lifts one program by 1.96 points of poll score.
     Db lifted = copy_of(builtin_world());
     ASSERT_TRUE(lifted.execute("UPDATE programs SET prestige = 50"));
-    ASSERT_TRUE(lifted.execute("UPDATE programs SET prestige = 99 WHERE id = ?1", std::get<0>(mid)));
+    ASSERT_TRUE(
+        lifted.execute("UPDATE programs SET prestige = 99 WHERE id = ?1", std::get<0>(mid)));
     ASSERT_TRUE(ensure_preseason_rankings(lifted));
     const auto now = *lifted.one<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT rank, power FROM preseason_rankings WHERE program_id = ?1", std::get<0>(mid));

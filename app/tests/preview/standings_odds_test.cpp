@@ -108,7 +108,8 @@ TEST(RunProjection, database_and_rules_failures_pass_through) {
     ASSERT_TRUE(db.execute("UPDATE game SET rules = '{\"field\": ' WHERE id = 1"));
     auto r = run_projection(db, row, units, Line::Current);
     ASSERT_FALSE(r);
-    EXPECT_TRUE(r.error().text().starts_with("save file is damaged: league rules: ")) << r.error().text();
+    EXPECT_TRUE(r.error().text().starts_with("save file is damaged: league rules: "))
+        << r.error().text();
 }
 
 TEST(RunProjection, one_core_and_every_core_agree) {
@@ -211,10 +212,11 @@ TEST(StandingsOdds, a_store_failing_at_any_statement_leaves_the_table_as_it_was)
 TEST(StandingsOdds, json_rows_in_key_order) {
     const std::vector<OddsRow> rows = {{3, {0.5, 0.25, 0.125}, std::nullopt},
                                        {4, {1.0, 0.0, 0.0}, StandingsOdds{0.5, 0.5, 0.0}}};
-    EXPECT_EQ(json::write(odds_json(rows)),
-              R"([{"program_id":3,"now":{"conf_title":0.5,"field":0.25,"cws":0.125},"opening":null},)"
-              R"({"program_id":4,"now":{"conf_title":1.0,"field":0.0,"cws":0.0},)"
-              R"("opening":{"conf_title":0.5,"field":0.5,"cws":0.0}}])");
+    EXPECT_EQ(
+        json::write(odds_json(rows)),
+        R"([{"program_id":3,"now":{"conf_title":0.5,"field":0.25,"cws":0.125},"opening":null},)"
+        R"({"program_id":4,"now":{"conf_title":1.0,"field":0.0,"cws":0.0},)"
+        R"("opening":{"conf_title":0.5,"field":0.5,"cws":0.0}}])");
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ struct Opponent {
 // What does not change between simulated seasons.
 struct League {
     std::size_t teams = 0;
-    std::vector<std::uint32_t> listed;        // games per team
-    std::vector<std::uint32_t> opp_begin;     // team t's opponents: [opp_begin[t], opp_begin[t + 1])
+    std::vector<std::uint32_t> listed;     // games per team
+    std::vector<std::uint32_t> opp_begin;  // team t's opponents: [opp_begin[t], opp_begin[t + 1])
     std::vector<Opponent> opponents;
     std::vector<std::uint32_t> pair_games;
-    std::vector<std::vector<Team>> groups;    // conferences by id, members in team order
-    std::vector<std::uint32_t> to_draw;       // games drawn each season, in game order
-    std::vector<double> draw_chance;          // the home chance of each of them
+    std::vector<std::vector<Team>> groups;  // conferences by id, members in team order
+    std::vector<std::uint32_t> to_draw;     // games drawn each season, in game order
+    std::vector<double> draw_chance;        // the home chance of each of them
     std::vector<double> powers;
     std::uint32_t most_games = 0;
 };
@@ -60,7 +60,8 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
     std::vector<std::vector<std::pair<Team, std::vector<std::uint32_t>>>> met(lg.teams);
     const auto add_meeting = [&](Team t, Team o, std::uint32_t g) {
         auto& list = met[t];
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == o; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == o; });
         if (it == list.end()) {
             list.push_back({o, {}});
             it = list.end() - 1;
@@ -69,8 +70,8 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
     };
     for (std::uint32_t g = 0; g < games.size(); ++g) {
         const ProjectedGame& game = games[g];
-        TP_CHECK(game.home < lg.teams && game.away < lg.teams,
-                 "game {} names team {} or {} of {}", g, game.home, game.away, lg.teams);
+        TP_CHECK(game.home < lg.teams && game.away < lg.teams, "game {} names team {} or {} of {}",
+                 g, game.home, game.away, lg.teams);
         TP_CHECK(game.result <= kToDraw, "game {} has result {}", g, game.result);
         ++lg.listed[game.home];
         ++lg.listed[game.away];
@@ -78,8 +79,7 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         add_meeting(game.away, game.home, g);
         if (game.result == kToDraw) {
             lg.to_draw.push_back(g);
-            lg.draw_chance.push_back(
-                home_win_chance(lg.powers[game.home], lg.powers[game.away]));
+            lg.draw_chance.push_back(home_win_chance(lg.powers[game.home], lg.powers[game.away]));
         }
     }
     lg.opp_begin.reserve(lg.teams + 1);
@@ -179,8 +179,8 @@ void play_regular_season(const League& lg, std::span<const ProjectedGame> games,
     }
 }
 
-std::uint32_t wins_against(const League& lg, std::span<const ProjectedGame> games,
-                           const Season& s, const Opponent& o) {
+std::uint32_t wins_against(const League& lg, std::span<const ProjectedGame> games, const Season& s,
+                           const Opponent& o) {
     std::uint32_t w = 0;
     for (std::uint32_t k = o.first; k < o.first + o.count; ++k) {
         const std::uint32_t g = lg.pair_games[k];
@@ -300,8 +300,8 @@ void play_national(const League& lg, const Rules& rules, const std::vector<Team>
         default:
             TP_CHECK(false, "a field of {} teams", size);
     }
-    const std::size_t seeds = rounds.front() == NationalRound::Regional ? size / 4
-                                                                       : std::min<std::size_t>(size, 8);
+    const std::size_t seeds =
+        rounds.front() == NationalRound::Regional ? size / 4 : std::min<std::size_t>(size, 8);
     for (std::size_t k = 0; k < seeds; ++k)
         ++tally.national_seed[field[k]];
     if (rounds.front() == NationalRound::Super)
@@ -317,7 +317,8 @@ void play_national(const League& lg, const Rules& rules, const std::vector<Team>
         for (const RoundBracket<Team>& b : national_round_brackets(rounds[r], teams))
             winners.push_back(play_bracket(b.format, b.teams, lg.powers, rng));
         if (r + 1 < rounds.size()) {
-            auto& reached = rounds[r + 1] == NationalRound::Super ? tally.super_regional : tally.cws;
+            auto& reached =
+                rounds[r + 1] == NationalRound::Super ? tally.super_regional : tally.cws;
             for (Team t : winners)
                 ++reached[t];
         }
@@ -378,8 +379,8 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     s.rpi_map.entries.resize(n);
 
     Tally tally;
-    for (auto* v : {&tally.wins, &tally.losses, &tally.conf_wins, &tally.conf_losses,
-                    &tally.conf_place})
+    for (auto* v :
+         {&tally.wins, &tally.losses, &tally.conf_wins, &tally.conf_losses, &tally.conf_place})
         v->assign(n, 0);
     for (auto* v : {&tally.conf_title, &tally.conf_tournament, &tally.field, &tally.national_seed,
                     &tally.super_regional, &tally.cws, &tally.champion})

@@ -58,7 +58,8 @@ struct TeamProjection {
 
 // Runs body(0) .. body(count - 1), in any order and on any threads, and
 // returns when all are done.
-using ParallelFor = std::function<void(std::size_t count, const std::function<void(std::size_t)>& body)>;
+using ParallelFor =
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>& body)>;
 
 void serial_for(std::size_t count, const std::function<void(std::size_t)>& body);
 

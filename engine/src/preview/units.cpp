@@ -33,9 +33,9 @@ constexpr std::array<FieldWeights, 8> kFieldWeights = {{
     {{2.11, 0.0, 0.0, 6.92, 1.66}},  // CF
     {{0.76, 0.0, 0.0, 4.36, 2.14}},  // RF
 }};
-constexpr std::array<HitterRating, 5> kFieldRatings = {
-    HitterRating::Speed, HitterRating::CGlove, HitterRating::IfGlove, HitterRating::OfGlove,
-    HitterRating::Arm};
+constexpr std::array<HitterRating, 5> kFieldRatings = {HitterRating::Speed, HitterRating::CGlove,
+                                                       HitterRating::IfGlove, HitterRating::OfGlove,
+                                                       HitterRating::Arm};
 
 // With nobody in the field a team's defense is average.
 constexpr double kNoFieldersDefense = 50.0;
@@ -47,7 +47,8 @@ constexpr double kEmptyBullpen = 30.0;
 double lineup_value(const Hitter& h) {
     return kContactWeight * rating(h, HitterRating::Contact) +
            kPowerRatingWeight * rating(h, HitterRating::Power) +
-           kEyeWeight * rating(h, HitterRating::Eye) + kSpeedWeight * rating(h, HitterRating::Speed);
+           kEyeWeight * rating(h, HitterRating::Eye) +
+           kSpeedWeight * rating(h, HitterRating::Speed);
 }
 
 // The pitcher's overall rating in the role, unrounded.

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cmath>
-#include <numeric>
+#include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -46,7 +46,8 @@ League make_league(std::size_t conferences, std::size_t members, bool conference
     return lg;
 }
 
-Rules rules_with(std::uint64_t field, ConferenceTournaments tournaments = ConferenceTournaments::Standard,
+Rules rules_with(std::uint64_t field,
+                 ConferenceTournaments tournaments = ConferenceTournaments::Standard,
                  bool bids = true) {
     Rules r;
     r.field = field;
@@ -71,7 +72,7 @@ double sum_of(const std::vector<TeamProjection>& p, double TeamProjection::*fiel
 // A few threads kept for the whole projection; each call hands out its
 // bodies from the last to the first, an order unlike the serial one.
 class Pool {
-public:
+  public:
     explicit Pool(std::size_t threads) {
         for (std::size_t k = 0; k < threads; ++k)
             workers_.emplace_back([this] { work(); });
@@ -97,10 +98,11 @@ public:
         body_ = nullptr;
     }
     ParallelFor executor() {
-        return [this](std::size_t n, const std::function<void(std::size_t)>& body) { run(n, body); };
+        return
+            [this](std::size_t n, const std::function<void(std::size_t)>& body) { run(n, body); };
     }
 
-private:
+  private:
     void work() {
         std::uint64_t seen = 0;
         std::unique_lock lock(mutex_);
