@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "rng.hpp"
-#include "sim/baserunning.hpp"
-#include "sim/fielding.hpp"
-#include "sim/game.hpp"
-#include "sim/outcome.hpp"
-#include "sim/side.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/baserunning.hpp"
+#include "engine/sim/fielding.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/outcome.hpp"
+#include "engine/sim/side.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <bit>
 #include <vector>
 
-#include "rng.hpp"
-#include "sim/condition.hpp"
-#include "sim/workload.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/condition.hpp"
+#include "engine/sim/workload.hpp"
 
 static void weekly_starts_table_build(benchmark::State& state) {
     tp::WeeklyStartsTable table{};

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "saves/saves.hpp"
-#include "universes/universe_json.hpp"
+#include "year/saves.hpp"
+#include "store/universe_json.hpp"
 #include "world_signature.hpp"
 
 namespace {

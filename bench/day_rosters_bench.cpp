@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "lineup/day_rosters.hpp"
-#include "rng.hpp"
-#include "saves/save_db.hpp"
-#include "sim/staff.hpp"
-#include "universes/universe_json.hpp"
+#include "engine/rng.hpp"
+#include "store/save_db.hpp"
+#include "engine/sim/staff.hpp"
+#include "store/universe_json.hpp"
 #include "world/world.hpp"
 
 namespace {

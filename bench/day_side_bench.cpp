@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "rng.hpp"
-#include "sim/day_side.hpp"
-#include "sim/manager.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/manager.hpp"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "platform/data_dir.hpp"
-#include "saves/saves.hpp"
-#include "universes/universe_json.hpp"
+#include "year/saves.hpp"
+#include "store/universe_json.hpp"
 
 namespace {
 

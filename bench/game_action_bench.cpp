@@ -13,11 +13,11 @@
 
 #include "gameday/live_game.hpp"
 #include "gameday/view_json.hpp"
-#include "saves/save_db.hpp"
-#include "saves/saves.hpp"
+#include "store/save_db.hpp"
+#include "year/saves.hpp"
 #include "season/schedule_store.hpp"
-#include "season/sim.hpp"
-#include "universes/universe_json.hpp"
+#include "year/sim.hpp"
+#include "store/universe_json.hpp"
 
 namespace {
 

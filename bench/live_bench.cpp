@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "game_signatures.hpp"
-#include "sim/live.hpp"
+#include "engine/sim/live.hpp"
 
 namespace {
 

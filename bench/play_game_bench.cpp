@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game_signatures.hpp"
-#include "rng.hpp"
-#include "sim/play_game.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/play_game.hpp"
 
 namespace {
 

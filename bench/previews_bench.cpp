@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "lib/worker_pool.hpp"
-#include "preview/game_preview.hpp"
-#include "preview/rankings.hpp"
-#include "preview/standings_odds.hpp"
-#include "rng.hpp"
-#include "saves/saves.hpp"
-#include "universes/universe_json.hpp"
+#include "previews/game_preview.hpp"
+#include "previews/rankings.hpp"
+#include "previews/standings_odds.hpp"
+#include "engine/rng.hpp"
+#include "year/saves.hpp"
+#include "store/universe_json.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <bit>
 #include <vector>
 
-#include "postseason/rpi.hpp"
-#include "rng.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "engine/rng.hpp"
 
 static std::vector<tp::TeamGame> season_of_games(std::int64_t programs, int games_each) {
     tp::Rng rng = tp::rng_from_key(0x5eed);

@@ -11,10 +11,10 @@
 #include <string>
 #include <tuple>
 
-#include "saves/saves.hpp"
-#include "schedule/schedule.hpp"
+#include "year/saves.hpp"
+#include "engine/schedule/schedule.hpp"
 #include "season/schedule_store.hpp"
-#include "universes/universe_json.hpp"
+#include "store/universe_json.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
 #include "platform/data_dir.hpp"
-#include "saves/saves.hpp"
+#include "year/saves.hpp"
 
 namespace {
 

@@ -16,12 +16,12 @@
 
 #include "lineup/cards.hpp"
 #include "results/play_days.hpp"
-#include "saves/game_row.hpp"
-#include "saves/save_db.hpp"
-#include "saves/saves.hpp"
-#include "sim/day_side.hpp"
-#include "sim/play_game.hpp"
-#include "universes/universe_json.hpp"
+#include "store/game_row.hpp"
+#include "store/save_db.hpp"
+#include "year/saves.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/play_game.hpp"
+#include "store/universe_json.hpp"
 
 namespace {
 

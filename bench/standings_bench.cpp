@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "lib/json.hpp"
-#include "rng.hpp"
-#include "saves/save_db.hpp"
+#include "engine/rng.hpp"
+#include "store/save_db.hpp"
 #include "season/schedule_store.hpp"
 #include "season/standings.hpp"
-#include "universes/universe_json.hpp"
+#include "store/universe_json.hpp"
 #include "world/world.hpp"
 
 namespace {

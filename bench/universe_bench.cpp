@@ -2,8 +2,8 @@
 // library listing does once.
 #include <benchmark/benchmark.h>
 
-#include "universe/builtin_universe.hpp"
-#include "universe/universe_files.hpp"
+#include "engine/universe/builtin_universe.hpp"
+#include "engine/universe/universe_files.hpp"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "saves/save_db.hpp"
-#include "universes/universe_json.hpp"
+#include "store/save_db.hpp"
+#include "store/universe_json.hpp"
 #include "world/world.hpp"
-#include "world/world_data.hpp"
-#include "world/world_plan.hpp"
+#include "engine/world/world_data.hpp"
+#include "engine/world/world_plan.hpp"
 #include "world_signature.hpp"
 
 namespace {

@@ -2,9 +2,9 @@
 // per operation that makes people, and must stay well under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include "world/generation.hpp"
-#include "world/initial_rosters.hpp"
-#include "world/world_data.hpp"
+#include "engine/world/generation.hpp"
+#include "engine/world/initial_rosters.hpp"
+#include "engine/world/world_data.hpp"
 
 static void load_world_data_tables(benchmark::State& state) {
     for (auto _ : state) {

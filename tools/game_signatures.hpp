@@ -15,13 +15,13 @@
 #include <variant>
 #include <vector>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 #include "sample_teams.hpp"
-#include "sim/day_side.hpp"
-#include "sim/live.hpp"
-#include "sim/play_game.hpp"
-#include "sim/roster.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/live.hpp"
+#include "engine/sim/play_game.hpp"
+#include "engine/sim/roster.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace tp::signature {
 

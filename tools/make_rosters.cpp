@@ -13,10 +13,10 @@
 #include <fstream>
 #include <vector>
 
-#include "ratings.hpp"
-#include "rng.hpp"
-#include "world/generation.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/ratings.hpp"
+#include "engine/rng.hpp"
+#include "engine/world/generation.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace {
 

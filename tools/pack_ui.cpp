@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     std::string text = signature;
     text +=
-        "// Generated from the interface's build; do not edit.\n#include \"lib/packed_ui.hpp\"\n\n"
+        "// Generated from the interface's build; do not edit.\n#include \"host/packed_ui.hpp\"\n\n"
         "namespace tp {\n\n";
     if (inputs.empty()) {
         text += "std::span<const PackedFile> packed_files() { return {}; }\n";

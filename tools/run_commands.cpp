@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "commands.hpp"
-#include "leftovers.hpp"
+#include "host/leftovers.hpp"
 #include "lib/crash.hpp"
 #include "lib/invoke.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "lib/startup.hpp"
+#include "host/startup.hpp"
 #include "platform/data_dir.hpp"
 #include "runner.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "sim/roster.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/sim/roster.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace tp {
 

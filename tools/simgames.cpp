@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 #include "sample_teams.hpp"
-#include "sim/day_side.hpp"
-#include "sim/play_game.hpp"
-#include "sim/roster.hpp"
-#include "sim/side.hpp"
-#include "types.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/play_game.hpp"
+#include "engine/sim/roster.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/types.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace {
 

@@ -34,7 +34,7 @@ if(count EQUAL 0)
 endif()
 
 set(content "// Generated from app/migrations by embed_migrations.cmake; do not edit.
-#include \"saves/migrations.hpp\"
+#include \"store/migrations.hpp\"
 
 namespace tp {
 namespace {

@@ -3,17 +3,17 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
-#include "gameday/action_json.hpp"
+#include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
-#include "lib/settings.hpp"
+#include "host/settings.hpp"
 #include "lineup/card_json.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
-#include "preview/game_preview.hpp"
-#include "preview/poll.hpp"
-#include "preview/standings_odds.hpp"
+#include "previews/game_preview.hpp"
+#include "previews/poll.hpp"
+#include "previews/standings_odds.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -21,27 +21,43 @@
 #include "roster/roster_views.hpp"
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
-#include "saves/game_state.hpp"
-#include "saves/pennants.hpp"
-#include "saves/saves.hpp"
+#include "year/game_state.hpp"
+#include "year/pennants.hpp"
+#include "year/saves.hpp"
 #include "season/rpi_moves.hpp"
 #include "season/schedule_views.hpp"
 #include "season/standings.hpp"
-#include "season/advance.hpp"
-#include "season/sim.hpp"
-#include "season/home_week.hpp"
+#include "year/advance.hpp"
+#include "year/sim.hpp"
+#include "home/home_week.hpp"
 #include "season/week_notes.hpp"
 #include "training/training.hpp"
 #include "stats/team_lines.hpp"
 #include "stats/team_ranks.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
+#include "world/league_rules.hpp"
 #include "universes/tier_ladder.hpp"
-#include "universes/universe_json.hpp"
+#include "store/universe_json.hpp"
 #include "universes/universes.hpp"
 #include "world/league.hpp"
 #include "world/programs.hpp"
 
 namespace tp {
+
+namespace {
+
+// A command that moves the season on: once its writes have committed, the
+// achievements it earned are judged here, once, rather than inside the areas.
+template <class F>
+auto judged(F fn) {
+    return [fn](OpenSave& save, auto... args) -> Result<json::Value> {
+        Result<json::Value> answer = fn(save, std::move(args)...);
+        if (answer) evaluate_achievements(save);
+        return answer;
+    };
+}
+
+}  // namespace
 
 CommandTable game_commands() {
     CommandTable t;
@@ -102,15 +118,15 @@ CommandTable game_commands() {
     t.save<Rules>("set_league_rules", keys("rules"), Logging::Faults, set_league_rules_command);
 
     // The season
-    t.save<>("advance", keys(), Logging::Faults, advance_command);
-    t.save<SimScope>("sim", keys("scope"), Logging::Faults, sim_command);
-    t.save<>("play_next_game", keys(), Logging::Faults, play_next_game_command);
+    t.save<>("advance", keys(), Logging::Faults, judged(advance_command));
+    t.save<SimScope>("sim", keys("scope"), Logging::Faults, judged(sim_command));
+    t.save<>("play_next_game", keys(), Logging::Faults, judged(play_next_game_command));
 
     // Game Day
     t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);
     t.save<Pregame>("start_game", keys("pick"), Logging::Faults, start_game_command);
-    t.save<Action>("game_action", keys("action"), Logging::Faults, game_action_command);
-    t.save<RunMode>("game_sim", keys("until"), Logging::Faults, game_sim_command);
+    t.save<Action>("game_action", keys("action"), Logging::Faults, judged(game_action_command));
+    t.save<RunMode>("game_sim", keys("until"), Logging::Faults, judged(game_sim_command));
     t.save<std::int64_t, bool>("set_managed", keys("gameId", "on"), Logging::Faults,
                                set_managed_command);
 

@@ -6,7 +6,7 @@ set(parts
     "builtin_programs_csv:programs.csv"
     "real_world_universe_json:real_world.json")
 set(body "// Generated from engine/data/universe at build time; do not edit.\n")
-string(APPEND body "#include \"universe/builtin_universe.hpp\"\n\nnamespace tp {\n\nnamespace {\n")
+string(APPEND body "#include \"engine/universe/builtin_universe.hpp\"\n\nnamespace tp {\n\nnamespace {\n")
 set(functions "")
 foreach(part IN LISTS parts)
   string(REPLACE ":" ";" pair "${part}")

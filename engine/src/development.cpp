@@ -1,11 +1,11 @@
-#include "development.hpp"
+#include "engine/development.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "check.hpp"
-#include "ratings.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "rng.hpp"
-#include "types.hpp"
+#include "engine/rng.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "json_text.hpp"
+#include "engine/json_text.hpp"
 
 #include <fmt/core.h>
 

@@ -1,6 +1,6 @@
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 
-#include "check.hpp"
+#include "engine/check.hpp"
 
 namespace tp {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

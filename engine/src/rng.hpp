@@ -12,7 +12,7 @@
 #include <span>
 #include <utility>
 
-#include "check.hpp"
+#include "engine/check.hpp"
 
 namespace tp {
 

@@ -1,10 +1,11 @@
-#include "training_picks.hpp"
+#include "engine/training_picks.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "check.hpp"
-#include "ratings.hpp"
+#include "engine/rounding.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 
@@ -16,10 +17,6 @@ constexpr double kLinearTop = 650.0;
 constexpr double kCurveTop = 770.0;
 constexpr double kCurveScale = 150.0;
 constexpr double kBeyondCurveShare = 0.2;
-
-double round_half_away(double x) {
-    return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
-}
 
 }  // namespace
 

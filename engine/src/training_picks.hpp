@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "rng.hpp"
-#include "types.hpp"
+#include "engine/rng.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "types.hpp"
+#include "engine/types.hpp"
 
 #include <fmt/core.h>
 

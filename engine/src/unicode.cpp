@@ -1,6 +1,6 @@
 // UTF-8 walking and the Unicode properties the universe checks need. The
 // tables live in unicode_tables.cpp, generated from the Unicode database.
-#include "unicode.hpp"
+#include "engine/unicode.hpp"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "development.hpp"
+#include "engine/development.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 #include "support/crafted_rng.hpp"
 
 namespace tp {

@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "development.hpp"
-#include "ratings.hpp"
-#include "rng.hpp"
-#include "sim/condition.hpp"
+#include "engine/development.hpp"
+#include "engine/ratings.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/condition.hpp"
 
 namespace tp {
 namespace {

@@ -1,4 +1,4 @@
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 
 #include <gtest/gtest.h>
 

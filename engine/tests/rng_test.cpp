@@ -1,4 +1,4 @@
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The size of a training pick and the computer staffs' choice of picks.
-#include "training_picks.hpp"
+#include "engine/training_picks.hpp"
 
 #include <gtest/gtest.h>
 

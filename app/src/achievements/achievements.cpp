@@ -226,7 +226,7 @@ Result<void> write_achievements_file(const fs::path& file, const UnlockTimes& ti
     return {};
 }
 
-Result<std::array<bool, kAchievements.size()>> met_achievements(Db& db) {
+Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db) {
     std::array<bool, kAchievements.size()> met{};
     for (const auto& condition : existence_conditions()) {
         const bool found =
@@ -258,7 +258,7 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Db& db) {
     return met;
 }
 
-void evaluate_achievements(Db& db, std::vector<PendingUnlock>& pending,
+void evaluate_achievements(Sql& db, std::vector<PendingUnlock>& pending,
                            const std::optional<fs::path>& file, std::uint64_t now,
                            const NewFileWriter& write) {
     if (!file) return;

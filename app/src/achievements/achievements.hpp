@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "lib/error.hpp"
+#include "base/error.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 
@@ -93,12 +93,12 @@ Result<void> write_achievements_file(const std::filesystem::path& file, const Un
                                      const NewFileWriter& write = flushed_file_writer());
 
 // Which milestones the save meets, by position in the list. Reads only.
-Result<std::array<bool, kAchievements.size()>> met_achievements(Db& db);
+Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db);
 
 // Records the milestones newly met: into the file (when `file` is given) and
 // onto the pending list, in list order, all with the time `now`. Never
 // fails its caller; a failing query is logged and changes nothing.
-void evaluate_achievements(Db& db, std::vector<PendingUnlock>& pending,
+void evaluate_achievements(Sql& db, std::vector<PendingUnlock>& pending,
                            const std::optional<std::filesystem::path>& file, std::uint64_t now,
                            const NewFileWriter& write = flushed_file_writer());
 // The same on the open save, with the data folder's file and the clock.

@@ -5,17 +5,17 @@
 
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
-#include "schedule/calendar.hpp"
+#include "engine/schedule/calendar.hpp"
 #include "season/season_games.hpp"
-#include "sim/manager.hpp"
-#include "sim/roster.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/roster.hpp"
 #include "stats/team_lines.hpp"
 
 namespace tp {
 
 namespace {
 
-Result<TeamSheet> load_team_sheet(Db& db, std::int64_t program_id, const SeasonGames& games) {
+Result<TeamSheet> load_team_sheet(Sql& db, std::int64_t program_id, const SeasonGames& games) {
     using Row = std::tuple<std::string, std::string, std::string, std::string>;
     auto [school, nickname, primary, secondary] = TP_TRY(db.one<Row>(
         "SELECT school, nickname, primary_color, secondary_color FROM programs WHERE id = ?1",
@@ -34,7 +34,7 @@ Result<TeamSheet> load_team_sheet(Db& db, std::int64_t program_id, const SeasonG
 }
 
 // The user's card to start from and his staff as it stands on the game's day.
-Result<void> add_pregame(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<void> add_pregame(Sql& db, const GameRow& row, const ScheduledGame& game,
                          const std::array<Side, 2>& sides, GameDayView& view) {
     const std::int64_t program = *row.user_program_id;
     const RosterMap rosters = TP_TRY(load_roster_players(db, program));
@@ -56,7 +56,7 @@ Result<void> add_pregame(Db& db, const GameRow& row, const ScheduledGame& game,
     return {};
 }
 
-Result<void> add_all_names(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<void> add_all_names(Sql& db, const GameRow& row, const ScheduledGame& game,
                            GameDayView& view) {
     using Row = std::tuple<std::int64_t, std::string, std::string, std::string, std::string,
                            std::int64_t>;
@@ -79,7 +79,7 @@ Result<void> add_all_names(Db& db, const GameRow& row, const ScheduledGame& game
 
 // Both programs' lines of the year on the sheets of their players; a line of
 // a player outside this game is dropped.
-Result<void> add_season_lines(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<void> add_season_lines(Sql& db, const GameRow& row, const ScheduledGame& game,
                               GameDayView& view) {
     for (const std::int64_t program : {game.away_id, game.home_id}) {
         const TeamSeasonLines lines = TP_TRY(program_season_lines(db, program, row.year));
@@ -95,7 +95,7 @@ Result<void> add_season_lines(Db& db, const GameRow& row, const ScheduledGame& g
 
 }  // namespace
 
-Result<GameDayView> build_game_day_view(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<GameDayView> build_game_day_view(Sql& db, const GameRow& row, const ScheduledGame& game,
                                         const std::array<Side, 2>& sides, const LiveState& state,
                                         Started started) {
     if (!row.user_program_id) return std::unexpected(Error::fixed("choose a program first"));

@@ -6,19 +6,19 @@
 
 #include <array>
 
-#include "gameday/team_sheets.hpp"
+#include "lineup/team_sheets.hpp"
 #include "lib/db.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
-#include "sim/live.hpp"
-#include "sim/side.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/live.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 
 enum class Started : std::uint8_t { No, Yes };
 
 // Reads only. Without a user program: "choose a program first".
-Result<GameDayView> build_game_day_view(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<GameDayView> build_game_day_view(Sql& db, const GameRow& row, const ScheduledGame& game,
                                         const std::array<Side, 2>& sides, const LiveState& state,
                                         Started started);
 

@@ -5,9 +5,8 @@
 #include <tuple>
 #include <utility>
 
-#include "achievements/achievements.hpp"
-#include "gameday/action_json.hpp"
-#include "gameday/side_json.hpp"
+#include "store/action_json.hpp"
+#include "store/side_json.hpp"
 #include "gameday/view_json.hpp"
 #include "results/game_result.hpp"
 #include "results/play_days.hpp"
@@ -42,7 +41,7 @@ Result<LiveState> first_pitch(const GameRow& row, const ScheduledGame& game,
 
 // Today's game before it starts, with the user's pick on his side. A picked
 // starter that the side does not start was not one of his pitchers.
-Result<std::array<Side, 2>> picked_sides(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<std::array<Side, 2>> picked_sides(Sql& db, const GameRow& row, const ScheduledGame& game,
                                          const Pregame& pick) {
     if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
     auto sides = TP_TRY(build_game_sides(db, game, game.day, SidePick{*row.user_program_id, &pick}));
@@ -54,16 +53,17 @@ Result<std::array<Side, 2>> picked_sides(Db& db, const GameRow& row, const Sched
 Result<void> finish_game(Db& db, const GameRow& row, const ScheduledGame& game,
                          const GameResult& result) {
     Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(store_game_result(db, game, result, KeepPlays::Yes));
-    TP_TRY(db.execute("DELETE FROM live_games WHERE game_id = ?1", game.id));
-    TP_TRY(advance_postseason(db, row));
+    Tx& w = tx.writes();
+    TP_TRY(store_game_result(w, game, result, KeepPlays::Yes));
+    TP_TRY(w.execute("DELETE FROM live_games WHERE game_id = ?1", game.id));
+    TP_TRY(advance_postseason(w, row));
     return tx.commit();
 }
 
 
 }  // namespace
 
-Result<TodaysGame> todays_game(Db& db, const GameRow& row) {
+Result<TodaysGame> todays_game(Sql& db, const GameRow& row) {
     const auto slot = TP_TRY(load_game_day(db, row));
     if (!slot) return std::unexpected(refusal(kNoGameToday));
     const auto game = TP_TRY(find_game(db, "id = ?1 AND year = ?2", slot->game_id, row.year));
@@ -71,7 +71,7 @@ Result<TodaysGame> todays_game(Db& db, const GameRow& row) {
     return TodaysGame{slot->game_id, slot->started, *game};
 }
 
-Result<LiveGame> load_live_game(Db& db, std::int64_t game_id) {
+Result<LiveGame> load_live_game(Sql& db, std::int64_t game_id) {
     using Row = std::tuple<std::int64_t, std::string, std::string>;
     const auto [user_side, sides, actions] = TP_TRY(
         db.one<Row>("SELECT user_side, sides, actions FROM live_games WHERE game_id = ?1", game_id));
@@ -96,7 +96,7 @@ Result<GameDayView> advance_live_game(Db& db, std::optional<Action> action, RunM
     return build_game_day_view(db, row, today.game, live.sides, step->state, Started::Yes);
 }
 
-Result<GameDayView> game_day(Db& db, const Pregame& pick) {
+Result<GameDayView> game_day(Sql& db, const Pregame& pick) {
     const GameRow row = TP_TRY(load_game_row(db));
     const TodaysGame today = TP_TRY(todays_game(db, row));
     if (today.started) {
@@ -129,7 +129,7 @@ Result<GameDayView> start_game(Db& db, const Pregame& pick) {
     return build_game_day_view(db, row, today.game, sides, state, Started::Yes);
 }
 
-Result<void> set_game_managed(Db& db, const GameRow& row, std::int64_t game_id, bool on) {
+Result<void> set_game_managed(Sql& db, const GameRow& row, std::int64_t game_id, bool on) {
     if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
     const auto game =
         TP_TRY(find_game(db, "id = ?1 AND year = ?2 AND home_runs IS NULL", game_id, row.year));
@@ -151,20 +151,12 @@ Result<json::Value> start_game_command(OpenSave& save, Pregame pick) {
 
 Result<json::Value> game_action_command(OpenSave& save, Action action) {
     const GameDayView view = TP_TRY(advance_live_game(save.conn, action, RunMode::Pause));
-    evaluate_achievements(save);
     return game_day_view_to_json(view);
 }
 
 Result<json::Value> game_sim_command(OpenSave& save, RunMode until) {
     const GameDayView view = TP_TRY(advance_live_game(save.conn, std::nullopt, until));
-    evaluate_achievements(save);
     return game_day_view_to_json(view);
-}
-
-Result<json::Value> set_managed_command(OpenSave& save, std::int64_t game_id, bool on) {
-    const GameRow row = TP_TRY(load_game_row(save.conn));
-    TP_TRY(set_game_managed(save.conn, row, game_id, on));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 
 }  // namespace tp

@@ -14,10 +14,10 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
-#include "sim/action.hpp"
-#include "sim/live_actions.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/action.hpp"
+#include "engine/sim/live_actions.hpp"
 
 namespace tp {
 
@@ -29,10 +29,10 @@ struct TodaysGame {
 
 // The game in progress, else the user's next game when it is on the next
 // open day and marked managed; otherwise "no game today".
-Result<TodaysGame> todays_game(Db& db, const GameRow& row);
+Result<TodaysGame> todays_game(Sql& db, const GameRow& row);
 
 // The stored row; text that does not read is a damaged save.
-Result<LiveGame> load_live_game(Db& db, std::int64_t game_id);
+Result<LiveGame> load_live_game(Sql& db, std::int64_t game_id);
 
 // Appends the action (if any), replays and stores the list, or finishes the
 // game: result with plays, live row deleted, brackets moved on, in one
@@ -41,19 +41,18 @@ Result<GameDayView> advance_live_game(Db& db, std::optional<Action> action, RunM
 
 // The view of today's game: as stored once started, else as it would begin
 // with the pick. Writes nothing.
-Result<GameDayView> game_day(Db& db, const Pregame& pick);
+Result<GameDayView> game_day(Sql& db, const Pregame& pick);
 
 // Plays the day's other games, stores both sides and an empty action list,
 // and answers the view of the game just begun.
 Result<GameDayView> start_game(Db& db, const Pregame& pick);
 
 // Marks or unmarks one of the user's unplayed games of the year.
-Result<void> set_game_managed(Db& db, const GameRow& row, std::int64_t game_id, bool on);
+Result<void> set_game_managed(Sql& db, const GameRow& row, std::int64_t game_id, bool on);
 
 Result<json::Value> game_day_command(OpenSave& save, Pregame pick);
 Result<json::Value> start_game_command(OpenSave& save, Pregame pick);
 Result<json::Value> game_action_command(OpenSave& save, Action action);
 Result<json::Value> game_sim_command(OpenSave& save, RunMode until);
-Result<json::Value> set_managed_command(OpenSave& save, std::int64_t game_id, bool on);
 
 }  // namespace tp

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "gameday/action_json.hpp"
-#include "gameday/side_json.hpp"
+#include "store/action_json.hpp"
+#include "store/side_json.hpp"
 
 namespace tp {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/error.hpp"
-#include "sim/action.hpp"
-#include "sim/live.hpp"
-#include "sim/side.hpp"
+#include "base/error.hpp"
+#include "engine/sim/action.hpp"
+#include "engine/sim/live.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 

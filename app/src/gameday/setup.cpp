@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "gameday/json_fields.hpp"
-#include "gameday/side_json.hpp"
+#include "store/json_fields.hpp"
+#include "store/side_json.hpp"
 #include "lineup/fatigue.hpp"
-#include "saves/game_row.hpp"
-#include "sim/day_side.hpp"
-#include "sim/manager.hpp"
+#include "store/game_row.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/manager.hpp"
 
 namespace tp {
 
@@ -57,7 +57,7 @@ Result<Side> build_team_side(std::int64_t program_id, const RosterMap& rosters,
 
 }  // namespace
 
-Result<std::array<Side, 2>> build_game_sides(Db& db, const ScheduledGame& game, std::int32_t day,
+Result<std::array<Side, 2>> build_game_sides(Sql& db, const ScheduledGame& game, std::int32_t day,
                                              const SidePick& pick) {
     const GameRow row = TP_TRY(load_game_row(db));
     RosterMap rosters;

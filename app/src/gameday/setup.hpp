@@ -12,8 +12,8 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lineup/cards.hpp"
-#include "saves/game_state.hpp"
-#include "sim/side.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 
@@ -34,7 +34,7 @@ struct SidePick {
 // (away, home) on `day`. Refuses "no roster" for a program that cannot field
 // a team (away checked first), "he isn't on your roster" and the lineup
 // check's messages for a bad batting order in the pick.
-Result<std::array<Side, 2>> build_game_sides(Db& db, const ScheduledGame& game, std::int32_t day,
+Result<std::array<Side, 2>> build_game_sides(Sql& db, const ScheduledGame& game, std::int32_t day,
                                              const SidePick& pick);
 
 }  // namespace tp

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "gameday/action_json.hpp"
-#include "gameday/plays_json.hpp"
-#include "gameday/side_json.hpp"
+#include "store/action_json.hpp"
+#include "results/plays_json.hpp"
+#include "store/side_json.hpp"
 #include "world/roster.hpp"
 
 namespace tp {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "gameday/team_sheets.hpp"
+#include "lineup/team_sheets.hpp"
 #include "lib/json.hpp"
-#include "sim/live.hpp"
+#include "engine/sim/live.hpp"
 
 namespace tp {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/error.hpp"
+#include "base/error.hpp"
 #include "lib/json.hpp"
 
 namespace tp {

@@ -165,9 +165,16 @@ Result<std::int64_t> Stmt::get_integer(int column) const {
 
 // ---- Db ---------------------------------------------------------------------
 
-Db::Db(std::unique_ptr<db_detail::Connection> conn) : conn_(std::move(conn)) {}
-Db::Db(Db&&) noexcept = default;
-Db& Db::operator=(Db&&) noexcept = default;
+Db::Db(std::unique_ptr<db_detail::Connection> conn) : Sql(conn.get()), owned_(std::move(conn)) {}
+Db::Db(Db&& other) noexcept : Sql(other.conn_), owned_(std::move(other.owned_)) {
+    other.conn_ = nullptr;
+}
+Db& Db::operator=(Db&& other) noexcept {
+    owned_ = std::move(other.owned_);
+    conn_ = other.conn_;
+    other.conn_ = nullptr;
+    return *this;
+}
 Db::~Db() = default;
 
 Result<Db> Db::open(const std::filesystem::path& path, OpenMode mode) {
@@ -191,11 +198,11 @@ Result<Db> Db::open_memory() {
     return open(":memory:", OpenMode::ReadWrite);
 }
 
-sqlite3* Db::handle() const {
+sqlite3* Sql::handle() const {
     return conn_->db;
 }
 
-Result<void> Db::exec(std::string_view sql) {
+Result<void> Sql::exec(std::string_view sql) {
     if (conn_->injected_failure()) return std::unexpected(injected());
     std::string text(sql);
     char* message = nullptr;
@@ -208,11 +215,11 @@ Result<void> Db::exec(std::string_view sql) {
     return {};
 }
 
-Result<Stmt> Db::prepare(std::string_view sql) {
+Result<Stmt> Sql::prepare(std::string_view sql) {
     auto& idle = conn_->idle;
     auto it = std::find_if(idle.begin(), idle.end(), [&](const auto& e) { return e.first == sql; });
     if (it != idle.end()) {
-        Stmt s(conn_.get(), it->second, std::move(it->first));
+        Stmt s(conn_, it->second, std::move(it->first));
         idle.erase(it);
         return s;
     }
@@ -221,26 +228,26 @@ Result<Stmt> Db::prepare(std::string_view sql) {
                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) return std::unexpected(conn_->error());
     if (!stmt) return std::unexpected(Error::database("not an SQL statement"));
-    return Stmt(conn_.get(), stmt, std::string(sql));
+    return Stmt(conn_, stmt, std::string(sql));
 }
 
-std::int64_t Db::last_insert_rowid() const {
+std::int64_t Sql::last_insert_rowid() const {
     return sqlite3_last_insert_rowid(conn_->db);
 }
-std::int64_t Db::changes() const {
+std::int64_t Sql::changes() const {
     return sqlite3_changes64(conn_->db);
 }
-std::int64_t Db::total_changes() const {
+std::int64_t Sql::total_changes() const {
     return sqlite3_total_changes64(conn_->db);
 }
-std::uint64_t Db::serial() const {
+std::uint64_t Sql::serial() const {
     return conn_->serial;
 }
-bool Db::in_transaction() const {
+bool Sql::in_transaction() const {
     return sqlite3_get_autocommit(conn_->db) == 0;
 }
 
-void Db::fail_statement(std::uint64_t nth) {
+void Sql::fail_statement(std::uint64_t nth) {
     conn_->fail_countdown = nth;
 }
 
@@ -286,6 +293,27 @@ Transaction::~Transaction() {
     // Straight to SQLite: a rollback must not be subject to injected failures.
     if (db_ && db_->in_transaction())
         sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---- Savepoint ----------------------------------------------------------------
+
+// Savepoints of one name nest: each release or rollback takes the newest.
+Result<Savepoint> Savepoint::begin(Tx& tx) {
+    TP_TRY(tx.exec("SAVEPOINT nested"));
+    return Savepoint(tx.conn_);
+}
+
+Result<void> Savepoint::release() {
+    auto r = tx_.exec("RELEASE nested");
+    if (r) open_ = false;  // on failure the destructor rolls back
+    return r;
+}
+
+Savepoint::~Savepoint() {
+    // Undo the part, then drop the savepoint; the outer transaction goes on.
+    if (open_ && tx_.in_transaction())
+        sqlite3_exec(tx_.handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr,
+                     nullptr);
 }
 
 }  // namespace tp

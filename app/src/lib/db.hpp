@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/error.hpp"
+#include "base/error.hpp"
 
 namespace tp {
 
@@ -75,7 +75,7 @@ class Stmt {
     sqlite3_stmt* handle() const { return stmt_; }
 
   private:
-    friend class Db;
+    friend class Sql;
     Stmt(db_detail::Connection* conn, sqlite3_stmt* stmt, std::string sql)
         : conn_(conn), stmt_(stmt), sql_(std::move(sql)) {}
 
@@ -106,15 +106,13 @@ class Stmt {
     bool started_ = false;
 };
 
-class Db {
+// The statements of one connection: what every reader and writer needs.
+// Only `Db`, which owns the connection, begins a transaction; inside one, a
+// function is handed `Tx`, the same statements without that power.
+class Sql {
   public:
-    static Result<Db> open(const std::filesystem::path& path, OpenMode mode);
-    // A private in-memory database with the read-write flags.
-    static Result<Db> open_memory();
-
-    Db(Db&&) noexcept;
-    Db& operator=(Db&&) noexcept;
-    ~Db();
+    Sql(const Sql&) = delete;
+    Sql& operator=(const Sql&) = delete;
 
     sqlite3* handle() const;
 
@@ -169,20 +167,47 @@ class Db {
     // True while an explicit transaction is open.
     bool in_transaction() const;
 
+    // Test seam: the nth statement run from now on (1 = the next one) fails
+    // with a database error, as a full disk or a lost lock would. 0 disarms.
+    void fail_statement(std::uint64_t nth);
+
+  protected:
+    friend class Transaction;
+    friend class Savepoint;
+    explicit Sql(db_detail::Connection* conn) : conn_(conn) {}
+    ~Sql() = default;
+    db_detail::Connection* conn_;
+};
+
+class Db : public Sql {
+  public:
+    static Result<Db> open(const std::filesystem::path& path, OpenMode mode);
+    // A private in-memory database with the read-write flags.
+    static Result<Db> open_memory();
+
+    Db(Db&&) noexcept;
+    Db& operator=(Db&&) noexcept;
+    ~Db();
+
     // Copies this database's "main" into a new in-memory database, 256 pages
     // a step. A source that stays busy or locked longer than `busy_limit`
     // ends the copy with a database error instead of waiting forever.
     Result<Db> backup_to_memory(
         std::chrono::milliseconds busy_limit = std::chrono::milliseconds(kBusyTimeoutMs)) const;
 
-    // Test seam: the nth statement run from now on (1 = the next one) fails
-    // with a database error, as a full disk or a lost lock would. 0 disarms.
-    void fail_statement(std::uint64_t nth);
+  private:
+    explicit Db(std::unique_ptr<db_detail::Connection> conn);
+    std::unique_ptr<db_detail::Connection> owned_;
+};
 
+// The statements of a connection inside an open transaction (or savepoint).
+// A function that writes inside its caller's transaction takes `Tx&`: it
+// cannot begin or commit one of its own, because only `Db` can.
+class Tx : public Sql {
   private:
     friend class Transaction;
-    explicit Db(std::unique_ptr<db_detail::Connection> conn);
-    std::unique_ptr<db_detail::Connection> conn_;
+    friend class Savepoint;
+    explicit Tx(db_detail::Connection* conn) : Sql(conn) {}
 };
 
 // An explicit transaction: "BEGIN DEFERRED" now, "COMMIT" on commit(), and a
@@ -191,15 +216,43 @@ class Db {
 class Transaction {
   public:
     static Result<Transaction> begin(Db& db);
-    Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+    Transaction(Transaction&& other) noexcept : db_(other.db_), tx_(other.tx_.conn_) {
+        other.db_ = nullptr;
+    }
     Transaction& operator=(Transaction&&) = delete;
     ~Transaction();
+
+    // The statements that write inside this transaction.
+    Tx& writes() { return tx_; }
 
     Result<void> commit();
 
   private:
-    explicit Transaction(Db* db) : db_(db) {}
+    explicit Transaction(Db* db) : db_(db), tx_(db->conn_) {}
     Db* db_;
+    Tx tx_;
+};
+
+// A part of a transaction that can be undone as a unit while the rest goes
+// on: "SAVEPOINT" now, "RELEASE" on release(), and a rollback to its start
+// when it is dropped unreleased.
+class Savepoint {
+  public:
+    static Result<Savepoint> begin(Tx& tx);
+    Savepoint(Savepoint&& other) noexcept : open_(other.open_), tx_(other.tx_.conn_) {
+        other.open_ = false;
+    }
+    Savepoint& operator=(Savepoint&&) = delete;
+    ~Savepoint();
+
+    Tx& writes() { return tx_; }
+
+    Result<void> release();
+
+  private:
+    explicit Savepoint(db_detail::Connection* conn) : open_(true), tx_(conn) {}
+    bool open_;
+    Tx tx_;
 };
 
 // ---- Column reads -----------------------------------------------------------

@@ -5,7 +5,7 @@
 
 namespace tp {
 
-Result<IdNames> collect_id_names(Db& db, std::string_view sql) {
+Result<IdNames> collect_id_names(Sql& db, std::string_view sql) {
     Stmt s = TP_TRY(db.prepare(sql));
     IdNames out;
     while (TP_TRY(s.step())) {

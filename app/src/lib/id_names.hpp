@@ -17,6 +17,6 @@ using IdNames = std::unordered_map<std::int64_t, std::string>;
 // Runs `sql` (no parameters) and reads column 0 as the id and column 1 as
 // its text; a repeated id keeps the later row's text. The first row that
 // cannot be read fails the whole call.
-Result<IdNames> collect_id_names(Db& db, std::string_view sql);
+Result<IdNames> collect_id_names(Sql& db, std::string_view sql);
 
 }  // namespace tp

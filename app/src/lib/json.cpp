@@ -12,8 +12,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "check.hpp"
-#include "json_text.hpp"
+#include "engine/check.hpp"
+#include "engine/json_text.hpp"
 
 namespace tp::json {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "lib/error.hpp"
+#include "base/error.hpp"
 
 namespace tp {
 

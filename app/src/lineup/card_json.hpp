@@ -10,7 +10,7 @@
 
 #include "lib/json.hpp"
 #include "lineup/cards.hpp"
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -69,7 +69,7 @@ Error refusal(std::string_view text) {
 
 }  // namespace
 
-Result<RosterMap> load_roster_players(Db& db, std::optional<std::int64_t> program_id) {
+Result<RosterMap> load_roster_players(Sql& db, std::optional<std::int64_t> program_id) {
     const std::string sql = fmt::format(
         "SELECT id, program_id, position, bats, throws, {}, {} FROM players "
         "WHERE status = 'rostered' AND {} ORDER BY id",
@@ -102,7 +102,7 @@ Result<RosterMap> load_roster_players(Db& db, std::optional<std::int64_t> progra
     return out;
 }
 
-Result<CardMap> load_cards(Db& db, std::optional<std::int64_t> program_id) {
+Result<CardMap> load_cards(Sql& db, std::optional<std::int64_t> program_id) {
     CardMap out;
     {
         Stmt s = TP_TRY(db.prepare(
@@ -220,7 +220,7 @@ Result<CheckedCard> check_card(const Card& card, const TeamRoster& roster) {
     return out;
 }
 
-Result<CheckedCardMap> load_valid_cards(Db& db, const RosterMap& rosters) {
+Result<CheckedCardMap> load_valid_cards(Sql& db, const RosterMap& rosters) {
     // One program's caller reads only that program's rows; the answer is the same.
     const std::optional<std::int64_t> only =
         rosters.size() == 1 ? std::optional(rosters.begin()->first) : std::nullopt;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "sim/roster.hpp"
-#include "types.hpp"
+#include "engine/sim/roster.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 
@@ -60,12 +60,12 @@ using CheckedCardMap = std::map<std::int64_t, CheckedCard>;
 // pitchers full rest; the day's values are set from recent games. A program
 // without rostered players has no entry. An unknown position is a damaged
 // save; a NULL rating of the player's own set a database error.
-Result<RosterMap> load_roster_players(Db& db, std::optional<std::int64_t> program_id);
+Result<RosterMap> load_roster_players(Sql& db, std::optional<std::int64_t> program_id);
 
 // The stored cards of one program, or of every program. A program has a card
 // as soon as it has one row in either table; order and rotation come out in
 // slot order, the depth chart in the text order of its positions.
-Result<CardMap> load_cards(Db& db, std::optional<std::int64_t> program_id);
+Result<CardMap> load_cards(Sql& db, std::optional<std::int64_t> program_id);
 
 // A batting order resolved against the roster's hitters and checked as a
 // lineup: nine different hitters covering every position and DH. A player who
@@ -81,6 +81,6 @@ Result<CheckedCard> check_card(const Card& card, const TeamRoster& roster);
 // Every stored card of a program in `rosters` that passes its check today. A
 // card that fails is left out without a message: the program plays the
 // staff's card until a good one is stored.
-Result<CheckedCardMap> load_valid_cards(Db& db, const RosterMap& rosters);
+Result<CheckedCardMap> load_valid_cards(Sql& db, const RosterMap& rosters);
 
 }  // namespace tp

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "lineup/fatigue.hpp"
-#include "sim/condition.hpp"
+#include "engine/sim/condition.hpp"
 
 namespace tp {
 
@@ -13,7 +13,7 @@ namespace {
 // more take one pass over every rostered player.
 constexpr std::size_t kFewPrograms = 4;
 
-Result<RosterMap> load_rosters_of(Db& db, std::span<const std::int64_t> program_ids) {
+Result<RosterMap> load_rosters_of(Sql& db, std::span<const std::int64_t> program_ids) {
     if (program_ids.size() <= kFewPrograms) {
         RosterMap out;
         for (const std::int64_t id : program_ids)
@@ -29,7 +29,7 @@ Result<RosterMap> load_rosters_of(Db& db, std::span<const std::int64_t> program_
 
 }  // namespace
 
-Result<DayRosters> load_day_rosters(Db& db, std::int64_t year, std::int32_t day,
+Result<DayRosters> load_day_rosters(Sql& db, std::int64_t year, std::int32_t day,
                                     std::span<const std::int64_t> program_ids) {
     RosterMap rosters = TP_TRY(load_rosters_of(db, program_ids));
     CheckedCardMap cards = TP_TRY(load_valid_cards(db, rosters));
@@ -62,7 +62,7 @@ Result<DayRosters> load_day_rosters(Db& db, std::int64_t year, std::int32_t day,
     return out;
 }
 
-Result<DayRosters> load_day_roster(Db& db, std::int64_t year, std::int32_t day,
+Result<DayRosters> load_day_roster(Sql& db, std::int64_t year, std::int32_t day,
                                    std::int64_t program_id) {
     return load_day_rosters(db, year, day, std::span(&program_id, 1));
 }

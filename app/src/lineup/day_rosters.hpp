@@ -13,7 +13,7 @@
 
 #include "lib/db.hpp"
 #include "lineup/cards.hpp"
-#include "sim/day_side.hpp"
+#include "engine/sim/day_side.hpp"
 
 namespace tp {
 
@@ -37,11 +37,11 @@ struct DayRosters {
 // days before it and of the day itself. Every program asked for must be able
 // to field a team (a roster, a pitcher, nine hitters): otherwise the save is
 // damaged and nothing is answered.
-Result<DayRosters> load_day_rosters(Db& db, std::int64_t year, std::int32_t day,
+Result<DayRosters> load_day_rosters(Sql& db, std::int64_t year, std::int32_t day,
                                     std::span<const std::int64_t> program_ids);
 
 // One program's team on the day.
-Result<DayRosters> load_day_roster(Db& db, std::int64_t year, std::int32_t day,
+Result<DayRosters> load_day_roster(Sql& db, std::int64_t year, std::int32_t day,
                                    std::int64_t program_id);
 
 }  // namespace tp

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "check.hpp"
-#include "sim/condition.hpp"
+#include "engine/check.hpp"
+#include "engine/sim/condition.hpp"
 
 namespace tp {
 
@@ -22,7 +22,7 @@ typename Map::mapped_type& appearances_of(Map& map, std::int64_t player) {
 
 // A player has one line a game, so ordering by day and game keeps each list in
 // the order of day, game and appearance without sorting every game's lines.
-Result<RecentPitching> load_recent_pitching(Db& db, std::int64_t year, std::int64_t since_day) {
+Result<RecentPitching> load_recent_pitching(Sql& db, std::int64_t year, std::int64_t since_day) {
     Stmt s =
         TP_TRY(db.prepare("SELECT pl.player_id, g.day, pl.pitches FROM pitching_lines pl "
                           "JOIN games g ON g.id = pl.game_id "
@@ -39,7 +39,7 @@ Result<RecentPitching> load_recent_pitching(Db& db, std::int64_t year, std::int6
     return out;
 }
 
-Result<RecentBatting> hitter_condition(Db& db, std::int64_t year, std::int64_t since_day) {
+Result<RecentBatting> hitter_condition(Sql& db, std::int64_t year, std::int64_t since_day) {
     Stmt s =
         TP_TRY(db.prepare("SELECT b.player_id, g.day, b.position, b.entered IS NULL, g.id, "
                           "(SELECT seed FROM game WHERE id = 1) FROM batting_lines b "
@@ -73,7 +73,7 @@ void set_hitter_condition(std::span<Hitter> hitters, const RecentBatting& recent
     }
 }
 
-Result<std::optional<UpcomingGame>> next_program_game(Db& db, std::int64_t year,
+Result<std::optional<UpcomingGame>> next_program_game(Sql& db, std::int64_t year,
                                                       std::int64_t program_id) {
     Stmt s =
         TP_TRY(db.prepare("SELECT day, stage FROM games WHERE year = ?1 AND home_runs IS NULL "
@@ -84,7 +84,7 @@ Result<std::optional<UpcomingGame>> next_program_game(Db& db, std::int64_t year,
         UpcomingGame{TP_TRY(s.get<std::int32_t>(0)), TP_TRY(s.get<std::string>(1))});
 }
 
-Result<std::int32_t> day_after_last_played(Db& db, std::int64_t year) {
+Result<std::int32_t> day_after_last_played(Sql& db, std::int64_t year) {
     return db.one<std::int32_t>(
         "SELECT COALESCE(MAX(day) + 1, 0) FROM games WHERE year = ?1 AND home_runs IS NOT NULL",
         year);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "sim/roster.hpp"
+#include "engine/sim/roster.hpp"
 
 namespace tp {
 
@@ -27,13 +27,13 @@ constexpr std::int64_t recent_since(std::int32_t day) {
 
 // Every pitching line of the year's played games on or after `since_day`, by
 // pitcher, in order of day, game and appearance.
-Result<RecentPitching> load_recent_pitching(Db& db, std::int64_t year, std::int64_t since_day);
+Result<RecentPitching> load_recent_pitching(Sql& db, std::int64_t year, std::int64_t since_day);
 
 // Every batting line of the year's played games on or after `since_day`, by
 // player, in order of day, game and batting slot, each with the game's load
 // fixed by the save's seed. A position text that names no position is an
 // appearance without a position, not an error.
-Result<RecentBatting> hitter_condition(Db& db, std::int64_t year, std::int64_t since_day);
+Result<RecentBatting> hitter_condition(Sql& db, std::int64_t year, std::int64_t since_day);
 
 // Each hitter's condition on `day` from his appearances; 100 without any.
 void set_hitter_condition(std::span<Hitter> hitters, const RecentBatting& recent,
@@ -46,11 +46,11 @@ struct UpcomingGame {
 
     friend bool operator==(const UpcomingGame&, const UpcomingGame&) = default;
 };
-Result<std::optional<UpcomingGame>> next_program_game(Db& db, std::int64_t year,
+Result<std::optional<UpcomingGame>> next_program_game(Sql& db, std::int64_t year,
                                                       std::int64_t program_id);
 
 // The day after the last day with a played game of the year; 0 before the first.
-Result<std::int32_t> day_after_last_played(Db& db, std::int64_t year);
+Result<std::int32_t> day_after_last_played(Sql& db, std::int64_t year);
 
 // A carded starter who sits today, and who takes his spot.
 struct Sit {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameday/side_json.hpp"
-#include "gameday/team_sheets.hpp"
+#include "store/side_json.hpp"
+#include "lineup/team_sheets.hpp"
 #include "lineup/card_json.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
-#include "sim/manager.hpp"
-#include "sim/roster.hpp"
-#include "sim/staff.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/roster.hpp"
+#include "engine/sim/staff.hpp"
 #include "stats/team_lines.hpp"
 
 namespace tp {
@@ -25,7 +25,7 @@ std::array<std::int32_t, N> rounded(std::span<const double> points) {
     return out;
 }
 
-Result<std::map<std::int64_t, std::string>> load_names(Db& db, std::int64_t program_id) {
+Result<std::map<std::int64_t, std::string>> load_names(Sql& db, std::int64_t program_id) {
     Stmt s = TP_TRY(
         db.prepare("SELECT id, first_name || ' ' || last_name FROM players "
                    "WHERE program_id = ?1 AND status = 'rostered'"));
@@ -43,7 +43,7 @@ struct ReferenceDay {
     std::optional<std::int32_t> next_game;
 };
 
-Result<ReferenceDay> reference_day(Db& db, std::int64_t year, std::int64_t program_id) {
+Result<ReferenceDay> reference_day(Sql& db, std::int64_t year, std::int64_t program_id) {
     if (const auto next = TP_TRY(next_program_game(db, year, program_id)))
         return ReferenceDay{next->day, next->day};
     if (const auto open = TP_TRY(next_open_day(db, year))) return ReferenceDay{*open, std::nullopt};
@@ -156,7 +156,7 @@ json::Value weekly_starts_json(const WeeklyStartsTable& table) {
 
 }  // namespace
 
-Result<SeasonLineMaps> load_season_line_maps(Db& db, std::int64_t program_id, std::int64_t year) {
+Result<SeasonLineMaps> load_season_line_maps(Sql& db, std::int64_t program_id, std::int64_t year) {
     const TeamSeasonLines lines = TP_TRY(program_season_lines(db, program_id, year));
     SeasonLineMaps out;
     for (const SeasonBattingLine& line : lines.batting)
@@ -198,7 +198,7 @@ std::vector<Depth> depth_ids(std::span<const ResolvedDepth> depth, std::span<con
     return out;
 }
 
-Result<LineupModel> build_lineup_model(Db& db, std::int64_t program_id) {
+Result<LineupModel> build_lineup_model(Sql& db, std::int64_t program_id) {
     // 1. The roster, its names and the stored card as it checks today.
     RosterMap rosters = TP_TRY(load_roster_players(db, program_id));
     const auto found = rosters.find(program_id);
@@ -280,7 +280,7 @@ json::Value lineup_model_json(const LineupModel& m) {
     return o;
 }
 
-Result<std::int64_t> user_program(Db& db) {
+Result<std::int64_t> user_program(Sql& db) {
     const GameRow game = TP_TRY(load_game_row(db));
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
     return *game.user_program_id;

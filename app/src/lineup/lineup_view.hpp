@@ -19,7 +19,7 @@
 #include "lib/session.hpp"
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
-#include "sim/condition.hpp"
+#include "engine/sim/condition.hpp"
 
 namespace tp {
 
@@ -32,7 +32,7 @@ struct SeasonLineMaps {
 };
 
 // The program's lines of `year`.
-Result<SeasonLineMaps> load_season_line_maps(Db& db, std::int64_t program_id, std::int64_t year);
+Result<SeasonLineMaps> load_season_line_maps(Sql& db, std::int64_t program_id, std::int64_t year);
 
 struct HitterRow {
     std::int64_t player_id = 0;
@@ -81,12 +81,12 @@ std::vector<Depth> depth_ids(std::span<const ResolvedDepth> depth, std::span<con
 
 // The view of `program_id` as the save stands. A program without rostered
 // players has none: "no roster".
-Result<LineupModel> build_lineup_model(Db& db, std::int64_t program_id);
+Result<LineupModel> build_lineup_model(Sql& db, std::int64_t program_id);
 
 json::Value lineup_model_json(const LineupModel& model);
 
 // The user's program, or "choose a program first".
-Result<std::int64_t> user_program(Db& db);
+Result<std::int64_t> user_program(Sql& db);
 
 // Command
 Result<json::Value> lineup_command(OpenSave& save);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "lineup/card_json.hpp"
-#include "sim/manager.hpp"
+#include "engine/sim/manager.hpp"
 
 namespace tp {
 
@@ -16,20 +16,20 @@ Error refusal(std::string_view text) {
     return Error::fixed(text);
 }
 
-Result<TeamRoster> roster_of(Db& db, std::int64_t program_id) {
+Result<TeamRoster> roster_of(Sql& db, std::int64_t program_id) {
     RosterMap rosters = TP_TRY(load_roster_players(db, program_id));
     auto node = rosters.extract(program_id);
     if (!node) return std::unexpected(refusal("no roster"));
     return std::move(node.mapped());
 }
 
-Result<void> delete_card(Db& db, std::int64_t program_id) {
+Result<void> delete_card(Sql& db, std::int64_t program_id) {
     TP_TRY(db.execute("DELETE FROM lineup_cards WHERE program_id = ?1", program_id));
     TP_TRY(db.execute("DELETE FROM depth_charts WHERE program_id = ?1", program_id));
     return {};
 }
 
-Result<void> insert_card(Db& db, std::int64_t program_id, const Card& card) {
+Result<void> insert_card(Sql& db, std::int64_t program_id, const Card& card) {
     constexpr std::string_view kInsertRow =
         "INSERT INTO lineup_cards (program_id, kind, slot, player_id, position) "
         "VALUES (?1, ?2, ?3, ?4, ?5)";
@@ -103,7 +103,7 @@ Result<LineupModel> reset_lineup(Db& db, std::int64_t program_id) {
     return model;
 }
 
-Result<std::vector<Depth>> auto_depth(Db& db, std::int64_t program_id,
+Result<std::vector<Depth>> auto_depth(Sql& db, std::int64_t program_id,
                                       const std::vector<Slot>& order) {
     const TeamRoster roster = TP_TRY(roster_of(db, program_id));
     const Lineup lineup = TP_TRY(resolve_order(order, roster));

@@ -30,7 +30,7 @@ Result<LineupModel> reset_lineup(Db& db, std::int64_t program_id);
 
 // The staff's depth chart behind `order`, nine spots in the staff's fill
 // order. Stores nothing.
-Result<std::vector<Depth>> auto_depth(Db& db, std::int64_t program_id,
+Result<std::vector<Depth>> auto_depth(Sql& db, std::int64_t program_id,
                                       const std::vector<Slot>& order);
 
 // Commands

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/error.hpp"
+#include "base/error.hpp"
 
 namespace tp {
 

@@ -17,7 +17,7 @@ constexpr double kRankDecay = 0.997;
 
 }  // namespace
 
-Result<std::unordered_map<std::int64_t, std::int64_t>> rank_recruiting_classes(Db& db,
+Result<std::unordered_map<std::int64_t, std::int64_t>> rank_recruiting_classes(Sql& db,
                                                                                std::int64_t year) {
     std::unordered_map<std::int64_t, double> points;
     for (auto id : TP_TRY(db.all<std::int64_t>("SELECT id FROM programs")))

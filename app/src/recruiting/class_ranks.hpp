@@ -6,13 +6,13 @@
 #include <unordered_map>
 
 #include "lib/db.hpp"
-#include "lib/error.hpp"
+#include "base/error.hpp"
 
 namespace tp {
 
 // Program id to its class rank that year (1 = best). Every program is
 // ranked, those without a commitment with no points; ties go to the lower id.
-Result<std::unordered_map<std::int64_t, std::int64_t>> rank_recruiting_classes(Db& db,
+Result<std::unordered_map<std::int64_t, std::int64_t>> rank_recruiting_classes(Sql& db,
                                                                                std::int64_t year);
 
 }  // namespace tp

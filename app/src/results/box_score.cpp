@@ -6,8 +6,8 @@
 #include <charconv>
 #include <tuple>
 
-#include "schedule/calendar.hpp"
-#include "unicode.hpp"
+#include "engine/schedule/calendar.hpp"
+#include "engine/unicode.hpp"
 
 namespace tp {
 namespace {
@@ -53,7 +53,7 @@ std::vector<std::uint32_t> side_innings(std::string_view piece) {
     return out;
 }
 
-Result<void> read_side(Db& db, std::int64_t game_id, BoxTeam& team) {
+Result<void> read_side(Sql& db, std::int64_t game_id, BoxTeam& team) {
     std::tie(team.school, team.nickname) =
         TP_TRY((db.one<std::tuple<std::string, std::string>>(kProgram, team.program_id)));
 
@@ -150,7 +150,7 @@ std::string box_name(std::string_view first_name, std::string_view last_name) {
     return fmt::format("{}. {}", initial, last_name);
 }
 
-Result<BoxScore> box_score(Db& db, std::int64_t game_id) {
+Result<BoxScore> box_score(Sql& db, std::int64_t game_id) {
     // 1. The game, played.
     using PlayedRow = std::tuple<std::int64_t, std::int32_t, std::string, std::int64_t,
                                  std::int64_t, std::uint32_t, std::uint32_t, std::uint32_t,

@@ -71,7 +71,7 @@ struct BoxScore {
 
 // A played game's box score; a game that is not played (or no game) is a
 // damaged-save error "no played game {id}".
-Result<BoxScore> box_score(Db& db, std::int64_t game_id);
+Result<BoxScore> box_score(Sql& db, std::int64_t game_id);
 
 // The runs by inning of each side from the stored linescore, "0,1,0|2,0":
 // parts that are no unsigned number are left out, a missing side is empty.

@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {
@@ -51,7 +51,7 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 }  // namespace
 
-Result<std::vector<BracketView>> bracket_views(Db& db, std::int64_t year, const Naming& naming) {
+Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const Naming& naming) {
     // 2-3. The brackets and their first names.
     using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::string,
                            std::optional<std::int64_t>, std::optional<std::string>>;

@@ -12,7 +12,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "universe/universe.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 
@@ -46,7 +46,7 @@ struct BracketView {
 };
 
 // The year's brackets by id, named with the save's naming.
-Result<std::vector<BracketView>> bracket_views(Db& db, std::int64_t year, const Naming& naming);
+Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const Naming& naming);
 
 json::Value bracket_view_json(const BracketView& bracket);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gameday/plays_json.hpp"
+#include "results/plays_json.hpp"
 
 namespace tp {
 
@@ -64,7 +64,7 @@ std::optional<std::string_view> decision_value(Decision decision) {
 }
 
 // One statement of each table for the side, run once per line.
-Result<void> store_side(Db& db, std::int64_t game_id, std::int64_t program_id,
+Result<void> store_side(Sql& db, std::int64_t game_id, std::int64_t program_id,
                         const GameResult& result, std::uint8_t side) {
     {
         Stmt s = TP_TRY(db.prepare(kInsertBatting));
@@ -132,7 +132,7 @@ void PendingBoxTotals::add_side(std::int64_t year, std::int64_t program_id,
     }
 }
 
-Result<void> PendingBoxTotals::write(Db& db) {
+Result<void> PendingBoxTotals::write(Sql& db) {
     {
         Stmt s = TP_TRY(db.prepare(kAddTeamTotals));
         for (const auto& [key, t] : teams_) {
@@ -159,14 +159,14 @@ Result<void> PendingBoxTotals::write(Db& db) {
     return {};
 }
 
-Result<void> store_game_result(Db& db, const ScheduledGame& game, const GameResult& result,
+Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameResult& result,
                                KeepPlays keep) {
     PendingBoxTotals pending;
     TP_TRY(store_game_result(db, game, result, keep, pending));
     return pending.write(db);
 }
 
-Result<void> store_game_result(Db& db, const ScheduledGame& game, const GameResult& result,
+Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameResult& result,
                                KeepPlays keep, PendingBoxTotals& pending) {
     const std::string linescore = linescore_text(result);
     std::optional<std::string> plays;

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "lib/db.hpp"
-#include "saves/game_state.hpp"
-#include "sim/result.hpp"
+#include "season/season_state.hpp"
+#include "engine/sim/result.hpp"
 
 namespace tp {
 
@@ -32,7 +32,7 @@ class PendingBoxTotals {
     void add_side(std::int64_t year, std::int64_t program_id, const GameResult& result,
                   std::uint8_t side);
     // Adds everything gathered to the stored totals and starts afresh.
-    Result<void> write(Db& db);
+    Result<void> write(Sql& db);
 
   private:
     struct Team {
@@ -49,11 +49,11 @@ class PendingBoxTotals {
 
 // Writes `result` as the game's result. Uses the game's id, home_id and
 // away_id; begins and commits nothing. The box totals are written at once.
-Result<void> store_game_result(Db& db, const ScheduledGame& game, const GameResult& result,
+Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameResult& result,
                                KeepPlays keep);
 
 // The same, with the box totals left in `pending` for the caller to write.
-Result<void> store_game_result(Db& db, const ScheduledGame& game, const GameResult& result,
+Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameResult& result,
                                KeepPlays keep, PendingBoxTotals& pending);
 
 }  // namespace tp

@@ -13,11 +13,11 @@
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
 #include "results/game_result.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
 #include "season/postseason.hpp"
-#include "sim/day_side.hpp"
-#include "sim/play_game.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/play_game.hpp"
 
 namespace tp {
 
@@ -30,7 +30,7 @@ struct League {
     DayContext context;
 };
 
-Result<League> load_league(Db& db, std::int64_t year, std::int32_t first_day) {
+Result<League> load_league(Sql& db, std::int64_t year, std::int32_t first_day) {
     League league;
     league.rosters = TP_TRY(load_roster_players(db, std::nullopt));
     league.cards = TP_TRY(load_valid_cards(db, league.rosters));
@@ -42,14 +42,14 @@ Result<League> load_league(Db& db, std::int64_t year, std::int32_t first_day) {
 
 // A program the engine cannot field stops the call with its name, before any
 // game is played with it.
-Result<Error> team_refusal(Db& db, std::int64_t program_id, std::string_view why) {
+Result<Error> team_refusal(Sql& db, std::int64_t program_id, std::string_view why) {
     const auto school =
         TP_TRY(db.maybe<std::string>("SELECT school FROM programs WHERE id = ?1", program_id));
     const std::string name = school ? *school : fmt::format("program {}", program_id);
     return Error::damaged(fmt::format("{} can't field a team: {}", name, why));
 }
 
-Result<Side> field_team(Db& db, const League& league, std::int64_t program_id) {
+Result<Side> field_team(Sql& db, const League& league, std::int64_t program_id) {
     const auto roster = league.rosters.find(program_id);
     if (roster == league.rosters.end())
         return std::unexpected(TP_TRY(team_refusal(db, program_id, "it has no rostered players")));
@@ -73,7 +73,7 @@ void add_work(DayContext& context, const GameResult& result, std::uint64_t save_
                 context.day, l.position, l.entered == Entered::Started, save_seed, game_id, l.id));
 }
 
-Result<std::vector<ScheduledGame>> day_games(Db& db, std::int64_t year, std::int32_t day) {
+Result<std::vector<ScheduledGame>> day_games(Sql& db, std::int64_t year, std::int32_t day) {
     using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, bool>;
     Stmt s =
         TP_TRY(db.prepare("SELECT id, stage, home_id, away_id, managed FROM games "
@@ -94,7 +94,7 @@ bool users_game(const GameRow& row, const ScheduledGame& game) {
 
 // Plays the day's games but the user's managed one; true when that one was
 // there and the day is held for it.
-Result<bool> play_day(Db& db, const GameRow& row, League& league, std::uint64_t seed_base,
+Result<bool> play_day(Sql& db, const GameRow& row, League& league, std::uint64_t seed_base,
                       std::int32_t day, PendingBoxTotals& totals) {
     // 1. The day's unplayed games, in id order.
     std::vector<ScheduledGame> games = TP_TRY(day_games(db, row.year, day));
@@ -127,7 +127,7 @@ Result<bool> play_day(Db& db, const GameRow& row, League& league, std::uint64_t 
     return held > 0;
 }
 
-Result<bool> stage_undecided(Db& db, std::int64_t year, std::string_view stage) {
+Result<bool> stage_undecided(Sql& db, std::int64_t year, std::string_view stage) {
     return db.one<bool>(
         "SELECT EXISTS(SELECT 1 FROM brackets WHERE year = ?1 AND stage = ?2 AND champion_id IS "
         "NULL)",
@@ -143,20 +143,21 @@ Result<void> play_days(Db& db, std::int32_t until, std::optional<std::string_vie
     League league = TP_TRY(load_league(db, row.year, *first_day));
 
     Transaction tx = TP_TRY(Transaction::begin(db));
+    Tx& w = tx.writes();
     const std::uint64_t seed_base = game_seed_base(row.seed);
     // Nothing between the days reads the box totals, so the call's games are
     // added to them once, at the end: a row a program instead of a row a game.
     PendingBoxTotals totals;
     for (;;) {
-        const auto day = TP_TRY(next_open_day(db, row.year));
+        const auto day = TP_TRY(next_open_day(w, row.year));
         if (!day || *day > until) break;
-        const bool held = TP_TRY(play_day(db, row, league, seed_base, *day, totals));
+        const bool held = TP_TRY(play_day(w, row, league, seed_base, *day, totals));
         // The brackets move on even on a held day: other brackets may be decided.
-        TP_TRY(advance_postseason(db, row));
+        TP_TRY(advance_postseason(w, row));
         if (held) break;
-        if (stop_stage && !TP_TRY(stage_undecided(db, row.year, *stop_stage))) break;
+        if (stop_stage && !TP_TRY(stage_undecided(w, row.year, *stop_stage))) break;
     }
-    TP_TRY(totals.write(db));
+    TP_TRY(totals.write(w));
     return tx.commit();
 }
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "lib/db.hpp"
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <tuple>
 
-#include "ratings.hpp"
-#include "saves/game_row.hpp"
+#include "engine/ratings.hpp"
+#include "store/game_row.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -44,7 +44,7 @@ double expected_gain(std::string_view potential) {
     return (kGradeCount - static_cast<int>(*grade)) * 0.5;
 }
 
-Result<std::vector<HistoryPoint>> player_history(Db& db, std::int64_t player_id) {
+Result<std::vector<HistoryPoint>> player_history(Sql& db, std::int64_t player_id) {
     using Row = std::tuple<std::int64_t, std::int32_t, std::int32_t>;
     const auto rows = TP_TRY(db.all<Row>(kHistory, player_id));
     std::vector<HistoryPoint> out;
@@ -57,7 +57,7 @@ Result<std::vector<HistoryPoint>> player_history(Db& db, std::int64_t player_id)
     return out;
 }
 
-Result<std::vector<DevelopmentReportRow>> development_report(Db& db, std::int64_t program_id,
+Result<std::vector<DevelopmentReportRow>> development_report(Sql& db, std::int64_t program_id,
                                                              std::int64_t year) {
     Stmt s = TP_TRY(db.prepare(kReport));
     TP_TRY(s.bind(year, program_id));

@@ -14,7 +14,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 
@@ -51,11 +51,11 @@ double expected_gain(std::string_view potential);
 
 // His overall in the season of his first development, then after each one
 // against the season that follows it; empty when he never developed.
-Result<std::vector<HistoryPoint>> player_history(Db& db, std::int64_t player_id);
+Result<std::vector<HistoryPoint>> player_history(Sql& db, std::int64_t player_id);
 
 // The program's rostered players developed after season `year`, largest
 // gain first.
-Result<std::vector<DevelopmentReportRow>> development_report(Db& db, std::int64_t program_id,
+Result<std::vector<DevelopmentReportRow>> development_report(Sql& db, std::int64_t program_id,
                                                              std::int64_t year);
 
 json::Value history_point_json(const HistoryPoint& point);

@@ -8,8 +8,8 @@
 #include <span>
 #include <tuple>
 
-#include "ratings.hpp"
-#include "saves/game_row.hpp"
+#include "engine/ratings.hpp"
+#include "store/game_row.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -38,7 +38,7 @@ std::vector<std::int32_t> overalls_across_group(Position listed,
 
 }  // namespace
 
-Result<std::vector<BoardRow>> build_position_board(Db& db, std::int64_t program_id,
+Result<std::vector<BoardRow>> build_position_board(Sql& db, std::int64_t program_id,
                                                    std::int64_t year) {
     const ProgramRoster roster = TP_TRY(load_roster_rows(db, program_id, year));
     using Change = std::tuple<std::int64_t, std::string>;

@@ -19,7 +19,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 
@@ -35,7 +35,7 @@ struct BoardRow {
 };
 
 // The board in roster order: position C to RP, then overall at it.
-Result<std::vector<BoardRow>> build_position_board(Db& db, std::int64_t program_id,
+Result<std::vector<BoardRow>> build_position_board(Sql& db, std::int64_t program_id,
                                                    std::int64_t year);
 
 json::Value position_board_json(const std::vector<BoardRow>& board);

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <utility>
 
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 #include "roster/development_report.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -101,7 +101,7 @@ Result<ShownStatus> display_status(std::string_view stored, std::int64_t hs_clas
     return std::unexpected(Error::damaged(fmt::format("unknown player status {}", stored)));
 }
 
-Result<std::optional<Position>> playing_position(Db& db, std::int64_t player_id, Position listed,
+Result<std::optional<Position>> playing_position(Sql& db, std::int64_t player_id, Position listed,
                                                  std::int64_t year) {
     // 1. Box lines by position. Every line is stored with the spot he took
     // (a pinch hitter or runner takes the spot's), so any other text is damage.
@@ -155,14 +155,14 @@ Result<std::optional<Position>> playing_position(Db& db, std::int64_t player_id,
     return std::optional<Position>(role);
 }
 
-Result<std::optional<Commitment>> load_commitment(Db& db, std::int64_t player_id) {
+Result<std::optional<Commitment>> load_commitment(Sql& db, std::int64_t player_id) {
     using Row = std::tuple<std::int64_t, std::int64_t>;
     const auto row = TP_TRY(db.maybe<Row>(kCommitment, player_id));
     if (!row) return std::optional<Commitment>{};
     return std::optional<Commitment>(Commitment{std::get<0>(*row), std::get<1>(*row)});
 }
 
-Result<std::optional<BoosterLink>> load_booster_link(Db& db, std::int64_t player_id) {
+Result<std::optional<BoosterLink>> load_booster_link(Sql& db, std::int64_t player_id) {
     using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::optional<std::int64_t>>;
     auto row = TP_TRY(db.maybe<Row>(kBoosterLink, player_id));
     if (!row) return std::optional<BoosterLink>{};
@@ -170,7 +170,7 @@ Result<std::optional<BoosterLink>> load_booster_link(Db& db, std::int64_t player
     return std::optional<BoosterLink>(BoosterLink{program_id, std::move(school), joined, left});
 }
 
-Result<std::vector<RatingSnapshot>> rating_history(Db& db, std::int64_t player_id, Position listed,
+Result<std::vector<RatingSnapshot>> rating_history(Sql& db, std::int64_t player_id, Position listed,
                                                    std::int64_t hs_class,
                                                    const std::vector<ProfileSeason>& seasons,
                                                    bool departed, const CurrentRatings& current) {
@@ -211,7 +211,7 @@ Result<std::vector<RatingSnapshot>> rating_history(Db& db, std::int64_t player_i
     return out;
 }
 
-Result<PlayerProfile> load_player_profile(Db& db, std::int64_t player_id, std::int64_t year) {
+Result<PlayerProfile> load_player_profile(Sql& db, std::int64_t player_id, std::int64_t year) {
     PlayerProfile p;
     p.id = player_id;
     std::string stored_status;

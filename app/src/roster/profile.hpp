@@ -16,7 +16,7 @@
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "roster/profile_seasons.hpp"
-#include "types.hpp"
+#include "engine/types.hpp"
 #include "world/directory.hpp"
 
 namespace tp {
@@ -93,11 +93,11 @@ Result<ShownStatus> display_status(std::string_view stored, std::int64_t hs_clas
 // Where he has played most of the year's games when that is not his listed
 // position: a hitter at one spot in at least half of ten or more games, a
 // pitcher starting (or relieving) in half of six or more appearances.
-Result<std::optional<Position>> playing_position(Db& db, std::int64_t player_id, Position listed,
+Result<std::optional<Position>> playing_position(Sql& db, std::int64_t player_id, Position listed,
                                                  std::int64_t year);
 
-Result<std::optional<Commitment>> load_commitment(Db& db, std::int64_t player_id);
-Result<std::optional<BoosterLink>> load_booster_link(Db& db, std::int64_t player_id);
+Result<std::optional<Commitment>> load_commitment(Sql& db, std::int64_t player_id);
+Result<std::optional<BoosterLink>> load_booster_link(Sql& db, std::int64_t player_id);
 
 // His current ratings state, the last snapshot when he never developed.
 struct CurrentRatings {
@@ -109,13 +109,13 @@ struct CurrentRatings {
 // A snapshot per season from his development rows: each row's before-state,
 // then the last row's after-state a season later. A departed player's
 // history stops at his last season.
-Result<std::vector<RatingSnapshot>> rating_history(Db& db, std::int64_t player_id, Position listed,
+Result<std::vector<RatingSnapshot>> rating_history(Sql& db, std::int64_t player_id, Position listed,
                                                    std::int64_t hs_class,
                                                    const std::vector<ProfileSeason>& seasons,
                                                    bool departed, const CurrentRatings& current);
 
 // The whole profile as of the current year `year`.
-Result<PlayerProfile> load_player_profile(Db& db, std::int64_t player_id, std::int64_t year);
+Result<PlayerProfile> load_player_profile(Sql& db, std::int64_t player_id, std::int64_t year);
 
 json::Value player_profile_json(const PlayerProfile& profile);
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "schedule/calendar.hpp"
+#include "engine/schedule/calendar.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -108,7 +108,7 @@ void list_json(json::Value& object, std::string key, const std::vector<T>& items
 
 }  // namespace
 
-Result<std::vector<ProfileSeason>> load_profile_seasons(Db& db, std::int64_t player_id,
+Result<std::vector<ProfileSeason>> load_profile_seasons(Sql& db, std::int64_t player_id,
                                                         std::int64_t year, std::int64_t hs_class) {
     // 1. The closed seasons.
     std::vector<ProfileSeason> out;
@@ -164,7 +164,7 @@ Result<std::vector<ProfileSeason>> load_profile_seasons(Db& db, std::int64_t pla
     return out;
 }
 
-Result<std::vector<GameLogEntry>> game_log(Db& db, std::int64_t player_id, std::int64_t year) {
+Result<std::vector<GameLogEntry>> game_log(Sql& db, std::int64_t player_id, std::int64_t year) {
     using Key = std::pair<std::int32_t, std::int64_t>;  // day, game
     std::map<Key, GameLogEntry> games;
     {
@@ -195,7 +195,7 @@ Result<std::vector<GameLogEntry>> game_log(Db& db, std::int64_t player_id, std::
     return out;
 }
 
-Result<std::vector<ProfileHonor>> load_honors(Db& db, std::int64_t player_id) {
+Result<std::vector<ProfileHonor>> load_honors(Sql& db, std::int64_t player_id) {
     Stmt s = TP_TRY(db.prepare(kHonors));
     TP_TRY(s.bind(player_id));
     std::vector<ProfileHonor> out;

@@ -12,7 +12,7 @@
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "stats/award_kind.hpp"
+#include "engine/stats/award_kind.hpp"
 #include "stats/season_lines.hpp"
 
 namespace tp {
@@ -79,15 +79,15 @@ struct ProfileHonor {
 
 // Stored seasons by year; unless one of them is year `year`, then the open
 // year's live lines by ascending program id. War and FIP base are 0.
-Result<std::vector<ProfileSeason>> load_profile_seasons(Db& db, std::int64_t player_id,
+Result<std::vector<ProfileSeason>> load_profile_seasons(Sql& db, std::int64_t player_id,
                                                         std::int64_t year, std::int64_t hs_class);
 
 // His finished games of the year by day, then game id.
-Result<std::vector<GameLogEntry>> game_log(Db& db, std::int64_t player_id, std::int64_t year);
+Result<std::vector<GameLogEntry>> game_log(Sql& db, std::int64_t player_id, std::int64_t year);
 
 // By year; within a year the national awards first, each group as written.
 // A kind the game does not know reads as an all-conference honor.
-Result<std::vector<ProfileHonor>> load_honors(Db& db, std::int64_t player_id);
+Result<std::vector<ProfileHonor>> load_honors(Sql& db, std::int64_t player_id);
 
 json::Value profile_season_json(const ProfileSeason& season);
 json::Value profile_fielding_json(const FieldingLine& line);

@@ -1,7 +1,7 @@
 // Releasing players.
 #include "roster/release.hpp"
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 

@@ -3,13 +3,12 @@
 
 #include <fmt/format.h>
 
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
 #include "world/programs.hpp"
 
 namespace tp {
 
-Result<std::vector<RatingsRow>> load_ratings_rows(Db& db, std::int64_t year) {
+Result<std::vector<RatingsRow>> load_ratings_rows(Sql& db, std::int64_t year) {
     // The player columns come first, as read_roster_row expects them.
     Stmt s = TP_TRY(db.prepare(
         "SELECT p.id, p.first_name, p.last_name, p.position, p.hs_class, p.bats, p.throws, "
@@ -52,8 +51,8 @@ json::Value ratings_row_json(const RatingsRow& r) {
 }
 
 Result<json::Value> roster_command(OpenSave& save, std::int64_t program_id) {
-    const GameState state = TP_TRY(load_game_state(save.save_id, save.conn));
-    return program_roster_json(TP_TRY(load_roster_rows(save.conn, program_id, state.year)));
+    const GameRow game = TP_TRY(load_game_row(save.conn));
+    return program_roster_json(TP_TRY(load_roster_rows(save.conn, program_id, game.year)));
 }
 
 Result<json::Value> player_ratings_command(OpenSave& save) {

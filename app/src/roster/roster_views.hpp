@@ -24,7 +24,7 @@ struct RatingsRow {
 };
 
 // Every rostered player of the league by last name, first name, then id.
-Result<std::vector<RatingsRow>> load_ratings_rows(Db& db, std::int64_t year);
+Result<std::vector<RatingsRow>> load_ratings_rows(Sql& db, std::int64_t year);
 
 json::Value program_roster_json(const ProgramRoster& roster);
 json::Value ratings_row_json(const RatingsRow& row);

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "saves/game_row.hpp"
-#include "world/facilities.hpp"
+#include "store/game_row.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 
@@ -19,7 +19,7 @@ struct HostFacilities {
 };
 
 // A facility the program has no row for counts as level 0.
-Result<HostFacilities> load_host_facilities(Db& db, std::int64_t program_id, std::int64_t year) {
+Result<HostFacilities> load_host_facilities(Sql& db, std::int64_t program_id, std::int64_t year) {
     using Row = std::tuple<std::string, std::int64_t, std::int64_t>;
     const auto rows = TP_TRY(db.all<Row>(
         "SELECT kind, level, opened_year FROM facilities WHERE program_id = ?1", program_id));
@@ -38,7 +38,7 @@ Result<HostFacilities> load_host_facilities(Db& db, std::int64_t program_id, std
 
 }  // namespace
 
-Result<void> create_bracket(Db& db, std::int64_t year, std::string_view stage, std::int64_t number,
+Result<void> create_bracket(Sql& db, std::int64_t year, std::string_view stage, std::int64_t number,
                             BracketFormat format, std::int32_t first_day,
                             const std::vector<std::int64_t>& teams) {
     TP_TRY(db.execute(
@@ -52,7 +52,7 @@ Result<void> create_bracket(Db& db, std::int64_t year, std::string_view stage, s
     return {};
 }
 
-Result<std::int32_t> last_scheduled_day(Db& db, std::int64_t year) {
+Result<std::int32_t> last_scheduled_day(Sql& db, std::int64_t year) {
     const auto day = TP_TRY(
         db.one<std::optional<std::int32_t>>("SELECT MAX(day) FROM games WHERE year = ?1", year));
     // The postseason always follows a scheduled season; a year without any
@@ -74,7 +74,7 @@ Result<BracketGame<std::int64_t>> read_bracket_game(const Stmt& row) {
     return g;
 }
 
-Result<void> create_round_brackets(Db& db, std::int64_t year, NationalRound round,
+Result<void> create_round_brackets(Sql& db, std::int64_t year, NationalRound round,
                                    const std::vector<std::int64_t>& seeds, std::int32_t first_day,
                                    bool hosting) {
     const auto brackets = national_round_brackets(round, seeds);
@@ -90,14 +90,14 @@ Result<void> create_round_brackets(Db& db, std::int64_t year, NationalRound roun
     return {};
 }
 
-Result<std::vector<std::int64_t>> seat_host(Db& db, std::vector<std::int64_t> teams,
+Result<std::vector<std::int64_t>> seat_host(Sql& db, std::vector<std::int64_t> teams,
                                             NationalRound round) {
     if (teams.size() < 2 || TP_TRY(can_host(db, teams[0], round))) return teams;
     if (TP_TRY(can_host(db, teams[1], round))) std::swap(teams[0], teams[1]);
     return teams;
 }
 
-Result<bool> can_host(Db& db, std::int64_t program_id, NationalRound round) {
+Result<bool> can_host(Sql& db, std::int64_t program_id, NationalRound round) {
     const std::int64_t year = TP_TRY(current_year(db));
     const HostFacilities f = TP_TRY(load_host_facilities(db, program_id, year));
     return meets_hosting_standard(round, f.stadium_level, f.field_level, f.field_age);

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "postseason/bracket.hpp"
-#include "postseason/field.hpp"
+#include "engine/postseason/bracket.hpp"
+#include "engine/postseason/field.hpp"
 
 namespace tp {
 
 // The only writer of bracket and bracket-team rows: seeds 1, 2, ... in list
 // order; the champion stays empty.
-Result<void> create_bracket(Db& db, std::int64_t year, std::string_view stage, std::int64_t number,
+Result<void> create_bracket(Sql& db, std::int64_t year, std::string_view stage, std::int64_t number,
                             BracketFormat format, std::int32_t first_day,
                             const std::vector<std::int64_t>& teams);
 
 // The latest day of the year that has a game.
-Result<std::int32_t> last_scheduled_day(Db& db, std::int64_t year);
+Result<std::int32_t> last_scheduled_day(Sql& db, std::int64_t year);
 
 // One row of "SELECT slot, home_id, away_id, home_runs, away_runs" over a
 // bracket's games: played when both scores are stored, a tie going to the
@@ -32,16 +32,16 @@ Result<BracketGame<std::int64_t>> read_bracket_game(const Stmt& row);
 // The round's brackets, numbered 1, 2, ... in draw order, all starting on
 // `first_day`. With `hosting` on, each regional and super regional puts a
 // program that meets the standard at home where its seeds allow.
-Result<void> create_round_brackets(Db& db, std::int64_t year, NationalRound round,
+Result<void> create_round_brackets(Sql& db, std::int64_t year, NationalRound round,
                                    const std::vector<std::int64_t>& seeds, std::int32_t first_day,
                                    bool hosting);
 
 // Seed 1 hosts when it meets the standard; otherwise seed 2 takes its place
 // when it does; otherwise seed 1 hosts all the same.
-Result<std::vector<std::int64_t>> seat_host(Db& db, std::vector<std::int64_t> teams,
+Result<std::vector<std::int64_t>> seat_host(Sql& db, std::vector<std::int64_t> teams,
                                             NationalRound round);
 
 // Whether the program's stadium and field meet the round's standard this year.
-Result<bool> can_host(Db& db, std::int64_t program_id, NationalRound round);
+Result<bool> can_host(Sql& db, std::int64_t program_id, NationalRound round);
 
 }  // namespace tp

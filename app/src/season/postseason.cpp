@@ -10,13 +10,13 @@
 #include <compare>
 #include <optional>
 
-#include "postseason/berths.hpp"
-#include "postseason/bracket.hpp"
-#include "postseason/field.hpp"
-#include "saves/game_state.hpp"
+#include "engine/postseason/berths.hpp"
+#include "engine/postseason/bracket.hpp"
+#include "engine/postseason/field.hpp"
+#include "season/season_state.hpp"
 #include "season/brackets.hpp"
 #include "season/season_games.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 
@@ -51,7 +51,7 @@ bool standing_before(const StandingKey& a, Id a_id, const StandingKey& b, Id b_i
 
 // ---- Bracket progress -------------------------------------------------------
 
-Result<std::vector<BracketGame<Id>>> load_bracket_games(Db& db, Id bracket_id) {
+Result<std::vector<BracketGame<Id>>> load_bracket_games(Sql& db, Id bracket_id) {
     Stmt s = TP_TRY(db.prepare(
         "SELECT slot, home_id, away_id, home_runs, away_runs FROM games WHERE bracket_id = ?1"));
     TP_TRY(s.bind(bracket_id));
@@ -62,7 +62,7 @@ Result<std::vector<BracketGame<Id>>> load_bracket_games(Db& db, Id bracket_id) {
 }
 
 // Part A of a pass: true when it scheduled a game or recorded a champion.
-Result<bool> move_brackets_on(Db& db, std::int64_t year) {
+Result<bool> move_brackets_on(Sql& db, std::int64_t year) {
     bool changed = false;
     for (const Bracket& b : TP_TRY(load_brackets(db, year))) {
         if (b.champion_id) continue;
@@ -131,7 +131,7 @@ bool stage_has_brackets(const std::vector<Bracket>& brackets, std::string_view s
 
 // The championship of each two-pod conference once both pods are decided;
 // the first pod's champion is seed 1 and at home.
-Result<bool> open_conference_championships(Db& db, std::int64_t year,
+Result<bool> open_conference_championships(Sql& db, std::int64_t year,
                                            const std::vector<Bracket>& brackets) {
     bool created = false;
     for (const Bracket& first : brackets) {
@@ -182,7 +182,7 @@ bool conference_tournaments_decided(const std::vector<Bracket>& brackets) {
 // The national field and its first round, once every conference is decided.
 // Each conference's qualifier is its tournament champion, or its
 // regular-season champion where it holds no tournament.
-Result<bool> open_national_field(Db& db, std::int64_t year, const Rules& rules,
+Result<bool> open_national_field(Sql& db, std::int64_t year, const Rules& rules,
                                  const std::vector<Bracket>& brackets, const NationalPlan& plan,
                                  std::int32_t first_day) {
     if (!conference_tournaments_decided(brackets)) return false;
@@ -209,7 +209,7 @@ Result<bool> open_national_field(Db& db, std::int64_t year, const Rules& rules,
 
 // Each later stage once every bracket of the one before is decided, and the
 // final after the College World Series.
-Result<bool> open_later_stages(Db& db, std::int64_t year, const Rules& rules,
+Result<bool> open_later_stages(Sql& db, std::int64_t year, const Rules& rules,
                                const std::vector<Bracket>& brackets, const NationalPlan& plan,
                                std::int32_t first_day) {
     bool created = false;
@@ -247,7 +247,7 @@ Result<bool> open_later_stages(Db& db, std::int64_t year, const Rules& rules,
 }
 
 // Part B of a pass: true when it created a bracket.
-Result<bool> open_stages(Db& db, std::int64_t year, const Rules& rules) {
+Result<bool> open_stages(Sql& db, std::int64_t year, const Rules& rules) {
     const std::vector<Bracket> brackets = TP_TRY(load_brackets(db, year));
     const std::int32_t last = TP_TRY(last_scheduled_day(db, year));
 
@@ -278,7 +278,7 @@ PodKind pod_kind(ConferenceTournaments rule, std::size_t members) {
 }  // namespace
 
 Result<std::vector<ConferenceStanding>> conference_standings(
-    Db& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi) {
+    Sql& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi) {
     using Row = std::tuple<std::int64_t, std::int64_t>;
     const auto rows =
         TP_TRY(db.all<Row>("SELECT conference_id, id FROM programs ORDER BY conference_id, id"));
@@ -309,7 +309,7 @@ Result<std::vector<ConferenceStanding>> conference_standings(
     return out;
 }
 
-Result<void> create_postseason(Db& db, std::int64_t year) {
+Result<void> create_postseason(Tx& db, std::int64_t year) {
     // A year's postseason is created once; its brackets are its history.
     const bool created_before =
         TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM brackets WHERE year = ?1)", year));
@@ -332,7 +332,7 @@ Result<void> create_postseason(Db& db, std::int64_t year) {
     return advance_postseason(db, row);
 }
 
-Result<void> advance_postseason(Db& db, const GameRow& row) {
+Result<void> advance_postseason(Tx& db, const GameRow& row) {
     if (row.phase != Phase::Postseason) return {};
     const Rules rules = TP_TRY(load_rules(db));
     for (;;) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "postseason/rpi.hpp"
-#include "saves/game_row.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -29,17 +29,17 @@ struct ConferenceStanding {
 // Seeds every conference's tournament from its standings, writes the pods,
 // and moves the postseason as far as it can go at once (with no tournament
 // anywhere, that is the national field and its first games).
-Result<void> create_postseason(Db& db, std::int64_t year);
+Result<void> create_postseason(Tx& db, std::int64_t year);
 
 // Schedules each open bracket's next games or records its champion, then
 // opens whatever the decided brackets allow, until nothing more moves.
 // Outside the postseason phase it does nothing.
-Result<void> advance_postseason(Db& db, const GameRow& row);
+Result<void> advance_postseason(Tx& db, const GameRow& row);
 
 // Every conference by ascending id with all its programs in standing order:
 // conference share, then (without promotion) overall share, then RPI, then
 // the smaller id. A program without games counts as all zeros.
 Result<std::vector<ConferenceStanding>> conference_standings(
-    Db& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi);
+    Sql& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi);
 
 }  // namespace tp

@@ -7,13 +7,13 @@
 #include <unordered_map>
 
 #include "lib/id_names.hpp"
-#include "postseason/rpi.hpp"
-#include "saves/game_row.hpp"
-#include "schedule/calendar.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "store/game_row.hpp"
+#include "engine/schedule/calendar.hpp"
 
 namespace tp {
 
-Result<std::vector<RpiMove>> rpi_moves(Db& db, std::int64_t year, std::int32_t week) {
+Result<std::vector<RpiMove>> rpi_moves(Sql& db, std::int64_t year, std::int32_t week) {
     // Week 1 has no week before it to move from.
     if (week < 2 || week > kSeasonWeeks) return std::vector<RpiMove>{};
     const std::int32_t end = kDaysPerWeek * week;

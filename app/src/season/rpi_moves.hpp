@@ -29,7 +29,7 @@ struct RpiMove {
 // Weeks 2 to 14 of `year`, best rank first; any other week has no moves. A
 // program that had not played before the week has no earlier rank and is
 // left out, though its games still count for everyone else's.
-Result<std::vector<RpiMove>> rpi_moves(Db& db, std::int64_t year, std::int32_t week);
+Result<std::vector<RpiMove>> rpi_moves(Sql& db, std::int64_t year, std::int32_t week);
 
 json::Value rpi_move_json(const RpiMove& move);
 

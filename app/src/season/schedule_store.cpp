@@ -3,8 +3,8 @@
 
 #include <tuple>
 
-#include "saves/game_row.hpp"
-#include "universes/league_rules.hpp"
+#include "store/game_row.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::string_view kHasRegularSeason =
 
 }  // namespace
 
-Result<std::vector<ProgramSite>> load_program_sites(Db& db) {
+Result<std::vector<ProgramSite>> load_program_sites(Sql& db) {
     using Row = std::tuple<std::int64_t, std::int64_t, double, double>;
     std::vector<ProgramSite> out;
     for (const auto& [id, conference_id, lat, lon] :

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "rng.hpp"
-#include "schedule/schedule.hpp"
+#include "engine/rng.hpp"
+#include "engine/schedule/schedule.hpp"
 
 namespace tp {
 
 // Every program as the schedule generator reads it, by ascending id.
-Result<std::vector<ProgramSite>> load_program_sites(Db& db);
+Result<std::vector<ProgramSite>> load_program_sites(Sql& db);
 
 // The generator of one year's schedule.
 Rng schedule_rng(std::uint64_t save_seed, std::int64_t year);

@@ -3,8 +3,8 @@
 
 #include <tuple>
 
-#include "saves/game_row.hpp"
-#include "schedule/calendar.hpp"
+#include "store/game_row.hpp"
+#include "engine/schedule/calendar.hpp"
 
 namespace tp {
 namespace {
@@ -34,7 +34,7 @@ using Runs = std::optional<std::uint32_t>;
 
 }  // namespace
 
-Result<std::vector<ScheduleRow>> program_schedule_rows(Db& db, std::int64_t program_id,
+Result<std::vector<ScheduleRow>> program_schedule_rows(Sql& db, std::int64_t program_id,
                                                        std::int64_t year) {
     using Row = std::tuple<std::int64_t, std::int32_t, std::string, bool, bool, std::int64_t,
                            std::string, Runs, Runs, bool, bool>;
@@ -47,7 +47,7 @@ Result<std::vector<ScheduleRow>> program_schedule_rows(Db& db, std::int64_t prog
     return out;
 }
 
-Result<std::vector<NationalGame>> national_games(Db& db, std::int64_t year, std::int32_t week) {
+Result<std::vector<NationalGame>> national_games(Sql& db, std::int64_t year, std::int32_t week) {
     if (week < 1 || week > kSeasonWeeks) return std::vector<NationalGame>{};
     using Row = std::tuple<std::int64_t, std::int32_t, std::int64_t, std::string, std::int64_t,
                            std::string, Runs, Runs, bool, Runs, Runs, Runs, Runs, bool>;

@@ -54,12 +54,12 @@ struct NationalGame {
 
 // Every game of the program in `year`, all stages, by day then game id. An
 // id that is no program has no games.
-Result<std::vector<ScheduleRow>> program_schedule_rows(Db& db, std::int64_t program_id,
+Result<std::vector<ScheduleRow>> program_schedule_rows(Sql& db, std::int64_t program_id,
                                                        std::int64_t year);
 
 // The regular-season games of week `week` (1 to 14) of `year` by day then
 // game id; any other week has none.
-Result<std::vector<NationalGame>> national_games(Db& db, std::int64_t year, std::int32_t week);
+Result<std::vector<NationalGame>> national_games(Sql& db, std::int64_t year, std::int32_t week);
 
 json::Value schedule_row_json(const ScheduleRow& row);
 json::Value national_game_json(const NationalGame& game);

@@ -6,7 +6,7 @@
 
 namespace tp {
 
-Result<SeasonGames> load_season_games(Db& db, std::int64_t year) {
+Result<SeasonGames> load_season_games(Sql& db, std::int64_t year) {
     Stmt s =
         TP_TRY(db.prepare("SELECT home_id, away_id, home_runs, away_runs, conference FROM games "
                           "WHERE year = ?1 AND home_runs IS NOT NULL"));

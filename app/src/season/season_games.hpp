@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "lib/db.hpp"
-#include "postseason/rpi.hpp"
+#include "engine/postseason/rpi.hpp"
 
 namespace tp {
 
-Result<SeasonGames> load_season_games(Db& db, std::int64_t year);
+Result<SeasonGames> load_season_games(Sql& db, std::int64_t year);
 
 }  // namespace tp

@@ -11,11 +11,11 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "postseason/rpi.hpp"
-#include "saves/game_row.hpp"
-#include "schedule/calendar.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "store/game_row.hpp"
+#include "engine/schedule/calendar.hpp"
 #include "season/season_games.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
 #include "universes/tier_ladder.hpp"
 
 namespace tp {
@@ -84,7 +84,7 @@ std::optional<std::uint32_t> rank_in(const RankMap& ranks, Id id) {
 
 // Runs and form of every finished game in the order played, and the
 // regular season's games with their days for last week's ranks.
-Result<std::vector<DayGame>> read_played_games(Db& db, std::int64_t year, YearFigures& f) {
+Result<std::vector<DayGame>> read_played_games(Sql& db, std::int64_t year, YearFigures& f) {
     Stmt s =
         TP_TRY(db.prepare("SELECT home_id, away_id, home_runs, away_runs, day, stage = 'regular' "
                           "FROM games WHERE year = ?1 AND home_runs IS NOT NULL ORDER BY day, id"));
@@ -118,7 +118,7 @@ RankMap prior_ranks(const std::vector<DayGame>& regular, bool regular_games_left
     return rpi_ranks(before);
 }
 
-Result<YearFigures> year_figures(Db& db, std::int64_t year) {
+Result<YearFigures> year_figures(Sql& db, std::int64_t year) {
     YearFigures f;
     f.season = TP_TRY(load_season_games(db, year));
     const std::vector<DayGame> regular = TP_TRY(read_played_games(db, year, f));
@@ -320,7 +320,7 @@ json::Value conference_json(const ConferenceStandings& c) {
 
 }  // namespace
 
-Result<std::vector<ConferenceStandings>> build_standings(Db& db, std::int64_t year) {
+Result<std::vector<ConferenceStandings>> build_standings(Sql& db, std::int64_t year) {
     const YearFigures figures = TP_TRY(year_figures(db, year));
 
     using ConferenceRow = std::tuple<Id, std::string, std::string, std::optional<std::uint32_t>>;

@@ -15,7 +15,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "postseason/berths.hpp"
+#include "engine/postseason/berths.hpp"
 
 namespace tp {
 
@@ -68,7 +68,7 @@ struct ConferenceStandings {
 // programs are left out. A program sits where its closed season put it, else
 // in its current conference. Every finished game of the year counts, the
 // postseason's included; only the conference flag makes a conference game.
-Result<std::vector<ConferenceStandings>> build_standings(Db& db, std::int64_t year);
+Result<std::vector<ConferenceStandings>> build_standings(Sql& db, std::int64_t year);
 
 json::Value standings_json(const std::vector<ConferenceStandings>& table);
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "lib/id_names.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -73,7 +73,7 @@ std::unordered_map<std::int64_t, std::int64_t> conference_leaders(
     return leaders;
 }
 
-Result<std::vector<WeekNote>> week_notes(Db& db, std::int32_t week) {
+Result<std::vector<WeekNote>> week_notes(Sql& db, std::int32_t week) {
     const GameRow game = TP_TRY(load_game_row(db));
     if (week < 1 || week > 14) return std::vector<WeekNote>{};
 

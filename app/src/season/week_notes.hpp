@@ -47,7 +47,7 @@ std::unordered_map<std::int64_t, std::int64_t> conference_leaders(
     const std::vector<NoteProgram>& programs, const WeekTallies& tallies);
 
 // Weeks 1 to 14; any other week has no notes.
-Result<std::vector<WeekNote>> week_notes(Db& db, std::int32_t week);
+Result<std::vector<WeekNote>> week_notes(Sql& db, std::int32_t week);
 json::Value week_notes_json(const std::vector<WeekNote>& notes);
 
 Result<json::Value> week_notes_command(OpenSave& save, std::int32_t week);

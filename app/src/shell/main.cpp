@@ -15,11 +15,11 @@
 #include <string>
 
 #include "commands.hpp"
-#include "leftovers.hpp"
+#include "host/leftovers.hpp"
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
-#include "lib/shell_host.hpp"
-#include "lib/startup.hpp"
+#include "host/shell_host.hpp"
+#include "host/startup.hpp"
 #include "platform/data_dir.hpp"
 #include "shell/webview.hpp"
 #include "shell/window.hpp"

@@ -11,8 +11,8 @@
 
 #include "lib/invoke.hpp"
 #include "lib/json.hpp"
-#include "lib/packed_ui.hpp"
-#include "lib/startup.hpp"
+#include "host/packed_ui.hpp"
+#include "host/startup.hpp"
 #include "platform/opener.hpp"
 
 namespace tp {

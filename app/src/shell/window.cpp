@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "lib/startup.hpp"
+#include "host/startup.hpp"
 
 namespace tp {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "lib/shell_host.hpp"
+#include "host/shell_host.hpp"
 
 namespace tp {
 

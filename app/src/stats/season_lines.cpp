@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {
@@ -105,7 +105,7 @@ Result<FieldingTotals> read_fielding_totals(const Stmt& row) {
 
 // Runs a fielding statement whose 15 columns are those of FieldingTotals.
 template <class... A>
-Result<std::vector<FieldingTotals>> query_fielding_totals(Db& db, std::string_view sql,
+Result<std::vector<FieldingTotals>> query_fielding_totals(Sql& db, std::string_view sql,
                                                           const A&... params) {
     Stmt s = TP_TRY(db.prepare(sql));
     TP_TRY(s.bind(params...));
@@ -145,7 +145,7 @@ struct LeagueSums {
     std::vector<FieldingInput> fielding;
 };
 
-Result<void> add_league_sums(Db& db, std::string_view sql, std::int64_t open_year,
+Result<void> add_league_sums(Sql& db, std::string_view sql, std::int64_t open_year,
                              std::map<std::int64_t, LeagueSums>& sums) {
     Stmt s = TP_TRY(db.prepare(sql));
     TP_TRY(s.bind(open_year));
@@ -229,11 +229,11 @@ void add_pitching_totals(json::Value& v, const PitchingTotals& t) {
     v.add("fip_base", t.fip_base);
 }
 
-Result<bool> season_closed(Db& db, std::int64_t year) {
+Result<bool> season_closed(Sql& db, std::int64_t year) {
     return db.one<bool>(kSeasonClosed, year);
 }
 
-Result<std::vector<SeasonLine>> season_lines(Db& db, std::optional<std::int64_t> year,
+Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t> year,
                                              std::int64_t open_year) {
     // 1. The frozen seasons.
     std::vector<SeasonLine> out;
@@ -278,7 +278,7 @@ Result<std::vector<SeasonLine>> season_lines(Db& db, std::optional<std::int64_t>
     return out;
 }
 
-Result<FieldingByPlayer> fielding_lines(Db& db, const FieldingFilter& filter,
+Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
                                         std::int64_t open_year, const LeagueContexts& contexts) {
     std::vector<FieldingTotals> rows = TP_TRY(query_fielding_totals(
         db, kStoredFielding, filter.player_id, filter.program_id, filter.year));
@@ -293,7 +293,7 @@ Result<FieldingByPlayer> fielding_lines(Db& db, const FieldingFilter& filter,
     return out;
 }
 
-Result<LeagueContexts> league_totals(Db& db, std::int64_t open_year) {
+Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year) {
     std::map<std::int64_t, LeagueSums> sums;
 
     // 1-2. Closed years.
@@ -320,7 +320,7 @@ Result<LeagueContexts> league_totals(Db& db, std::int64_t open_year) {
     return out;
 }
 
-Result<LeagueContexts> recent_league_totals(Db& db, std::int64_t open_year) {
+Result<LeagueContexts> recent_league_totals(Sql& db, std::int64_t open_year) {
     if (db.in_transaction()) return league_totals(db, open_year);
 
     // The same connection with no change of its own and none committed by

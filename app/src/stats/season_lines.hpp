@@ -14,8 +14,8 @@
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "stats/war.hpp"
-#include "types.hpp"
+#include "engine/stats/war.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 
@@ -126,27 +126,27 @@ using LeagueContexts = std::map<std::int64_t, LeagueContext>;
 using FieldingByPlayer = std::map<std::int64_t, std::vector<FieldingLine>>;
 
 // Whether the season close has frozen the year's totals.
-Result<bool> season_closed(Db& db, std::int64_t year);
+Result<bool> season_closed(Sql& db, std::int64_t year);
 
 // Every stored player-season (or those of `year`), then, when the open year
 // is still open and wanted, its live lines in (player, program) order.
-Result<std::vector<SeasonLine>> season_lines(Db& db, std::optional<std::int64_t> year,
+Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t> year,
                                              std::int64_t open_year);
 
 // Each player's fielding lines: stored rows by year, most games first, then
 // the open year's live rows, most box lines first.
-Result<FieldingByPlayer> fielding_lines(Db& db, const FieldingFilter& filter,
+Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
                                         std::int64_t open_year, const LeagueContexts& contexts);
 
 // The baselines of every closed year and of the open year, which always has
 // an entry (all-zero sums before its first game).
-Result<LeagueContexts> league_totals(Db& db, std::int64_t open_year);
+Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year);
 
 // league_totals, remembered between reads while nothing in the save
 // changes: summing a whole season's box lines is the dearest part of every
 // view that shows value. Inside a transaction it always reads afresh, since
 // what it would remember might yet be rolled back.
-Result<LeagueContexts> recent_league_totals(Db& db, std::int64_t open_year);
+Result<LeagueContexts> recent_league_totals(Sql& db, std::int64_t open_year);
 
 // A season line's value. `fielding` is the player's list; only the lines of
 // this year and program count. Without a context every figure is 0.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {
@@ -36,12 +36,12 @@ Result<std::string> full_name(const Stmt& s) {
 
 }  // namespace
 
-Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year) {
+Result<TeamSeasonLines> program_season_lines(Sql& db, std::int64_t program_id, std::int64_t year) {
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, year));
     return program_season_lines(db, program_id, year, contexts);
 }
 
-Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year,
+Result<TeamSeasonLines> program_season_lines(Sql& db, std::int64_t program_id, std::int64_t year,
                                              const LeagueContexts& contexts) {
     TeamSeasonLines out;
 

@@ -57,12 +57,12 @@ struct TeamSeasonLines {
 // The program's lines of `year`; an id that is no program, or a year it has
 // not played, gives three empty lists. A listed position that is no
 // position is a damaged save.
-Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year);
+Result<TeamSeasonLines> program_season_lines(Sql& db, std::int64_t program_id, std::int64_t year);
 
 // The same with the league's baselines already read (league_totals of the
 // year): a caller showing several programs reads them once. Without an
 // entry for the year every value and FIP base is 0.
-Result<TeamSeasonLines> program_season_lines(Db& db, std::int64_t program_id, std::int64_t year,
+Result<TeamSeasonLines> program_season_lines(Sql& db, std::int64_t program_id, std::int64_t year,
                                              const LeagueContexts& contexts);
 
 json::Value batting_line_json(const SeasonBattingLine& line);

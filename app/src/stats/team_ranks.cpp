@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "lib/id_values.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {
@@ -65,7 +65,7 @@ const std::array<RankMetric, kRankMetricCount> kRankMetrics = {{
     {"e", "E", "Errors", "fielding", "count", true, [](const TeamTotals& t) { return t.e; }},
 }};
 
-Result<std::vector<TeamRank>> team_ranks(Db& db, std::int64_t program_id, std::int64_t year) {
+Result<std::vector<TeamRank>> team_ranks(Sql& db, std::int64_t program_id, std::int64_t year) {
     // 2-3. Every program's sums of the year.
     std::map<std::int64_t, TeamTotals> totals;
     {

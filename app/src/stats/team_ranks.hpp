@@ -68,7 +68,7 @@ struct TeamRank {
 
 // The 14 rows in table order, or none when the program has not played in
 // the year (or is no program).
-Result<std::vector<TeamRank>> team_ranks(Db& db, std::int64_t program_id, std::int64_t year);
+Result<std::vector<TeamRank>> team_ranks(Sql& db, std::int64_t program_id, std::int64_t year);
 
 json::Value team_rank_json(const TeamRank& rank);
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "saves/game_row.hpp"
-#include "world/facilities.hpp"
+#include "store/game_row.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 
@@ -41,7 +41,7 @@ double facility_factor(std::int64_t level, std::int64_t age) {
                                          kNeutralFacilityLevel);
 }
 
-Result<DevelopmentFactors> development_factors(Db& db, std::int64_t program_id,
+Result<DevelopmentFactors> development_factors(Sql& db, std::int64_t program_id,
                                                std::int32_t staff_rating) {
     const std::int64_t year = TP_TRY(current_year(db));
 

@@ -26,7 +26,7 @@ double facility_factor(std::int64_t level, std::int64_t age);
 
 // The program's factors for the save's current year, each about 0.67..1.49.
 // `staff_rating` is the staff's development rating.
-Result<DevelopmentFactors> development_factors(Db& db, std::int64_t program_id,
+Result<DevelopmentFactors> development_factors(Sql& db, std::int64_t program_id,
                                                std::int32_t staff_rating);
 
 }  // namespace tp

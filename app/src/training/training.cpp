@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "development.hpp"
-#include "ratings.hpp"
-#include "training_picks.hpp"
+#include "engine/development.hpp"
+#include "engine/ratings.hpp"
+#include "engine/training_picks.hpp"
 #include "training/development_factors.hpp"
 
 namespace tp {
@@ -17,21 +17,21 @@ std::string_view rating_column(Position position, std::size_t index) {
     return is_pitcher(position) ? kPitchingRatingNames[index] : kHittingRatingNames[index];
 }
 
-Result<bool> rating_trained(Db& db, std::int64_t player_id, std::int64_t year,
+Result<bool> rating_trained(Sql& db, std::int64_t player_id, std::int64_t year,
                             std::string_view label) {
     return db.one<bool>(
         "SELECT EXISTS (SELECT 1 FROM training WHERE player_id = ?1 AND year = ?2 AND rating = ?3)",
         player_id, year, std::string(label));
 }
 
-Result<DevelopmentFactors> factors_of(Db& db, std::int64_t program_id,
+Result<DevelopmentFactors> factors_of(Sql& db, std::int64_t program_id,
                                       const TrainingCapacity& capacity) {
     return development_factors(db, program_id, capacity.staff_rating);
 }
 
 }  // namespace
 
-Result<TrainingCapacity> training_capacity(Db& db, std::int64_t program_id) {
+Result<TrainingCapacity> training_capacity(Sql& db, std::int64_t program_id) {
     auto ratings = TP_TRY(
         db.all<std::int32_t>("SELECT development FROM coaches WHERE program_id = ?1", program_id));
     TrainingCapacity c;
@@ -40,14 +40,14 @@ Result<TrainingCapacity> training_capacity(Db& db, std::int64_t program_id) {
     return c;
 }
 
-Result<std::int32_t> training_picks_used(Db& db, std::int64_t program_id, std::int64_t year) {
+Result<std::int32_t> training_picks_used(Sql& db, std::int64_t program_id, std::int64_t year) {
     return db.one<std::int32_t>(
         "SELECT COUNT(*) FROM training t JOIN players p ON p.id = t.player_id "
         "WHERE p.program_id = ?1 AND t.year = ?2",
         program_id, year);
 }
 
-Result<std::int32_t> apply_training_pick(Db& db, std::uint64_t seed, std::int64_t year,
+Result<std::int32_t> apply_training_pick(Sql& db, std::uint64_t seed, std::int64_t year,
                                          std::int64_t player_id, std::size_t index,
                                          double hitter_factor, double pitcher_factor) {
     using Texts = std::tuple<std::string, std::string>;
@@ -75,7 +75,7 @@ Result<std::int32_t> apply_training_pick(Db& db, std::uint64_t seed, std::int64_
     return gain;
 }
 
-Result<TrainingView> training_view(Db& db) {
+Result<TrainingView> training_view(Sql& db) {
     GameRow game = TP_TRY(load_game_row(db));
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
     const std::int64_t program = *game.user_program_id;
@@ -121,7 +121,7 @@ Result<std::int32_t> train(Db& db, std::int64_t player_id, std::uint64_t rating)
     return gain;
 }
 
-Result<void> ai_training_picks(Db& db, const GameRow& game) {
+Result<void> ai_training_picks(Tx& db, const GameRow& game) {
     auto programs = TP_TRY(db.all<std::int64_t>("SELECT id FROM programs ORDER BY id"));
     for (std::int64_t program : programs) {
         if (game.user_program_id && *game.user_program_id == program) continue;

@@ -10,7 +10,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -21,12 +21,12 @@ struct TrainingCapacity {
 
 // Every coach of the program adds a pick, and one more per 25 points of
 // development; a program without coaches has none.
-Result<TrainingCapacity> training_capacity(Db& db, std::int64_t program_id);
-Result<std::int32_t> training_picks_used(Db& db, std::int64_t program_id, std::int64_t year);
+Result<TrainingCapacity> training_capacity(Sql& db, std::int64_t program_id);
+Result<std::int32_t> training_picks_used(Sql& db, std::int64_t program_id, std::int64_t year);
 
 // Raises the rating and records the pick; answers the gain in whole points.
 // Joins the caller's transaction.
-Result<std::int32_t> apply_training_pick(Db& db, std::uint64_t seed, std::int64_t year,
+Result<std::int32_t> apply_training_pick(Sql& db, std::uint64_t seed, std::int64_t year,
                                          std::int64_t player_id, std::size_t index,
                                          double hitter_factor, double pitcher_factor);
 
@@ -42,12 +42,12 @@ struct TrainingView {
     std::vector<TrainingPick> picks;  // by player, then label
 };
 
-Result<TrainingView> training_view(Db& db);
+Result<TrainingView> training_view(Sql& db);
 // One pick of the user's, in one transaction.
 Result<std::int32_t> train(Db& db, std::int64_t player_id, std::uint64_t rating);
 
 // Every computer program spends its picks; inside the caller's transaction.
-Result<void> ai_training_picks(Db& db, const GameRow& game);
+Result<void> ai_training_picks(Tx& db, const GameRow& game);
 
 json::Value training_view_json(const TrainingView& view);
 

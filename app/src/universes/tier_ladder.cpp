@@ -1,16 +1,16 @@
 // Reading the ladder and tiering a universe on request.
 #include "universes/tier_ladder.hpp"
 
-#include "universes/universe_json.hpp"
-#include "world/tiers.hpp"
+#include "store/universe_json.hpp"
+#include "engine/world/tiers.hpp"
 
 namespace tp {
 
-Result<std::vector<std::int64_t>> tier_ladder(Db& db) {
+Result<std::vector<std::int64_t>> tier_ladder(Sql& db) {
     return db.all<std::int64_t>("SELECT id FROM conferences WHERE tier IS NOT NULL ORDER BY tier");
 }
 
-Result<std::map<std::int64_t, std::uint32_t>> tier_positions(Db& db) {
+Result<std::map<std::int64_t, std::uint32_t>> tier_positions(Sql& db) {
     const auto ladder = TP_TRY(tier_ladder(db));
     std::map<std::int64_t, std::uint32_t> out;
     for (std::size_t i = 0; i < ladder.size(); ++i)

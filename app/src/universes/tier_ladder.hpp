@@ -9,14 +9,14 @@
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "universe/universe.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 
 // Conference ids by tier, top first; empty outside the format.
-Result<std::vector<std::int64_t>> tier_ladder(Db& db);
+Result<std::vector<std::int64_t>> tier_ladder(Sql& db);
 // Conference id to rung index (0 the top).
-Result<std::map<std::int64_t, std::uint32_t>> tier_positions(Db& db);
+Result<std::map<std::int64_t, std::uint32_t>> tier_positions(Sql& db);
 
 Result<json::Value> tier_universe_command(Universe universe);
 

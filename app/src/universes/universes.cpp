@@ -18,10 +18,10 @@
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
 #include "platform/opener.hpp"
-#include "unicode.hpp"
-#include "universe/universe_check.hpp"
-#include "universe/universe_files.hpp"
-#include "universes/universe_json.hpp"
+#include "engine/unicode.hpp"
+#include "engine/universe/universe_check.hpp"
+#include "engine/universe/universe_files.hpp"
+#include "store/universe_json.hpp"
 
 namespace tp {
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/error.hpp"
+#include "base/error.hpp"
 #include "lib/json.hpp"
-#include "universe/universe.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 

@@ -14,7 +14,7 @@ constexpr std::uint32_t kMostEnthusiasm = 80;
 
 }  // namespace
 
-Result<void> generate_booster(Db& db, const WorldData& world, std::int64_t program_id,
+Result<void> generate_booster(Sql& db, const WorldData& world, std::int64_t program_id,
                               std::int64_t prestige, std::string_view state,
                               std::span<const FacilityLevel> facilities, std::int64_t joined_year,
                               Rng& rng) {

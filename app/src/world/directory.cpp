@@ -4,8 +4,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "ratings.hpp"
-#include "saves/game_row.hpp"
+#include "engine/ratings.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 namespace {
@@ -23,7 +23,7 @@ std::int32_t team_ovr(std::int64_t overall_sum, std::int64_t players) {
     return static_cast<std::int32_t>((2 * overall_sum + players) / (2 * players));
 }
 
-Result<std::vector<DirectoryProgram>> program_directory(Db& db) {
+Result<std::vector<DirectoryProgram>> program_directory(Sql& db) {
     std::unordered_map<std::int64_t, OverallTotal> totals;
     {
         Stmt s = TP_TRY(db.prepare(

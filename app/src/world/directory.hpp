@@ -31,7 +31,7 @@ struct DirectoryProgram {
 
 // Every program by school name, byte by byte. Read-only: two queries for the
 // whole league, one over the rostered players and one over the programs.
-Result<std::vector<DirectoryProgram>> program_directory(Db& db);
+Result<std::vector<DirectoryProgram>> program_directory(Sql& db);
 
 // The mean of the players' overalls, halves away from zero; 0 for no players.
 std::int32_t team_ovr(std::int64_t overall_sum, std::int64_t players);

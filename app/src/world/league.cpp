@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "check.hpp"
-#include "saves/game_row.hpp"
-#include "unicode.hpp"
-#include "universe/universe_check.hpp"
-#include "universes/league_rules.hpp"
+#include "engine/check.hpp"
+#include "store/game_row.hpp"
+#include "engine/unicode.hpp"
+#include "engine/universe/universe_check.hpp"
+#include "store/rules.hpp"
 
 namespace tp {
 namespace {
@@ -26,7 +26,7 @@ Error refuse(std::string text) {
 
 // With promotion and relegation on, only names may change: every edit names
 // an existing conference and lists exactly its present programs.
-Result<bool> keeps_the_ladder(Db& db, const std::vector<ConferenceEdit>& edits) {
+Result<bool> keeps_the_ladder(Sql& db, const std::vector<ConferenceEdit>& edits) {
     using Row = std::tuple<std::int64_t, std::int64_t>;
     const auto rows = TP_TRY(db.all<Row>("SELECT id, conference_id FROM programs"));
     std::unordered_map<std::int64_t, std::int64_t> conference_of;
@@ -63,7 +63,7 @@ bool league_editable(Phase phase) {
     return false;
 }
 
-Result<LeagueView> load_league(Db& db) {
+Result<LeagueView> load_league(Sql& db) {
     LeagueView view;
     {
         using Row = std::tuple<std::int64_t, std::string, std::string, std::optional<std::int64_t>>;

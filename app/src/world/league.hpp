@@ -12,8 +12,8 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "types.hpp"
-#include "universe/rules.hpp"
+#include "engine/types.hpp"
+#include "engine/universe/rules.hpp"
 
 namespace tp {
 
@@ -45,7 +45,7 @@ struct LeagueView {
 bool league_editable(Phase phase);
 
 // Read-only; the first failed read is the error.
-Result<LeagueView> load_league(Db& db);
+Result<LeagueView> load_league(Sql& db);
 json::Value league_json(const LeagueView& view);
 
 // One conference as the caller wants it; no id for a new conference.

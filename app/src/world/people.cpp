@@ -1,8 +1,8 @@
 // New player and coach rows.
 #include "world/people.hpp"
 
-#include "check.hpp"
-#include "ratings.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 namespace {
@@ -26,7 +26,7 @@ constexpr std::string_view kInsertCoach =
 
 }  // namespace
 
-Result<void> insert_generated_player(Db& db, std::optional<std::int64_t> program_id,
+Result<void> insert_generated_player(Sql& db, std::optional<std::int64_t> program_id,
                                      PlayerStatus status, const NewPlayer& p) {
     const bool pitcher = is_pitcher(p.position);
     const auto length = static_cast<std::size_t>(rating_set_length(p.position));
@@ -46,7 +46,7 @@ Result<void> insert_generated_player(Db& db, std::optional<std::int64_t> program
     return s.run();
 }
 
-Result<void> insert_coach(Db& db, std::optional<std::int64_t> program_id, const NewCoach& c) {
+Result<void> insert_coach(Sql& db, std::optional<std::int64_t> program_id, const NewCoach& c) {
     return db.execute(kInsertCoach, program_id, c.first_name, c.last_name, coach_role_text(c.role),
                       int{c.recruiting}, int{c.scouting}, int{c.development});
 }

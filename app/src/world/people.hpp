@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "lib/db.hpp"
-#include "world/generation.hpp"
+#include "engine/world/generation.hpp"
 
 namespace tp {
 
@@ -23,10 +23,10 @@ constexpr std::string_view player_status_text(PlayerStatus s) {
 // The player's rating set goes into the hitting or the pitching columns by
 // his position; the other set stays NULL. The new id is the connection's
 // last inserted row id.
-Result<void> insert_generated_player(Db& db, std::optional<std::int64_t> program_id,
+Result<void> insert_generated_player(Sql& db, std::optional<std::int64_t> program_id,
                                      PlayerStatus status, const NewPlayer& player);
 
 // Salary, hire and career columns keep their defaults until a hire.
-Result<void> insert_coach(Db& db, std::optional<std::int64_t> program_id, const NewCoach& coach);
+Result<void> insert_coach(Sql& db, std::optional<std::int64_t> program_id, const NewCoach& coach);
 
 }  // namespace tp

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "world/boosters.hpp"
-#include "world/facilities.hpp"
-#include "world/finances.hpp"
-#include "world/world_data.hpp"
+#include "engine/world/facilities.hpp"
+#include "engine/world/finances.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 

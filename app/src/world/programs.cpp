@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
-#include "unicode.hpp"
+#include "store/game_row.hpp"
+#include "engine/unicode.hpp"
 #include "world/roster.hpp"
 #include "world/staff.hpp"
 
@@ -29,7 +28,7 @@ bool fair_split(std::int32_t recruiting, std::int32_t scouting, std::int32_t dev
 }  // namespace
 
 Result<std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount>> load_facility_levels(
-    Db& db, std::int64_t program_id) {
+    Sql& db, std::int64_t program_id) {
     std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount> out;
     std::array<bool, kFacilityKindCount> seen{};
     for (int i = 0; i < kFacilityKindCount; ++i)
@@ -96,7 +95,7 @@ Result<json::Value> list_programs_command(OpenSave& save) {
 }
 
 Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program_id) {
-    Db& db = save.conn;
+    Sql& db = save.conn;
     const GameRow row = TP_TRY(load_game_row(db));
     const auto reserves =
         TP_TRY(db.one<std::int64_t>("SELECT reserves FROM programs WHERE id = ?1", program_id));
@@ -132,15 +131,6 @@ Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program
         best.push_back(roster_row_json(p));
     v.add("best", json::Value(std::move(best)));
     return v;
-}
-
-Result<json::Value> choose_program_command(OpenSave& save, std::int64_t program_id,
-                                           std::string first_name, std::string last_name,
-                                           std::int32_t recruiting, std::int32_t scouting,
-                                           std::int32_t development) {
-    TP_TRY(choose_program(save.conn, {program_id, std::move(first_name), std::move(last_name),
-                                      recruiting, scouting, development}));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 
 }  // namespace tp

@@ -13,7 +13,7 @@
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "world/directory.hpp"
-#include "world/facilities.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 
@@ -24,7 +24,7 @@ inline constexpr std::int32_t kChoicePointsTotal = 100;
 // The five facilities in their fixed order with the program's level of
 // each, 0 for a kind it has no row for.
 Result<std::array<std::pair<FacilityKind, std::int64_t>, kFacilityKindCount>> load_facility_levels(
-    Db& db, std::int64_t program_id);
+    Sql& db, std::int64_t program_id);
 
 json::Value program_card_json(const DirectoryProgram& program);
 
@@ -45,9 +45,5 @@ Result<void> choose_program(Db& db, const CoachChoice& choice);
 
 Result<json::Value> list_programs_command(OpenSave& save);
 Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program_id);
-Result<json::Value> choose_program_command(OpenSave& save, std::int64_t program_id,
-                                           std::string first_name, std::string last_name,
-                                           std::int32_t recruiting, std::int32_t scouting,
-                                           std::int32_t development);
 
 }  // namespace tp

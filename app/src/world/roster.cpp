@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "ratings.hpp"
-#include "saves/game_row.hpp"
+#include "engine/ratings.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -45,7 +45,7 @@ Result<RosterRow> read_roster_row(const Stmt& s, std::int64_t year) {
     return r;
 }
 
-Result<ProgramRoster> load_roster_rows(Db& db, std::int64_t program_id, std::int64_t year) {
+Result<ProgramRoster> load_roster_rows(Sql& db, std::int64_t program_id, std::int64_t year) {
     ProgramRoster out;
     {
         auto directory = TP_TRY(program_directory(db));

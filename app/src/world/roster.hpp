@@ -14,7 +14,7 @@
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "types.hpp"
+#include "engine/types.hpp"
 #include "world/directory.hpp"
 
 namespace tp {
@@ -61,7 +61,7 @@ Result<RosterRow> read_roster_row(const Stmt& row, std::int64_t year);
 
 // Positions C to RP, then overall, highest first; players equal in both keep
 // the order of their ids. An id that names no program is a damaged save.
-Result<ProgramRoster> load_roster_rows(Db& db, std::int64_t program_id, std::int64_t year);
+Result<ProgramRoster> load_roster_rows(Sql& db, std::int64_t program_id, std::int64_t year);
 
 // The roster player object; shared by every view that lists players.
 json::Value roster_row_json(const RosterRow& row);

@@ -8,7 +8,7 @@
 
 namespace tp {
 
-Result<std::vector<StaffRow>> load_coaches(Db& db, std::string_view filter,
+Result<std::vector<StaffRow>> load_coaches(Sql& db, std::string_view filter,
                                            std::optional<std::int64_t> value) {
     using Row = std::tuple<std::int64_t, std::string, std::string, std::int32_t, std::int32_t,
                            std::int32_t, std::int64_t>;
@@ -43,6 +43,11 @@ json::Value staff_row_json(const StaffRow& r) {
     v.add("picks", r.picks);
     v.add("dev_change", r.dev_change);
     return v;
+}
+
+Result<std::optional<std::int64_t>> head_coach_id(Sql& db, std::int64_t program_id) {
+    return db.maybe<std::int64_t>("SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'",
+                                  program_id);
 }
 
 }  // namespace tp

@@ -30,9 +30,12 @@ struct StaffRow {
 
 // The coaches matching `filter` (a WHERE clause that may bind ?1 to the
 // given value), head coaches first, then by id.
-Result<std::vector<StaffRow>> load_coaches(Db& db, std::string_view filter,
+Result<std::vector<StaffRow>> load_coaches(Sql& db, std::string_view filter,
                                            std::optional<std::int64_t> value);
 
 json::Value staff_row_json(const StaffRow& row);
+
+// The program's head coach, if it has one.
+Result<std::optional<std::int64_t>> head_coach_id(Sql& db, std::int64_t program_id);
 
 }  // namespace tp

@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "lib/json.hpp"
-#include "universes/universe_json.hpp"
+#include "store/universe_json.hpp"
 #include "world/people.hpp"
 #include "world/program_finances.hpp"
-#include "world/world_data.hpp"
-#include "world/world_plan.hpp"
+#include "engine/world/world_data.hpp"
+#include "engine/world/world_plan.hpp"
 
 namespace tp {
 

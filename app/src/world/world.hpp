@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "lib/db.hpp"
-#include "universe/universe.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "gameday/action_json.hpp"
-#include "season/sim.hpp"
+#include "store/action_json.hpp"
+#include "year/sim.hpp"
 #include "support/season_fixture.hpp"
 
 namespace tp {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "gameday/action_json.hpp"
-#include "gameday/side_json.hpp"
+#include "store/action_json.hpp"
+#include "store/side_json.hpp"
 #include "gameday/view_json.hpp"
 #include "support/live_sides.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gameday/side_json.hpp"
+#include "store/side_json.hpp"
 #include "support/live_sides.hpp"
 
 namespace tp {

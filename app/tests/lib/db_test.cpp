@@ -1,5 +1,6 @@
 #include "lib/db.hpp"
 
+#include <type_traits>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +122,43 @@ TEST(Db, transactions_roll_back_unless_committed) {
     EXPECT_EQ(*db.one<int>("SELECT COUNT(*) FROM players"), 1);
     EXPECT_EQ(error_of(db.exec("INSERT INTO nowhere VALUES (1)")),
               "database error: no such table: nowhere");
+}
+
+// Only the owner of a connection begins a transaction: a writer handed the
+// open transaction's statements cannot begin or commit one of its own.
+static_assert(!std::is_convertible_v<Tx&, Db&>);
+static_assert(!std::is_convertible_v<Sql&, Db&>);
+static_assert(!std::is_invocable_v<decltype(&Transaction::begin), Tx&>);
+static_assert(!std::is_copy_constructible_v<Tx>);
+
+TEST(Db, a_savepoint_undoes_its_part_and_the_transaction_goes_on) {
+    Db db = memory_db();
+    auto tx = Transaction::begin(db);
+    ASSERT_TRUE(tx);
+    Tx& w = tx->writes();
+    ASSERT_TRUE(w.execute("UPDATE players SET note = 'kept' WHERE id = 1"));
+    {
+        auto undone = Savepoint::begin(w);
+        ASSERT_TRUE(undone);
+        ASSERT_TRUE(undone->writes().execute("DELETE FROM players WHERE id = 2"));
+        // dropped unreleased: the delete goes
+    }
+    {
+        auto kept = Savepoint::begin(w);
+        ASSERT_TRUE(kept);
+        ASSERT_TRUE(kept->writes().execute("UPDATE players SET ovr = 60 WHERE id = 1"));
+        {
+            auto inner = Savepoint::begin(kept->writes());
+            ASSERT_TRUE(inner && inner->writes().execute("UPDATE players SET ovr = 99"));
+        }
+        ASSERT_TRUE(kept->release());
+    }
+    EXPECT_TRUE(db.in_transaction());
+    ASSERT_TRUE(tx->commit());
+    EXPECT_EQ(*db.one<int>("SELECT COUNT(*) FROM players"), 2);
+    EXPECT_EQ(*db.one<int>("SELECT ovr FROM players WHERE id = 1"), 60);
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT ovr FROM players WHERE id = 2"), 3000000000);
+    EXPECT_EQ(*db.one<std::string>("SELECT note FROM players WHERE id = 1"), "kept");
 }
 
 // A command that writes three rows in one transaction: whichever statement

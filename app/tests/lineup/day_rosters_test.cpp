@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/play_game.hpp"
+#include "engine/sim/play_game.hpp"
 #include "support/team_fixture.hpp"
 
 namespace tp {

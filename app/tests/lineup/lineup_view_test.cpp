@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/manager.hpp"
+#include "engine/sim/manager.hpp"
 #include "support/team_fixture.hpp"
 
 namespace tp {

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "sim/manager.hpp"
+#include "engine/sim/manager.hpp"
 #include "support/team_fixture.hpp"
 
 namespace tp {

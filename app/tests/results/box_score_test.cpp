@@ -8,8 +8,8 @@
 #include <numeric>
 
 #include "results/game_result.hpp"
-#include "rng.hpp"
-#include "sim/play_game.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/play_game.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/live_sides.hpp"
 

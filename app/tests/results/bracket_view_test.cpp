@@ -9,7 +9,7 @@
 #include "season/postseason.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/postseason_fixture.hpp"
-#include "universes/universe_json.hpp"
+#include "store/universe_json.hpp"
 
 namespace tp {
 namespace {
@@ -138,7 +138,7 @@ TEST(Brackets, a_whole_postseason_played_to_its_champion) {
     Db db = test::season_save({12, 11, 10, 9, 8, 7, 6, 5, 4, 3}, rules);
     {
         auto tx = Transaction::begin(db);
-        ASSERT_TRUE(tx && create_postseason(db, test::kSeasonYear) && tx->commit());
+        ASSERT_TRUE(tx && create_postseason(tx->writes(), test::kSeasonYear) && tx->commit());
     }
     const auto champion = test::play_to_champion(db);
     ASSERT_TRUE(champion);

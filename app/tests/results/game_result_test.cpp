@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "gameday/plays_json.hpp"
+#include "results/plays_json.hpp"
 #include "support/box_totals_check.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"

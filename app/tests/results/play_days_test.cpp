@@ -11,12 +11,13 @@
 #include <tuple>
 #include <vector>
 
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
 #include "season/postseason.hpp"
-#include "sim/play_game.hpp"
+#include "engine/sim/play_game.hpp"
 #include "support/box_totals_check.hpp"
 #include "support/season_fixture.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -283,7 +284,7 @@ TEST_F(PlayDays, a_stop_stage_ends_the_call_once_no_bracket_of_it_is_undecided) 
         ASSERT_TRUE(db_.execute("UPDATE game SET phase = 'postseason' WHERE id = 1"));
         auto tx = Transaction::begin(db_);
         ASSERT_TRUE(tx);
-        auto created = create_postseason(db_, kYear);
+        auto created = create_postseason(tx->writes(), kYear);
         ASSERT_TRUE(created) << error_text(created);
         ASSERT_TRUE(tx->commit());
     }

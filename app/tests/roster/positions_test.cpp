@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 #include "support/player_fixture.hpp"
 
 namespace tp {

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "saves/game_state.hpp"
+#include "season/season_state.hpp"
 #include "season/postseason.hpp"
 #include "season/season_games.hpp"
 #include "support/postseason_fixture.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -85,7 +86,7 @@ TEST(Hosting, a_reseated_regional_opens_with_the_new_top_seed_at_home) {
     ASSERT_TRUE(
         create_round_brackets(db, kSeasonYear, NationalRound::Regional, {1, 2, 3, 4}, 110, true));
     EXPECT_EQ(*bracket_team_ids(db, 1), (Ids{2, 1, 3, 4}));
-    ASSERT_TRUE(advance_postseason(db, *load_game_row(db)));
+    ASSERT_TRUE(test::in_transaction(db, advance_postseason, *load_game_row(db)));
     using Row = std::tuple<std::int32_t, std::int32_t, std::int64_t, std::int64_t>;
     EXPECT_EQ(*db.all<Row>("SELECT slot, day, home_id, away_id FROM games WHERE bracket_id = 1 "
                            "ORDER BY slot"),

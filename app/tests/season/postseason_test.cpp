@@ -9,11 +9,12 @@
 #include <map>
 #include <set>
 
-#include "postseason/field.hpp"
-#include "saves/game_state.hpp"
+#include "engine/postseason/field.hpp"
+#include "season/season_state.hpp"
 #include "season/brackets.hpp"
 #include "season/season_games.hpp"
 #include "support/postseason_fixture.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -44,7 +45,7 @@ SeasonGames finished_games(Db& db) {
 void create(Db& db) {
     auto tx = Transaction::begin(db);
     ASSERT_TRUE(tx);
-    auto r = create_postseason(db, kSeasonYear);
+    auto r = create_postseason(tx->writes(), kSeasonYear);
     ASSERT_TRUE(r) << r.error().text();
     ASSERT_TRUE(tx->commit());
 }
@@ -447,7 +448,7 @@ TEST(Postseason, a_short_field_is_refused_without_writing) {
     const auto before = test::dump_tables(db);
     {
         auto tx = Transaction::begin(db);
-        const auto r = create_postseason(db, kSeasonYear);
+        const auto r = create_postseason(tx->writes(), kSeasonYear);
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error().text(), "the national field needs 64 programs but only 60 can enter");
     }
@@ -459,7 +460,7 @@ TEST(Postseason, calls_with_nothing_to_do_write_nothing) {
     Db regular =
         test::season_save(kLeague, rules_of(64, ConferenceTournaments::None), "regular_season");
     const auto before = test::dump_tables(regular);
-    ASSERT_TRUE(advance_postseason(regular, *load_game_row(regular)));
+    ASSERT_TRUE(test::in_transaction(regular, advance_postseason, *load_game_row(regular)));
     EXPECT_EQ(test::dump_tables(regular), before);
 
     // After the final, and a second creation of the same year.
@@ -470,7 +471,7 @@ TEST(Postseason, calls_with_nothing_to_do_write_nothing) {
     EXPECT_EQ(stored_brackets(db).size(), after_create);
     ASSERT_TRUE(test::play_to_champion(db));
     const auto done = test::dump_tables(db);
-    ASSERT_TRUE(advance_postseason(db, *load_game_row(db)));
+    ASSERT_TRUE(test::in_transaction(db, advance_postseason, *load_game_row(db)));
     create(db);
     EXPECT_EQ(test::dump_tables(db), done);
 }
@@ -480,7 +481,7 @@ TEST(Postseason, a_damaged_bracket_is_reported_not_trusted) {
     create(db);
     test::exec_ok(db, "DELETE FROM bracket_teams WHERE seed = 4 AND bracket_id = 1");
     test::exec_ok(db, "UPDATE games SET home_runs = 1, away_runs = 0 WHERE stage <> 'regular'");
-    const auto r = advance_postseason(db, *load_game_row(db));
+    const auto r = test::in_transaction(db, advance_postseason, *load_game_row(db));
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().text(),
               "save file is damaged: bracket 1 does not match its teams and games");
@@ -488,7 +489,7 @@ TEST(Postseason, a_damaged_bracket_is_reported_not_trusted) {
 
 // ---- Failures ---------------------------------------------------------------
 
-// Runs `step` in a transaction with its nth statement failing, for every n
+// Runs `step` in a transaction, handed its writes, with its nth statement failing, for every n
 // until it succeeds, and checks that each failure left the save unchanged.
 template <class Step>
 void fail_each_statement(Db& db, Step step) {
@@ -500,7 +501,7 @@ void fail_each_statement(Db& db, Step step) {
             auto tx = Transaction::begin(db);
             ASSERT_TRUE(tx);
             db.fail_statement(nth);
-            r = step();
+            r = step(tx->writes());
             db.fail_statement(0);
             if (r) {
                 ASSERT_TRUE(tx->commit());
@@ -519,7 +520,7 @@ void fail_each_statement(Db& db, Step step) {
 TEST(Postseason, a_failing_statement_leaves_the_created_postseason_unwritten) {
     for (auto rule : {ConferenceTournaments::Standard, ConferenceTournaments::None}) {
         Db db = test::season_save(kLeague, rules_of(64, rule));
-        fail_each_statement(db, [&] { return create_postseason(db, kSeasonYear); });
+        fail_each_statement(db, [&](Tx& w) { return create_postseason(w, kSeasonYear); });
     }
 }
 
@@ -545,7 +546,7 @@ TEST(Postseason, a_failing_statement_leaves_the_brackets_where_they_were) {
                       "home_runs IS NULL)");
         ASSERT_TRUE(tx->commit());
         const GameRow row = *load_game_row(db);
-        fail_each_statement(db, [&] { return advance_postseason(db, row); });
+        fail_each_statement(db, [&](Tx& w) { return advance_postseason(w, row); });
         EXPECT_TRUE(has_stage(db, "super"));
         return;
     }

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "lib/json.hpp"
-#include "postseason/rpi.hpp"
+#include "engine/postseason/rpi.hpp"
 #include "support/league_fixture.hpp"
 #include "support/regular_season_fixture.hpp"
 #include "support/world_fixture.hpp"

@@ -9,13 +9,14 @@
 #include <set>
 #include <tuple>
 
-#include "saves/game_row.hpp"
-#include "saves/migrations.hpp"
-#include "saves/save_db.hpp"
-#include "saves/saves.hpp"
+#include "store/game_row.hpp"
+#include "store/migrations.hpp"
+#include "store/save_db.hpp"
+#include "year/saves.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -150,7 +151,7 @@ TEST(EnsureSchedule, a_rules_change_waits_for_the_next_year) {
     Rules rules = *load_rules(db);
     rules.midweek_games = false;
     rules.conference_weekends = 14;
-    ASSERT_TRUE(store_rules(db, rules));
+    ASSERT_TRUE(test::in_transaction(db, store_rules, rules));
     ensure_ok(db);
     EXPECT_EQ(stored_games(db), year_one);
 

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "lib/json.hpp"
-#include "postseason/rpi.hpp"
+#include "engine/postseason/rpi.hpp"
 #include "season/schedule_store.hpp"
 #include "season/season_games.hpp"
 #include "support/box_totals_check.hpp"

@@ -17,7 +17,7 @@
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
-#include "lib/packed_ui.hpp"
+#include "host/packed_ui.hpp"
 #include "support/shell_fakes.hpp"
 #include "support/temp_folder.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "saves/save_db.hpp"
+#include "store/save_db.hpp"
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {

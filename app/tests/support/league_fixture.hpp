@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "universe/rules.hpp"
-#include "universe/universe.hpp"
+#include "engine/universe/rules.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp::test {
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/side.hpp"
-#include "types.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/types.hpp"
 
 namespace tp::gameday_test {
 

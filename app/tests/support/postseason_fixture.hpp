@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "saves/game_row.hpp"
-#include "saves/game_state.hpp"
+#include "store/game_row.hpp"
+#include "season/season_state.hpp"
 #include "season/postseason.hpp"
 #include "support/save_test_support.hpp"
 #include "support/world_fixture.hpp"
-#include "universe/rules.hpp"
+#include "engine/universe/rules.hpp"
 
 namespace tp::test {
 
@@ -126,7 +126,7 @@ inline bool play_next_day(Db& db, const WinnerRule& home_wins = mostly_home) {
     }
     const auto row = load_game_row(db);
     EXPECT_TRUE(row);
-    const auto r = advance_postseason(db, *row);
+    const auto r = advance_postseason(tx->writes(), *row);
     EXPECT_TRUE(r) << r.error().text();
     EXPECT_TRUE(tx->commit());
     return true;

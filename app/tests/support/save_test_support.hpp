@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lib/db.hpp"
-#include "saves/save_db.hpp"
+#include "store/save_db.hpp"
 
 namespace tp::test {
 

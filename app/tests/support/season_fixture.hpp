@@ -12,14 +12,15 @@
 #include "season/schedule_store.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "universes/league_rules.hpp"
+#include "store/rules.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp::test {
 
 inline Db league_season_save(std::uint64_t seed, const Rules& rules = small_rules(),
                              std::string_view phase = "regular_season") {
     Db db = world_save(seed, twelve_universe());
-    EXPECT_TRUE(store_rules(db, rules));
+    EXPECT_TRUE(test::in_transaction(db, store_rules, rules));
     auto scheduled = ensure_schedule(db);
     EXPECT_TRUE(scheduled) << scheduled.error().text();
     EXPECT_TRUE(db.execute("UPDATE game SET phase = ?1 WHERE id = 1", phase));

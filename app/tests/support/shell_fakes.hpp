@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/shell_host.hpp"
+#include "host/shell_host.hpp"
 #include "platform/opener.hpp"
 
 namespace tp::testing {

@@ -17,7 +17,7 @@
 
 #include "lib/db.hpp"
 #include "lineup/cards.hpp"
-#include "sim/condition.hpp"
+#include "engine/sim/condition.hpp"
 #include "support/save_test_support.hpp"
 #include "support/world_fixture.hpp"
 

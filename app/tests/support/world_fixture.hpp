@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/save_test_support.hpp"
-#include "universes/universe_json.hpp"
+#include "store/universe_json.hpp"
 #include "world/world.hpp"
 
 namespace tp::test {

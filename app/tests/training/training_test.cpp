@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/team_fixture.hpp"
-#include "training_picks.hpp"
+#include "engine/training_picks.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -118,7 +119,7 @@ TEST(Training, a_failing_pick_changes_nothing) {
 TEST(AiTraining, every_program_but_the_users_trains_its_best_players) {
     Db db = preseason_save();
     GameRow game = *load_game_row(db);
-    ASSERT_TRUE(ai_training_picks(db, game));
+    ASSERT_TRUE(test::in_transaction(db, ai_training_picks, game));
     EXPECT_EQ(*training_picks_used(db, 1, 2027), 0);
     EXPECT_EQ(*training_picks_used(db, 2, 2027), 11);
     auto labels = *db.all<std::string>(
@@ -128,7 +129,7 @@ TEST(AiTraining, every_program_but_the_users_trains_its_best_players) {
 
     // The same save trains the same way again.
     Db again = preseason_save();
-    ASSERT_TRUE(ai_training_picks(again, game));
+    ASSERT_TRUE(test::in_transaction(again, ai_training_picks, game));
     EXPECT_EQ(test::dump_tables(again), test::dump_tables(db));
 }
 
@@ -140,7 +141,7 @@ TEST(AiTraining, a_failure_anywhere_rolls_the_whole_step_back) {
         auto tx = Transaction::begin(db);
         ASSERT_TRUE(tx);
         db.fail_statement(20);
-        EXPECT_FALSE(ai_training_picks(db, game));
+        EXPECT_FALSE(ai_training_picks(tx->writes(), game));
         db.fail_statement(0);
     }
     EXPECT_EQ(test::dump_tables(db), before);

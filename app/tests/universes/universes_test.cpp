@@ -18,8 +18,8 @@
 #include <set>
 #include <thread>
 
-#include "universe/universe_files.hpp"
-#include "universes/universe_json.hpp"
+#include "engine/universe/universe_files.hpp"
+#include "store/universe_json.hpp"
 
 namespace tp {
 namespace {

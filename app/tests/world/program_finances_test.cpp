@@ -4,7 +4,7 @@
 
 #include "support/world_fixture.hpp"
 #include "world/boosters.hpp"
-#include "world/finances.hpp"
+#include "engine/world/finances.hpp"
 
 namespace tp {
 namespace {

@@ -5,10 +5,11 @@
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
-#include "saves/game_state.hpp"
+#include "season/season_state.hpp"
+#include "world/staff.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "universes/universe_json.hpp"
+#include "store/universe_json.hpp"
 #include "world/roster.hpp"
 
 namespace tp {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 #include "support/player_fixture.hpp"
 
 namespace tp {

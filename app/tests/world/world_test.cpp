@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 #include "support/world_fixture.hpp"
 #include "world/directory.hpp"
 

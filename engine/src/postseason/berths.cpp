@@ -1,6 +1,6 @@
 // Berth statuses by worst and best cases. Ties on a share count against the
 // row being judged: an equal best case can still catch it.
-#include "postseason/berths.hpp"
+#include "engine/postseason/berths.hpp"
 
 namespace tp {
 

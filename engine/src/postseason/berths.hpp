@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "universe/rules.hpp"
+#include "engine/universe/rules.hpp"
 
 namespace tp {
 

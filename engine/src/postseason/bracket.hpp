@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check.hpp"
+#include "engine/check.hpp"
 
 namespace tp {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "check.hpp"
-#include "postseason/bracket.hpp"
+#include "engine/check.hpp"
+#include "engine/postseason/bracket.hpp"
 
 namespace tp {
 

@@ -1,5 +1,5 @@
 // Stage and finish words.
-#include "postseason/finish.hpp"
+#include "engine/postseason/finish.hpp"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 // The RPI. Every game counts on its own, so an opponent met four times
 // weighs four times in both opponents' shares.
-#include "postseason/rpi.hpp"
+#include "engine/postseason/rpi.hpp"
 
 #include <algorithm>
 #include <compare>

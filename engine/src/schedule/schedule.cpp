@@ -1,14 +1,14 @@
 // Schedule generation. The order of every draw is part of the result: a
 // stored season is regenerated game for game from the same inputs, so the
 // steps below must not be reordered.
-#include "schedule/schedule.hpp"
+#include "engine/schedule/schedule.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 
-#include "schedule/calendar.hpp"
+#include "engine/schedule/calendar.hpp"
 
 namespace tp {
 namespace {

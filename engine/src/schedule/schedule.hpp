@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

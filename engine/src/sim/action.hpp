@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "sim/substitutions.hpp"
+#include "engine/sim/substitutions.hpp"
 
 namespace tp::act {
 

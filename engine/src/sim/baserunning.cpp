@@ -1,4 +1,4 @@
-#include "sim/baserunning.hpp"
+#include "engine/sim/baserunning.hpp"
 
 #include <algorithm>
 #include <cmath>

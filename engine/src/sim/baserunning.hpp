@@ -8,9 +8,9 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/fielding.hpp"
-#include "sim/game.hpp"
-#include "sim/plays.hpp"
+#include "engine/sim/fielding.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/plays.hpp"
 
 namespace tp {
 

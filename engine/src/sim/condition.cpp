@@ -1,11 +1,11 @@
-#include "sim/condition.hpp"
+#include "engine/sim/condition.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "check.hpp"
-#include "rng.hpp"
+#include "engine/check.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

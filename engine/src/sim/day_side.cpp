@@ -1,11 +1,11 @@
-#include "sim/day_side.hpp"
+#include "engine/sim/day_side.hpp"
 
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
-#include "check.hpp"
-#include "ratings.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 

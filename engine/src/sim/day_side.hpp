@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/roster.hpp"
-#include "sim/side.hpp"
+#include "engine/sim/roster.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "check.hpp"
-#include "rng.hpp"
+#include "engine/check.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

@@ -1,11 +1,11 @@
-#include "sim/fielding.hpp"
+#include "engine/sim/fielding.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "sim/manager.hpp"
-#include "sim/plays.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/plays.hpp"
 
 namespace tp {
 

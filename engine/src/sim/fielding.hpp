@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/game.hpp"
-#include "sim/outcome.hpp"
-#include "sim/side.hpp"
-#include "types.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/outcome.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "check.hpp"
+#include "engine/check.hpp"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "sim/game.hpp"
+#include "engine/sim/game.hpp"
 
 #include <utility>
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "rng.hpp"
-#include "sim/action.hpp"
-#include "sim/outcome.hpp"
-#include "sim/plays.hpp"
-#include "sim/side.hpp"
-#include "sim/substitutions.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/action.hpp"
+#include "engine/sim/outcome.hpp"
+#include "engine/sim/plays.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/sim/substitutions.hpp"
 
 namespace tp {
 

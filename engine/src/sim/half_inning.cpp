@@ -1,17 +1,17 @@
-#include "sim/half_inning.hpp"
+#include "engine/sim/half_inning.hpp"
 
 #include <optional>
 
-#include "check.hpp"
-#include "rng.hpp"
-#include "sim/baserunning.hpp"
-#include "sim/fielding.hpp"
-#include "sim/ingame_manager.hpp"
-#include "sim/live_actions.hpp"
-#include "sim/outcome.hpp"
-#include "sim/plays.hpp"
-#include "sim/running_game.hpp"
-#include "sim/substitutions.hpp"
+#include "engine/check.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/baserunning.hpp"
+#include "engine/sim/fielding.hpp"
+#include "engine/sim/ingame_manager.hpp"
+#include "engine/sim/live_actions.hpp"
+#include "engine/sim/outcome.hpp"
+#include "engine/sim/plays.hpp"
+#include "engine/sim/running_game.hpp"
+#include "engine/sim/substitutions.hpp"
 
 namespace tp {
 

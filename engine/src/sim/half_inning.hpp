@@ -9,8 +9,8 @@
 
 #include <cstddef>
 
-#include "sim/game.hpp"
-#include "sim/ingame_manager.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/ingame_manager.hpp"
 
 namespace tp {
 

@@ -1,11 +1,11 @@
-#include "sim/ingame_manager.hpp"
+#include "engine/sim/ingame_manager.hpp"
 
 #include <array>
 
-#include "check.hpp"
-#include "sim/fielding.hpp"
-#include "sim/manager.hpp"
-#include "sim/substitutions.hpp"
+#include "engine/check.hpp"
+#include "engine/sim/fielding.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/substitutions.hpp"
 
 namespace tp {
 

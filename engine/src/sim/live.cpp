@@ -1,15 +1,15 @@
-#include "sim/live.hpp"
+#include "engine/sim/live.hpp"
 
 #include <fmt/core.h>
 
 #include <cmath>
 #include <utility>
 
-#include "check.hpp"
-#include "sim/ingame_manager.hpp"
-#include "sim/manager.hpp"
-#include "sim/play_game.hpp"
-#include "sim/substitutions.hpp"
+#include "engine/check.hpp"
+#include "engine/sim/ingame_manager.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/play_game.hpp"
+#include "engine/sim/substitutions.hpp"
 
 namespace tp {
 

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/action.hpp"
-#include "sim/game.hpp"
-#include "sim/live_actions.hpp"
-#include "sim/outcome.hpp"
-#include "sim/result.hpp"
-#include "sim/side.hpp"
+#include "engine/sim/action.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/live_actions.hpp"
+#include "engine/sim/outcome.hpp"
+#include "engine/sim/result.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 

@@ -1,10 +1,10 @@
-#include "sim/live_actions.hpp"
+#include "engine/sim/live_actions.hpp"
 
 #include <algorithm>
 #include <string>
 #include <variant>
 
-#include "check.hpp"
+#include "engine/check.hpp"
 
 namespace tp {
 

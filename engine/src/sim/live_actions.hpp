@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/game.hpp"
-#include "sim/substitutions.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/substitutions.hpp"
 
 namespace tp {
 

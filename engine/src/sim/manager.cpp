@@ -1,11 +1,11 @@
-#include "sim/manager.hpp"
+#include "engine/sim/manager.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "check.hpp"
-#include "ratings.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 

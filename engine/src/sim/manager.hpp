@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/side.hpp"
-#include "types.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

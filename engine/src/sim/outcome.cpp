@@ -1,9 +1,9 @@
-#include "sim/outcome.hpp"
+#include "engine/sim/outcome.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sim/fielding.hpp"
+#include "engine/sim/fielding.hpp"
 
 namespace tp {
 

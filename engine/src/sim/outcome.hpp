@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <span>
 
-#include "sim/draws.hpp"
-#include "sim/side.hpp"
-#include "types.hpp"
+#include "engine/sim/draws.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

@@ -1,9 +1,9 @@
-#include "sim/play_game.hpp"
+#include "engine/sim/play_game.hpp"
 
 #include <cstdlib>
 #include <utility>
 
-#include "sim/half_inning.hpp"
+#include "engine/sim/half_inning.hpp"
 
 namespace tp {
 

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "rng.hpp"
-#include "sim/game.hpp"
-#include "sim/result.hpp"
-#include "sim/side.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/result.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 

@@ -1,8 +1,8 @@
-#include "sim/plays.hpp"
+#include "engine/sim/plays.hpp"
 
 #include <algorithm>
 
-#include "sim/game.hpp"
+#include "engine/sim/game.hpp"
 
 namespace tp {
 

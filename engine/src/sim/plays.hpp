@@ -12,8 +12,8 @@
 #include <optional>
 #include <string_view>
 
-#include "sim/fixed_list.hpp"
-#include "types.hpp"
+#include "engine/sim/fixed_list.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

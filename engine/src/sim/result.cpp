@@ -1,4 +1,4 @@
-#include "sim/result.hpp"
+#include "engine/sim/result.hpp"
 
 #include <algorithm>
 #include <numeric>

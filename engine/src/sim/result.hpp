@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/game.hpp"
+#include "engine/sim/game.hpp"
 
 namespace tp {
 

@@ -1,4 +1,4 @@
-#include "sim/roster.hpp"
+#include "engine/sim/roster.hpp"
 
 #include <fmt/core.h>
 

@@ -15,11 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/condition.hpp"
-#include "sim/manager.hpp"
-#include "sim/side.hpp"
-#include "sim/staff.hpp"
-#include "sim/workload.hpp"
+#include "engine/sim/condition.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/sim/staff.hpp"
+#include "engine/sim/workload.hpp"
 
 namespace tp {
 

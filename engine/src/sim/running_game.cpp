@@ -1,13 +1,13 @@
-#include "sim/running_game.hpp"
+#include "engine/sim/running_game.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sim/baserunning.hpp"
-#include "sim/fielding.hpp"
-#include "sim/manager.hpp"
-#include "sim/outcome.hpp"
-#include "sim/plays.hpp"
+#include "engine/sim/baserunning.hpp"
+#include "engine/sim/fielding.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/outcome.hpp"
+#include "engine/sim/plays.hpp"
 
 namespace tp {
 

@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rng.hpp"
-#include "sim/draws.hpp"
-#include "sim/game.hpp"
-#include "sim/side.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/draws.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp {
 

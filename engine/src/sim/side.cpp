@@ -1,10 +1,10 @@
-#include "sim/side.hpp"
+#include "engine/sim/side.hpp"
 
 #include <fmt/core.h>
 
 #include <cmath>
 
-#include "check.hpp"
+#include "engine/check.hpp"
 
 namespace tp {
 

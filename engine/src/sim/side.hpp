@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/workload.hpp"
-#include "types.hpp"
+#include "engine/sim/workload.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

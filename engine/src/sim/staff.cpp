@@ -1,10 +1,10 @@
-#include "sim/staff.hpp"
+#include "engine/sim/staff.hpp"
 
 #include <algorithm>
 #include <numeric>
 
-#include "check.hpp"
-#include "ratings.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "sim/side.hpp"
-#include "types.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

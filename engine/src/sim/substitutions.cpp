@@ -1,8 +1,8 @@
-#include "sim/substitutions.hpp"
+#include "engine/sim/substitutions.hpp"
 
 #include <fmt/core.h>
 
-#include "sim/game.hpp"
+#include "engine/sim/game.hpp"
 
 namespace tp {
 

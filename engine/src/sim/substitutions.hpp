@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "sim/fixed_list.hpp"
-#include "sim/side.hpp"
-#include "types.hpp"
+#include "engine/sim/fixed_list.hpp"
+#include "engine/sim/side.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 // Pitcher readiness: seven daily pitch totals become a fatigue figure that
 // wears off with stamina, a penalty for days in a row, and the two flags the
 // manager reads. The look-ahead re-runs the one-day evaluation on later days.
-#include "sim/workload.hpp"
+#include "engine/sim/workload.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The value formulas: linear weights, the league's baselines and a
 // player-season's wins above replacement.
-#include "stats/war.hpp"
+#include "engine/stats/war.hpp"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

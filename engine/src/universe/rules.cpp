@@ -1,5 +1,5 @@
 // League rules: defaults, compact text and the checks of an edit.
-#include "universe/rules.hpp"
+#include "engine/universe/rules.hpp"
 
 #include <fmt/core.h>
 

@@ -1,10 +1,10 @@
 // The universe records, the default naming and the texts of problems.
-#include "universe/universe.hpp"
+#include "engine/universe/universe.hpp"
 
 #include <fmt/core.h>
 
-#include "check.hpp"
-#include "unicode.hpp"
+#include "engine/check.hpp"
+#include "engine/unicode.hpp"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 // Universe validation. Steps run over the whole list before the next step
 // starts, so the user always hears about the earliest kind of fault first.
-#include "universe/universe_check.hpp"
+#include "engine/universe/universe_check.hpp"
 
 #include <fmt/core.h>
 
@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "unicode.hpp"
+#include "engine/unicode.hpp"
 
 namespace tp {
 

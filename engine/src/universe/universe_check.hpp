@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "universe/universe.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 

@@ -2,7 +2,7 @@
 // problem and names the file and the line where the bad row starts, counting
 // blank lines and line feeds inside quotes, so the user can find it in an
 // editor.
-#include "universe/universe_files.hpp"
+#include "engine/universe/universe_files.hpp"
 
 #include <fmt/core.h>
 
@@ -11,8 +11,8 @@
 #include <limits>
 #include <unordered_set>
 
-#include "unicode.hpp"
-#include "universe/universe_check.hpp"
+#include "engine/unicode.hpp"
+#include "engine/universe/universe_check.hpp"
 
 namespace tp {
 

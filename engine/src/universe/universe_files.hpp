@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json_text.hpp"
-#include "universe/universe.hpp"
+#include "engine/json_text.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 

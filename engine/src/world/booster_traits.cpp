@@ -1,5 +1,6 @@
 // Booster wishes, backgrounds and capacity.
-#include "world/booster_traits.hpp"
+#include "engine/world/booster_traits.hpp"
+#include "engine/rounding.hpp"
 
 #include <fmt/format.h>
 
@@ -50,15 +51,6 @@ constexpr std::array<std::string_view, kBoosterBackgroundCount> kBackgrounds = {
     "Sporting goods retailer",
     "Cardiologist and former walk-on",
 };
-
-// Halves away from zero, held to the 64-bit range; not a number gives 0.
-std::int64_t round_saturating(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::round(v);
-    if (r >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (r <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(r);
-}
 
 struct KeyOf {
     std::string operator()(const WishBuild& w) const {

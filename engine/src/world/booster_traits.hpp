@@ -13,8 +13,8 @@
 #include <utility>
 #include <variant>
 
-#include "rng.hpp"
-#include "world/facilities.hpp"
+#include "engine/rng.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 

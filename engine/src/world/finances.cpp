@@ -1,11 +1,11 @@
 // Opening money. Facility levels centre on prestige / 20 with a spread of
 // 0.7 levels; salaries rise steeply past a mean rating of 20.
-#include "world/finances.hpp"
+#include "engine/world/finances.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "world/facilities.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "rng.hpp"
-#include "world/generation.hpp"
+#include "engine/rng.hpp"
+#include "engine/world/generation.hpp"
 
 namespace tp {
 

@@ -1,14 +1,15 @@
 // Player and staff generation. The order of the draws is part of the result:
 // a save made from the same seed must hold the same people, so every step
 // below takes its outputs from the generator in exactly the order written.
-#include "world/generation.hpp"
+#include "engine/world/generation.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "check.hpp"
-#include "ratings.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/rounding.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace tp {
 namespace {
@@ -28,10 +29,6 @@ constexpr std::array<double, kGradeCount - 1> kPotentialWidths = {2,  3,  5,  8,
 constexpr int kCatcherGlove = 4;
 constexpr int kInfieldGlove = 5;
 constexpr int kOutfieldGlove = 6;
-
-double round_half_away(double v) {
-    return std::round(v);
-}
 
 std::string_view draw_throws(Position position, Rng& rng) {
     return rng_float(rng) < kLeftShare[index_of(position)] ? "L" : "R";

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "rng.hpp"
-#include "types.hpp"
-#include "world/world_data.hpp"
+#include "engine/rng.hpp"
+#include "engine/types.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 

@@ -1,13 +1,13 @@
 // Reading the packed rosters block. Every fault is a broken build, so the
 // shipped table stops the program with the reader's message; the reader
 // itself answers messages so that its checks can be exercised on small blocks.
-#include "world/initial_rosters.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 #include <algorithm>
 
-#include "check.hpp"
-#include "ratings.hpp"
-#include "world/embedded_tables.hpp"
+#include "engine/check.hpp"
+#include "engine/ratings.hpp"
+#include "engine/world/embedded_tables.hpp"
 
 namespace tp {
 namespace {

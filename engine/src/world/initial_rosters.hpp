@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "types.hpp"
+#include "engine/types.hpp"
 
 namespace tp {
 

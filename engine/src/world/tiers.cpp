@@ -1,11 +1,11 @@
 // Cutting a universe into tiers.
-#include "world/tiers.hpp"
+#include "engine/world/tiers.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

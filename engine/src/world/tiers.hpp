@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "universe/universe.hpp"
+#include "engine/universe/universe.hpp"
 
 namespace tp {
 

@@ -1,14 +1,14 @@
 // Reading and drawing from the embedded places and names. The tables are part
 // of the program, so a malformed one is a broken build: loading stops with
 // the message rather than carrying on with half a world.
-#include "world/world_data.hpp"
+#include "engine/world/world_data.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "check.hpp"
-#include "world/embedded_tables.hpp"
+#include "engine/check.hpp"
+#include "engine/world/embedded_tables.hpp"
 
 namespace tp {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

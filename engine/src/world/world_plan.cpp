@@ -1,14 +1,14 @@
 // Planning a new world. The order of draws is the result: the deal takes
 // every key first and then one range draw per program in rank order, and the
 // people generator serves each program in universe order before the market.
-#include "world/world_plan.hpp"
+#include "engine/world/world_plan.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "check.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/check.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace tp {
 namespace {

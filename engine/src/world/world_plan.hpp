@@ -11,10 +11,10 @@
 #include <span>
 #include <vector>
 
-#include "rng.hpp"
-#include "universe/universe.hpp"
-#include "world/generation.hpp"
-#include "world/world_data.hpp"
+#include "engine/rng.hpp"
+#include "engine/universe/universe.hpp"
+#include "engine/world/generation.hpp"
+#include "engine/world/world_data.hpp"
 
 namespace tp {
 

@@ -1,7 +1,7 @@
 // Bracket formats: the double-elimination slot table and its home seats,
 // series and single games, waiting on unplayed games, and the consistency
 // check that guards stored brackets.
-#include "postseason/bracket.hpp"
+#include "engine/postseason/bracket.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The national field, conference pods, the brackets of each national round
 // and the hosting standard.
-#include "postseason/field.hpp"
+#include "engine/postseason/field.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Stage and finish words, and the race for conference berths.
-#include "postseason/finish.hpp"
+#include "engine/postseason/finish.hpp"
 
 #include <gtest/gtest.h>
 
-#include "postseason/berths.hpp"
+#include "engine/postseason/berths.hpp"
 
 namespace tp {
 namespace {

@@ -1,5 +1,5 @@
 // The RPI: venue weights, opponents' shares by hand, ranks and their ties.
-#include "postseason/rpi.hpp"
+#include "engine/postseason/rpi.hpp"
 
 #include <gtest/gtest.h>
 

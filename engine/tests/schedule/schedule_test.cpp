@@ -1,6 +1,6 @@
 // Schedule generation: the calendar, the circle method and the shape of a
 // generated season on small leagues and on the built-in universe.
-#include "schedule/schedule.hpp"
+#include "engine/schedule/schedule.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "schedule/calendar.hpp"
-#include "universe/builtin_universe.hpp"
-#include "universe/universe_files.hpp"
+#include "engine/schedule/calendar.hpp"
+#include "engine/universe/builtin_universe.hpp"
+#include "engine/universe/universe_files.hpp"
 
 namespace tp {
 namespace {

@@ -1,13 +1,13 @@
 // Runners on a fielded ball: each branch played with chosen draws from a
 // situation built directly, then the putouts, assists and arm credits, the
 // double-play chance, runs on errors and plays that end the game mid-way.
-#include "sim/baserunning.hpp"
+#include "engine/sim/baserunning.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "sim/draws.hpp"
+#include "engine/sim/draws.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tp {

@@ -1,4 +1,4 @@
-#include "sim/condition.hpp"
+#include "engine/sim/condition.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 namespace {

@@ -1,13 +1,13 @@
 // The day's side: the starter by the weekday's rotation slot and its
 // fallbacks, the bullpen with the card's relievers, a forced starter, and the
 // hitters lowered by their fatigue.
-#include "sim/day_side.hpp"
+#include "engine/sim/day_side.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "sim/staff.hpp"
+#include "engine/sim/staff.hpp"
 #include "support/roster_fixture.hpp"
 
 namespace tp {

@@ -1,13 +1,13 @@
 // Balls in play: every row of the fielding table played with chosen draws, the
 // fielder's chances, the shared bookkeeping, and credits that average out for
 // a fielder rated 50.
-#include "sim/fielding.hpp"
+#include "engine/sim/fielding.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "sim/draws.hpp"
+#include "engine/sim/draws.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tp {

@@ -1,4 +1,4 @@
-#include "sim/ingame_manager.hpp"
+#include "engine/sim/ingame_manager.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "sim/live_actions.hpp"
+#include "engine/sim/live_actions.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "sim/half_inning.hpp"
-#include "sim/play_game.hpp"
-#include "sim/result.hpp"
+#include "engine/sim/half_inning.hpp"
+#include "engine/sim/play_game.hpp"
+#include "engine/sim/result.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tp {

@@ -1,4 +1,4 @@
-#include "sim/live.hpp"
+#include "engine/sim/live.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "sim/half_inning.hpp"
-#include "sim/play_game.hpp"
+#include "engine/sim/half_inning.hpp"
+#include "engine/sim/play_game.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tp {

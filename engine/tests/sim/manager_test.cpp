@@ -1,13 +1,13 @@
 // The staff's lineup card: position penalties and ratings, the lineup fill and
 // batting order, the lineup check, and the depth chart.
-#include "sim/manager.hpp"
+#include "engine/sim/manager.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 namespace {

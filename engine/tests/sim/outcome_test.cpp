@@ -1,13 +1,13 @@
 // The plate-appearance model: rates from ratings, fatigue, the catcher's
 // framing, the category, fielder and kind draws, and the condensed odds.
-#include "sim/outcome.hpp"
+#include "engine/sim/outcome.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "sim/draws.hpp"
+#include "engine/sim/draws.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tp {

@@ -1,13 +1,13 @@
-#include "sim/play_game.hpp"
+#include "engine/sim/play_game.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <numeric>
 
-#include "sim/draws.hpp"
-#include "sim/half_inning.hpp"
-#include "sim/outcome.hpp"
+#include "engine/sim/draws.hpp"
+#include "engine/sim/half_inning.hpp"
+#include "engine/sim/outcome.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tp {

@@ -1,10 +1,10 @@
-#include "sim/plays.hpp"
+#include "engine/sim/plays.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "sim/substitutions.hpp"
+#include "engine/sim/substitutions.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tp {

@@ -1,5 +1,5 @@
 // The roster services of a game day and the guard on stored rosters.
-#include "sim/roster.hpp"
+#include "engine/sim/roster.hpp"
 
 #include <gtest/gtest.h>
 

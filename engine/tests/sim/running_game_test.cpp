@@ -1,8 +1,8 @@
-#include "sim/running_game.hpp"
+#include "engine/sim/running_game.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/plays.hpp"
+#include "engine/sim/plays.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tp {

@@ -1,4 +1,4 @@
-#include "sim/side.hpp"
+#include "engine/sim/side.hpp"
 
 #include <gtest/gtest.h>
 

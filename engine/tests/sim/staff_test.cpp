@@ -1,5 +1,5 @@
 // The pitching ranks: values by role, the rotation and the bullpen order.
-#include "sim/staff.hpp"
+#include "engine/sim/staff.hpp"
 
 #include <gtest/gtest.h>
 

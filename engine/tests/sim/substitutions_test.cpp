@@ -1,4 +1,4 @@
-#include "sim/substitutions.hpp"
+#include "engine/sim/substitutions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/workload.hpp"
+#include "engine/sim/workload.hpp"
 
 #include <gtest/gtest.h>
 

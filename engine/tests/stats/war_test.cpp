@@ -1,5 +1,5 @@
 // The value formulas against figures worked by hand.
-#include "stats/war.hpp"
+#include "engine/stats/war.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp::testing {
 

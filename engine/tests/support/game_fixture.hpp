@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "rng.hpp"
-#include "sim/game.hpp"
-#include "sim/side.hpp"
+#include "engine/rng.hpp"
+#include "engine/sim/game.hpp"
+#include "engine/sim/side.hpp"
 
 namespace tp::testing {
 

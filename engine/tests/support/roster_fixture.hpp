@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/manager.hpp"
-#include "sim/roster.hpp"
+#include "engine/sim/manager.hpp"
+#include "engine/sim/roster.hpp"
 
 namespace tp::testing {
 

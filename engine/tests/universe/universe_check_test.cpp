@@ -1,5 +1,5 @@
 // Universe validation, the built-in universe's data and the league rules.
-#include "universe/universe_check.hpp"
+#include "engine/universe/universe_check.hpp"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "unicode.hpp"
-#include "universe/builtin_universe.hpp"
-#include "universe/rules.hpp"
-#include "universe/universe_files.hpp"
+#include "engine/unicode.hpp"
+#include "engine/universe/builtin_universe.hpp"
+#include "engine/universe/rules.hpp"
+#include "engine/universe/universe_files.hpp"
 
 namespace tp {
 namespace {

@@ -1,5 +1,5 @@
 // Reading, checking and writing universe files.
-#include "universe/universe_files.hpp"
+#include "engine/universe/universe_files.hpp"
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "universe/universe.hpp"
-#include "universe/universe_check.hpp"
+#include "engine/universe/universe.hpp"
+#include "engine/universe/universe_check.hpp"
 
 namespace tp {
 namespace {

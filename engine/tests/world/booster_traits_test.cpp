@@ -1,4 +1,4 @@
-#include "world/booster_traits.hpp"
+#include "engine/world/booster_traits.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "world/finances.hpp"
+#include "engine/world/finances.hpp"
 
 #include <gtest/gtest.h>
 
-#include "world/facilities.hpp"
+#include "engine/world/facilities.hpp"
 
 namespace tp {
 namespace {

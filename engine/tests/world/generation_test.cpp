@@ -1,4 +1,4 @@
-#include "world/generation.hpp"
+#include "engine/world/generation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ratings.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/ratings.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace tp {
 namespace {

@@ -1,11 +1,11 @@
-#include "world/initial_rosters.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <thread>
 
-#include "ratings.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 namespace {

@@ -1,5 +1,5 @@
 // The tier ladder: sizes, the order by prestige and hash, the tiered universe.
-#include "world/tiers.hpp"
+#include "engine/world/tiers.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "world/world_data.hpp"
+#include "engine/world/world_data.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "world/embedded_tables.hpp"
+#include "engine/world/embedded_tables.hpp"
 
 namespace tp {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/world_plan.hpp"
+#include "engine/world/world_plan.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 
 #include "support/crafted_rng.hpp"
-#include "world/initial_rosters.hpp"
+#include "engine/world/initial_rosters.hpp"
 
 namespace tp {
 namespace {

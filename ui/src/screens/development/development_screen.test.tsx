@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { ClassLabel, DevelopmentReportRow } from "../../api/commands";
-import { answer_from, player, PROGRAM } from "../roster/test_data";
+import { answer_from, player, PROGRAM } from "../../parts/test_data";
 import { class_rows, highlights, shows_classes, summary } from "./development_rules";
 import { DevelopmentScreen } from "./development_screen";
 

@@ -13,10 +13,10 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { PlayerFace } from "../../kit/player_face";
 import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, SignedNumber, StatTile, Tiles } from "../../kit/values";
-import { PlayerLink } from "../player/profile_links";
-import { OvrBySeason } from "../roster/ovr_by_season";
+import { PlayerLink } from "../../parts/player_link";
+import { OvrBySeason } from "../../parts/ovr_by_season";
 import { class_rows, gain, highlights, rating_name, selected_row, shows_classes, summary } from "./development_rules";
-import "../roster/roster.css";
+import "../../parts/screen_parts.css";
 import "./development.css";
 
 export type DevelopmentScreenProps = {

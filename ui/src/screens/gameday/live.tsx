@@ -10,12 +10,12 @@ import { Segmented } from "../../kit/inputs";
 import { Meter } from "../../kit/values";
 import type { Focus } from "./dugout";
 import { half_label, homer_field, play_text, running_scores, score_line, sub_text, type Frame, type Speed } from "./plays";
+import { ordinal } from "../../parts/words";
 import {
   advice_text,
   call_label,
   decisions_line,
   line_score_innings,
-  ordinal,
   percent,
   season_batting,
   today_batting,

@@ -3,7 +3,7 @@
 // stages a play at a given speed. Pure; the screen draws what this answers.
 
 import type { EventKind, GameDayView, PlayEvent, Position, Substitution } from "../../api/commands";
-import { ordinal } from "../season/home_rules";
+import { ordinal } from "../../parts/words";
 
 // A player's last name by id; unknown ids read as nobody in particular.
 export type LastName = (id: number) => string;

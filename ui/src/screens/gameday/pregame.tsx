@@ -8,10 +8,10 @@ import { Button } from "../../kit/buttons";
 import { Section } from "../../kit/frame";
 import { MiniBar } from "../../kit/values";
 import { sheet } from "./live";
+import { ordinal } from "../../parts/words";
 import {
   HIT_POSITIONS,
   move_hitter,
-  ordinal,
   percent,
   put_in,
   rating_at,

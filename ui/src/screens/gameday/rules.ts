@@ -17,10 +17,7 @@ import type {
 } from "../../api/commands";
 import { formatInnings, formatRate, formatRunAverage, MINUS } from "../../kit/format";
 import type { Toast } from "../../kit/toast";
-import { stage_name } from "../season/home_parts";
-import { ordinal } from "../season/home_rules";
-
-export { ordinal };
+import { stage_name } from "../../parts/words";
 
 // ---- Settings ---------------------------------------------------------------
 

@@ -7,6 +7,7 @@ import { Icon } from "../../kit/icons";
 import { DataTable, type Column } from "../../kit/table";
 import { PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { formatInnings } from "../../kit/format";
+import { ordinal } from "../../parts/words";
 import {
   arm_counts,
   bench,
@@ -16,7 +17,6 @@ import {
   hitter_map,
   lineup_ovr,
   move_slot,
-  ordinal,
   out_of_position,
   put_in_slot,
   rating_at,

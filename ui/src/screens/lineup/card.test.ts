@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import type { Card } from "../../api/commands";
+import { ordinal } from "../../parts/words";
 import {
   expected_starts,
   hitter_map,
   lineup_ovr,
   move_slot,
-  ordinal,
   out_of_position,
   put_in_slot,
   put_in_turn,

@@ -38,21 +38,6 @@ export function day_label(day: number): string {
   return `${weekday(day)}, Week ${Math.floor(day / 7) + 1}`;
 }
 
-export function ordinal(n: number): string {
-  const tens = n % 100;
-  if (tens >= 11 && tens <= 13) return `${n}th`;
-  switch (n % 10) {
-    case 1:
-      return `${n}st`;
-    case 2:
-      return `${n}nd`;
-    case 3:
-      return `${n}rd`;
-    default:
-      return `${n}th`;
-  }
-}
-
 export function short_name(name: string): string {
   const blank = name.indexOf(" ");
   return blank < 0 ? name : name.slice(blank + 1);

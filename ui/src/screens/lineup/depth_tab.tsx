@@ -7,6 +7,7 @@ import type { Card, Depth, HitPosition, HitterRow, LineupModel } from "../../api
 import { Button } from "../../kit/buttons";
 import { Slider, type SliderMark } from "../../kit/inputs";
 import { PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
+import { ordinal } from "../../parts/words";
 import {
   arm_counts,
   bench,
@@ -16,7 +17,6 @@ import {
   format_starts,
   glove_at,
   hitter_map,
-  ordinal,
   POSITION_NAMES,
   rating_at,
   set_backup,

@@ -5,7 +5,7 @@
 import type { ReactNode } from "react";
 import type { Hand, Readiness } from "../../api/commands";
 import { Rating, SignedNumber } from "../../kit/values";
-import { PlayerLink } from "../player/profile_links";
+import { PlayerLink } from "../../parts/player_link";
 
 // Below this a hitter's condition is worth a second look.
 export const TIRED = 65;

@@ -11,7 +11,7 @@ import { Empty } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { PositionTag, Rating, SignedNumber } from "../../kit/values";
 import { ShellContext } from "../../shell/context";
-import { counts_at, rating_labels } from "../roster/roster_rules";
+import { counts_at, rating_labels } from "../../parts/player_rules";
 import {
   batting_texts,
   career_tabs,

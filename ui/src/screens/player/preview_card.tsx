@@ -11,7 +11,7 @@ import { PlayerFace } from "../../kit/player_face";
 import { css_zoom } from "../../kit/select";
 import { GradeChip, Rating } from "../../kit/values";
 import { UI_SCALE_EVENT } from "../../theme/scale";
-import { rating_labels } from "../roster/roster_rules";
+import { rating_labels } from "../../parts/player_rules";
 import { place_preview, profile_is_pitcher, shown_position } from "./profile_rules";
 
 type State = { profile: PlayerProfile } | { failed: true } | null;

@@ -2,8 +2,9 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../api/client";
 import type { JsonObject } from "../../api/json";
-import { answer_from } from "../roster/test_data";
-import { ProfileProvider, PlayerLink } from "./profile_links";
+import { answer_from } from "../../parts/test_data";
+import { PlayerLink } from "../../parts/player_link";
+import { ProfileProvider } from "./profile_links";
 import { ProfileBody } from "./profile_panel";
 import { CAREER_TAB_KEY } from "./profile_rules";
 import { entry, profile, recruit } from "./test_profile";

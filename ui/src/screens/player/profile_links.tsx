@@ -1,33 +1,19 @@
-// Player links and what stands behind them: one provider around the in-save
+// What stands behind the player links: one provider around the in-save
 // screens keeps the open profile panel, the preview card and the cache of
-// profile requests the previews share. A link is a button with the player's
-// name; pointing at it previews him, clicking it opens his panel.
+// profile requests the previews share. The links themselves live with the
+// parts every screen uses.
 //
 // The cache holds one request per player per data version: a new version
 // starts it empty, and a failed request is dropped so the next preview asks
 // again.
 
-import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { PlayerProfile } from "../../api/commands";
+import { ProfileContext, type ProfileLinks } from "../../parts/player_link";
 import { PREVIEW_CLOSE_MS, PREVIEW_OPEN_MS } from "./profile_rules";
 import { PreviewCard } from "./preview_card";
 import { ProfilePanel } from "./profile_panel";
-
-export type ProfileLinks = {
-  version: number;
-  open: (playerId: number) => void;
-  // Pointer or focus on a link, and leaving it.
-  enter: (playerId: number, link: HTMLElement) => void;
-  leave: () => void;
-  dismiss: () => void;
-};
-
-const ProfileContext = createContext<ProfileLinks | null>(null);
-
-export function useProfileLinks(): ProfileLinks | null {
-  return useContext(ProfileContext);
-}
 
 export type ProfileCache = { version: number; entries: Map<number, Promise<PlayerProfile>> };
 
@@ -134,35 +120,5 @@ export function ProfileProvider({ version, navKey, previews, openOnEnter = null,
       )}
       {openId !== null && <ProfilePanel key={openId} playerId={openId} version={version} onClose={() => setOpenId(null)} />}
     </ProfileContext.Provider>
-  );
-}
-
-// A player's name as a link to his profile; outside a provider, plain text.
-export function PlayerLink({ id, children, className }: {
-  id: number;
-  children: ReactNode;
-  className?: string;
-}) {
-  const links = useProfileLinks();
-  const cls = `player-name player-link${className ? ` ${className}` : ""}`;
-  if (!links) return <span className={className ? `player-name ${className}` : "player-name"}>{children}</span>;
-  const start = (event: { currentTarget: HTMLElement }) => links.enter(id, event.currentTarget);
-  return (
-    <button
-      type="button"
-      className={cls}
-      onMouseEnter={start}
-      onFocus={start}
-      onMouseLeave={() => links.leave()}
-      onBlur={() => links.dismiss()}
-      onClick={(event) => {
-        // The row under the link keeps its own selection.
-        event.stopPropagation();
-        links.dismiss();
-        links.open(id);
-      }}
-    >
-      {children}
-    </button>
   );
 }

@@ -16,7 +16,7 @@ import { PlayerFace } from "../../kit/player_face";
 import { GradeChip, PositionTag, RatingTiles, Stars, StatTile, Tiles } from "../../kit/values";
 import { ShellContext } from "../../shell/context";
 import { schoolTheme } from "../../theme/colour";
-import { CLASS_NAMES, dimmed_at, rating_labels } from "../roster/roster_rules";
+import { CLASS_NAMES, dimmed_at, rating_labels } from "../../parts/player_rules";
 import { CareerSection } from "./career";
 import { GameLog } from "./game_log";
 import { award_title, honor_cell, honor_line, honor_table, shown_position, STATUS_CHIPS } from "./profile_rules";

@@ -19,9 +19,9 @@ import type {
 } from "../../api/commands";
 import { formatInnings, formatTenth } from "../../kit/format";
 import { rename } from "../../naming/naming";
-import { stage_label } from "../season/rules";
-import { babip, batting_avg, era, fip, iso, k_bb, obp, per9, rate_text, share, slg, whip } from "../season/stats_rules";
-import { is_pitcher } from "../roster/roster_rules";
+import { is_pitcher } from "../../parts/player_rules";
+import { babip, batting_avg, era, fip, iso, k_bb, obp, per9, rate_text, share, slg, whip } from "../../parts/stat_rates";
+import { stage_label } from "../../parts/words";
 
 export const STATUS_CHIPS: Readonly<Record<ProfileStatus, string | null>> = {
   incoming: "Arrives next season",

@@ -3,8 +3,9 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { GamePreview } from "../../api/commands";
 import { ShellContext, type ShellApi } from "../../shell/context";
-import { answer_from } from "../roster/test_data";
-import { GamePreviewDialog, PreviewProvider, usePreviewOpener } from "./game_preview";
+import { answer_from } from "../../parts/test_data";
+import { usePreviewOpener } from "../../parts/preview_opener";
+import { GamePreviewDialog, PreviewProvider } from "./game_preview";
 import { game_preview } from "./test_preview";
 
 afterEach(() => {

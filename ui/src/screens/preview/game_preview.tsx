@@ -1,9 +1,9 @@
-// The game preview dialog and its opener: any screen below the shell asks
-// `usePreviewOpener()` for the function that opens it on a game without a
-// result. The dialog loads the preview for its game, again on every new data
+// The game preview dialog and the provider of its opener: any screen below
+// the shell asks `usePreviewOpener()` (parts/) for the function that opens it
+// on a game without a result. The dialog loads the preview for its game, again on every new data
 // version, and drops an answer that comes back after it closed or moved on.
 
-import { createContext, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
+import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { GamePreview, PreviewTeam, StarterCard } from "../../api/commands";
 import { failure_text } from "../../api/transport";
@@ -15,18 +15,10 @@ import { DataTable, type Column } from "../../kit/table";
 import { Rating } from "../../kit/values";
 import { useShell } from "../../shell/context";
 import { schoolStyle, useSchool } from "../../theme/schools";
-import { PlayerLink } from "../player/profile_links";
+import { PlayerLink } from "../../parts/player_link";
+import { PreviewContext } from "../../parts/preview_opener";
 import { chance_text, compare_rows, meeting_line, preview_eyebrow, rate_text, series_title, starter_figures } from "./preview_rules";
 import "./preview.css";
-
-export type PreviewOpener = (gameId: number) => void;
-
-const PreviewContext = createContext<PreviewOpener | null>(null);
-
-// Outside the shell (tests of a lone screen) there is nothing to open.
-export function usePreviewOpener(): PreviewOpener | null {
-  return useContext(PreviewContext);
-}
 
 // `navKey` names the page shown; any change closes the dialog.
 export function PreviewProvider({ version, navKey, children }: { version: number; navKey: string; children?: ReactNode }) {

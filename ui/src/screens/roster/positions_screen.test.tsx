@@ -5,7 +5,7 @@ import type { BoardRow } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
 import { ToastHost } from "../../kit/toast";
 import { PositionsScreen } from "./positions_screen";
-import { answer_from, board_row, player, PROGRAM } from "./test_data";
+import { answer_from, board_row, player, PROGRAM } from "../../parts/test_data";
 
 afterEach(() => {
   cleanup();

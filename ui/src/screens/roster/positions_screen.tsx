@@ -16,10 +16,11 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { GradeChip, PositionTag } from "../../kit/values";
-import { Dimmable, PlayerCard, PlayerName } from "./player_card";
+import { Dimmable, PlayerCard, PlayerName } from "../../parts/player_card";
 import { plain_header, type RosterScreenProps } from "./roster_screen";
-import { useLatest } from "./use_latest";
-import { group_of, group_positions, POSITION_MINIMUMS, suggested_position, type Group } from "./roster_rules";
+import { group_of, group_positions, type Group } from "../../parts/player_rules";
+import { useLatest } from "../../parts/use_latest";
+import { POSITION_MINIMUMS, suggested_position } from "./roster_rules";
 import "./roster.css";
 
 export type PositionsScreenProps = Omit<RosterScreenProps, "prestigeRank"> & {

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { RatingsLine } from "../../api/commands";
 import { RatingsPanel, type RatingsScope } from "./ratings_panel";
-import { answer_from, ratings_line } from "./test_data";
+import { answer_from, ratings_line } from "../../parts/test_data";
 
 afterEach(() => {
   cleanup();

@@ -14,9 +14,10 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { DataTable, type Column, type SortState } from "../../kit/table";
 import { GradeChip, PositionTag, Rating } from "../../kit/values";
-import { PlayerName } from "./player_card";
-import { useLatest } from "./use_latest";
-import { CLASS_NAMES, CLASS_ORDER, class_order, HITTING_LABELS, is_pitcher, PITCHING_LABELS, POSITIONS, potential_score, position_order } from "./roster_rules";
+import { PlayerName } from "../../parts/player_card";
+import { CLASS_NAMES, HITTING_LABELS, is_pitcher, PITCHING_LABELS, POSITIONS, potential_score, position_order } from "../../parts/player_rules";
+import { useLatest } from "../../parts/use_latest";
+import { CLASS_ORDER, class_order } from "./roster_rules";
 import "./roster.css";
 
 export type RatingsScope = { kind: "national" } | { kind: "conference"; id: number } | { kind: "program"; id: number };

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { BoardRow, Position } from "../../api/commands";
-import { counts_at, dimmed_at, potential_score, suggested_position } from "./roster_rules";
+import { suggested_position } from "./roster_rules";
 
 // Overalls C, 1B, 2B, SS, 3B, LF, CF, RF, DH with the named ones changed.
 function hitter(listed: Position, at: Partial<Record<Position, number>>): Pick<BoardRow, "listed" | "ovr_at"> {
@@ -19,32 +19,5 @@ describe("suggested_position", () => {
     ["a reliever 2 short of a suggestion", { listed: "RP", ovr_at: [52, 50] }, null],
   ])("%s", (_, row, expected) => {
     expect(suggested_position(row)).toBe(expected);
-  });
-});
-
-describe("potential_score", () => {
-  it.each([
-    ["A+", 12],
-    ["A", 11],
-    ["A-", 10],
-    ["B+", 9],
-    ["C", 5],
-    ["D-", 1],
-    ["", 0],
-    ["E", 0],
-    ["A*", 0],
-  ])("%s scores %i", (grade, score) => {
-    expect(potential_score(grade)).toBe(score);
-  });
-});
-
-describe("ratings that count", () => {
-  it("dims what a position doesn't use", () => {
-    expect(dimmed_at("C")).toEqual([3, 5, 6]);
-    expect(dimmed_at("DH")).toEqual([3, 4, 5, 6, 7]);
-    expect(dimmed_at("1B")).toEqual([3, 4, 6, 7]);
-    expect(dimmed_at("SP")).toEqual([]);
-    expect(counts_at("CF", 6)).toBe(true);
-    expect(counts_at("SS", 6)).toBe(false);
   });
 });

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { RosterPlayer } from "../../api/commands";
 import { RosterScreen } from "./roster_screen";
-import { answer_from, player, PROGRAM } from "./test_data";
+import { answer_from, player, PROGRAM } from "../../parts/test_data";
 
 afterEach(() => {
   cleanup();

@@ -11,10 +11,10 @@ import { Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
-import { OvrBySeason } from "./ovr_by_season";
-import { Dimmable, home_text, PlayerCard, PlayerName } from "./player_card";
-import { counts_at, group_of, HITTING_LABELS, PITCHING_LABELS, potential_score, position_order, type Group } from "./roster_rules";
-import { useLatest } from "./use_latest";
+import { OvrBySeason } from "../../parts/ovr_by_season";
+import { Dimmable, home_text, PlayerCard, PlayerName } from "../../parts/player_card";
+import { counts_at, group_of, HITTING_LABELS, PITCHING_LABELS, potential_score, position_order, type Group } from "../../parts/player_rules";
+import { useLatest } from "../../parts/use_latest";
 import "./roster.css";
 
 export type PrestigeRank = { rank: number; of: number };

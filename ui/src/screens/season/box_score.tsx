@@ -7,9 +7,10 @@ import { RetryLine, useLoad } from "../../api/load";
 import { Segmented } from "../../kit/inputs";
 import { Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
-import { PlayerLink } from "../player/profile_links";
+import { PlayerLink } from "../../parts/player_link";
 import { useShell } from "../../shell/context";
-import { batting_position, default_side, inning_cells, NOTE_LINES, note_text, stage_label } from "./rules";
+import { stage_label } from "../../parts/words";
+import { batting_position, default_side, inning_cells, NOTE_LINES, note_text } from "./rules";
 import { season_api, type BoxScore, type BoxTeam } from "./wire";
 
 export function BoxScorePanel({ gameId, version, programId }: { gameId: number; version: number; programId: number | null }) {

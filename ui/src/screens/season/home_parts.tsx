@@ -1,31 +1,12 @@
 // Pieces of the Home page that stand alone: the RPI line, the starter card,
-// the stage names, the linescore and the week's national-rank tape.
+// the linescore and the week's national-rank tape.
 
 import type { BoxScore, BoxTeam, StarterCard, TeamRank } from "../../api/commands";
 import { formatInnings, formatRunAverage } from "../../kit/format";
-import { rename } from "../../naming/naming";
-import { PlayerLink } from "../player/profile_links";
-import { ordinal, rank_bar, rpi_line } from "./home_rules";
+import { PlayerLink } from "../../parts/player_link";
+import { ordinal } from "../../parts/words";
+import { rank_bar, rpi_line } from "./home_rules";
 import { inning_cells } from "./rules";
-
-export function stage_name(stage: string): string {
-  switch (stage) {
-    case "conference":
-      return "Conference Tournament";
-    case "regional":
-      return "Regionals";
-    case "super":
-      return "Super Regionals";
-    case "cws":
-      return rename("College World Series");
-    case "final":
-      return rename("CWS Finals");
-    case "regular":
-      return "Regular season";
-    default:
-      return stage;
-  }
-}
 
 export type Trend = "up" | "down" | "flat";
 

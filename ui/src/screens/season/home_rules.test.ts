@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
+import { ordinal } from "../../parts/words";
 import {
   conference_window,
   fallers,
   games_behind,
   last_ten,
-  ordinal,
   rank_bar,
   record_bars,
   risers,

@@ -26,13 +26,6 @@ export function week_header(first: HomeGameLite, count: number, stage_name: (sta
   return first.conference ? `${head} · Conference` : head;
 }
 
-export function ordinal(n: number): string {
-  const tens = n % 100;
-  if (tens >= 11 && tens <= 13) return `${n}th`;
-  const suffix = ["th", "st", "nd", "rd"][n % 10] ?? "th";
-  return `${n}${n % 10 > 3 ? "th" : suffix}`;
-}
-
 export function record(w: number, l: number): string {
   return `${w}-${l}`;
 }

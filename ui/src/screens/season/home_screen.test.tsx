@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import { ShellContext, type ShellApi } from "../../shell/context";
 import { state } from "../../shell/test_fixtures";
-import { answer_from } from "../roster/test_data";
+import { answer_from } from "../../parts/test_data";
 import { RpiSparkline } from "./home_parts";
 import { HomeScreen } from "./home_screen";
 

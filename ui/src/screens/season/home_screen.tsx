@@ -11,9 +11,10 @@ import { Segmented } from "../../kit/inputs";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
 import { ShellHeader, useShell } from "../../shell/context";
-import { PlayerLink } from "../player/profile_links";
-import { usePreviewOpener } from "../preview/game_preview";
-import { Linescore, RankTape, RpiSparkline, StarterCardView, stage_name, type Trend } from "./home_parts";
+import { PlayerLink } from "../../parts/player_link";
+import { usePreviewOpener } from "../../parts/preview_opener";
+import { stage_name } from "../../parts/words";
+import { Linescore, RankTape, RpiSparkline, StarterCardView, type Trend } from "./home_parts";
 import {
   conference_window,
   fallers,

@@ -3,7 +3,7 @@
 
 import { rename } from "../../naming/naming";
 import type { ConferenceStandings, Finish, OddsRow, PollRow, StandingsRow } from "../../api/commands";
-import { odds_of, type OddsState } from "../preview/odds_rules";
+import { odds_of, type OddsState } from "../../parts/odds_rules";
 
 export type RankingsRow = StandingsRow & { place: number; abbrev: string; odds: OddsRow | undefined };
 

@@ -3,8 +3,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { ConferenceStandings, Finish, GameState, PollRow, StandingsRow } from "../../api/commands";
 import { ShellContext, type ShellApi } from "../../shell/context";
-import { answer_from } from "../roster/test_data";
-import { ODDS_NONE, odds_percent, odds_state } from "../preview/odds_rules";
+import { answer_from } from "../../parts/test_data";
+import { ODDS_NONE, odds_percent, odds_state } from "../../parts/odds_rules";
 import { final_rpi_key, finish_key, finish_name, last_share, move_text, rankings_rows } from "./rankings_rules";
 import { RankingsScreen, RankingsView } from "./rankings_screen";
 

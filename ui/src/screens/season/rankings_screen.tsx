@@ -12,8 +12,8 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { Rating } from "../../kit/values";
 import { ShellHeader, useShell } from "../../shell/context";
-import { OddsCell } from "../preview/odds";
-import { ODDS_LOADING, ODDS_NONE, odds_sort, odds_state, type OddsState } from "../preview/odds_rules";
+import { OddsCell } from "../../parts/odds";
+import { ODDS_LOADING, ODDS_NONE, odds_sort, odds_state, type OddsState } from "../../parts/odds_rules";
 import { ProgramStanding } from "./standings_screen";
 import {
   final_rpi_key,

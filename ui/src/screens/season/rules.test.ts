@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ScheduleRow } from "../../api/commands";
+import { ordinal } from "../../parts/words";
 import {
   batting_position,
   cut_after,
@@ -8,7 +9,6 @@ import {
   games_behind,
   inning_cells,
   note_text,
-  ordinal,
   rank_move,
   rpi_text,
   run_status,

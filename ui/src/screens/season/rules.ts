@@ -2,8 +2,9 @@
 // running records, line-score cells, the standings' marks and the labels of
 // bracket games. Pure, so the rules are tested without drawing anything.
 
-import type { NationalGame, ScheduleRow, Stage } from "../../api/commands";
+import type { NationalGame, ScheduleRow } from "../../api/commands";
 import { currentNaming, rename } from "../../naming/naming";
+import { stage_label } from "../../parts/words";
 import type { BoxBattingRow, BoxTeam, BracketFormat, BracketView, BracketStage, StandingsLine } from "./wire";
 
 export type ScheduleLine = ScheduleRow & { won: boolean | null; record: string };
@@ -19,24 +20,6 @@ export function with_records(rows: readonly ScheduleRow[]): ScheduleLine[] {
     else l += 1;
     return { ...row, won, record: `${w}-${l}` };
   });
-}
-
-export function stage_label(stage: Stage): string {
-  const naming = currentNaming();
-  switch (stage) {
-    case "regular":
-      return "Regular Season";
-    case "conference":
-      return "Conference Tournament";
-    case "regional":
-      return "Regional";
-    case "super":
-      return "Super Regional";
-    case "cws":
-      return naming.series_short;
-    case "final":
-      return naming.finals;
-  }
 }
 
 // The "Wk" cell: a regular-season week's number, else the stage.
@@ -126,13 +109,6 @@ export function rank_move(row: Pick<StandingsLine, "rpi_rank" | "rpi_prior">): s
 export function rpi_text(rpi: number): string {
   const text = rpi.toFixed(4);
   return text.startsWith("0") ? text.slice(1) : text;
-}
-
-export function ordinal(n: number): string {
-  const tens = n % 100;
-  if (tens >= 11 && tens <= 13) return `${n}th`;
-  const suffix = ["th", "st", "nd", "rd"][n % 10] ?? "th";
-  return `${n}${n % 10 > 3 ? "th" : suffix}`;
 }
 
 // Brackets.

@@ -9,7 +9,7 @@ import { DetailPane, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { ShellHeader, useShell } from "../../shell/context";
-import { usePreviewOpener } from "../preview/game_preview";
+import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "./box_score";
 import { week_cell, with_records, type ScheduleLine } from "./rules";
 import "./season.css";

@@ -11,7 +11,7 @@ import { SearchBox, Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { ShellHeader, useShell } from "../../shell/context";
-import { usePreviewOpener } from "../preview/game_preview";
+import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "./box_score";
 import { played } from "./rules";
 import { season_api, type ConferenceTable } from "./wire";

@@ -5,7 +5,7 @@ import { setTransport } from "../../api/client";
 import type { GameState, NationalGame, ScheduleRow } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
 import { ShellContext, type ShellApi } from "../../shell/context";
-import { answer_from } from "../roster/test_data";
+import { answer_from } from "../../parts/test_data";
 import { ScheduleScreen } from "./schedule_screen";
 import { in_view } from "./scoreboard_screen";
 import { row_marks } from "./standings_screen";

@@ -11,9 +11,10 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { DataTable, type Column } from "../../kit/table";
 import { ShellHeader, useShell } from "../../shell/context";
-import { OddsCell, OddsSection } from "../preview/odds";
-import { ODDS_LOADING, odds_of, odds_state, type OddsState } from "../preview/odds_rules";
-import { cut_after, games_behind, ordinal, pair_text, rank_move, rpi_text, streak_text } from "./rules";
+import { OddsCell, OddsSection } from "../../parts/odds";
+import { ODDS_LOADING, odds_of, odds_state, type OddsState } from "../../parts/odds_rules";
+import { ordinal } from "../../parts/words";
+import { cut_after, games_behind, pair_text, rank_move, rpi_text, streak_text } from "./rules";
 import { season_api, type ConferenceTable, type StandingsLine } from "./wire";
 import "./season.css";
 

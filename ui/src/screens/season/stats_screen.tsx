@@ -10,10 +10,10 @@ import { Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { PositionTag } from "../../kit/values";
-import { PlayerLink } from "../player/profile_links";
+import { PlayerLink } from "../../parts/player_link";
 import { ShellHeader, useShell } from "../../shell/context";
 import "./stats.css";
-import { babip, batting_avg, era, fip, fpct, innings, iso, k9, k_bb, obp, per9, rate_text, share, slg, tenth, whip, type Cell } from "./stats_rules";
+import { babip, batting_avg, era, fip, fpct, innings, iso, k9, k_bb, obp, per9, rate_text, share, slg, tenth, whip, type Cell } from "../../parts/stat_rates";
 
 type Group = "batting" | "pitching" | "fielding";
 type Detail = "standard" | "advanced";

@@ -3,7 +3,7 @@
 // at a position, and the texts of the train button and its toast.
 
 import type { Position, RosterPlayer, TrainingPick, TrainingState } from "../../api/commands";
-import { counts_at, is_pitcher } from "../roster/roster_rules";
+import { counts_at, is_pitcher } from "../../parts/player_rules";
 
 export type TrainingLabel = { short: string; full: string };
 

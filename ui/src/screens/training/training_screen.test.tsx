@@ -4,7 +4,7 @@ import { setTransport } from "../../api/client";
 import type { RosterPlayer, TrainingState } from "../../api/commands";
 import type { JsonObject } from "../../api/json";
 import { ToastHost } from "../../kit/toast";
-import { answer_from, player, PROGRAM } from "../roster/test_data";
+import { answer_from, player, PROGRAM } from "../../parts/test_data";
 import { rating_tooltip, signed_gain, toast_title, train_button_text, trainable } from "./training_rules";
 import { TrainingScreen } from "./training_screen";
 

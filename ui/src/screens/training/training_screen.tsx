@@ -13,9 +13,9 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { GradeChip, Meter, PositionTag, Rating, SignedNumber } from "../../kit/values";
-import { PlayerCard, PlayerName } from "../roster/player_card";
-import { group_of, position_order, potential_score, type Group } from "../roster/roster_rules";
-import { useLatest } from "../roster/use_latest";
+import { PlayerCard, PlayerName } from "../../parts/player_card";
+import { group_of, position_order, potential_score, type Group } from "../../parts/player_rules";
+import { useLatest } from "../../parts/use_latest";
 import {
   counts_for_training,
   picks_by_player,

@@ -1,0 +1,215 @@
+// The home week: the block of a program's unplayed games that starts with its
+// next game, each with both probable starters, and the program's RPI rank
+// week by week over the finished regular season.
+#include "home/home_week.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <tuple>
+
+#include "lineup/day_rosters.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "store/game_row.hpp"
+#include "engine/schedule/calendar.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/roster.hpp"
+
+namespace tp {
+
+namespace {
+
+constexpr std::string_view kUnplayedGames =
+    "SELECT id, stage, home_id, away_id, day, conference FROM games WHERE year = ?1 AND "
+    "(home_id = ?2 OR away_id = ?2) AND home_runs IS NULL ORDER BY day, id";
+
+constexpr std::string_view kFinishedRegular =
+    "SELECT day, home_id, away_id, home_runs > away_runs FROM games WHERE year = ?1 AND "
+    "stage = 'regular' AND home_runs IS NOT NULL";
+
+constexpr std::int32_t kRegularWeeks = 14;
+
+using GameRowT =
+    std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t, bool>;
+
+Result<std::int64_t> fielded_starter(Sql& db, const DayRosters& rosters, std::int64_t program_id) {
+    const auto team = rosters.teams.find(program_id);
+    if (team == rosters.teams.end()) {
+        const auto school =
+            TP_TRY(db.maybe<std::string>("SELECT school FROM programs WHERE id = ?1", program_id));
+        return std::unexpected(
+            Error::damaged(fmt::format("{} can't field a team: it has no rostered players",
+                                       school ? *school : fmt::format("program {}", program_id))));
+    }
+    if (auto ok = check_team_roster(team->second.roster, team->second.card); !ok)
+        return std::unexpected(Error::damaged(ok.error()));
+    const Side side = build_day_side(team->second.roster, team->second.card, rosters.context,
+                                     std::nullopt, std::nullopt);
+    return side.starter.id;
+}
+
+}  // namespace
+
+std::string_view starter_class(std::int64_t year, std::int64_t hs_class) {
+    // Wrapping 32-bit arithmetic on purpose: a wild stored year is just "--".
+    const auto c = static_cast<std::int32_t>(static_cast<std::uint32_t>(year) -
+                                             static_cast<std::uint32_t>(hs_class) - 1u);
+    static constexpr std::array<std::string_view, 4> kLabels = {"FR", "SO", "JR", "SR"};
+    return c >= 0 && c < 4 ? kLabels[static_cast<std::size_t>(c)] : std::string_view("--");
+}
+
+Result<StarterCard> load_starter_card(Sql& db, std::int64_t player_id, std::int64_t year) {
+    using Who =
+        std::tuple<std::string, std::string, std::string, std::string, std::int64_t, std::string>;
+    auto [first, last, hometown, state, hs_class, throws] = TP_TRY(db.one<Who>(
+        "SELECT first_name, last_name, hometown, home_state, hs_class, throws FROM players "
+        "WHERE id = ?1",
+        player_id));
+    using Counts = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+    auto [w, l, outs, er] = TP_TRY(db.one<Counts>(
+        "SELECT COALESCE(SUM(l.decision = 'W'), 0), COALESCE(SUM(l.decision = 'L'), 0), "
+        "COALESCE(SUM(l.outs), 0), COALESCE(SUM(l.er), 0) FROM pitching_lines l JOIN games g "
+        "ON g.id = l.game_id WHERE g.year = ?1 AND l.player_id = ?2",
+        year, player_id));
+    return StarterCard{player_id,
+                       std::move(first),
+                       std::move(last),
+                       std::move(hometown),
+                       std::move(state),
+                       std::string(starter_class(year, hs_class)),
+                       std::move(throws),
+                       w,
+                       l,
+                       outs,
+                       er};
+}
+
+json::Value starter_card_json(const StarterCard& c) {
+    json::Value v = json::Object{};
+    v.add("player_id", c.player_id);
+    v.add("first_name", c.first_name);
+    v.add("last_name", c.last_name);
+    v.add("hometown", c.hometown);
+    v.add("home_state", c.home_state);
+    v.add("class", c.class_label);
+    v.add("throws", c.throws);
+    v.add("w", c.w);
+    v.add("l", c.l);
+    v.add("outs", c.outs);
+    v.add("er", c.er);
+    return v;
+}
+
+Result<ProbableStarters> probable_starters(Sql& db, std::int64_t year, std::int32_t day,
+                                           const std::string& stage, std::int64_t home_id,
+                                           std::int64_t away_id) {
+    const std::array<std::int64_t, 2> ids = {away_id, home_id};
+    DayRosters rosters = TP_TRY(load_day_rosters(db, year, day, ids));
+    // In the regular season starters keep to the rotation.
+    rosters.context.regular = stage == "regular";
+    const std::int64_t away = TP_TRY(fielded_starter(db, rosters, away_id));
+    const std::int64_t home = TP_TRY(fielded_starter(db, rosters, home_id));
+    return ProbableStarters{away, home};
+}
+
+Result<HomeWeek> home_week(Sql& db, std::int64_t program_id) {
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::int64_t year = game.year;
+    HomeWeek out;
+
+    // 1. The week: from the next game, the rest of its regular-season week;
+    // a postseason game stands alone.
+    const std::vector<GameRowT> rows = TP_TRY(db.all<GameRowT>(kUnplayedGames, year, program_id));
+    std::vector<const GameRowT*> week;
+    if (!rows.empty()) {
+        const std::int32_t k = floor_div_week(std::get<4>(rows.front()));
+        if (std::get<1>(rows.front()) == "regular") {
+            for (const GameRowT& r : rows) {
+                if (std::get<1>(r) != "regular" || floor_div_week(std::get<4>(r)) != k) break;
+                week.push_back(&r);
+            }
+        } else {
+            week.push_back(&rows.front());
+        }
+        // 2. Each game with both probable starters.
+        for (const GameRowT* r : week) {
+            const auto& [id, stage, home_id, away_id, day, conference] = *r;
+            const ProbableStarters starters =
+                TP_TRY(probable_starters(db, year, day, stage, home_id, away_id));
+            const bool home = home_id == program_id;
+            HomeGame g;
+            g.game_id = id;
+            g.day = day;
+            g.week = k + 1;
+            g.weekday = std::string(weekday_name(day));
+            g.stage = stage;
+            g.home = home;
+            g.conference = conference;
+            g.opponent_id = home ? away_id : home_id;
+            g.ours = TP_TRY(load_starter_card(db, home ? starters.home : starters.away, year));
+            g.theirs = TP_TRY(load_starter_card(db, home ? starters.away : starters.home, year));
+            out.games.push_back(std::move(g));
+        }
+    }
+
+    // 3. The RPI path: the rank after each week that had finished games,
+    // over that week and all before it.
+    using Finished = std::tuple<std::int32_t, std::int64_t, std::int64_t, bool>;
+    const std::vector<Finished> finished = TP_TRY(db.all<Finished>(kFinishedRegular, year));
+    std::array<std::vector<TeamGame>, kRegularWeeks> buckets;
+    for (const auto& [day, home_id, away_id, home_won] : finished) {
+        const std::int32_t i = floor_div_week(day);
+        if (i < 0 || i >= kRegularWeeks) continue;
+        buckets[static_cast<std::size_t>(i)].push_back({home_id, away_id, home_won, true});
+        buckets[static_cast<std::size_t>(i)].push_back({away_id, home_id, !home_won, false});
+    }
+    std::vector<TeamGame> so_far;
+    for (std::int32_t i = 0; i < kRegularWeeks; ++i) {
+        const auto& bucket = buckets[static_cast<std::size_t>(i)];
+        if (bucket.empty()) continue;
+        so_far.insert(so_far.end(), bucket.begin(), bucket.end());
+        const RpiMap rpi = compute_rpi(so_far);
+        const auto own = rpi.find(program_id);
+        if (own == rpi.end()) continue;
+        std::uint32_t rank = 1;
+        for (const auto& [id, value] : rpi)
+            if (value > own->second || (value == own->second && id < program_id)) ++rank;
+        out.rpi.push_back({i + 1, rank});
+    }
+    return out;
+}
+
+json::Value home_week_json(const HomeWeek& week) {
+    json::Array games;
+    for (const HomeGame& g : week.games) {
+        json::Value v = json::Object{};
+        v.add("game_id", g.game_id);
+        v.add("day", g.day);
+        v.add("week", g.week);
+        v.add("weekday", g.weekday);
+        v.add("stage", g.stage);
+        v.add("home", g.home);
+        v.add("conference", g.conference);
+        v.add("opponent_id", g.opponent_id);
+        v.add("ours", starter_card_json(g.ours));
+        v.add("theirs", starter_card_json(g.theirs));
+        games.push_back(std::move(v));
+    }
+    json::Array rpi;
+    for (const RpiPoint& p : week.rpi) {
+        json::Value v = json::Object{};
+        v.add("week", p.week);
+        v.add("rank", p.rank);
+        rpi.push_back(std::move(v));
+    }
+    json::Value v = json::Object{};
+    v.add("games", std::move(games));
+    v.add("rpi", std::move(rpi));
+    return v;
+}
+
+Result<json::Value> home_week_command(OpenSave& save, std::int64_t program_id) {
+    return home_week_json(TP_TRY(home_week(save.conn, program_id)));
+}
+
+}  // namespace tp

@@ -1,0 +1,76 @@
+// The Home page's week: a program's coming games with both sides' probable
+// starters, and its national RPI rank after each finished week. Read only;
+// how a side is fielded belongs to the lineup area and the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lib/db.hpp"
+#include "lib/json.hpp"
+#include "lib/session.hpp"
+
+namespace tp {
+
+// One pitcher's card for a year: who he is and his decisions, outs and
+// earned runs over every game of that year.
+struct StarterCard {
+    std::int64_t player_id = 0;
+    std::string first_name;
+    std::string last_name;
+    std::string hometown;
+    std::string home_state;
+    std::string class_label;  // "FR", "SO", "JR", "SR" or "--"
+    std::string throws;
+    std::uint32_t w = 0;
+    std::uint32_t l = 0;
+    std::uint32_t outs = 0;
+    std::uint32_t er = 0;
+};
+
+struct HomeGame {
+    std::int64_t game_id = 0;
+    std::int32_t day = 0;
+    std::int32_t week = 0;  // the first game's week, the same in every game
+    std::string weekday;
+    std::string stage;
+    bool home = false;
+    bool conference = false;
+    std::int64_t opponent_id = 0;
+    StarterCard ours;
+    StarterCard theirs;
+};
+
+struct RpiPoint {
+    std::int32_t week = 0;
+    std::uint32_t rank = 0;
+};
+
+struct HomeWeek {
+    std::vector<HomeGame> games;
+    std::vector<RpiPoint> rpi;
+};
+
+// The class label of a player for a year from his high-school class year.
+std::string_view starter_class(std::int64_t year, std::int64_t hs_class);
+
+Result<StarterCard> load_starter_card(Sql& db, std::int64_t player_id, std::int64_t year);
+json::Value starter_card_json(const StarterCard& card);
+
+// The starting pitchers (away, home) the computer manager would send out for
+// a stored game on its day.
+struct ProbableStarters {
+    std::int64_t away = 0;
+    std::int64_t home = 0;
+};
+Result<ProbableStarters> probable_starters(Sql& db, std::int64_t year, std::int32_t day,
+                                           const std::string& stage, std::int64_t home_id,
+                                           std::int64_t away_id);
+
+Result<HomeWeek> home_week(Sql& db, std::int64_t program_id);
+json::Value home_week_json(const HomeWeek& week);
+
+Result<json::Value> home_week_command(OpenSave& save, std::int64_t program_id);
+
+}  // namespace tp

@@ -1,0 +1,31 @@
+// The play-by-play as JSON: one writer for the live game on the Game Day
+// screen and for the text a finished game of the user's program keeps with
+// its result (the `plays` column of `games`), and the reader the box score
+// uses to take that text back. Recording the plays is the engine's work.
+//
+// Each play is {"inning","top","batter","pitcher","event","outs","runs",
+// "bases","pitches","zone","moves"} with moves [{"player","from","to"}]:
+// from 0 the batter, 1-3 a base; to 0 out, 1-3 a base, 4 scored.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/json.hpp"
+#include "engine/sim/plays.hpp"
+
+namespace tp {
+
+// Compact text of the plays in order; "[]" for none.
+std::string plays_json(std::span<const PlayEvent> plays);
+
+json::Value plays_to_json(std::span<const PlayEvent> plays);
+json::Value play_to_json(const PlayEvent& play);
+
+// Reads a stored text back. Every key is required and a repeated key is
+// refused; the error carries its place in the text.
+json::Decoded<std::vector<PlayEvent>> read_plays(std::string_view text);
+
+}  // namespace tp

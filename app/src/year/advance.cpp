@@ -1,0 +1,192 @@
+// The moves of the season and their steps, in the order they run. A step
+// whose area has not arrived yet keeps its place in the order and does
+// nothing until that area fills it in.
+#include "year/advance.hpp"
+
+#include <array>
+
+#include "previews/rankings.hpp"
+#include "year/game_state.hpp"
+#include "season/postseason.hpp"
+#include "season/schedule_store.hpp"
+#include "training/training.hpp"
+
+namespace tp {
+
+namespace {
+
+// A place kept for a step of an area still to come.
+Result<void> not_yet(Tx&, const Move&) {
+    return {};
+}
+Result<RushmoreChanges> rushmore_not_yet(Tx&, const Move&) {
+    return RushmoreChanges{};
+}
+Result<void> boosters_not_yet(Tx&, const Move&, const RushmoreChanges&) {
+    return {};
+}
+
+Result<void> spend_computer_training_picks(Tx& tx, const Move& move) {
+    return ai_training_picks(tx, move.entering);
+}
+
+Result<void> start_postseason(Tx& tx, const Move& move) {
+    return create_postseason(tx, move.year());
+}
+
+Result<void> close_recruiting(Tx& tx, const Move&) {
+    return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
+}
+
+// ---- The steps of each move ---------------------------------------------------
+
+constexpr MoveStep kIntoRegularSeason[] = {
+    {"ai_training_picks", spend_computer_training_picks},
+};
+
+constexpr MoveStep kIntoPostseason[] = {
+    {"create_postseason", start_postseason},
+};
+
+// The season close.
+constexpr MoveStep kIntoPostseasonWrap[] = {
+    {"close_season_records", not_yet}, {"record_promotions", not_yet},
+    {"close_season_totals", not_yet},  {"close_awards", not_yet},
+    {"close_rushmore", nullptr, rushmore_not_yet},
+    {"close_rivalries", not_yet},
+    {"update_boosters", nullptr, nullptr, boosters_not_yet},
+    {"evaluate_coaches", not_yet},
+    {"close_coach_awards", not_yet},
+};
+
+constexpr MoveStep kOutOfPostseasonWrap[] = {
+    {"fill_head_vacancies", not_yet},
+    {"apply_promotions", not_yet},
+};
+
+constexpr MoveStep kIntoProgramInvestment[] = {
+    {"compute_budgets", not_yet},
+};
+
+constexpr MoveStep kOutOfProgramInvestment[] = {
+    {"ai_assistant_market", not_yet},
+};
+
+constexpr MoveStep kIntoRecruiting[] = {
+    {"depart_graduates", not_yet},
+    {"open_recruiting_class", not_yet},
+};
+
+constexpr MoveStep kIntoDevelopment[] = {
+    {"run_development", not_yet},
+    {"close_recruiting", close_recruiting},
+};
+
+// The new year: finished facility projects, then the box lines of last
+// season's games that the user's program did not play are pruned.
+constexpr MoveStep kIntoPreseason[] = {
+    {"complete_projects", not_yet},
+    {"prune_box_lines", not_yet},
+};
+
+constexpr std::array<PhaseMove, kPhaseCount> kMoves = {{
+    {Phase::Preseason, {}, kIntoRegularSeason},
+    {Phase::RegularSeason, {}, kIntoPostseason},
+    {Phase::Postseason, {}, kIntoPostseasonWrap},
+    {Phase::PostseasonWrap, kOutOfPostseasonWrap, kIntoProgramInvestment},
+    {Phase::ProgramInvestment, kOutOfProgramInvestment, {}},
+    {Phase::RosterAttrition, {}, kIntoRecruiting},
+    {Phase::Recruiting, {}, {}},
+    {Phase::ClassRankings, {}, kIntoDevelopment},
+    {Phase::Development, {}, kIntoPreseason},
+}};
+
+const PhaseMove* move_from(std::span<const PhaseMove> moves, Phase phase) {
+    for (const PhaseMove& m : moves)
+        if (m.from == phase) return &m;
+    return nullptr;
+}
+
+// Runs the steps in order; Mount Rushmore's changes go from the step that
+// hands them to the step that takes them, and nowhere else.
+Result<void> run_steps(Tx& tx, std::span<const MoveStep> steps, const Move& move,
+                       RushmoreChanges& rushmore) {
+    for (const MoveStep& step : steps) {
+        if (step.run) TP_TRY(step.run(tx, move));
+        if (step.hands_rushmore) rushmore = TP_TRY(step.hands_rushmore(tx, move));
+        if (step.takes_rushmore) TP_TRY(step.takes_rushmore(tx, move, rushmore));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::span<const PhaseMove> phase_moves() {
+    return kMoves;
+}
+
+std::optional<std::string_view> advance_refusal(Phase phase) {
+    switch (phase) {
+        case Phase::Preseason:
+            return "choose a program first";
+        case Phase::RegularSeason:
+            return "finish the regular season first";
+        case Phase::Postseason:
+            return "the postseason isn't over";
+        case Phase::PostseasonWrap:
+            return "take a job first";
+        case Phase::Recruiting:
+            return "finish signing first";
+        case Phase::ProgramInvestment:
+        case Phase::RosterAttrition:
+        case Phase::ClassRankings:
+        case Phase::Development:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Result<void> advance_phase(Db& db) {
+    return advance_phase(db, phase_moves());
+}
+
+Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
+    // 1. The phase being left, and whether it may be left.
+    const GameRow row = TP_TRY(load_game_row(db));
+    if (!TP_TRY(phase_can_advance(db, row))) {
+        const auto refusal = advance_refusal(row.phase);
+        return std::unexpected(Error::fixed(refusal ? *refusal : "this phase isn't over"));
+    }
+    const SeasonStep next = next_phase(row.phase);
+
+    // 2. The game row, then the steps of the phase left and of the phase
+    // entered, all in one transaction.
+    {
+        Transaction tx = TP_TRY(Transaction::begin(db));
+        Tx& w = tx.writes();
+        TP_TRY(w.execute("UPDATE game SET phase = ?1, year = year + ?2 WHERE id = 1",
+                         phase_text(next.phase), std::int64_t{next.new_year ? 1 : 0}));
+        Move m{row, row};
+        m.entering.phase = next.phase;
+        if (const PhaseMove* move = move_from(moves, row.phase)) {
+            RushmoreChanges rushmore;
+            TP_TRY(run_steps(w, move->leaving, m, rushmore));
+            TP_TRY(run_steps(w, move->entering, m, rushmore));
+        }
+        TP_TRY(tx.commit());
+    }
+
+    // 3. A new year gets its schedule, then its preseason rankings.
+    if (next.new_year) {
+        TP_TRY(ensure_schedule(db));
+        TP_TRY(ensure_preseason_rankings(db));
+    }
+    return {};
+}
+
+Result<json::Value> advance_command(OpenSave& save) {
+    TP_TRY(advance_phase(save.conn));
+    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+}  // namespace tp

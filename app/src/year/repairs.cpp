@@ -1,0 +1,72 @@
+// The repairs, in order.
+#include "year/repairs.hpp"
+
+#include <bit>
+#include <tuple>
+
+#include "engine/rng.hpp"
+#include "store/universe_json.hpp"
+#include "world/program_finances.hpp"
+#include "world/world.hpp"
+
+namespace tp {
+namespace {
+
+// A head coach without a hire year has been in his job up to this long.
+constexpr std::uint32_t kMaxTenureYears = 12;
+
+// 1. A save without programs gets the built-in world; programs from before
+// colours existed get the neutral pair.
+Result<void> repair_world_or_colors(Db& db) {
+    if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM programs)"))) {
+        const auto [seed, year] = TP_TRY((db.one<std::tuple<std::int64_t, std::int32_t>>(
+            "SELECT seed, year FROM game WHERE id = 1")));
+        return create_world(db, std::bit_cast<std::uint64_t>(seed), year, default_universe());
+    }
+    return db.execute(
+        "UPDATE programs SET primary_color = ?1, secondary_color = ?2 WHERE primary_color IS NULL",
+        kNeutralPrimary, kNeutralSecondary);
+}
+
+// 3. Head coaches get a hire year: the user's from the first season, the
+// others drawn from the seed and their id, so every run gives the same.
+Result<void> repair_head_tenures(Sql& db) {
+    if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM coaches WHERE role = 'head' AND "
+                             "program_id IS NOT NULL AND hired_year IS NULL)")))
+        return {};
+    const auto [seed, year, user_program] =
+        TP_TRY((db.one<std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>>>(
+            "SELECT seed, year, user_program_id FROM game WHERE id = 1")));
+    const auto first_season =
+        TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MIN(year), ?1) FROM seasons", year));
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    const auto heads =
+        TP_TRY(db.all<Row>("SELECT c.id, c.program_id, p.prestige FROM coaches c "
+                           "JOIN programs p ON p.id = c.program_id "
+                           "WHERE c.role = 'head' AND c.hired_year IS NULL"));
+    for (const auto& [coach, program, prestige] : heads) {
+        std::int64_t hired = first_season;
+        if (program != user_program) {
+            Rng rng = rng_from_key(
+                seed_hash({std::bit_cast<std::uint64_t>(seed), kSaltRepairs, key_input(coach)}));
+            hired = year - rng_range(rng, 0, kMaxTenureYears);
+        }
+        TP_TRY(db.execute("UPDATE coaches SET hired_year = ?1, hire_prestige = ?2 WHERE id = ?3",
+                          hired, prestige, coach));
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<void> repair_save(Db& db) {
+    TP_TRY(repair_world_or_colors(db));
+    // 2. Finances; nothing once any facility exists.
+    TP_TRY(seed_program_finances(db));
+    TP_TRY(repair_head_tenures(db));
+    // Recruit class ranks, past awards, Mount Rushmore and rivalries follow
+    // here as those areas arrive.
+    return {};
+}
+
+}  // namespace tp

@@ -1,0 +1,221 @@
+// The home week: which games make the week, the probable starters' cards and
+// the RPI path, over the twelve-program league and small hand-made seasons.
+#include "home/home_week.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/postseason/rpi.hpp"
+#include "season/schedule_store.hpp"
+#include "support/league_fixture.hpp"
+#include "support/save_test_support.hpp"
+#include "support/world_fixture.hpp"
+
+namespace tp {
+namespace {
+
+constexpr std::uint64_t kSeed = 0x40e1ULL;
+
+Db scheduled_league() {
+    Db db = test::world_save(kSeed, test::twelve_universe());
+    auto r = ensure_schedule(db);
+    EXPECT_TRUE(r) << r.error().text();
+    return db;
+}
+
+HomeWeek week_of(Db& db, std::int64_t program_id) {
+    auto r = home_week(db, program_id);
+    EXPECT_TRUE(r) << r.error().text();
+    return r ? *r : HomeWeek{};
+}
+
+std::int64_t first_program(Db& db) {
+    return *db.one<std::int64_t>("SELECT MIN(id) FROM programs");
+}
+
+TEST(HomeWeek, starter_class_counts_years_out_of_high_school) {
+    struct Case {
+        std::int64_t hs_class;
+        std::string_view label;
+    };
+    for (const Case& c : std::vector<Case>{{2026, "FR"},
+                                           {2025, "SO"},
+                                           {2024, "JR"},
+                                           {2023, "SR"},
+                                           {2022, "--"},
+                                           {2027, "--"},
+                                           {2030, "--"},
+                                           {2027 - (std::int64_t{1} << 32) - 1, "FR"}})
+        EXPECT_EQ(starter_class(2027, c.hs_class), c.label) << c.hs_class;
+}
+
+TEST(HomeWeek, before_the_first_game_the_first_week_and_no_rpi) {
+    Db db = scheduled_league();
+    const std::int64_t program = first_program(db);
+    const HomeWeek week = week_of(db, program);
+    ASSERT_FALSE(week.games.empty());
+    EXPECT_TRUE(week.rpi.empty());
+    const auto first_day = *db.one<std::int32_t>(
+        "SELECT MIN(day) FROM games WHERE year = 2027 AND (home_id = ?1 OR away_id = ?1)", program);
+    const auto in_week = *db.one<std::int64_t>(
+        "SELECT COUNT(*) FROM games WHERE year = 2027 AND (home_id = ?1 OR away_id = ?1) AND "
+        "day / 7 = ?2 / 7",
+        program, first_day);
+    EXPECT_EQ(week.games.size(), static_cast<std::size_t>(in_week));
+    for (const HomeGame& g : week.games) {
+        EXPECT_EQ(g.week, first_day / 7 + 1);
+        EXPECT_EQ(g.stage, "regular");
+        EXPECT_NE(g.opponent_id, program);
+        EXPECT_NE(g.ours.player_id, g.theirs.player_id);
+        EXPECT_EQ(g.ours.w + g.ours.l + g.ours.outs + g.ours.er, 0u);
+        const auto own =
+            *db.one<std::int64_t>("SELECT program_id FROM players WHERE id = ?1", g.ours.player_id);
+        EXPECT_EQ(own, program);
+        EXPECT_NE(g.ours.class_label, "");
+    }
+}
+
+TEST(HomeWeek, a_postseason_game_stands_alone_and_ends_a_regular_week) {
+    Db db = scheduled_league();
+    const std::int64_t program = first_program(db);
+    using Row = std::tuple<std::int64_t, std::int32_t>;
+    const auto games = *db.all<Row>(
+        "SELECT id, day FROM games WHERE year = 2027 AND (home_id = ?1 OR away_id = ?1) "
+        "ORDER BY day, id LIMIT 2",
+        program);
+    ASSERT_EQ(games.size(), 2u);
+
+    test::exec_ok(db, fmt::format("UPDATE games SET stage = 'regional' WHERE id = {}",
+                                  std::get<0>(games[1])));
+    const HomeWeek cut = week_of(db, program);
+    ASSERT_EQ(cut.games.size(), 1u);
+    EXPECT_EQ(cut.games[0].game_id, std::get<0>(games[0]));
+
+    test::exec_ok(
+        db, fmt::format("UPDATE games SET stage = 'super' WHERE id = {}", std::get<0>(games[0])));
+    const HomeWeek alone = week_of(db, program);
+    ASSERT_EQ(alone.games.size(), 1u);
+    EXPECT_EQ(alone.games[0].stage, "super");
+    EXPECT_EQ(alone.games[0].week, std::get<1>(games[0]) / 7 + 1);
+}
+
+TEST(HomeWeek, starter_card_counts_the_years_lines) {
+    Db db = scheduled_league();
+    const std::int64_t program = first_program(db);
+    const HomeWeek week = week_of(db, program);
+    ASSERT_FALSE(week.games.empty());
+    const std::int64_t pitcher = week.games[0].ours.player_id;
+    const auto game = *db.one<std::int64_t>("SELECT MIN(id) FROM games WHERE year = 2027");
+    const auto other = *db.one<std::int64_t>("SELECT MAX(id) FROM games WHERE year = 2027");
+    auto line = [&](std::int64_t g, std::int32_t outs, std::int32_t er, const char* decision) {
+        auto r = db.execute(
+            "INSERT INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, "
+            "h, r, er, bb, so, hbp, hr, decision) VALUES (?1, ?2, ?3, 0, ?4, 20, 80, 5, ?5, ?5, 1, "
+            "4, 0, 0, NULLIF(?6, ''))",
+            g, pitcher, program, outs, er, decision);
+        ASSERT_TRUE(r) << r.error().text();
+    };
+    line(game, 21, 2, "W");
+    line(other, 10, 4, "");
+    auto card = load_starter_card(db, pitcher, 2027);
+    ASSERT_TRUE(card) << card.error().text();
+    EXPECT_EQ(card->w, 1u);
+    EXPECT_EQ(card->l, 0u);
+    EXPECT_EQ(card->outs, 31u);
+    EXPECT_EQ(card->er, 6u);
+    auto next_year = load_starter_card(db, pitcher, 2028);
+    ASSERT_TRUE(next_year);
+    EXPECT_EQ(next_year->outs, 0u);
+
+    EXPECT_FALSE(load_starter_card(db, 987654321, 2027));
+}
+
+// Programs 1-4 in one conference; finished games placed on chosen days.
+Db small_season() {
+    Db db = test::memory_save();
+    test::insert_game_row(db, 3, 2027, "regular_season");
+    test::exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'One', 'C1')");
+    for (int id = 1; id <= 4; ++id)
+        test::exec_ok(
+            db, fmt::format("INSERT INTO programs (id, conference_id, school, nickname, city, "
+                            "state, lat, lon, prestige, roster_limit) VALUES ({0}, 1, "
+                            "'School {0}', 'Owls', 'Town', 'ST', 0, 0, 50, 34)",
+                            id));
+    return db;
+}
+
+void finished(Db& db, std::int32_t day, std::int64_t home, std::int64_t away, int home_runs,
+              int away_runs, std::string_view stage = "regular") {
+    auto r = db.execute(
+        "INSERT INTO games (year, day, stage, home_id, away_id, home_runs, away_runs) VALUES "
+        "(2027, ?1, ?2, ?3, ?4, ?5, ?6)",
+        day, stage, home, away, home_runs, away_runs);
+    ASSERT_TRUE(r) << r.error().text();
+}
+
+TEST(HomeWeek, rpi_path_skips_weeks_without_games_and_days_outside_the_season) {
+    Db db = small_season();
+    finished(db, 1, 1, 2, 5, 3);
+    finished(db, 2, 3, 4, 1, 6);
+    finished(db, 15, 2, 3, 4, 4);  // a tie is a home loss
+    finished(db, 16, 4, 1, 2, 7);
+    finished(db, 98, 1, 3, 9, 0);  // past the regular season's last week
+    finished(db, -1, 1, 4, 9, 0);  // before its first
+    finished(db, 20, 1, 2, 0, 9, "conference");
+
+    std::vector<TeamGame> so_far;
+    auto add = [&](std::int64_t h, std::int64_t a, bool home_won) {
+        so_far.push_back({h, a, home_won, true});
+        so_far.push_back({a, h, !home_won, false});
+    };
+    add(1, 2, true);
+    add(3, 4, false);
+    const RankMap after_one = rpi_ranks(so_far);
+    add(2, 3, false);
+    add(4, 1, false);
+    const RankMap after_three = rpi_ranks(so_far);
+
+    for (std::int64_t program = 1; program <= 4; ++program) {
+        const HomeWeek week = week_of(db, program);
+        EXPECT_TRUE(week.games.empty());
+        ASSERT_EQ(week.rpi.size(), 2u) << program;
+        EXPECT_EQ(week.rpi[0].week, 1);
+        EXPECT_EQ(week.rpi[0].rank, static_cast<std::uint32_t>(after_one.at(program)));
+        EXPECT_EQ(week.rpi[1].week, 3);
+        EXPECT_EQ(week.rpi[1].rank, static_cast<std::uint32_t>(after_three.at(program)));
+    }
+    EXPECT_TRUE(week_of(db, 99).rpi.empty());
+}
+
+TEST(HomeWeek, equal_rpi_ranks_the_smaller_id_first) {
+    Db db = small_season();
+    // Two mirror-image pairs: 1 and 3 have equal RPI, as have 2 and 4.
+    finished(db, 0, 1, 2, 5, 3);
+    finished(db, 0, 3, 4, 5, 3);
+    std::vector<std::uint32_t> ranks;
+    for (std::int64_t p = 1; p <= 4; ++p)
+        ranks.push_back(week_of(db, p).rpi.at(0).rank);
+    EXPECT_EQ(ranks, (std::vector<std::uint32_t>{1, 3, 2, 4}));
+}
+
+TEST(HomeWeek, answer_keys_in_order) {
+    HomeWeek week;
+    HomeGame g{7, 3, 1, "Thu", "regular", true, false, 9, {}, {}};
+    g.ours = {11, "Al", "Bo", "Town", "ST", "SO", "R", 1, 2, 30, 4};
+    g.theirs = {12, "Cy", "Di", "City", "TX", "--", "L", 0, 0, 0, 0};
+    week.games.push_back(g);
+    week.rpi.push_back({1, 5});
+    EXPECT_EQ(json::write(home_week_json(week)),
+              R"({"games":[{"game_id":7,"day":3,"week":1,"weekday":"Thu","stage":"regular",)"
+              R"("home":true,"conference":false,"opponent_id":9,)"
+              R"("ours":{"player_id":11,"first_name":"Al","last_name":"Bo","hometown":"Town",)"
+              R"("home_state":"ST","class":"SO","throws":"R","w":1,"l":2,"outs":30,"er":4},)"
+              R"("theirs":{"player_id":12,"first_name":"Cy","last_name":"Di","hometown":"City",)"
+              R"("home_state":"TX","class":"--","throws":"L","w":0,"l":0,"outs":0,"er":0}}],)"
+              R"("rpi":[{"week":1,"rank":5}]})");
+}
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,429 @@
+#include "store/save_db.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "support/box_totals_check.hpp"
+#include "support/save_test_support.hpp"
+
+namespace tp {
+namespace {
+
+using test::error_text;
+using test::exec_ok;
+using test::save_at_version;
+using test::schema_of;
+using test::ScratchDir;
+
+// Rows every fixture version can hold: they use only the first migration's columns.
+constexpr std::string_view kWorld = R"sql(
+INSERT INTO conferences (id, name, abbrev) VALUES (1, 'Coastal', 'CST'), (2, 'Prairie', 'PRA');
+INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, lon, prestige, roster_limit)
+VALUES (3, 1, 'Harbor State', 'Gulls', 'Harbor', 'HS', 30.5, -81.25, 60, 35),
+       (4, 2, 'Plains Tech', 'Hawks', 'Plains', 'PT', 41.0, -96.0, 45, 35);
+INSERT INTO game (id, name, seed, created_at, year, phase, user_program_id)
+VALUES (1, 'Old save', 77, '2027-01-01 00:00:00', 2030, 'preseason', 3);
+INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, throws, hs_class,
+                     hometown, home_state, home_lat, home_lon)
+VALUES (10, 3, 'rostered', 'Ade', 'Brook', 'SS', 'R', 'R', 2028, 'Harbor', 'HS', 30.0, -81.0),
+       (11, 3, 'rostered', 'Cal', 'Dune', 'SP', 'L', 'L', 2028, 'Harbor', 'HS', 30.0, -81.0),
+       (12, 3, 'rostered', 'Eli', 'Fenn', 'RP', 'R', 'R', 2029, 'Harbor', 'HS', 30.0, -81.0),
+       (13, 4, 'rostered', 'Gus', 'Hale', 'SP', 'R', 'R', 2029, 'Plains', 'PT', 41.0, -96.0);
+)sql";
+
+Db fresh_save(const ScratchDir& dir) {
+    auto db = open_save_connection(dir.file("fresh.sqlite"));
+    EXPECT_TRUE(db) << db.error().text();
+    return std::move(*db);
+}
+
+Db upgrade(const std::filesystem::path& path) {
+    auto db = open_save_connection(path);
+    EXPECT_TRUE(db) << db.error().text();
+    return std::move(*db);
+}
+
+TEST(SaveConnection, embedded_scripts_are_the_numbered_migrations_in_order) {
+    auto scripts = migration_scripts();
+    ASSERT_EQ(scripts.size(), static_cast<std::size_t>(kSchemaVersion));
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        EXPECT_EQ(scripts[i].number, static_cast<int>(i) + 1);
+        EXPECT_FALSE(scripts[i].sql.empty());
+    }
+    EXPECT_EQ(scripts[12].name, "facility_age_and_setup_man");
+}
+
+TEST(SaveConnection, new_file_reaches_current_version_with_its_settings) {
+    ScratchDir dir;
+    Db db = fresh_save(dir);
+    EXPECT_EQ(*schema_version(db), 40);
+    EXPECT_EQ(*db.one<std::string>("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(*db.one<std::int64_t>("PRAGMA synchronous"), 1);  // NORMAL
+    EXPECT_EQ(*db.one<std::int64_t>("PRAGMA foreign_keys"), 1);
+    EXPECT_EQ(*db.one<std::int64_t>("PRAGMA busy_timeout"), 5000);
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    EXPECT_FALSE(db.in_transaction());
+}
+
+TEST(SaveConnection, every_earlier_version_upgrades_to_the_fresh_schema) {
+    ScratchDir dir;
+    Db fresh = fresh_save(dir);
+    const auto expected = schema_of(fresh);
+    ASSERT_FALSE(expected.empty());
+    for (int version = 0; version < kSchemaVersion; ++version) {
+        const auto path = dir.file(fmt::format("v{}.sqlite", version));
+        {
+            Db old = save_at_version(path, version);
+            EXPECT_EQ(*schema_version(old), version);
+        }
+        Db db = upgrade(path);
+        EXPECT_EQ(*schema_version(db), 40) << "from version " << version;
+        EXPECT_EQ(schema_of(db), expected) << "from version " << version;
+    }
+}
+
+TEST(SaveConnection, version_12_save_gets_facility_ages_fielding_and_hit_batters) {
+    ScratchDir dir;
+    const auto path = dir.file("v12.sqlite");
+    {
+        Db db = save_at_version(path, 12);
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO facilities (program_id, kind, level) VALUES (3, 'stadium', 2), (4, 'field', 1);
+INSERT INTO lineup_cards VALUES (3, 'order', 1, 10, 'SS'), (3, 'closer', 1, 12, NULL);
+INSERT INTO games (id, year, day, stage, home_id, away_id)
+VALUES (1, 2029, 3, 'regular', 3, 4), (2, 2030, 3, 'regular', 3, 4), (3, 2029, 10, 'regular', 4, 3);
+INSERT INTO batting_lines VALUES
+  (1, 10, 3, 1, 'SS', 4, 4, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0),
+  (3, 10, 3, 1, 'SS', 5, 4, 1, 2, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0),
+  (2, 10, 3, 1, 'SS', 3, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0),
+  (1, 11, 3, 9, '', 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0);
+INSERT INTO pitching_lines VALUES
+  (1, 11, 3, 0, 18, 25, 90, 5, 2, 2, 1, 6, 2, 0, 'W'),
+  (3, 11, 3, 0, 15, 22, 85, 6, 3, 3, 2, 4, 1, 1, 'L'),
+  (2, 11, 3, 0, 21, 26, 95, 4, 1, 1, 0, 7, 5, 0, NULL),
+  (1, 12, 3, 1, 3, 4, 15, 1, 0, 0, 0, 1, 4, 0, NULL);
+INSERT INTO player_seasons (player_id, year, program_id, g, pa, p_outs)
+VALUES (10, 2029, 3, 2, 9, 0), (11, 2029, 3, 0, 0, 33), (12, 2029, 3, 0, 0, 0),
+       (13, 2029, 4, 0, 0, 9);
+)sql");
+    }
+    Db db = upgrade(path);
+
+    // Age spread: program 3's stadium in 2030 opened 2030 - ((3*7 + 115) % 18) = 2020.
+    using Facility = std::tuple<std::int64_t, std::string, std::int64_t>;
+    EXPECT_EQ(*db.all<Facility>("SELECT program_id, kind, opened_year FROM facilities "
+                                "ORDER BY program_id"),
+              (std::vector<Facility>{{3, "stadium", 2020}, {4, "field", 2026}}));
+
+    // The rebuilt card keeps its rows and now takes a setup man.
+    using Card = std::tuple<std::string, std::int64_t, std::optional<std::string>>;
+    EXPECT_EQ(*db.all<Card>("SELECT kind, player_id, position FROM lineup_cards ORDER BY kind"),
+              (std::vector<Card>{{"closer", 12, std::nullopt}, {"order", 10, "SS"}}));
+    EXPECT_TRUE(db.exec("INSERT INTO lineup_cards VALUES (3, 'setup', 1, 11, NULL)"));
+
+    // Fielding from the closed season's lines only; lines without a position don't count.
+    using Fielding = std::tuple<std::int64_t, std::int64_t, std::string, std::int64_t, std::int64_t,
+                                std::int64_t>;
+    EXPECT_EQ(*db.all<Fielding>("SELECT player_id, year, position, g, pa, po + a + e + fld + rng "
+                                "FROM player_fielding"),
+              (std::vector<Fielding>{{10, 2029, "SS", 2, 9, 0}}));
+
+    // Hit batters of that season's pitching lines, for pitchers who got outs.
+    using Hbp = std::tuple<std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db.all<Hbp>("SELECT player_id, p_hbp FROM player_seasons ORDER BY player_id"),
+              (std::vector<Hbp>{{10, 0}, {11, 3}, {12, 0}, {13, 0}}));
+
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+TEST(SaveConnection, version_23_save_gets_its_universe_and_season_conferences) {
+    ScratchDir dir;
+    const auto path = dir.file("v23.sqlite");
+    {
+        Db db = save_at_version(path, 23);
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO seasons VALUES
+  (3, 2028, 30, 26, 12, 12, 4, 80, 'none', 60, 59),
+  (3, 2029, 40, 18, 17, 7, 1, 20, 'regional', 59, 62),
+  (4, 2029, 22, 34, 9, 15, 8, NULL, 'none', 45, 44);
+)sql");
+    }
+    Db db = upgrade(path);
+    EXPECT_EQ(*db.one<std::string>("SELECT universe FROM game WHERE id = 1"), "Dire Divar 2027");
+    EXPECT_EQ(*db.one<std::optional<std::string>>("SELECT rules FROM game WHERE id = 1"),
+              std::nullopt);
+    using Season = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db.all<Season>("SELECT program_id, year, conference_id FROM seasons "
+                              "ORDER BY program_id, year"),
+              (std::vector<Season>{{3, 2028, 1}, {3, 2029, 1}, {4, 2029, 2}}));
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+TEST(SaveConnection, version_25_save_releases_held_booster_money) {
+    ScratchDir dir;
+    const auto path = dir.file("v25.sqlite");
+    {
+        Db db = save_at_version(path, 25);
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+UPDATE programs SET reserves = 1000 WHERE id = 3;
+UPDATE programs SET reserves = 200 WHERE id = 4;
+INSERT INTO budgets (program_id, year, conference, tickets, postseason, boosters, donors, camps,
+                     university, salaries, scholarships, upkeep, travel, restricted, projects)
+VALUES (3, 2028, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 700, 100),
+       (3, 2029, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 50),
+       (4, 2029, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 30, 0);
+INSERT INTO restricted_funds VALUES (3, 'stadium', 250), (3, 'field', 50);
+)sql");
+    }
+    Db db = upgrade(path);
+    using Book = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db.all<Book>("SELECT program_id, year, projects FROM budgets "
+                            "ORDER BY program_id, year"),
+              (std::vector<Book>{{3, 2028, 800}, {3, 2029, 50}, {4, 2029, 30}}));
+    using Reserves = std::tuple<std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db.all<Reserves>("SELECT id, reserves FROM programs ORDER BY id"),
+              (std::vector<Reserves>{{3, 1300}, {4, 200}}));
+    EXPECT_EQ(*db.one<std::int64_t>(
+                  "SELECT COUNT(*) FROM pragma_table_info('budgets') WHERE name = 'restricted'"),
+              0);
+    EXPECT_EQ(
+        *db.one<std::int64_t>("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'restricted_funds'"),
+        0);
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+TEST(SaveConnection, version_34_save_freezes_recruit_positions_of_ranked_players) {
+    ScratchDir dir;
+    const auto path = dir.file("v34.sqlite");
+    {
+        Db db = save_at_version(path, 34);
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+UPDATE players SET national_rank = 40, position_rank = 5 WHERE id = 10;
+UPDATE players SET national_rank = 3 WHERE id = 11;
+UPDATE players SET national_rank = 1, position_rank = 1 WHERE id = 12;
+)sql");
+    }
+    Db db = upgrade(path);
+    using Player = std::tuple<std::int64_t, std::optional<std::string>>;
+    EXPECT_EQ(
+        *db.all<Player>("SELECT id, recruit_position FROM players ORDER BY id"),
+        (std::vector<Player>{{10, "SS"}, {11, std::nullopt}, {12, "RP"}, {13, std::nullopt}}));
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+TEST(SaveConnection, version_39_save_keeps_every_pitching_line_through_the_rebuild) {
+    constexpr std::string_view kLines =
+        "SELECT group_concat(line, ';') FROM (SELECT quote(game_id) || ',' || quote(player_id) "
+        "|| ',' || quote(program_id) || ',' || quote(seq) || ',' || quote(outs) || ',' || "
+        "quote(bf) || ',' || quote(pitches) || ',' || quote(h) || ',' || quote(r) || ',' || "
+        "quote(er) || ',' || quote(bb) || ',' || quote(so) || ',' || quote(hbp) || ',' || "
+        "quote(hr) || ',' || quote(decision) || ',' || quote(def) AS line "
+        "FROM pitching_lines ORDER BY game_id, player_id)";
+    ScratchDir dir;
+    const auto path = dir.file("v39.sqlite");
+    std::string before;
+    {
+        Db db = save_at_version(path, 39);
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO games (id, year, day, stage, home_id, away_id)
+VALUES (1, 2030, 3, 'regular', 3, 4), (2, 2030, 4, 'regular', 4, 3);
+INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, doubles,
+                           triples, hr, rbi, bb, so, hbp, sb, cs, sf, po, a, e, fo, oaa, fld)
+VALUES (1, 10, 3, 0, 'SS', 4, 4, 1, 2, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 2, 3, 1, 27, -500, 250),
+       (2, 10, 3, 0, 'SS', 5, 4, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 4, 0, 27, 125, -40),
+       (1, 13, 4, 0, 'DH', 3, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO pitching_lines VALUES
+  (1, 11, 3, 0, 18, 25, 90, 5, 2, 2, 1, 6, 2, 0, 'W', 1250),
+  (1, 12, 3, 1, 9, 11, 40, 1, 0, 0, 0, 3, 0, 0, 'S', -375),
+  (1, 13, 4, 0, 24, 30, 101, 7, 4, 3, 2, 5, 1, 1, 'L', 0),
+  (2, 11, 3, 0, 15, 22, 85, 6, 3, 3, 2, 4, 1, 1, NULL, 42);
+)sql");
+        before = *db.one<std::string>(kLines);
+    }
+    Db db = upgrade(path);
+    EXPECT_EQ(*db.one<std::string>(kLines), before);
+    // The totals of the lines already played are there from the start.
+    EXPECT_EQ(test::box_totals_disagreements(db), 0);
+    using Team = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db.all<Team>("SELECT program_id, games, h, p_lines, p_def FROM team_box_totals "
+                            "ORDER BY program_id"),
+              (std::vector<Team>{{3, 2, 3, 3, 917}, {4, 1, 0, 1, 0}}));
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+
+    // The rebuilt check allows what the old one did and nothing else.
+    const struct {
+        const char* decision;
+        bool allowed;
+    } cases[] = {{"NULL", true}, {"'W'", true}, {"'L'", true}, {"'S'", true},
+                 {"'X'", false}, {"'w'", false}, {"''", false}, {"'W '", false}};
+    for (const auto& c : cases) {
+        const auto r = db.exec(fmt::format(
+            "INSERT INTO pitching_lines VALUES (2, 12, 3, 1, 3, 4, 15, 1, 0, 0, 0, 1, 0, 0, {}, 0)",
+            c.decision));
+        EXPECT_EQ(r.has_value(), c.allowed) << c.decision;
+        if (!r) {
+            EXPECT_TRUE(error_text(r).starts_with("database error: CHECK constraint failed"))
+                << error_text(r);
+        }
+        exec_ok(db, "DELETE FROM pitching_lines WHERE game_id = 2 AND player_id = 12");
+    }
+}
+
+TEST(SaveConnection, failed_migration_leaves_previous_version_unchanged) {
+    // A version 12 save whose facilities have no game row to date them: the
+    // age spread of migration 13 cannot fill the new column.
+    ScratchDir dir;
+    const auto path = dir.file("broken.sqlite");
+    std::vector<test::SchemaRow> before;
+    {
+        Db db = save_at_version(path, 12);
+        exec_ok(db, R"sql(
+INSERT INTO conferences (id, name, abbrev) VALUES (1, 'Coastal', 'CST');
+INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, lon, prestige, roster_limit)
+VALUES (3, 1, 'Harbor State', 'Gulls', 'Harbor', 'HS', 30.5, -81.25, 60, 35);
+INSERT INTO facilities (program_id, kind, level) VALUES (3, 'stadium', 2);
+)sql");
+        before = schema_of(db);
+    }
+    auto opened = open_save_connection(path);
+    EXPECT_EQ(error_text(opened),
+              "database error: NOT NULL constraint failed: facilities.opened_year");
+
+    Db db = *Db::open(path, OpenMode::ReadWrite);
+    EXPECT_EQ(*schema_version(db), 12);
+    EXPECT_EQ(schema_of(db), before);
+    using Facility = std::tuple<std::int64_t, std::string, std::int64_t>;
+    EXPECT_EQ(*db.all<Facility>("SELECT * FROM facilities"),
+              (std::vector<Facility>{{3, "stadium", 2}}));
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+}
+
+TEST(SaveConnection, failing_script_is_rolled_back_and_later_open_resumes_after_it) {
+    ScratchDir dir;
+    const auto path = dir.file("resume.sqlite");
+    std::vector<MigrationScript> scripts(migration_scripts().begin(), migration_scripts().end());
+    // Work before the failing statement must not survive either.
+    scripts[19].sql = "CREATE TABLE half_done (x INTEGER); INSERT INTO missing VALUES (1);";
+
+    EXPECT_EQ(error_text(open_save_connection(path, scripts)),
+              "database error: no such table: missing");
+    {
+        Db db = *Db::open(path, OpenMode::ReadWrite);
+        EXPECT_EQ(*schema_version(db), 19);
+        EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM sqlite_schema WHERE name IN "
+                                        "('half_done', 'award_finalists')"),
+                  0);
+    }
+    Db db = upgrade(path);
+    EXPECT_EQ(*schema_version(db), 40);
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+TEST(SaveConnection, failure_at_any_step_of_a_migration_keeps_work_and_version_together) {
+    // Statements counted from the version read: migration N runs its BEGIN,
+    // script, version update and COMMIT as statements 4N - 2 to 4N + 1.
+    auto clean_at = [](int version) {
+        Db db = *Db::open_memory();
+        EXPECT_TRUE(
+            run_migrations(db, migration_scripts().first(static_cast<std::size_t>(version))));
+        return schema_of(db);
+    };
+    const auto at_12 = clean_at(12);
+    const char* steps[] = {"BEGIN", "script", "version update", "COMMIT"};
+    for (int step = 0; step < 4; ++step) {
+        Db db = *Db::open_memory();
+        ASSERT_TRUE(enable_foreign_keys(db));
+        db.fail_statement(static_cast<std::uint64_t>(4 * 13 - 2 + step));
+        EXPECT_EQ(error_text(run_migrations(db, migration_scripts())),
+                  "database error: disk I/O error (injected)")
+            << steps[step];
+        EXPECT_FALSE(db.in_transaction()) << steps[step];
+        EXPECT_EQ(*schema_version(db), 12) << steps[step];
+        EXPECT_EQ(schema_of(db), at_12) << steps[step];
+        EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    }
+}
+
+TEST(SaveConnection, reopening_never_replays_a_migration) {
+    ScratchDir dir;
+    const auto path = dir.file("reopen.sqlite");
+    {
+        Db db = save_at_version(path, 30);
+        exec_ok(db, kWorld);
+        exec_ok(db, "UPDATE game SET universe = 'Fictional D1'");
+    }
+    { Db db = upgrade(path); }
+    // Scripts that could not run show that nothing is run again.
+    std::vector<MigrationScript> broken(migration_scripts().begin(), migration_scripts().end());
+    for (MigrationScript& s : broken)
+        s.sql = "NOT SQL";
+    auto db = open_save_connection(path, broken);
+    ASSERT_TRUE(db) << db.error().text();
+    EXPECT_EQ(*db->one<std::string>("SELECT universe FROM game WHERE id = 1"), "Fictional D1");
+}
+
+TEST(SaveConnection, later_program_file_opens_without_migrating) {
+    ScratchDir dir;
+    const auto path = dir.file("future.sqlite");
+    {
+        Db db = *Db::open(path, OpenMode::ReadWrite);
+        exec_ok(db, "CREATE TABLE future (x INTEGER); PRAGMA user_version = 41;");
+    }
+    auto db = open_save_connection(path);
+    ASSERT_TRUE(db) << db.error().text();
+    EXPECT_EQ(*schema_version(*db), 41);
+    EXPECT_EQ(*db->one<std::int64_t>("SELECT COUNT(*) FROM sqlite_schema"), 1);
+}
+
+TEST(SaveConnection, memory_copy_holds_the_save_with_foreign_keys_on) {
+    ScratchDir dir;
+    Db save = fresh_save(dir);
+    exec_ok(save, kWorld);
+    auto copy = copy_save_to_memory(save);
+    ASSERT_TRUE(copy) << copy.error().text();
+    EXPECT_EQ(*schema_version(*copy), 40);
+    EXPECT_EQ(*copy->one<std::int64_t>("PRAGMA foreign_keys"), 1);
+    EXPECT_EQ(schema_of(*copy), schema_of(save));
+    EXPECT_EQ(*copy->one<std::int64_t>("SELECT COUNT(*) FROM players"), 4);
+    // Writes to the copy stay there.
+    exec_ok(*copy, "DELETE FROM players WHERE id = 13");
+    EXPECT_EQ(*save.one<std::int64_t>("SELECT COUNT(*) FROM players"), 4);
+    EXPECT_EQ(error_text(copy->exec("UPDATE players SET program_id = 99 WHERE id = 10")),
+              "database error: FOREIGN KEY constraint failed");
+}
+
+TEST(SaveConnection, file_that_is_not_a_database_is_refused_and_kept) {
+    ScratchDir dir;
+    const auto path = dir.file("junk.sqlite");
+    const std::string junk(4096, 'x');
+    std::ofstream(path, std::ios::binary) << junk;
+    EXPECT_EQ(error_text(open_save_connection(path)), "database error: file is not a database");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+}
+
+TEST(SaveConnection, folder_that_does_not_exist_is_a_database_error) {
+    ScratchDir dir;
+    auto r = open_save_connection(dir.file("missing") / "x.sqlite");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, ErrorKind::Database);
+}
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,353 @@
+// The phase machine: the refusal of each phase that may not be left yet, the
+// moves that are never refused, a whole year of moves back to the preseason
+// with the new year's schedule, and failures inside a move and after it.
+#include "year/advance.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "previews/rankings.hpp"
+#include "results/play_days.hpp"
+#include "year/game_state.hpp"
+#include "support/season_fixture.hpp"
+
+namespace tp {
+namespace {
+
+constexpr std::uint64_t kSeed = 0xadfa2ceULL;
+constexpr std::int64_t kYear = 2027;
+constexpr std::int64_t kUser = 4;
+
+using test::count_of;
+using test::error_text;
+
+void exec(Db& db, std::string_view sql) {
+    test::exec_ok(db, sql);
+}
+
+// Every regular-season game gets a score, the home side winning.
+void finish_regular_season_by_sql(Db& db) {
+    exec(db,
+         "UPDATE games SET home_runs = 3 + id % 4, away_runs = 1 + id % 2, home_hits = 7, "
+         "away_hits = 5, home_errors = 0, away_errors = 1, linescore = '' WHERE stage = "
+         "'regular'");
+}
+
+// The year's final with its champion, as the postseason leaves it.
+void crown_champion_by_sql(Db& db, std::int64_t program) {
+    auto r = db.execute(
+        "INSERT INTO brackets (year, stage, number, format, first_day, champion_id) VALUES "
+        "(?1, 'final', 1, 'series', 140, ?2)",
+        kYear, program);
+    ASSERT_TRUE(r) << error_text(r);
+}
+
+Phase phase_of(Db& db) {
+    auto row = load_game_row(db);
+    EXPECT_TRUE(row) << error_text(row);
+    return row ? row->phase : Phase::Preseason;
+}
+
+class Advance : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        league_ = new Db(test::league_season_save(kSeed, test::small_rules(), "preseason"));
+    }
+    static void TearDownTestSuite() {
+        delete league_;
+        league_ = nullptr;
+    }
+
+    void set_phase(std::string_view phase) {
+        auto r = db_.execute("UPDATE game SET phase = ?1 WHERE id = 1", phase);
+        ASSERT_TRUE(r) << error_text(r);
+    }
+
+    void advance_ok() {
+        auto r = advance_phase(db_);
+        ASSERT_TRUE(r) << error_text(r);
+    }
+
+    static Db* league_;
+    Db db_ = test::copy_of(*league_);
+};
+Db* Advance::league_ = nullptr;
+
+TEST_F(Advance, each_phase_that_may_not_be_left_refuses_with_its_text_and_changes_nothing) {
+    const struct {
+        const char* name;
+        const char* phase;
+        std::function<void(Db&)> setup;
+        const char* refusal;
+    } rows[] = {
+        {"the preseason without a program", "preseason", [](Db&) {}, "choose a program first"},
+        {"the regular season with one game unplayed", "regular_season",
+         [](Db& db) {
+             finish_regular_season_by_sql(db);
+             exec(db,
+                  "UPDATE games SET home_runs = NULL, away_runs = NULL WHERE id = (SELECT "
+                  "MAX(id) FROM games)");
+         },
+         "finish the regular season first"},
+        {"the postseason without a champion", "postseason",
+         [](Db& db) {
+             finish_regular_season_by_sql(db);
+             exec(db,
+                  "INSERT INTO brackets (year, stage, number, format, first_day) VALUES (2027, "
+                  "'final', 1, 'series', 140)");
+         },
+         "the postseason isn't over"},
+        {"the review after the user's coach was fired", "postseason_wrap",
+         [](Db& db) {
+             test::set_user_program(db, kUser);
+             exec(db,
+                  "INSERT INTO evaluations (coach_id, year, program_id, expectation, score, "
+                  "grade, security, seasons, outcome) SELECT id, 2027, program_id, 50, 20, 1, 0, "
+                  "3, 'fired' FROM coaches WHERE program_id = 4 AND role = 'head'");
+         },
+         "take a job first"},
+    };
+    for (const auto& row : rows) {
+        Db db = test::copy_of(db_);
+        ASSERT_TRUE(db.execute("UPDATE game SET phase = ?1 WHERE id = 1", row.phase));
+        row.setup(db);
+        const auto before = test::dump_tables(db);
+        auto r = advance_phase(db);
+        ASSERT_FALSE(r) << row.name;
+        EXPECT_EQ(r.error().text(), row.refusal) << row.name;
+        EXPECT_EQ(r.error().kind, ErrorKind::Static) << row.name;
+        EXPECT_EQ(test::dump_tables(db), before) << row.name;
+    }
+}
+
+TEST_F(Advance, recruiting_refuses_until_signing_is_finished) {
+    set_phase("recruiting");
+    for (int week = 0; week <= 5; ++week) {
+        ASSERT_TRUE(db_.execute("UPDATE game SET recruiting_week = ?1 WHERE id = 1", week));
+        const auto before = test::dump_tables(db_);
+        auto r = advance_phase(db_);
+        ASSERT_FALSE(r) << week;
+        EXPECT_EQ(r.error().text(), "finish signing first") << week;
+        EXPECT_EQ(test::dump_tables(db_), before) << week;
+    }
+    ASSERT_TRUE(db_.execute("UPDATE game SET recruiting_week = 6 WHERE id = 1"));
+    advance_ok();
+    EXPECT_EQ(phase_of(db_), Phase::ClassRankings);
+}
+
+TEST_F(Advance, a_fired_coach_no_longer_blocks_once_the_user_has_another_program) {
+    set_phase("postseason_wrap");
+    test::set_user_program(db_, kUser);
+    exec(db_,
+         "INSERT INTO evaluations (coach_id, year, program_id, expectation, score, grade, "
+         "security, seasons, outcome) SELECT id, 2027, program_id, 50, 20, 1, 0, 3, 'fired' FROM "
+         "coaches WHERE program_id = 4 AND role = 'head'");
+    // The user takes the job at program 9: its head coach is now the user's.
+    exec(db_, "DELETE FROM coaches WHERE program_id = 9 AND role = 'head'");
+    exec(db_, "UPDATE coaches SET program_id = 9 WHERE program_id = 4 AND role = 'head'");
+    test::set_user_program(db_, 9);
+    advance_ok();
+    EXPECT_EQ(phase_of(db_), Phase::ProgramInvestment);
+}
+
+TEST_F(Advance, phases_without_a_guard_are_never_refused) {
+    for (const char* phase : {"program_investment", "roster_attrition", "class_rankings"}) {
+        Db db = test::copy_of(db_);
+        ASSERT_TRUE(db.execute("UPDATE game SET phase = ?1 WHERE id = 1", phase));
+        auto r = advance_phase(db);
+        EXPECT_TRUE(r) << phase << ": " << error_text(r);
+    }
+}
+
+TEST_F(Advance, nine_moves_bring_the_save_to_the_next_preseason_with_its_schedule) {
+    test::set_user_program(db_, kUser);
+    finish_regular_season_by_sql(db_);
+    crown_champion_by_sql(db_, kUser);
+    exec(db_, "UPDATE game SET recruiting_week = 6, signing_wave = 3 WHERE id = 1");
+
+    const Phase expected[] = {
+        Phase::RegularSeason,     Phase::Postseason,      Phase::PostseasonWrap,
+        Phase::ProgramInvestment, Phase::RosterAttrition, Phase::Recruiting,
+        Phase::ClassRankings,     Phase::Development,     Phase::Preseason};
+    for (const Phase phase : expected) {
+        advance_ok();
+        auto state = load_game_state("test", db_);
+        ASSERT_TRUE(state) << error_text(state);
+        EXPECT_EQ(state->phase, phase);
+        EXPECT_EQ(state->year, phase == Phase::Preseason ? kYear + 1 : kYear);
+        // Entering development closes recruiting.
+        if (phase == Phase::Development || phase == Phase::Preseason) {
+            EXPECT_EQ(state->recruiting_week, 0);
+            EXPECT_EQ(state->signing_wave, 0);
+        }
+    }
+    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM games WHERE year = 2028 AND stage = 'regular'"),
+              count_of(db_, "SELECT COUNT(*) FROM games WHERE year = 2027 AND stage = 'regular'"));
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM games WHERE year = 2028 AND home_runs IS NOT "
+                       "NULL"),
+              0);
+}
+
+TEST_F(Advance, entering_the_postseason_creates_its_brackets_in_the_same_move) {
+    set_phase("regular_season");
+    auto played = play_days(db_, kNoLastDay);
+    ASSERT_TRUE(played) << error_text(played);
+    advance_ok();
+    EXPECT_EQ(phase_of(db_), Phase::Postseason);
+    EXPECT_GT(count_of(db_, "SELECT COUNT(*) FROM brackets WHERE year = 2027"), 0);
+    EXPECT_GT(count_of(db_,
+                       "SELECT COUNT(*) FROM games WHERE year = 2027 AND stage != "
+                       "'regular'"),
+              0);
+}
+
+TEST_F(Advance, a_failure_at_any_statement_of_a_move_leaves_the_old_phase_and_every_table) {
+    set_phase("regular_season");
+    finish_regular_season_by_sql(db_);
+    const auto before = test::dump_tables(db_);
+    std::uint64_t n = 1;
+    for (;; ++n) {
+        db_.fail_statement(n);
+        auto r = advance_phase(db_);
+        db_.fail_statement(0);
+        if (r) break;
+        ASSERT_FALSE(db_.in_transaction()) << n;
+        ASSERT_EQ(test::dump_tables(db_), before) << "statement " << n;
+    }
+    // The postseason's brackets and first games were in reach of the sweep.
+    EXPECT_GT(n, 20u);
+    EXPECT_EQ(phase_of(db_), Phase::Postseason);
+}
+
+Result<void> failing_step(Tx& tx, const Move&) {
+    TP_TRY(tx.execute("UPDATE programs SET prestige = prestige + 1"));
+    return std::unexpected(Error::database("the records could not be closed"));
+}
+
+TEST_F(Advance, a_step_that_fails_in_the_season_close_rolls_back_the_whole_move) {
+    set_phase("postseason");
+    finish_regular_season_by_sql(db_);
+    crown_champion_by_sql(db_, 1);
+    const auto before = test::dump_tables(db_);
+
+    std::vector<PhaseMove> moves(phase_moves().begin(), phase_moves().end());
+    std::vector<MoveStep> close(moves[2].entering.begin(), moves[2].entering.end());
+    close[1] = MoveStep{"record_promotions", failing_step};
+    moves[2].entering = close;
+
+    auto r = advance_phase(db_, moves);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().text(), "database error: the records could not be closed");
+    EXPECT_EQ(phase_of(db_), Phase::Postseason);
+    EXPECT_EQ(test::dump_tables(db_), before);
+}
+
+// Mount Rushmore's changes reach the boosters' step of the same move as a
+// typed argument, whatever runs between them.
+Result<RushmoreChanges> handed_changes(Tx&, const Move&) {
+    return RushmoreChanges{{{1, 2}, "carved"}};
+}
+Result<void> take_changes(Tx& tx, const Move&, const RushmoreChanges& changes) {
+    if (changes.size() != 1 || changes.at({1, 2}) != "carved")
+        return std::unexpected(Error::database("the changes did not arrive"));
+    return tx.execute("UPDATE programs SET prestige = 7 WHERE id = 1");
+}
+
+TEST_F(Advance, the_season_close_hands_mount_rushmore_changes_to_the_boosters_step) {
+    set_phase("postseason");
+    finish_regular_season_by_sql(db_);
+    crown_champion_by_sql(db_, 1);
+
+    std::vector<PhaseMove> moves(phase_moves().begin(), phase_moves().end());
+    std::vector<MoveStep> close(moves[2].entering.begin(), moves[2].entering.end());
+    for (MoveStep& step : close) {
+        if (step.name == "close_rushmore") step.hands_rushmore = handed_changes;
+        if (step.name == "update_boosters") step.takes_rushmore = take_changes;
+    }
+    moves[2].entering = close;
+
+    ASSERT_TRUE(advance_phase(db_, moves));
+    EXPECT_EQ(phase_of(db_), Phase::PostseasonWrap);
+    EXPECT_EQ(*db_.one<std::int64_t>("SELECT prestige FROM programs WHERE id = 1"), 7);
+}
+
+TEST_F(Advance, the_moves_are_listed_in_phase_order_with_their_steps_in_order) {
+    std::vector<std::string> names;
+    for (const PhaseMove& move : phase_moves()) {
+        std::string line(phase_text(move.from));
+        for (const MoveStep& s : move.leaving)
+            line += fmt::format(" -{}", s.name);
+        for (const MoveStep& s : move.entering)
+            line += fmt::format(" +{}", s.name);
+        names.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "preseason +ai_training_picks",
+        "regular_season +create_postseason",
+        "postseason +close_season_records +record_promotions +close_season_totals +close_awards "
+        "+close_rushmore +close_rivalries +update_boosters +evaluate_coaches +close_coach_awards",
+        "postseason_wrap -fill_head_vacancies -apply_promotions +compute_budgets",
+        "program_investment -ai_assistant_market",
+        "roster_attrition +depart_graduates +open_recruiting_class",
+        "recruiting",
+        "class_rankings +run_development +close_recruiting",
+        "development +complete_projects +prune_box_lines",
+    };
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_on_the_next_open) {
+    set_phase("development");
+    const auto games = count_of(db_, "SELECT COUNT(*) FROM games");
+    // A failure inside the move leaves the old phase; the first one after
+    // its commit falls in the schedule.
+    std::uint64_t n = 1;
+    for (;; ++n) {
+        Db db = test::copy_of(db_);
+        db.fail_statement(n);
+        auto r = advance_phase(db);
+        db.fail_statement(0);
+        if (r) break;
+        const Phase phase = phase_of(db);
+        if (phase == Phase::Development) continue;  // failed inside the move
+        // Failed after the commit: the new year stands without its games.
+        EXPECT_EQ(phase, Phase::Preseason) << n;
+        EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM games"), games) << n;
+        auto scheduled = ensure_schedule(db);
+        ASSERT_TRUE(scheduled) << error_text(scheduled);
+        EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM games WHERE year = 2028"), 0) << n;
+        return;
+    }
+    FAIL() << "no failure fell after the commit";
+}
+
+TEST_F(Advance, a_new_year_is_ranked_after_its_schedule_and_a_failed_ranking_keeps_the_move) {
+    set_phase("development");
+    bool ranking_failed = false;
+    for (std::uint64_t n = 1;; ++n) {
+        Db db = test::copy_of(db_);
+        db.fail_statement(n);
+        auto r = advance_phase(db);
+        db.fail_statement(0);
+        const auto ranked = count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028");
+        if (r) {
+            EXPECT_GT(ranked, 0);
+            break;
+        }
+        if (phase_of(db) != Phase::Preseason) continue;
+        if (count_of(db, "SELECT COUNT(*) FROM games WHERE year = 2028") == 0) continue;
+        // The schedule stands, the ranking failed whole: the next open ranks the year.
+        ranking_failed = true;
+        EXPECT_EQ(ranked, 0) << n;
+        auto again = ensure_preseason_rankings(db);
+        ASSERT_TRUE(again) << error_text(again);
+        EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028"), 0) << n;
+    }
+    EXPECT_TRUE(ranking_failed);
+}
+
+}  // namespace
+}  // namespace tp

@@ -1,0 +1,345 @@
+// The day commands: the scope argument, the days each scope plays, the
+// refusals, and the user's next game handed to Game Day, in the regular
+// season and in the postseason.
+#include "year/sim.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "results/play_days.hpp"
+#include "year/game_state.hpp"
+#include "season/postseason.hpp"
+#include "support/season_fixture.hpp"
+#include "support/in_transaction.hpp"
+
+namespace tp {
+namespace {
+
+constexpr std::uint64_t kSeed = 0x5133d4a7ULL;
+constexpr std::int64_t kYear = 2027;
+constexpr std::int64_t kUser = 7;
+
+using test::count_of;
+using test::error_text;
+
+// ---- The scope argument ----------------------------------------------------
+
+TEST(SimScopeArgument, reads_the_four_names_and_the_week_object) {
+    const struct {
+        const char* text;
+        std::optional<SimScope> scope;
+        const char* refusal;
+    } rows[] = {
+        {R"("day")", SimScope{SimScopeKind::Day, 0}, ""},
+        {R"("week")", SimScope{SimScopeKind::Week, 0}, ""},
+        {R"("round")", SimScope{SimScopeKind::Round, 0}, ""},
+        {R"("phase")", SimScope{SimScopeKind::Phase, 0}, ""},
+        {R"({"to_week": 5})", SimScope{SimScopeKind::ToWeek, 5}, ""},
+        {R"({"to_week": -3})", SimScope{SimScopeKind::ToWeek, -3}, ""},
+        {R"({"day": null})", SimScope{SimScopeKind::Day, 0}, ""},
+        {R"("month")", std::nullopt,
+         "unknown variant `month`, expected one of `day`, `week`, `round`, `phase`, `to_week`"},
+        {R"("to_week")", std::nullopt, "invalid type: unit variant, expected newtype variant"},
+        {R"({"to_week": 3000000000})", std::nullopt,
+         "invalid value: integer `3000000000`, expected i32"},
+        {R"({"to_week": "5"})", std::nullopt, "invalid type: string \"5\", expected i32"},
+        {R"({"day": 1})", std::nullopt, "invalid type: integer `1`, expected unit variant"},
+        {R"({"day": null, "week": null})", std::nullopt,
+         "invalid value: map, expected map with a single key"},
+        {"7", std::nullopt, "invalid type: integer `7`, expected string or map"},
+    };
+    for (const auto& row : rows) {
+        auto value = json::parse(row.text);
+        ASSERT_TRUE(value) << row.text;
+        auto scope = json::decode<SimScope>(*value);
+        if (row.scope) {
+            ASSERT_TRUE(scope) << row.text << ": " << scope.error().message;
+            EXPECT_EQ(*scope, *row.scope) << row.text;
+        } else {
+            ASSERT_FALSE(scope) << row.text;
+            EXPECT_EQ(scope.error().message, row.refusal) << row.text;
+        }
+    }
+}
+
+// ---- The twelve-program league -------------------------------------------------
+
+class Sim : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        league_ = new Db(test::league_season_save(kSeed));
+        test::set_user_program(*league_, kUser);
+    }
+    static void TearDownTestSuite() {
+        delete league_;
+        league_ = nullptr;
+    }
+
+    void play_ok(std::int32_t until) {
+        auto r = play_days(db_, until);
+        ASSERT_TRUE(r) << error_text(r);
+    }
+    void sim_ok(SimScope scope) {
+        auto r = sim_days(db_, scope);
+        ASSERT_TRUE(r) << error_text(r);
+    }
+
+    std::int64_t last_played_day() {
+        return count_of(db_,
+                        "SELECT COALESCE(MAX(day), -1) FROM games WHERE home_runs IS NOT NULL");
+    }
+    std::optional<std::int32_t> open_day() {
+        auto d = next_open_day(db_, kYear);
+        EXPECT_TRUE(d) << error_text(d);
+        return d ? *d : std::nullopt;
+    }
+    GameState state() {
+        auto s = load_game_state("test", db_);
+        EXPECT_TRUE(s) << error_text(s);
+        return s ? *s : GameState{};
+    }
+
+    // The regular season played, and the postseason created.
+    void into_postseason() {
+        play_ok(kNoLastDay);
+        ASSERT_TRUE(db_.execute("UPDATE game SET phase = 'postseason' WHERE id = 1"));
+        auto tx = Transaction::begin(db_);
+        ASSERT_TRUE(tx);
+        auto created = create_postseason(tx->writes(), kYear);
+        ASSERT_TRUE(created) << error_text(created);
+        ASSERT_TRUE(tx->commit());
+    }
+
+    static Db* league_;
+    Db db_ = test::copy_of(*league_);
+};
+Db* Sim::league_ = nullptr;
+
+TEST_F(Sim, from_day_18_each_scope_plays_as_far_as_it_reaches) {
+    play_ok(17);
+    ASSERT_EQ(open_day(), 18);
+    const struct {
+        SimScope scope;
+        std::int64_t last_day;
+    } rows[] = {
+        {{SimScopeKind::Day, 0}, 18},
+        // Week 3 ends on Sunday, day 20.
+        {{SimScopeKind::Week, 0}, 20},
+        // Up to the last day of week 4, so week 5's games are next.
+        {{SimScopeKind::ToWeek, 5}, 27},
+        {{SimScopeKind::Phase, 0}, 97},
+    };
+    for (const auto& row : rows) {
+        Db db = test::copy_of(db_);
+        auto r = sim_days(db, row.scope);
+        ASSERT_TRUE(r) << row.last_day << ": " << error_text(r);
+        EXPECT_EQ(count_of(db, "SELECT MAX(day) FROM games WHERE home_runs IS NOT NULL"),
+                  row.last_day);
+        EXPECT_EQ(count_of(db, fmt::format("SELECT COUNT(*) FROM games WHERE day <= {} AND "
+                                           "home_runs IS NULL",
+                                           row.last_day)),
+                  0);
+    }
+}
+
+TEST_F(Sim, a_week_already_behind_plays_nothing_and_a_week_past_any_day_is_refused) {
+    play_ok(17);
+    const auto before = test::dump_tables(db_);
+    sim_ok({SimScopeKind::ToWeek, 2});
+    sim_ok({SimScopeKind::ToWeek, -40});
+    EXPECT_EQ(test::dump_tables(db_), before);
+
+    for (const std::int32_t week : {std::numeric_limits<std::int32_t>::max(), 306783380,
+                                    std::numeric_limits<std::int32_t>::min()}) {
+        auto r = sim_days(db_, {SimScopeKind::ToWeek, week});
+        ASSERT_FALSE(r) << week;
+        EXPECT_EQ(r.error().text(), fmt::format("week {} is out of range", week));
+    }
+    EXPECT_EQ(test::dump_tables(db_), before);
+}
+
+TEST_F(Sim, reach_of_a_postseason_week_and_round) {
+    into_postseason();
+    auto row = load_game_row(db_);
+    ASSERT_TRUE(row);
+    auto week = sim_reach(db_, *row, {SimScopeKind::Week, 0}, 110);
+    ASSERT_TRUE(week) << error_text(week);
+    EXPECT_EQ(*week, (SimReach{116, std::nullopt}));
+    auto round = sim_reach(db_, *row, {SimScopeKind::Round, 0}, 99);
+    ASSERT_TRUE(round) << error_text(round);
+    EXPECT_EQ(*round, (SimReach{kNoLastDay, "conference"}));
+}
+
+TEST_F(Sim, refuses_outside_the_phases_and_scopes_that_allow_it) {
+    const struct {
+        const char* phase;
+        SimScope scope;
+        const char* refusal;
+    } rows[] = {
+        {"preseason", {SimScopeKind::Day, 0}, "there are no games to play in this phase"},
+        {"preseason", {SimScopeKind::Week, 0}, "there are no games to play in this phase"},
+        {"preseason", {SimScopeKind::Round, 0}, "there are no games to play in this phase"},
+        {"preseason", {SimScopeKind::Phase, 0}, "there are no games to play in this phase"},
+        {"preseason", {SimScopeKind::ToWeek, 3}, "there are no games to play in this phase"},
+        {"postseason_wrap", {SimScopeKind::Day, 0}, "there are no games to play in this phase"},
+        {"recruiting", {SimScopeKind::Phase, 0}, "there are no games to play in this phase"},
+        {"development", {SimScopeKind::Week, 0}, "there are no games to play in this phase"},
+        {"regular_season",
+         {SimScopeKind::Round, 0},
+         "sim this round is only available in the postseason"},
+        {"postseason",
+         {SimScopeKind::ToWeek, 3},
+         "sim to a week is only available in the regular season"},
+    };
+    for (const auto& row : rows) {
+        Db db = test::copy_of(db_);
+        ASSERT_TRUE(db.execute("UPDATE game SET phase = ?1 WHERE id = 1", row.phase));
+        const auto before = test::dump_tables(db);
+        auto r = sim_days(db, row.scope);
+        ASSERT_FALSE(r) << row.phase;
+        EXPECT_EQ(r.error().text(), row.refusal) << row.phase;
+        EXPECT_EQ(r.error().kind, ErrorKind::Static) << row.phase;
+        EXPECT_EQ(test::dump_tables(db), before) << row.phase;
+    }
+}
+
+TEST_F(Sim, with_every_game_played_it_answers_without_playing) {
+    play_ok(kNoLastDay);
+    const auto before = test::dump_tables(db_);
+    for (const SimScopeKind kind : {SimScopeKind::Day, SimScopeKind::Week, SimScopeKind::Phase})
+        sim_ok({kind, 0});
+    sim_ok({SimScopeKind::ToWeek, 14});
+    EXPECT_EQ(test::dump_tables(db_), before);
+}
+
+TEST_F(Sim, the_next_game_waits_managed_until_the_user_lets_it_go) {
+    auto first = find_game(db_,
+                           "year = ?1 AND (home_id = ?2 OR away_id = ?2) ORDER BY day, id LIMIT 1 "
+                           "OFFSET 5",
+                           kYear, kUser);
+    ASSERT_TRUE(first && *first);
+    play_ok((*first)->day - 1);
+
+    auto next = play_to_next_game(db_);
+    ASSERT_TRUE(next) << error_text(next);
+    ASSERT_EQ(*next, (*first)->id);
+    // Every earlier day and the other games of its day are played.
+    EXPECT_EQ(count_of(db_, fmt::format("SELECT COUNT(*) FROM games WHERE day <= {} AND "
+                                        "home_runs IS NULL",
+                                        (*first)->day)),
+              1);
+    EXPECT_EQ(last_played_day(), (*first)->day);
+    EXPECT_EQ(count_of(db_, fmt::format("SELECT managed FROM games WHERE id = {}", (*first)->id)),
+              1);
+    EXPECT_EQ(state().game_day, (GameDaySlot{(*first)->id, false}));
+
+    // Nothing plays while it waits.
+    const auto before = test::dump_tables(db_);
+    for (const SimScopeKind kind : {SimScopeKind::Day, SimScopeKind::Week, SimScopeKind::Phase}) {
+        auto r = sim_days(db_, {kind, 0});
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().text(), "today's game comes first");
+    }
+    EXPECT_EQ(test::dump_tables(db_), before);
+
+    // Let go, the day plays it.
+    ASSERT_TRUE(db_.execute("UPDATE games SET managed = 0 WHERE id = ?1", (*first)->id));
+    sim_ok({SimScopeKind::Day, 0});
+    EXPECT_EQ(count_of(db_, fmt::format("SELECT COUNT(*) FROM games WHERE id = {} AND home_runs "
+                                        "IS NOT NULL AND plays IS NOT NULL",
+                                        (*first)->id)),
+              1);
+    EXPECT_EQ(state().game_day, std::nullopt);
+}
+
+TEST_F(Sim, no_game_on_the_schedule_when_the_users_season_is_over) {
+    // Others still play, but the user's program has no game left.
+    ASSERT_TRUE(db_.execute(
+        "UPDATE games SET home_runs = 2, away_runs = 1 WHERE home_id = ?1 OR away_id = ?1", kUser));
+    const auto before = test::dump_tables(db_);
+    auto r = play_to_next_game(db_);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().text(), "no game on your schedule");
+    EXPECT_EQ(test::dump_tables(db_), before);
+
+    ASSERT_TRUE(db_.execute("UPDATE game SET phase = 'class_rankings' WHERE id = 1"));
+    auto off = play_to_next_game(db_);
+    ASSERT_FALSE(off);
+    EXPECT_EQ(off.error().text(), "there are no games to play in this phase");
+}
+
+TEST_F(Sim, a_failed_simulation_gives_the_game_back_its_mark) {
+    auto game = find_game(db_,
+                          "year = ?1 AND (home_id = ?2 OR away_id = ?2) ORDER BY day, id LIMIT 1 "
+                          "OFFSET 2",
+                          kYear, kUser);
+    ASSERT_TRUE(game && *game);
+    auto previous = find_game(db_,
+                              "year = ?1 AND (home_id = ?2 OR away_id = ?2) ORDER BY day, id "
+                              "LIMIT 1 OFFSET 1",
+                              kYear, kUser);
+    ASSERT_TRUE(previous && *previous);
+    play_ok((*previous)->day);
+    const auto before = test::dump_tables(db_);
+    std::uint64_t n = 1;
+    for (;; ++n) {
+        db_.fail_statement(n);
+        auto r = play_to_next_game(db_);
+        db_.fail_statement(0);
+        if (r) break;
+        ASSERT_EQ(test::dump_tables(db_), before) << "statement " << n;
+    }
+    EXPECT_GT(n, 50u);
+    EXPECT_EQ(state().game_day, (GameDaySlot{(*game)->id, false}));
+}
+
+// Plays the user's postseason game by game as the user would: the next game
+// is handed over, let go, and played with the day.
+TEST_F(Sim, in_the_postseason_the_user_plays_until_out_or_champion_then_has_no_game) {
+    into_postseason();
+    int games = 0;
+    for (; games < 40; ++games) {
+        auto next = play_to_next_game(db_);
+        if (!next) {
+            EXPECT_EQ(next.error().text(), "no game on your schedule");
+            break;
+        }
+        if (!*next) break;  // waited, and no game came
+        auto game = db_.one<std::tuple<std::int64_t, std::int64_t, std::string>>(
+            "SELECT home_id, away_id, stage FROM games WHERE id = ?1", **next);
+        ASSERT_TRUE(game);
+        EXPECT_TRUE(std::get<0>(*game) == kUser || std::get<1>(*game) == kUser);
+        EXPECT_NE(std::get<2>(*game), "regular");
+        EXPECT_EQ(state().game_day, (GameDaySlot{**next, false}));
+        ASSERT_TRUE(db_.execute("UPDATE games SET managed = 0 WHERE id = ?1", **next));
+        sim_ok({SimScopeKind::Day, 0});
+    }
+    EXPECT_GT(games, 0);
+    const auto standing = state().standing;
+    ASSERT_TRUE(standing);
+    EXPECT_NE(*standing, Standing::Alive);
+    // Out or champion, the rest of the postseason still plays to its final.
+    sim_ok({SimScopeKind::Phase, 0});
+    auto champion = final_champion(db_, kYear);
+    ASSERT_TRUE(champion && *champion);
+    EXPECT_EQ(state().can_advance, true);
+}
+
+TEST_F(Sim, a_round_finishes_the_current_stage_across_all_brackets) {
+    into_postseason();
+    sim_ok({SimScopeKind::Round, 0});
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM brackets WHERE stage = 'conference' AND "
+                       "champion_id IS NULL"),
+              0);
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM games WHERE stage NOT IN ('regular', "
+                       "'conference') AND home_runs IS NOT NULL"),
+              0);
+}
+
+}  // namespace
+}  // namespace tp

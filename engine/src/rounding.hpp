@@ -1,0 +1,25 @@
+// Rounding as the game rounds: halves away from zero, everywhere a rule says
+// "rounded". The 64-bit form is for money and other sums that a damaged save
+// or an extreme league could push past the range.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace tp {
+
+inline double round_half_away(double v) {
+    return std::round(v);
+}
+
+// Halves away from zero, held to the 64-bit range; not a number gives 0.
+inline std::int64_t round_saturating(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::round(v);
+    if (r >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (r <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(r);
+}
+
+}  // namespace tp
