@@ -61,7 +61,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   }
   await no_error_line(page, "Rankings");
   watcher.clean("Rankings, preseason");
-  await shootSizes("rankings-preseason");
+  await shootSizes("rankings-preseason", { fits: true });
 
   await mode.click();
   await page.getByRole("listbox", { name: "Rankings" }).getByRole("option", { name: "Preseason, all programs" }).click();
@@ -72,7 +72,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   check(listed === poll.length, `"Preseason, all programs" lists all ${poll.length} programs`);
   const user_row = all.locator(`tbody tr[data-key="${program.id}"]`);
   if ((await user_row.count()) > 0) check((await user_row.getAttribute("class")).includes("is-me"), "the user's row is highlighted there too");
-  await shootSizes("rankings-preseason-all");
+  await shootSizes("rankings-preseason-all", { fits: true });
 
   // 2. Preseason odds on Standings: no Opening Day yet.
   await nav(page, "Standings").click();
@@ -84,7 +84,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await panel.getByText("Odds", { exact: true }).waitFor({ timeout: 15000 });
   check((await panel.getByText("Opening Day").count()) === 0, "the Odds section has no Opening Day in the preseason");
   watcher.clean("Standings, preseason");
-  await shootSizes("standings-preseason");
+  await shootSizes("standings-preseason", { fits: true });
 
   // 3. Start the season and sim a week.
   await headerAction(page, "Start Season").click({ timeout: 15000 });
@@ -105,7 +105,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await card_button.click();
   await dialog(page).locator("table[aria-label$=' lineup']").nth(1).waitFor({ timeout: 15000 });
   watcher.clean("Game preview from Home");
-  await shootSizes("game-preview");
+  await shootSizes("game-preview", { fits: true });
   await preview_shows_lineups(page, "a Home week card", (d) => d.getByRole("button", { name: "Close" }).click());
 
   // 5. From the Schedule list, closed with Escape.
@@ -158,7 +158,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   check((await panel.getByText("Now", { exact: true }).count()) === 1, "the Odds section heads Now and Opening Day");
   await no_error_line(page, "Standings");
   watcher.clean("Standings, regular season");
-  await shootSizes("standings-odds");
+  await shootSizes("standings-odds", { fits: true });
 
   // 9. Rankings sorts by Field and by Omaha.
   await nav(page, "Rankings").click();
@@ -172,7 +172,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     check(values.every((v, i) => i === 0 || values[i - 1] >= v), `Rankings sorts by ${label}, highest first`);
   }
   watcher.clean("Rankings, regular season");
-  await shootSizes("rankings-odds");
+  await shootSizes("rankings-odds", { fits: true });
 
   // 10. Into the postseason: neither page shows odds any more.
   await call(page, "sim", { scope: "phase" });

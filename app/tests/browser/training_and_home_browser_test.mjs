@@ -154,16 +154,15 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     "each side carries its standings record and RPI rank",
   );
   const their_schedule = await call(page, "schedule", { programId: rival });
+  // Each side's record where it plays this week, once it has played there.
   const venue = (games, home) => {
     const at = games.filter((g) => g.runs_for !== null && g.runs_against !== null && g.stage === "regular" && g.home === home);
-    return record(at.filter(won).length, at.length - at.filter(won).length);
+    return at.length === 0 ? [] : [`${home ? "at home" : "on the road"} ${record(at.filter(won).length, at.length - at.filter(won).length)}`];
   };
   same(
-    squash(await week_panel.locator(".home-venues").textContent()),
-    first.home
-      ? `${school_of(rival)} on the road ${venue(their_schedule, false)} · ${mine.school} at home ${venue(schedule, true)}`
-      : `${school_of(rival)} at home ${venue(their_schedule, true)} · ${mine.school} on the road ${venue(schedule, false)}`,
-    "under the tape, the two venue records from the two schedules",
+    (await week_panel.locator(".home-matchup .home-venue").allTextContents()).map(squash),
+    [...venue(schedule, first.home), ...venue(their_schedule, !first.home)],
+    "under each side, its venue record from its schedule",
   );
   same(
     (await week_panel.locator(".home-others li").allTextContents()).map(squash),
@@ -242,7 +241,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   same(shown_notes, notes.map((n) => `${n.label} ${n.title}`), `Around the league lists week ${week}'s ${notes.length} notes`);
   await no_error_line(page, "Home");
   watcher.clean("Home");
-  await shootSizes("home");
+  await shootSizes("home", { fits: true });
   // The page's lower half: the last game, Recent, the conference and the RPI list.
   await page.locator(".home-columns").scrollIntoViewIfNeeded();
   await shootSizes("home-lower");
@@ -297,7 +296,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     if (at >= 0) watcher.problems.splice(at, 1);
   }
   watcher.clean("Rankings");
-  await shootSizes("rankings");
+  await shootSizes("rankings", { fits: true });
 
   // Stats: every batting and pitching row of team_stats, as the screen writes it.
   await nav(page, "Stats").click();

@@ -11,7 +11,7 @@ import { DevelopmentPage } from "../screens/development/pages";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
-import { PositionsPage, RosterPage } from "../screens/roster/pages";
+import { CutsPage, DeparturesPage, PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ScheduleScreen } from "../screens/season/schedule_screen";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
@@ -49,6 +49,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   lineup: LineupScreen,
   roster: RosterPage,
   positions: PositionsPage,
+  cuts: CutsPage,
   schedule: ScheduleScreen,
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
@@ -61,6 +62,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
 
 // The `phase` entry: the screen of each phase that has one.
 export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {
+  roster_attrition: DeparturesPage,
   development: DevelopmentPage,
 };
 

@@ -29,6 +29,7 @@ import {
   POINTS_MAX,
   POINTS_MIN,
   START_POINTS,
+  take_over_wait,
   type Band,
   type Points,
 } from "./chooser";
@@ -198,6 +199,7 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
   };
   const set_point = (i: number, n: number) => setPoints((p) => p.map((v, j) => (j === i ? n : v)) as unknown as Points);
   const left = points_left(points);
+  const wait = selected === undefined ? null : take_over_wait(first, last, points);
 
   return (
     <div className="chooser">
@@ -278,6 +280,8 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
             <div className={`chooser-points num${left === 0 ? "" : " is-open"}`} aria-live="polite">
               {points_counter(points)}
             </div>
+            {/* Above the button, so the button keeps its place as the text comes and goes. */}
+            {wait !== null && !busy && <p className="button-wait">{wait}</p>}
             <Button type="submit" variant="team" size="lg" busy={busy} disabled={!ready}>
               Take Over {selected?.school ?? ""}
             </Button>

@@ -13,8 +13,8 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { PlayerFace } from "../../kit/player_face";
 import { DataTable, type Column } from "../../kit/table";
 import { Rating } from "../../kit/values";
-import { useShell } from "../../shell/context";
 import { schoolStyle, useSchool } from "../../theme/schools";
+import { ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { PreviewContext } from "../../parts/preview_opener";
 import { chance_text, compare_rows, meeting_line, preview_eyebrow, rate_text, series_title, starter_figures } from "./preview_rules";
@@ -69,13 +69,12 @@ export function GamePreviewDialog({ gameId, version, onClose }: { gameId: number
 
 function TeamBand({ team, side, chance }: { team: PreviewTeam; side: "Away" | "Home"; chance: number }) {
   const school = useSchool(team.program_id);
-  const { openProgram } = useShell();
   return (
     <div className="gp-band" style={school ? schoolStyle(school.colors) : undefined}>
       <div className="gp-eyebrow">{side}</div>
-      <button type="button" className="link-button gp-school" onClick={() => openProgram(team.program_id)}>
-        {team.school}
-      </button>
+      <div className="gp-school">
+        <ProgramLink id={team.program_id}>{team.school}</ProgramLink>
+      </div>
       {school && <div className="gp-nickname">{school.nickname}</div>}
       <div className="gp-chance">
         <div className="gp-eyebrow">To win</div>

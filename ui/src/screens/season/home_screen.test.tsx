@@ -43,6 +43,7 @@ function shell(over: Partial<ShellApi> = {}): ShellApi {
     programTarget: null,
     conferenceTarget: null,
     conferenceTab: "standings",
+    pages: { program: true, conference: true },
     setConferenceTab: nothing,
     team: null,
     prestigeRank: null,

@@ -11,6 +11,7 @@ import { Segmented } from "../../kit/inputs";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
 import { ShellHeader, useShell } from "../../shell/context";
+import { ProgramLink, useConferencePages } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { stage_name } from "../../parts/words";
@@ -27,7 +28,9 @@ import {
   split_series,
   star,
   star_line,
+  rpi_move_text,
   streak_text,
+  venue_text,
   week_header,
   type Played,
 } from "./home_rules";
@@ -62,13 +65,6 @@ function side_record(row: StandingsRow | undefined): string {
   return parts.join(" · ");
 }
 
-// Played regular-season games at home (true) or on the road.
-function venue_record(schedule: readonly ScheduleRow[], home: boolean): string {
-  const games = played(schedule).filter((g) => g.stage === "regular" && g.home === home);
-  const w = games.filter((g) => g.runs_for > g.runs_against).length;
-  return record(w, games.length - w);
-}
-
 function WeekPanel({ games, program, standings, schedule }: {
   games: readonly HomeGame[];
   program: number;
@@ -88,6 +84,9 @@ function WeekPanel({ games, program, standings, schedule }: {
   const school = (row: StandingsRow | undefined, fallback: string) => row?.school ?? fallback;
   const names = [school(ours, "Us"), school(theirs, "Them")] as const;
   const school_of = (id: number) => find_row(standings, id)?.school ?? `Program ${id}`;
+  // Each side's record where it plays this week, under its own name.
+  const our_venue = venue_text(schedule, first.home);
+  const their_venue = their_schedule.data ? venue_text(their_schedule.data, !first.home) : null;
   return (
     <Section label="The week ahead">
       <div className="home-week">
@@ -96,21 +95,16 @@ function WeekPanel({ games, program, standings, schedule }: {
           <div>
             <strong>{names[0]}</strong>
             <div className="muted num">{side_record(ours)}</div>
+            {our_venue !== null && <div className="home-venue num">{our_venue}</div>}
           </div>
           <div className="home-vs">{first.home ? "vs" : "at"}</div>
           <div>
             <strong>{names[1]}</strong>
             <div className="muted num">{side_record(theirs)}</div>
+            {their_venue !== null && <div className="home-venue num">{their_venue}</div>}
           </div>
         </div>
         {ranks.data && <RankTape ours={ranks.data[0]} theirs={ranks.data[1]} names={names} />}
-        {their_schedule.data && (
-          <div className="home-venues muted">
-            {first.home
-              ? `${names[1]} on the road ${venue_record(their_schedule.data, false)} · ${names[0]} at home ${venue_record(schedule, true)}`
-              : `${names[1]} at home ${venue_record(their_schedule.data, true)} · ${names[0]} on the road ${venue_record(schedule, false)}`}
-          </div>
-        )}
         {others.length > 0 && (
           <ul className="home-others">
             {others.map((g) => (
@@ -129,8 +123,8 @@ function WeekPanel({ games, program, standings, schedule }: {
         <div className="home-starters">
           {series.map((g) => (
             <div key={g.game_id} className="home-starter-pair">
-              <StarterCardView weekday={g.weekday} card={g.ours} />
-              <StarterCardView weekday={g.weekday} card={g.theirs} />
+              <StarterCardView weekday={g.weekday} team={names[0]} card={g.ours} />
+              <StarterCardView weekday={g.weekday} team={names[1]} card={g.theirs} />
               {openPreview && (
                 <button type="button" className="btn btn-quiet btn-sm home-preview" aria-label={`${g.weekday} game preview`} onClick={() => openPreview(g.game_id)}>
                   Preview
@@ -167,18 +161,15 @@ function RecordTile({ row, games }: { row: StandingsRow | undefined; games: read
   );
 }
 
-function RpiTile({ row, move, path }: { row: StandingsRow | undefined; move: RpiMove | undefined; path: readonly number[] }) {
+function RpiTile({ row, move, path, phase }: { row: StandingsRow | undefined; move: RpiMove | undefined; path: readonly number[]; phase: string }) {
   const moved = move ? move.prior - move.rank : 0;
   const trend: Trend = moved > 0 ? "up" : moved < 0 ? "down" : "flat";
+  const move_text = move ? rpi_move_text(move.prior, move.rank, phase) : null;
   return (
     <div className="stat-tile home-tile">
       <div className="stat-label">RPI</div>
       <div className="stat-value num">{row?.rpi_rank ?? "—"}</div>
-      {moved !== 0 && (
-        <div className={`stat-sub num tone-${moved > 0 ? "good" : "bad"}`}>
-          {moved > 0 ? "▲" : "▼"} {Math.abs(moved)} this week
-        </div>
-      )}
+      {move_text !== null && <div className={`stat-sub num tone-${moved > 0 ? "good" : "bad"}`}>{move_text}</div>}
       <RpiSparkline ranks={path} trend={trend} />
     </div>
   );
@@ -273,7 +264,8 @@ function LastGame({ game, program, onBox }: { game: PlayedRow; program: number; 
 }
 
 function ConferenceList({ conference, program }: { conference: ConferenceStandings; program: number }) {
-  const { openConference, openProgram } = useShell();
+  const { openConference } = useShell();
+  const conference_pages = useConferencePages();
   const rows = conference.rows;
   const user = rows.findIndex((r) => r.program_id === program);
   const first = rows[0];
@@ -281,9 +273,11 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
     <Section
       label={conference.name}
       actions={
-        <Button size="sm" variant="quiet" onClick={() => openConference(conference.abbrev)}>
-          Conference page
-        </Button>
+        conference_pages ? (
+          <Button size="sm" variant="quiet" onClick={() => openConference(conference.abbrev)}>
+            Conference page
+          </Button>
+        ) : undefined
       }
     >
       <table className="home-list num" aria-label={`${conference.name} standings`}>
@@ -309,9 +303,7 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
               <tr key={r.program_id} className={r.program_id === program ? "is-user" : undefined}>
                 <td>{i + 1}</td>
                 <td className="home-school">
-                  <button type="button" className="link-button" onClick={() => openProgram(r.program_id)}>
-                    {r.school}
-                  </button>
+                  <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
                 </td>
                 <td>{record(r.conf_w, r.conf_l)}</td>
                 <td>{games_behind(first, r)}</td>
@@ -328,7 +320,7 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
 type RpiView = "top" | "risers" | "fallers";
 
 function RpiList({ standings, moves, program }: { standings: readonly ConferenceStandings[]; moves: readonly RpiMove[]; program: number }) {
-  const { go, openProgram } = useShell();
+  const { go } = useShell();
   const [view, setView] = useState<RpiView>("top");
   const ranked = standings
     .flatMap((c) => c.rows)
@@ -370,9 +362,7 @@ function RpiList({ standings, moves, program }: { standings: readonly Conference
             <tr key={l.id} className={l.id === program ? "is-user" : undefined}>
               <td>{l.rank}</td>
               <td className="home-school">
-                <button type="button" className="link-button" onClick={() => openProgram(l.id)}>
-                  {l.school}
-                </button>
+                <ProgramLink id={l.id}>{l.school}</ProgramLink>
               </td>
               <td className={l.move > 0 ? "tone-good" : l.move < 0 ? "tone-bad" : undefined}>{l.move > 0 ? `▲${l.move}` : l.move < 0 ? `▼${-l.move}` : ""}</td>
               <td>{l.record}</td>
@@ -464,7 +454,7 @@ export function HomeScreen({ programId }: { programId: number }) {
       {home.data && home.data.games.length > 0 && <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />}
       <div className="home-tiles">
         <RecordTile row={row} games={games} />
-        <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} />
+        <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} phase={game.phase} />
       </div>
       <div className="home-columns">
         <div className="home-column">

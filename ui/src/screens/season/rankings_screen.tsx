@@ -7,6 +7,7 @@ import type { ConferenceStandings, PollRow } from "../../api/commands";
 import { useLoad } from "../../api/load";
 import { DetailPane, Page } from "../../kit/frame";
 import { Icon } from "../../kit/icons";
+import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { Select } from "../../kit/select";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
@@ -62,9 +63,9 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       label: "Team",
       sort: (r) => r.school,
       render: (r) => (
-        <>
+        <span className="rank-team" title={`${r.school} · ${r.abbrev}`}>
           {r.school} <span className="rank-conf">{r.abbrev}</span>
-        </>
+        </span>
       ),
     },
     { key: "overall", label: "Overall", align: "right", sort: (r) => (r.w + r.l === 0 ? 0 : r.w / (r.w + r.l)), render: (r) => `${r.w}-${r.l}` },
@@ -102,6 +103,7 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       title,
       width: 92,
       align: "right",
+      hide: 1,
       sort: (r) => odds_sort(r.odds?.now[key]),
       render: (r) => <OddsCell value={r.odds?.now[key]} />,
     });
@@ -110,7 +112,7 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
   return columns;
 }
 
-function poll_columns(openProgram: (id: number) => void, openConference: (abbrev: string) => void): Column<PollRow>[] {
+function poll_columns(): Column<PollRow>[] {
   const unit = (name: string, i: number): Column<PollRow> => ({
     key: name,
     label: name.slice(0, 3),
@@ -128,9 +130,9 @@ function poll_columns(openProgram: (id: number) => void, openConference: (abbrev
       align: "left",
       sort: (r) => r.school,
       render: (r) => (
-        <button type="button" className="link-button rank-school" onClick={() => openProgram(r.program_id)}>
-          {r.school}
-        </button>
+        <span className="rank-school">
+          <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
+        </span>
       ),
     },
     {
@@ -138,11 +140,7 @@ function poll_columns(openProgram: (id: number) => void, openConference: (abbrev
       label: "Conference",
       align: "left",
       sort: (r) => r.conference,
-      render: (r) => (
-        <button type="button" className="link-button" onClick={() => openConference(r.conference)}>
-          {r.conference}
-        </button>
-      ),
+      render: (r) => <ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink>,
     },
     { key: "pwr", label: "Pwr", title: "Power: projected team strength", align: "center", sort: (r) => r.power, render: (r) => <Rating value={r.power} /> },
     unit("Lineup", 0),
@@ -155,11 +153,9 @@ function poll_columns(openProgram: (id: number) => void, openConference: (abbrev
   ];
 }
 
-const noop = () => undefined;
-
 // `header` draws the page header around the view's own control; without it
 // the control stands above the table.
-export function RankingsView({ standings, poll, odds, userProgram, error, header, onProgram = noop, onConference = noop }: {
+export function RankingsView({ standings, poll, odds, userProgram, error, header }: {
   header?: (control: ReactNode) => ReactNode;
   standings: readonly ConferenceStandings[] | undefined;
   // Undefined while the poll has not answered.
@@ -167,8 +163,6 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
   odds: OddsState;
   userProgram: number | null;
   error?: string | undefined;
-  onProgram?: (programId: number) => void;
-  onConference?: (abbrev: string) => void;
 }) {
   const [chosen, setChosen] = useState<ViewKind | null>(null);
   const [selected, setSelected] = useState<number | null>(null);
@@ -189,7 +183,7 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
   const rpi_rows = view === "rpi25" ? rows.filter((r) => r.rpi_rank !== null && r.rpi_rank <= TOP) : rows;
   const largest = Math.max(0, ...rpi_rows.map((r) => Math.abs(r.runs_for - r.runs_against)));
   const columns = useMemo(() => rpi_columns(largest, odds.kind === "loaded"), [largest, odds.kind]);
-  const poll_cols = useMemo(() => poll_columns(onProgram, onConference), [onProgram, onConference]);
+  const poll_cols = useMemo(() => poll_columns(), []);
   const detail = rpi_rows.find((r) => r.program_id === selected) ?? rpi_rows.find((r) => r.program_id === userProgram) ?? rpi_rows[0];
   const is_poll = view === "poll25" || view === "poll";
   const view_label = options.find((o) => o.value === view)?.label ?? "";
@@ -223,6 +217,7 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
             <div className="table-scroll">
               <DataTable
                 label="Preseason poll"
+                className="crowded"
                 compact
                 columns={poll_cols}
                 rows={view === "poll25" ? poll_rows.slice(0, TOP) : poll_rows}
@@ -241,6 +236,7 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
           <div className="table-scroll">
             <DataTable
               label="RPI rankings"
+              className={odds.kind === "loaded" ? "crowded" : ""}
               columns={columns}
               rows={rpi_rows}
               rowKey={(r) => r.program_id}
@@ -262,7 +258,7 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
 }
 
 export function RankingsScreen() {
-  const { version, game, openProgram, openConference } = useShell();
+  const { version, game } = useShell();
   const standings = useLoad(() => api.standings(), version);
   const poll = useLoad(() => api.preseasonPoll(null), version);
   // A failing odds load only leaves the odds out.
@@ -280,8 +276,6 @@ export function RankingsScreen() {
       odds={odds.data ?? ODDS_LOADING}
       userProgram={game.user_program_id}
       error={error}
-      onProgram={openProgram}
-      onConference={openConference}
     />
   );
 }

@@ -8,6 +8,7 @@ import { RetryLine, useLoad } from "../../api/load";
 import { DetailPane, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
+import { ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "./box_score";
@@ -66,16 +67,9 @@ export function ScheduleScreen() {
         render: (r) => (
           <span className="opponent-cell">
             <span className="cell-muted">{r.home ? "vs" : "at"}</span>{" "}
-            <button
-              type="button"
-              className="link-button"
-              onClick={(e) => {
-                e.stopPropagation();
-                shell.openProgram(r.opponent_id);
-              }}
-            >
-              {r.opponent}
-            </button>{" "}
+            <span className="opponent-name" title={r.opponent}>
+              <ProgramLink id={r.opponent_id}>{r.opponent}</ProgramLink>
+            </span>{" "}
             <Marks conference={r.conference} rival={r.rival} />
           </span>
         ),

@@ -43,6 +43,7 @@ describe("Standings odds", () => {
     game: { user_program_id: 1, phase: "regular_season", promotion: 0 } as GameState,
     version: 1,
     header: { eyebrow: "2026", record: null, actions: null },
+    pages: { program: true, conference: true },
     openProgram: vi.fn(),
     openConference: vi.fn(),
   } as unknown as ShellApi;

@@ -10,6 +10,7 @@ import { DetailPane, KeyValues, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { DataTable, type Column } from "../../kit/table";
+import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import { OddsCell, OddsSection } from "../../parts/odds";
 import { ODDS_LOADING, odds_of, odds_state, type OddsState } from "../../parts/odds_rules";
@@ -66,16 +67,7 @@ export function StandingsScreen() {
         label: "School",
         render: (r) => (
           <span>
-            <button
-              type="button"
-              className="link-button"
-              onClick={(e) => {
-                e.stopPropagation();
-                shell.openProgram(r.program_id);
-              }}
-            >
-              {r.school}
-            </button>
+            <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
             {r.berth === "clinched" && (
               <span className="clinch-mark" title="Clinched a berth">
                 {" "}x
@@ -126,7 +118,7 @@ export function StandingsScreen() {
       ...(odds.kind === "none"
         ? []
         : ODDS_COLUMNS.map(
-            ([key, label, title]): Column<Line> => ({ key, label, title, width: 92, align: "right", render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
+            ([key, label, title]): Column<Line> => ({ key, label, title, width: 92, align: "right", hide: 1, render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
           )),
     ];
   }, [lines, shell.openProgram, odds]);
@@ -154,9 +146,7 @@ export function StandingsScreen() {
             />
           )}
           {table !== undefined && (
-            <button type="button" className="link-button" onClick={() => shell.openConference(table.abbrev)}>
-              Conference page
-            </button>
+            <ConferenceLink conference={table.abbrev}>Conference page</ConferenceLink>
           )}
         </div>
         {tables === undefined ? (
@@ -172,7 +162,7 @@ export function StandingsScreen() {
             <div className="table-scroll">
               <DataTable
                 label="Standings"
-                className={odds.kind === "none" ? "" : "with-odds"}
+                className={odds.kind === "none" ? "" : "crowded"}
                 columns={columns}
                 rows={lines}
                 rowKey={(r) => r.program_id}
