@@ -13,7 +13,7 @@ afterEach(() => {
   setTransport(null);
 });
 
-const shell = { openProgram: () => undefined } as unknown as ShellApi;
+const shell = { openProgram: () => undefined, pages: { program: true, conference: true } } as unknown as ShellApi;
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 function Opener({ gameId }: { gameId: number }) {
