@@ -103,7 +103,7 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       title,
       width: 92,
       align: "right",
-      hide: 1,
+      className: "odds-col",
       sort: (r) => odds_sort(r.odds?.now[key]),
       render: (r) => <OddsCell value={r.odds?.now[key]} />,
     });

@@ -118,7 +118,7 @@ export function StandingsScreen() {
       ...(odds.kind === "none"
         ? []
         : ODDS_COLUMNS.map(
-            ([key, label, title]): Column<Line> => ({ key, label, title, width: 92, align: "right", hide: 1, render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
+            ([key, label, title]): Column<Line> => ({ key, label, title, width: 92, align: "right", className: "odds-col", render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
           )),
     ];
   }, [lines, shell.openProgram, odds]);
