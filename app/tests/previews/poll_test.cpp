@@ -69,13 +69,13 @@ TEST(PreseasonPoll, a_closed_year_shows_that_seasons_conference_and_no_season_be
     EXPECT_EQ(*poll_text(db, 2025), "[]");
 }
 
-TEST(PreseasonPoll, a_negative_stored_count_is_a_database_error) {
+TEST(PreseasonPoll, a_negative_stored_count_is_a_damaged_save) {
     Db db = poll_save();
     exec(db, "UPDATE seasons SET l = -1 WHERE program_id = 1");
     auto r = poll_text(db, std::nullopt);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().kind, ErrorKind::Database);
-    EXPECT_TRUE(r.error().text().starts_with("database error: ")) << r.error().text();
+    EXPECT_EQ(r.error().kind, ErrorKind::Damaged);
+    EXPECT_TRUE(r.error().text().starts_with("save file is damaged: seasons.l holds ")) << r.error().text();
 }
 
 }  // namespace
