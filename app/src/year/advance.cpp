@@ -6,10 +6,15 @@
 #include <array>
 
 #include "previews/rankings.hpp"
+#include "career/evaluations.hpp"
+#include "career/vacancies.hpp"
 #include "year/game_state.hpp"
+#include "recruiting/class_opening.hpp"
+#include "recruiting/signing.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
 #include "training/training.hpp"
+#include "year/game_state.hpp"
 
 namespace tp {
 
@@ -34,6 +39,18 @@ Result<void> start_postseason(Tx& tx, const Move& move) {
     return create_postseason(tx, move.year());
 }
 
+Result<void> grade_head_coaches(Tx& tx, const Move& move) {
+    return evaluate_coaches(tx, move.entering);
+}
+
+Result<void> hire_head_coaches(Tx& tx, const Move& move) {
+    return fill_head_vacancies(tx, move.leaving);
+}
+
+Result<void> open_class(Tx& tx, const Move& move) {
+    return open_recruiting_class(tx, move.entering.seed, move.year());
+}
+
 Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -50,17 +67,19 @@ constexpr MoveStep kIntoPostseason[] = {
 
 // The season close.
 constexpr MoveStep kIntoPostseasonWrap[] = {
-    {"close_season_records", not_yet}, {"record_promotions", not_yet},
-    {"close_season_totals", not_yet},  {"close_awards", not_yet},
+    {"close_season_records", not_yet},
+    {"record_promotions", not_yet},
+    {"close_season_totals", not_yet},
+    {"close_awards", not_yet},
     {"close_rushmore", nullptr, rushmore_not_yet},
     {"close_rivalries", not_yet},
     {"update_boosters", nullptr, nullptr, boosters_not_yet},
-    {"evaluate_coaches", not_yet},
+    {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", not_yet},
 };
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {
-    {"fill_head_vacancies", not_yet},
+    {"fill_head_vacancies", hire_head_coaches},
     {"apply_promotions", not_yet},
 };
 
@@ -74,7 +93,7 @@ constexpr MoveStep kOutOfProgramInvestment[] = {
 
 constexpr MoveStep kIntoRecruiting[] = {
     {"depart_graduates", not_yet},
-    {"open_recruiting_class", not_yet},
+    {"open_recruiting_class", open_class},
 };
 
 constexpr MoveStep kIntoDevelopment[] = {
@@ -186,6 +205,11 @@ Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
 
 Result<json::Value> advance_command(OpenSave& save) {
     TP_TRY(advance_phase(save.conn));
+    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+Result<json::Value> finish_signing_command(OpenSave& save) {
+    TP_TRY(finish_signing(save.conn));
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 

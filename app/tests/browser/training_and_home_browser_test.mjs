@@ -130,6 +130,22 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     "the Record tile's last ten, streak and run differential follow the schedule",
   );
 
+  // The mandate tile: the pace, the rank against the goal and job security, as answered.
+  const mandate = await call(page, "mandate");
+  check(mandate !== null && mandate.rpi !== null && mandate.pace !== null, "after two weeks the mandate has a rank and a pace");
+  const ordinal = (n) => `${n}${n % 100 >= 11 && n % 100 <= 13 ? "th" : ["th", "st", "nd", "rd"][n % 10] ?? "th"}`;
+  const pace_word = { ahead: "Ahead", on_track: "On Track", behind: "Behind" }[mandate.pace];
+  const band_word = { secure: "Secure", stable: "Stable", hot_seat: "Hot Seat", danger: "On the Brink" }[mandate.status];
+  const footnote = !mandate.firing ? "Firing off" : mandate.grace > 0 ? "Protected this season" : `Season ${mandate.seasons}`;
+  const mandate_tile = page.locator(".home-tiles .home-mandate");
+  await mandate_tile.waitFor({ timeout: 15000 });
+  same(squash(await mandate_tile.locator(".stat-value").textContent()), pace_word, "the mandate tile shows the pace");
+  same(
+    (await mandate_tile.locator(".stat-sub").allTextContents()).map(squash),
+    [`RPI ${ordinal(mandate.rpi)} · needs top ${mandate.goal.rpi}`, `Job security ${band_word} ${mandate.security} · ${footnote}`],
+    "the mandate tile's rank, target and job security are the mandate's",
+  );
+
   // The series is the opponent met most often that week, the last met on equal counts.
   const counts = new Map();
   for (const g of home_week.games) counts.set(g.opponent_id, (counts.get(g.opponent_id) ?? 0) + 1);

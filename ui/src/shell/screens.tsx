@@ -12,7 +12,8 @@ import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
 import { CutsPage, DeparturesPage, PositionsPage, RosterPage } from "../screens/roster/pages";
-import { ScheduleScreen } from "../screens/season/schedule_screen";
+import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
+import { ScheduleViews } from "../screens/season/schedule_views";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
 import { StandingsScreen } from "../screens/season/standings_screen";
@@ -50,7 +51,8 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   roster: RosterPage,
   positions: PositionsPage,
   cuts: CutsPage,
-  schedule: ScheduleScreen,
+  schedule: ScheduleViews,
+  "conference-summary": ConferenceSummaryScreen,
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
   postseason: PostseasonScreen,

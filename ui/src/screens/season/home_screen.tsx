@@ -3,13 +3,15 @@
 
 import { useState } from "react";
 import { api } from "../../api/client";
-import type { BoxScore, ConferenceStandings, HomeGame, RpiMove, ScheduleRow, StandingsRow, WeekNote } from "../../api/commands";
+import type { BoxScore, ConferenceStandings, HomeGame, Mandate, RpiMove, ScheduleRow, StandingsRow, WeekNote } from "../../api/commands";
 import { useLoad } from "../../api/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
+import { SECURITY_WORDS, mandate_tile } from "../../parts/career_rules";
+import { WordText } from "../../parts/career_parts";
 import { ShellHeader, useShell } from "../../shell/context";
 import { ProgramLink, useConferencePages } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
@@ -171,6 +173,24 @@ function RpiTile({ row, move, path, phase }: { row: StandingsRow | undefined; mo
       <div className="stat-value num">{row?.rpi_rank ?? "—"}</div>
       {move_text !== null && <div className={`stat-sub num tone-${moved > 0 ? "good" : "bad"}`}>{move_text}</div>}
       <RpiSparkline ranks={path} trend={trend} />
+    </div>
+  );
+}
+
+function MandateTile({ mandate, programs }: { mandate: Mandate; programs: number }) {
+  const tile = mandate_tile(mandate, programs);
+  return (
+    <div className="stat-tile home-tile home-mandate">
+      <div className="stat-label">{tile.title}</div>
+      <div className="stat-value">{tile.pace ? <WordText word={tile.pace} /> : tile.target}</div>
+      <div className="stat-sub num">{tile.standing}</div>
+      <div className="home-mandate-track" aria-hidden="true">
+        {tile.marks.rank !== null && <span className="is-rank" style={{ left: `${tile.marks.rank}%` }} />}
+        <span className="is-target" style={{ left: `${tile.marks.target}%` }} />
+      </div>
+      <div className="stat-sub">
+        Job security <WordText word={SECURITY_WORDS[mandate.status]} /> <span className="num">{tile.security}</span>
+      </div>
     </div>
   );
 }
@@ -424,6 +444,8 @@ export function HomeScreen({ programId }: { programId: number }) {
   const moves = useLoad(() => api.rpiMoves(week), key);
   const home = useLoad(() => api.homeWeek(programId), key);
   const notes = useLoad(() => api.weekNotes(week).catch((): WeekNote[] => []), key);
+  // A failed mandate drops its tile without an error.
+  const mandate = useLoad(() => api.mandate().catch(() => null), key);
   const [boxGame, setBoxGame] = useState<number | null>(null);
   const box = useLoad(() => (boxGame === null ? Promise.resolve(null) : api.boxScore(boxGame)), `${boxGame}:${version}`);
 
@@ -455,6 +477,7 @@ export function HomeScreen({ programId }: { programId: number }) {
       <div className="home-tiles">
         <RecordTile row={row} games={games} />
         <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} phase={game.phase} />
+        {mandate.data && <MandateTile mandate={mandate.data} programs={standings.data.reduce((n, c) => n + c.rows.length, 0)} />}
       </div>
       <div className="home-columns">
         <div className="home-column">

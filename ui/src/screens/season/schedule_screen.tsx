@@ -2,7 +2,7 @@
 // a running record, the Game Day choice for each unplayed game, and the box
 // score of the chosen played game beside the list.
 
-import { useMemo, useState } from "react";
+import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import { RetryLine, useLoad } from "../../api/load";
 import { DetailPane, Page } from "../../kit/frame";
@@ -24,7 +24,8 @@ function Marks({ conference, rival }: { conference: boolean; rival: boolean }) {
   );
 }
 
-export function ScheduleScreen() {
+// `lead` goes among the header's actions (the preseason's view switch).
+export function ScheduleScreen({ lead }: { lead?: ReactNode }) {
   const shell = useShell();
   const openPreview = usePreviewOpener();
   const programId = shell.game.user_program_id;
@@ -114,7 +115,7 @@ export function ScheduleScreen() {
   return (
     <div className="season-split">
       <Page className="season-page">
-        <ShellHeader title="Schedule" />
+        <ShellHeader title="Schedule" lead={lead} />
         {error !== null && <ErrorLine error={error} />}
         {load.data === undefined ? (
           load.error !== undefined ? (
