@@ -18,6 +18,9 @@
 #include "lineup/card_json.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
+#include "previews/game_preview.hpp"
+#include "previews/poll.hpp"
+#include "previews/standings_odds.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -157,6 +160,12 @@ CommandTable game_commands() {
     t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
     t.save<std::int64_t>("home_week", keys("programId"), Logging::Faults, home_week_command);
     t.save<std::int32_t>("week_notes", keys("week"), Logging::Faults, week_notes_command);
+
+    // Previews
+    t.save<std::optional<std::int64_t>>("preseason_poll", keys("year"), Logging::Faults,
+                                        preseason_poll_command);
+    t.save<std::int64_t>("game_preview", keys("gameId"), Logging::Faults, game_preview_command);
+    t.save<>("standings_odds", keys(), Logging::Faults, standings_odds_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);

@@ -97,6 +97,25 @@ constexpr std::uint32_t rng_next(Rng& rng) {
     return (x >> r) | (x << ((32u - r) & 31u));
 }
 
+// The generator as it stands after `delta` more outputs, in O(log delta)
+// steps: a stretch of draws can start on another thread at its first draw.
+constexpr void rng_advance(Rng& rng, std::uint64_t delta) {
+    std::uint64_t acc_mult = 1;
+    std::uint64_t acc_plus = 0;
+    std::uint64_t cur_mult = kRngMultiplier;
+    std::uint64_t cur_plus = rng.inc;
+    while (delta > 0) {
+        if (delta & 1u) {
+            acc_mult *= cur_mult;
+            acc_plus = acc_plus * cur_mult + cur_plus;
+        }
+        cur_plus = (cur_mult + 1) * cur_plus;
+        cur_mult *= cur_mult;
+        delta >>= 1;
+    }
+    rng.state = acc_mult * rng.state + acc_plus;
+}
+
 constexpr std::uint64_t rng_draw64(Rng& rng) {
     const std::uint64_t first = rng_next(rng);
     const std::uint64_t second = rng_next(rng);

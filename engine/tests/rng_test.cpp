@@ -60,6 +60,17 @@ TEST(Rng, crafted_generators_give_the_chosen_outputs) {
     }
 }
 
+TEST(Rng, advance_lands_where_that_many_outputs_would) {
+    for (std::uint64_t seed : {0ULL, 1ULL, 0x94e71000ULL, ~0ULL}) {
+        const Rng start = rng_from_key(seed);
+        for (int n : {0, 1, 2, 7, 64, 1000, 8679}) {
+            Rng jumped = start;
+            rng_advance(jumped, static_cast<std::uint64_t>(n));
+            EXPECT_EQ(jumped, advanced(start, n)) << "seed " << seed << ", " << n << " outputs";
+        }
+    }
+}
+
 TEST(Rng, draw64_puts_the_first_output_high) {
     Rng rng = testing::rng_with_outputs(1, 2);
     EXPECT_EQ(rng_draw64(rng), 0x0000000100000002ULL);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "lib/id_values.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -94,10 +95,9 @@ Result<std::vector<TeamRank>> team_ranks(Sql& db, std::int64_t program_id, std::
     if (mine == totals.end() || !(mine->second.games > 0)) return std::vector<TeamRank>{};
 
     // 5. Conferences of the year.
-    std::map<std::int64_t, std::int64_t> conference_of;
-    using ConferenceRow = std::tuple<std::int64_t, std::int64_t>;
-    for (auto [id, conference] : TP_TRY(db.all<ConferenceRow>(kConferences, year)))
-        conference_of[id] = conference;
+    Stmt conference_rows = TP_TRY(db.prepare(kConferences));
+    TP_TRY(conference_rows.bind(year));
+    const IdValues conference_of = TP_TRY(collect_id_values(conference_rows));
     auto conference = [&](std::int64_t id) -> std::optional<std::int64_t> {
         const auto it = conference_of.find(id);
         if (it == conference_of.end()) return std::nullopt;

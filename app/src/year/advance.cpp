@@ -8,6 +8,7 @@
 #include "budget/boosters_step.hpp"
 #include "budget/budget_step.hpp"
 #include "budget/projects.hpp"
+#include "previews/rankings.hpp"
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
 #include "year/game_state.hpp"
@@ -208,8 +209,11 @@ Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
         TP_TRY(tx.commit());
     }
 
-    // 3. A new year gets its schedule; its preseason rankings will follow here.
-    if (next.new_year) TP_TRY(ensure_schedule(db));
+    // 3. A new year gets its schedule, then its preseason rankings.
+    if (next.new_year) {
+        TP_TRY(ensure_schedule(db));
+        TP_TRY(ensure_preseason_rankings(db));
+    }
     return {};
 }
 

@@ -16,6 +16,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
 #include "engine/rng.hpp"
+#include "previews/rankings.hpp"
 #include "year/repairs.hpp"
 #include "store/save_db.hpp"
 #include "season/schedule_store.hpp"
@@ -120,8 +121,8 @@ std::int64_t unix_seconds(fs::file_time_type t) {
 Result<GameState> finish_preparing(Db& db, std::string_view id) {
     TP_TRY(repair_save(db));
     TP_TRY(ensure_schedule(db));
-    // The preseason rankings join here once the previews exist; like the
-    // schedule, they are made only when the year has none.
+    // Like the schedule, made only when the year has none.
+    TP_TRY(ensure_preseason_rankings(db));
     return load_game_state(id, db);
 }
 

@@ -182,8 +182,8 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   );
   same(
     (await week_panel.locator(".home-others li").allTextContents()).map(squash),
-    home_week.games.filter((g) => g.opponent_id !== rival).map((g) => `${g.weekday} ${g.home ? "vs" : "at"} ${school_of(g.opponent_id)}`),
-    "the week's other games are listed by day and opponent",
+    home_week.games.filter((g) => g.opponent_id !== rival).map((g) => `${g.weekday} ${g.home ? "vs" : "at"} ${school_of(g.opponent_id)}Preview`),
+    "the week's other games are listed by day and opponent, each with its preview",
   );
   const starters = series.flatMap((g) => [`${g.ours.first_name} ${g.ours.last_name}`, `${g.theirs.first_name} ${g.theirs.last_name}`]);
   same((await week_panel.locator(".home-starter-name").allTextContents()).map(squash), starters, "the probable starters are home_week's, game by game");
@@ -262,22 +262,25 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   await page.locator(".home-columns").scrollIntoViewIfNeeded();
   await shootSizes("home-lower");
 
-  // Rankings: the RPI Top 25, cell by cell. The preseason poll and the
-  // odds belong to the previews, which this build may not have yet: the
-  // bridge answers 404 for them and the screen does without.
+  // Rankings: the RPI Top 25, cell by cell, with the standings odds' two
+  // chances. (A build without the previews answers 404 for the poll and the
+  // odds, and the screen does without them.)
   const absent = [];
   const on_absent = (r) => r.url().endsWith("/invoke") && r.status() === 404 && absent.push(JSON.parse(r.request().postData()).command);
   page.on("response", on_absent);
   await nav(page, "Rankings").click();
   await page.getByRole("heading", { name: "Rankings" }).waitFor({ timeout: 15000 });
-  check((await page.getByRole("button", { name: "RPI Top 25" }).getAttribute("aria-pressed")) === "true", "Rankings opens on the RPI Top 25 once games are played");
+  check((await page.locator('[aria-haspopup="listbox"][aria-label="Rankings"]').textContent()).trim() === "RPI Top 25", "Rankings opens on the RPI Top 25 once games are played");
   const rpi = page.getByRole("table", { name: "RPI rankings" });
   await rpi.locator("tbody tr").first().waitFor({ timeout: 15000 });
+  await rpi.locator("thead th").nth(9).waitFor({ timeout: 15000 });
   same(
     (await rpi.locator("thead th").allTextContents()).map((t) => t.replace(/[▴▾]/g, "").trim()),
-    ["RPI", "Team", "Overall", "Rating", "SoS", "vs 50", "L10", "Strk", "Diff"],
-    "the RPI table has its nine columns",
+    ["RPI", "Team", "Overall", "Rating", "SoS", "vs 50", "L10", "Strk", "Diff", "Field", "Omaha"],
+    "the RPI table has its nine columns and the two chances",
   );
+  const odds = new Map((await call(page, "standings_odds")).map((o) => [o.program_id, o.now]));
+  const chance = (v) => (v <= 0 ? "—" : v >= 1 ? "100%" : v < 0.005 ? "<1%" : v > 0.995 ? ">99%" : `${Math.round(v * 100)}%`);
   const ranked = all.filter((r) => r.rpi_rank !== null && r.rpi_rank <= 25).sort((a, b) => a.rpi_rank - b.rpi_rank || a.school.localeCompare(b.school));
   const move = (r) => (r.rpi_prior === null || r.rpi_prior === r.rpi_rank ? "" : r.rpi_prior > r.rpi_rank ? ` ↑${r.rpi_prior - r.rpi_rank}` : ` ↓${r.rpi_rank - r.rpi_prior}`);
   same(
@@ -293,8 +296,10 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
       pair(r.last10),
       r.streak === 0 ? "—" : r.streak > 0 ? `W${r.streak}` : `L${-r.streak}`,
       signed(r.runs_for - r.runs_against),
+      chance(odds.get(r.program_id).field),
+      chance(odds.get(r.program_id).cws),
     ]),
-    `Rankings shows the standings' ${ranked.length} best RPI ranks, every cell`,
+    `Rankings shows the standings' ${ranked.length} best RPI ranks and their chances, every cell`,
   );
   const detail = mine.rpi_rank !== null && mine.rpi_rank <= 25 ? mine : ranked[0];
   await pane(page).getByRole("heading", { name: detail.school }).waitFor({ timeout: 15000 });

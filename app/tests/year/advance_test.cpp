@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "previews/rankings.hpp"
 #include "recruiting/signing.hpp"
 #include "results/play_days.hpp"
 #include "year/game_state.hpp"
@@ -328,6 +329,31 @@ TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_on_th
         return;
     }
     FAIL() << "no failure fell after the commit";
+}
+
+TEST_F(Advance, a_new_year_is_ranked_after_its_schedule_and_a_failed_ranking_keeps_the_move) {
+    set_phase("development");
+    bool ranking_failed = false;
+    for (std::uint64_t n = 1;; ++n) {
+        Db db = test::copy_of(db_);
+        db.fail_statement(n);
+        auto r = advance_phase(db);
+        db.fail_statement(0);
+        const auto ranked = count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028");
+        if (r) {
+            EXPECT_GT(ranked, 0);
+            break;
+        }
+        if (phase_of(db) != Phase::Preseason) continue;
+        if (count_of(db, "SELECT COUNT(*) FROM games WHERE year = 2028") == 0) continue;
+        // The schedule stands, the ranking failed whole: the next open ranks the year.
+        ranking_failed = true;
+        EXPECT_EQ(ranked, 0) << n;
+        auto again = ensure_preseason_rankings(db);
+        ASSERT_TRUE(again) << error_text(again);
+        EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028"), 0) << n;
+    }
+    EXPECT_TRUE(ranking_failed);
 }
 
 }  // namespace

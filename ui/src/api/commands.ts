@@ -1019,6 +1019,53 @@ export type HomeWeek = { games: HomeGame[]; rpi: RpiPoint[] };
 // A news item of a week: a new conference leader or a long winning streak.
 export type WeekNote = { program_id: number; school: string; label: "Conference race" | "Winning streak"; title: string };
 
+// One program of the preseason poll, frozen when the year opened; units are
+// lineup, defense, rotation and bullpen in rating points.
+export type TeamUnitsList = [lineup: number, defense: number, rotation: number, bullpen: number];
+export type PollRow = {
+  rank: number;
+  program_id: number;
+  school: string;
+  conference: string;
+  prestige: number;
+  power: number;
+  units: TeamUnitsList;
+  last: { w: number; l: number; rpi_rank: number | null; finish: Finish } | null;
+};
+
+// One game before it is played: both teams as they would take the field.
+export type PreviewBatter = { player_id: number; name: string; position: string; bats: string; pa: number; avg: number; ops: number; hr: number };
+export type PreviewTeam = {
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+  conf_w: number;
+  conf_l: number;
+  rpi_rank: number | null;
+  last10: [number, number];
+  streak: number;
+  starter: StarterCard;
+  units: TeamUnitsList;
+  lineup: PreviewBatter[];
+};
+export type PreviewMeeting = { game_id: number; week: number; weekday: string; stage: Stage; home_id: number; home_runs: number; away_runs: number };
+export type GamePreview = {
+  id: number;
+  week: number;
+  weekday: string;
+  stage: Stage;
+  conference: boolean;
+  rival: boolean;
+  teams: [away: PreviewTeam, home: PreviewTeam];
+  home_win: number;
+  meetings: PreviewMeeting[];
+};
+
+// A program's chances this season: the conference title, the national field
+// and the last national round; the opening line only in the regular season.
+export type StandingsOdds = { conf_title: number; field: number; cws: number };
+export type OddsRow = { program_id: number; now: StandingsOdds; opening: StandingsOdds | null };
 // A program as the swap screens show it: rank and power from its preseason
 // ranking of the year (null without one), miles from the user's campus.
 export type OpponentCard = {
@@ -1190,10 +1237,10 @@ export type Commands = {
   swap_options: Cmd<GameArg, SwapOptions>;
   swap_slate: Cmd<None, SlateSeries[]>;
   tier_universe: Cmd<{ universe: Universe }, Universe>;
-  game_preview: Cmd<GameArg>;
-  preseason_poll: Cmd<{ year: number | null }>;
+  game_preview: Cmd<GameArg, GamePreview | null>;
+  preseason_poll: Cmd<{ year: number | null }, PollRow[]>;
   season_preview: Cmd<None>;
-  standings_odds: Cmd<None>;
+  standings_odds: Cmd<None, OddsRow[] | null>;
   conference_history: Cmd<{ conferenceId: number }>;
   hometown_map: Cmd<ProgramArg>;
   program_history: Cmd<ProgramArg>;

@@ -28,6 +28,8 @@ export type Column<Row> = {
   align?: "left" | "right" | "center";
   // 1: hidden when the table is 720px wide or less; 2: at 620px or less.
   hide?: 1 | 2;
+  // A class for the column's header and cells, for a screen's own rules.
+  className?: string;
   sort?: (row: Row) => SortValue;
   render: (row: Row) => ReactNode;
 };
@@ -90,6 +92,7 @@ function cell_class<Row>(column: Column<Row>): string | undefined {
   if (column.align === "right") parts.push("al-right", "num");
   else if (column.align === "center") parts.push("al-center");
   if (column.hide) parts.push(`hide-${column.hide}`);
+  if (column.className) parts.push(column.className);
   return parts.length ? parts.join(" ") : undefined;
 }
 

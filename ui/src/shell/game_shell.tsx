@@ -11,7 +11,7 @@ import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
 import { Frame, FrameBody, Page } from "../kit/frame";
 import { Empty, ErrorLine } from "../kit/placeholders";
 import { useToast, type Toast } from "../kit/toast";
-import { useTeamTheme } from "../theme/schools";
+import { SchoolsProvider, useTeamTheme } from "../theme/schools";
 import { is_simulating, phase_actions, result_notice, type Command, type PhaseAction, type Run } from "./actions";
 import { ShellContext, ShellHeader, useShell, type ShellApi } from "./context";
 import { hint_for } from "./hints";
@@ -20,6 +20,7 @@ import { go_back, go_to, location_of, open_page, type Place } from "./pages";
 import { phase_label } from "./phases";
 import { has_screen, screen_for } from "./screens";
 import { ProfileProvider } from "../screens/player/profile_links";
+import { PreviewProvider } from "../screens/preview/game_preview";
 import { SettingsDialog } from "./settings_dialog";
 import { ShellSidebar } from "./sidebar";
 
@@ -132,6 +133,9 @@ export function GameShell({ game, onGameState, onExit }: {
   // The program list stands in for the roster's card until that arrives.
   const team: ProgramCard | null = roster?.program ?? programs?.find((p) => p.id === program) ?? null;
   useTeamTheme(team?.colors ?? null);
+
+  // Every school's name and colours, for the views that draw other programs.
+  const schools = useMemo(() => (programs ?? []).map((p) => ({ id: p.id, school: p.school, nickname: p.nickname, colors: p.colors })), [programs]);
 
   const prestigeRank = useMemo(() => {
     if (!programs || !team) return null;
@@ -273,28 +277,32 @@ export function GameShell({ game, onGameState, onExit }: {
 
   return (
     <ShellContext.Provider value={shell}>
-      <Frame
-        sidebar={
-          <ShellSidebar
-            game={game}
-            team={team}
-            items={items}
-            current={view}
-            onNavigate={(key) => go(key as ViewKey)}
-            onConference={conference_page ? (abbrev) => openConference(abbrev) : null}
-            onMainMenu={onExit}
-            onSettings={() => setSettingsOpen(true)}
-          />
-        }
-      >
-        <FrameBody>
-          {/* A new screen or page target closes whatever the last one had open. */}
-          <ProfileProvider version={version} navKey={`${screen_key}:${place.at.tab}`} previews={!(view === "phase" && phase === "recruiting")}>
-            <Screen key={screen_key} />
-          </ProfileProvider>
-        </FrameBody>
-      </Frame>
-      {settingsOpen && <SettingsDialog onClose={() => setSettingsOpen(false)} />}
+      <SchoolsProvider schools={schools}>
+        <Frame
+          sidebar={
+            <ShellSidebar
+              game={game}
+              team={team}
+              items={items}
+              current={view}
+              onNavigate={(key) => go(key as ViewKey)}
+              onConference={conference_page ? (abbrev) => openConference(abbrev) : null}
+              onMainMenu={onExit}
+              onSettings={() => setSettingsOpen(true)}
+            />
+          }
+        >
+          <FrameBody>
+            {/* A new screen or page target closes whatever the last one had open. */}
+            <ProfileProvider version={version} navKey={`${screen_key}:${place.at.tab}`} previews={!(view === "phase" && phase === "recruiting")}>
+              <PreviewProvider version={version} navKey={screen_key}>
+                <Screen key={screen_key} />
+              </PreviewProvider>
+            </ProfileProvider>
+          </FrameBody>
+        </Frame>
+        {settingsOpen && <SettingsDialog onClose={() => setSettingsOpen(false)} />}
+      </SchoolsProvider>
     </ShellContext.Provider>
   );
 }

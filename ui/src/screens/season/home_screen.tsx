@@ -15,6 +15,7 @@ import { WordText } from "../../parts/career_parts";
 import { ShellHeader, useShell } from "../../shell/context";
 import { ProgramLink, useConferencePages } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
+import { usePreviewOpener } from "../../parts/preview_opener";
 import { stage_name } from "../../parts/words";
 import { Linescore, RankTape, RpiSparkline, StarterCardView, type Trend } from "./home_parts";
 import {
@@ -73,6 +74,7 @@ function WeekPanel({ games, program, standings, schedule }: {
   schedule: readonly ScheduleRow[];
 }) {
   const { version } = useShell();
+  const openPreview = usePreviewOpener();
   const { series, others } = split_series(games);
   const first = series[0] as HomeGame;
   const opponent = first.opponent_id;
@@ -110,6 +112,11 @@ function WeekPanel({ games, program, standings, schedule }: {
             {others.map((g) => (
               <li key={g.game_id}>
                 {g.weekday} {g.home ? "vs" : "at"} {school_of(g.opponent_id)}
+                {openPreview && (
+                  <button type="button" className="btn btn-quiet btn-sm home-preview" aria-label={`${g.weekday} game preview`} onClick={() => openPreview(g.game_id)}>
+                    Preview
+                  </button>
+                )}
               </li>
             ))}
           </ul>
@@ -120,6 +127,11 @@ function WeekPanel({ games, program, standings, schedule }: {
             <div key={g.game_id} className="home-starter-pair">
               <StarterCardView weekday={g.weekday} team={names[0]} card={g.ours} />
               <StarterCardView weekday={g.weekday} team={names[1]} card={g.theirs} />
+              {openPreview && (
+                <button type="button" className="btn btn-quiet btn-sm home-preview" aria-label={`${g.weekday} game preview`} onClick={() => openPreview(g.game_id)}>
+                  Preview
+                </button>
+              )}
             </div>
           ))}
         </div>

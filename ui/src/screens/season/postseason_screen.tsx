@@ -10,6 +10,7 @@ import { Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { currentNaming } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../shell/context";
+import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "./box_score";
 import { by_stage, empty_slot_label, field_columns, game_label, run_status, short_name, short_stage, tab_brackets, type FieldSlot, type StageTab } from "./rules";
 import { season_api, type BracketGameView, type BracketView } from "./wire";
@@ -36,6 +37,7 @@ function tab_label(tab: Tab): string {
 
 export function PostseasonScreen() {
   const shell = useShell();
+  const openPreview = usePreviewOpener();
   const load = useLoad(
     () => Promise.all([season_api.brackets(), api.leagueRules().then((r) => (r as { field?: number } | null)?.field ?? 64)]),
     shell.version,
@@ -106,7 +108,7 @@ export function PostseasonScreen() {
             ) : shown_tab !== null ? (
               <div className="bracket-list">
                 {tab_brackets(brackets, shown_tab).map((b) => (
-                  <BracketCard key={b.id} bracket={b} me={me} selected={game} onGame={setGame} />
+                  <BracketCard key={b.id} bracket={b} me={me} selected={game} onGame={setGame} onPreview={openPreview} />
                 ))}
               </div>
             ) : null}
@@ -142,7 +144,13 @@ function ChampionLine({ bracket }: { bracket: BracketView }) {
   return <span className="bracket-champ">{champ.school}</span>;
 }
 
-function BracketCard({ bracket, me, selected, onGame }: { bracket: BracketView; me: number | null; selected: number | null; onGame: (id: number) => void }) {
+function BracketCard({ bracket, me, selected, onGame, onPreview }: {
+  bracket: BracketView;
+  me: number | null;
+  selected: number | null;
+  onGame: (id: number) => void;
+  onPreview: ((id: number) => void) | null;
+}) {
   const school = new Map(bracket.teams.map((t) => [t.program_id, t.school]));
   const state = bracket_state(bracket);
   return (
@@ -164,19 +172,20 @@ function BracketCard({ bracket, me, selected, onGame }: { bracket: BracketView; 
       </ol>
       <div className="bracket-games">
         {bracket.games.map((g) => (
-          <BracketGame key={g.id} game={g} label={game_label(bracket.format, g.slot)} school={school} selected={selected === g.id} onOpen={() => onGame(g.id)} />
+          <BracketGame key={g.id} game={g} label={game_label(bracket.format, g.slot)} school={school} selected={selected === g.id} onOpen={() => onGame(g.id)} onPreview={onPreview} />
         ))}
       </div>
     </section>
   );
 }
 
-function BracketGame({ game, label, school, selected, onOpen }: {
+function BracketGame({ game, label, school, selected, onOpen, onPreview }: {
   game: BracketGameView;
   label: string;
   school: ReadonlyMap<number, string>;
   selected: boolean;
   onOpen: () => void;
+  onPreview: ((id: number) => void) | null;
 }) {
   const done = game.home_runs !== null && game.away_runs !== null;
   const away = school.get(game.away_id) ?? "";
@@ -186,9 +195,9 @@ function BracketGame({ game, label, school, selected, onOpen }: {
     <button
       type="button"
       className={`bracket-game${selected ? " is-selected" : ""}${done ? "" : " is-unplayed"}`}
-      disabled={!done}
+      disabled={!done && onPreview === null}
       aria-pressed={selected}
-      onClick={onOpen}
+      onClick={() => (done ? onOpen() : onPreview?.(game.id))}
     >
       <span className="bracket-game-label">{label}</span>
       <span>{text}</span>

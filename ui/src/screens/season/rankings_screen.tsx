@@ -3,29 +3,30 @@
 
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
-import type { ConferenceStandings } from "../../api/commands";
+import type { ConferenceStandings, PollRow } from "../../api/commands";
 import { useLoad } from "../../api/load";
-import { failure_text } from "../../api/transport";
 import { DetailPane, Page } from "../../kit/frame";
-import { Segmented } from "../../kit/inputs";
+import { Icon } from "../../kit/icons";
+import { ConferenceLink, ProgramLink } from "../../parts/page_links";
+import { Select } from "../../kit/select";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
-import { rename } from "../../naming/naming";
+import { Rating } from "../../kit/values";
 import { ShellHeader, useShell } from "../../shell/context";
+import { OddsCell } from "../../parts/odds";
+import { ODDS_LOADING, ODDS_NONE, odds_sort, odds_state, type OddsState } from "../../parts/odds_rules";
 import { ProgramStanding } from "./standings_screen";
 import {
-  chance_text,
+  final_rpi_key,
+  finish_key,
   finish_name,
+  last_share,
   move_text,
   opening_view,
   pair_text,
   rankings_rows,
-  read_odds,
-  read_poll,
   rpi_text,
   streak_cell,
-  type Odds,
-  type PollRow,
   type RankingsRow,
   type ViewKind,
 } from "./rankings_rules";
@@ -36,17 +37,6 @@ const TOP = 25;
 
 function signed(n: number): string {
   return n > 0 ? `+${n}` : String(n);
-}
-
-function ChanceCell({ p }: { p: number }) {
-  return (
-    <span className="rank-chance">
-      <span className="rank-chance-track" aria-hidden="true">
-        <span className="rank-chance-bar" style={{ width: `${Math.max(0, Math.min(1, p)) * 100}%` }} />
-      </span>
-      <span className="rank-chance-value">{chance_text(p)}</span>
-    </span>
-  );
 }
 
 // A narrow window keeps the rank, the team, the record and the rating (and
@@ -106,45 +96,84 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
     },
   ];
   if (with_odds) {
-    const chance = (pick: (o: Odds) => number) => (r: RankingsRow) => (r.odds ? <ChanceCell p={pick(r.odds)} /> : "·");
-    columns.push(
-      { key: "field", label: "Field", title: rename("Makes the NCAA field"), align: "right", sort: (r) => r.odds?.field ?? -1, render: chance((o) => o.field) },
-      { key: "omaha", label: rename("Omaha"), title: rename("Reaches the College World Series"), align: "right", sort: (r) => r.odds?.cws ?? -1, render: chance((o) => o.cws) },
-    );
+    // Labels and tooltips as written: the chances are the same in every universe.
+    const chance = (key: "field" | "cws", label: string, title: string): Column<RankingsRow> => ({
+      key,
+      label,
+      title,
+      width: 92,
+      align: "right",
+      className: "odds-col",
+      sort: (r) => odds_sort(r.odds?.now[key]),
+      render: (r) => <OddsCell value={r.odds?.now[key]} />,
+    });
+    columns.push(chance("field", "Field", "Makes the NCAA field"), chance("cws", "Omaha", "Reaches the College World Series"));
   }
   return columns;
 }
 
-const POLL_COLUMNS: Column<PollRow>[] = [
-  { key: "rk", label: "Rk", title: "Preseason poll rank", align: "right", sort: (r) => r.rank, render: (r) => r.rank },
-  { key: "team", label: "Team", sort: (r) => r.school, render: (r) => r.school },
-  { key: "conf", label: "Conference", sort: (r) => r.conference, render: (r) => r.conference },
-  { key: "pwr", label: "Pwr", title: "Power: projected team strength", align: "right", sort: (r) => r.power, render: (r) => Math.round(r.power) },
-  ...(["Lineup", "Defense", "Rotation", "Bullpen"] as const).map(
-    (name, i): Column<PollRow> => ({ key: name, label: name.slice(0, 3), title: name, align: "right", sort: (r) => r.units[i] ?? 0, render: (r) => Math.round(r.units[i] ?? 0) }),
-  ),
-  { key: "last", label: "Last", title: "Last season's record", align: "right", sort: (r) => (r.last ? r.last.w - r.last.l : -999), render: (r) => (r.last ? `${r.last.w}-${r.last.l}` : "—") },
-  { key: "final", label: "Final RPI", title: "Last season's final RPI rank", align: "right", sort: (r) => r.last?.rpi_rank ?? 9999, render: (r) => r.last?.rpi_rank ?? "—" },
-  { key: "finish", label: "Finish", title: "Last season's postseason finish", sort: (r) => r.last?.finish ?? "", render: (r) => finish_name(r.last?.finish ?? null) },
-];
+function poll_columns(): Column<PollRow>[] {
+  const unit = (name: string, i: number): Column<PollRow> => ({
+    key: name,
+    label: name.slice(0, 3),
+    title: name,
+    align: "center",
+    hide: 2,
+    sort: (r) => r.units[i] ?? 0,
+    render: (r) => <Rating value={r.units[i] ?? null} />,
+  });
+  return [
+    { key: "rk", label: "Rk", title: "Preseason poll rank", align: "right", sort: (r) => r.rank, render: (r) => r.rank },
+    {
+      key: "team",
+      label: "Team",
+      align: "left",
+      sort: (r) => r.school,
+      render: (r) => (
+        <span className="rank-school">
+          <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
+        </span>
+      ),
+    },
+    {
+      key: "conf",
+      label: "Conference",
+      align: "left",
+      sort: (r) => r.conference,
+      render: (r) => <ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink>,
+    },
+    { key: "pwr", label: "Pwr", title: "Power: projected team strength", align: "center", sort: (r) => r.power, render: (r) => <Rating value={r.power} /> },
+    unit("Lineup", 0),
+    unit("Defense", 1),
+    unit("Rotation", 2),
+    unit("Bullpen", 3),
+    { key: "last", label: "Last", title: "Last season's record", align: "right", sort: last_share, render: (r) => <span className="cell-muted">{r.last ? `${r.last.w}-${r.last.l}` : "—"}</span> },
+    { key: "final", label: "Final RPI", title: "Last season's final RPI rank", align: "right", hide: 1, sort: final_rpi_key, render: (r) => <span className="cell-muted">{r.last?.rpi_rank ?? "—"}</span> },
+    { key: "finish", label: "Finish", title: "Last season's postseason finish", align: "left", hide: 1, sort: finish_key, render: (r) => <span className="cell-muted">{finish_name(r.last?.finish ?? null)}</span> },
+  ];
+}
 
+// `header` draws the page header around the view's own control; without it
+// the control stands above the table.
 export function RankingsView({ standings, poll, odds, userProgram, error, header }: {
-  header?: ReactNode;
+  header?: (control: ReactNode) => ReactNode;
   standings: readonly ConferenceStandings[] | undefined;
-  poll: readonly PollRow[];
-  odds: Map<number, Odds> | null;
+  // Undefined while the poll has not answered.
+  poll: readonly PollRow[] | undefined;
+  odds: OddsState;
   userProgram: number | null;
   error?: string | undefined;
 }) {
   const [chosen, setChosen] = useState<ViewKind | null>(null);
   const [selected, setSelected] = useState<number | null>(null);
   const rows = useMemo(() => (standings ? rankings_rows(standings, odds) : []), [standings, odds]);
+  const poll_rows = poll ?? [];
   const any_ranked = rows.some((r) => r.rpi_rank !== null);
-  const view: ViewKind = chosen ?? opening_view(standings !== undefined, any_ranked, poll.length);
+  const view: ViewKind = chosen ?? opening_view(standings !== undefined, any_ranked, poll_rows.length);
   const options = [
     { value: "rpi25", label: `RPI Top ${TOP}` },
     { value: "rpi", label: "RPI, all programs" },
-    ...(poll.length > 0
+    ...(poll_rows.length > 0
       ? [
           { value: "poll25", label: `Preseason Top ${TOP}` },
           { value: "poll", label: "Preseason, all programs" },
@@ -153,37 +182,61 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
   ];
   const rpi_rows = view === "rpi25" ? rows.filter((r) => r.rpi_rank !== null && r.rpi_rank <= TOP) : rows;
   const largest = Math.max(0, ...rpi_rows.map((r) => Math.abs(r.runs_for - r.runs_against)));
-  const columns = useMemo(() => rpi_columns(largest, odds !== null), [largest, odds]);
+  const columns = useMemo(() => rpi_columns(largest, odds.kind === "loaded"), [largest, odds.kind]);
+  const poll_cols = useMemo(() => poll_columns(), []);
   const detail = rpi_rows.find((r) => r.program_id === selected) ?? rpi_rows.find((r) => r.program_id === userProgram) ?? rpi_rows[0];
   const is_poll = view === "poll25" || view === "poll";
+  const view_label = options.find((o) => o.value === view)?.label ?? "";
+  const control = (
+    <Select
+      label="Rankings"
+      value={view}
+      onChange={(v) => setChosen(v as ViewKind)}
+      options={options}
+      trigger={{
+        className: "select-trigger is-compact",
+        content: (
+          <>
+            <span className="select-value">{view_label}</span>
+            <Icon name="down" size={14} />
+          </>
+        ),
+      }}
+    />
+  );
 
   return (
     <div className="season-split">
       <Page className="season-page rankings">
-        {header}
+        {header ? header(control) : <div className="rank-bar">{control}</div>}
         {error && <ErrorLine error={error} />}
-        <div className="rank-bar">
-          <Segmented label="Rankings view" value={view} onChange={(v) => setChosen(v as ViewKind)} options={options} />
-        </div>
-        {!standings ? (
+        {is_poll ? (
+          poll === undefined ? (
+            !error && <Skeleton rows={12} />
+          ) : (
+            <div className="table-scroll">
+              <DataTable
+                label="Preseason poll"
+                className="crowded"
+                compact
+                columns={poll_cols}
+                rows={view === "poll25" ? poll_rows.slice(0, TOP) : poll_rows}
+                rowKey={(r) => r.program_id}
+                defaultSort={{ key: "rk", desc: false }}
+                selectedKey={userProgram}
+                rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
+              />
+            </div>
+          )
+        ) : !standings ? (
           !error && <Skeleton rows={12} />
-        ) : is_poll ? (
-          <div className="table-scroll">
-            <DataTable
-              label="Preseason poll"
-              columns={POLL_COLUMNS}
-              rows={view === "poll25" ? poll.slice(0, TOP) : poll}
-              rowKey={(r) => r.program_id}
-              defaultSort={{ key: "rk", desc: false }}
-              rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
-            />
-          </div>
         ) : !any_ranked ? (
           <Empty title="Rankings available once games are played" />
         ) : (
           <div className="table-scroll">
             <DataTable
               label="RPI rankings"
+              className={odds.kind === "loaded" ? "crowded" : ""}
               columns={columns}
               rows={rpi_rows}
               rowKey={(r) => r.program_id}
@@ -197,7 +250,7 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
       </Page>
       {!is_poll && any_ranked && detail && (
         <DetailPane>
-          <ProgramStanding line={detail} abbrev={detail.abbrev} />
+          <ProgramStanding line={detail} abbrev={detail.abbrev} odds={detail.odds} />
         </DetailPane>
       )}
     </div>
@@ -207,27 +260,20 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
 export function RankingsScreen() {
   const { version, game } = useShell();
   const standings = useLoad(() => api.standings(), version);
-  // A save without the preseason poll has no poll rows, not a failure.
-  const poll = useLoad(
-    () =>
-      api.preseasonPoll(null).then(read_poll, (reason: unknown) => {
-        if (failure_text(reason) === "Command preseason_poll not found") return [];
-        throw reason;
-      }),
-    version,
-  );
+  const poll = useLoad(() => api.preseasonPoll(null), version);
+  // A failing odds load only leaves the odds out.
   const odds = useLoad(
-    () => (standings.data ? api.standingsOdds().then(read_odds, () => null) : Promise.resolve(null)),
+    () => (standings.data ? api.standingsOdds().then(odds_state, () => ODDS_NONE) : Promise.resolve(ODDS_LOADING)),
     `${version}:${standings.data ? "in" : "out"}`,
   );
   const error = standings.error ?? poll.error;
   return (
     <RankingsView
       // The table's Overall column already gives every record, the user's too.
-      header={<ShellHeader title="Rankings" record={false} />}
+      header={(control) => <ShellHeader title="Rankings" record={false} lead={control} />}
       standings={standings.data}
-      poll={poll.data ?? []}
-      odds={odds.data ?? null}
+      poll={poll.data}
+      odds={odds.data ?? ODDS_LOADING}
       userProgram={game.user_program_id}
       error={error}
     />

@@ -10,6 +10,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
+import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "./box_score";
 import { week_cell, with_records, type ScheduleLine } from "./rules";
 import "./season.css";
@@ -26,6 +27,7 @@ function Marks({ conference, rival }: { conference: boolean; rival: boolean }) {
 // `lead` goes among the header's actions (the preseason's view switch).
 export function ScheduleScreen({ lead }: { lead?: ReactNode }) {
   const shell = useShell();
+  const openPreview = usePreviewOpener();
   const programId = shell.game.user_program_id;
   const load = useLoad(() => (programId === null ? Promise.resolve([]) : api.schedule(programId)), `${programId}:${shell.version}`);
   const [chosen, setChosen] = useState<number | null>(null);
@@ -133,6 +135,7 @@ export function ScheduleScreen({ lead }: { lead?: ReactNode }) {
               selectedKey={shown_id}
               onSelect={(r) => {
                 if (r.won !== null) setChosen(r.id);
+                else openPreview?.(r.id);
               }}
               arrowSkip={(r) => r.won === null}
               rowClass={(r) => (r.won === null ? "is-unplayed" : undefined)}

@@ -12,6 +12,7 @@ import { Empty, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { ConferenceLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
+import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "./box_score";
 import { played } from "./rules";
 import { season_api, type ConferenceTable } from "./wire";
@@ -34,6 +35,7 @@ export function in_view(game: NationalGame, f: Filters): boolean {
 
 export function ScoreboardScreen() {
   const shell = useShell();
+  const openPreview = usePreviewOpener();
   const [week, setWeek] = useState(() => Math.min(14, Math.max(1, shell.week)));
   const [day, setDay] = useState(ALL);
   const [conference, setConference] = useState<string | null>(null);
@@ -128,6 +130,7 @@ export function ScoreboardScreen() {
                 selected={panel_game?.id === g.id}
                 onOpen={() => {
                   if (played(g)) setChosen(g.id);
+                  else openPreview?.(g.id);
                 }}
               />
             ))}

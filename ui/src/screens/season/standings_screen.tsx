@@ -3,13 +3,17 @@
 // program's place and résumé beside it.
 
 import { useMemo, useState } from "react";
+import { api } from "../../api/client";
+import type { OddsRow } from "../../api/commands";
 import { RetryLine, useLoad } from "../../api/load";
 import { DetailPane, KeyValues, Page } from "../../kit/frame";
-import { Empty, Skeleton } from "../../kit/placeholders";
+import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { DataTable, type Column } from "../../kit/table";
 import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
+import { OddsCell, OddsSection } from "../../parts/odds";
+import { ODDS_LOADING, odds_of, odds_state, type OddsState } from "../../parts/odds_rules";
 import { ordinal } from "../../parts/words";
 import { cut_after, games_behind, pair_text, rank_move, rpi_text, streak_text } from "./rules";
 import { season_api, type ConferenceTable, type StandingsLine } from "./wire";
@@ -28,9 +32,22 @@ export function row_marks(table: ConferenceTable, place: number, me: number | nu
   return marks.join(" ");
 }
 
+// The chances appended to the table: labels and tooltips as written.
+const ODDS_COLUMNS: ReadonlyArray<readonly [key: keyof OddsRow["now"], label: string, title: string]> = [
+  ["conf_title", "Title", "Wins or shares the regular-season title"],
+  ["field", "Field", "Makes the NCAA field"],
+  ["cws", "Omaha", "Reaches the College World Series"],
+];
+
 export function StandingsScreen() {
   const shell = useShell();
   const load = useLoad(() => season_api.standings(), shell.version);
+  // The odds follow the standings; until they answer their columns wait.
+  const odds_load = useLoad(
+    () => (load.data ? api.standingsOdds().then(odds_state) : Promise.resolve(ODDS_LOADING)),
+    `${shell.version}:${load.data ? "in" : "out"}`,
+  );
+  const odds: OddsState = odds_load.data ?? ODDS_LOADING;
   const me = shell.game.user_program_id;
   const tables = load.data;
   const mine = tables?.find((t) => t.rows.some((r) => r.program_id === me)) ?? tables?.[0];
@@ -98,14 +115,20 @@ export function StandingsScreen() {
           );
         },
       },
+      ...(odds.kind === "none"
+        ? []
+        : ODDS_COLUMNS.map(
+            ([key, label, title]): Column<Line> => ({ key, label, title, width: 92, align: "right", className: "odds-col", render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
+          )),
     ];
-  }, [lines, shell.openProgram]);
+  }, [lines, shell.openProgram, odds]);
 
   const cut = table ? cut_after(table.berths, table.rows.length) : null;
   return (
     <div className="season-split">
       <Page className="season-page">
         <ShellHeader title="Standings" />
+        {odds_load.error !== undefined && <ErrorLine error={odds_load.error} />}
         <div className="screen-toolbar">
           {tables !== undefined && tables.length > 0 && table !== undefined && (
             <Select
@@ -139,6 +162,7 @@ export function StandingsScreen() {
             <div className="table-scroll">
               <DataTable
                 label="Standings"
+                className={odds.kind === "none" ? "" : "crowded"}
                 columns={columns}
                 rows={lines}
                 rowKey={(r) => r.program_id}
@@ -159,13 +183,13 @@ export function StandingsScreen() {
           </>
         )}
       </Page>
-      <DetailPane>{selected === undefined ? tables === undefined ? <Skeleton rows={6} /> : <Empty title="No program chosen" /> : <ProgramStanding line={selected} abbrev={(table as ConferenceTable).abbrev} />}</DetailPane>
+      <DetailPane>{selected === undefined ? tables === undefined ? <Skeleton rows={6} /> : <Empty title="No program chosen" /> : <ProgramStanding line={selected} abbrev={(table as ConferenceTable).abbrev} odds={odds_of(odds, selected.program_id)} />}</DetailPane>
     </div>
   );
 }
 
 // The chosen program's place and résumé; the Rankings screen shows it too.
-export function ProgramStanding({ line, abbrev }: { line: StandingsLine & { place: number }; abbrev: string }) {
+export function ProgramStanding({ line, abbrev, odds }: { line: StandingsLine & { place: number }; abbrev: string; odds?: OddsRow | undefined }) {
   const status = line.berth === "clinched" ? "Clinched a berth" : line.berth === "out" ? "Eliminated" : null;
   return (
     <div className="standings-detail">
@@ -193,6 +217,7 @@ export function ProgramStanding({ line, abbrev }: { line: StandingsLine & { plac
           />
         </>
       )}
+      {odds && <OddsSection odds={odds} />}
     </div>
   );
 }

@@ -1,0 +1,150 @@
+#include "previews/standings_odds.hpp"
+
+#include "lib/worker_pool.hpp"
+
+namespace tp {
+
+namespace {
+
+constexpr std::string_view kLoad =
+    "SELECT program_id, conf_title, field, cws FROM standings_odds WHERE year = ?1 AND played = ?2";
+constexpr std::string_view kClear =
+    "DELETE FROM standings_odds WHERE year < ?1 OR (year = ?1 AND played >= 0)";
+constexpr std::string_view kStore =
+    "INSERT OR REPLACE INTO standings_odds (year, played, program_id, conf_title, field, cws)\n"
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr std::string_view kPlayed =
+    "SELECT COUNT(*) FROM games WHERE year = ?1 AND stage = 'regular' AND home_runs IS NOT NULL";
+
+OddsMap odds_of(const ProjectionMap& projection) {
+    OddsMap out;
+    for (const auto& [id, p] : projection)
+        out.emplace(id, StandingsOdds{p.conf_title, p.field, p.cws});
+    return out;
+}
+
+}  // namespace
+
+Result<OddsMap> load_cached_odds(Sql& db, std::int64_t year, std::int64_t played) {
+    Stmt s = TP_TRY(db.prepare(kLoad));
+    TP_TRY(s.bind(year, played));
+    OddsMap out;
+    while (TP_TRY(s.step()))
+        out.insert_or_assign(TP_TRY(s.get<std::int64_t>(0)),
+                             StandingsOdds{TP_TRY(s.get<double>(1)), TP_TRY(s.get<double>(2)),
+                                           TP_TRY(s.get<double>(3))});
+    return out;
+}
+
+Result<void> store_cached_odds(Db& db, std::int64_t year, std::int64_t played,
+                               const OddsMap& odds) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    Tx& w = tx.writes();
+    TP_TRY(w.execute(kClear, year));
+    Stmt insert = TP_TRY(w.prepare(kStore));
+    for (const auto& [id, o] : odds) {
+        insert.reset();
+        TP_TRY(insert.bind(year, played, id, o.conf_title, o.field, o.cws));
+        TP_TRY(insert.run());
+    }
+    return tx.commit();
+}
+
+Result<std::optional<std::vector<OddsRow>>> standings_odds(Db& db, const ParallelFor& parallel_for,
+                                                           const ProjectionSeam& projected) {
+    const GameRow game = TP_TRY(load_game_row(db));
+    const auto project = [&](const UnitsMap& units, Line line) -> Result<OddsMap> {
+        if (projected) projected();
+        return odds_of(TP_TRY(run_projection(db, game, units, line, parallel_for)));
+    };
+
+    OddsMap now;
+    std::optional<OddsMap> opening;
+    switch (game.phase) {
+        case Phase::Preseason: {
+            const UnitsMap units = TP_TRY(team_strengths(db, game.user_program_id));
+            now = TP_TRY(project(units, Line::Current));
+            break;
+        }
+        case Phase::RegularSeason: {
+            const std::int64_t played = TP_TRY(db.one<std::int64_t>(kPlayed, game.year));
+            opening = TP_TRY(load_cached_odds(db, game.year, kOpeningLine));
+            now = TP_TRY(load_cached_odds(db, game.year, played));
+            if (opening->empty() || now.empty()) {
+                const UnitsMap units = TP_TRY(team_strengths(db, game.user_program_id));
+                // Both lines missing: they share nothing but their inputs, so
+                // they are projected side by side; the save is read and
+                // written on this thread only.
+                std::vector<ProjectionInputs> inputs;
+                std::vector<Line> lines;
+                if (opening->empty()) lines.push_back(Line::Opening);
+                if (now.empty()) lines.push_back(Line::Current);
+                for (Line line : lines) {
+                    if (projected) projected();
+                    inputs.push_back(TP_TRY(load_projection_inputs(db, game, units, line)));
+                }
+                std::vector<ProjectionMap> results(inputs.size());
+                parallel_for(inputs.size(), [&](std::size_t i) {
+                    results[i] = project_season(std::move(inputs[i]), parallel_for);
+                });
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    if (lines[i] == Line::Opening) {
+                        opening = odds_of(results[i]);
+                        TP_TRY(store_cached_odds(db, game.year, kOpeningLine, *opening));
+                    } else {
+                        now = odds_of(results[i]);
+                        TP_TRY(store_cached_odds(db, game.year, played, now));
+                    }
+                }
+            }
+            break;
+        }
+        default:
+            return std::optional<std::vector<OddsRow>>{};
+    }
+
+    std::vector<OddsRow> rows;
+    rows.reserve(now.size());
+    for (const auto& [id, odds] : now) {
+        OddsRow r{id, odds, std::nullopt};
+        if (opening)
+            if (const auto o = opening->find(id); o != opening->end()) r.opening = o->second;
+        rows.push_back(r);
+    }
+    return std::optional(std::move(rows));
+}
+
+namespace {
+
+json::Value line_json(const StandingsOdds& o) {
+    json::Value v = json::Object{};
+    v.add("conf_title", o.conf_title);
+    v.add("field", o.field);
+    v.add("cws", o.cws);
+    return v;
+}
+
+}  // namespace
+
+json::Value odds_json(const std::optional<std::vector<OddsRow>>& rows) {
+    if (!rows) return nullptr;
+    json::Array out;
+    out.reserve(rows->size());
+    for (const OddsRow& r : *rows) {
+        json::Value v = json::Object{};
+        v.add("program_id", r.program_id);
+        v.add("now", line_json(r.now));
+        v.add("opening", r.opening ? line_json(*r.opening) : json::Value(nullptr));
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+Result<json::Value> standings_odds_command(OpenSave& save) {
+    const ParallelFor cores = [](std::size_t n, const std::function<void(std::size_t)>& body) {
+        WorkerPool::shared().run(n, body);
+    };
+    return odds_json(TP_TRY(standings_odds(save.conn, cores)));
+}
+
+}  // namespace tp

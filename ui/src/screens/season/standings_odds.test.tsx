@@ -1,0 +1,80 @@
+import { act, cleanup, render, screen, within } from "@testing-library/react";
+import type { ReactNode } from "react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { setTransport } from "../../api/client";
+import type { ConferenceStandings, GameState, OddsRow, StandingsRow } from "../../api/commands";
+import type { JsonValue } from "../../api/json";
+import { answer_from } from "../../parts/test_data";
+import { ShellContext, type ShellApi } from "../../shell/context";
+import { StandingsScreen } from "./standings_screen";
+
+afterEach(() => {
+  cleanup();
+  setTransport(null);
+});
+
+const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
+
+describe("Standings odds", () => {
+  const line = (program_id: number, school: string): StandingsRow => ({
+    program_id,
+    school,
+    conf_w: 0,
+    conf_l: 0,
+    w: 0,
+    l: 0,
+    rpi_rank: null,
+    rpi_prior: null,
+    rpi: null,
+    sos_rank: null,
+    vs_top50: [0, 0],
+    runs_for: 0,
+    runs_against: 0,
+    hits: 0,
+    home_runs: 0,
+    stolen_bases: 0,
+    conf_rem: 0,
+    last10: [0, 0],
+    streak: 0,
+    berth: null,
+  });
+  const standings: ConferenceStandings[] = [{ conference_id: 1, name: "One", abbrev: "ONE", berths: 4, tier: null, up: 0, down: 0, rows: [line(1, "Alpha"), line(2, "Bravo")] }];
+  const shell = {
+    game: { user_program_id: 1, phase: "regular_season", promotion: 0 } as GameState,
+    version: 1,
+    header: { eyebrow: "2026", record: null, actions: null },
+    pages: { program: true, conference: true },
+    openProgram: vi.fn(),
+    openConference: vi.fn(),
+  } as unknown as ShellApi;
+  const show = (node: ReactNode) => render(<ShellContext.Provider value={shell}>{node}</ShellContext.Provider>);
+  const headers = () => within(screen.getByRole("table", { name: "Standings" })).getAllByRole("columnheader").map((h) => h.textContent);
+
+  it("waits with dots, fills the columns and the panel, or drops them for null", async () => {
+    let answer: (rows: OddsRow[] | null) => void = () => undefined;
+    answer_from({ standings: standings as unknown as JsonValue, standings_odds: () => new Promise((r) => (answer = r)) });
+    show(<StandingsScreen />);
+    await settle();
+    expect(headers().slice(-3)).toEqual(["Title", "Field", "Omaha"]);
+    const alpha = () => screen.getByRole("table", { name: "Standings" }).querySelector('tr[data-key="1"]') as HTMLElement;
+    expect(within(alpha()).getAllByRole("cell").slice(-3).map((c) => c.textContent)).toEqual(["·", "·", "·"]);
+    answer([{ program_id: 1, now: { conf_title: 0.5, field: 0.004, cws: 0.996 }, opening: { conf_title: 0.4, field: 0.01, cws: 0.9 } }]);
+    await settle();
+    expect(within(alpha()).getAllByRole("cell").slice(-3).map((c) => c.textContent)).toEqual(["50%", "<1%", ">99%"]);
+    expect(screen.getByText("Opening Day")).toBeTruthy();
+    cleanup();
+
+    answer_from({ standings: standings as unknown as JsonValue, standings_odds: null });
+    show(<StandingsScreen />);
+    await settle();
+    expect(headers()).not.toContain("Omaha");
+    expect(screen.queryByText("Odds")).toBeNull();
+  });
+
+  it("shows a failure of the odds as the screen's error", async () => {
+    answer_from({ standings: standings as unknown as JsonValue, standings_odds: () => Promise.reject("database error: disk I/O error") });
+    show(<StandingsScreen />);
+    await settle();
+    expect(screen.getByText("database error: disk I/O error")).toBeTruthy();
+  });
+});
