@@ -8,8 +8,8 @@
 #include <array>
 #include <bit>
 
-#include "recruiting/pitch.hpp"
-#include "rng.hpp"
+#include "engine/recruiting/pitch.hpp"
+#include "engine/rng.hpp"
 
 static void pitch_expected_gain_table(benchmark::State& state) {
     std::array<double, 101> table{};

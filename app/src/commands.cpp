@@ -11,6 +11,7 @@
 #include "lineup/card_json.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
+#include "recruiting/pitches.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -163,6 +164,14 @@ CommandTable game_commands() {
     t.save<>("training", keys(), Logging::Faults, training_command);
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
+
+    // Recruiting pitches
+    t.save<std::int64_t, std::int64_t>("pitch_start", keys("recruitId", "coachId"),
+                                       Logging::Faults, pitch_start_command);
+    t.save<std::optional<std::uint64_t>>("pitch_play", keys("card"), Logging::Faults,
+                                         pitch_play_command);
+    t.save<std::int64_t, std::int64_t>("pitch_auto", keys("recruitId", "coachId"),
+                                       Logging::Faults, pitch_auto_command);
 
     return t;
 }

@@ -1,12 +1,12 @@
 // The card game of a recruiting pitch. Arithmetic is in integers with
 // truncating division, so a pitch plays the same on every machine.
-#include "recruiting/pitch.hpp"
+#include "engine/recruiting/pitch.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "check.hpp"
+#include "engine/check.hpp"
 
 namespace tp {
 namespace {

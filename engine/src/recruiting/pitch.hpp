@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rng.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

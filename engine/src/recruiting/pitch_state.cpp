@@ -1,5 +1,5 @@
 // Setting up the user's pitch and a coach's weekly allowance.
-#include "recruiting/pitch_state.hpp"
+#include "engine/recruiting/pitch_state.hpp"
 
 #include <algorithm>
 

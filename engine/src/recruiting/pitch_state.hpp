@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "recruiting/pitch.hpp"
-#include "rng.hpp"
+#include "engine/recruiting/pitch.hpp"
+#include "engine/rng.hpp"
 
 namespace tp {
 

@@ -1,6 +1,6 @@
 // Setting up the user's pitch: its seed, its first hand and a coach's weekly
 // allowance.
-#include "recruiting/pitch_state.hpp"
+#include "engine/recruiting/pitch_state.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The pitch card game: budgets, card arithmetic, how a pitch ends, refusals,
 // the automatic player and the expected gain.
-#include "recruiting/pitch.hpp"
+#include "engine/recruiting/pitch.hpp"
 
 #include <gtest/gtest.h>
 

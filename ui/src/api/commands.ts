@@ -986,6 +986,24 @@ export type HomeWeek = { games: HomeGame[]; rpi: RpiPoint[] };
 // A news item of a week: a new conference leader or a long winning streak.
 export type WeekNote = { program_id: number; school: string; label: "Conference race" | "Winning streak"; title: string };
 
+// A recruiting pitch as the card game shows it: three cards while it is
+// open, each a range of cost and of effect; the result once it has ended.
+export type PitchRange = { min: number; max: number };
+export type PitchCard = { cost: PitchRange; effect: PitchRange };
+export type PitchPlay = { card: PitchCard; cost: number; effect: number };
+export type PitchStatus = "open" | "banked" | "exhausted" | "busted";
+export type PitchView = {
+  recruit_id: number;
+  coach_id: number;
+  budget: number;
+  remaining: number;
+  gained: number;
+  status: PitchStatus;
+  hand: PitchCard[] | null;
+  plays: PitchPlay[];
+  result: number | null;
+};
+
 export type Commands = {
   achievements: Cmd<None, Achievement[]>;
   app_info: Cmd<None, AppInfo>;
@@ -1062,9 +1080,9 @@ export type Commands = {
   end_recruiting_week: Cmd<None, GameState>;
   favorite_recruit: Cmd<{ recruitId: number; on: boolean }>;
   finish_signing: Cmd<None, GameState>;
-  pitch_auto: Cmd<{ recruitId: number; coachId: number }>;
-  pitch_play: Cmd<{ card?: number | null }>;
-  pitch_start: Cmd<{ recruitId: number; coachId: number }>;
+  pitch_auto: Cmd<{ recruitId: number; coachId: number }, PitchView>;
+  pitch_play: Cmd<{ card?: number | null }, PitchView>;
+  pitch_start: Cmd<{ recruitId: number; coachId: number }, PitchView>;
   recruit: Cmd<{ id: number }>;
   recruiting_state: Cmd<None>;
   recruits: Cmd<None>;
