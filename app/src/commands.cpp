@@ -12,6 +12,7 @@
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
 #include "recruiting/pitches.hpp"
+#include "recruiting/scouting.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -165,7 +166,8 @@ CommandTable game_commands() {
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
 
-    // Recruiting pitches
+    // Recruiting: scouting and pitches
+    t.save<std::int64_t>("scout", keys("recruitId"), Logging::Faults, scout_command);
     t.save<std::int64_t, std::int64_t>("pitch_start", keys("recruitId", "coachId"),
                                        Logging::Faults, pitch_start_command);
     t.save<std::optional<std::uint64_t>>("pitch_play", keys("card"), Logging::Faults,
