@@ -5,19 +5,15 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
-#include <array>
 #include <bit>
 
 #include "engine/recruiting/pitch.hpp"
 #include "engine/rng.hpp"
 
 static void pitch_expected_gain_table(benchmark::State& state) {
-    std::array<double, 101> table{};
+    tp::ExpectedGainTable table{};
     for (auto _ : state) {
-        tp::Rng rng = tp::rng_from_key(tp::seed_hash({1, tp::kSaltPitchTable}));
-        for (int rating = 0; rating <= 100; ++rating)
-            table[static_cast<std::size_t>(rating)] = tp::expected_gain(
-                tp::standard_pitch_config(100), static_cast<std::uint8_t>(rating), rng);
+        table = tp::expected_gain_table(1);
         benchmark::DoNotOptimize(table);
     }
     std::uint64_t h = tp::seed_hash({});

@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/check.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 namespace {
@@ -145,6 +147,23 @@ double expected_gain(const PitchConfig& config, std::uint8_t rating, Rng& rng) {
         sum += auto_play(pitch, rng);
     }
     return static_cast<double>(sum) / static_cast<double>(kExpectedGainPitches);
+}
+
+ExpectedGainTable expected_gain_table(std::uint64_t save_seed) {
+    ExpectedGainTable table{};
+    Rng rng = rng_from_key(seed_hash({save_seed, kSaltPitchTable}));
+    for (std::size_t rating = 0; rating < table.size(); ++rating)
+        table[rating] =
+            expected_gain(standard_pitch_config(100), static_cast<std::uint8_t>(rating), rng);
+    return table;
+}
+
+std::int32_t computer_pitch_gain(std::int32_t receptiveness, double expected, Rng& rng) {
+    const double x = static_cast<double>(receptiveness) / 100.0 * expected;
+    const double u1 = rng_float(rng);
+    const double u2 = rng_float(rng);
+    const std::int64_t gain = round_saturating(0.4 * x + (u1 + u2) * (1.6 * x - 0.4 * x) * 0.5);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(gain, 0, INT32_MAX));
 }
 
 }  // namespace tp

@@ -142,4 +142,15 @@ inline constexpr int kExpectedGainPitches = 200;
 // the same generator.
 double expected_gain(const PitchConfig& config, std::uint8_t rating, Rng& rng);
 
+// The mean result of a pitch by a coach of each recruiting rating 0 to 100 at
+// full receptiveness: what the computer programs expect a pitch to earn. It
+// depends on the save's seed alone.
+using ExpectedGainTable = std::array<double, 101>;
+ExpectedGainTable expected_gain_table(std::uint64_t save_seed);
+
+// A computer program's pitch, played out of sight: the coach's expected gain
+// cut by the recruit's receptiveness, then drawn from 40 to 160 percent of
+// that by two uniforms, rounded, never below 0.
+std::int32_t computer_pitch_gain(std::int32_t receptiveness, double expected, Rng& rng);
+
 }  // namespace tp

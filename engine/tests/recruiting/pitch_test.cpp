@@ -6,6 +6,8 @@
 
 #include <numeric>
 
+#include "support/crafted_rng.hpp"
+
 namespace tp {
 namespace {
 
@@ -325,6 +327,42 @@ TEST(ExpectedGain, is_the_same_from_the_same_state_and_carries_the_generator_on)
     EXPECT_GT(expected_gain(config, 100, c), first);
     EXPECT_LT(expected_gain(config, 0, d), first);
     EXPECT_LT(expected_gain(standard_pitch_config(30), 50, e), first);
+}
+
+TEST(ExpectedGainTable, depends_on_the_seed_alone_and_rises_with_the_coach) {
+    const ExpectedGainTable table = expected_gain_table(1);
+    EXPECT_EQ(table, expected_gain_table(1));
+    EXPECT_NE(table, expected_gain_table(2));
+    // Pinned: a change here changes every computer program's recruiting. If the
+    // card game was changed on purpose, record the new value.
+    EXPECT_EQ(table[50], 32.965);
+    EXPECT_LT(table[0], table[50]);
+    EXPECT_LT(table[50], table[100]);
+}
+
+TEST(ComputerPitchGain, draws_between_forty_and_a_hundred_sixty_percent_of_the_cut_gain) {
+    struct Case {
+        const char* name;
+        std::int32_t receptiveness;
+        double expected;
+        std::uint32_t first, second;  // the generator's next two outputs
+        std::int32_t gain;
+    };
+    const Case cases[] = {
+        {"the lowest draw", 100, 25.0, 0, 0, 10},
+        {"two middle draws", 100, 25.0, 0x80000000u, 0x80000000u, 25},
+        {"the highest draws", 100, 25.0, 0xffffffffu, 0xffffffffu, 40},
+        {"a five-star recruit of a far weaker program", 34, 30.0, 0, 0, 4},
+        {"nothing expected", 100, 0.0, 0xffffffffu, 0xffffffffu, 0},
+    };
+    for (const Case& c : cases) {
+        Rng rng = testing::rng_with_outputs(c.first, c.second);
+        Rng after = rng;
+        rng_next(after);
+        rng_next(after);
+        EXPECT_EQ(computer_pitch_gain(c.receptiveness, c.expected, rng), c.gain) << c.name;
+        EXPECT_EQ(rng, after) << c.name;
+    }
 }
 
 }  // namespace
