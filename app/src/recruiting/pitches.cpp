@@ -9,15 +9,6 @@
 namespace tp {
 namespace {
 
-// Weeks 1 to 4 of recruiting are for scouting and pitching; 5 is signing.
-constexpr std::int32_t kFirstPitchWeek = 1;
-constexpr std::int32_t kLastPitchWeek = 4;
-
-bool in_pitching_weeks(const GameRow& game, std::int32_t week) {
-    return game.phase == Phase::Recruiting && week >= kFirstPitchWeek &&
-           week <= kLastPitchWeek;
-}
-
 json::Value range_json(PitchRange range) {
     json::Value out = json::Object{};
     out.add("min", range.min);
@@ -41,6 +32,10 @@ Result<std::int64_t> pitching_program(Sql& db) {
 }
 
 }  // namespace
+
+bool in_pitching_weeks(const GameRow& game, std::int32_t week) {
+    return game.phase == Phase::Recruiting && week >= kFirstPitchWeek && week <= kLastPitchWeek;
+}
 
 Result<std::uint32_t> coach_pitches_used(Sql& db, std::int64_t year, std::int32_t week,
                                          std::int64_t coach_id) {

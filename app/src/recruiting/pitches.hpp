@@ -10,10 +10,11 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/recruiting/pitch_state.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "engine/recruiting/pitch_state.hpp"
 #include "lib/session.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -29,6 +30,13 @@ inline constexpr std::string_view kAlreadyPitched = "already pitched this week";
 inline constexpr std::string_view kFinishPitch = "finish the current pitch first";
 inline constexpr std::string_view kNoPitch = "no pitch in progress";
 inline constexpr std::string_view kPitchOver = "that pitch is over";
+
+// Weeks 1 to 4 of recruiting are for scouting and pitching; 5 is signing.
+inline constexpr std::int32_t kFirstPitchWeek = 1;
+inline constexpr std::int32_t kLastPitchWeek = 4;
+
+// The recruiting phase in one of its pitching weeks.
+bool in_pitching_weeks(const GameRow& game, std::int32_t week);
 
 // A new open pitch of `coach_id` at `recruit_id` for the user's program, or
 // the first refusal. Reads only.

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "recruiting/calendar.hpp"
 #include "recruiting/pitches.hpp"
-#include "saves/game_row.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -20,7 +19,7 @@ std::uint32_t scouting_allowance(std::int64_t scouting, bool head_coach,
     return static_cast<std::uint32_t>(base + bonus);
 }
 
-Result<std::vector<ScoutSlot>> staff_scouting(Db& db, std::optional<std::int64_t> program_id,
+Result<std::vector<ScoutSlot>> staff_scouting(Sql& db, std::optional<std::int64_t> program_id,
                                               std::int64_t year, std::int32_t week) {
     const std::int64_t budget =
         program_id ? TP_TRY(load_budget_allocation(db, *program_id)).recruiting : 0;
@@ -48,12 +47,11 @@ std::optional<ScoutSlot> pick_scout(std::span<const ScoutSlot> slots) {
     return best;
 }
 
-Result<void> scout_recruit(Db& db, std::int64_t recruit_id) {
+Result<void> scout_recruit(Sql& db, std::int64_t recruit_id) {
     // 1-3. Reports are filed in the pitching weeks, for the user's program.
     const GameRow game = TP_TRY(load_game_row(db));
     const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (game.phase != Phase::Recruiting || week < kFirstPitchingWeek || week > kLastPitchingWeek)
-        return std::unexpected(Error::fixed(kWeeksOver));
+    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
     if (!game.user_program_id) return std::unexpected(Error::fixed(kChooseProgram));
     const std::int64_t program = *game.user_program_id;
 

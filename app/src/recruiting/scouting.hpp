@@ -34,7 +34,7 @@ std::uint32_t scouting_allowance(std::int64_t scouting, bool head_coach,
                                  std::int64_t recruiting_budget);
 
 // The staff's slots in ascending coach id; none without a program.
-Result<std::vector<ScoutSlot>> staff_scouting(Db& db, std::optional<std::int64_t> program_id,
+Result<std::vector<ScoutSlot>> staff_scouting(Sql& db, std::optional<std::int64_t> program_id,
                                               std::int64_t year, std::int32_t week);
 
 // The coach with the most scouting left, the later slot on a tie; none when
@@ -43,7 +43,7 @@ std::optional<ScoutSlot> pick_scout(std::span<const ScoutSlot> slots);
 
 // Files a report on a recruit of the open class for the user's program; a
 // recruit already scouted costs nothing.
-Result<void> scout_recruit(Db& db, std::int64_t recruit_id);
+Result<void> scout_recruit(Sql& db, std::int64_t recruit_id);
 
 // Commands
 Result<json::Value> scout_command(OpenSave& save, std::int64_t recruit_id);
