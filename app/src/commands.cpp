@@ -166,7 +166,8 @@ CommandTable game_commands() {
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
 
-    // Recruiting: scouting and pitches
+    // Recruiting
+    t.save<>("finish_signing", keys(), Logging::Faults, judged(finish_signing_command));
     t.save<std::int64_t>("scout", keys("recruitId"), Logging::Faults, scout_command);
     t.save<std::int64_t, std::int64_t>("pitch_start", keys("recruitId", "coachId"),
                                        Logging::Faults, pitch_start_command);

@@ -22,4 +22,14 @@ inline std::int64_t round_saturating(double v) {
     return static_cast<std::int64_t>(r);
 }
 
+// The same, held to the 32-bit range: parts and points shown as whole numbers.
+inline std::int32_t round_saturating_i32(double v) {
+    const std::int64_t r = round_saturating(v);
+    if (r > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (r < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(r);
+}
+
 }  // namespace tp

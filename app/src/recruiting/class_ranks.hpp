@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "lib/db.hpp"
 #include "base/error.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/recruiting/calendar.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -34,7 +35,8 @@ Result<std::int64_t> pitching_program(Sql& db) {
 }  // namespace
 
 bool in_pitching_weeks(const GameRow& game, std::int32_t week) {
-    return game.phase == Phase::Recruiting && week >= kFirstPitchWeek && week <= kLastPitchWeek;
+    return game.phase == Phase::Recruiting && week >= kFirstPitchingWeek &&
+           week <= kLastPitchingWeek;
 }
 
 Result<std::uint32_t> coach_pitches_used(Sql& db, std::int64_t year, std::int32_t week,

@@ -31,10 +31,6 @@ inline constexpr std::string_view kFinishPitch = "finish the current pitch first
 inline constexpr std::string_view kNoPitch = "no pitch in progress";
 inline constexpr std::string_view kPitchOver = "that pitch is over";
 
-// Weeks 1 to 4 of recruiting are for scouting and pitching; 5 is signing.
-inline constexpr std::int32_t kFirstPitchWeek = 1;
-inline constexpr std::int32_t kLastPitchWeek = 4;
-
 // The recruiting phase in one of its pitching weeks.
 bool in_pitching_weeks(const GameRow& game, std::int32_t week);
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "store/game_row.hpp"
-#include "engine/world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "store/game_row.hpp"
-#include "engine/world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 
@@ -19,7 +19,7 @@ constexpr double kBaseSwing = 0.2;
 constexpr double kFacilityStep = 0.08;
 constexpr std::int64_t kNeutralFacilityLevel = 2;
 
-struct FacilityState {
+struct HeldFacility {
     std::int64_t level = 0;
     std::int64_t age = 0;
 };
@@ -46,14 +46,14 @@ Result<DevelopmentFactors> development_factors(Sql& db, std::int64_t program_id,
     const std::int64_t year = TP_TRY(current_year(db));
 
     // A facility without a row counts as level 0, new.
-    FacilityState indoor;
-    FacilityState center;
+    HeldFacility indoor;
+    HeldFacility center;
     Stmt s =
         TP_TRY(db.prepare("SELECT kind, level, opened_year FROM facilities WHERE program_id = ?1"));
     TP_TRY(s.bind(program_id));
     while (TP_TRY(s.step())) {
         const auto kind = parse_facility_kind(TP_TRY(s.get<std::string>(0)));
-        FacilityState* target = kind == FacilityKind::Indoor      ? &indoor
+        HeldFacility* target = kind == FacilityKind::Indoor      ? &indoor
                                 : kind == FacilityKind::DevCenter ? &center
                                                                   : nullptr;
         if (!target) continue;

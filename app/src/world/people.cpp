@@ -26,8 +26,8 @@ constexpr std::string_view kInsertCoach =
 
 }  // namespace
 
-Result<void> insert_generated_player(Sql& db, std::optional<std::int64_t> program_id,
-                                     PlayerStatus status, const NewPlayer& p) {
+Result<std::int64_t> insert_generated_player(Sql& db, std::optional<std::int64_t> program_id,
+                                             PlayerStatus status, const NewPlayer& p) {
     const bool pitcher = is_pitcher(p.position);
     const auto length = static_cast<std::size_t>(rating_set_length(p.position));
     TP_CHECK(p.ratings.size() == length, "a {} needs {} ratings, not {}", position_text(p.position),
@@ -43,7 +43,8 @@ Result<void> insert_generated_player(Sql& db, std::optional<std::int64_t> progra
         TP_TRY(bind_all(r[0], r[1], r[2], r[3], r[4]));
     else
         TP_TRY(bind_all(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]));
-    return s.run();
+    TP_TRY(s.run());
+    return db.last_insert_rowid();
 }
 
 Result<void> insert_coach(Sql& db, std::optional<std::int64_t> program_id, const NewCoach& c) {

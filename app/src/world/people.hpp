@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "lib/db.hpp"
 #include "engine/world/generation.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 
@@ -21,10 +21,9 @@ constexpr std::string_view player_status_text(PlayerStatus s) {
 }
 
 // The player's rating set goes into the hitting or the pitching columns by
-// his position; the other set stays NULL. The new id is the connection's
-// last inserted row id.
-Result<void> insert_generated_player(Sql& db, std::optional<std::int64_t> program_id,
-                                     PlayerStatus status, const NewPlayer& player);
+// his position; the other set stays NULL. Answers the new row's id.
+Result<std::int64_t> insert_generated_player(Sql& db, std::optional<std::int64_t> program_id,
+                                             PlayerStatus status, const NewPlayer& player);
 
 // Salary, hire and career columns keep their defaults until a hire.
 Result<void> insert_coach(Sql& db, std::optional<std::int64_t> program_id, const NewCoach& coach);

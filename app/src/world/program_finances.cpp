@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "world/boosters.hpp"
-#include "engine/world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 #include "engine/world/finances.hpp"
 #include "engine/world/world_data.hpp"
 

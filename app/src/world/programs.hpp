@@ -13,7 +13,7 @@
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "world/directory.hpp"
-#include "engine/world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 

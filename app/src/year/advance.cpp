@@ -5,10 +5,12 @@
 
 #include <array>
 
-#include "year/game_state.hpp"
+#include "recruiting/class_opening.hpp"
+#include "recruiting/signing.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
 #include "training/training.hpp"
+#include "year/game_state.hpp"
 
 namespace tp {
 
@@ -33,6 +35,10 @@ Result<void> start_postseason(Tx& tx, const Move& move) {
     return create_postseason(tx, move.year());
 }
 
+Result<void> open_class(Tx& tx, const Move& move) {
+    return open_recruiting_class(tx, move.entering.seed, move.year());
+}
+
 Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -49,8 +55,10 @@ constexpr MoveStep kIntoPostseason[] = {
 
 // The season close.
 constexpr MoveStep kIntoPostseasonWrap[] = {
-    {"close_season_records", not_yet}, {"record_promotions", not_yet},
-    {"close_season_totals", not_yet},  {"close_awards", not_yet},
+    {"close_season_records", not_yet},
+    {"record_promotions", not_yet},
+    {"close_season_totals", not_yet},
+    {"close_awards", not_yet},
     {"close_rushmore", nullptr, rushmore_not_yet},
     {"close_rivalries", not_yet},
     {"update_boosters", nullptr, nullptr, boosters_not_yet},
@@ -73,7 +81,7 @@ constexpr MoveStep kOutOfProgramInvestment[] = {
 
 constexpr MoveStep kIntoRecruiting[] = {
     {"depart_graduates", not_yet},
-    {"open_recruiting_class", not_yet},
+    {"open_recruiting_class", open_class},
 };
 
 constexpr MoveStep kIntoDevelopment[] = {
@@ -182,6 +190,11 @@ Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
 
 Result<json::Value> advance_command(OpenSave& save) {
     TP_TRY(advance_phase(save.conn));
+    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+Result<json::Value> finish_signing_command(OpenSave& save) {
+    TP_TRY(finish_signing(save.conn));
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 

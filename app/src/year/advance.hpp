@@ -71,4 +71,7 @@ Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves);
 
 Result<json::Value> advance_command(OpenSave& save);
 
+// Signing day's last call: the staff signs the rest and the class closes.
+Result<json::Value> finish_signing_command(OpenSave& save);
+
 }  // namespace tp

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/rng.hpp"
+#include "recruiting/class_opening.hpp"
 #include "store/universe_json.hpp"
 #include "world/program_finances.hpp"
 #include "world/world.hpp"
@@ -57,6 +58,19 @@ Result<void> repair_head_tenures(Sql& db) {
     return {};
 }
 
+// 4. A class whose recruits got stars but no ranks gets its ranks.
+Result<void> repair_recruit_ranks(Db& db) {
+    const auto [seed, year] = TP_TRY((db.one<std::tuple<std::int64_t, std::int64_t>>(
+        "SELECT seed, year FROM game WHERE id = 1")));
+    if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM players WHERE hs_class = ?1 AND stars "
+                             "IS NOT NULL AND national_rank IS NULL)",
+                             year)))
+        return {};
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(store_recruit_ranks(tx.writes(), std::bit_cast<std::uint64_t>(seed), year));
+    return tx.commit();
+}
+
 }  // namespace
 
 Result<void> repair_save(Db& db) {
@@ -64,7 +78,8 @@ Result<void> repair_save(Db& db) {
     // 2. Finances; nothing once any facility exists.
     TP_TRY(seed_program_finances(db));
     TP_TRY(repair_head_tenures(db));
-    // Recruit class ranks, past awards, Mount Rushmore and rivalries follow
+    TP_TRY(repair_recruit_ranks(db));
+    // Past awards, Mount Rushmore and rivalries follow
     // here as those areas arrive.
     return {};
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "recruiting/signing.hpp"
 #include "results/play_days.hpp"
 #include "year/game_state.hpp"
 #include "support/season_fixture.hpp"
@@ -164,7 +165,6 @@ TEST_F(Advance, nine_moves_bring_the_save_to_the_next_preseason_with_its_schedul
     test::set_user_program(db_, kUser);
     finish_regular_season_by_sql(db_);
     crown_champion_by_sql(db_, kUser);
-    exec(db_, "UPDATE game SET recruiting_week = 6, signing_wave = 3 WHERE id = 1");
 
     const Phase expected[] = {
         Phase::RegularSeason,     Phase::Postseason,      Phase::PostseasonWrap,
@@ -176,6 +176,13 @@ TEST_F(Advance, nine_moves_bring_the_save_to_the_next_preseason_with_its_schedul
         ASSERT_TRUE(state) << error_text(state);
         EXPECT_EQ(state->phase, phase);
         EXPECT_EQ(state->year, phase == Phase::Preseason ? kYear + 1 : kYear);
+        if (phase == Phase::Recruiting) {
+            // The class opens at week 1; past the pitching weeks the staff signs.
+            EXPECT_EQ(state->recruiting_week, 1);
+            exec(db_, "UPDATE game SET recruiting_week = 5 WHERE id = 1");
+            auto signed_ = finish_signing(db_);
+            ASSERT_TRUE(signed_) << error_text(signed_);
+        }
         // Entering development closes recruiting.
         if (phase == Phase::Development || phase == Phase::Preseason) {
             EXPECT_EQ(state->recruiting_week, 0);

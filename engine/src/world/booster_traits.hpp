@@ -14,7 +14,7 @@
 #include <variant>
 
 #include "engine/rng.hpp"
-#include "engine/world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 

@@ -49,7 +49,9 @@ struct NewCoach {
     CoachRole role = CoachRole::Assistant;
 };
 
-// The roster a program aims for, by position (34 in all).
+// The shape of a roster: the players a program aims for at each position
+// (34 in all). A new class draws its positions by these weights and signing
+// day counts its needs against them.
 inline constexpr std::array<int, kPositionCount> kRosterTargets = {3, 2, 2, 2, 2, 2, 2, 2, 1, 7, 9};
 
 // Chance that a player of the position throws left.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world/facilities.hpp"
+#include "engine/finance/facilities.hpp"
 
 namespace tp {
 namespace {

@@ -1,6 +1,6 @@
 // The five facilities every program owns: their kinds in their fixed order,
-// the word a save stores for each and the label the player reads. What a
-// facility costs and what it does are the money model's.
+// the word a save stores for each and the label the player reads; and what
+// age does to a facility: one level of wear from 15 years, two from 25.
 #pragma once
 
 #include <array>
@@ -37,5 +37,19 @@ constexpr std::optional<FacilityKind> parse_facility_kind(std::string_view text)
         if (kFacilityWords[i] == text) return kFacilityKinds[i];
     return std::nullopt;
 }
+
+// One facility as the computations see it: age is a given year minus the
+// year the current level opened (or the facility was last renovated).
+struct FacilityState {
+    FacilityKind kind = FacilityKind::Stadium;
+    std::uint8_t level = 0;
+    std::int64_t age = 0;
+    bool operator==(const FacilityState&) const = default;
+};
+
+// Levels lost to age: one from 15 years, two from 25.
+std::uint8_t facility_wear(std::int64_t age);
+// What the facility delivers: its level less the wear, never below 0.
+std::uint8_t effective_level(std::uint8_t level, std::int64_t age);
 
 }  // namespace tp

@@ -1,0 +1,243 @@
+// Loading, in order: the game row, the programs, their clubhouses, the
+// depth of their rosters, their coaches, the class, this year's pitch gains
+// and the interest table. One query per table.
+#include "recruiting/world.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <limits>
+#include <tuple>
+#include <unordered_map>
+
+#include "budget/facilities.hpp"
+#include "engine/ratings.hpp"
+
+namespace tp {
+
+namespace {
+
+constexpr std::string_view kRatingColumns =
+    "contact, power, eye, speed, c_glove, if_glove, of_glove, arm, "
+    "stamina, fastball, offspeed, control, iq";
+
+constexpr std::uint8_t kMaxCoachRating = 100;
+
+using ProgramIndex = std::unordered_map<std::int64_t, std::size_t>;
+
+Result<std::size_t> index_of_program(const ProgramIndex& index, std::int64_t program_id,
+                                     std::string_view whose) {
+    const auto it = index.find(program_id);
+    if (it == index.end())
+        return std::unexpected(
+            Error::damaged(fmt::format("{} of an unknown program: {}", whose, program_id)));
+    return it->second;
+}
+
+// The clubhouse as recruits see it: its level worn down by age.
+Result<void> load_clubhouses(Sql& db, std::int64_t year, const ProgramIndex& index,
+                             std::vector<RecruitingProgram>& programs) {
+    const auto facilities = TP_TRY(load_facilities_by_program(db, year));
+    for (const auto& [program_id, list] : facilities) {
+        const auto it = index.find(program_id);
+        if (it == index.end()) continue;
+        for (const FacilityState& f : list)
+            if (f.kind == FacilityKind::Clubhouse) {
+                programs[it->second].clubhouse = effective_level(f.level, f.age);
+                break;
+            }
+    }
+    return {};
+}
+
+Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex& index,
+                                  std::vector<RecruitingProgram>& programs) {
+    Stmt s = TP_TRY(db.prepare(fmt::format(
+        "SELECT program_id, position, {} FROM players WHERE status = 'rostered' AND hs_class < ?1",
+        kRatingColumns)));
+    TP_TRY(s.bind(year));
+    while (TP_TRY(s.step())) {
+        const auto program_id = TP_TRY(s.get<std::int64_t>(0));
+        const Position position = TP_TRY(stored_position(TP_TRY(s.get<std::string>(1))));
+        const auto ratings = TP_TRY(read_ratings(s, 2, position));
+        const std::size_t i = TP_TRY(index_of_program(index, program_id, "a rostered player"));
+        programs[i].roster_overalls[index_of(position)].push_back(
+            overall_rating(position, ratings));
+    }
+    for (RecruitingProgram& p : programs)
+        for (auto& list : p.roster_overalls)
+            std::ranges::stable_sort(list, std::greater<>{});
+    return {};
+}
+
+Result<void> load_coaches(Sql& db, const ProgramIndex& index,
+                          std::vector<RecruitingProgram>& programs) {
+    Stmt s = TP_TRY(
+        db.prepare("SELECT id, program_id, recruiting FROM coaches WHERE program_id IS NOT NULL "
+                   "ORDER BY role = 'assistant', id"));
+    while (TP_TRY(s.step())) {
+        const auto id = TP_TRY(s.get<std::int64_t>(0));
+        const auto program_id = TP_TRY(s.get<std::int64_t>(1));
+        const auto recruiting = TP_TRY(s.get<std::int64_t>(2));
+        const std::size_t i = TP_TRY(index_of_program(index, program_id, "a coach"));
+        programs[i].coaches.push_back({id, static_cast<std::uint8_t>(std::clamp<std::int64_t>(
+                                               recruiting, 0, kMaxCoachRating))});
+    }
+    return {};
+}
+
+Result<PitchGains> load_gains(Sql& db, std::int64_t year) {
+    PitchGains gains;
+    Stmt s = TP_TRY(
+        db.prepare("SELECT recruit_id, program_id, SUM(gain) FROM recruit_pitches WHERE year = ?1 "
+                   "GROUP BY 1, 2"));
+    TP_TRY(s.bind(year));
+    while (TP_TRY(s.step()))
+        gains.emplace(std::pair{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1))},
+                      TP_TRY(s.get<std::int32_t>(2)));
+    return gains;
+}
+
+}  // namespace
+
+Result<Colors> read_program_colors(const Stmt& row, int first_column) {
+    auto color = [&](int column) -> Result<std::string> {
+        auto text = TP_TRY(row.get<std::optional<std::string>>(column));
+        return text ? std::move(*text) : std::string(kDefaultProgramColor);
+    };
+    Colors colors;
+    colors.primary = TP_TRY(color(first_column));
+    colors.secondary = TP_TRY(color(first_column + 1));
+    return colors;
+}
+
+Result<RecruitingProgram> read_recruiting_program(const Stmt& row) {
+    RecruitingProgram p;
+    p.id = TP_TRY(row.get<std::int64_t>(0));
+    p.school = TP_TRY(row.get<std::string>(1));
+    p.prestige = TP_TRY(row.get<std::int64_t>(2));
+    p.lat = TP_TRY(row.get<double>(3));
+    p.lon = TP_TRY(row.get<double>(4));
+    p.state = TP_TRY(row.get<std::string>(5));
+    p.roster_limit = TP_TRY(row.get<std::int64_t>(6));
+    p.colors = TP_TRY(read_program_colors(row, 7));
+    return p;
+}
+
+Result<std::vector<ClassRecruit>> load_class_recruits(Sql& db, std::int64_t year) {
+    Stmt s = TP_TRY(db.prepare(fmt::format(
+        "SELECT id, first_name, last_name, position, hometown, home_state, home_lat, home_lon, "
+        "stars, potential, CASE WHEN status = 'rostered' THEN program_id END, {} "
+        "FROM players WHERE hs_class = ?1 AND stars IS NOT NULL ORDER BY id",
+        kRatingColumns)));
+    TP_TRY(s.bind(year));
+    std::vector<ClassRecruit> recruits;
+    while (TP_TRY(s.step())) {
+        ClassRecruit r;
+        r.position = TP_TRY(stored_position(TP_TRY(s.get<std::string>(3))));
+        r.ratings = TP_TRY(read_ratings(s, 11, r.position));
+        r.id = TP_TRY(s.get<std::int64_t>(0));
+        r.first_name = TP_TRY(s.get<std::string>(1));
+        r.last_name = TP_TRY(s.get<std::string>(2));
+        r.hometown = TP_TRY(s.get<std::string>(4));
+        r.home_state = TP_TRY(s.get<std::string>(5));
+        r.home_lat = TP_TRY(s.get<double>(6));
+        r.home_lon = TP_TRY(s.get<double>(7));
+        r.stars = static_cast<std::uint8_t>(TP_TRY(s.get<std::int64_t>(8)) & 0xff);
+        r.potential = TP_TRY(s.get<std::string>(9));
+        r.signed_with = TP_TRY(s.get<std::optional<std::int64_t>>(10));
+        r.ovr = overall_rating(r.position, r.ratings);
+        recruits.push_back(std::move(r));
+    }
+    return recruits;
+}
+
+InterestRecruit interest_view(const ClassRecruit& r) {
+    return {r.id,  r.home_state, r.home_lat, r.home_lon,
+            r.ovr, r.stars,      r.position, cos_latitude(r.home_lat)};
+}
+
+InterestProgram interest_view(const RecruitingProgram& p) {
+    return {p.id,        p.state,
+            p.prestige,  p.lat,
+            p.lon,       &p.roster_overalls,
+            p.clubhouse, cos_latitude(p.lat)};
+}
+
+std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecruit> recruits,
+                                                      std::span<const RecruitingProgram> programs,
+                                                      std::uint64_t seed, const PitchGains& gains) {
+    std::vector<InterestProgram> views;
+    views.reserve(programs.size());
+    for (const RecruitingProgram& p : programs)
+        views.push_back(interest_view(p));
+
+    // Recruits of one hometown share the distance part: work it out once.
+    using Home = std::tuple<std::uint64_t, std::uint64_t, std::string_view>;
+    std::map<Home, std::vector<std::int32_t>> locations;
+
+    std::vector<std::vector<std::int32_t>> table;
+    table.reserve(recruits.size());
+    for (const ClassRecruit& r : recruits) {
+        const InterestRecruit recruit = interest_view(r);
+        auto [home, fresh] =
+            locations.try_emplace(Home{std::bit_cast<std::uint64_t>(r.home_lat),
+                                       std::bit_cast<std::uint64_t>(r.home_lon), r.home_state});
+        if (fresh) {
+            home->second.reserve(views.size());
+            for (const InterestProgram& program : views)
+                home->second.push_back(location_part(recruit, program));
+        }
+        std::vector<std::int32_t>& row = table.emplace_back(views.size());
+        interest_row(seed, recruit, views, home->second, row);
+        if (gains.empty()) continue;
+        for (std::size_t p = 0; p < views.size(); ++p) {
+            const auto g = gains.find({r.id, views[p].id});
+            if (g == gains.end()) continue;
+            // A gain near the limit of its column never wraps round.
+            row[p] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                std::int64_t{row[p]} + g->second, std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::max()));
+        }
+    }
+    return table;
+}
+
+std::optional<std::size_t> program_index(const RecruitingWorld& world, std::int64_t program_id) {
+    const auto it =
+        std::ranges::lower_bound(world.programs, program_id, {}, &RecruitingProgram::id);
+    if (it == world.programs.end() || it->id != program_id) return std::nullopt;
+    return static_cast<std::size_t>(it - world.programs.begin());
+}
+
+Result<RecruitingWorld> load_recruiting_world(Sql& db) {
+    RecruitingWorld world;
+    // 1. The class year is the game's year.
+    world.game = TP_TRY(load_game_row(db));
+    const std::int64_t year = world.game.year;
+
+    // 2. Programs, ascending id.
+    ProgramIndex index;
+    {
+        Stmt s = TP_TRY(
+            db.prepare("SELECT id, school, prestige, lat, lon, state, roster_limit, primary_color, "
+                       "secondary_color FROM programs ORDER BY id"));
+        while (TP_TRY(s.step())) {
+            world.programs.push_back(TP_TRY(read_recruiting_program(s)));
+            index.emplace(world.programs.back().id, world.programs.size() - 1);
+        }
+    }
+    // 3-5. What each program offers and who recruits for it.
+    TP_TRY(load_clubhouses(db, year, index, world.programs));
+    TP_TRY(load_roster_overalls(db, year, index, world.programs));
+    TP_TRY(load_coaches(db, index, world.programs));
+    // 6-8. The class, the pitches made to it, and where each recruit leans.
+    world.recruits = TP_TRY(load_class_recruits(db, year));
+    world.gains = TP_TRY(load_gains(db, year));
+    world.interest = interest_table(world.recruits, world.programs, world.game.seed, world.gains);
+    return world;
+}
+
+}  // namespace tp

@@ -1,0 +1,80 @@
+// The recruiting world: the open class as every recruiting request sees it,
+// rebuilt from the save each time and never stored. Every program with its
+// depth by position, its recruiting staff and its clubhouse; every recruit
+// of the class; this year's pitch gains; and each recruit's interest in
+// each program. Reading only; the caller owns the transaction.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/recruiting/class_recruit.hpp"
+#include "engine/recruiting/interest.hpp"
+#include "lib/db.hpp"
+#include "store/game_row.hpp"
+#include "world/directory.hpp"
+
+namespace tp {
+
+// A NULL colour column shows as this neutral grey.
+inline constexpr std::string_view kDefaultProgramColor = "#5a5f66";
+
+struct RecruitingCoach {
+    std::int64_t id = 0;
+    std::uint8_t recruiting = 0;  // 0..100
+};
+
+struct RecruitingProgram {
+    std::int64_t id = 0;
+    std::string school;
+    std::string state;
+    std::int64_t prestige = 0;
+    double lat = 0.0;
+    double lon = 0.0;
+    std::int64_t roster_limit = 0;
+    Colors colors;
+    RosterOveralls roster_overalls;        // earlier classes only, best first
+    std::vector<RecruitingCoach> coaches;  // head coach first, then by id
+    std::uint8_t clubhouse = 0;            // level as recruits see it
+};
+
+// (recruit id, program id) to this year's summed pitch gains.
+using PitchGains = std::map<std::pair<std::int64_t, std::int64_t>, std::int32_t>;
+
+struct RecruitingWorld {
+    GameRow game;                                     // its year is the class year
+    std::vector<RecruitingProgram> programs;          // ascending id
+    std::vector<ClassRecruit> recruits;               // ascending id: the class order
+    std::vector<std::vector<std::int32_t>> interest;  // [recruit][program]
+    PitchGains gains;
+};
+
+Result<RecruitingWorld> load_recruiting_world(Sql& db);
+
+// The class of `year`: every player of that high-school class with stars.
+Result<std::vector<ClassRecruit>> load_class_recruits(Sql& db, std::int64_t year);
+
+// One row of "SELECT id, school, prestige, lat, lon, state, roster_limit,
+// primary_color, secondary_color FROM programs", with no depth or staff yet.
+Result<RecruitingProgram> read_recruiting_program(const Stmt& row);
+
+// Two colour columns, primary then secondary, from `first_column`.
+Result<Colors> read_program_colors(const Stmt& row, int first_column);
+
+std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecruit> recruits,
+                                                      std::span<const RecruitingProgram> programs,
+                                                      std::uint64_t seed, const PitchGains& gains);
+
+// What interest_parts reads of each.
+InterestRecruit interest_view(const ClassRecruit& recruit);
+InterestProgram interest_view(const RecruitingProgram& program);
+
+// The program's place in the world's list, when it is there.
+std::optional<std::size_t> program_index(const RecruitingWorld& world, std::int64_t program_id);
+
+}  // namespace tp

@@ -1,0 +1,62 @@
+#!/bin/sh
+# A season of the built-in league through the command runner, then the move
+# into recruiting: week 1 and wave 0, a class a quarter larger than the open
+# roster spots with ranks 1..n; then signing week (set by hand), the staff
+# signing the rest with finish_signing, and the move on to class rankings.
+# Usage: recruiting_life.sh <run-commands>
+set -u
+RUN="$1"
+. "$(dirname "$0")/lib.sh"
+SAVE="$DATA/com.quennel.tovranepellmaw/saves/recruiting-life.sqlite"
+OPEN='{"cmd":"open_save","args":{"id":"recruiting-life"}}'
+sql() { sqlite3 "$SAVE" "$1"; }
+
+phase <<EOT
+{"cmd":"create_save","args":{"name":"Recruiting Life","universe":null,"rules":null}} => "save_id":"recruiting-life"
+{"cmd":"choose_program","args":{"programId":7,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}} => "user_program_id":7
+{"cmd":"advance"} => "phase":"regular_season"
+{"cmd":"sim","args":{"scope":"phase"}} => "phase":"regular_season",.*"can_advance":true
+{"cmd":"advance"} => "phase":"postseason"
+{"cmd":"sim","args":{"scope":"phase"}} => "phase":"postseason",.*"can_advance":true
+{"cmd":"advance"} => "phase":"postseason_wrap"
+{"cmd":"advance"} => "phase":"program_investment"
+{"cmd":"advance"} => "phase":"roster_attrition"
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+
+# The seniors leave, by hand where the move does not yet let them go.
+sql "UPDATE players SET status = 'departed' WHERE status = 'rostered' AND hs_class <= 2023"
+OPEN_SPOTS=$(sql "SELECT SUM(MAX(0, p.roster_limit - (SELECT COUNT(*) FROM players x WHERE x.program_id = p.id AND x.status = 'rostered'))) FROM programs p")
+EXPECTED=$(( (OPEN_SPOTS * 5 + 2) / 4 ))
+
+phase <<EOT
+$OPEN => "phase":"roster_attrition"
+{"cmd":"advance"} => "phase":"recruiting",.*"can_advance":false,"recruiting_week":1,"signing_wave":0,
+{"cmd":"finish_signing"} => ^\{"err":"signing isn't open"\}$
+{"cmd":"advance"} => ^\{"err":"finish signing first"\}$
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+
+SIZE=$(sql "SELECT COUNT(*) FROM players WHERE hs_class = 2027 AND status = 'recruit'")
+RANKS=$(sql "SELECT COUNT(DISTINCT national_rank) || ' ' || MIN(national_rank) || ' ' || MAX(national_rank) FROM players WHERE hs_class = 2027")
+[ "$SIZE" -eq "$EXPECTED" ] || { echo "the class has $SIZE recruits for $OPEN_SPOTS open spots"; failed=1; }
+[ "$SIZE" -gt 0 ] || { echo "the class is empty"; failed=1; }
+[ "$RANKS" = "$SIZE 1 $SIZE" ] || { echo "national ranks: $RANKS for $SIZE recruits"; failed=1; }
+
+# Past the pitching weeks, set by hand: the staff signs, the class closes.
+sql "UPDATE game SET recruiting_week = 5 WHERE id = 1"
+phase <<EOT
+$OPEN => "recruiting_week":5
+{"cmd":"finish_signing"} => "phase":"recruiting",.*"can_advance":true,"recruiting_week":6,
+{"cmd":"advance"} => "phase":"class_rankings"
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+
+LEFT=$(sql "SELECT COUNT(*) FROM players WHERE hs_class = 2027 AND status = 'recruit'")
+SIGNED=$(sql "SELECT COUNT(*) FROM commitments WHERE year = 2027")
+SHORT=$(sql "SELECT COUNT(*) FROM programs p WHERE p.roster_limit > (SELECT COUNT(*) FROM players x WHERE x.program_id = p.id AND x.status = 'rostered')")
+[ "$LEFT" -eq 0 ] || { echo "$LEFT recruits are still recruits"; failed=1; }
+[ "$SIGNED" -gt 0 ] || { echo "nobody signed"; failed=1; }
+[ "$SHORT" -eq 0 ] || { echo "$SHORT programs are short of their roster limit"; failed=1; }
+
+finish
