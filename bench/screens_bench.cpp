@@ -142,6 +142,7 @@ SCREEN_READ(roster, R"({{"programId":{program}}})");
 SCREEN_READ(player_ratings, "{{}}");
 SCREEN_READ(position_board, "{{}}");
 SCREEN_READ(training, "{{}}");
+SCREEN_READ(mandate, "{{}}");
 
 // The whole postseason from the end of the regular season: each run opens a
 // copy of that save in a session of its own, moves to the postseason and

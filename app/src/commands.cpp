@@ -3,6 +3,10 @@
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
+#include "conferences/conference_summary.hpp"
+#include "conferences/swaps.hpp"
+#include "career/coach_points.hpp"
+#include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
 #include "lib/crash.hpp"
@@ -21,6 +25,7 @@
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
 #include "year/game_state.hpp"
+#include "year/job_offer_command.hpp"
 #include "year/pennants.hpp"
 #include "year/saves.hpp"
 #include "season/rpi_moves.hpp"
@@ -121,6 +126,17 @@ CommandTable game_commands() {
     t.save<SimScope>("sim", keys("scope"), Logging::Faults, judged(sim_command));
     t.save<>("play_next_game", keys(), Logging::Faults, judged(play_next_game_command));
 
+    // The coaching career
+    t.save<std::int64_t>("accept_offer", keys("programId"), Logging::Faults,
+                         judged(accept_offer_command));
+    t.save<>("mandate", keys(), Logging::Faults, mandate_command);
+    t.save<std::int32_t, std::int32_t, std::int32_t>(
+        "spend_coach_points", keys("recruiting", "scouting", "development"), Logging::Faults,
+        spend_coach_points_command);
+    t.free<std::int32_t, std::int32_t, std::int32_t>(
+        "coach_effects", keys("recruiting", "scouting", "development"), Logging::Silent,
+        coach_effects_command, Run::Inline);
+
     // Game Day
     t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);
     t.save<Pregame>("start_game", keys("pick"), Logging::Faults, start_game_command);
@@ -166,6 +182,16 @@ CommandTable game_commands() {
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
 
+    // Conferences
+    t.save<>("conference_summary", keys(), Logging::Faults, conference_summary_command);
+    t.save<std::int64_t>("conference_revenue_review", keys("programId"), Logging::Faults,
+                         conference_revenue_review_command);
+
+    // Swapping a non-conference opponent
+    t.save<>("swap_slate", keys(), Logging::Faults, swap_slate_command);
+    t.save<std::int64_t>("swap_options", keys("gameId"), Logging::Faults, swap_options_command);
+    t.save<std::int64_t, std::int64_t>("swap_opponent", keys("gameId", "programId"),
+                                       Logging::Faults, swap_opponent_command);
     // Recruiting
     t.save<>("finish_signing", keys(), Logging::Faults, judged(finish_signing_command));
     t.save<std::int64_t>("scout", keys("recruitId"), Logging::Faults, scout_command);

@@ -50,14 +50,11 @@ Result<std::array<Side, 2>> picked_sides(Sql& db, const GameRow& row, const Sche
     return sides;
 }
 
-Result<void> finish_game(Db& db, const GameRow& row, const ScheduledGame& game,
+Result<void> finish_game(Tx& w, const GameRow& row, const ScheduledGame& game,
                          const GameResult& result) {
-    Transaction tx = TP_TRY(Transaction::begin(db));
-    Tx& w = tx.writes();
     TP_TRY(store_game_result(w, game, result, KeepPlays::Yes));
     TP_TRY(w.execute("DELETE FROM live_games WHERE game_id = ?1", game.id));
-    TP_TRY(advance_postseason(w, row));
-    return tx.commit();
+    return advance_postseason(w, row);
 }
 
 
@@ -87,13 +84,20 @@ Result<GameDayView> advance_live_game(Db& db, std::optional<Action> action, RunM
     auto step = replay_live_game(row.seed, today.game_id, today.game.stage, live, action, until);
     if (!step) return std::unexpected(std::move(step.error()));
 
+    // The view is read before the commit: an answer that fails to build
+    // undoes the action instead of reporting an error for a stored one.
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    Tx& w = tx.writes();
     if (!step->result) {
-        TP_TRY(db.execute("UPDATE live_games SET actions = ?2 WHERE game_id = ?1", today.game_id,
-                          actions_json(step->actions)));
+        TP_TRY(w.execute("UPDATE live_games SET actions = ?2 WHERE game_id = ?1", today.game_id,
+                         actions_json(step->actions)));
     } else {
-        TP_TRY(finish_game(db, row, today.game, *step->result));
+        TP_TRY(finish_game(w, row, today.game, *step->result));
     }
-    return build_game_day_view(db, row, today.game, live.sides, step->state, Started::Yes);
+    GameDayView view =
+        TP_TRY(build_game_day_view(w, row, today.game, live.sides, step->state, Started::Yes));
+    TP_TRY(tx.commit());
+    return view;
 }
 
 Result<GameDayView> game_day(Sql& db, const Pregame& pick) {
@@ -117,16 +121,24 @@ Result<GameDayView> start_game(Db& db, const Pregame& pick) {
     const TodaysGame today = TP_TRY(todays_game(db, row));
     if (today.started) return std::unexpected(refusal(kUnderWay));
 
-    // The rest of the day is played and kept, whatever becomes of the pick.
-    TP_TRY(play_days(db, today.game.day));
+    // The pick is judged before anything is written: a refused pick leaves
+    // the day unplayed. The day's other games never involve either side.
+    TP_TRY(picked_sides(db, row, today.game, pick));
 
-    const auto sides = TP_TRY(picked_sides(db, row, today.game, pick));
+    // The rest of the day, the live game and its first view are one write.
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    Tx& w = tx.writes();
+    TP_TRY(play_days(w, today.game.day));
+    const auto sides = TP_TRY(picked_sides(w, row, today.game, pick));
     const std::uint8_t user_side = users_side(row, today.game);
-    TP_TRY(db.execute(
+    TP_TRY(w.execute(
         "INSERT INTO live_games (game_id, user_side, sides, actions) VALUES (?1, ?2, ?3, '[]')",
         today.game_id, std::int64_t{user_side}, sides_json(sides)));
     const LiveState state = TP_TRY(first_pitch(row, today.game, sides, user_side));
-    return build_game_day_view(db, row, today.game, sides, state, Started::Yes);
+    GameDayView view =
+        TP_TRY(build_game_day_view(w, row, today.game, sides, state, Started::Yes));
+    TP_TRY(tx.commit());
+    return view;
 }
 
 Result<void> set_game_managed(Sql& db, const GameRow& row, std::int64_t game_id, bool on) {

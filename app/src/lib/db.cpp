@@ -58,6 +58,21 @@ Error injected() {
     return Error::database("disk I/O error (injected)");
 }
 
+const char* type_word(int type) {
+    switch (type) {
+        case SQLITE_NULL:
+            return "null";
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "real";
+        case SQLITE_TEXT:
+            return "text";
+        default:
+            return "blob";
+    }
+}
+
 const char* type_name(int type) {
     switch (type) {
         case SQLITE_NULL:
@@ -148,8 +163,20 @@ void Stmt::reset() {
     started_ = false;
 }
 
+// A stored value the reader cannot take is damage to the save, named by its
+// table and column; a computed column has no table and stays a query fault.
+Error Stmt::stored_value_error(int column, std::string_view holds) const {
+    const char* table = sqlite3_column_table_name(stmt_, column);
+    const char* origin = sqlite3_column_origin_name(stmt_, column);
+    if (table && origin) return Error::damaged(fmt::format("{}.{} holds {}", table, origin, holds));
+    return Error::database(fmt::format("{} at index {}", holds, column));
+}
+
 Error Stmt::column_type_error(int column) const {
     const char* name = sqlite3_column_name(stmt_, column);
+    if (sqlite3_column_table_name(stmt_, column))
+        return stored_value_error(
+            column, fmt::format("a {} value", type_word(sqlite3_column_type(stmt_, column))));
     return Error::database(fmt::format("Invalid column type {} at index: {}, name: {}",
                                        type_name(sqlite3_column_type(stmt_, column)), column,
                                        name ? name : ""));

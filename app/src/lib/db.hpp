@@ -96,6 +96,7 @@ class Stmt {
     }
 
     Error column_type_error(int column) const;
+    Error stored_value_error(int column, std::string_view holds) const;
     Result<std::int64_t> get_integer(int column) const;
     template <class Tuple, std::size_t... I>
     Result<Tuple> tuple_row(std::index_sequence<I...>) const;
@@ -277,8 +278,7 @@ Result<T> Stmt::get(int column) const {
     } else if constexpr (std::is_integral_v<T>) {
         std::int64_t v = TP_TRY(get_integer(column));
         if (!std::in_range<T>(v))
-            return std::unexpected(
-                Error::database(fmt::format("Integer {} out of range at index {}", v, column)));
+            return std::unexpected(stored_value_error(column, fmt::format("{}, out of range", v)));
         return static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, double>) {
         int type = sqlite3_column_type(stmt_, column);

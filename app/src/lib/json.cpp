@@ -401,6 +401,29 @@ std::string write_pretty(const Value& v) {
 
 // ---- Refusal texts ----------------------------------------------------------
 
+namespace {
+
+// A refusal quotes a sent text only so far: an argument of megabytes must not
+// come back whole in the answer and the log.
+constexpr std::size_t kQuotedBytes = 64;
+
+std::string_view clipped(std::string_view text, bool& cut) {
+    cut = text.size() > kQuotedBytes;
+    if (!cut) return text;
+    std::size_t end = kQuotedBytes;
+    // Never split a character: back off its continuation bytes.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+std::string quoted_name(std::string_view name) {
+    bool cut = false;
+    const std::string_view kept = clipped(name, cut);
+    return cut ? fmt::format("{}…", kept) : std::string(kept);
+}
+
+}  // namespace
+
 std::string describe(const Value& v) {
     switch (v.kind()) {
         case Kind::Null:
@@ -414,8 +437,11 @@ std::string describe(const Value& v) {
         case Kind::Double:
             return fmt::format("floating point `{}`", format_double(v.as_double()));
         case Kind::String: {
+            bool cut = false;
+            std::string kept(clipped(v.as_string(), cut));
+            if (cut) kept += "…";
             std::string quoted;
-            write_string(quoted, v.as_string());
+            write_string(quoted, kept);
             return "string " + quoted;
         }
         case Kind::Array:
@@ -461,15 +487,19 @@ Error duplicate_field(std::string_view field, Position at) {
 Error unknown_field(std::string_view field, std::span<const std::string_view> expected,
                     Position at) {
     if (expected.empty())
-        return {fmt::format("unknown field `{}`, there are no fields", field), at};
-    return {fmt::format("unknown field `{}`, expected {}", field, one_of(expected)), at};
+        return {fmt::format("unknown field `{}`, there are no fields", quoted_name(field)), at};
+    return {fmt::format("unknown field `{}`, expected {}", quoted_name(field), one_of(expected)),
+            at};
 }
 
 Error unknown_variant(std::string_view variant, std::span<const std::string_view> expected,
                       Position at) {
     if (expected.empty())
-        return {fmt::format("unknown variant `{}`, there are no variants", variant), at};
-    return {fmt::format("unknown variant `{}`, expected {}", variant, one_of(expected)), at};
+        return {fmt::format("unknown variant `{}`, there are no variants", quoted_name(variant)),
+                at};
+    return {
+        fmt::format("unknown variant `{}`, expected {}", quoted_name(variant), one_of(expected)),
+        at};
 }
 
 // ---- Typed decoding ---------------------------------------------------------

@@ -138,12 +138,18 @@ Result<bool> stage_undecided(Sql& db, std::int64_t year, std::string_view stage)
 
 Result<void> play_days(Db& db, std::int32_t until, std::optional<std::string_view> stop_stage) {
     const GameRow row = TP_TRY(load_game_row(db));
-    const auto first_day = TP_TRY(next_open_day(db, row.year));
-    if (!first_day) return {};
-    League league = TP_TRY(load_league(db, row.year, *first_day));
-
+    if (!TP_TRY(next_open_day(db, row.year))) return {};
     Transaction tx = TP_TRY(Transaction::begin(db));
-    Tx& w = tx.writes();
+    TP_TRY(play_days(tx.writes(), until, stop_stage));
+    return tx.commit();
+}
+
+Result<void> play_days(Tx& w, std::int32_t until, std::optional<std::string_view> stop_stage) {
+    const GameRow row = TP_TRY(load_game_row(w));
+    const auto first_day = TP_TRY(next_open_day(w, row.year));
+    if (!first_day) return {};
+    League league = TP_TRY(load_league(w, row.year, *first_day));
+
     const std::uint64_t seed_base = game_seed_base(row.seed);
     // Nothing between the days reads the box totals, so the call's games are
     // added to them once, at the end: a row a program instead of a row a game.
@@ -157,8 +163,7 @@ Result<void> play_days(Db& db, std::int32_t until, std::optional<std::string_vie
         if (held) break;
         if (stop_stage && !TP_TRY(stage_undecided(w, row.year, *stop_stage))) break;
     }
-    TP_TRY(totals.write(w));
-    return tx.commit();
+    return totals.write(w);
 }
 
 }  // namespace tp

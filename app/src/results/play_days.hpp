@@ -34,8 +34,12 @@ constexpr Rng day_game_rng(std::uint64_t base, std::int64_t game_id) {
 // Plays every open day up to `until`. With a stop stage the call also ends
 // after the first day on which no bracket of that stage is undecided. A
 // failure anywhere leaves none of the call's games played. The connection
-// must not be inside a transaction.
+// must not be inside a transaction; with nothing open it begins none.
 Result<void> play_days(Db& db, std::int32_t until,
+                       std::optional<std::string_view> stop_stage = std::nullopt);
+// The same inside the caller's transaction, for a command that answers from
+// what it wrote before it commits.
+Result<void> play_days(Tx& tx, std::int32_t until,
                        std::optional<std::string_view> stop_stage = std::nullopt);
 
 }  // namespace tp

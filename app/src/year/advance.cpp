@@ -5,6 +5,9 @@
 
 #include <array>
 
+#include "career/evaluations.hpp"
+#include "career/vacancies.hpp"
+#include "year/game_state.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/signing.hpp"
 #include "season/postseason.hpp"
@@ -35,6 +38,14 @@ Result<void> start_postseason(Tx& tx, const Move& move) {
     return create_postseason(tx, move.year());
 }
 
+Result<void> grade_head_coaches(Tx& tx, const Move& move) {
+    return evaluate_coaches(tx, move.entering);
+}
+
+Result<void> hire_head_coaches(Tx& tx, const Move& move) {
+    return fill_head_vacancies(tx, move.leaving);
+}
+
 Result<void> open_class(Tx& tx, const Move& move) {
     return open_recruiting_class(tx, move.entering.seed, move.year());
 }
@@ -62,12 +73,12 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_rushmore", nullptr, rushmore_not_yet},
     {"close_rivalries", not_yet},
     {"update_boosters", nullptr, nullptr, boosters_not_yet},
-    {"evaluate_coaches", not_yet},
+    {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", not_yet},
 };
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {
-    {"fill_head_vacancies", not_yet},
+    {"fill_head_vacancies", hire_head_coaches},
     {"apply_promotions", not_yet},
 };
 

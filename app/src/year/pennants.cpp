@@ -61,18 +61,22 @@ Result<std::vector<Pennant>> save_pennants(Sql& db) {
 
     std::vector<Entry> entries;
     std::map<std::int64_t, PennantKind> last_stage;  // national or cws, by year
+    // A conference's tournament brackets are numbered conference id x 10 + k:
+    // with two pods the title is the championship (k = 0), not a pod.
     using Bracket = std::tuple<std::int64_t, std::string, bool, std::int64_t>;
     for (const auto& [year, stage, won, number] : TP_TRY(db.all<Bracket>(
              "SELECT b.year, b.stage, b.champion_id IS ?1, b.number\n"
              "FROM brackets b JOIN bracket_teams t ON t.bracket_id = b.id\n"
-             "WHERE t.program_id = ?1 AND b.stage IN ('conference', 'cws', 'final')",
+             "WHERE t.program_id = ?1 AND b.stage IN ('conference', 'cws', 'final')\n"
+             "  AND (b.stage <> 'conference' OR b.number % 10 = 0 OR NOT EXISTS (\n"
+             "    SELECT 1 FROM brackets c WHERE c.year = b.year AND c.stage = 'conference'\n"
+             "      AND c.number / 10 = b.number / 10 AND c.number <> b.number))",
              program_id))) {
         if (stage == "final" && won) {
             last_stage.insert_or_assign(year, PennantKind::National);
         } else if (stage == "final" || stage == "cws") {
             last_stage.try_emplace(year, PennantKind::Cws);
         } else if (stage == "conference" && won) {
-            // A conference's tournament brackets are numbered conference id x 10 + k.
             entries.push_back({PennantKind::Tournament, year, abbrev_of(number / 10)});
         }
     }

@@ -67,6 +67,12 @@ Result<SimReach> sim_reach(Sql& db, const GameRow& row, SimScope scope, std::int
 }
 
 Result<void> sim_days(Db& db, SimScope scope) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(sim_days(tx.writes(), scope));
+    return tx.commit();
+}
+
+Result<void> sim_days(Tx& db, SimScope scope) {
     const GameRow row = TP_TRY(load_game_row(db));
     if (TP_TRY(load_game_day(db, row))) return std::unexpected(refusal("today's game comes first"));
     if (!plays_games(row.phase))
@@ -84,6 +90,13 @@ Result<void> sim_days(Db& db, SimScope scope) {
 }
 
 Result<std::optional<std::int64_t>> play_to_next_game(Db& db) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    const auto game = TP_TRY(play_to_next_game(tx.writes()));
+    TP_TRY(tx.commit());
+    return game;
+}
+
+Result<std::optional<std::int64_t>> play_to_next_game(Tx& db) {
     const GameRow row = TP_TRY(load_game_row(db));
     if (!plays_games(row.phase))
         return std::unexpected(refusal("there are no games to play in this phase"));
@@ -96,12 +109,9 @@ Result<std::optional<std::int64_t>> play_to_next_game(Db& db) {
         if (row.user_program_id) {
             const auto game = TP_TRY(find_game(db, kUsersNextGame, row.year, *row.user_program_id));
             if (game) {
+                // The mark and the days are one write: a failure keeps neither.
                 TP_TRY(set_game_managed(db, row, game->id, true));
-                if (auto r = play_days(db, game->day); !r) {
-                    // The mark goes back to what it was, like the games.
-                    (void)set_game_managed(db, row, game->id, game->managed);
-                    return std::unexpected(std::move(r.error()));
-                }
+                TP_TRY(play_days(db, game->day));
                 return std::optional<std::int64_t>(game->id);
             }
         }
@@ -123,20 +133,32 @@ Result<std::optional<std::int64_t>> play_to_next_game(Db& db) {
     }
 }
 
+// The day commands answer the game state as it reads after their writes,
+// read inside the same transaction: a failed read undoes the days rather
+// than reporting an error for days that were played.
 Result<json::Value> sim_command(OpenSave& save, SimScope scope) {
-    TP_TRY(sim_days(save.conn, scope));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+    Transaction tx = TP_TRY(Transaction::begin(save.conn));
+    TP_TRY(sim_days(tx.writes(), scope));
+    json::Value answer = game_state_json(TP_TRY(load_game_state(save.save_id, tx.writes())));
+    TP_TRY(tx.commit());
+    return answer;
 }
 
 Result<json::Value> play_next_game_command(OpenSave& save) {
-    TP_TRY(play_to_next_game(save.conn));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+    Transaction tx = TP_TRY(Transaction::begin(save.conn));
+    TP_TRY(play_to_next_game(tx.writes()));
+    json::Value answer = game_state_json(TP_TRY(load_game_state(save.save_id, tx.writes())));
+    TP_TRY(tx.commit());
+    return answer;
 }
 
 Result<json::Value> set_managed_command(OpenSave& save, std::int64_t game_id, bool on) {
-    const GameRow row = TP_TRY(load_game_row(save.conn));
-    TP_TRY(set_game_managed(save.conn, row, game_id, on));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+    Transaction tx = TP_TRY(Transaction::begin(save.conn));
+    const GameRow row = TP_TRY(load_game_row(tx.writes()));
+    TP_TRY(set_game_managed(tx.writes(), row, game_id, on));
+    json::Value answer = game_state_json(TP_TRY(load_game_state(save.save_id, tx.writes())));
+    TP_TRY(tx.commit());
+    return answer;
 }
 
 }  // namespace tp

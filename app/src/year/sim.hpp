@@ -44,11 +44,15 @@ Result<SimReach> sim_reach(Sql& db, const GameRow& row, SimScope scope, std::int
 
 // Plays what the scope asks for, or answers why not.
 Result<void> sim_days(Db& db, SimScope scope);
+// The same inside the caller's transaction.
+Result<void> sim_days(Tx& db, SimScope scope);
 
 // Plays up to the user's next game and leaves it unplayed and managed; in the
 // postseason waits day by day while the user's program is alive without a
 // game. Answers the game, or none when days were played but no game came.
 Result<std::optional<std::int64_t>> play_to_next_game(Db& db);
+// The same inside the caller's transaction.
+Result<std::optional<std::int64_t>> play_to_next_game(Tx& db);
 
 Result<json::Value> sim_command(OpenSave& save, SimScope scope);
 Result<json::Value> play_next_game_command(OpenSave& save);

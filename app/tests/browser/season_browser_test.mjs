@@ -40,7 +40,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   check(results.join("|") === expected.join("|"), "Schedule shows each played game's result and nothing for the rest");
   await pane(page).locator('table[aria-label="Line score"]').waitFor({ timeout: 15000 });
   check(true, "the pane shows the last played game's box score");
-  await shoot("schedule");
+  await shoot("schedule", { fits: true });
 
   // Scoreboard week 1: every game, and a card's box score.
   await nav(page, "Scoreboard").click();
@@ -75,7 +75,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
     const foot = pane(page).locator('table[aria-label="Batting"] tfoot td');
     check((await num(foot.nth(2))) === team.runs && (await num(foot.nth(3))) === team.hits, `and so does the panel's batting total for side ${i + 1}`);
   }
-  await shoot("scoreboard");
+  await shoot("scoreboard", { fits: true });
 
   // Standings: the user's conference first, every conference to choose from.
   await nav(page, "Standings").click();
@@ -89,7 +89,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   const options = page.getByRole("listbox", { name: "Conference" }).getByRole("option");
   check((await options.count()) === standings.length, `and offers all ${standings.length} conferences`);
   await page.keyboard.press("Escape");
-  await shoot("standings");
+  await shoot("standings", { fits: true });
 
   // To a champion, then the Postseason screen.
   await call(page, "sim", { scope: "phase" });

@@ -91,6 +91,21 @@ export function watch(page) {
   };
 }
 
+// What scrolls sideways at the window's current size: the page itself, or
+// any box wider than it lets its content be. A screen that fits has none.
+export function sidewaysScroll(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const root = document.scrollingElement;
+    if (root.scrollWidth > root.clientWidth + 1) found.push(`the page (${root.scrollWidth} > ${root.clientWidth})`);
+    for (const el of document.querySelectorAll("*")) {
+      const x = getComputedStyle(el).overflowX;
+      if ((x === "auto" || x === "scroll") && el.scrollWidth > el.clientWidth + 1) found.push(`.${[...el.classList].join(".")} (${el.scrollWidth} > ${el.clientWidth})`);
+    }
+    return found;
+  });
+}
+
 export const nav = (page, name) =>
   page.getByRole("navigation", { name: "Navigation" }).getByRole("button", { name, exact: true });
 export const headerAction = (page, name) => page.locator(".page-actions").getByRole("button", { name, exact: true });
@@ -137,7 +152,9 @@ export async function newSave(page, name, programId = null) {
 // `body` receives { page, data, shotDir, shoot, shootSizes, watcher, url,
 // browser, bridge, restart, args }: `shoot(name)` saves `name.png` as the page
 // stands, `shootSizes(name)` saves `name-1400x900.png` and
-// `name-1024x680.png` and returns to the journey's viewport, and `restart()`
+// `name-1024x680.png` and returns to the journey's viewport (with
+// `{ fits: true }` it also fails when anything scrolls sideways at either
+// size), and `restart()`
 // stops the bridge, starts it again on the same data folder and answers the
 // new page address (the bridge handed over as `bridge` is the first one;
 // read the current one from `restart`'s answer).
@@ -169,11 +186,15 @@ export async function journey(name, body, { viewport = SIZES[0], key = `${name}-
       await page.waitForTimeout(150);
       await page.screenshot({ path: join(shotDir, `${shot}.png`) });
     };
-    const shootSizes = async (shot) => {
+    const shootSizes = async (shot, { fits = false } = {}) => {
       for (const size of SIZES) {
         await page.setViewportSize(size);
         await page.waitForTimeout(150);
         await page.screenshot({ path: join(shotDir, `${shot}-${size.width}x${size.height}.png`) });
+        if (fits) {
+          const wide = await sidewaysScroll(page);
+          check(wide.length === 0, `${shot} fits ${size.width}x${size.height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`);
+        }
       }
       await page.setViewportSize(viewport);
     };

@@ -130,6 +130,22 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     "the Record tile's last ten, streak and run differential follow the schedule",
   );
 
+  // The mandate tile: the pace, the rank against the goal and job security, as answered.
+  const mandate = await call(page, "mandate");
+  check(mandate !== null && mandate.rpi !== null && mandate.pace !== null, "after two weeks the mandate has a rank and a pace");
+  const ordinal = (n) => `${n}${n % 100 >= 11 && n % 100 <= 13 ? "th" : ["th", "st", "nd", "rd"][n % 10] ?? "th"}`;
+  const pace_word = { ahead: "Ahead", on_track: "On Track", behind: "Behind" }[mandate.pace];
+  const band_word = { secure: "Secure", stable: "Stable", hot_seat: "Hot Seat", danger: "On the Brink" }[mandate.status];
+  const footnote = !mandate.firing ? "Firing off" : mandate.grace > 0 ? "Protected this season" : `Season ${mandate.seasons}`;
+  const mandate_tile = page.locator(".home-tiles .home-mandate");
+  await mandate_tile.waitFor({ timeout: 15000 });
+  same(squash(await mandate_tile.locator(".stat-value").textContent()), pace_word, "the mandate tile shows the pace");
+  same(
+    (await mandate_tile.locator(".stat-sub").allTextContents()).map(squash),
+    [`RPI ${ordinal(mandate.rpi)} · needs top ${mandate.goal.rpi}`, `Job security ${band_word} ${mandate.security} · ${footnote}`],
+    "the mandate tile's rank, target and job security are the mandate's",
+  );
+
   // The series is the opponent met most often that week, the last met on equal counts.
   const counts = new Map();
   for (const g of home_week.games) counts.set(g.opponent_id, (counts.get(g.opponent_id) ?? 0) + 1);
@@ -154,16 +170,15 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     "each side carries its standings record and RPI rank",
   );
   const their_schedule = await call(page, "schedule", { programId: rival });
+  // Each side's record where it plays this week, once it has played there.
   const venue = (games, home) => {
     const at = games.filter((g) => g.runs_for !== null && g.runs_against !== null && g.stage === "regular" && g.home === home);
-    return record(at.filter(won).length, at.length - at.filter(won).length);
+    return at.length === 0 ? [] : [`${home ? "at home" : "on the road"} ${record(at.filter(won).length, at.length - at.filter(won).length)}`];
   };
   same(
-    squash(await week_panel.locator(".home-venues").textContent()),
-    first.home
-      ? `${school_of(rival)} on the road ${venue(their_schedule, false)} · ${mine.school} at home ${venue(schedule, true)}`
-      : `${school_of(rival)} at home ${venue(their_schedule, true)} · ${mine.school} on the road ${venue(schedule, false)}`,
-    "under the tape, the two venue records from the two schedules",
+    (await week_panel.locator(".home-matchup .home-venue").allTextContents()).map(squash),
+    [...venue(schedule, first.home), ...venue(their_schedule, !first.home)],
+    "under each side, its venue record from its schedule",
   );
   same(
     (await week_panel.locator(".home-others li").allTextContents()).map(squash),
@@ -242,7 +257,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   same(shown_notes, notes.map((n) => `${n.label} ${n.title}`), `Around the league lists week ${week}'s ${notes.length} notes`);
   await no_error_line(page, "Home");
   watcher.clean("Home");
-  await shootSizes("home");
+  await shootSizes("home", { fits: true });
   // The page's lower half: the last game, Recent, the conference and the RPI list.
   await page.locator(".home-columns").scrollIntoViewIfNeeded();
   await shootSizes("home-lower");
@@ -292,7 +307,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     if (at >= 0) watcher.problems.splice(at, 1);
   }
   watcher.clean("Rankings");
-  await shootSizes("rankings");
+  await shootSizes("rankings", { fits: true });
 
   // Stats: every batting and pitching row of team_stats, as the screen writes it.
   await nav(page, "Stats").click();

@@ -10,6 +10,7 @@
 #include "store/action_json.hpp"
 #include "year/sim.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -230,6 +231,26 @@ TEST_F(LiveGameTest, sim_to_the_end_stores_the_result_and_drops_the_live_row_at_
 
     const std::string after = failure(advance_live_game(db_, std::nullopt, RunMode::End));
     EXPECT_TRUE(after == "no game today" || after == "the game hasn't started") << after;
+}
+
+// Starting, playing on and finishing write and answer in one transaction: a
+// fault at any statement, the view's reads included, changes nothing.
+TEST_F(LiveGameTest, a_fault_at_any_statement_of_game_day_is_all_or_nothing) {
+    const auto starting = [](Db& db) { return start_game(db, Pregame{}); };
+    EXPECT_GT(test::sweep_faults(db_, starting, "start_game"), 20u);
+
+    start();
+    const auto to_the_end = [](Db& db) {
+        return advance_live_game(db, std::nullopt, RunMode::End);
+    };
+    EXPECT_GT(test::sweep_faults(db_, to_the_end, "game_sim to the end"), 20u);
+}
+
+TEST_F(LiveGameTest, a_refused_pick_plays_none_of_the_day) {
+    const auto before = test::dump_tables(db_);
+    auto started = start_game(db_, Pregame{-5, std::nullopt});
+    EXPECT_EQ(failure(started), "he isn't on your staff");
+    EXPECT_EQ(test::dump_tables(db_), before);
 }
 
 TEST_F(LiveGameTest, a_failed_finish_leaves_the_game_live) {

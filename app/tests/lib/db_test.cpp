@@ -23,7 +23,9 @@ std::string error_of(const auto& r) {
     return r ? std::string("ok") : r.error().text();
 }
 
-TEST(Db, typed_reads_fail_as_database_errors) {
+// A stored value the reader cannot take is the save's damage, named by table
+// and column; a computed value or a bad query stays a database error.
+TEST(Db, typed_reads_name_a_bad_stored_value_as_damage) {
     Db db = memory_db();
     EXPECT_EQ(*db.one<std::string>("SELECT name FROM players WHERE id = ?", 1), "Abel");
     EXPECT_EQ(*db.one<double>("SELECT avg FROM players WHERE id = ?", 2), 1.0);  // integer as real
@@ -43,17 +45,21 @@ TEST(Db, typed_reads_fail_as_database_errors) {
         {db.one<int>("SELECT ovr FROM players WHERE id = 9"),
          "database error: Query returned no rows"},
         {db.one<int>("SELECT name FROM players WHERE id = 1"),
-         "database error: Invalid column type Text at index: 0, name: name"},
+         "save file is damaged: players.name holds a text value"},
         {db.one<int>("SELECT note FROM players WHERE id = 1"),
-         "database error: Invalid column type Null at index: 0, name: note"},
+         "save file is damaged: players.note holds a null value"},
         {db.one<int>("SELECT ovr FROM players WHERE id = 2"),
-         "database error: Integer 3000000000 out of range at index 0"},
+         "save file is damaged: players.ovr holds 3000000000, out of range"},
         {db.one<int>("SELECT nope FROM players"), "database error: no such column: nope"},
+        {db.one<int>("SELECT ovr * 2 FROM players WHERE id = 2"),
+         "database error: 6000000000, out of range at index 0"},
+        {db.one<int>("SELECT upper(name) FROM players WHERE id = 1"),
+         "database error: Invalid column type Text at index: 0, name: upper(name)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(error_of(c.result), c.text);
     EXPECT_EQ(error_of(db.one<std::string>("SELECT avg FROM players WHERE id = 1")),
-              "database error: Invalid column type Real at index: 0, name: avg");
+              "save file is damaged: players.avg holds a real value");
     EXPECT_EQ(*db.maybe<int>("SELECT ovr FROM players WHERE id = 9"), std::nullopt);
     EXPECT_EQ(*db.all<std::int64_t>("SELECT id FROM players ORDER BY id"),
               (std::vector<std::int64_t>{1, 2}));

@@ -23,7 +23,7 @@ TEST(IdNames, a_repeated_id_keeps_the_later_text) {
     ASSERT_TRUE(db.exec("INSERT INTO t VALUES (4, 9, NULL)"));
     auto broken = collect_id_names(db, "SELECT id, name FROM t ORDER BY seq");
     ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error().kind, ErrorKind::Database);
+    EXPECT_EQ(broken.error().kind, ErrorKind::Damaged);
 }
 
 }  // namespace

@@ -160,6 +160,20 @@ TEST(JsonReader, unknown_keys_are_refused_with_the_list_of_known_ones_when_asked
         EXPECT_EQ(team_error(c.text, Source::Value, UnknownKeys::Refuse), c.expected) << c.text;
 }
 
+TEST(JsonReader, a_refusal_quotes_only_the_start_of_a_long_text) {
+    // 64 bytes kept; a character straddling the cut is left out whole.
+    const std::string long_text = std::string(63, 'a') + "\xC3\xA9" + std::string(2'000'000, 'b');
+    const std::string kept = std::string(63, 'a') + "…";
+    const std::string as_lat = fmt::format(R"({{"lat": "{}"}})", long_text);
+    EXPECT_EQ(team_error(as_lat, Source::Value, UnknownKeys::Refuse),
+              fmt::format("invalid type: string \"{}\", expected f64 at line 1 column {}", kept,
+                          as_lat.size() - 1));
+    const std::string as_key = fmt::format(R"({{"{}": 1}})", long_text);
+    const std::string refused = team_error(as_key, Source::Text, UnknownKeys::Refuse);
+    EXPECT_EQ(refused.substr(0, refused.find(',')), fmt::format("unknown field `{}`", kept));
+    EXPECT_LT(refused.size(), 200u);
+}
+
 TEST(JsonReader, integers_are_told_apart_from_reals_and_range_checked) {
     struct Case {
         const char* text;

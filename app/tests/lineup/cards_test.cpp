@@ -59,7 +59,7 @@ TEST(RosterPlayers, unreadable_rows_fail_the_whole_load) {
         {"unknown position", "UPDATE players SET position = 'P' WHERE id = 105",
          "save file is damaged: unknown position: P"},
         {"null rating of his own set", "UPDATE players SET eye = NULL WHERE id = 103",
-         "database error: Invalid column type Null at index: 7, name: eye"},
+         "save file is damaged: players.eye holds a null value"},
     };
     for (const Case& c : cases) {
         Db db = test::team_save();
@@ -107,7 +107,7 @@ TEST(Cards, unreadable_rows_fail_the_load) {
         {"unknown order position", "INSERT INTO lineup_cards VALUES (1, 'order', 0, 101, 'XX')",
          "save file is damaged: unknown position: XX"},
         {"order without position", "INSERT INTO lineup_cards VALUES (1, 'order', 0, 101, NULL)",
-         "database error: Invalid column type Null at index: 3, name: position"},
+         "save file is damaged: lineup_cards.position holds a null value"},
     };
     for (const Case& c : cases) {
         Db db = test::team_save();

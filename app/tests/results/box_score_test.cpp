@@ -255,7 +255,7 @@ TEST(BoxScore, an_unplayed_or_damaged_game_answers_an_error) {
     } rows[] = {
         {unplayed, fmt::format("save file is damaged: no played game {}", unplayed)},
         {4242, "save file is damaged: no played game 4242"},
-        {no_line, "database error: Invalid column type Null at index: 11, name: linescore"},
+        {no_line, "save file is damaged: games.linescore holds a null value"},
     };
     for (const auto& row : rows) {
         auto box = box_score(db, row.id);

@@ -164,12 +164,12 @@ TEST(SeasonLines, a_closed_open_year_reads_only_its_frozen_totals) {
     EXPECT_EQ(lines_of(db, std::nullopt).size(), 3u);
 }
 
-TEST(SeasonLines, a_negative_batting_count_fails_as_a_database_error) {
+TEST(SeasonLines, a_negative_batting_count_fails_as_a_damaged_save) {
     Db db = two_seasons();
     exec_ok(db, "UPDATE player_seasons SET hr = -1 WHERE player_id = 10");
     auto lines = season_lines(db, kClosedYear, kStatsYear);
     ASSERT_FALSE(lines);
-    EXPECT_EQ(lines.error().kind, ErrorKind::Database);
+    EXPECT_EQ(lines.error().kind, ErrorKind::Damaged);
 }
 
 TEST(FieldingLines, stored_rows_by_year_then_live_rows_by_games) {

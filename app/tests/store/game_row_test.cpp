@@ -82,7 +82,7 @@ TEST(GameRow, damaged_or_missing_rows_fail_with_their_texts) {
     insert_game(db, 1, "preseason", 7);
     exec_ok(db, "UPDATE game SET recruiting_week = 3000000000");
     EXPECT_EQ(error_text(load_recruiting_week(db)),
-              "database error: Integer 3000000000 out of range at index 0");
+              "save file is damaged: game.recruiting_week holds 3000000000, out of range");
 }
 
 TEST(GameRow, budget_allocation_comes_from_the_latest_books) {
@@ -132,7 +132,7 @@ VALUES (1, 7, 'rostered', 'A', 'B', 'CF', 'L', 'L', 2028, 'H', 'HS', 0, 0,
     EXPECT_EQ(*ratings_of(db, 1), (std::vector<std::int32_t>{20, 56, 80, 55, 65, 20, 21, 80}));
     EXPECT_EQ(*ratings_of(db, 2), (std::vector<std::int32_t>{20, 56, 80, 55, 65}));
     EXPECT_EQ(error_text(ratings_of(db, 3)),
-              "database error: Invalid column type Null at index: 9, name: arm");
+              "save file is damaged: players.arm holds a null value");
 }
 
 }  // namespace

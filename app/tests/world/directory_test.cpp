@@ -84,7 +84,7 @@ TEST(Directory, damaged_rows_fail_with_their_texts) {
         exec_ok(db, "UPDATE programs SET primary_color = NULL WHERE id = 2");
         auto list = program_directory(db);
         ASSERT_FALSE(list);
-        EXPECT_EQ(list.error().kind, ErrorKind::Database);
+        EXPECT_EQ(list.error().kind, ErrorKind::Damaged);
     }
 }
 

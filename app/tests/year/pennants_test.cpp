@@ -87,6 +87,17 @@ TEST_F(PennantsTest, conference_titles_name_their_conference_or_the_current_one)
                                                    {PennantKind::Conference, 2029, "EA"}}}));
 }
 
+TEST_F(PennantsTest, a_two_pod_tournament_is_one_title_won_in_its_championship) {
+    Db db = chosen_save();
+    bracket(db, 2028, "conference", 21, kUser);  // a pod of conference 2
+    bracket(db, 2028, "conference", 22, 5);      // the other pod
+    bracket(db, 2028, "conference", 20, kUser);  // the championship
+    bracket(db, 2029, "conference", 21, kUser);  // a pod won, the championship lost
+    bracket(db, 2029, "conference", 22, 5);
+    bracket(db, 2029, "conference", 20, 5);
+    EXPECT_EQ(titles(*save_pennants(db)), (Titles{{{PennantKind::Tournament, 2028, "WE"}}}));
+}
+
 TEST_F(PennantsTest, saves_merge_by_kind_then_newest_and_a_damaged_file_is_left_out) {
     test::ScratchDir dir;
     const fs::path folder = dir.file("saves");

@@ -13,6 +13,7 @@
 #include "year/game_state.hpp"
 #include "season/postseason.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 
 namespace tp {
@@ -117,6 +118,25 @@ class Sim : public ::testing::Test {
     Db db_ = test::copy_of(*league_);
 };
 Db* Sim::league_ = nullptr;
+
+// The day commands answer from inside their transaction: a fault anywhere,
+// the answer's reads included, changes nothing; a success is a clean run.
+TEST_F(Sim, a_fault_at_any_statement_of_a_day_command_is_all_or_nothing) {
+    play_ok(17);
+    const auto as_command = [](auto command) {
+        return [command](Db& db) -> Result<json::Value> {
+            // The connection, with its armed fault, goes into the open save and back.
+            OpenSave save{"test", std::move(db)};
+            auto r = command(save);
+            db = std::move(save.conn);
+            return r;
+        };
+    };
+    const auto sim_day = as_command([](OpenSave& s) { return sim_command(s, {SimScopeKind::Day, 0}); });
+    EXPECT_GT(test::sweep_faults(db_, sim_day, "sim day"), 30u);
+    const auto next_game = as_command([](OpenSave& s) { return play_next_game_command(s); });
+    EXPECT_GT(test::sweep_faults(db_, next_game, "play_next_game"), 30u);
+}
 
 TEST_F(Sim, from_day_18_each_scope_plays_as_far_as_it_reaches) {
     play_ok(17);

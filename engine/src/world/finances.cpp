@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/rounding.hpp"
 #include "engine/finance/facilities.hpp"
 
 namespace tp {
@@ -51,7 +53,9 @@ std::int64_t coach_salary(double mean_rating, CoachRole role) {
     double s = kSalaryFloor +
                kSalaryRange * std::pow(std::max(mean_rating - 20.0, 0.0) / 20.0, kSalaryCurve);
     if (role == CoachRole::Head) s *= kHeadCoachFactor;
-    return 1000 * static_cast<std::int64_t>(std::round(s / 1000.0));
+    // Held so that the thousands still fit once multiplied back.
+    constexpr std::int64_t kMaxThousands = std::numeric_limits<std::int64_t>::max() / 1000;
+    return 1000 * std::min(round_saturating(s / 1000.0), kMaxThousands);
 }
 
 }  // namespace tp

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/finance/facilities.hpp"
 
 namespace tp {
@@ -15,10 +17,20 @@ TEST(Finances, salaries_by_mean_rating) {
     };
     for (const Case& c :
          {Case{0, 50'000, 125'000}, Case{20, 50'000, 125'000}, Case{40, 95'000, 238'000},
-          Case{50, 136'000, 340'000}, Case{60, 186'000, 466'000}, Case{80, 311'000, 777'000}}) {
+          Case{35, 78'000, 196'000}, Case{50, 136'000, 340'000}, Case{60, 186'000, 466'000},
+          Case{80, 311'000, 777'000}, Case{99, 455'000, 1'138'000}}) {
         EXPECT_EQ(coach_salary(c.mean, CoachRole::Assistant), c.assistant) << c.mean;
         EXPECT_EQ(coach_salary(c.mean, CoachRole::Head), c.head) << c.mean;
     }
+}
+
+TEST(Finances, salaries_of_ratings_that_are_no_number_saturate) {
+    constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max() / 1000 * 1000;
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(coach_salary(std::numeric_limits<double>::quiet_NaN(), CoachRole::Head), 0);
+    EXPECT_EQ(coach_salary(inf, CoachRole::Head), kTop);
+    EXPECT_EQ(coach_salary(1e300, CoachRole::Assistant), kTop);
+    EXPECT_EQ(coach_salary(-inf, CoachRole::Head), 125'000);
 }
 
 TEST(Finances, reserves_and_booster_counts_by_prestige) {

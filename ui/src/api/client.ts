@@ -7,7 +7,7 @@ import type { JsonObject, JsonValue } from "./json";
 import { detectTransport, failure_text, type Transport } from "./transport";
 import type {
   ArgsOf,
-  CoachRatings,
+  RatingTriple,
   CommandName,
   ConferenceEdit,
   Until,
@@ -56,7 +56,7 @@ export function invoke<N extends CommandName>(name: N, ...rest: ArgsParam<N>): P
   );
 }
 
-function ratings([recruiting, scouting, development]: CoachRatings) {
+function ratings([recruiting, scouting, development]: RatingTriple) {
   return { recruiting, scouting, development };
 }
 
@@ -82,7 +82,7 @@ export const api = {
   reportCrash: (message: string, detail: string) => invoke("report_crash", { message, detail }),
   setSettings: (settings: ArgsOf<"set_settings">["settings"]) => invoke("set_settings", { settings }),
   takeUnlocks: () => invoke("take_unlocks"),
-  chooseProgram: (programId: number, firstName: string, lastName: string, coach: CoachRatings) =>
+  chooseProgram: (programId: number, firstName: string, lastName: string, coach: RatingTriple) =>
     invoke("choose_program", { programId, firstName, lastName, ...ratings(coach) }),
   deleteUniverse: (id: string) => invoke("delete_universe", { id }),
   importUniverse: (name: string, files: ImportFile[]) => invoke("import_universe", { name, files }),
@@ -157,7 +157,7 @@ export const api = {
     invoke("set_allocation", { development, recruiting }),
   startProject: (facility: string) => invoke("start_project", { facility }),
   acceptOffer: (programId: number) => invoke("accept_offer", { programId }),
-  coachEffects: (coach: CoachRatings) => invoke("coach_effects", ratings(coach)),
+  coachEffects: (coach: RatingTriple) => invoke("coach_effects", ratings(coach)),
   coachHistory: (coachId: number) => invoke("coach_history", { coachId }),
   coachMarket: () => invoke("coach_market"),
   coachingCareer: () => invoke("coaching_career"),
@@ -165,7 +165,7 @@ export const api = {
   fireCoach: (coachId: number) => invoke("fire_coach", { coachId }),
   hireCoach: (coachId: number) => invoke("hire_coach", { coachId }),
   mandate: () => invoke("mandate"),
-  spendCoachPoints: (coach: CoachRatings) => invoke("spend_coach_points", ratings(coach)),
+  spendCoachPoints: (coach: RatingTriple) => invoke("spend_coach_points", ratings(coach)),
   acceptInvite: (conferenceId: number) => invoke("accept_invite", { conferenceId }),
   conferenceRevenueReview: (programId: number) => invoke("conference_revenue_review", { programId }),
   conferenceSummary: () => invoke("conference_summary"),

@@ -136,6 +136,8 @@ export type GameState = {
 
 // The stage a game is played in: the regular season, then the postseason's.
 export type Stage = "regular" | "conference" | "regional" | "super" | "cws" | "final";
+// How far a program got in a season, deepest last.
+export type Finish = "none" | "conference" | "regional" | "super" | "cws" | "finals" | "champion";
 
 export type Weekday = "Mon" | "Tue" | "Wed" | "Thu" | "Fri" | "Sat" | "Sun";
 
@@ -937,7 +939,38 @@ export type GameDayView = {
 };
 
 // The three coach ratings travel as one list: recruiting, scouting, development.
-export type CoachRatings = readonly [recruiting: number, scouting: number, development: number];
+export type RatingTriple = readonly [recruiting: number, scouting: number, development: number];
+
+// The user's head coach: his three ratings and the points not yet placed.
+export type CoachRatings = { recruiting: number; scouting: number; development: number; points: number };
+
+// What a set of ratings gives: weekly pitches and the pitch budget, weekly
+// scoutings, training picks, and where each stepped value rises next.
+export type CoachEffects = {
+  pitches: number;
+  budget: number;
+  scouts: number;
+  picks: number;
+  next: [recruiting: number | null, scouting: number | null, development: number | null];
+};
+
+export type GoalKind = "omaha" | "super" | "tournament" | "rpi";
+export type Goal = { kind: GoalKind; rpi: number };
+export type Pace = "ahead" | "on_track" | "behind";
+export type SecurityBand = "secure" | "stable" | "hot_seat" | "danger";
+
+// What the university expects of the user's coach while a season runs.
+export type Mandate = {
+  goal: Goal;
+  expectation: number;
+  rpi: number | null;
+  pace: Pace | null;
+  security: number;
+  status: SecurityBand;
+  seasons: number;
+  grace: number;
+  firing: boolean;
+};
 
 type None = Record<string, never>;
 type Cmd<A, R = JsonValue> = { args: A; result: R };
@@ -1002,6 +1035,70 @@ export type PitchView = {
   hand: PitchCard[] | null;
   plays: PitchPlay[];
   result: number | null;
+};
+
+// A program as the swap screens show it: rank and power from its preseason
+// ranking of the year (null without one), miles from the user's campus.
+export type OpponentCard = {
+  program_id: number;
+  school: string;
+  conference: string;
+  rank: number | null;
+  power: number | null;
+  miles: number | null;
+};
+
+// One series of the user's regular season: a Tuesday game, or one week's
+// other games against one opponent; it carries its first game's id and flags.
+export type SlateSeries = {
+  game_id: number;
+  week: number;
+  midweek: boolean;
+  home: boolean;
+  conference: boolean;
+  games: number;
+  opponent: OpponentCard;
+};
+
+// A program the series could be traded for, with the program it meets now.
+export type SwapOption = OpponentCard & { opponent_id: number; opponent: string };
+
+export type SwapOptions = {
+  week: number;
+  midweek: boolean;
+  home: boolean;
+  current: OpponentCard;
+  options: SwapOption[];
+};
+
+// A conference before and after the closed season, and its postseason.
+export type ConferenceSummaryRow = {
+  conference_id: number;
+  conference: string;
+  name: string;
+  members_before: number;
+  members: number;
+  prestige_before: number | null;
+  prestige: number | null;
+  payout_before: number | null;
+  payout: number | null;
+  rank_before: number | null;
+  rank: number | null;
+  bids: number;
+  omaha: number;
+  best_finish: Finish;
+};
+
+// What a program's conference pays it at the next budget, and paid last.
+export type RevenueReview = {
+  conference_id: number;
+  conference: string;
+  name: string;
+  members: number;
+  average_prestige: number;
+  starting_average_prestige: number | null;
+  projected_payout: number;
+  previous_payout: number | null;
 };
 
 export type Commands = {
@@ -1094,22 +1191,22 @@ export type Commands = {
   set_allocation: Cmd<{ development: number; recruiting: number }>;
   start_project: Cmd<{ facility: string }>;
   accept_offer: Cmd<ProgramArg, GameState>;
-  coach_effects: Cmd<Ratings3>;
+  coach_effects: Cmd<Ratings3, CoachEffects>;
   coach_history: Cmd<{ coachId: number }>;
   coach_market: Cmd<None>;
   coaching_career: Cmd<None, CoachingCareer>;
   evaluation: Cmd<None>;
   fire_coach: Cmd<{ coachId: number }>;
   hire_coach: Cmd<{ coachId: number }>;
-  mandate: Cmd<None>;
-  spend_coach_points: Cmd<Ratings3>;
+  mandate: Cmd<None, Mandate | null>;
+  spend_coach_points: Cmd<Ratings3, CoachRatings>;
   accept_invite: Cmd<{ conferenceId: number }, GameState>;
-  conference_revenue_review: Cmd<ProgramArg>;
-  conference_summary: Cmd<None>;
+  conference_revenue_review: Cmd<ProgramArg, RevenueReview | null>;
+  conference_summary: Cmd<None, ConferenceSummaryRow[]>;
   promotions: Cmd<ProgramArg>;
-  swap_opponent: Cmd<{ gameId: number; programId: number }>;
-  swap_options: Cmd<GameArg>;
-  swap_slate: Cmd<None>;
+  swap_opponent: Cmd<{ gameId: number; programId: number }, SlateSeries[]>;
+  swap_options: Cmd<GameArg, SwapOptions>;
+  swap_slate: Cmd<None, SlateSeries[]>;
   tier_universe: Cmd<{ universe: Universe }, Universe>;
   game_preview: Cmd<GameArg>;
   preseason_poll: Cmd<{ year: number | null }>;

@@ -91,7 +91,7 @@ export function ConfirmButton(props: ConfirmButtonProps) {
     );
   }
   return (
-    <span className="confirm" ref={box}>
+    <span className="confirm is-armed" ref={box} role="group" aria-label="Confirm">
       <Button
         ref={confirm_button}
         variant={confirmVariant}
@@ -106,6 +106,8 @@ export function ConfirmButton(props: ConfirmButtonProps) {
       <Button variant="quiet" size={size ?? "default"} aria-label="Cancel" title="Cancel" onClick={() => setArmed(false)}>
         <Icon name="close" />
       </Button>
+      {/* The time left to confirm, so the question never just vanishes. */}
+      <span className="confirm-timer" aria-hidden="true" style={{ animationDuration: `${CONFIRM_HOLD_MS}ms` }} />
     </span>
   );
 }

@@ -2,7 +2,7 @@
 // block and navigation, the page with its header and sections, and the
 // optional detail pane.
 
-import { useEffect, useRef, useSyncExternalStore, type CSSProperties, type ReactNode } from "react";
+import { Fragment, useEffect, useRef, useSyncExternalStore, type CSSProperties, type ReactNode } from "react";
 import { Icon, type IconName } from "./icons";
 import { schoolTheme, type TeamColors } from "../theme/colour";
 
@@ -219,6 +219,18 @@ export function Page({ className, children }: { className?: string; children?: R
   return <main className={className ? `page ${className}` : "page"}>{children}</main>;
 }
 
+// "2027 · Regular Season · 7-1 (0-0)" breaks only between its parts, so a
+// narrow page never splits a record or a phase across lines.
+function eyebrow_parts(eyebrow: ReactNode): ReactNode {
+  if (typeof eyebrow !== "string" || !eyebrow.includes(" · ")) return eyebrow;
+  return eyebrow.split(" · ").map((part, i) => (
+    <Fragment key={i}>
+      {i > 0 && " · "}
+      <span className="eyebrow-part">{part}</span>
+    </Fragment>
+  ));
+}
+
 export function PageHeader({ eyebrow, title, school, actions }: {
   eyebrow?: ReactNode;
   title: ReactNode;
@@ -227,7 +239,7 @@ export function PageHeader({ eyebrow, title, school, actions }: {
 }) {
   const text = (
     <div className="page-header-text">
-      {eyebrow !== undefined && <div className="eyebrow">{eyebrow}</div>}
+      {eyebrow !== undefined && <div className="eyebrow">{eyebrow_parts(eyebrow)}</div>}
       <h1>{title}</h1>
     </div>
   );

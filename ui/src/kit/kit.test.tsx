@@ -2,13 +2,13 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ConfirmButton } from "./buttons";
-import { divider_before, getNavigationPosition, NAVIGATION_KEY, Navigation, setNavigationPosition, type NavItem } from "./frame";
+import { divider_before, getNavigationPosition, NAVIGATION_KEY, Navigation, PageHeader, setNavigationPosition, type NavItem } from "./frame";
 import { place_tip } from "./infotip";
 import { slider_fraction, slider_position, Stepper } from "./inputs";
 import { Modal } from "./modal";
 import { ErrorLine } from "./placeholders";
 import { filter_options, place_list, Select, type SelectOption } from "./select";
-import { ToastHost, useToast, type Toast } from "./toast";
+import { add_toast, ToastHost, useToast, type Toast } from "./toast";
 
 afterEach(() => {
   cleanup();
@@ -36,6 +36,14 @@ describe("ConfirmButton", () => {
     fireEvent.click(confirm);
     expect(onConfirm).toHaveBeenCalledTimes(1);
     expect(screen.getByText("Delete")).toBeTruthy();
+  });
+
+  it("asks as a group of its own with the six seconds it waits running out", () => {
+    setup();
+    fireEvent.click(screen.getByText("Delete"));
+    const group = screen.getByRole("group", { name: "Confirm" });
+    expect(group.contains(screen.getByText("Delete Spring"))).toBe(true);
+    expect((group.querySelector(".confirm-timer") as HTMLElement).style.animationDuration).toBe("6000ms");
   });
 
   it("disarms after six seconds left alone", () => {
@@ -230,6 +238,34 @@ describe("toasts", () => {
     expect(screen.queryByText("Saved")).toBeNull();
   });
 
+  it.each<[string, { title: string; group?: string; count?: number }[], { title: string; group?: string }, string[]]>([
+    ["a burst of one group collapses into its newest, counted", [{ title: "Contact +1", group: "training" }], { title: "Power +2", group: "training" }, ["Power +2 ×2"]],
+    ["the count goes on", [{ title: "Hint" }, { title: "Eye +1", group: "training", count: 3 }], { title: "Speed +1", group: "training" }, ["Hint", "Speed +1 ×4"]],
+    ["the newest moves to the end", [{ title: "Arm +1", group: "training" }, { title: "Hint" }], { title: "Eye +2", group: "training" }, ["Hint", "Eye +2 ×2"]],
+    ["toasts without a group stack as before", [{ title: "A" }, { title: "B" }, { title: "C" }], { title: "D" }, ["B", "C", "D"]],
+    ["another group stays apart", [{ title: "Moved", group: "positions" }], { title: "Eye +1", group: "training" }, ["Moved", "Eye +1"]],
+  ])("%s", (_, shown, added, expected) => {
+    const text = (t: { title: string; count?: number }) => (t.count !== undefined && t.count > 1 ? `${t.title} ×${t.count}` : t.title);
+    expect(add_toast(shown, added).map(text)).toEqual(expected);
+  });
+
+  it("show a collapsed burst once, with its count", () => {
+    let n = 0;
+    function Picks() {
+      const push = useToast();
+      return <button onClick={() => push({ title: `Contact +${++n}`, group: "training" })}>pick</button>;
+    }
+    render(
+      <ToastHost>
+        <Picks />
+      </ToastHost>,
+    );
+    for (let i = 0; i < 3; i++) fireEvent.click(screen.getByText("pick"));
+    expect(document.querySelectorAll(".toast")).toHaveLength(1);
+    expect(screen.getByText("Contact +3")).toBeTruthy();
+    expect(screen.getByLabelText("3 in a row").textContent).toBe("×3");
+  });
+
   it("held toasts stay until dismissed", () => {
     vi.useFakeTimers();
     render(
@@ -373,5 +409,14 @@ describe("ErrorLine", () => {
     expect(screen.getByText("no save is open").tagName).toBe("P");
     view.rerender(<ErrorLine error={null} />);
     expect(document.querySelector(".error-line")).toBeNull();
+  });
+});
+
+describe("PageHeader", () => {
+  it("keeps each part of the eyebrow on one line, so a narrow page breaks only between parts", () => {
+    render(<PageHeader eyebrow="2027 · Regular Season · 7-1 (0-0)" title="Standings" />);
+    const eyebrow = document.querySelector(".eyebrow") as HTMLElement;
+    expect(eyebrow.textContent).toBe("2027 · Regular Season · 7-1 (0-0)");
+    expect(Array.from(eyebrow.querySelectorAll(".eyebrow-part")).map((p) => p.textContent)).toEqual(["2027", "Regular Season", "7-1 (0-0)"]);
   });
 });

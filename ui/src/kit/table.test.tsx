@@ -65,6 +65,17 @@ describe("sorting", () => {
     expect(within(screen.getByRole("columnheader", { name: "Note" })).queryByRole("button")).toBeNull();
   });
 
+  it("titles a short header with its full name, unless the column gives its own", () => {
+    const columns: Column<Row>[] = [
+      { key: "ovr", label: "OVR", sort: (r) => r.ovr, render: (r) => r.ovr },
+      { key: "pot", label: "Pot", title: "Potential grade", render: () => "B" },
+      { key: "name", label: "Name", render: (r) => r.name },
+    ];
+    render(<DataTable columns={columns} rows={ROWS} rowKey={(r) => r.id} />);
+    const titles = screen.getAllByRole("columnheader").map((th) => th.getAttribute("title"));
+    expect(titles).toEqual(["Overall", "Potential grade", null]);
+  });
+
   it("shows a page of the sorted rows", () => {
     render(<DataTable columns={COLUMNS} rows={ROWS} rowKey={(r) => r.id} defaultSort={{ key: "name", desc: false }} offset={1} limit={2} />);
     expect(screen.getAllByRole("row").slice(1).map((tr) => tr.firstElementChild?.textContent)).toEqual(["abbott", "Castillo"]);

@@ -13,6 +13,7 @@
 // one line.
 
 import { memo, useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+import { header_title } from "./headers";
 import { useRowWindow } from "./row_window";
 import "./table.css";
 
@@ -279,7 +280,7 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
                   key={c.key}
                   scope="col"
                   className={cell_class(c)}
-                  title={c.title}
+                  title={c.title ?? header_title(c.label)}
                   style={c.width === undefined ? undefined : { width: c.width }}
                   aria-sort={sorted_here ? (sort.desc ? "descending" : "ascending") : undefined}
                 >

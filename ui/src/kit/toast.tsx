@@ -4,14 +4,26 @@
 import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from "react";
 import { Icon } from "./icons";
 
-export type Toast = { title: ReactNode; body?: ReactNode; tone?: "good" | "bad"; hold?: boolean };
-type Shown = Toast & { id: number };
+// Toasts of one `group` (a burst of training picks) collapse into the
+// newest, which counts them.
+export type Toast = { title: ReactNode; body?: ReactNode; tone?: "good" | "bad"; hold?: boolean; group?: string };
+type Shown = Toast & { id: number; count?: number };
 
 export const TOAST_MS = 4200;
 const MAX_TOASTS = 3;
 
 export function keep_newest<T>(list: readonly T[], added: T): T[] {
   return [...list, added].slice(-MAX_TOASTS);
+}
+
+// A toast of a group already shown takes that one's place and its count.
+export function add_toast<T extends { group?: string; count?: number }>(list: readonly T[], added: T): T[] {
+  const same = added.group === undefined ? undefined : list.find((t) => t.group === added.group);
+  if (same === undefined) return keep_newest(list, added);
+  return keep_newest(
+    list.filter((t) => t !== same),
+    { ...added, count: (same.count ?? 1) + 1 },
+  );
 }
 
 const PushContext = createContext<(toast: Toast) => void>(() => undefined);
@@ -25,7 +37,7 @@ export function ToastHost({ children }: { children?: ReactNode }) {
   const next_id = useRef(1);
   const push = useCallback((toast: Toast) => {
     const id = next_id.current++;
-    setToasts((list) => keep_newest(list, { ...toast, id }));
+    setToasts((list) => add_toast<Shown>(list, { ...toast, id }));
   }, []);
   const remove = useCallback((id: number) => setToasts((list) => list.filter((t) => t.id !== id)), []);
   return (
@@ -58,6 +70,11 @@ function ToastCard({ toast, onDone }: { toast: Shown; onDone: () => void }) {
     >
       <div className="toast-text">
         <strong>{toast.title}</strong>
+        {toast.count !== undefined && toast.count > 1 && (
+          <span className="toast-count" aria-label={`${toast.count} in a row`}>
+            ×{toast.count}
+          </span>
+        )}
         {toast.body !== undefined && <div className="toast-body">{toast.body}</div>}
       </div>
       <button type="button" className="btn btn-quiet btn-sm" aria-label="Dismiss" title="Dismiss" onClick={onDone}>

@@ -20,6 +20,8 @@ export type ShellApi = {
   conferenceTarget: string | null;
   conferenceTab: string;
   setConferenceTab: (tab: string) => void;
+  // Which pages the shell can open; a link to a missing page is plain text.
+  pages: { program: boolean; conference: boolean };
   // The user's program card, once the shell has it.
   team: ProgramCard | null;
   // The user's prestige rank among all programs, once the program list is in.

@@ -41,6 +41,9 @@ function Harness({ start }: { start: GameState }) {
 
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
+// The header's year, phase and record line, as one text.
+const eyebrow = () => document.querySelector(".page-header .eyebrow")?.textContent;
+
 function deferred<T>() {
   let resolve!: (v: T) => void;
   const promise = new Promise<T>((res) => (resolve = res));
@@ -82,7 +85,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     await settle();
 
     expect(screen.getByText("Ridgeway")).toBeTruthy();
-    expect(screen.getByText("2027 · Regular Season")).toBeTruthy();
+    expect(eyebrow()).toBe("2027 · Regular Season");
     const play = screen.getByRole("button", { name: "Play Next Game" }) as HTMLButtonElement;
     const before_click = back.calls.length;
     fireEvent.click(screen.getByRole("button", { name: "Sim Week 3" }));
@@ -101,7 +104,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     expect(back.calls.find((c) => c.name === "sim")?.args).toEqual({ scope: "week" });
     expect(toasts()).toEqual([["Went 2-1", "good"]]);
     expect(screen.getByText("2-1 overall")).toBeTruthy();
-    expect(screen.getByText("2027 · Regular Season · 2-1 (0-0)")).toBeTruthy();
+    expect(eyebrow()).toBe("2027 · Regular Season · 2-1 (0-0)");
     expect(screen.getByRole("button", { name: "Sim Week 4" })).toBeTruthy();
     expect(play.disabled).toBe(false);
   });
@@ -121,7 +124,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     fireEvent.click(screen.getByRole("button", { name: "Start Season" }));
     await settle();
     expect(screen.getByText("choose a program first")).toBeTruthy();
-    expect(screen.getByText("2027 · Preseason")).toBeTruthy();
+    expect(eyebrow()).toBe("2027 · Preseason");
   });
 
   it("greets the phase with its hint, and shows the unlocks of one action in list order", async () => {
@@ -156,7 +159,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
       ["Achievement · Regular Season Champions", "good"],
       ["Achievement · National Champions", "good"],
     ]);
-    expect(screen.getByText("2027 · Regular Season")).toBeTruthy();
+    expect(eyebrow()).toBe("2027 · Regular Season");
   });
 
   it("opens on a waiting game, and once it is over goes Home with the fresh state and its unlocks", async () => {
@@ -256,5 +259,36 @@ describe("GameShell", { timeout: 30_000 }, () => {
     fireEvent.click(screen.getByRole("button", { name: "Open 3" }));
     await settle();
     expect(screen.getByRole("heading", { name: "Conference NCC" })).toBeTruthy();
+  });
+
+  it("leads through the roster turnover and holds its actions while a cut runs", async () => {
+    localStorage.setItem("hints.off", "1");
+    const player = { id: 5, first_name: "Bo", last_name: "Hale", position: "CF", class: "JR", bats: "R", throws: "R", hometown: "Alton", home_state: "IL", potential: "B", ovr: 47, ratings: [50, 50, 50, 50, 50, 50, 50, 50] };
+    const release = deferred<null>();
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        standings: () => [],
+        roster: () => ({ program: card, players: [player] }),
+        player_profile: () => Promise.reject("not needed"),
+        release_player: () => release.promise,
+      }).transport,
+    );
+    render(<Harness start={state({ phase: "roster_attrition", week: null, can_advance: true })} />);
+    await settle();
+    expect(screen.getByRole("heading", { name: "Departing Players" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Continue to Cut Players" }));
+    await settle();
+    expect(screen.getByRole("heading", { name: "Cut Players" })).toBeTruthy();
+    const start = screen.getByRole("button", { name: "Start Recruiting" }) as HTMLButtonElement;
+    expect(start.disabled).toBe(false);
+    fireEvent.click(screen.getByRole("button", { name: "Cut Player" }));
+    fireEvent.click(screen.getByRole("button", { name: "Cut Bo Hale" }));
+    await settle();
+    expect(start.disabled).toBe(true);
+    await act(async () => release.resolve(null));
+    await settle();
+    expect(start.disabled).toBe(false);
+    expect(toasts()).toEqual([["Released Bo Hale", "good"]]);
   });
 });

@@ -238,6 +238,7 @@ export function GameShell({ game, onGameState, onExit }: {
     conferenceTarget: place.at.conference,
     conferenceTab: place.at.tab,
     setConferenceTab: (tab) => setPlace((p) => ({ ...p, at: { ...p.at, tab } })),
+    pages: { program: has_screen("program", game.phase), conference: has_screen("conference", game.phase) },
     team,
     prestigeRank,
     go,

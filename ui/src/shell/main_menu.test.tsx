@@ -4,6 +4,7 @@ import { setTransport } from "../api/client";
 import type { SaveSummary } from "../api/commands";
 import { AchievementsDialog } from "./achievements_dialog";
 import { MainMenu } from "./main_menu";
+import { PennantWall } from "./pennant_wall";
 import { scripted } from "./test_fixtures";
 
 afterEach(() => {
@@ -87,5 +88,16 @@ describe("AchievementsDialog", () => {
     render(<AchievementsDialog onClose={() => undefined} />);
     await settle();
     expect(screen.getByText("file error: denied")).toBeTruthy();
+  });
+});
+
+describe("PennantWall", () => {
+  const pennant = { series_name: "College World Series", kind: "conference" as const, year: 2028, school: "Alder State", nickname: "Owls", conference: "EA", primary_color: null, secondary_color: null };
+
+  it("hangs nothing before the first title, and one pennant per title after", () => {
+    const { container, rerender } = render(<PennantWall pennants={[]} />);
+    expect(container.innerHTML).toBe("");
+    rerender(<PennantWall pennants={[pennant, { ...pennant, year: 2029 }]} />);
+    expect(screen.getByRole("img", { name: "Pennant wall, 2 titles" }).querySelectorAll(".pennant")).toHaveLength(2);
   });
 });

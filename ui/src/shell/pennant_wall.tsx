@@ -2,7 +2,7 @@
 // title the user's programs have won across all saves.
 
 import type { Pennant } from "../api/commands";
-import { hang_pennants, PENNANT_SIZES, pennant_title, WALL_WIDTH, type Hung } from "./pennant_layout";
+import { hang_pennants, pennant_title, WALL_WIDTH, type Hung } from "./pennant_layout";
 
 const FELT = "#3a3f44";
 const STRIP = "#f2efe6";
@@ -70,32 +70,16 @@ function PennantShape({ pennant, at }: { pennant: Pennant; at: Hung }) {
   );
 }
 
+// Nothing at all until the first title: an empty outline reads as a glitch.
 export function PennantWall({ pennants }: { pennants: readonly Pennant[] }) {
+  if (pennants.length === 0) return null;
   const { hung, height } = hang_pennants(pennants.map((p) => p.kind));
-  const empty = PENNANT_SIZES.conference;
   return (
-    <svg
-      className="pennant-wall"
-      viewBox={`0 0 ${WALL_WIDTH} ${height}`}
-      width={WALL_WIDTH}
-      height={height}
-      role="img"
-      aria-label={pennants.length === 0 ? "Pennant wall, no titles yet" : `Pennant wall, ${pennants.length} titles`}
-    >
-      {pennants.length === 0 ? (
-        <path
-          className="pennant-empty"
-          d={`M${752 - empty.w},48 h${empty.h / 4} L752,${48 + empty.h / 2} L${752 - empty.w + empty.h / 4},${48 + empty.h} h${-empty.h / 4} Z`}
-          fill="none"
-          stroke="currentColor"
-          strokeDasharray="6 5"
-        />
-      ) : (
-        pennants.map((p, i) => {
-          const at = hung[i];
-          return at ? <PennantShape key={i} pennant={p} at={at} /> : null;
-        })
-      )}
+    <svg className="pennant-wall" viewBox={`0 0 ${WALL_WIDTH} ${height}`} width={WALL_WIDTH} height={height} role="img" aria-label={`Pennant wall, ${pennants.length} titles`}>
+      {pennants.map((p, i) => {
+        const at = hung[i];
+        return at ? <PennantShape key={i} pennant={p} at={at} /> : null;
+      })}
     </svg>
   );
 }

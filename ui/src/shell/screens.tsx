@@ -11,8 +11,9 @@ import { DevelopmentPage } from "../screens/development/pages";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
-import { PositionsPage, RosterPage } from "../screens/roster/pages";
-import { ScheduleScreen } from "../screens/season/schedule_screen";
+import { CutsPage, DeparturesPage, PositionsPage, RosterPage } from "../screens/roster/pages";
+import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
+import { ScheduleViews } from "../screens/season/schedule_views";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
 import { StandingsScreen } from "../screens/season/standings_screen";
@@ -49,7 +50,9 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   lineup: LineupScreen,
   roster: RosterPage,
   positions: PositionsPage,
-  schedule: ScheduleScreen,
+  cuts: CutsPage,
+  schedule: ScheduleViews,
+  "conference-summary": ConferenceSummaryScreen,
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
   postseason: PostseasonScreen,
@@ -61,6 +64,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
 
 // The `phase` entry: the screen of each phase that has one.
 export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {
+  roster_attrition: DeparturesPage,
   development: DevelopmentPage,
 };
 

@@ -6,6 +6,7 @@ import { useEffect, useState } from "react";
 import type { Action, GameDayView, HitPosition } from "../../api/commands";
 import { Button } from "../../kit/buttons";
 import { formatInnings } from "../../kit/format";
+import { header_title } from "../../kit/headers";
 import { Segmented } from "../../kit/inputs";
 import { Select } from "../../kit/select";
 import { Meter } from "../../kit/values";
@@ -145,11 +146,11 @@ function Bullpen({ view, batting, chosen, onChoose, busy, locked, onAction }: Ta
           <thead>
             <tr>
               <th className="t">Reliever</th>
-              <th className="t">T</th>
-              <th>RP</th>
-              <th>Ready</th>
-              <th>Lim</th>
-              {odds.size > 0 && <th>Reach</th>}
+              <th className="t" title="Throws">T</th>
+              <th title="Overall as a reliever">RP</th>
+              <th title="Readiness to pitch today">Ready</th>
+              <th title="Pitch limit today">Lim</th>
+              {odds.size > 0 && <th title="Chance the batter reaches base against him">Reach</th>}
             </tr>
           </thead>
           <tbody>
@@ -212,12 +213,12 @@ function Bench({ view, batting, focus, chosen, onChoose, target, onTarget, busy,
           <thead>
             <tr>
               <th className="t">Player</th>
-              <th className="t">Pos</th>
-              <th className="t">B</th>
-              <th>Con</th>
-              <th>Pow</th>
-              <th>Spd</th>
-              {odds.size > 0 && <th>Reach</th>}
+              <th className="t" title="Position">Pos</th>
+              <th className="t" title="Bats">B</th>
+              <th title="Contact">Con</th>
+              <th title="Power">Pow</th>
+              <th title="Speed">Spd</th>
+              {odds.size > 0 && <th title="Chance to reach base">Reach</th>}
             </tr>
           </thead>
           <tbody>
@@ -297,8 +298,8 @@ function LineupTab({ view, batting, chosen, onChoose, busy, locked, onAction }: 
           <tr>
             <th>#</th>
             <th className="t">Player</th>
-            <th className="t">Pos</th>
-            <th>Glv</th>
+            <th className="t" title="Position">Pos</th>
+            <th title="Glove at his position">Glv</th>
             <th>Today</th>
           </tr>
         </thead>
@@ -356,12 +357,12 @@ function BoxTab({ view }: { view: GameDayView }) {
         <thead>
           <tr>
             <th className="t">Batters</th>
-            <th>AB</th>
-            <th>R</th>
-            <th>H</th>
-            <th>RBI</th>
-            <th>BB</th>
-            <th>SO</th>
+            <th title={header_title("AB")}>AB</th>
+            <th title={header_title("R")}>R</th>
+            <th title={header_title("H")}>H</th>
+            <th title={header_title("RBI")}>RBI</th>
+            <th title={header_title("BB")}>BB</th>
+            <th title={header_title("SO")}>SO</th>
           </tr>
         </thead>
         <tbody>
@@ -384,13 +385,13 @@ function BoxTab({ view }: { view: GameDayView }) {
         <thead>
           <tr>
             <th className="t">Pitchers</th>
-            <th>IP</th>
-            <th>H</th>
-            <th>R</th>
-            <th>ER</th>
-            <th>BB</th>
-            <th>SO</th>
-            <th>PC</th>
+            <th title={header_title("IP")}>IP</th>
+            <th title={header_title("H")}>H</th>
+            <th title={header_title("R")}>R</th>
+            <th title={header_title("ER")}>ER</th>
+            <th title={header_title("BB")}>BB</th>
+            <th title={header_title("SO")}>SO</th>
+            <th title={header_title("PC")}>PC</th>
           </tr>
         </thead>
         <tbody>

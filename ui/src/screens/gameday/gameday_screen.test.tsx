@@ -26,6 +26,7 @@ function shell(over: Partial<ShellApi> = {}): ShellApi {
     programTarget: null,
     conferenceTarget: null,
     conferenceTab: "",
+    pages: { program: true, conference: true },
     setConferenceTab: () => undefined,
     team: null,
     prestigeRank: null,
@@ -211,6 +212,9 @@ describe("GameDayScreen", { timeout: 30_000 }, () => {
     // The field and the play-by-play belong to a game still on.
     expect(screen.queryByLabelText("Field")).toBeNull();
     expect(screen.queryByText("Play-by-play")).toBeNull();
+    // The line score no longer points at a half inning or counts its outs.
+    expect(screen.queryByLabelText("Inning")).toBeNull();
+    expect(document.querySelector(".gd-half, .gd-out")).toBeNull();
   });
 
   it("auto-play stops at a scoring chance and says why", async () => {

@@ -339,7 +339,7 @@ export function GameDayScreen() {
       {!view.started ? (
         <PregamePage view={view} pick={pick} scheduled={scheduled.current} busy={busy !== null} onPick={setPick} />
       ) : (
-        <div className="gd-live">
+        <div className={over ? "gd-live is-final" : "gd-live"}>
           <div className="gd-main">
             <LineScore view={view} />
             {over ? (

@@ -71,15 +71,18 @@ export function LineScore({ view }: { view: GameDayView }) {
           ))}
         </tbody>
       </table>
-      <div className="gd-inning" aria-label="Inning">
-        <span className="gd-half">{s.top ? "▲" : "▼"}</span>
-        <span className="gd-inning-number">{s.inning}</span>
-        <span className="gd-outs" role="img" aria-label={`${s.outs} out`}>
-          {[0, 1, 2].map((n) => (
-            <span key={n} className={`gd-out${n < s.outs ? " is-on" : ""}`} />
-          ))}
-        </span>
-      </div>
+      {/* After the last out there is no half inning to point at; the page says Final. */}
+      {!s.over && (
+        <div className="gd-inning" aria-label="Inning">
+          <span className="gd-half">{s.top ? "▲" : "▼"}</span>
+          <span className="gd-inning-number">{s.inning}</span>
+          <span className="gd-outs" role="img" aria-label={`${s.outs} out`}>
+            {[0, 1, 2].map((n) => (
+              <span key={n} className={`gd-out${n < s.outs ? " is-on" : ""}`} />
+            ))}
+          </span>
+        </div>
+      )}
     </div>
   );
 }

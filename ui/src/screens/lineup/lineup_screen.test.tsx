@@ -24,6 +24,7 @@ function shell(over: Partial<ShellApi> = {}): ShellApi {
     programTarget: null,
     conferenceTarget: null,
     conferenceTab: "",
+    pages: { program: true, conference: true },
     setConferenceTab: () => undefined,
     team: null,
     prestigeRank: null,

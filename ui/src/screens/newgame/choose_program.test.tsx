@@ -40,6 +40,7 @@ describe("ChooseProgramScreen", () => {
     expect(back.calls.find((c) => c.name === "program_preview")?.args).toEqual({ programId: 2 });
     const take = () => screen.getByRole("button", { name: "Take Over Birch State" }) as HTMLButtonElement;
     expect(take().disabled).toBe(true);
+    expect(screen.getByText("Enter the head coach's first and last name")).toBeTruthy();
 
     fireEvent.change(screen.getByLabelText("First name"), { target: { value: " Ada " } });
     fireEvent.change(screen.getByLabelText("Last name"), { target: { value: "Byrne\t" } });
@@ -47,6 +48,7 @@ describe("ChooseProgramScreen", () => {
     fireEvent.change(screen.getByRole("slider", { name: "Recruiting" }), { target: { value: "40" } });
     expect(screen.getByText("6 over")).toBeTruthy();
     expect(take().disabled).toBe(true);
+    expect(screen.getByText("Take back 6 points: the skills add up to 100")).toBeTruthy();
     fireEvent.change(screen.getByRole("slider", { name: "Scouting" }), { target: { value: "30" } });
     fireEvent.change(screen.getByRole("slider", { name: "Development" }), { target: { value: "30" } });
     expect(screen.getByText("0 to place")).toBeTruthy();

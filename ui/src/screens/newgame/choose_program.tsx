@@ -10,11 +10,12 @@ import { Loaded, useLoad } from "../../api/load";
 import { failure_text } from "../../api/transport";
 import { Button } from "../../kit/buttons";
 import { KeyValues, PageHeader } from "../../kit/frame";
-import { Field, SearchBox, Segmented, Slider } from "../../kit/inputs";
+import { Field, SearchBox, Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { DataTable, type Column } from "../../kit/table";
 import { Money, Pips, PositionTag, Rating } from "../../kit/values";
+import { RatingSliders } from "../../parts/career_parts";
 import type { ChooseProgramProps } from "../../shell/context";
 import { SchoolSwatch, useTeamTheme } from "../../theme/schools";
 import {
@@ -29,6 +30,7 @@ import {
   POINTS_MAX,
   POINTS_MIN,
   START_POINTS,
+  take_over_wait,
   type Band,
   type Points,
 } from "./chooser";
@@ -59,7 +61,11 @@ const COLUMNS: Column<ProgramCard>[] = [
   { key: "ovr", label: "Team OVR", align: "right", width: 100, sort: (p) => p.team_ovr, render: (p) => <Rating value={p.team_ovr} /> },
 ];
 
-const POINT_LABELS = ["Recruiting", "Scouting", "Development"] as const;
+// Each rating takes its share of the new coach's points on the shared sliders.
+const POINT_BOUNDS = {
+  min: [POINTS_MIN, POINTS_MIN, POINTS_MIN],
+  max: [POINTS_MAX, POINTS_MAX, POINTS_MAX],
+} as const;
 
 function Preview({ program, preview }: { program: ProgramCard; preview: ProgramPreview }) {
   return (
@@ -196,8 +202,8 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
       setError(failure_text(reason));
     });
   };
-  const set_point = (i: number, n: number) => setPoints((p) => p.map((v, j) => (j === i ? n : v)) as unknown as Points);
   const left = points_left(points);
+  const wait = selected === undefined ? null : take_over_wait(first, last, points);
 
   return (
     <div className="chooser">
@@ -272,12 +278,12 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
                 <input className="text-input" value={last} onChange={(e) => setLast(e.target.value)} />
               </Field>
             </div>
-            {POINT_LABELS.map((label, i) => (
-              <Slider key={label} label={label} value={points[i] ?? POINTS_MIN} min={POINTS_MIN} max={POINTS_MAX} onChange={(n) => set_point(i, n)} />
-            ))}
+            <RatingSliders values={points} min={POINT_BOUNDS.min} max={POINT_BOUNDS.max} onChange={setPoints} />
             <div className={`chooser-points num${left === 0 ? "" : " is-open"}`} aria-live="polite">
               {points_counter(points)}
             </div>
+            {/* Above the button, so the button keeps its place as the text comes and goes. */}
+            {wait !== null && !busy && <p className="button-wait">{wait}</p>}
             <Button type="submit" variant="team" size="lg" busy={busy} disabled={!ready}>
               Take Over {selected?.school ?? ""}
             </Button>

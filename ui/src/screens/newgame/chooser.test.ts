@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ProgramCard } from "../../api/commands";
-import { can_take_over, conference_choices, filter_programs, first_choice, points_counter, type Points } from "./chooser";
+import { can_take_over, conference_choices, filter_programs, first_choice, points_counter, take_over_wait, type Points } from "./chooser";
 
 function card(id: number, school: string, conference: string, prestige: number, city = "Akron", state = "OH"): ProgramCard {
   return { id, school, nickname: "Owls", conference, city, state, prestige, team_ovr: 45, colors: { primary: "#112233", secondary: "#ffffff" } };
@@ -55,5 +55,18 @@ describe("taking over", () => {
   ])("%s", (_, first, last, points, enabled, counter) => {
     expect(can_take_over(first, last, points)).toBe(enabled);
     expect(points_counter(points)).toBe(counter);
+    // A disabled Take Over always says why.
+    expect(take_over_wait(first, last, points) === null).toBe(enabled);
+  });
+
+  it.each<[string, string, Points, string | null]>([
+    ["", "Byrne", [34, 33, 33], "Enter the head coach's first and last name"],
+    ["Ada", "Byrne", [34, 33, 32], "Place 1 more point to take over"],
+    ["Ada", "Byrne", [30, 30, 30], "Place 10 more points to take over"],
+    ["Ada", "Byrne", [40, 33, 33], "Take back 6 points: the skills add up to 100"],
+    ["Ada", "Byrne", [51, 48, 1], "Each skill takes 1 to 50 points"],
+    ["Ada", "Byrne", [34, 33, 33], null],
+  ])("says why %s %s at %j waits", (first, last, points, text) => {
+    expect(take_over_wait(first, last, points)).toBe(text);
   });
 });

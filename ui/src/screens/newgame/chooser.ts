@@ -79,3 +79,14 @@ export function can_take_over(first: string, last: string, points: Points): bool
     points.every((n) => Number.isInteger(n) && n >= POINTS_MIN && n <= POINTS_MAX)
   );
 }
+
+// Why Take Over waits, said under it; null once it can go.
+export function take_over_wait(first: string, last: string, points: Points): string | null {
+  if (first.trim() === "" || last.trim() === "") return "Enter the head coach's first and last name";
+  const left = points_left(points);
+  const word = (n: number) => (n === 1 ? "point" : "points");
+  if (left > 0) return `Place ${left} more ${word(left)} to take over`;
+  if (left < 0) return `Take back ${-left} ${word(-left)}: the skills add up to ${POINTS_TOTAL}`;
+  if (!points.every((n) => Number.isInteger(n) && n >= POINTS_MIN && n <= POINTS_MAX)) return `Each skill takes ${POINTS_MIN} to ${POINTS_MAX} points`;
+  return null;
+}

@@ -10,6 +10,7 @@ import {
   field_options,
   new_conference,
   screen_universe,
+  start_wait,
   store_edit,
   tiered,
   working_copies,
@@ -231,5 +232,18 @@ describe("rule lines", () => {
     expect(promotion_summary(2)).toBe("2 up, 2 down");
     expect(promotion_summary(0)).toBe("Off");
     expect([season_games(true), season_games(false)]).toEqual([56, 42]);
+  });
+});
+
+describe("why Start Game waits", () => {
+  it.each([
+    ["still loading", { loaded: false, saveName: "", problems: 2, waitingForTiers: true }, null],
+    ["no save name", { loaded: true, saveName: "  ", problems: 2, waitingForTiers: false }, "Name the save to start"],
+    ["one conference problem", { loaded: true, saveName: "Spring", problems: 1, waitingForTiers: false }, "Fix the conference problem first"],
+    ["three conference problems", { loaded: true, saveName: "Spring", problems: 3, waitingForTiers: false }, "Fix the 3 conference problems first"],
+    ["tiers on their way", { loaded: true, saveName: "Spring", problems: 0, waitingForTiers: true }, "Sorting the programs into tiers…"],
+    ["ready", { loaded: true, saveName: "Spring", problems: 0, waitingForTiers: false }, null],
+  ])("%s", (_, state, text) => {
+    expect(start_wait(state)).toBe(text);
   });
 });

@@ -223,3 +223,13 @@ export function board_groups(conferences: readonly WorkingConference[], programs
   for (const c of conferences) ((counts.get(c.key) ?? 0) > 0 || c.key.startsWith(NEW_KEY_PREFIX) ? active : empty).push(c);
   return { active, empty };
 }
+
+// Why Start Game waits, said under it; null once it can go (or while the
+// universe itself is still loading).
+export function start_wait(state: { loaded: boolean; saveName: string; problems: number; waitingForTiers: boolean }): string | null {
+  if (!state.loaded) return null;
+  if (state.saveName.trim() === "") return "Name the save to start";
+  if (state.problems > 0) return state.problems === 1 ? "Fix the conference problem first" : `Fix the ${state.problems} conference problems first`;
+  if (state.waitingForTiers) return "Sorting the programs into tiers…";
+  return null;
+}

@@ -71,6 +71,7 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
     expect(value_of("Universe")).toBe("Big League");
     expect(value_of("Schools")).toBe("64");
     expect(start_button().disabled).toBe(true);
+    expect(screen.getByText("Name the save to start")).toBeTruthy();
     const name = screen.getByLabelText("Save name");
     expect(document.activeElement).toBe(name);
     fireEvent.change(name, { target: { value: "   " } });
@@ -78,6 +79,7 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
     expect(back.names()).not.toContain("create_save");
     fireEvent.change(name, { target: { value: "  Spring Ball " } });
     expect(start_button().disabled).toBe(false);
+    expect(screen.queryByText("Name the save to start")).toBeNull();
     fireEvent.submit(name);
     await settle();
     const call = back.calls.find((c) => c.name === "create_save");

@@ -26,6 +26,7 @@ import {
   DEFAULT_RULES,
   new_conference,
   screen_universe,
+  start_wait,
   store_edit,
   tiered,
   working_copies,
@@ -180,6 +181,7 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
   const problems = useMemo(() => (promoting ? [] : conference_problems(conferences, programs)), [promoting, conferences, programs]);
   const count = conference_count(promoting, tiers, programs);
   const can_start = detail !== null && saveName.trim() !== "" && problems.length === 0 && (!promoting || tiers !== null) && !creating;
+  const wait = start_wait({ loaded: detail !== null, saveName, problems: problems.length, waitingForTiers: promoting && tiers === null });
 
   const universe_of_screen = (name?: string) => (detail ? screen_universe(detail, conferences, programs, edits, name) : null);
 
@@ -391,6 +393,8 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
             <Field label="Save name">
               <input ref={name_field} className="text-input" value={saveName} onChange={(e) => setSaveName(e.target.value)} />
             </Field>
+            {/* Above the button, so the button keeps its place as the text comes and goes. */}
+            {wait !== null && !creating && <p className="button-wait">{wait}</p>}
             <Button type="submit" variant="primary" size="lg" busy={creating} disabled={!can_start}>
               Start Game
             </Button>

@@ -2,7 +2,7 @@
 // batting or pitching by his listing), the fielding table and the rating
 // history, behind one segmented control whose choice the browser keeps.
 
-import { useContext, useState, type ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import type { PlayerProfile, ProfileFielding, RatingSnapshot, SeasonBatting, SeasonPitching } from "../../api/commands";
 import { formatInnings } from "../../kit/format";
 import { Section } from "../../kit/frame";
@@ -10,22 +10,18 @@ import { Segmented } from "../../kit/inputs";
 import { Empty } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { PositionTag, Rating, SignedNumber } from "../../kit/values";
-import { ShellContext } from "../../shell/context";
+import { ProgramLink } from "../../parts/page_links";
+import { batting_texts, career_totals, fielding_pct, pitching_texts, tenth_text } from "../../parts/career";
 import { counts_at, rating_labels } from "../../parts/player_rules";
 import {
-  batting_texts,
   career_tabs,
-  career_totals,
   class_cell,
-  fielding_pct,
-  pitching_texts,
   rating_changes,
   profile_is_pitcher,
   read_career_tab,
   shown_position,
   shown_tab,
   store_career_tab,
-  tenth_text,
   type CareerTab,
 } from "./profile_rules";
 
@@ -80,13 +76,7 @@ type SeasonRow = {
 };
 
 function SchoolLink({ id, school }: { id: number | null; school: string }) {
-  const shell = useContext(ShellContext);
-  if (id === null || !shell) return <>{school}</>;
-  return (
-    <button type="button" className="link-button" onClick={() => shell.openProgram(id)}>
-      {school}
-    </button>
-  );
+  return <ProgramLink id={id}>{school}</ProgramLink>;
 }
 
 function stat<Row>(label: string, title: string, render: (row: Row) => ReactNode): Column<Row> {

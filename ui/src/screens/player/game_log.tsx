@@ -2,10 +2,10 @@
 // group buttons with each group's record, the group's line in one sentence
 // and a table of his games in it.
 
-import { useContext, useState } from "react";
+import { useState } from "react";
 import type { GameLogEntry, PlayerProfile } from "../../api/commands";
 import { formatInnings } from "../../kit/format";
-import { ShellContext } from "../../shell/context";
+import { ProgramLink } from "../../parts/page_links";
 import { group_games, group_summary, profile_is_pitcher, record_tone } from "./profile_rules";
 
 const HITTING: readonly [label: string, key: "ab" | "r" | "h" | "doubles" | "triples" | "hr" | "rbi" | "bb" | "so" | "sb"][] = [
@@ -116,7 +116,6 @@ export function GameLog({ profile }: { profile: PlayerProfile }) {
 }
 
 function GameRow({ game, pitcher }: { game: GameLogEntry; pitcher: boolean }) {
-  const shell = useContext(ShellContext);
   const won = game.runs_for > game.runs_against;
   const b = game.batting;
   const p = game.pitching;
@@ -125,13 +124,7 @@ function GameRow({ game, pitcher }: { game: GameLogEntry; pitcher: boolean }) {
       <td className="is-text cell-muted">{game.weekday}</td>
       <td className="is-text">
         {game.home ? "vs " : "at "}
-        {shell ? (
-          <button type="button" className="link-button" onClick={() => shell.openProgram(game.opponent_id)}>
-            {game.opponent}
-          </button>
-        ) : (
-          game.opponent
-        )}
+        <ProgramLink id={game.opponent_id}>{game.opponent}</ProgramLink>
       </td>
       <td className={`is-text ${won ? "tone-good" : "tone-bad"}`}>
         {won ? "W" : "L"} {game.runs_for}-{game.runs_against}

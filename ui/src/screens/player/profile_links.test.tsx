@@ -7,7 +7,7 @@ import { PlayerLink } from "../../parts/player_link";
 import { ProfileProvider } from "./profile_links";
 import { ProfileBody } from "./profile_panel";
 import { CAREER_TAB_KEY } from "./profile_rules";
-import { entry, profile, recruit } from "./test_profile";
+import { entry, profile, recruit } from "../../parts/test_profile";
 
 afterEach(() => {
   cleanup();

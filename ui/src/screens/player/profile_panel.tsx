@@ -3,7 +3,7 @@
 // career and this season's game log. It reloads when the data version
 // changes and writes nothing.
 
-import { useContext, type CSSProperties, type ReactNode } from "react";
+import type { CSSProperties, ReactNode } from "react";
 import { api } from "../../api/client";
 import type { PlayerProfile } from "../../api/commands";
 import { RetryLine, useLoad } from "../../api/load";
@@ -14,12 +14,13 @@ import { Modal } from "../../kit/modal";
 import { Skeleton } from "../../kit/placeholders";
 import { PlayerFace } from "../../kit/player_face";
 import { GradeChip, PositionTag, RatingTiles, Stars, StatTile, Tiles } from "../../kit/values";
-import { ShellContext } from "../../shell/context";
 import { schoolTheme } from "../../theme/colour";
 import { CLASS_NAMES, dimmed_at, rating_labels } from "../../parts/player_rules";
 import { CareerSection } from "./career";
 import { GameLog } from "./game_log";
-import { award_title, honor_cell, honor_line, honor_table, shown_position, STATUS_CHIPS } from "./profile_rules";
+import { award_title, honor_cell, honor_line } from "../../parts/career";
+import { ConferenceLink, ProgramLink } from "../../parts/page_links";
+import { honor_table, shown_position, STATUS_CHIPS } from "./profile_rules";
 import "./profile.css";
 
 export function ProfilePanel({ playerId, version, onClose }: { playerId: number; version: number; onClose: () => void }) {
@@ -52,17 +53,7 @@ export function ProfilePanel({ playerId, version, onClose }: { playerId: number;
 }
 
 // Links to the program and conference pages, where the shell offers them.
-function PageLink({ onClick, children }: { onClick: (() => void) | undefined; children: ReactNode }) {
-  if (!onClick) return <span>{children}</span>;
-  return (
-    <button type="button" className="link-button" onClick={onClick}>
-      {children}
-    </button>
-  );
-}
-
 export function ProfileBody({ profile }: { profile: PlayerProfile }) {
-  const shell = useContext(ShellContext);
   const program = profile.program;
   const chip = STATUS_CHIPS[profile.status];
   const position = shown_position(profile);
@@ -86,9 +77,9 @@ export function ProfileBody({ profile }: { profile: PlayerProfile }) {
           </h2>
           {program && (
             <div className="profile-program">
-              <PageLink onClick={shell ? () => shell.openConference(program.conference) : undefined}>{program.conference}</PageLink>
+              <ConferenceLink conference={program.conference}>{program.conference}</ConferenceLink>
               <span aria-hidden="true"> · </span>
-              <PageLink onClick={shell ? () => shell.openProgram(program.id) : undefined}>{program.school}</PageLink>
+              <ProgramLink id={program.id}>{program.school}</ProgramLink>
               <span className="cell-muted"> {program.nickname}</span>
             </div>
           )}

@@ -3,17 +3,15 @@ import type { ProfileHonor } from "../../api/commands";
 import {
   CAREER_TAB_KEY,
   career_tabs,
-  career_totals,
   group_games,
   group_summary,
-  honor_line,
   honor_table,
   place_preview,
   read_career_tab,
   record_tone,
   shown_tab,
 } from "./profile_rules";
-import { entry, profile, season } from "./test_profile";
+import { entry, profile, season } from "../../parts/test_profile";
 
 afterEach(() => window.localStorage.clear());
 
@@ -76,16 +74,6 @@ describe("game log groups", () => {
   });
 });
 
-describe("career totals", () => {
-  it("sums every field and the value over the seasons", () => {
-    const total = career_totals([season(2027), season(2028, { war: null, pitching: { ...season(2028).pitching, outs: 9, fip_base: 2.5 } })]);
-    expect(total.batting.h).toBe(84);
-    expect(total.batting.sf).toBe(4);
-    expect(total.pitching.fip_base).toBe(2.5);
-    expect(total.war).toBeCloseTo(1.2);
-  });
-});
-
 describe("honors", () => {
   const honor = (over: Partial<ProfileHonor>): ProfileHonor => ({ year: 2028, kind: "all_conference", conference: "EA", team: 1, slot: "SS", ...over });
 
@@ -97,15 +85,6 @@ describe("honors", () => {
     expect(table.years.map((y) => y.head)).toEqual(["FR 2027", "SO 2028", "2029"]);
     expect(table.rows.map((r) => r.kind)).toEqual(["all_american", "gold_glove", "all_conference"]);
     expect(table.rows[1]?.cells[1]?.map((h) => h.conference)).toEqual([null, "EA"]);
-  });
-
-  it.each([
-    { honor: honor({ kind: "player_of_year", conference: null, slot: "12" }), line: "National Player of the Year" },
-    { honor: honor({ kind: "gold_glove", conference: "EA" }), line: "EA Fielding Award, SS" },
-    { honor: honor({ kind: "all_american", conference: null, team: 3, slot: "OF" }), line: "All-National, third team, OF" },
-    { honor: honor({ kind: "all_conference", slot: "DH" }), line: "EA All-Conference, DH" },
-  ])("writes $line", ({ honor: h, line }) => {
-    expect(honor_line(h)).toBe(line);
   });
 });
 

@@ -1,7 +1,6 @@
 // What the profile panel and the preview card work out from a player's
 // profile before drawing it: the status chips, the career tab kept between
-// visits, the season and career figures, the game log's groups and their
-// records, the honors table and where the preview card goes. Pure, so the
+// visits, the game log's groups and their records, the honors table and where the preview card goes. Pure, so the
 // rules are tested without drawing anything.
 
 import type {
@@ -13,14 +12,12 @@ import type {
   ProfileSeason,
   ProfileStatus,
   RatingSnapshot,
-  SeasonBatting,
-  SeasonPitching,
   Stage,
 } from "../../api/commands";
-import { formatInnings, formatTenth } from "../../kit/format";
+import { formatInnings } from "../../kit/format";
 import { rename } from "../../naming/naming";
 import { is_pitcher } from "../../parts/player_rules";
-import { babip, batting_avg, era, fip, iso, k_bb, obp, per9, rate_text, share, slg, whip } from "../../parts/stat_rates";
+import { AWARD_ORDER } from "../../parts/career";
 import { stage_label } from "../../parts/words";
 
 export const STATUS_CHIPS: Readonly<Record<ProfileStatus, string | null>> = {
@@ -82,59 +79,6 @@ export function career_tabs(profile: Pick<PlayerProfile, "position" | "fielding"
 // Standard, while the stored choice stays for the next player.
 export function shown_tab(stored: CareerTab, offered: readonly CareerTab[]): CareerTab {
   return offered.includes(stored) ? stored : "standard";
-}
-
-// --- Season figures ----------------------------------------------------------
-
-export type SeasonTotals = { batting: SeasonBatting; pitching: SeasonPitching; war: number };
-
-export function career_totals(seasons: readonly ProfileSeason[]): SeasonTotals {
-  const batting: SeasonBatting = { g: 0, pa: 0, ab: 0, r: 0, h: 0, doubles: 0, triples: 0, hr: 0, rbi: 0, bb: 0, so: 0, hbp: 0, sb: 0, cs: 0, sf: 0 };
-  const pitching: SeasonPitching = { g: 0, gs: 0, w: 0, l: 0, sv: 0, outs: 0, h: 0, r: 0, er: 0, bb: 0, so: 0, hr: 0, hbp: 0, fip_base: 0 };
-  let war = 0;
-  for (const s of seasons) {
-    for (const key of Object.keys(batting) as (keyof SeasonBatting)[]) batting[key] += s.batting[key];
-    for (const key of Object.keys(pitching) as (keyof SeasonPitching)[]) pitching[key] += s.pitching[key];
-    war += s.war ?? 0;
-  }
-  return { batting, pitching, war };
-}
-
-const NONE = "---";
-
-export function batting_texts(b: SeasonBatting) {
-  return {
-    avg: batting_avg(b).text,
-    obp: rate_text(obp(b)),
-    slg: rate_text(slg(b)),
-    ops: rate_text(obp(b) + slg(b)),
-    iso: iso(b).text,
-    babip: babip(b).text,
-    bb_pct: share(b.bb, b.pa).text,
-    k_pct: share(b.so, b.pa).text,
-  };
-}
-
-export function pitching_texts(p: SeasonPitching) {
-  return {
-    ip: formatInnings(p.outs),
-    era: era(p).text,
-    whip: whip(p).text,
-    fip: fip(p).text,
-    k9: per9(p.so, p.outs).text,
-    bb9: per9(p.bb, p.outs).text,
-    hr9: per9(p.hr, p.outs).text,
-    k_bb: k_bb(p).text,
-  };
-}
-
-export function tenth_text(value: number | null): string {
-  return value === null ? NONE : formatTenth(value);
-}
-
-export function fielding_pct(po: number, a: number, e: number): string {
-  const chances = po + a + e;
-  return chances === 0 ? NONE : rate_text((po + a) / chances);
 }
 
 // --- Rating history ------------------------------------------------------------
@@ -213,63 +157,6 @@ export function group_summary(games: readonly GameLogEntry[], pitcher: boolean):
 }
 
 // --- Honors ---------------------------------------------------------------------
-
-export const AWARD_ORDER: readonly AwardKind[] = [
-  "player_of_year",
-  "pitcher_of_year",
-  "all_american",
-  "freshman_of_year",
-  "gold_glove",
-  "silver_slugger",
-  "all_conference",
-];
-
-const AWARD_TITLES: Readonly<Record<AwardKind, string>> = {
-  player_of_year: "Player of the Year",
-  pitcher_of_year: "Pitcher of the Year",
-  all_american: "All-American",
-  freshman_of_year: "Freshman of the Year",
-  gold_glove: "Gold Glove",
-  silver_slugger: "Silver Slugger",
-  all_conference: "All-Conference",
-};
-
-export function award_title(kind: AwardKind): string {
-  return rename(AWARD_TITLES[kind]);
-}
-
-const TEAM_CELLS = ["1st", "2nd", "3rd"];
-const TEAM_WORDS = ["first", "second", "third"];
-
-function team_index(team: number): number {
-  // Teams are stored from 1; an odd value still reads as some team.
-  return Math.min(2, Math.max(0, team - 1));
-}
-
-// What a table cell shows of one honor.
-export function honor_cell(honor: ProfileHonor): string {
-  if (honor.kind === "all_american") return TEAM_CELLS[team_index(honor.team)] ?? "";
-  return honor.conference ?? "Nat'l";
-}
-
-// One honor written out, as the cell's tooltip and the career summary list.
-export function honor_line(honor: ProfileHonor): string {
-  const slot = honor.slot ?? "";
-  const where = honor.conference ?? "National";
-  switch (honor.kind) {
-    case "player_of_year":
-    case "pitcher_of_year":
-    case "freshman_of_year":
-      return `${where} ${award_title(honor.kind)}`;
-    case "gold_glove":
-    case "silver_slugger":
-      return `${where} ${award_title(honor.kind)}, ${slot}`;
-    case "all_american":
-      return rename(`All-American, ${TEAM_WORDS[team_index(honor.team)] ?? ""} team, ${slot}`);
-    case "all_conference":
-      return `${honor.conference ?? ""} ${rename("All-Conference")}, ${slot}`;
-  }
-}
 
 export type HonorTable = {
   years: { year: number; head: string }[];

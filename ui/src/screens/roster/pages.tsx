@@ -1,12 +1,13 @@
 // The roster screens as the game shell shows them: the user's program, the
 // shell's version to reload on, its header with the phase actions, and the
-// shell told when a position change alters the save.
+// shell told when a position change or a cut alters the save.
 
 import { Page } from "../../kit/frame";
 import { Empty } from "../../kit/placeholders";
 import { ShellHeader, useShell } from "../../shell/context";
 import { PositionsScreen } from "./positions_screen";
 import { RosterScreen } from "./roster_screen";
+import { TurnoverScreen } from "./turnover_screen";
 
 const shell_header = (title: string) => <ShellHeader title={title} />;
 
@@ -29,4 +30,17 @@ export function PositionsPage() {
   const { game, version, changed } = useShell();
   if (game.user_program_id === null) return <NoProgram title="Positions" />;
   return <PositionsScreen programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} />;
+}
+
+// The roster turnover's phase page.
+export function DeparturesPage() {
+  const { game, version, changed, setDeparturesBusy } = useShell();
+  if (game.user_program_id === null) return <NoProgram title="Departing Players" />;
+  return <TurnoverScreen view="departing" programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} setBusy={setDeparturesBusy} />;
+}
+
+export function CutsPage() {
+  const { game, version, changed, setDeparturesBusy } = useShell();
+  if (game.user_program_id === null) return <NoProgram title="Cut Players" />;
+  return <TurnoverScreen view="cuts" programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} setBusy={setDeparturesBusy} />;
 }

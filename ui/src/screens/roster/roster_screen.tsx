@@ -29,6 +29,11 @@ export type RosterScreenProps = {
 
 export const plain_header = (title: string) => <PageHeader title={title} />;
 
+// The ways to look at the roster. The hometown map joins the table as one
+// more entry; the control shows once there is a choice to make.
+type RosterView = "table";
+const ROSTER_VIEWS: readonly { value: RosterView; label: string }[] = [{ value: "table", label: "Table" }];
+
 // The player the pane shows without a choice: the best overall of the list,
 // the first of them on a tie.
 export function default_player(players: readonly RosterPlayer[]): RosterPlayer | undefined {
@@ -78,6 +83,7 @@ function roster_columns(group: Group): Column<RosterPlayer>[] {
 export function RosterScreen({ programId, version, prestigeRank, header = plain_header }: RosterScreenProps) {
   const load = useLoad(() => api.roster(programId), `${programId}:${version}`);
   const roster = useLatest<RosterAnswer>(load.data);
+  const [rosterView, setRosterView] = useState<RosterView>("table");
   const [group, setGroup] = useState<Group>("hitters");
   const [selected, setSelected] = useState<number | null>(null);
 
@@ -93,6 +99,9 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
       <Page className="roster-page">
         {header("Roster")}
         <div className="screen-toolbar">
+          {ROSTER_VIEWS.length > 1 && (
+            <Segmented label="Roster view" value={rosterView} onChange={(value) => setRosterView(value as RosterView)} options={ROSTER_VIEWS} />
+          )}
           <Segmented
             label="Roster group"
             value={group}

@@ -7,8 +7,8 @@ import { RetryLine, useLoad } from "../../api/load";
 import { Segmented } from "../../kit/inputs";
 import { Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
+import { ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
-import { useShell } from "../../shell/context";
 import { stage_label } from "../../parts/words";
 import { batting_position, default_side, inning_cells, NOTE_LINES, note_text } from "./rules";
 import { season_api, type BoxScore, type BoxTeam } from "./wire";
@@ -21,12 +21,7 @@ export function BoxScorePanel({ gameId, version, programId }: { gameId: number; 
 }
 
 function SchoolLink({ team }: { team: BoxTeam }) {
-  const { openProgram } = useShell();
-  return (
-    <button type="button" className="link-button" onClick={() => openProgram(team.program_id)}>
-      {team.school}
-    </button>
-  );
+  return <ProgramLink id={team.program_id}>{team.school}</ProgramLink>;
 }
 
 export function BoxScoreView({ box, programId }: { box: BoxScore; programId: number | null }) {
@@ -75,16 +70,18 @@ export function BoxScoreView({ box, programId }: { box: BoxScore; programId: num
           ))}
         </tbody>
       </table>
-      <Segmented
-        label="Side"
-        size="sm"
-        value={String(side)}
-        onChange={(v) => setSide(v === "1" ? 1 : 0)}
-        options={[
-          { value: "0", label: away.school },
-          { value: "1", label: home.school },
-        ]}
-      />
+      <div className="box-side">
+        <Segmented
+          label="Side"
+          size="sm"
+          value={String(side)}
+          onChange={(v) => setSide(v === "1" ? 1 : 0)}
+          options={[
+            { value: "0", label: away.school, title: away.school },
+            { value: "1", label: home.school, title: home.school },
+          ]}
+        />
+      </div>
       <BattingTable team={team} />
       <div className="box-notes">
         {NOTE_LINES.map(([label, key]) => {

@@ -23,10 +23,13 @@ export function RpiSparkline({ ranks, trend }: { ranks: readonly number[]; trend
   );
 }
 
-export function StarterCardView({ weekday, card }: { weekday: string; card: StarterCard }) {
+// `team` says whose pitcher he is: the pairs stand side by side.
+export function StarterCardView({ weekday, team, card }: { weekday: string; team: string; card: StarterCard }) {
   return (
     <div className="home-starter">
-      <div className="home-starter-day">{weekday}</div>
+      <div className="home-starter-day">
+        {weekday} · {team}
+      </div>
       <div className="home-starter-name">
         <PlayerLink id={card.player_id}>
           {card.first_name} {card.last_name}

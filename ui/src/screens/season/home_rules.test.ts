@@ -13,8 +13,11 @@ import {
   split_series,
   star,
   star_line,
+  rpi_move_text,
   streak_text,
+  venue_text,
   week_header,
+  type VenueGame,
 } from "./home_rules";
 
 const game = (runs_for: number, runs_against: number) => ({ runs_for, runs_against });
@@ -92,5 +95,28 @@ describe("home rules", () => {
   it("keeps a sliver of bar for the worst rank", () => {
     expect(rank_bar(1, 300)).toBe(100);
     expect(rank_bar(300, 300)).toBe(4);
+  });
+});
+
+describe("the week ahead before and after games", () => {
+  const g = (home: boolean, runs_for: number | null, runs_against: number | null, stage = "regular"): VenueGame => ({ stage, home, runs_for, runs_against });
+
+  it.each<[string, VenueGame[], boolean, string | null]>([
+    ["nothing before the first game", [g(true, null, null), g(false, null, null)], true, null],
+    ["nothing when only road games were played", [g(false, 5, 2), g(true, null, null)], true, null],
+    ["home games won and lost", [g(true, 5, 2), g(true, 1, 4), g(true, 3, 0), g(false, 9, 1)], true, "at home 2-1"],
+    ["road games only, postseason left out", [g(false, 2, 3), g(false, 6, 1, "regional"), g(true, 7, 0)], false, "on the road 0-1"],
+  ])("%s", (_, games, home, text) => {
+    expect(venue_text(games, home)).toBe(text);
+  });
+
+  it.each<[number, number, string, string | null]>([
+    [12, 9, "regular_season", "▲ 3 this week"],
+    [9, 12, "regular_season", "▼ 3 this week"],
+    [9, 9, "regular_season", null],
+    [12, 9, "postseason", null],
+    [12, 9, "roster_attrition", null],
+  ])("a move from %i to %i in the %s reads %s", (prior, rank, phase, text) => {
+    expect(rpi_move_text(prior, rank, phase)).toBe(text);
   });
 });

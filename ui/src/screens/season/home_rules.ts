@@ -32,6 +32,31 @@ export function record(w: number, l: number): string {
 
 export type Played = { runs_for: number; runs_against: number };
 
+// A side's record where it plays this week ("at home 4-1", "on the road
+// 0-2"), from its played regular-season games there; null before it has
+// played one, when the line would only say 0-0.
+export type VenueGame = { stage: string; home: boolean; runs_for: number | null; runs_against: number | null };
+
+export function venue_text(games: readonly VenueGame[], home: boolean): string | null {
+  let w = 0;
+  let l = 0;
+  for (const g of games) {
+    if (g.stage !== "regular" || g.home !== home || g.runs_for === null || g.runs_against === null) continue;
+    if (g.runs_for > g.runs_against) w += 1;
+    else l += 1;
+  }
+  if (w + l === 0) return null;
+  return `${home ? "at home" : "on the road"} ${record(w, l)}`;
+}
+
+// The week's move in the RPI tile, while the regular season's ranking moves
+// week by week; from the postseason on the last move is old news.
+export function rpi_move_text(prior: number, rank: number, phase: string): string | null {
+  const moved = prior - rank;
+  if (moved === 0 || phase !== "regular_season") return null;
+  return `${moved > 0 ? "▲" : "▼"} ${Math.abs(moved)} this week`;
+}
+
 export function is_win(g: Played): boolean {
   return g.runs_for > g.runs_against;
 }

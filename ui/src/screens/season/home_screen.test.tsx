@@ -43,6 +43,7 @@ function shell(over: Partial<ShellApi> = {}): ShellApi {
     programTarget: null,
     conferenceTarget: null,
     conferenceTab: "standings",
+    pages: { program: true, conference: true },
     setConferenceTab: nothing,
     team: null,
     prestigeRank: null,
@@ -136,6 +137,35 @@ describe("Home", () => {
     cleanup();
     await show_home({ week_notes: () => Promise.reject("database error: disk I/O error") });
     expect(screen.queryByText("Around the league")).toBeNull();
+    expect(screen.queryByText(/disk I\/O/)).toBeNull();
+  });
+
+  it("shows the mandate tile with what the mandate answers, and drops it quietly when it fails", async () => {
+    const mandate = {
+      goal: { kind: "tournament", rpi: 40 },
+      expectation: 61.5,
+      rpi: 22,
+      pace: "behind",
+      security: 31,
+      status: "hot_seat",
+      seasons: 3,
+      grace: 0,
+      firing: true,
+    };
+    await show_home({ mandate });
+    expect(screen.getByText("Mandate · National Tournament")).toBeTruthy();
+    expect(screen.getByText("Behind").className).toBe("tone-bad");
+    expect(screen.getByText("RPI 22nd · needs top 40")).toBeTruthy();
+    expect(screen.getByText("Hot Seat").className).toBe("tone-bad");
+    expect(screen.getByText("31 · Season 3")).toBeTruthy();
+    cleanup();
+    await show_home({ mandate: { ...mandate, rpi: null, pace: null, grace: 1, seasons: 2, firing: false } });
+    expect(screen.getByText("RPI top 40")).toBeTruthy();
+    expect(screen.getByText("Needs RPI top 40")).toBeTruthy();
+    expect(screen.getByText("31 · Firing off")).toBeTruthy();
+    cleanup();
+    await show_home({ mandate: () => Promise.reject("database error: disk I/O error") });
+    expect(screen.queryByText(/Mandate/)).toBeNull();
     expect(screen.queryByText(/disk I\/O/)).toBeNull();
   });
 

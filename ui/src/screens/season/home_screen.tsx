@@ -3,14 +3,17 @@
 
 import { useState } from "react";
 import { api } from "../../api/client";
-import type { BoxScore, ConferenceStandings, HomeGame, RpiMove, ScheduleRow, StandingsRow, WeekNote } from "../../api/commands";
+import type { BoxScore, ConferenceStandings, HomeGame, Mandate, RpiMove, ScheduleRow, StandingsRow, WeekNote } from "../../api/commands";
 import { useLoad } from "../../api/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
+import { SECURITY_WORDS, mandate_tile } from "../../parts/career_rules";
+import { WordText } from "../../parts/career_parts";
 import { ShellHeader, useShell } from "../../shell/context";
+import { ProgramLink, useConferencePages } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { stage_name } from "../../parts/words";
 import { Linescore, RankTape, RpiSparkline, StarterCardView, type Trend } from "./home_parts";
@@ -26,7 +29,9 @@ import {
   split_series,
   star,
   star_line,
+  rpi_move_text,
   streak_text,
+  venue_text,
   week_header,
   type Played,
 } from "./home_rules";
@@ -61,13 +66,6 @@ function side_record(row: StandingsRow | undefined): string {
   return parts.join(" · ");
 }
 
-// Played regular-season games at home (true) or on the road.
-function venue_record(schedule: readonly ScheduleRow[], home: boolean): string {
-  const games = played(schedule).filter((g) => g.stage === "regular" && g.home === home);
-  const w = games.filter((g) => g.runs_for > g.runs_against).length;
-  return record(w, games.length - w);
-}
-
 function WeekPanel({ games, program, standings, schedule }: {
   games: readonly HomeGame[];
   program: number;
@@ -86,6 +84,9 @@ function WeekPanel({ games, program, standings, schedule }: {
   const school = (row: StandingsRow | undefined, fallback: string) => row?.school ?? fallback;
   const names = [school(ours, "Us"), school(theirs, "Them")] as const;
   const school_of = (id: number) => find_row(standings, id)?.school ?? `Program ${id}`;
+  // Each side's record where it plays this week, under its own name.
+  const our_venue = venue_text(schedule, first.home);
+  const their_venue = their_schedule.data ? venue_text(their_schedule.data, !first.home) : null;
   return (
     <Section label="The week ahead">
       <div className="home-week">
@@ -94,21 +95,16 @@ function WeekPanel({ games, program, standings, schedule }: {
           <div>
             <strong>{names[0]}</strong>
             <div className="muted num">{side_record(ours)}</div>
+            {our_venue !== null && <div className="home-venue num">{our_venue}</div>}
           </div>
           <div className="home-vs">{first.home ? "vs" : "at"}</div>
           <div>
             <strong>{names[1]}</strong>
             <div className="muted num">{side_record(theirs)}</div>
+            {their_venue !== null && <div className="home-venue num">{their_venue}</div>}
           </div>
         </div>
         {ranks.data && <RankTape ours={ranks.data[0]} theirs={ranks.data[1]} names={names} />}
-        {their_schedule.data && (
-          <div className="home-venues muted">
-            {first.home
-              ? `${names[1]} on the road ${venue_record(their_schedule.data, false)} · ${names[0]} at home ${venue_record(schedule, true)}`
-              : `${names[1]} at home ${venue_record(their_schedule.data, true)} · ${names[0]} on the road ${venue_record(schedule, false)}`}
-          </div>
-        )}
         {others.length > 0 && (
           <ul className="home-others">
             {others.map((g) => (
@@ -122,8 +118,8 @@ function WeekPanel({ games, program, standings, schedule }: {
         <div className="home-starters">
           {series.map((g) => (
             <div key={g.game_id} className="home-starter-pair">
-              <StarterCardView weekday={g.weekday} card={g.ours} />
-              <StarterCardView weekday={g.weekday} card={g.theirs} />
+              <StarterCardView weekday={g.weekday} team={names[0]} card={g.ours} />
+              <StarterCardView weekday={g.weekday} team={names[1]} card={g.theirs} />
             </div>
           ))}
         </div>
@@ -155,19 +151,34 @@ function RecordTile({ row, games }: { row: StandingsRow | undefined; games: read
   );
 }
 
-function RpiTile({ row, move, path }: { row: StandingsRow | undefined; move: RpiMove | undefined; path: readonly number[] }) {
+function RpiTile({ row, move, path, phase }: { row: StandingsRow | undefined; move: RpiMove | undefined; path: readonly number[]; phase: string }) {
   const moved = move ? move.prior - move.rank : 0;
   const trend: Trend = moved > 0 ? "up" : moved < 0 ? "down" : "flat";
+  const move_text = move ? rpi_move_text(move.prior, move.rank, phase) : null;
   return (
     <div className="stat-tile home-tile">
       <div className="stat-label">RPI</div>
       <div className="stat-value num">{row?.rpi_rank ?? "—"}</div>
-      {moved !== 0 && (
-        <div className={`stat-sub num tone-${moved > 0 ? "good" : "bad"}`}>
-          {moved > 0 ? "▲" : "▼"} {Math.abs(moved)} this week
-        </div>
-      )}
+      {move_text !== null && <div className={`stat-sub num tone-${moved > 0 ? "good" : "bad"}`}>{move_text}</div>}
       <RpiSparkline ranks={path} trend={trend} />
+    </div>
+  );
+}
+
+function MandateTile({ mandate, programs }: { mandate: Mandate; programs: number }) {
+  const tile = mandate_tile(mandate, programs);
+  return (
+    <div className="stat-tile home-tile home-mandate">
+      <div className="stat-label">{tile.title}</div>
+      <div className="stat-value">{tile.pace ? <WordText word={tile.pace} /> : tile.target}</div>
+      <div className="stat-sub num">{tile.standing}</div>
+      <div className="home-mandate-track" aria-hidden="true">
+        {tile.marks.rank !== null && <span className="is-rank" style={{ left: `${tile.marks.rank}%` }} />}
+        <span className="is-target" style={{ left: `${tile.marks.target}%` }} />
+      </div>
+      <div className="stat-sub">
+        Job security <WordText word={SECURITY_WORDS[mandate.status]} /> <span className="num">{tile.security}</span>
+      </div>
     </div>
   );
 }
@@ -261,7 +272,8 @@ function LastGame({ game, program, onBox }: { game: PlayedRow; program: number; 
 }
 
 function ConferenceList({ conference, program }: { conference: ConferenceStandings; program: number }) {
-  const { openConference, openProgram } = useShell();
+  const { openConference } = useShell();
+  const conference_pages = useConferencePages();
   const rows = conference.rows;
   const user = rows.findIndex((r) => r.program_id === program);
   const first = rows[0];
@@ -269,9 +281,11 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
     <Section
       label={conference.name}
       actions={
-        <Button size="sm" variant="quiet" onClick={() => openConference(conference.abbrev)}>
-          Conference page
-        </Button>
+        conference_pages ? (
+          <Button size="sm" variant="quiet" onClick={() => openConference(conference.abbrev)}>
+            Conference page
+          </Button>
+        ) : undefined
       }
     >
       <table className="home-list num" aria-label={`${conference.name} standings`}>
@@ -297,9 +311,7 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
               <tr key={r.program_id} className={r.program_id === program ? "is-user" : undefined}>
                 <td>{i + 1}</td>
                 <td className="home-school">
-                  <button type="button" className="link-button" onClick={() => openProgram(r.program_id)}>
-                    {r.school}
-                  </button>
+                  <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
                 </td>
                 <td>{record(r.conf_w, r.conf_l)}</td>
                 <td>{games_behind(first, r)}</td>
@@ -316,7 +328,7 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
 type RpiView = "top" | "risers" | "fallers";
 
 function RpiList({ standings, moves, program }: { standings: readonly ConferenceStandings[]; moves: readonly RpiMove[]; program: number }) {
-  const { go, openProgram } = useShell();
+  const { go } = useShell();
   const [view, setView] = useState<RpiView>("top");
   const ranked = standings
     .flatMap((c) => c.rows)
@@ -358,9 +370,7 @@ function RpiList({ standings, moves, program }: { standings: readonly Conference
             <tr key={l.id} className={l.id === program ? "is-user" : undefined}>
               <td>{l.rank}</td>
               <td className="home-school">
-                <button type="button" className="link-button" onClick={() => openProgram(l.id)}>
-                  {l.school}
-                </button>
+                <ProgramLink id={l.id}>{l.school}</ProgramLink>
               </td>
               <td className={l.move > 0 ? "tone-good" : l.move < 0 ? "tone-bad" : undefined}>{l.move > 0 ? `▲${l.move}` : l.move < 0 ? `▼${-l.move}` : ""}</td>
               <td>{l.record}</td>
@@ -422,6 +432,8 @@ export function HomeScreen({ programId }: { programId: number }) {
   const moves = useLoad(() => api.rpiMoves(week), key);
   const home = useLoad(() => api.homeWeek(programId), key);
   const notes = useLoad(() => api.weekNotes(week).catch((): WeekNote[] => []), key);
+  // A failed mandate drops its tile without an error.
+  const mandate = useLoad(() => api.mandate().catch(() => null), key);
   const [boxGame, setBoxGame] = useState<number | null>(null);
   const box = useLoad(() => (boxGame === null ? Promise.resolve(null) : api.boxScore(boxGame)), `${boxGame}:${version}`);
 
@@ -452,7 +464,8 @@ export function HomeScreen({ programId }: { programId: number }) {
       {home.data && home.data.games.length > 0 && <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />}
       <div className="home-tiles">
         <RecordTile row={row} games={games} />
-        <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} />
+        <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} phase={game.phase} />
+        {mandate.data && <MandateTile mandate={mandate.data} programs={standings.data.reduce((n, c) => n + c.rows.length, 0)} />}
       </div>
       <div className="home-columns">
         <div className="home-column">

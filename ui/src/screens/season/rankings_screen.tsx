@@ -73,9 +73,9 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       label: "Team",
       sort: (r) => r.school,
       render: (r) => (
-        <>
+        <span className="rank-team" title={`${r.school} · ${r.abbrev}`}>
           {r.school} <span className="rank-conf">{r.abbrev}</span>
-        </>
+        </span>
       ),
     },
     { key: "overall", label: "Overall", align: "right", sort: (r) => (r.w + r.l === 0 ? 0 : r.w / (r.w + r.l)), render: (r) => `${r.w}-${r.l}` },

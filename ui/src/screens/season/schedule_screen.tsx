@@ -2,12 +2,13 @@
 // a running record, the Game Day choice for each unplayed game, and the box
 // score of the chosen played game beside the list.
 
-import { useMemo, useState } from "react";
+import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import { RetryLine, useLoad } from "../../api/load";
 import { DetailPane, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
+import { ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import { BoxScorePanel } from "./box_score";
 import { week_cell, with_records, type ScheduleLine } from "./rules";
@@ -22,7 +23,8 @@ function Marks({ conference, rival }: { conference: boolean; rival: boolean }) {
   );
 }
 
-export function ScheduleScreen() {
+// `lead` goes among the header's actions (the preseason's view switch).
+export function ScheduleScreen({ lead }: { lead?: ReactNode }) {
   const shell = useShell();
   const programId = shell.game.user_program_id;
   const load = useLoad(() => (programId === null ? Promise.resolve([]) : api.schedule(programId)), `${programId}:${shell.version}`);
@@ -64,16 +66,9 @@ export function ScheduleScreen() {
         render: (r) => (
           <span className="opponent-cell">
             <span className="cell-muted">{r.home ? "vs" : "at"}</span>{" "}
-            <button
-              type="button"
-              className="link-button"
-              onClick={(e) => {
-                e.stopPropagation();
-                shell.openProgram(r.opponent_id);
-              }}
-            >
-              {r.opponent}
-            </button>{" "}
+            <span className="opponent-name" title={r.opponent}>
+              <ProgramLink id={r.opponent_id}>{r.opponent}</ProgramLink>
+            </span>{" "}
             <Marks conference={r.conference} rival={r.rival} />
           </span>
         ),
@@ -118,7 +113,7 @@ export function ScheduleScreen() {
   return (
     <div className="season-split">
       <Page className="season-page">
-        <ShellHeader title="Schedule" />
+        <ShellHeader title="Schedule" lead={lead} />
         {error !== null && <ErrorLine error={error} />}
         {load.data === undefined ? (
           load.error !== undefined ? (

@@ -10,6 +10,7 @@ import { DetailPane, Page } from "../../kit/frame";
 import { SearchBox, Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
+import { ConferenceLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import { BoxScorePanel } from "./box_score";
 import { played } from "./rules";
@@ -100,9 +101,7 @@ export function ScoreboardScreen() {
           />
           <SearchBox value={search} onChange={setSearch} placeholder="Find a team" width={180} />
           {conf_table !== undefined && (
-            <button type="button" className="link-button" onClick={() => shell.openConference(conf_table.abbrev)}>
-              Conference page
-            </button>
+            <ConferenceLink conference={conf_table.abbrev}>Conference page</ConferenceLink>
           )}
           {games !== undefined && (
             <span className="cell-muted">

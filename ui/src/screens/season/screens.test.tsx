@@ -23,6 +23,7 @@ function shell(over: Partial<ShellApi> = {}): ShellApi {
     version: 1,
     week: 1,
     header: { eyebrow: "2026", record: null, actions: null },
+    pages: { program: true, conference: true },
     openProgram: vi.fn(),
     openConference: vi.fn(),
     gameState: vi.fn(),

@@ -8,6 +8,7 @@ import { DetailPane, KeyValues, Page } from "../../kit/frame";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { DataTable, type Column } from "../../kit/table";
+import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import { ordinal } from "../../parts/words";
 import { cut_after, games_behind, pair_text, rank_move, rpi_text, streak_text } from "./rules";
@@ -49,16 +50,7 @@ export function StandingsScreen() {
         label: "School",
         render: (r) => (
           <span>
-            <button
-              type="button"
-              className="link-button"
-              onClick={(e) => {
-                e.stopPropagation();
-                shell.openProgram(r.program_id);
-              }}
-            >
-              {r.school}
-            </button>
+            <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
             {r.berth === "clinched" && (
               <span className="clinch-mark" title="Clinched a berth">
                 {" "}x
@@ -131,9 +123,7 @@ export function StandingsScreen() {
             />
           )}
           {table !== undefined && (
-            <button type="button" className="link-button" onClick={() => shell.openConference(table.abbrev)}>
-              Conference page
-            </button>
+            <ConferenceLink conference={table.abbrev}>Conference page</ConferenceLink>
           )}
         </div>
         {tables === undefined ? (

@@ -111,6 +111,7 @@ export function TrainingScreen({ programId, version, header = plain_header, onCh
       toast({
         title: toast_title(label.full, gain),
         body: `${player.first_name} ${player.last_name}`,
+        group: "training",
         ...(gain > 0 ? { tone: "good" as const } : {}),
       });
       onChanged?.();

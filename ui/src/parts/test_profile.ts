@@ -1,6 +1,7 @@
-// Small profiles and game-log entries for the profile's tests.
+// Small profiles, seasons and game-log entries for the tests of the screens
+// that show a player's profile.
 
-import type { GameLogEntry, PlayerProfile, ProfileSeason } from "../../api/commands";
+import type { GameLogEntry, PlayerProfile, ProfileSeason } from "../api/commands";
 
 export function profile(over: Partial<PlayerProfile> = {}): PlayerProfile {
   return {

@@ -1,0 +1,71 @@
+// Offers and vacancies. The name tables are only loaded when some program
+// actually needs a coach.
+#include "career/vacancies.hpp"
+
+#include <tuple>
+
+#include "world/staff.hpp"
+#include "engine/world/world_data.hpp"
+
+namespace tp {
+
+Result<double> coach_reputation(Sql& db, std::int64_t coach_id) {
+    const auto scores = TP_TRY(db.all<double>(
+        "SELECT score FROM evaluations WHERE coach_id = ?1 ORDER BY year DESC LIMIT 5", coach_id));
+    return coach_reputation(scores);
+}
+
+Result<std::vector<OpenJob>> open_head_jobs(Sql& db) {
+    const auto rows = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
+        "SELECT p.id, p.prestige FROM programs p\n"
+        "WHERE NOT EXISTS (SELECT 1 FROM coaches c WHERE c.program_id = p.id AND c.role = "
+        "'head')\n"
+        "ORDER BY p.id")));
+    std::vector<OpenJob> jobs;
+    jobs.reserve(rows.size());
+    for (const auto& [program, prestige] : rows)
+        jobs.push_back(OpenJob{program, prestige});
+    return jobs;
+}
+
+Result<void> job_offers_for_user(Tx& db, const GameRow& game, std::int64_t user_program,
+                                 OfferPass pass) {
+    const auto coach = TP_TRY(head_coach_id(db, user_program));
+    if (!coach) return {};
+    const double reputation = TP_TRY(coach_reputation(db, *coach));
+    const auto jobs = TP_TRY(open_head_jobs(db));
+    for (const std::int64_t program : choose_offers(jobs, reputation, pass))
+        TP_TRY(db.execute("INSERT INTO job_offers (year, program_id) VALUES (?1, ?2)", game.year,
+                          program));
+    return {};
+}
+
+Result<void> fill_head_vacancies(Tx& db, const GameRow& game) {
+    const std::int64_t year = game.year;
+    // 1. What the user did not take lapses.
+    TP_TRY(db.execute("UPDATE job_offers SET status = 'declined' WHERE year = ?1 AND status = 'open'",
+                      year));
+    TP_TRY(db.execute(
+        "UPDATE conference_invites SET status = 'declined' WHERE year = ?1 AND status = 'open'",
+        year));
+
+    // 2. Every program without a head coach hires a new one, generated.
+    const auto jobs = TP_TRY(open_head_jobs(db));
+    if (jobs.empty()) return {};
+    const WorldData world = load_world_data();
+    Stmt insert = TP_TRY(db.prepare(
+        "INSERT INTO coaches (program_id, first_name, last_name, role, recruiting, scouting, "
+        "development, salary,\nhired_year, hire_prestige)\n"
+        "VALUES (?1, ?2, ?3, 'head', ?4, ?5, ?6, ?7, ?8, ?9)"));
+    for (const OpenJob& job : jobs) {
+        const NewHeadCoach c =
+            generate_head_coach(world, game.seed, year, job.program_id, job.prestige);
+        TP_TRY(insert.bind(job.program_id, c.first_name, c.last_name, c.recruiting, c.scouting,
+                           c.development, c.salary, c.hired_year, c.hire_prestige));
+        TP_TRY(insert.run());
+        insert.reset();
+    }
+    return {};
+}
+
+}  // namespace tp

@@ -1,0 +1,172 @@
+// The reads of the two conference screens, each timed as a screen calls it:
+// the preseason Schedule's series view (the slate, and the options of a
+// non-conference series, each building the cards and distances of every
+// program) on a new save of the built-in league, and the Conference Summary
+// (the summary and the user's revenue review) on a save played through its
+// first season into the Season Review. Each call is timed alone; the
+// counters give the median, the 95th percentile and the slowest call.
+//
+//   build/bench/bench --benchmark_filter='conference_screen'
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands.hpp"
+#include "lib/invoke.hpp"
+#include "lib/session.hpp"
+#include "platform/data_dir.hpp"
+
+namespace {
+
+using namespace tp;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int64_t kProgram = 7;
+
+// A data folder of its own with one save of the built-in league, coached at
+// kProgram and moved through `steps`.
+struct BenchSave {
+    fs::path folder;
+    Session session;
+    std::optional<Invoker> invoker;
+    std::string error;
+
+    std::optional<json::Value> call(std::string_view name, std::string_view args) {
+        auto parsed = json::parse(args);
+        if (!parsed) {
+            error = fmt::format("{}: bad arguments", name);
+            return std::nullopt;
+        }
+        Answer a = invoker->call(name, std::move(*parsed));
+        if (!a) {
+            error = fmt::format("{}: {}", name, a.error());
+            return std::nullopt;
+        }
+        return std::move(*a);
+    }
+
+    BenchSave(std::string_view tag, const std::vector<std::pair<std::string, std::string>>& steps) {
+        folder = fs::temp_directory_path() / fmt::format("tp-{}-bench-{}", tag, ::getpid());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        set_data_dir(folder);
+        invoker.emplace(game_commands(), session, 2);
+        const std::string choose = fmt::format(
+            R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
+            kProgram);
+        if (!call("create_save", fmt::format(R"({{"name":"{} bench","universe":null,"rules":null}})", tag)) ||
+            !call("choose_program", choose))
+            return;
+        for (const auto& [name, args] : steps)
+            if (!call(name, args)) return;
+    }
+    ~BenchSave() {
+        invoker.reset();
+        session.hold().drop();
+        fs::remove_all(folder);
+    }
+};
+
+BenchSave& preseason() {
+    static BenchSave s("preseason", {});
+    return s;
+}
+
+// Until the season close writes the closing year's records, they are written
+// here, so the summary reads a full season table as it will in play.
+constexpr std::string_view kSeasonRecords =
+    "INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, finish, "
+    "prestige_before, prestige_after, conference_id) "
+    "SELECT id, (SELECT year FROM game), 30, 26, 15, 15, 1, NULL, 'none', prestige, prestige, "
+    "conference_id FROM programs "
+    "WHERE NOT EXISTS (SELECT 1 FROM seasons WHERE year = (SELECT year FROM game))";
+
+BenchSave& season_review() {
+    static BenchSave s("review", {{"advance", "{}"},
+                                  {"sim", R"({"scope":"phase"})"},
+                                  {"advance", "{}"},
+                                  {"sim", R"({"scope":"phase"})"},
+                                  {"advance", "{}"}});
+    static const bool written = [] {
+        if (!s.error.empty()) return false;
+        OpenSave* save = s.session.hold().save();
+        if (!save) return false;
+        if (auto r = save->conn.exec(kSeasonRecords); !r) s.error = r.error().text();
+        return true;
+    }();
+    (void)written;
+    return s;
+}
+
+void timed_calls(benchmark::State& state, BenchSave& save, std::string_view command, const std::string& args) {
+    if (!save.error.empty()) {
+        state.SkipWithError(save.error.c_str());
+        return;
+    }
+    set_data_dir(save.folder);
+    std::vector<double> wall;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto answer = save.call(command, args);
+        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!answer) {
+            state.SkipWithError(save.error.c_str());
+            return;
+        }
+        bytes = json::write(*answer).size();
+    }
+    std::sort(wall.begin(), wall.end());
+    const auto at = [&](double q) {
+        return wall[std::min(wall.size() - 1, static_cast<std::size_t>(q * static_cast<double>(wall.size())))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = wall.back();
+    state.SetLabel(fmt::format("{} bytes", bytes));
+}
+
+void BM_conference_screen_swap_slate(benchmark::State& state) {
+    timed_calls(state, preseason(), "swap_slate", "{}");
+}
+
+// The options of the user's first non-conference weekend, the series with
+// the most candidates to test.
+void BM_conference_screen_swap_options(benchmark::State& state) {
+    BenchSave& save = preseason();
+    std::optional<std::int64_t> game;
+    if (auto slate = save.error.empty() ? save.call("swap_slate", "{}") : std::nullopt)
+        for (const json::Value& s : slate->as_array())
+            if (!s.find("conference")->as_bool() && !s.find("midweek")->as_bool()) {
+                game = s.find("game_id")->as_int();
+                break;
+            }
+    if (!game && save.error.empty()) save.error = "no non-conference weekend on the slate";
+    timed_calls(state, save, "swap_options", fmt::format(R"({{"gameId":{}}})", game.value_or(0)));
+}
+
+void BM_conference_screen_summary(benchmark::State& state) {
+    timed_calls(state, season_review(), "conference_summary", "{}");
+}
+
+void BM_conference_screen_revenue_review(benchmark::State& state) {
+    timed_calls(state, season_review(), "conference_revenue_review", fmt::format(R"({{"programId":{}}})", kProgram));
+}
+
+#define CONFERENCE_SCREEN(fn) \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime()
+
+CONFERENCE_SCREEN(BM_conference_screen_swap_slate);
+CONFERENCE_SCREEN(BM_conference_screen_swap_options);
+CONFERENCE_SCREEN(BM_conference_screen_summary);
+CONFERENCE_SCREEN(BM_conference_screen_revenue_review);
+
+}  // namespace
