@@ -21,6 +21,8 @@
 #include "previews/game_preview.hpp"
 #include "previews/poll.hpp"
 #include "previews/standings_odds.hpp"
+#include "recruiting/pitches.hpp"
+#include "recruiting/scouting.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -214,6 +216,13 @@ CommandTable game_commands() {
                                        Logging::Faults, swap_opponent_command);
     // Recruiting
     t.save<>("finish_signing", keys(), Logging::Faults, judged(finish_signing_command));
+    t.save<std::int64_t>("scout", keys("recruitId"), Logging::Faults, scout_command);
+    t.save<std::int64_t, std::int64_t>("pitch_start", keys("recruitId", "coachId"),
+                                       Logging::Faults, pitch_start_command);
+    t.save<std::optional<std::uint64_t>>("pitch_play", keys("card"), Logging::Faults,
+                                         pitch_play_command);
+    t.save<std::int64_t, std::int64_t>("pitch_auto", keys("recruitId", "coachId"),
+                                       Logging::Faults, pitch_auto_command);
 
     return t;
 }

@@ -13,6 +13,7 @@
 
 #include "lib/db.hpp"
 #include "base/error.hpp"
+#include "engine/recruiting/pitch_state.hpp"
 
 namespace tp {
 
@@ -28,6 +29,9 @@ struct OpenSave {
     std::string save_id;  // the stem of saves/<id>.sqlite
     Db conn;
     std::vector<PendingUnlock> unlocks{};
+    // The user's recruiting pitch, kept from its start until the next one
+    // replaces it; never stored, so a pitch left open leaves no trace.
+    std::optional<PitchState> pitch{};
 };
 
 class Session {

@@ -1066,6 +1066,24 @@ export type GamePreview = {
 // and the last national round; the opening line only in the regular season.
 export type StandingsOdds = { conf_title: number; field: number; cws: number };
 export type OddsRow = { program_id: number; now: StandingsOdds; opening: StandingsOdds | null };
+// A recruiting pitch as the card game shows it: three cards while it is
+// open, each a range of cost and of effect; the result once it has ended.
+export type PitchRange = { min: number; max: number };
+export type PitchCard = { cost: PitchRange; effect: PitchRange };
+export type PitchPlay = { card: PitchCard; cost: number; effect: number };
+export type PitchStatus = "open" | "banked" | "exhausted" | "busted";
+export type PitchView = {
+  recruit_id: number;
+  coach_id: number;
+  budget: number;
+  remaining: number;
+  gained: number;
+  status: PitchStatus;
+  hand: PitchCard[] | null;
+  plays: PitchPlay[];
+  result: number | null;
+};
+
 // A program as the swap screens show it: rank and power from its preseason
 // ranking of the year (null without one), miles from the user's campus.
 export type OpponentCard = {
@@ -1206,9 +1224,9 @@ export type Commands = {
   end_recruiting_week: Cmd<None, GameState>;
   favorite_recruit: Cmd<{ recruitId: number; on: boolean }>;
   finish_signing: Cmd<None, GameState>;
-  pitch_auto: Cmd<{ recruitId: number; coachId: number }>;
-  pitch_play: Cmd<{ card?: number | null }>;
-  pitch_start: Cmd<{ recruitId: number; coachId: number }>;
+  pitch_auto: Cmd<{ recruitId: number; coachId: number }, PitchView>;
+  pitch_play: Cmd<{ card?: number | null }, PitchView>;
+  pitch_start: Cmd<{ recruitId: number; coachId: number }, PitchView>;
   recruit: Cmd<{ id: number }>;
   recruiting_state: Cmd<None>;
   recruits: Cmd<None>;
