@@ -154,9 +154,15 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<std::string_view
     // Nothing between the days reads the box totals, so the call's games are
     // added to them once, at the end: a row a program instead of a row a game.
     PendingBoxTotals totals;
+    std::optional<std::int32_t> last_day;
     for (;;) {
         const auto day = TP_TRY(next_open_day(w, row.year));
         if (!day || *day > until) break;
+        // A played day never opens again; a save where one does would loop here for ever.
+        if (last_day && *day <= *last_day)
+            return std::unexpected(Error::damaged(
+                fmt::format("day {} is still open after its games were played", *day)));
+        last_day = day;
         const bool held = TP_TRY(play_day(w, row, league, seed_base, *day, totals));
         // The brackets move on even on a held day: other brackets may be decided.
         TP_TRY(advance_postseason(w, row));

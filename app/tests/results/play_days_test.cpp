@@ -278,6 +278,26 @@ TEST_F(PlayDays, a_failure_at_any_statement_leaves_the_save_as_before) {
     EXPECT_EQ(unplayed_through(5), 0);
 }
 
+TEST_F(PlayDays, a_day_still_open_after_its_games_were_played_is_a_damaged_save) {
+    // The save clears the results of its first open day as soon as they are
+    // written, so that day comes up again and again.
+    play_ok(1);
+    const auto open = next_open_day(db_, kYear);
+    ASSERT_TRUE(open && *open) << error_text(open);
+    test::exec_ok(db_, fmt::format("CREATE TRIGGER results_do_not_stick AFTER UPDATE OF home_runs "
+                                   "ON games WHEN NEW.day = {} AND NEW.home_runs IS NOT NULL BEGIN "
+                                   "UPDATE games SET home_runs = NULL, away_runs = NULL WHERE id = "
+                                   "NEW.id; END",
+                                   **open));
+    const auto before = test::dump_tables(db_);
+    auto r = play_days(db_, kNoLastDay);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().text(), fmt::format("save file is damaged: day {} is still open after its "
+                                            "games were played",
+                                            **open));
+    EXPECT_EQ(test::dump_tables(db_), before);
+}
+
 TEST_F(PlayDays, a_stop_stage_ends_the_call_once_no_bracket_of_it_is_undecided) {
     play_ok(kNoLastDay);
     {
