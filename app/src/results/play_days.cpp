@@ -10,14 +10,15 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/play_game.hpp"
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
 #include "results/game_result.hpp"
-#include "store/game_row.hpp"
-#include "season/season_state.hpp"
 #include "season/postseason.hpp"
-#include "engine/sim/day_side.hpp"
-#include "engine/sim/play_game.hpp"
+#include "season/season_state.hpp"
+#include "store/game_row.hpp"
+#include "store/stage.hpp"
 
 namespace tp {
 
@@ -114,8 +115,7 @@ Result<bool> play_day(Sql& db, const GameRow& row, League& league, std::uint64_t
 
         // 4. The game, with the generator of its id.
         Rng rng = day_game_rng(seed_base, game.id);
-        const GameResult result =
-            play_game(away, home, league.context.regular ? MercyRule::On : MercyRule::Off, rng);
+        const GameResult result = play_game(away, home, TP_TRY(read_stage(game.stage)), rng);
 
         // 5. Stored, with the play-by-play for the user's program only.
         TP_TRY(store_game_result(db, game, result,

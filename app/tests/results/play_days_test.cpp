@@ -331,6 +331,30 @@ TEST_F(PlayDays, a_stop_stage_ends_the_call_once_no_bracket_of_it_is_undecided) 
     EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM games WHERE home_runs IS NULL"), 0);
 }
 
+TEST_F(PlayDays, the_ten_run_rule_cuts_regular_season_games_short_and_no_postseason_game) {
+    play_ok(kNoLastDay);
+    {
+        ASSERT_TRUE(db_.execute("UPDATE game SET phase = 'postseason' WHERE id = 1"));
+        auto tx = Transaction::begin(db_);
+        ASSERT_TRUE(tx);
+        auto created = create_postseason(tx->writes(), kYear);
+        ASSERT_TRUE(created) << error_text(created);
+        ASSERT_TRUE(tx->commit());
+    }
+    play_ok(kNoLastDay);
+    ASSERT_EQ(count_of(db_, "SELECT COUNT(*) FROM games WHERE home_runs IS NULL"), 0);
+    // The away side bats at least nine times in a game played out.
+    const auto cut_short = [&](std::string_view stages) {
+        return count_of(db_, fmt::format("SELECT COUNT(*) FROM (SELECT stage, substr(linescore, 1, "
+                                         "instr(linescore, '|') - 1) AS away FROM games) WHERE {} "
+                                         "AND length(away) - length(replace(away, ',', '')) < 8",
+                                         stages));
+    };
+    EXPECT_GT(cut_short("stage = 'regular'"), 0);
+    EXPECT_EQ(cut_short("stage != 'regular'"), 0);
+    EXPECT_GT(count_of(db_, "SELECT COUNT(*) FROM games WHERE stage != 'regular'"), 20);
+}
+
 // ---- The built-in league ------------------------------------------------------
 
 TEST(PlayDaysBuiltin, a_regular_season_stores_every_game_and_the_users_plays) {
