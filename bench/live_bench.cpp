@@ -22,8 +22,8 @@ void live_step_at_the_ninth(benchmark::State& state, std::uint8_t user) {
     const std::array<Side, 2> sides = signature::live_sides();
     const signature::NinthInning ninth = signature::reach_ninth(sides, user);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(play_live(signature::kSeed, ninth.game_id, "regular", sides, user,
-                                           ninth.actions, RunMode::Pause));
+        benchmark::DoNotOptimize(play_live(signature::kSeed, ninth.game_id, Stage::Regular, sides,
+                                           user, ninth.actions, RunMode::Pause));
     }
     state.SetItemsProcessed(state.iterations());
     const signature::LiveReplay replay = signature::live_at_the_ninth(sides, ninth, user);

@@ -27,7 +27,7 @@ static void play_game_prebuilt_sides(benchmark::State& state) {
     for (auto _ : state) {
         const signature::Pairing& p = pairs[static_cast<std::size_t>(id) % pairs.size()];
         Rng rng = game_rng(kSeed, id++);
-        benchmark::DoNotOptimize(play_game(p.away, p.home, MercyRule::On, rng));
+        benchmark::DoNotOptimize(play_game(p.away, p.home, Stage::Regular, rng));
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(
@@ -44,7 +44,7 @@ static void day_pipeline_two_sides_and_a_game(benchmark::State& state) {
         const Side away = signature::day_side(teams[i], day);
         const Side home = signature::day_side(teams[(i * 7 + 3) % teams.size()], day);
         Rng rng = game_rng(kSeed, id++);
-        benchmark::DoNotOptimize(play_game(away, home, MercyRule::On, rng));
+        benchmark::DoNotOptimize(play_game(away, home, Stage::Regular, rng));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -92,7 +92,7 @@ double play_game_alone_seconds(const std::vector<Pairing>& games) {
     std::uint32_t runs = 0;
     for (const Pairing& g : games) {
         tp::Rng rng = tp::game_rng(kSeed, g.id);
-        const tp::GameResult r = tp::play_game(g.away, g.home, tp::MercyRule::On, rng);
+        const tp::GameResult r = tp::play_game(g.away, g.home, tp::Stage::Regular, rng);
         runs += r.runs[0] + r.runs[1];
     }
     benchmark::DoNotOptimize(runs);

@@ -160,7 +160,7 @@ inline BoxScores fixed_games(const std::vector<Pairing>& pairs) {
     for (std::int64_t id = 0; id < kFixedGames; ++id) {
         const Pairing& p = pairs[static_cast<std::size_t>(id) % pairs.size()];
         Rng rng = game_rng(kSeed, id);
-        out.add(play_game(p.away, p.home, MercyRule::On, rng));
+        out.add(play_game(p.away, p.home, Stage::Regular, rng));
     }
     return out;
 }
@@ -198,7 +198,7 @@ inline NinthInning reach_ninth(const std::array<Side, 2>& sides, std::uint8_t us
     for (std::int64_t id = 1;; ++id) {
         std::vector<Action> actions;
         for (;;) {
-            auto step = play_live(kSeed, id, "regular", sides, user, actions, RunMode::Half);
+            auto step = play_live(kSeed, id, Stage::Regular, sides, user, actions, RunMode::Half);
             if (!step || step->result) break;
             actions = std::move(step->actions);
             if (step->state.inning == 9) return NinthInning{id, std::move(actions)};
@@ -305,7 +305,7 @@ struct LiveReplay {
 inline LiveReplay live_at_the_ninth(const std::array<Side, 2>& sides, const NinthInning& ninth,
                                     std::uint8_t user) {
     const auto step =
-        play_live(kSeed, ninth.game_id, "regular", sides, user, ninth.actions, RunMode::Pause);
+        play_live(kSeed, ninth.game_id, Stage::Regular, sides, user, ninth.actions, RunMode::Pause);
     if (!step) return {};
     return LiveReplay{step->state.plays.size(), live_state_hash(step->state)};
 }

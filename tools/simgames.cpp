@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
 
         Rng rng = game_rng(seed, static_cast<std::int64_t>(g));
         const auto start = std::chrono::steady_clock::now();
-        const GameResult result = play_game(away, home, MercyRule::On, rng);
+        const GameResult result = play_game(away, home, Stage::Regular, rng);
         playing += std::chrono::steady_clock::now() - start;
         for (int s = 0; s < 2; ++s) {
             totals.runs += result.runs[s];

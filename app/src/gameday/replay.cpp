@@ -29,9 +29,9 @@ Result<LiveGame> read_live_game(std::int64_t user_side, std::string_view sides,
     return live;
 }
 
-Result<LiveStep> replay_live_game(std::uint64_t save_seed, std::int64_t game_id,
-                                  std::string_view stage, const LiveGame& live,
-                                  std::optional<Action> action, RunMode until) {
+Result<LiveStep> replay_live_game(std::uint64_t save_seed, std::int64_t game_id, Stage stage,
+                                  const LiveGame& live, std::optional<Action> action,
+                                  RunMode until) {
     std::vector<Action> actions = live.actions;
     if (action) actions.push_back(*action);
     auto step =

@@ -33,8 +33,8 @@ Result<LiveGame> read_live_game(std::int64_t user_side, std::string_view sides,
 // and runs on as `until` allows. The engine's refusal of the new action is
 // the user's message; a refusal of the stored actions alone means the save
 // no longer replays and is answered as damaged.
-Result<LiveStep> replay_live_game(std::uint64_t save_seed, std::int64_t game_id,
-                                  std::string_view stage, const LiveGame& live,
-                                  std::optional<Action> action, RunMode until);
+Result<LiveStep> replay_live_game(std::uint64_t save_seed, std::int64_t game_id, Stage stage,
+                                  const LiveGame& live, std::optional<Action> action,
+                                  RunMode until);
 
 }  // namespace tp

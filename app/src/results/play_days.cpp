@@ -10,14 +10,15 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/play_game.hpp"
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
 #include "results/game_result.hpp"
-#include "store/game_row.hpp"
-#include "season/season_state.hpp"
 #include "season/postseason.hpp"
-#include "engine/sim/day_side.hpp"
-#include "engine/sim/play_game.hpp"
+#include "season/season_state.hpp"
+#include "store/game_row.hpp"
+#include "store/stage.hpp"
 
 namespace tp {
 
@@ -114,8 +115,7 @@ Result<bool> play_day(Sql& db, const GameRow& row, League& league, std::uint64_t
 
         // 4. The game, with the generator of its id.
         Rng rng = day_game_rng(seed_base, game.id);
-        const GameResult result =
-            play_game(away, home, league.context.regular ? MercyRule::On : MercyRule::Off, rng);
+        const GameResult result = play_game(away, home, TP_TRY(read_stage(game.stage)), rng);
 
         // 5. Stored, with the play-by-play for the user's program only.
         TP_TRY(store_game_result(db, game, result,
@@ -154,9 +154,15 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<std::string_view
     // Nothing between the days reads the box totals, so the call's games are
     // added to them once, at the end: a row a program instead of a row a game.
     PendingBoxTotals totals;
+    std::optional<std::int32_t> last_day;
     for (;;) {
         const auto day = TP_TRY(next_open_day(w, row.year));
         if (!day || *day > until) break;
+        // A played day never opens again; a save where one does would loop here for ever.
+        if (last_day && *day <= *last_day)
+            return std::unexpected(Error::damaged(
+                fmt::format("day {} is still open after its games were played", *day)));
+        last_day = day;
         const bool held = TP_TRY(play_day(w, row, league, seed_base, *day, totals));
         // The brackets move on even on a held day: other brackets may be decided.
         TP_TRY(advance_postseason(w, row));

@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <compare>
 #include <optional>
 
 #include "engine/postseason/berths.hpp"
@@ -15,6 +14,7 @@
 #include "engine/postseason/field.hpp"
 #include "season/season_state.hpp"
 #include "season/brackets.hpp"
+#include "season/conference_order.hpp"
 #include "season/season_games.hpp"
 #include "store/rules.hpp"
 
@@ -23,31 +23,6 @@ namespace tp {
 namespace {
 
 using Id = std::int64_t;
-
-// ---- Standings ----------------------------------------------------------------
-
-double share(std::int32_t won, std::int32_t lost) {
-    const std::int32_t played = won + lost;
-    return played > 0 ? static_cast<double>(won) / static_cast<double>(played) : 0.0;
-}
-
-struct StandingKey {
-    double conference_share = 0.0;
-    double overall_share = 0.0;
-    double rpi = 0.0;
-};
-
-// A total order, so the sort cannot depend on the input order.
-bool standing_before(const StandingKey& a, Id a_id, const StandingKey& b, Id b_id,
-                     bool overall_counts) {
-    if (const auto c = std::strong_order(a.conference_share, b.conference_share); c != 0)
-        return c > 0;
-    if (overall_counts)
-        if (const auto c = std::strong_order(a.overall_share, b.overall_share); c != 0)
-            return c > 0;
-    if (const auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
-    return a_id < b_id;
-}
 
 // ---- Bracket progress -------------------------------------------------------
 
@@ -190,7 +165,8 @@ Result<bool> open_national_field(Sql& db, std::int64_t year, const Rules& rules,
     const RpiMap rpi = compute_rpi(season.games);
     std::vector<Id> qualifiers;
     if (rules.automatic_bids) {
-        for (const ConferenceStanding& c : TP_TRY(conference_standings(db, season.records, rpi))) {
+        for (const ConferenceStanding& c :
+             TP_TRY(conference_standings(db, year, season.records, rpi))) {
             const Tournament t = conference_tournament(brackets, c.conference_id);
             qualifiers.push_back(t.held ? *t.champion : c.programs.front());
         }
@@ -278,35 +254,44 @@ PodKind pod_kind(ConferenceTournaments rule, std::size_t members) {
 }  // namespace
 
 Result<std::vector<ConferenceStanding>> conference_standings(
-    Sql& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi) {
-    using Row = std::tuple<std::int64_t, std::int64_t>;
-    const auto rows =
-        TP_TRY(db.all<Row>("SELECT conference_id, id FROM programs ORDER BY conference_id, id"));
+    Sql& db, std::int64_t year, const std::unordered_map<std::int64_t, SeasonRecord>& records,
+    const RpiMap& rpi) {
+    std::vector<TableMember> members = TP_TRY(table_members(db, year));
+    std::stable_sort(members.begin(), members.end(), [](const TableMember& a, const TableMember& b) {
+        return a.conference_id < b.conference_id;
+    });
     const Rules rules = TP_TRY(load_rules(db));
-    const bool overall_counts = rules.promotion == 0;
+    const RankMap ranks = rank_by_score(rpi);
 
     std::vector<ConferenceStanding> out;
-    for (const auto& [conference_id, id] : rows) {
-        if (out.empty() || out.back().conference_id != conference_id)
-            out.push_back({conference_id, {}});
-        out.back().programs.push_back(id);
+    for (const TableMember& m : members) {
+        if (out.empty() || out.back().conference_id != m.conference_id)
+            out.push_back({m.conference_id, {}});
+        out.back().programs.push_back(m.program_id);
     }
 
-    const auto key_of = [&](Id id) {
-        const auto r = records.find(id);
-        const SeasonRecord rec = r == records.end() ? SeasonRecord{} : r->second;
-        return StandingKey{share(rec.conf_wins, rec.conf_losses), share(rec.wins, rec.losses),
-                           rpi_of(rpi, id)};
+    const auto place_of = [&](Id id) {
+        TablePlace p;
+        p.program_id = id;
+        if (const auto r = records.find(id); r != records.end()) {
+            p.conf_w = static_cast<std::uint32_t>(r->second.conf_wins);
+            p.conf_l = static_cast<std::uint32_t>(r->second.conf_losses);
+            p.w = static_cast<std::uint32_t>(r->second.wins);
+            p.l = static_cast<std::uint32_t>(r->second.losses);
+        }
+        if (const auto r = ranks.find(id); r != ranks.end())
+            p.rpi_rank = static_cast<std::uint32_t>(r->second);
+        return p;
     };
-    for (ConferenceStanding& c : out) {
-        std::unordered_map<Id, StandingKey> keys;
-        for (const Id id : c.programs)
-            keys.emplace(id, key_of(id));
-        std::stable_sort(c.programs.begin(), c.programs.end(), [&](Id a, Id b) {
-            return standing_before(keys.at(a), a, keys.at(b), b, overall_counts);
-        });
-    }
+    for (ConferenceStanding& c : out)
+        order_table(c.programs, overall_share_counts(rules.promotion), place_of);
     return out;
+}
+
+Result<std::vector<ConferenceStanding>> conference_standings(
+    Sql& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi) {
+    const GameRow game = TP_TRY(load_game_row(db));
+    return conference_standings(db, game.year, records, rpi);
 }
 
 Result<void> create_postseason(Tx& db, std::int64_t year) {
@@ -317,7 +302,7 @@ Result<void> create_postseason(Tx& db, std::int64_t year) {
         const Rules rules = TP_TRY(load_rules(db));
         const SeasonGames season = TP_TRY(load_season_games(db, year));
         const RpiMap rpi = compute_rpi(season.games);
-        const auto standings = TP_TRY(conference_standings(db, season.records, rpi));
+        const auto standings = TP_TRY(conference_standings(db, year, season.records, rpi));
         for (const ConferenceStanding& c : standings) {
             const auto pods = conference_tournament_pools(
                 pod_kind(rules.conference_tournaments, c.programs.size()), c.programs);

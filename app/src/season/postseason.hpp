@@ -36,9 +36,14 @@ Result<void> create_postseason(Tx& db, std::int64_t year);
 // Outside the postseason phase it does nothing.
 Result<void> advance_postseason(Tx& db, const GameRow& row);
 
-// Every conference by ascending id with all its programs in standing order:
-// conference share, then (without promotion) overall share, then RPI, then
-// the smaller id. A program without games counts as all zeros.
+// Every conference by ascending id with its programs in the order of its
+// Standings table, the regular-season champion first; the members are those
+// the table shows for `year`. A program without games counts as all zeros.
+Result<std::vector<ConferenceStanding>> conference_standings(
+    Sql& db, std::int64_t year, const std::unordered_map<std::int64_t, SeasonRecord>& records,
+    const RpiMap& rpi);
+
+// The same for the year of the game row.
 Result<std::vector<ConferenceStanding>> conference_standings(
     Sql& db, const std::unordered_map<std::int64_t, SeasonRecord>& records, const RpiMap& rpi);
 

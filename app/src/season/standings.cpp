@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <compare>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -14,6 +13,7 @@
 #include "engine/postseason/rpi.hpp"
 #include "store/game_row.hpp"
 #include "engine/schedule/calendar.hpp"
+#include "season/conference_order.hpp"
 #include "season/season_games.hpp"
 #include "store/rules.hpp"
 #include "universes/tier_ladder.hpp"
@@ -206,33 +206,8 @@ StandingsRow standings_row(const YearFigures& f, Id id, std::string school) {
     return r;
 }
 
-double share(std::uint32_t won, std::uint32_t lost) {
-    const std::uint64_t played = std::uint64_t{won} + lost;
-    return played > 0 ? static_cast<double>(won) / static_cast<double>(played) : 0.0;
-}
-
-// Conference share, then (outside the tier ladder's format) overall share,
-// then the RPI rank with the unranked last, then the smaller id. A total
-// order, so the table never depends on the order the rows were read in.
-void order_rows(std::vector<StandingsRow>& rows, bool overall_counts) {
-    struct Key {
-        double conference = 0.0;
-        double overall = 0.0;
-        std::uint64_t rank = 0;  // the unranked after every rank
-    };
-    const auto key_of = [](const StandingsRow& r) {
-        return Key{share(r.conf_w, r.conf_l), share(r.w, r.l),
-                   r.rpi_rank ? *r.rpi_rank : std::uint64_t{UINT32_MAX} + 1};
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const StandingsRow& a, const StandingsRow& b) {
-        const Key ka = key_of(a);
-        const Key kb = key_of(b);
-        if (const auto c = std::strong_order(ka.conference, kb.conference); c != 0) return c > 0;
-        if (overall_counts)
-            if (const auto c = std::strong_order(ka.overall, kb.overall); c != 0) return c > 0;
-        if (ka.rank != kb.rank) return ka.rank < kb.rank;
-        return a.program_id < b.program_id;
-    });
+TablePlace place_of(const StandingsRow& r) {
+    return {r.program_id, r.conf_w, r.conf_l, r.w, r.l, r.rpi_rank};
 }
 
 // Zones exist only on a ladder of two or more rungs; the top rung has
@@ -338,20 +313,16 @@ Result<std::vector<ConferenceStandings>> build_standings(Sql& db, std::int64_t y
         table.push_back(std::move(c));
     }
 
-    using ProgramRow = std::tuple<Id, std::string, Id>;
-    for (auto& [id, school, conference_id] : TP_TRY(db.all<ProgramRow>(
-             "SELECT p.id, p.school, COALESCE(s.conference_id, p.conference_id) FROM programs p "
-             "LEFT JOIN seasons s ON s.program_id = p.id AND s.year = ?1 ORDER BY p.id",
-             year))) {
-        const auto it = place.find(conference_id);
+    for (TableMember& m : TP_TRY(table_members(db, year))) {
+        const auto it = place.find(m.conference_id);
         if (it == place.end()) continue;
-        table[it->second].rows.push_back(standings_row(figures, id, std::move(school)));
+        table[it->second].rows.push_back(standings_row(figures, m.program_id, std::move(m.school)));
     }
 
     const Rules rules = TP_TRY(load_rules(db));
     const std::map<Id, std::uint32_t> rungs = TP_TRY(tier_positions(db));
     for (ConferenceStandings& c : table) {
-        order_rows(c.rows, rules.promotion == 0);
+        order_table(c.rows, overall_share_counts(rules.promotion), place_of);
         set_zones(c, rungs, rules.promotion);
         set_berths(c, rules.conference_tournaments);
     }

@@ -25,12 +25,12 @@ std::string with(std::string text, std::string_view from, std::string_view to) {
 TEST(LiveReplay, a_game_read_back_from_its_text_replays_the_same_game) {
     const std::array<Side, 2> sides = gameday_test::varied_sides();
     // Play a few innings by hand as the user would, then store.
-    auto first = play_live(kSeed, kGameId, "regular", sides, kHome, {}, RunMode::Half);
+    auto first = play_live(kSeed, kGameId, Stage::Regular, sides, kHome, {}, RunMode::Half);
     ASSERT_TRUE(first) << first.error();
     std::vector<Action> actions = first->actions;
     actions.push_back(act::Call{PlateCall::Normal});
     actions.push_back(act::Staff{});
-    auto stored = play_live(kSeed, kGameId, "regular", sides, kHome, actions, RunMode::Half);
+    auto stored = play_live(kSeed, kGameId, Stage::Regular, sides, kHome, actions, RunMode::Half);
     ASSERT_TRUE(stored) << stored.error();
 
     const auto live = read_live_game(kHome, sides_json(sides), actions_json(stored->actions));
@@ -39,7 +39,7 @@ TEST(LiveReplay, a_game_read_back_from_its_text_replays_the_same_game) {
     EXPECT_EQ(live->actions, stored->actions);
 
     const auto again =
-        replay_live_game(kSeed, kGameId, "regular", *live, std::nullopt, RunMode::Pause);
+        replay_live_game(kSeed, kGameId, Stage::Regular, *live, std::nullopt, RunMode::Pause);
     ASSERT_TRUE(again) << again.error().text();
     EXPECT_EQ(again->state, stored->state);
     EXPECT_EQ(again->actions, stored->actions);
@@ -87,13 +87,13 @@ TEST(LiveReplay, unreadable_or_unplayable_columns_are_a_damaged_save) {
 
 TEST(LiveReplay, a_refused_new_action_is_the_users_message_but_a_refused_stored_one_is_damage) {
     const std::array<Side, 2> sides = gameday_test::varied_sides();
-    const auto start = play_live(kSeed, kGameId, "regular", sides, kHome, {}, RunMode::Pause);
+    const auto start = play_live(kSeed, kGameId, Stage::Regular, sides, kHome, {}, RunMode::Pause);
     ASSERT_TRUE(start) << start.error();
     LiveGame live{kHome, sides, start->actions};
 
     // The user fields first: a pinch hitter is refused and nothing is stored.
     const auto refused =
-        replay_live_game(kSeed, kGameId, "regular", live, act::PinchHit{240}, RunMode::Pause);
+        replay_live_game(kSeed, kGameId, Stage::Regular, live, act::PinchHit{240}, RunMode::Pause);
     ASSERT_FALSE(refused);
     EXPECT_FALSE(refused.error().is_fault());
     EXPECT_EQ(refused.error().text(), "your team is in the field");
@@ -101,19 +101,19 @@ TEST(LiveReplay, a_refused_new_action_is_the_users_message_but_a_refused_stored_
     // The same action already in the stored list means the save no longer replays.
     live.actions.push_back(act::PinchHit{240});
     const auto damaged =
-        replay_live_game(kSeed, kGameId, "regular", live, std::nullopt, RunMode::Pause);
+        replay_live_game(kSeed, kGameId, Stage::Regular, live, std::nullopt, RunMode::Pause);
     ASSERT_FALSE(damaged);
     EXPECT_EQ(damaged.error().kind, ErrorKind::Damaged);
     EXPECT_EQ(damaged.error().text(),
               "save file is damaged: a stored action is refused: your team is in the field");
 
     // So do stored actions left over after the last out.
-    const auto end = play_live(kSeed, kGameId, "regular", sides, kHome, {}, RunMode::End);
+    const auto end = play_live(kSeed, kGameId, Stage::Regular, sides, kHome, {}, RunMode::End);
     ASSERT_TRUE(end) << end.error();
     live.actions = end->actions;
     live.actions.push_back(act::Staff{});
     const auto over =
-        replay_live_game(kSeed, kGameId, "regular", live, std::nullopt, RunMode::Pause);
+        replay_live_game(kSeed, kGameId, Stage::Regular, live, std::nullopt, RunMode::Pause);
     ASSERT_FALSE(over);
     EXPECT_EQ(over.error().text(),
               "save file is damaged: a stored action is refused: the game is over");
@@ -121,7 +121,8 @@ TEST(LiveReplay, a_refused_new_action_is_the_users_message_but_a_refused_stored_
 
 TEST(LiveReplay, a_game_that_ends_in_the_replay_hands_back_its_result) {
     const LiveGame live{kAway, gameday_test::varied_sides(), {}};
-    const auto end = replay_live_game(kSeed, kGameId, "final", live, std::nullopt, RunMode::End);
+    const auto end =
+        replay_live_game(kSeed, kGameId, Stage::Final, live, std::nullopt, RunMode::End);
     ASSERT_TRUE(end) << end.error().text();
     ASSERT_TRUE(end->result);
     EXPECT_TRUE(end->state.over);

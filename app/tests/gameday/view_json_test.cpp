@@ -120,7 +120,7 @@ struct Game {
         std::vector<Action> actions;
         LiveStep out;
         for (int i = 0; i < times; ++i) {
-            auto s = play_live(31, 17, "regular", sides, kHome, actions, mode);
+            auto s = play_live(31, 17, Stage::Regular, sides, kHome, actions, mode);
             EXPECT_TRUE(s) << s.error();
             out = std::move(*s);
             actions = out.actions;

@@ -92,8 +92,8 @@ TEST(DayRosters, loaded_sides_equal_hand_built_ones_and_play_the_same_game) {
 
     Rng loaded_rng = game_rng(test::kTeamSeed, 77);
     Rng hand_rng = game_rng(test::kTeamSeed, 77);
-    EXPECT_EQ(play_game(loaded_sides[0], loaded_sides[1], MercyRule::On, loaded_rng),
-              play_game(hand_sides[0], hand_sides[1], MercyRule::On, hand_rng));
+    EXPECT_EQ(play_game(loaded_sides[0], loaded_sides[1], Stage::Regular, loaded_rng),
+              play_game(hand_sides[0], hand_sides[1], Stage::Regular, hand_rng));
 }
 
 TEST(DayRosters, the_league_pass_and_the_one_program_reads_agree) {

@@ -99,7 +99,7 @@ TEST(TeamSheets, pitch_limits_for_a_start_and_for_relief) {
 TEST(TeamSheets, the_sheet_limit_of_each_starter_is_the_limit_he_takes_into_the_game) {
     const std::array<Side, 2> sides = varied_sides();
     const auto sheets = side_sheets(sides);
-    const auto step = play_live(5, 8, "regular", sides, kAway, {}, RunMode::Pause);
+    const auto step = play_live(5, 8, Stage::Regular, sides, kAway, {}, RunMode::Pause);
     ASSERT_TRUE(step) << step.error();
     for (std::size_t s = 0; s < 2; ++s) {
         const LivePitcher& on_mound = step->state.teams[s].pitcher;

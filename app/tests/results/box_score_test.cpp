@@ -50,7 +50,7 @@ struct PlayedGame {
         add_side_players(db, sides[1], kHomeSide);
         id = add_game(db, kHomeSide, kAway, std::nullopt, std::nullopt, 13);
         Rng rng = rng_from_key(seed);
-        result = play_game(sides[0], sides[1], MercyRule::On, rng);
+        result = play_game(sides[0], sides[1], Stage::Regular, rng);
         auto stored = store_game_result(db, ScheduledGame{id, "regular", kHomeSide, kAway, 13},
                                         result, KeepPlays::No);
         EXPECT_TRUE(stored) << test::error_text(stored);

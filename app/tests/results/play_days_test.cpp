@@ -278,6 +278,26 @@ TEST_F(PlayDays, a_failure_at_any_statement_leaves_the_save_as_before) {
     EXPECT_EQ(unplayed_through(5), 0);
 }
 
+TEST_F(PlayDays, a_day_still_open_after_its_games_were_played_is_a_damaged_save) {
+    // The save clears the results of its first open day as soon as they are
+    // written, so that day comes up again and again.
+    play_ok(1);
+    const auto open = next_open_day(db_, kYear);
+    ASSERT_TRUE(open && *open) << error_text(open);
+    test::exec_ok(db_, fmt::format("CREATE TRIGGER results_do_not_stick AFTER UPDATE OF home_runs "
+                                   "ON games WHEN NEW.day = {} AND NEW.home_runs IS NOT NULL BEGIN "
+                                   "UPDATE games SET home_runs = NULL, away_runs = NULL WHERE id = "
+                                   "NEW.id; END",
+                                   **open));
+    const auto before = test::dump_tables(db_);
+    auto r = play_days(db_, kNoLastDay);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().text(), fmt::format("save file is damaged: day {} is still open after its "
+                                            "games were played",
+                                            **open));
+    EXPECT_EQ(test::dump_tables(db_), before);
+}
+
 TEST_F(PlayDays, a_stop_stage_ends_the_call_once_no_bracket_of_it_is_undecided) {
     play_ok(kNoLastDay);
     {
@@ -309,6 +329,30 @@ TEST_F(PlayDays, a_stop_stage_ends_the_call_once_no_bracket_of_it_is_undecided) 
     ASSERT_TRUE(champion) << error_text(champion);
     EXPECT_TRUE(champion->has_value());
     EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM games WHERE home_runs IS NULL"), 0);
+}
+
+TEST_F(PlayDays, the_ten_run_rule_cuts_regular_season_games_short_and_no_postseason_game) {
+    play_ok(kNoLastDay);
+    {
+        ASSERT_TRUE(db_.execute("UPDATE game SET phase = 'postseason' WHERE id = 1"));
+        auto tx = Transaction::begin(db_);
+        ASSERT_TRUE(tx);
+        auto created = create_postseason(tx->writes(), kYear);
+        ASSERT_TRUE(created) << error_text(created);
+        ASSERT_TRUE(tx->commit());
+    }
+    play_ok(kNoLastDay);
+    ASSERT_EQ(count_of(db_, "SELECT COUNT(*) FROM games WHERE home_runs IS NULL"), 0);
+    // The away side bats at least nine times in a game played out.
+    const auto cut_short = [&](std::string_view stages) {
+        return count_of(db_, fmt::format("SELECT COUNT(*) FROM (SELECT stage, substr(linescore, 1, "
+                                         "instr(linescore, '|') - 1) AS away FROM games) WHERE {} "
+                                         "AND length(away) - length(replace(away, ',', '')) < 8",
+                                         stages));
+    };
+    EXPECT_GT(cut_short("stage = 'regular'"), 0);
+    EXPECT_EQ(cut_short("stage != 'regular'"), 0);
+    EXPECT_GT(count_of(db_, "SELECT COUNT(*) FROM games WHERE stage != 'regular'"), 20);
 }
 
 // ---- The built-in league ------------------------------------------------------

@@ -87,7 +87,7 @@ TEST(PlaysJson, each_kind_of_play_is_written_as_stored_and_read_back) {
 
 TEST(PlaysJson, a_whole_game_of_plays_reads_back_to_the_same_text) {
     const auto step =
-        play_live(91, 12, "regular", gameday_test::varied_sides(), kHome, {}, RunMode::End);
+        play_live(91, 12, Stage::Regular, gameday_test::varied_sides(), kHome, {}, RunMode::End);
     ASSERT_TRUE(step) << step.error();
     ASSERT_TRUE(step->result);
     const std::vector<PlayEvent>& plays = step->result->plays;

@@ -159,7 +159,7 @@ TEST(ActionJson, a_base_past_a_byte_is_never_read_as_a_real_base) {
     std::vector<Action> actions;
     bool man_on_first = false;
     for (int pa = 0; pa < 60 && !man_on_first; ++pa) {
-        const auto step = play_live(77, 3, "regular", sides, kAway, actions, RunMode::Pause);
+        const auto step = play_live(77, 3, Stage::Regular, sides, kAway, actions, RunMode::Pause);
         ASSERT_TRUE(step) << step.error();
         actions = step->actions;
         man_on_first = step->state.top && step->state.bases[0];
@@ -167,7 +167,7 @@ TEST(ActionJson, a_base_past_a_byte_is_never_read_as_a_real_base) {
     }
     ASSERT_TRUE(man_on_first);
     actions.push_back(*read);
-    const auto step = play_live(77, 3, "regular", sides, kAway, actions, RunMode::Pause);
+    const auto step = play_live(77, 3, Stage::Regular, sides, kAway, actions, RunMode::Pause);
     ASSERT_FALSE(step);
     EXPECT_EQ(step.error(), "nobody's on that base");
 }

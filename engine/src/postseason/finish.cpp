@@ -3,13 +3,27 @@
 
 namespace tp {
 
-Finish stage_finish(std::string_view stage) {
-    if (stage == "conference") return Finish::Conference;
-    if (stage == "regional") return Finish::Regional;
-    if (stage == "super") return Finish::Super;
-    if (stage == "cws") return Finish::Cws;
-    if (stage == "final") return Finish::Finals;
+Finish stage_finish(Stage stage) {
+    switch (stage) {
+        case Stage::Regular:
+            return Finish::None;
+        case Stage::Conference:
+            return Finish::Conference;
+        case Stage::Regional:
+            return Finish::Regional;
+        case Stage::Super:
+            return Finish::Super;
+        case Stage::Cws:
+            return Finish::Cws;
+        case Stage::Final:
+            return Finish::Finals;
+    }
     return Finish::None;
+}
+
+Finish stage_finish(std::string_view stage) {
+    const std::optional<Stage> s = parse_stage(stage);
+    return s ? stage_finish(*s) : Finish::None;
 }
 
 std::optional<Finish> parse_finish(std::string_view text) {

@@ -1,6 +1,5 @@
-// The stages a game or bracket belongs to and how far a program got in a
-// season. The last series' stage is "final" while the finish of playing in
-// it is "finals": the two words are never interchangeable.
+// How far a program got in a season. The last series' stage is "final" while the finish of playing
+// in it is "finals": the two words are never interchangeable.
 #pragma once
 
 #include <array>
@@ -8,14 +7,9 @@
 #include <optional>
 #include <string_view>
 
-namespace tp {
+#include "engine/stage.hpp"
 
-enum class Stage : std::uint8_t { Regular, Conference, Regional, Super, Cws, Final };
-inline constexpr std::array<std::string_view, 6> kStageTexts = {"regular", "conference", "regional",
-                                                                "super",   "cws",        "final"};
-constexpr std::string_view stage_text(Stage s) {
-    return kStageTexts[static_cast<int>(s)];
-}
+namespace tp {
 
 enum class Finish : std::uint8_t { None, Conference, Regional, Super, Cws, Finals, Champion };
 inline constexpr std::array<std::string_view, 7> kFinishTexts = {
@@ -24,8 +18,9 @@ constexpr std::string_view finish_text(Finish f) {
     return kFinishTexts[static_cast<int>(f)];
 }
 
-// The finish reached by playing in a stage; any other text (the regular
-// season's included) reaches none.
+// The finish reached by playing in a stage: none for the regular season.
+Finish stage_finish(Stage stage);
+// The same for a stage's text; any other text reaches none.
 Finish stage_finish(std::string_view stage);
 
 // A stored finish; any other text is no value, which readers take as none.

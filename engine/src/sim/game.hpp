@@ -17,6 +17,7 @@
 #include "engine/sim/plays.hpp"
 #include "engine/sim/side.hpp"
 #include "engine/sim/substitutions.hpp"
+#include "engine/stage.hpp"
 
 namespace tp {
 
@@ -56,6 +57,22 @@ using Bases = std::array<std::optional<Runner>, 3>;  // first, second, third
 using ScoredLines = FixedList<std::size_t, 4>;
 
 enum class MercyRule : std::uint8_t { Off, On };
+
+// The ten-run rule ends regular-season games only; a postseason game is
+// always played out.
+constexpr MercyRule mercy_rule(Stage stage) {
+    switch (stage) {
+        case Stage::Regular:
+            return MercyRule::On;
+        case Stage::Conference:
+        case Stage::Regional:
+        case Stage::Super:
+        case Stage::Cws:
+        case Stage::Final:
+            break;
+    }
+    return MercyRule::Off;
+}
 
 // The last matchup at a batting spot with its outcome rates: a hitter facing
 // the same pitcher, equally tired, again gets them without working them out.

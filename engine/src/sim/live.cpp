@@ -130,14 +130,13 @@ LiveState live_state(const GameSim& game) {
 }
 
 std::expected<LiveStep, std::string> play_live(std::uint64_t save_seed, std::int64_t game_id,
-                                               std::string_view stage,
-                                               const std::array<Side, 2>& sides,
+                                               Stage stage, const std::array<Side, 2>& sides,
                                                std::uint8_t user_side, std::vector<Action> actions,
                                                RunMode run_mode) {
     TP_CHECK(user_side < 2, "no user side {}", user_side);
-    const MercyRule mercy = stage == kMercyStage ? MercyRule::On : MercyRule::Off;
     Rng rng = game_rng(save_seed, game_id);
-    GameSim game = start_game(build_side(sides[kAway]), build_side(sides[kHome]), rng, mercy);
+    GameSim game =
+        start_game(build_side(sides[kAway]), build_side(sides[kHome]), rng, mercy_rule(stage));
     game.user_side = user_side;
     game.actions = std::move(actions);
     game.next_action = 0;

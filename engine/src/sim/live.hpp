@@ -91,16 +91,12 @@ struct LiveStep {
     friend bool operator==(const LiveStep&, const LiveStep&) = default;
 };
 
-// The ten-run rule holds in games of this stage.
-inline constexpr std::string_view kMercyStage = "regular";
-
 // Replays the game from its first pitch with `actions` and runs on by
 // `run_mode`. Fails with the refusal of an action, or with "the game is over"
 // when actions are left after the last out. The inputs must pass
 // check_live_inputs.
 std::expected<LiveStep, std::string> play_live(std::uint64_t save_seed, std::int64_t game_id,
-                                               std::string_view stage,
-                                               const std::array<Side, 2>& sides,
+                                               Stage stage, const std::array<Side, 2>& sides,
                                                std::uint8_t user_side, std::vector<Action> actions,
                                                RunMode run_mode);
 

@@ -42,8 +42,8 @@ void play_to_end(GameSim& game) {
     }
 }
 
-GameResult play_game(const Side& away, const Side& home, MercyRule mercy, Rng& rng) {
-    GameSim game = start_game(build_side(away), build_side(home), rng, mercy);
+GameResult play_game(const Side& away, const Side& home, Stage stage, Rng& rng) {
+    GameSim game = start_game(build_side(away), build_side(home), rng, mercy_rule(stage));
     play_to_end(game);
     return finish_game(std::move(game));
 }

@@ -27,8 +27,9 @@ bool game_continues(GameSim& game);
 // stops for the user.
 void play_to_end(GameSim& game);
 
-// Plays a whole game; the generator is advanced by every draw of the game.
-// Both sides need nine in their lineups.
-GameResult play_game(const Side& away, const Side& home, MercyRule mercy, Rng& rng);
+// Plays a whole game of `stage`, which decides the ten-run rule; the
+// generator is advanced by every draw of the game. Both sides need nine in
+// their lineups.
+GameResult play_game(const Side& away, const Side& home, Stage stage, Rng& rng);
 
 }  // namespace tp

@@ -44,7 +44,7 @@ Side varied_side(std::int64_t base) {
 struct Live {
     std::array<Side, 2> sides{varied_side(100), varied_side(200)};
     std::int64_t game_id = 1;
-    std::string stage = "regular";
+    Stage stage = Stage::Regular;
     std::uint8_t user = kHome;
 
     std::expected<LiveStep, std::string> step(std::vector<Action> actions, RunMode mode) const {
@@ -211,7 +211,7 @@ TEST(PlayLive, running_to_the_end_and_pausing_at_every_stop_give_the_same_game) 
             Live live;
             live.game_id = id;
             live.user = user;
-            live.stage = id == 3 ? "conference" : "regular";
+            live.stage = id == 3 ? Stage::Conference : Stage::Regular;
             const auto end = live.step({}, RunMode::End);
             ASSERT_TRUE(end) << end.error();
 

@@ -68,6 +68,23 @@ TEST(GameContinues, end_rules) {
     }
 }
 
+TEST(MercyRule, holds_in_the_regular_season_only) {
+    for (std::size_t i = 0; i < kStageTexts.size(); ++i) {
+        const auto stage = static_cast<Stage>(i);
+        SCOPED_TRACE(stage_text(stage));
+        const bool regular = stage == Stage::Regular;
+        EXPECT_EQ(mercy_rule(stage), regular ? MercyRule::On : MercyRule::Off);
+        // 0-10 after seven innings: over in the regular season, on to the eighth otherwise.
+        TestGame t;
+        t.game.inning = 7;
+        t.game.half = kHome;
+        t.game.mercy = mercy_rule(stage) == MercyRule::On;
+        t.game.sides[kAway].runs = 0;
+        t.game.sides[kHome].runs = 10;
+        EXPECT_EQ(game_continues(t.game), !regular);
+    }
+}
+
 // The record at the start of the top of `inning`, each side having batted
 // inning - 1 times, with the score as given.
 void top_of(TestGame& t, std::uint8_t inning, std::uint32_t away, std::uint32_t home) {
@@ -114,16 +131,16 @@ TEST(PlayGame, the_same_key_and_sides_give_the_same_game) {
     for (std::int64_t id : {1, 2, 3}) {
         Rng a = game_rng(42, id);
         Rng b = game_rng(42, id);
-        const GameResult first = play_game(away, home, MercyRule::On, a);
-        const GameResult second = play_game(away, home, MercyRule::On, b);
+        const GameResult first = play_game(away, home, Stage::Regular, a);
+        const GameResult second = play_game(away, home, Stage::Regular, b);
         EXPECT_EQ(first, second) << id;
         EXPECT_EQ(a, b) << id;
         EXPECT_EQ(linescore_text(first), linescore_text(second)) << id;
     }
     Rng a = game_rng(42, 1);
     Rng c = game_rng(43, 1);
-    EXPECT_NE(play_game(away, home, MercyRule::On, a).plays,
-              play_game(away, home, MercyRule::On, c).plays);
+    EXPECT_NE(play_game(away, home, Stage::Regular, a).plays,
+              play_game(away, home, Stage::Regular, c).plays);
 }
 
 TEST(PlayGame, the_game_key_is_the_seed_the_salt_and_the_id) {
@@ -165,7 +182,7 @@ TEST(PlayGame, every_game_balances_and_some_go_to_extra_innings) {
     int extra = 0;
     for (std::int64_t id = 0; id < 300; ++id) {
         Rng rng = game_rng(5, id);
-        const GameResult r = play_game(away, home, MercyRule::On, rng);
+        const GameResult r = play_game(away, home, Stage::Regular, rng);
         expect_balanced(r, "game");
         const std::size_t innings = r.innings[0].size();
         const bool mercy = r.runs[0] > r.runs[1] + 9 || r.runs[1] > r.runs[0] + 9;

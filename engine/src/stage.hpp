@@ -1,0 +1,46 @@
+// The stage a game or bracket belongs to: the regular season or one of the
+// postseason's rounds. Saves keep the texts; code holds the enum.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tp {
+
+enum class Stage : std::uint8_t { Regular, Conference, Regional, Super, Cws, Final };
+
+inline constexpr std::array<std::string_view, 6> kStageTexts = {"regular", "conference", "regional",
+                                                                "super",   "cws",        "final"};
+
+constexpr std::string_view stage_text(Stage s) {
+    return kStageTexts[static_cast<std::size_t>(s)];
+}
+
+// A stored stage; any other text is no value.
+constexpr std::optional<Stage> parse_stage(std::string_view text) {
+    for (std::size_t i = 0; i < kStageTexts.size(); ++i)
+        if (kStageTexts[i] == text) return static_cast<Stage>(i);
+    return std::nullopt;
+}
+
+// A stage named by its text in code. The text is checked as the code is
+// compiled, so `stage == "regualr"` does not build.
+struct StageName {
+    Stage stage;
+    consteval StageName(const char* text) : stage(checked(text)) {}  // NOLINT: implicit by design
+
+  private:
+    static consteval Stage checked(std::string_view text) {
+        const std::optional<Stage> s = parse_stage(text);
+        if (!s) throw "not a stage";
+        return *s;
+    }
+};
+
+constexpr bool operator==(Stage a, StageName b) {
+    return a == b.stage;
+}
+
+}  // namespace tp
