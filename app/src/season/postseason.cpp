@@ -13,9 +13,9 @@
 #include "engine/postseason/berths.hpp"
 #include "engine/postseason/bracket.hpp"
 #include "engine/postseason/field.hpp"
-#include "season/season_state.hpp"
 #include "season/brackets.hpp"
 #include "season/season_games.hpp"
+#include "season/season_state.hpp"
 #include "store/rules.hpp"
 
 namespace tp {
@@ -34,10 +34,13 @@ double share(std::int32_t won, std::int32_t lost) {
 struct StandingKey {
     double conference_share = 0.0;
     double overall_share = 0.0;
-    double rpi = 0.0;
+    std::optional<double> rpi;  // none without a finished game
 };
 
-// A total order, so the sort cannot depend on the input order.
+// A total order, so the sort cannot depend on the input order. It is the
+// standings table's: a program without an RPI comes after every program
+// with one, even one whose RPI is 0, so the seeds and the season's places
+// follow the table the user saw.
 bool standing_before(const StandingKey& a, Id a_id, const StandingKey& b, Id b_id,
                      bool overall_counts) {
     if (const auto c = std::strong_order(a.conference_share, b.conference_share); c != 0)
@@ -45,7 +48,9 @@ bool standing_before(const StandingKey& a, Id a_id, const StandingKey& b, Id b_i
     if (overall_counts)
         if (const auto c = std::strong_order(a.overall_share, b.overall_share); c != 0)
             return c > 0;
-    if (const auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
+    if (a.rpi.has_value() != b.rpi.has_value()) return a.rpi.has_value();
+    if (a.rpi)
+        if (const auto c = std::strong_order(*a.rpi, *b.rpi); c != 0) return c > 0;
     return a_id < b_id;
 }
 
@@ -295,8 +300,10 @@ Result<std::vector<ConferenceStanding>> conference_standings(
     const auto key_of = [&](Id id) {
         const auto r = records.find(id);
         const SeasonRecord rec = r == records.end() ? SeasonRecord{} : r->second;
-        return StandingKey{share(rec.conf_wins, rec.conf_losses), share(rec.wins, rec.losses),
-                           rpi_of(rpi, id)};
+        const auto found = rpi.find(id);
+        return StandingKey{
+            share(rec.conf_wins, rec.conf_losses), share(rec.wins, rec.losses),
+            found == rpi.end() ? std::nullopt : std::optional<double>(found->second)};
     };
     for (ConferenceStanding& c : out) {
         std::unordered_map<Id, StandingKey> keys;

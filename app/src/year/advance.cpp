@@ -7,10 +7,12 @@
 
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
-#include "year/game_state.hpp"
+#include "offseason/season_records.hpp"
+#include "offseason/season_totals.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
 #include "training/training.hpp"
+#include "year/game_state.hpp"
 
 namespace tp {
 
@@ -43,6 +45,14 @@ Result<void> hire_head_coaches(Tx& tx, const Move& move) {
     return fill_head_vacancies(tx, move.leaving);
 }
 
+Result<void> records_of_the_season(Tx& tx, const Move& move) {
+    return close_season_records(tx, move.year());
+}
+
+Result<void> totals_of_the_season(Tx& tx, const Move& move) {
+    return close_season_totals(tx, move.year());
+}
+
 Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -59,8 +69,10 @@ constexpr MoveStep kIntoPostseason[] = {
 
 // The season close.
 constexpr MoveStep kIntoPostseasonWrap[] = {
-    {"close_season_records", not_yet}, {"record_promotions", not_yet},
-    {"close_season_totals", not_yet},  {"close_awards", not_yet},
+    {"close_season_records", records_of_the_season},
+    {"record_promotions", not_yet},
+    {"close_season_totals", totals_of_the_season},
+    {"close_awards", not_yet},
     {"close_rushmore", nullptr, rushmore_not_yet},
     {"close_rivalries", not_yet},
     {"update_boosters", nullptr, nullptr, boosters_not_yet},
