@@ -7,6 +7,7 @@
 
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
+#include "offseason/player_development.hpp"
 #include "offseason/season_records.hpp"
 #include "offseason/season_totals.hpp"
 #include "season/postseason.hpp"
@@ -53,6 +54,14 @@ Result<void> totals_of_the_season(Tx& tx, const Move& move) {
     return close_season_totals(tx, move.year());
 }
 
+Result<void> seniors_depart(Tx& tx, const Move& move) {
+    return depart_graduates(tx, move.year());
+}
+
+Result<void> returning_players_develop(Tx& tx, const Move& move) {
+    return run_development(tx, move.entering);
+}
+
 Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -94,12 +103,12 @@ constexpr MoveStep kOutOfProgramInvestment[] = {
 };
 
 constexpr MoveStep kIntoRecruiting[] = {
-    {"depart_graduates", not_yet},
+    {"depart_graduates", seniors_depart},
     {"open_recruiting_class", not_yet},
 };
 
 constexpr MoveStep kIntoDevelopment[] = {
-    {"run_development", not_yet},
+    {"run_development", returning_players_develop},
     {"close_recruiting", close_recruiting},
 };
 
