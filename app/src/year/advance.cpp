@@ -7,6 +7,7 @@
 
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
+#include "offseason/box_prune.hpp"
 #include "offseason/player_development.hpp"
 #include "offseason/season_records.hpp"
 #include "offseason/season_totals.hpp"
@@ -60,6 +61,12 @@ Result<void> seniors_depart(Tx& tx, const Move& move) {
 
 Result<void> returning_players_develop(Tx& tx, const Move& move) {
     return run_development(tx, move.entering);
+}
+
+// The year just closed is the one before the new one.
+Result<void> prune_closed_years_lines(Tx& tx, const Move& move) {
+    const auto program = TP_TRY(user_season_program(tx, move.leaving.user_program_id, move.year()));
+    return prune_box_lines(tx, move.year(), program);
 }
 
 Result<void> close_recruiting(Tx& tx, const Move&) {
@@ -116,7 +123,7 @@ constexpr MoveStep kIntoDevelopment[] = {
 // season's games that the user's program did not play are pruned.
 constexpr MoveStep kIntoPreseason[] = {
     {"complete_projects", not_yet},
-    {"prune_box_lines", not_yet},
+    {"prune_box_lines", prune_closed_years_lines},
 };
 
 constexpr std::array<PhaseMove, kPhaseCount> kMoves = {{
