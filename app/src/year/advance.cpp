@@ -11,6 +11,8 @@
 #include "offseason/player_development.hpp"
 #include "offseason/season_records.hpp"
 #include "offseason/season_totals.hpp"
+#include "records/coaches_of_year.hpp"
+#include "records/season_awards.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
 #include "training/training.hpp"
@@ -55,6 +57,14 @@ Result<void> totals_of_the_season(Tx& tx, const Move& move) {
     return close_season_totals(tx, move.year());
 }
 
+Result<void> awards_of_the_season(Tx& tx, const Move& move) {
+    return close_awards(tx, move.year());
+}
+
+Result<void> coaches_of_the_year(Tx& tx, const Move& move) {
+    return close_coach_awards(tx, move.year());
+}
+
 Result<void> seniors_depart(Tx& tx, const Move& move) {
     return depart_graduates(tx, move.year());
 }
@@ -88,12 +98,14 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_season_records", records_of_the_season},
     {"record_promotions", not_yet},
     {"close_season_totals", totals_of_the_season},
-    {"close_awards", not_yet},
+    {"close_awards", awards_of_the_season},
     {"close_rushmore", nullptr, rushmore_not_yet},
     {"close_rivalries", not_yet},
     {"update_boosters", nullptr, nullptr, boosters_not_yet},
     {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", not_yet},
+    {"evaluate_coaches", not_yet},
+    {"close_coach_awards", coaches_of_the_year},
 };
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {

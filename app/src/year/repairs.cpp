@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/rng.hpp"
+#include "records/award_repairs.hpp"
 #include "store/universe_json.hpp"
 #include "world/program_finances.hpp"
 #include "world/world.hpp"
@@ -64,8 +65,10 @@ Result<void> repair_save(Db& db) {
     // 2. Finances; nothing once any facility exists.
     TP_TRY(seed_program_finances(db));
     TP_TRY(repair_head_tenures(db));
-    // Recruit class ranks, past awards, Mount Rushmore and rivalries follow
-    // here as those areas arrive.
+    // Recruit class ranks come here with recruiting.
+    // 5. Awards of seasons closed before the game had them.
+    TP_TRY(repair_past_awards(db));
+    // Mount Rushmore and rivalries follow here as those areas arrive.
     return {};
 }
 
