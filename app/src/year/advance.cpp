@@ -103,8 +103,6 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_rivalries", not_yet},
     {"update_boosters", nullptr, nullptr, boosters_not_yet},
     {"evaluate_coaches", grade_head_coaches},
-    {"close_coach_awards", not_yet},
-    {"evaluate_coaches", not_yet},
     {"close_coach_awards", coaches_of_the_year},
 };
 
