@@ -14,6 +14,12 @@
 #include "year/game_state.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/signing.hpp"
+#include "offseason/box_prune.hpp"
+#include "offseason/player_development.hpp"
+#include "offseason/season_records.hpp"
+#include "offseason/season_totals.hpp"
+#include "records/coaches_of_year.hpp"
+#include "records/season_awards.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
 #include "training/training.hpp"
@@ -65,6 +71,36 @@ Result<void> open_class(Tx& tx, const Move& move) {
     return open_recruiting_class(tx, move.entering.seed, move.year());
 }
 
+Result<void> records_of_the_season(Tx& tx, const Move& move) {
+    return close_season_records(tx, move.year());
+}
+
+Result<void> totals_of_the_season(Tx& tx, const Move& move) {
+    return close_season_totals(tx, move.year());
+}
+
+Result<void> awards_of_the_season(Tx& tx, const Move& move) {
+    return close_awards(tx, move.year());
+}
+
+Result<void> coaches_of_the_year(Tx& tx, const Move& move) {
+    return close_coach_awards(tx, move.year());
+}
+
+Result<void> seniors_depart(Tx& tx, const Move& move) {
+    return depart_graduates(tx, move.year());
+}
+
+Result<void> returning_players_develop(Tx& tx, const Move& move) {
+    return run_development(tx, move.entering);
+}
+
+// The year just closed is the one before the new one.
+Result<void> prune_closed_years_lines(Tx& tx, const Move& move) {
+    const auto program = TP_TRY(user_season_program(tx, move.leaving.user_program_id, move.year()));
+    return prune_box_lines(tx, move.year(), program);
+}
+
 Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -81,15 +117,15 @@ constexpr MoveStep kIntoPostseason[] = {
 
 // The season close.
 constexpr MoveStep kIntoPostseasonWrap[] = {
-    {"close_season_records", not_yet},
+    {"close_season_records", records_of_the_season},
     {"record_promotions", not_yet},
-    {"close_season_totals", not_yet},
-    {"close_awards", not_yet},
+    {"close_season_totals", totals_of_the_season},
+    {"close_awards", awards_of_the_season},
     {"close_rushmore", nullptr, rushmore_not_yet},
     {"close_rivalries", not_yet},
     {"update_boosters", nullptr, nullptr, boosters_react},
     {"evaluate_coaches", grade_head_coaches},
-    {"close_coach_awards", not_yet},
+    {"close_coach_awards", coaches_of_the_year},
 };
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {
@@ -106,12 +142,12 @@ constexpr MoveStep kOutOfProgramInvestment[] = {
 };
 
 constexpr MoveStep kIntoRecruiting[] = {
-    {"depart_graduates", not_yet},
+    {"depart_graduates", seniors_depart},
     {"open_recruiting_class", open_class},
 };
 
 constexpr MoveStep kIntoDevelopment[] = {
-    {"run_development", not_yet},
+    {"run_development", returning_players_develop},
     {"close_recruiting", close_recruiting},
 };
 
@@ -119,7 +155,7 @@ constexpr MoveStep kIntoDevelopment[] = {
 // season's games that the user's program did not play are pruned.
 constexpr MoveStep kIntoPreseason[] = {
     {"complete_projects", finish_due_projects},
-    {"prune_box_lines", not_yet},
+    {"prune_box_lines", prune_closed_years_lines},
 };
 
 constexpr std::array<PhaseMove, kPhaseCount> kMoves = {{

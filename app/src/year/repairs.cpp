@@ -6,6 +6,7 @@
 
 #include "engine/rng.hpp"
 #include "recruiting/class_opening.hpp"
+#include "records/award_repairs.hpp"
 #include "store/universe_json.hpp"
 #include "world/program_finances.hpp"
 #include "world/world.hpp"
@@ -79,8 +80,9 @@ Result<void> repair_save(Db& db) {
     TP_TRY(seed_program_finances(db));
     TP_TRY(repair_head_tenures(db));
     TP_TRY(repair_recruit_ranks(db));
-    // Past awards, Mount Rushmore and rivalries follow
-    // here as those areas arrive.
+    // 5. Awards of seasons closed before the game had them.
+    TP_TRY(repair_past_awards(db));
+    // Mount Rushmore and rivalries follow here as those areas arrive.
     return {};
 }
 

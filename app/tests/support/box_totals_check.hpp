@@ -1,7 +1,7 @@
 // The box totals set against the box lines they sum: rows of either side that
-// the other does not have, so 0 means they agree. And for fixtures that write
-// box lines row by row, the totals summed afresh from them, as the game keeps
-// them when it stores a game.
+// the other does not have, so 0 means they agree, in every year whose lines
+// are whole. And for fixtures that write box lines row by row, the totals
+// summed afresh from them, as the game keeps them when it stores a game.
 #pragma once
 
 #include <fmt/format.h>
@@ -36,6 +36,12 @@ inline constexpr std::string_view kPositionLines =
     "SUM(b.arm), SUM(b.frm) FROM batting_lines b JOIN games g ON g.id = b.game_id "
     "GROUP BY g.year, b.position";
 
+// A closed year that has passed has had its box lines pruned: the totals kept
+// beside them outlive them, so only years whose lines are whole compare.
+inline constexpr std::string_view kWholeYear =
+    "year NOT IN (SELECT DISTINCT s.year FROM player_seasons s WHERE s.year < "
+    "(SELECT g.year FROM game g))";
+
 inline std::int64_t box_totals_disagreements(Db& db) {
     std::int64_t out = 0;
     const std::string_view pairs[][2] = {{kTeamBattingTotals, kTeamBattingLines},
@@ -43,9 +49,10 @@ inline std::int64_t box_totals_disagreements(Db& db) {
                                          {kPositionTotals, kPositionLines}};
     for (const auto& [kept, lines] : pairs) {
         auto n = db.one<std::int64_t>(fmt::format(
-            "SELECT (SELECT COUNT(*) FROM ({0} EXCEPT {1})) + (SELECT COUNT(*) FROM ({1} EXCEPT "
-            "{0}))",
-            kept, lines));
+            "SELECT (SELECT COUNT(*) FROM (SELECT * FROM ({0}) WHERE {2} EXCEPT "
+            "SELECT * FROM ({1}) WHERE {2})) + (SELECT COUNT(*) FROM (SELECT * FROM ({1}) WHERE "
+            "{2} EXCEPT SELECT * FROM ({0}) WHERE {2}))",
+            kept, lines, kWholeYear));
         EXPECT_TRUE(n) << n.error().text();
         out += n.value_or(1);
     }
