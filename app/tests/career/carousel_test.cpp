@@ -6,21 +6,22 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "achievements/achievements.hpp"
-#include "commands.hpp"
-#include "lib/invoke.hpp"
 #include "career/accept_offer.hpp"
-#include "engine/career/evaluation.hpp"
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
-#include "year/advance.hpp"
+#include "commands.hpp"
+#include "engine/career/evaluation.hpp"
+#include "lib/invoke.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
 #include "support/temp_folder.hpp"
+#include "year/advance.hpp"
 
 namespace tp {
 namespace {
@@ -38,9 +39,34 @@ void run(Db& db, std::string_view sql, const A&... args) {
     ASSERT_TRUE(r) << error_text(r) << "\n" << sql;
 }
 
+// The fixture writes the season rows the records step would write (and
+// bends them), so the moves here keep every step but that one.
+Result<void> rows_already_written(Tx&, const Move&) {
+    return {};
+}
+
+std::span<const PhaseMove> moves_with_written_rows() {
+    static const std::vector<MoveStep> close = [] {
+        std::vector<MoveStep> steps(phase_moves()[2].entering.begin(),
+                                    phase_moves()[2].entering.end());
+        steps[0] = MoveStep{"close_season_records", rows_already_written};
+        return steps;
+    }();
+    static const std::vector<PhaseMove> moves = [] {
+        std::vector<PhaseMove> m(phase_moves().begin(), phase_moves().end());
+        m[2].entering = close;
+        return m;
+    }();
+    return moves;
+}
+
+Result<void> advance_season(Db& db) {
+    return advance_phase(db, moves_with_written_rows());
+}
+
 std::int64_t coach_of(Db& db, std::int64_t program) {
-    auto id = db.one<std::int64_t>(
-        "SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'", program);
+    auto id = db.one<std::int64_t>("SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'",
+                                   program);
     EXPECT_TRUE(id) << error_text(id);
     return id ? *id : -1;
 }
@@ -86,7 +112,7 @@ class Carousel : public ::testing::Test {
     }
 
     void advance_ok() {
-        auto r = advance_phase(db_);
+        auto r = advance_season(db_);
         ASSERT_TRUE(r) << error_text(r);
     }
 
@@ -122,7 +148,8 @@ TEST_F(Carousel, leaving_season_review_lapses_the_years_offers_and_fills_every_v
     invite(2027, "open", 2);
     invite(2026, "open", 2);
     // Three programs stand empty: a retirement, a firing, a coach who left.
-    run(db_, "UPDATE coaches SET program_id = NULL WHERE program_id IN (2, 9, 11) AND role = 'head'");
+    run(db_,
+        "UPDATE coaches SET program_id = NULL WHERE program_id IN (2, 9, 11) AND role = 'head'");
     run(db_, "UPDATE programs SET prestige = 77 WHERE id = 9");
     advance_ok();
 
@@ -132,10 +159,10 @@ TEST_F(Carousel, leaving_season_review_lapses_the_years_offers_and_fills_every_v
                   .value_or(std::vector<std::string>{}),
               (std::vector<std::string>{"2026:6:open", "2026:7:declined", "2027:3:declined",
                                         "2027:4:declined", "2027:5:accepted"}));
-    EXPECT_EQ(db_.all<std::string>(
-                     "SELECT year || ':' || status FROM conference_invites ORDER BY year")
-                  .value_or(std::vector<std::string>{}),
-              (std::vector<std::string>{"2026:open", "2027:declined"}));
+    EXPECT_EQ(
+        db_.all<std::string>("SELECT year || ':' || status FROM conference_invites ORDER BY year")
+            .value_or(std::vector<std::string>{}),
+        (std::vector<std::string>{"2026:open", "2027:declined"}));
     using New = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
     const auto hired = db_.all<New>(
         "SELECT c.program_id, c.hired_year, c.hire_prestige, c.salary % 1000 FROM coaches c WHERE "
@@ -190,11 +217,12 @@ TEST_F(Carousel, a_fired_user_must_take_a_job_before_the_season_moves_on) {
     doom_the_user();
     run(db_, "UPDATE coaches SET program_id = NULL WHERE program_id = 4 AND role = 'head'");
     advance_ok();
-    ASSERT_EQ(count_of(db_, "SELECT COUNT(*) FROM evaluations WHERE outcome = 'fired' AND "
-                            "program_id = 8"),
+    ASSERT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM evaluations WHERE outcome = 'fired' AND "
+                       "program_id = 8"),
               1);
     const auto before = test::dump_tables(db_);
-    auto refused = advance_phase(db_);
+    auto refused = advance_season(db_);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text(), "take a job first");
     EXPECT_EQ(test::dump_tables(db_), before);
@@ -204,8 +232,9 @@ TEST_F(Carousel, a_fired_user_must_take_a_job_before_the_season_moves_on) {
     advance_ok();
     EXPECT_EQ(phase_of(db_), "program_investment");
     // His old program hired a new coach on the way out.
-    EXPECT_EQ(count_of(db_, "SELECT hired_year FROM coaches WHERE program_id = 8 AND role = 'head'"),
-              2028);
+    EXPECT_EQ(
+        count_of(db_, "SELECT hired_year FROM coaches WHERE program_id = 8 AND role = 'head'"),
+        2028);
 }
 
 TEST_F(Carousel, accept_offer_refuses_in_order_and_writes_nothing) {
@@ -224,10 +253,8 @@ TEST_F(Carousel, accept_offer_refuses_in_order_and_writes_nothing) {
     };
     const Case cases[] = {
         {"outside Season Review, with an open offer",
-         [](Db& db) {
-             run(db, "INSERT INTO job_offers (year, program_id) VALUES (2027, 3)");
-         },
-         3, "offers are taken during Season Review", ErrorKind::Static},
+         [](Db& db) { run(db, "INSERT INTO job_offers (year, program_id) VALUES (2027, 3)"); }, 3,
+         "offers are taken during Season Review", ErrorKind::Static},
         {"outside Season Review without a program",
          [](Db& db) { test::set_user_program(db, std::nullopt); }, 3,
          "offers are taken during Season Review", ErrorKind::Static},
@@ -302,10 +329,10 @@ TEST_F(Carousel, accepting_an_offer_moves_the_coach_and_clears_the_old_setup) {
                                    "job_offers ORDER BY year, program_id")
                   .value_or(std::vector<std::string>{}),
               (std::vector<std::string>{"2026:6:open", "2027:3:accepted", "2027:4:declined"}));
-    EXPECT_EQ(db_.all<std::string>(
-                     "SELECT year || ':' || status FROM conference_invites ORDER BY year")
-                  .value_or(std::vector<std::string>{}),
-              (std::vector<std::string>{"2026:open", "2027:declined"}));
+    EXPECT_EQ(
+        db_.all<std::string>("SELECT year || ':' || status FROM conference_invites ORDER BY year")
+            .value_or(std::vector<std::string>{}),
+        (std::vector<std::string>{"2026:open", "2027:declined"}));
 
     auto again = accept_offer(db_, 4);
     ASSERT_FALSE(again);
@@ -327,9 +354,9 @@ TEST_F(Carousel, a_failure_anywhere_in_the_carousel_leaves_the_save_as_it_was) {
     doom_the_user();
     run(db_, "UPDATE coaches SET program_id = NULL WHERE program_id IN (3, 10) AND role = 'head'");
     const std::function<Result<void>(Db&)> actions[] = {
-        [](Db& db) { return advance_phase(db); },      // into Season Review
-        [](Db& db) { return accept_offer(db, 3); },    // taking the job
-        [](Db& db) { return advance_phase(db); },      // out of Season Review
+        [](Db& db) { return advance_season(db); },   // into Season Review
+        [](Db& db) { return accept_offer(db, 3); },  // taking the job
+        [](Db& db) { return advance_season(db); },   // out of Season Review
     };
     for (std::size_t step = 0; step < std::size(actions); ++step) {
         const auto before = test::dump_tables(db_);
@@ -352,7 +379,7 @@ TEST_F(Carousel, a_second_close_of_the_same_year_rolls_the_move_back) {
     advance_ok();
     run(db_, "UPDATE game SET phase = 'postseason' WHERE id = 1");
     const auto before = test::dump_tables(db_);
-    auto r = advance_phase(db_);
+    auto r = advance_season(db_);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, ErrorKind::Database);
     EXPECT_EQ(test::dump_tables(db_), before);
