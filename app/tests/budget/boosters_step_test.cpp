@@ -6,6 +6,7 @@
 #include "budget/budget_support.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "year/advance.hpp"
 
 namespace tp {
@@ -145,9 +146,17 @@ TEST_F(BoostersStep, a_failure_anywhere_rolls_the_season_close_back) {
     test::exec_ok(db,
                   "INSERT INTO brackets (year, stage, number, format, first_day, champion_id) "
                   "VALUES (2027, 'final', 1, 'series', 140, 1)");
+    // The season close writes the year's rows itself.
+    test::exec_ok(db, "DELETE FROM seasons WHERE year = 2027");
     const auto before = test::dump_tables(db);
+    {
+        // A sweep only ends on a success: the move must succeed untouched.
+        Db clean = test::copy_of(db);
+        const auto r = advance_phase(clean);
+        ASSERT_TRUE(r) << r.error().text();
+    }
     std::uint64_t n = 1;
-    for (;; n += 3) {
+    for (;; n = test::next_fault_statement(n)) {
         db.fail_statement(n);
         const auto r = advance_phase(db);
         db.fail_statement(0);

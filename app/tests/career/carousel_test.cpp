@@ -21,6 +21,7 @@
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
 #include "support/temp_folder.hpp"
+#include "support/fault_sweep.hpp"
 #include "year/advance.hpp"
 
 namespace tp {
@@ -361,7 +362,7 @@ TEST_F(Carousel, a_failure_anywhere_in_the_carousel_leaves_the_save_as_it_was) {
     for (std::size_t step = 0; step < std::size(actions); ++step) {
         const auto before = test::dump_tables(db_);
         std::uint64_t n = 1;
-        for (;; ++n) {
+        for (;; n = test::next_fault_statement(n)) {
             db_.fail_statement(n);
             auto r = actions[step](db_);
             db_.fail_statement(0);

@@ -15,6 +15,13 @@
 
 namespace tp::test {
 
+// The statement to fail after `n` in a sweep over a long move: every one of
+// the first hundred, then ever sparser (about sixteen a doubling), so a move
+// of many thousand statements is swept in seconds.
+inline std::uint64_t next_fault_statement(std::uint64_t n) {
+    return n < 100 ? n + 1 : n + 1 + n / 16;
+}
+
 // `run(Db&)` answers a Result; `db` is never written. Answers the number of
 // statements the command ran, so a test can check the sweep reached far.
 template <class Run>
