@@ -53,7 +53,7 @@ Result<std::int64_t> react(Tx& db, const SeasonOutcome& p, std::int64_t year,
         const bool met = wish_met(wish, p.conf_rank, p.finish, p.wins);
         const std::int32_t raw = enthusiasm + reaction +
                                  (met ? kWishMetEnthusiasm : kWishMissedEnthusiasm) +
-                                 finish_bonus(p.finish);
+                                 enthusiasm_finish_bonus(p.finish);
         const std::int32_t now = std::clamp(raw, 0, 100);
         if (rng_float(rng) < leave_chance(raw)) {
             TP_TRY(db.execute(

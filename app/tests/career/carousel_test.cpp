@@ -402,7 +402,8 @@ TEST_F(CarouselUnlocks, taking_a_job_unlocks_moving_up_once_the_move_is_stored) 
     ASSERT_TRUE(state) << state.error();
     EXPECT_EQ(state->find("user_program_id")->as_int(), 3);
     std::vector<std::string> names;
-    for (const auto& a : take_unlocks_command(session).as_array())
+    const json::Value unlocks = take_unlocks_command(session);
+    for (const auto& a : unlocks.as_array())
         names.push_back(a.find("name")->as_string());
     EXPECT_NE(std::ranges::find(names, "Moving Up"), names.end());
 }

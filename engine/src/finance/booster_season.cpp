@@ -29,7 +29,7 @@ std::int32_t season_reaction(std::int32_t wins, std::int32_t losses) {
     return round_saturating_i32((share - 0.5) * kReactionScale);
 }
 
-std::int32_t finish_bonus(Finish finish) {
+std::int32_t enthusiasm_finish_bonus(Finish finish) {
     switch (finish) {
         case Finish::None:
         case Finish::Conference:

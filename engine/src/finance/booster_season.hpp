@@ -17,7 +17,7 @@ namespace tp {
 // round((win share - 0.5) x 30): -15 to +15; no games reads as no wins.
 std::int32_t season_reaction(std::int32_t wins, std::int32_t losses);
 
-std::int32_t finish_bonus(Finish finish);
+std::int32_t enthusiasm_finish_bonus(Finish finish);
 
 // What the season met. A build wish is met only when its project starts.
 bool wish_met(const Wish& wish, std::int32_t conf_rank, Finish finish, std::int32_t wins);

@@ -44,8 +44,8 @@ TEST(BoosterSeason, chances_and_bonuses) {
     EXPECT_DOUBLE_EQ(leave_chance(-40), 0.25);
     EXPECT_DOUBLE_EQ(join_chance(Finish::Conference), 0.4);
     EXPECT_DOUBLE_EQ(join_chance(Finish::Regional), 0.7);
-    EXPECT_EQ(finish_bonus(Finish::Champion), 20);
-    EXPECT_EQ(finish_bonus(Finish::Super), 7);
+    EXPECT_EQ(enthusiasm_finish_bonus(Finish::Champion), 20);
+    EXPECT_EQ(enthusiasm_finish_bonus(Finish::Super), 7);
 }
 
 TEST(BoosterSeason, alumni_candidates_by_the_rules) {
