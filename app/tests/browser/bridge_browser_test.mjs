@@ -110,6 +110,10 @@ await journey(
         await control.click();
         await page.waitForTimeout(50);
       }
+      // The scale settles over a few frames; a page that stays too tall still fails.
+      await page
+        .waitForFunction(() => document.documentElement.scrollHeight === window.innerHeight, null, { timeout: 3000 })
+        .catch(() => {});
       const [height, width, innerHeight, innerWidth] = await fits();
       check(height === innerHeight && width <= innerWidth, `at the ${label} UI scale the document is exactly as tall as the window (${height} of ${innerHeight})`);
     }
