@@ -43,9 +43,14 @@ export function Field({ label, children }: { label: ReactNode; children?: ReactN
   );
 }
 
-export function Toggle({ checked, onChange, label }: { checked: boolean; onChange: (on: boolean) => void; label: ReactNode }) {
+export function Toggle({ checked, onChange, label, disabled = false }: {
+  checked: boolean;
+  onChange: (on: boolean) => void;
+  label: ReactNode;
+  disabled?: boolean;
+}) {
   return (
-    <button type="button" role="switch" aria-checked={checked} className="toggle" onClick={() => onChange(!checked)}>
+    <button type="button" role="switch" aria-checked={checked} className="toggle" disabled={disabled} onClick={() => onChange(!checked)}>
       <span className="toggle-track" aria-hidden="true">
         <span className="toggle-thumb" />
       </span>
