@@ -106,6 +106,29 @@ export function sidewaysScroll(page) {
   });
 }
 
+// Notices lying over something the user must reach: a table, the header's
+// actions or the Game Day dugout. Each found names the notice and the thing.
+export function noticesOver(page) {
+  return page.evaluate(() => {
+    const found = [];
+    // What shows of a box: a page scrolled under the frame's edge is hidden there.
+    const shown = (el) => {
+      const r = el.getBoundingClientRect();
+      const clip = el.closest(".frame-content")?.getBoundingClientRect() ?? { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+      const box = { left: Math.max(r.left, clip.left), top: Math.max(r.top, clip.top), right: Math.min(r.right, clip.right), bottom: Math.min(r.bottom, clip.bottom) };
+      return { ...box, width: box.right - box.left, height: box.bottom - box.top };
+    };
+    const boxes = (selector) => [...document.querySelectorAll(selector)].map((el) => [el, shown(el)]).filter(([, r]) => r.width > 0 && r.height > 0);
+    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    for (const [notice, n] of boxes(".toast")) {
+      for (const [thing, t] of boxes("table, .page-actions, .gd-dugout")) {
+        if (meets(n, t)) found.push(`"${notice.querySelector("strong")?.textContent ?? "a notice"}" over ${thing.tagName.toLowerCase()}.${[...thing.classList].join(".")}`);
+      }
+    }
+    return found;
+  });
+}
+
 export const nav = (page, name) =>
   page.getByRole("navigation", { name: "Navigation" }).getByRole("button", { name, exact: true });
 export const headerAction = (page, name) => page.locator(".page-actions").getByRole("button", { name, exact: true });
@@ -191,6 +214,8 @@ export async function journey(name, body, { viewport = SIZES[0], key = `${name}-
         await page.setViewportSize(size);
         await page.waitForTimeout(150);
         await page.screenshot({ path: join(shotDir, `${shot}-${size.width}x${size.height}.png`) });
+        const covered = await noticesOver(page);
+        check(covered.length === 0, `${shot} at ${size.width}x${size.height} has no notice over a table, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`);
         if (fits) {
           const wide = await sidewaysScroll(page);
           check(wide.length === 0, `${shot} fits ${size.width}x${size.height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`);

@@ -4,6 +4,7 @@
 
 import { Fragment, useEffect, useRef, useSyncExternalStore, type CSSProperties, type ReactNode } from "react";
 import { Icon, type IconName } from "./icons";
+import { ToastDock } from "./toast";
 import { schoolTheme, type TeamColors } from "../theme/colour";
 
 export type NavigationPosition = "left" | "top";
@@ -57,7 +58,10 @@ export function Frame({ sidebar, children }: { sidebar: ReactNode; children?: Re
   return (
     <div className={`frame nav-${position}`}>
       {sidebar}
-      <div className="frame-content">{children}</div>
+      <div className="frame-main">
+        <div className="frame-content">{children}</div>
+        <ToastDock />
+      </div>
     </div>
   );
 }

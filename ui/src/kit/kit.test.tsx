@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ConfirmButton } from "./buttons";
-import { divider_before, getNavigationPosition, NAVIGATION_KEY, Navigation, PageHeader, setNavigationPosition, type NavItem } from "./frame";
+import { divider_before, Frame, getNavigationPosition, NAVIGATION_KEY, Navigation, PageHeader, setNavigationPosition, type NavItem } from "./frame";
 import { place_tip } from "./infotip";
 import { slider_fraction, slider_position, Stepper } from "./inputs";
 import { Modal } from "./modal";
@@ -278,6 +278,32 @@ describe("toasts", () => {
     expect(screen.queryByText("Crash saved")).not.toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
     expect(screen.queryByText("Crash saved")).toBeNull();
+  });
+});
+
+describe("toast placement", () => {
+  it("inside the frame, toasts take the dock below the page instead of floating over it, and float again once the frame is gone", () => {
+    function Shell({ framed }: { framed: boolean }) {
+      const page = <Pusher toast={{ title: "Lineup saved" }} />;
+      return framed ? <Frame sidebar={<aside />}>{page}</Frame> : page;
+    }
+    const { rerender } = render(
+      <ToastHost>
+        <Shell framed />
+      </ToastHost>,
+    );
+    fireEvent.click(screen.getByText("push"));
+    const card = screen.getByText("Lineup saved").closest(".toast") as HTMLElement;
+    expect(card.parentElement?.className).toContain("toasts-docked");
+    expect(card.parentElement?.previousElementSibling?.className).toBe("frame-content");
+    expect(document.querySelector(".toasts-floating")).toBeNull();
+
+    rerender(
+      <ToastHost>
+        <Shell framed={false} />
+      </ToastHost>,
+    );
+    expect((screen.getByText("Lineup saved").closest(".toast") as HTMLElement).parentElement?.className).toContain("toasts-floating");
   });
 });
 

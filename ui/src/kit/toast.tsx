@@ -1,7 +1,9 @@
-// Toasts: short notices at the lower left. At most three show; each leaves
-// after a while unless held or hovered.
+// Toasts: short notices. Inside the game's frame they sit in a dock of their
+// own below the page, so a notice never covers a table or a header action;
+// elsewhere (the menus) they float at the lower left. At most three show;
+// each leaves after a while unless held or hovered.
 
-import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { Icon } from "./icons";
 
 // Toasts of one `group` (a burst of training picks) collapse into the
@@ -28,27 +30,54 @@ export function add_toast<T extends { group?: string; count?: number }>(list: re
 
 const PushContext = createContext<(toast: Toast) => void>(() => undefined);
 
+type Shelf = { toasts: Shown[]; remove: (id: number) => void; dock: (on: boolean) => void };
+const ShelfContext = createContext<Shelf | null>(null);
+
 export function useToast(): (toast: Toast) => void {
   return useContext(PushContext);
 }
 
 export function ToastHost({ children }: { children?: ReactNode }) {
   const [toasts, setToasts] = useState<Shown[]>([]);
+  const [docked, setDocked] = useState(false);
   const next_id = useRef(1);
   const push = useCallback((toast: Toast) => {
     const id = next_id.current++;
     setToasts((list) => add_toast<Shown>(list, { ...toast, id }));
   }, []);
   const remove = useCallback((id: number) => setToasts((list) => list.filter((t) => t.id !== id)), []);
+  const shelf = useMemo(() => ({ toasts, remove, dock: setDocked }), [toasts, remove]);
   return (
     <PushContext.Provider value={push}>
-      {children}
-      <div className="toasts" role="status" aria-live="polite">
-        {toasts.map((t) => (
-          <ToastCard key={t.id} toast={t} onDone={() => remove(t.id)} />
-        ))}
-      </div>
+      <ShelfContext.Provider value={shelf}>
+        {children}
+        {!docked && <ToastList toasts={toasts} remove={remove} className="toasts toasts-floating" />}
+      </ShelfContext.Provider>
     </PushContext.Provider>
+  );
+}
+
+// Where the frame keeps its notices: a strip of the window's own, which the
+// page above gives room to rather than sliding under.
+export function ToastDock() {
+  const shelf = useContext(ShelfContext);
+  const dock = shelf?.dock;
+  useEffect(() => {
+    if (!dock) return;
+    dock(true);
+    return () => dock(false);
+  }, [dock]);
+  if (!shelf) return null;
+  return <ToastList toasts={shelf.toasts} remove={shelf.remove} className="toasts toasts-docked" />;
+}
+
+function ToastList({ toasts, remove, className }: { toasts: Shown[]; remove: (id: number) => void; className: string }) {
+  return (
+    <div className={className} role="status" aria-live="polite">
+      {toasts.map((t) => (
+        <ToastCard key={t.id} toast={t} onDone={() => remove(t.id)} />
+      ))}
+    </div>
   );
 }
 
