@@ -5,7 +5,7 @@
 // it stood, "Sim to End" shows the final with the stored box score's runs and
 // decisions, and "Done" returns Home with the new record. Screenshots at 1400x900 and 1024x680.
 // Run: node gameday_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, headerAction, journey, newSave, openSave } from "./support.mjs";
+import { call, check, headerAction, journey, newSave, openSave, sidewaysScroll } from "./support.mjs";
 
 const PICK = { pick: { starter: null, order: null } };
 const SIZES = [
@@ -25,6 +25,13 @@ async function shoot_both(page, shoot, name) {
   for (const [width, height] of SIZES) {
     await page.setViewportSize({ width, height });
     await shoot(`${name}-${width}x${height}`);
+    const wide = await sidewaysScroll(page);
+    check(wide.length === 0, `${name} fits ${width}x${height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`);
+    if (name === "live") {
+      // A pitching change is reachable without scrolling: the bullpen's first arm shows.
+      const first = await dugout(page).locator("tbody tr").first().boundingBox();
+      check(first !== null && first.y + first.height <= height, `at ${width}x${height} the dugout's bullpen shows without scrolling`);
+    }
   }
   await page.setViewportSize({ width: 1400, height: 900 });
 }

@@ -26,13 +26,13 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
   check(shown_ids.join() === hitters.map((p) => p.id).join(), "in the roster's order, catchers first");
   const best = hitters.reduce((a, b) => (b.ovr > a.ovr ? b : a));
   check((await pane(page).textContent()).includes(`${best.first_name} ${best.last_name}`), "the pane shows the best hitter until one is chosen");
-  await shoot("roster");
+  await shoot("roster", { fits: true });
   await page.getByRole("group", { name: "Roster group" }).getByRole("button", { name: /Pitchers/ }).click();
   check((await table_rows(page, "Pitchers").count()) === pitchers.length, `and its ${pitchers.length} pitchers`);
   const reliever = pitchers.find((p) => p.position === "RP");
   await table_rows(page, "Pitchers").and(page.locator(`[data-key="${reliever.id}"]`)).click();
   check((await pane(page).textContent()).includes(`${reliever.first_name} ${reliever.last_name}`), "a click shows that player's card");
-  await shoot("roster-pitchers");
+  await shoot("roster-pitchers", { fits: true });
 
   // Positions: move a catcher to first base.
   await nav(page, "Positions").click();
@@ -41,7 +41,7 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
   check((await page.locator(".depth-moved").textContent()) === "No changes", "a new preseason has no changes");
   const catcher = hitters.find((p) => p.position === "C");
   await table_rows(page, "Hitters").and(page.locator(`[data-key="${catcher.id}"]`)).click();
-  await shoot("positions");
+  await shoot("positions", { fits: true });
   await pane(page).getByRole("button", { name: "Move to 1B" }).click();
   await page.getByText("Moved to 1B").waitFor({ timeout: 15000 });
   check((await page.locator(".depth-moved").textContent()) === "1 moved", "the move shows at once as one change");
@@ -52,7 +52,7 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
   const board = await call(page, "position_board");
   const moved = board.find((r) => r.id === catcher.id);
   check(moved.listed === "1B" && moved.original === "C", "the back end's board has him at 1B, from C");
-  await shoot("positions-moved");
+  await shoot("positions-moved", { fits: true });
 
   await nav(page, "Roster").click();
   await table_rows(page, "Hitters").first().waitFor({ timeout: 15000 });

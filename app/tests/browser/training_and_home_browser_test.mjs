@@ -328,7 +328,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   );
   const pa = bat_shown.map((r) => Number(r[4]));
   check(pa.every((v, i) => i === 0 || pa[i - 1] >= v), "most plate appearances first");
-  await shootSizes("stats");
+  await shootSizes("stats", { fits: true });
   await page.getByRole("group", { name: "Stat group" }).getByRole("button", { name: "Pitching" }).click();
   const pitching = page.getByRole("table", { name: "Pitching" });
   await pitching.locator("tbody tr[data-key]").first().waitFor({ timeout: 15000 });
@@ -345,5 +345,5 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   check(outs.every((v, i) => i === 0 || outs[i - 1] >= v), "most innings first");
   await no_error_line(page, "Stats");
   watcher.clean("Stats");
-  await shootSizes("stats-pitching");
+  await shootSizes("stats-pitching", { fits: true });
 });

@@ -26,8 +26,8 @@ export type Column<Row> = {
   title?: string;
   width?: number | string;
   align?: "left" | "right" | "center";
-  // 1: hidden when the table is 720px wide or less; 2: at 620px or less.
-  hide?: 1 | 2;
+  // 1: hidden when the table is 720px wide or less; 2: at 620px; 3: at 520px.
+  hide?: 1 | 2 | 3;
   // A class for the column's header and cells, for a screen's own rules.
   className?: string;
   sort?: (row: Row) => SortValue;

@@ -28,6 +28,23 @@ export function PlayerName({ id, children }: { id: number; children: ReactNode }
   return <PlayerLink id={id}>{children}</PlayerLink>;
 }
 
+// A full name that gives way to "J. Smith" where a table is too narrow for it.
+export function short_name(full: string): string {
+  const space = full.indexOf(" ");
+  return space <= 0 ? full : `${full[0]}. ${full.slice(space + 1)}`;
+}
+
+export function FittedName({ full }: { full: string }) {
+  return (
+    <>
+      <span className="name-full">{full}</span>
+      <span className="name-short" aria-hidden="true">
+        {short_name(full)}
+      </span>
+    </>
+  );
+}
+
 export function home_text(player: Pick<RosterPlayer, "hometown" | "home_state">): string {
   return [player.hometown, player.home_state].filter((part) => part !== "").join(", ");
 }

@@ -16,7 +16,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { GradeChip, PositionTag } from "../../kit/values";
-import { Dimmable, PlayerCard, PlayerName } from "../../parts/player_card";
+import { Dimmable, FittedName, PlayerCard, PlayerName } from "../../parts/player_card";
 import { plain_header, type RosterScreenProps } from "./roster_screen";
 import { group_of, group_positions, type Group } from "../../parts/player_rules";
 import { useLatest } from "../../parts/use_latest";
@@ -48,16 +48,18 @@ function board_columns(group: Group): Column<BoardRow>[] {
       label: "Name",
       sort: (r) => r.name,
       render: (r) => (
-        <strong>
-          <PlayerName id={r.id}>
-            {r.name}
-          </PlayerName>
-        </strong>
+        <div className="name-cell">
+          <strong>
+            <PlayerName id={r.id}>
+              <FittedName full={r.name} />
+            </PlayerName>
+          </strong>
+        </div>
       ),
     },
-    { key: "yr", label: "Yr", sort: (r) => r.class, render: (r) => <span className="cell-muted">{r.class}</span> },
+    { key: "yr", label: "Yr", hide: 2, sort: (r) => r.class, render: (r) => <span className="cell-muted">{r.class}</span> },
     { key: "pot", label: "Pot", title: "Potential", align: "center", hide: 2, render: (r) => <GradeChip grade={r.potential} /> },
-    { key: "change", label: "Change", sort: (r) => (r.listed === r.original ? 0 : 1), render: (r) => <ChangeCell row={r} /> },
+    { key: "change", label: "Change", className: "change-col", sort: (r) => (r.listed === r.original ? 0 : 1), render: (r) => <ChangeCell row={r} /> },
     ...positions.map(
       (p): Column<BoardRow> => ({
         key: `at-${p}`,

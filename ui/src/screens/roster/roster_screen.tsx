@@ -12,7 +12,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { OvrBySeason } from "../../parts/ovr_by_season";
-import { Dimmable, home_text, PlayerCard, PlayerName } from "../../parts/player_card";
+import { Dimmable, FittedName, home_text, PlayerCard, PlayerName } from "../../parts/player_card";
 import { counts_at, group_of, HITTING_LABELS, PITCHING_LABELS, potential_score, position_order, type Group } from "../../parts/player_rules";
 import { useLatest } from "../../parts/use_latest";
 import "./roster.css";
@@ -54,7 +54,7 @@ function roster_columns(group: Group): Column<RosterPlayer>[] {
         <div className="name-cell">
           <strong>
             <PlayerName id={p.id}>
-              {p.first_name} {p.last_name}
+              <FittedName full={`${p.first_name} ${p.last_name}`} />
             </PlayerName>
           </strong>
           <span className="name-sub" title={home_text(p)}>
@@ -63,10 +63,10 @@ function roster_columns(group: Group): Column<RosterPlayer>[] {
         </div>
       ),
     },
-    { key: "yr", label: "Yr", sort: (p) => p.class, render: (p) => <span className="cell-muted">{p.class}</span> },
+    { key: "yr", label: "Yr", hide: 2, sort: (p) => p.class, render: (p) => <span className="cell-muted">{p.class}</span> },
     { key: "bt", label: "B/T", hide: 1, render: (p) => `${p.bats}/${p.throws}` },
     { key: "ovr", label: "OVR", align: "right", sort: (p) => p.ovr, render: (p) => <Rating value={p.ovr} /> },
-    { key: "pot", label: "Pot", title: "Potential", align: "center", sort: (p) => potential_score(p.potential), render: (p) => <GradeChip grade={p.potential} /> },
+    { key: "pot", label: "Pot", title: "Potential", align: "center", hide: 3, sort: (p) => potential_score(p.potential), render: (p) => <GradeChip grade={p.potential} /> },
     ...labels.map(
       (l, i): Column<RosterPlayer> => ({
         key: `r${i}`,
