@@ -4,7 +4,8 @@
 // Each figure is the 95th percentile of repeated calls on this thread
 // (one core), the whole answer written as the interface receives it; the
 // label hashes the answers, so a run shows the speed and whether the
-// rankings changed.
+// rankings changed. The season review of the closed year is timed here too,
+// as the one screen read that needs a closed season.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include "records/leaders_commands.hpp"
 #include "records/record_book.hpp"
+#include "records/season_review.hpp"
 #include "store/game_row.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
@@ -166,9 +168,18 @@ void BM_records_meta(benchmark::State& state) {
     });
 }
 
+// The season review of the closed year, the screen's read after the close.
+void BM_season_review(benchmark::State& state) {
+    p95_of(state, []() -> tp::Result<std::string> {
+        Saved& s = saved();
+        return tp::json::write(tp::season_rows_json(TP_TRY(tp::season_review(*s.db, s.year))));
+    });
+}
+
 BENCHMARK(BM_leaders_best_seasons)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 BENCHMARK(BM_leaders_careers)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 BENCHMARK(BM_leaderboard_career_war)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 BENCHMARK(BM_records_meta)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
+BENCHMARK(BM_season_review)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 
 }  // namespace

@@ -212,13 +212,14 @@ TEST(RecordStats, ties_share_a_rank_by_player_then_year_and_the_next_value_takes
 
 TEST(RecordStats, lower_is_better_ranks_the_smallest_first) {
     const std::vector<RecordLine> lines = {
-        line_of(1, 2027, {}, {.outs = 27, .er = 4}),
-        line_of(2, 2027, {}, {.outs = 27, .er = 1}),
-        line_of(3, 2027, {}, {.outs = 27, .er = 2}),
+        line_of(1, 2027, {}, {.outs = 27, .er = 4, .so = 9}),
+        line_of(2, 2027, {}, {.outs = 27, .er = 1, .so = 3}),
+        line_of(3, 2027, {}, {.outs = 27, .er = 2, .so = 6}),
     };
     EXPECT_EQ(ranked(lines, "ERA", true, 10),
               (std::vector<Ranked>{{2, 2027, 1}, {3, 2027, 2}, {1, 2027, 3}}));
-    EXPECT_EQ(ranked(lines, "K/9", true, 10), std::vector<Ranked>{});
+    EXPECT_EQ(ranked(lines, "K/9", true, 10),
+              (std::vector<Ranked>{{1, 2027, 1}, {3, 2027, 2}, {2, 2027, 3}}));
 }
 
 TEST(RecordStats, the_leaders_cut_at_ten_even_inside_a_tie) {

@@ -93,12 +93,12 @@ TEST(SeasonRows, json_keys_in_order_and_an_empty_list) {
               R"("runs_against":0,"coach_id":null,"coach":null}])");
 }
 
-TEST(SeasonRows, a_negative_count_is_a_database_error) {
+TEST(SeasonRows, a_negative_count_fails_the_read) {
     Db db = seasons_save();
     exec_ok(db, "UPDATE seasons SET w = -1 WHERE program_id = 2");
     auto rows = load_season_rows(db, SeasonRowsOf::Year, 2027);
     ASSERT_FALSE(rows);
-    EXPECT_TRUE(rows.error().text().starts_with("database error: ")) << rows.error().text();
+    EXPECT_EQ(rows.error().text(), "save file is damaged: seasons.w holds -1, out of range");
 }
 
 }  // namespace
