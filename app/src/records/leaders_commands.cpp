@@ -1,6 +1,7 @@
 // Leaders, leaderboards and the records index.
 #include "records/leaders_commands.hpp"
 
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -8,14 +9,33 @@
 #include "store/game_row.hpp"
 
 namespace tp {
+namespace {
+
+// The distinct years step down the year indexes, one seek a year, rather
+// than reading every season total and game a grown save holds.
+constexpr std::string_view kRecordYears =
+    "WITH RECURSIVE "
+    "seasons(y) AS (SELECT MAX(year) FROM player_seasons UNION ALL "
+    "SELECT (SELECT MAX(year) FROM player_seasons WHERE year < y) FROM seasons "
+    "WHERE y IS NOT NULL), "
+    "played(y) AS (SELECT MAX(year) FROM games WHERE home_runs IS NOT NULL UNION ALL "
+    "SELECT (SELECT MAX(year) FROM games WHERE year < y AND home_runs IS NOT NULL) FROM played "
+    "WHERE y IS NOT NULL) "
+    "SELECT y FROM seasons WHERE y IS NOT NULL UNION SELECT y FROM played WHERE y IS NOT NULL "
+    "ORDER BY 1 DESC";
+
+constexpr std::string_view kAwardYears =
+    "WITH RECURSIVE "
+    "given(y) AS (SELECT MAX(year) FROM awards UNION ALL "
+    "SELECT (SELECT MAX(year) FROM awards WHERE year < y) FROM given WHERE y IS NOT NULL) "
+    "SELECT y FROM given WHERE y IS NOT NULL ORDER BY 1 DESC";
+
+}  // namespace
 
 Result<RecordsIndex> records_index(Sql& db) {
     RecordsIndex out;
-    out.years = TP_TRY(db.all<std::int64_t>(
-        "SELECT year FROM games WHERE home_runs IS NOT NULL "
-        "UNION SELECT year FROM player_seasons ORDER BY year DESC"));
-    out.award_years =
-        TP_TRY(db.all<std::int64_t>("SELECT DISTINCT year FROM awards ORDER BY year DESC"));
+    out.years = TP_TRY(db.all<std::int64_t>(kRecordYears));
+    out.award_years = TP_TRY(db.all<std::int64_t>(kAwardYears));
     for (auto& [id, name, abbrev] :
          TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string>>(
              "SELECT id, name, abbrev FROM conferences ORDER BY name, id"))))

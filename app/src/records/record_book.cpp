@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <compare>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -207,24 +209,45 @@ void add_pitching_totals(PitchingTotals& into, const PitchingTotals& from) {
 }
 
 std::vector<StatValueAt> stat_values(std::span<const RecordLine> lines, const RecordStat& stat) {
-    std::vector<StatValueAt> out;
+    std::array<bool, kRecordStatCount> wanted{};
+    for (std::size_t s = 0; s < kRecordStatCount; ++s)
+        wanted[s] = &RECORD_STATS[s] == &stat;
+    EveryStatValues all = every_stat_values(lines, wanted);
+    for (std::size_t s = 0; s < kRecordStatCount; ++s)
+        if (wanted[s]) return std::move(all[s]);
+    return {};
+}
+
+namespace {
+
+bool qualifies(const RecordLine& line, const RecordStat& stat) {
+    if (!stat.rate) return true;
+    return stat.pitching ? d(line.pitching.outs) >= line.outs_needed
+                         : d(line.batting.pa) >= line.pa_needed;
+}
+
+}  // namespace
+
+EveryStatValues every_stat_values(std::span<const RecordLine> lines,
+                                  const std::array<bool, kRecordStatCount>& wanted) {
+    EveryStatValues out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const RecordLine& line = lines[i];
-        if (stat.rate) {
-            const bool qualifies = stat.pitching ? d(line.pitching.outs) >= line.outs_needed
-                                                 : d(line.batting.pa) >= line.pa_needed;
-            if (!qualifies) continue;
+        for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+            const RecordStat& stat = RECORD_STATS[s];
+            if (!wanted[s] || !qualifies(line, stat)) continue;
+            if (const Value v = stat.value(line.batting, line.pitching, line.war))
+                out[s].push_back({i, *v});
         }
-        if (const Value v = stat.value(line.batting, line.pitching, line.war))
-            out.push_back({i, *v});
     }
     return out;
 }
 
-void sort_stat_values(std::vector<StatValueAt>& values, std::span<const RecordLine> lines,
-                      const RecordStat& stat, std::size_t keep) {
-    // A total order (the line index last), so cutting before sorting all
-    // gives the same first rows as a stable sort of the whole list.
+std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
+                                          std::span<const RecordLine> lines,
+                                          const RecordStat& stat, std::size_t keep) {
+    // A total order (the line index last), so picking the first rows out of
+    // the whole list gives the same rows as a stable sort of all of it.
     auto before = [&](const StatValueAt& a, const StatValueAt& b) {
         const std::strong_ordering by_value = stat.lower_is_better
                                                   ? std::strong_order(a.value, b.value)
@@ -235,13 +258,9 @@ void sort_stat_values(std::vector<StatValueAt>& values, std::span<const RecordLi
         return std::tie(la.player_id, la.first_year, a.line) <
                std::tie(lb.player_id, lb.first_year, b.line);
     };
-    if (keep < values.size()) {
-        std::partial_sort(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(keep),
-                          values.end(), before);
-        values.resize(keep);
-    } else {
-        std::sort(values.begin(), values.end(), before);
-    }
+    std::vector<StatValueAt> out(std::min(keep, values.size()));
+    std::partial_sort_copy(values.begin(), values.end(), out.begin(), out.end(), before);
+    return out;
 }
 
 std::vector<std::uint64_t> shared_ranks(std::span<const StatValueAt> sorted) {
@@ -274,26 +293,61 @@ Result<Position> parsed_position(std::string_view text) {
 }
 
 // Who a ranked line shows, asked once per (player, program) in a request.
+// A long ranking reads every player and program at once instead: the same
+// answers, and the same failures, for a fraction of the statements.
 class Identities {
   public:
     explicit Identities(Sql& db) : db_(db) {}
 
+    Result<void> expect_rows(std::size_t rows) {
+        if (rows < kReadAllFrom || all_read_) return {};
+        for (auto& [id, first, last, position] :
+             TP_TRY((db_.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
+                 "SELECT id, first_name, last_name, position FROM players"))))
+            players_.emplace(id, Person{std::move(first), std::move(last), std::move(position)});
+        for (auto& [id, school] : TP_TRY((db_.all<std::tuple<std::int64_t, std::string>>(
+                 "SELECT id, school FROM programs"))))
+            schools_.emplace(id, std::move(school));
+        all_read_ = true;
+        return {};
+    }
+
     Result<const Identity*> of(std::int64_t player_id, std::int64_t program_id) {
         const auto key = std::pair(player_id, program_id);
         if (auto it = known_.find(key); it != known_.end()) return &it->second;
-        const auto [first, last, position, school] =
-            TP_TRY((db_.one<std::tuple<std::string, std::string, std::string, std::string>>(
-                "SELECT p.first_name, p.last_name, p.position, g.school "
-                "FROM players p, programs g WHERE p.id = ?1 AND g.id = ?2",
-                player_id, program_id)));
-        Identity identity{fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)),
-                          school};
+        Identity identity;
+        if (all_read_) {
+            const auto player = players_.find(player_id);
+            const auto school = schools_.find(program_id);
+            if (player == players_.end() || school == schools_.end())
+                return std::unexpected(Error::database("Query returned no rows"));
+            identity = {fmt::format("{} {}", player->second.first, player->second.last),
+                        TP_TRY(parsed_position(player->second.position)), school->second};
+        } else {
+            const auto [first, last, position, school] = TP_TRY(
+                (db_.one<std::tuple<std::string, std::string, std::string, std::string>>(
+                    "SELECT p.first_name, p.last_name, p.position, g.school "
+                    "FROM players p, programs g WHERE p.id = ?1 AND g.id = ?2",
+                    player_id, program_id)));
+            identity = {fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)),
+                        school};
+        }
         return &known_.emplace(key, std::move(identity)).first->second;
     }
 
   private:
+    static constexpr std::size_t kReadAllFrom = 2000;
+    struct Person {
+        std::string first;
+        std::string last;
+        std::string position;
+    };
+
     Sql& db_;
     std::map<std::pair<std::int64_t, std::int64_t>, Identity> known_;
+    bool all_read_ = false;
+    std::map<std::int64_t, Person> players_;
+    std::map<std::int64_t, std::string> schools_;
 };
 
 using TeamGames = std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>;
@@ -314,17 +368,21 @@ bool in_scope(const Scope& scope, std::int64_t program_id,
     return false;
 }
 
-// The span's lines inside the scope, each valued once.
-Result<std::vector<RecordLine>> span_lines(Sql& db, const Span& span, const Scope& scope,
-                                           std::int64_t current_year) {
-    const std::optional<std::int64_t> year =
-        span.kind == SpanKind::Season ? std::optional(span.year) : std::nullopt;
+// Every season line of the span's years, each valued once, before any
+// scope is applied, with each program's present conference.
+struct ValuedLines {
+    std::vector<RecordLine> seasons;
+    std::map<std::int64_t, std::int64_t> conference_of;
+};
+
+Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
+                                      std::int64_t current_year) {
+    ValuedLines out;
 
     // 1. Every program's present conference.
-    std::map<std::int64_t, std::int64_t> conference_of;
     for (const auto& [id, conference] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
              "SELECT id, conference_id FROM programs"))))
-        conference_of.emplace(id, conference);
+        out.conference_of.emplace(id, conference);
 
     // 2. Each program's finished games of each year, the postseason's too.
     TeamGames team_games;
@@ -348,11 +406,11 @@ Result<std::vector<RecordLine>> span_lines(Sql& db, const Span& span, const Scop
              "SELECT id, position FROM players"))))
         listed.emplace(id, std::move(position));
 
-    // 6-7. Each line in scope, valued once for every statistic.
+    // 6-7. Each line valued once for every statistic.
     const std::vector<FieldingLine> no_fielding;
-    std::vector<RecordLine> seasons;
-    for (const SeasonLine& line : TP_TRY(season_lines(db, year, current_year))) {
-        if (!in_scope(scope, line.program_id, conference_of)) continue;
+    const std::vector<SeasonLine> lines = TP_TRY(season_lines(db, year, current_year));
+    out.seasons.reserve(lines.size());
+    for (const SeasonLine& line : lines) {
         const auto listed_it = listed.find(line.player_id);
         const Position position =
             listed_it == listed.end() ? Position::DH : TP_TRY(parsed_position(listed_it->second));
@@ -378,16 +436,89 @@ Result<std::vector<RecordLine>> span_lines(Sql& db, const Span& span, const Scop
                              : static_cast<double>(std::max<std::int64_t>(games_it->second, 1));
         r.pa_needed = 2.0 * n;
         r.outs_needed = 3.0 * n;
-        seasons.push_back(r);
+        out.seasons.push_back(r);
     }
-    if (span.kind != SpanKind::Career) return seasons;
+    return out;
+}
+
+// The valued lines, remembered while nothing in the save changes: reading
+// and valuing every season of a grown save is the dearest part of the
+// record book, and a coach flips between spans, scopes and statistics over
+// the same seasons. Inside a transaction they are always read afresh.
+Result<std::shared_ptr<const ValuedLines>> valued_lines(Sql& db, std::optional<std::int64_t> year,
+                                                        std::int64_t current_year) {
+    auto read = [&]() -> Result<std::shared_ptr<const ValuedLines>> {
+        return std::make_shared<const ValuedLines>(
+            TP_TRY(read_valued_lines(db, year, current_year)));
+    };
+    if (db.in_transaction()) return read();
+
+    struct Stamp {
+        std::uint64_t connection = 0;
+        std::int64_t changes = 0;
+        std::int64_t data_version = 0;
+        std::int64_t current_year = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    // A few spans at most: every year, and the seasons looked at one by one.
+    static std::map<std::optional<std::int64_t>, std::shared_ptr<const ValuedLines>> remembered;
+    constexpr std::size_t kRememberedSpans = 4;
+
+    const Stamp stamp{db.serial(), db.total_changes(),
+                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), current_year};
+    {
+        std::lock_guard lock(mutex);
+        if (remembered_at == stamp)
+            if (auto it = remembered.find(year); it != remembered.end()) return it->second;
+    }
+    std::shared_ptr<const ValuedLines> lines = TP_TRY(read());
+    std::lock_guard lock(mutex);
+    if (!(remembered_at == stamp) || remembered.size() >= kRememberedSpans) remembered.clear();
+    remembered_at = stamp;
+    remembered[year] = lines;
+    return lines;
+}
+
+// The lines a request ranks: the remembered season lines themselves when
+// the whole nation's seasons are wanted, else its own scoped or summed copy.
+struct SpanLines {
+    std::shared_ptr<const ValuedLines> valued;
+    std::vector<RecordLine> own;
+    std::span<const RecordLine> lines;
+};
+
+Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
+                             std::int64_t current_year) {
+    SpanLines out;
+    out.valued = TP_TRY(valued_lines(
+        db, span.kind == SpanKind::Season ? std::optional(span.year) : std::nullopt,
+        current_year));
+    const std::vector<RecordLine>& seasons = out.valued->seasons;
+    if (span.kind != SpanKind::Career && scope.kind == ScopeKind::National) {
+        out.lines = seasons;
+        return out;
+    }
+
+    // 7. The scope: the line's program, or its program's conference now.
+    auto kept = [&](const RecordLine& s) {
+        return in_scope(scope, s.program_id, out.valued->conference_of);
+    };
+    if (span.kind != SpanKind::Career) {
+        for (const RecordLine& s : seasons)
+            if (kept(s)) out.own.push_back(s);
+        out.lines = out.own;
+        return out;
+    }
 
     // 8. A career sums a player's seasons in scope; its program is his latest.
     std::map<std::int64_t, RecordLine> careers;
     for (const RecordLine& s : seasons) {
+        if (!kept(s)) continue;
         auto [it, fresh] = careers.try_emplace(s.player_id, s);
-        RecordLine& c = it->second;
         if (fresh) continue;
+        RecordLine& c = it->second;
         add_batting_totals(c.batting, s.batting);
         add_pitching_totals(c.pitching, s.pitching);
         c.war.batting += s.war.batting;
@@ -404,13 +535,13 @@ Result<std::vector<RecordLine>> span_lines(Sql& db, const Span& span, const Scop
             c.program_id = s.program_id;
         }
     }
-    std::vector<RecordLine> out;
-    out.reserve(careers.size());
+    out.own.reserve(careers.size());
     for (auto& [player, c] : careers) {
         c.pa_needed = kCareerPaNeeded;
         c.outs_needed = kCareerOutsNeeded;
-        out.push_back(c);
+        out.own.push_back(c);
     }
+    out.lines = out.own;
     return out;
 }
 
@@ -425,15 +556,22 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
         }))
         return book;
 
-    const std::vector<RecordLine> lines = TP_TRY(span_lines(db, span, scope, current_year));
+    const SpanLines ranked = TP_TRY(span_lines(db, span, scope, current_year));
+    const std::span<const RecordLine> lines = ranked.lines;
     Identities identities(db);
 
-    // 9. Each statistic in table order.
-    for (const RecordStat& stat : RECORD_STATS) {
-        if (filter && !stat_matches(stat, filter->code, filter->pitching)) continue;
-        std::vector<StatValueAt> values = stat_values(lines, stat);
-        sort_stat_values(values, lines, stat, filter ? values.size() : kLeadersPerStat);
+    // 9. Each statistic in table order, every line valued in one pass.
+    std::array<bool, kRecordStatCount> wanted{};
+    for (std::size_t s = 0; s < kRecordStatCount; ++s)
+        wanted[s] = !filter || stat_matches(RECORD_STATS[s], filter->code, filter->pitching);
+    const EveryStatValues every = every_stat_values(lines, wanted);
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        if (!wanted[s]) continue;
+        const RecordStat& stat = RECORD_STATS[s];
+        const std::vector<StatValueAt> values = sort_stat_values(
+            every[s], lines, stat, filter ? every[s].size() : kLeadersPerStat);
         const std::vector<std::uint64_t> ranks = shared_ranks(values);
+        TP_TRY(identities.expect_rows(values.size()));
 
         StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
         table.rows.reserve(values.size());

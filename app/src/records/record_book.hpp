@@ -84,11 +84,17 @@ struct StatValueAt {
 // The lines that qualify for the statistic and have a value, in line order.
 std::vector<StatValueAt> stat_values(std::span<const RecordLine> lines, const RecordStat& stat);
 
+// stat_values of every statistic of RECORD_STATS (or only of those `wanted`
+// says), in one pass over the lines: each line is read once for all of them.
+using EveryStatValues = std::array<std::vector<StatValueAt>, kRecordStatCount>;
+EveryStatValues every_stat_values(std::span<const RecordLine> lines,
+                                  const std::array<bool, kRecordStatCount>& wanted);
+
 // Best value first (lowest for lower-is-better), then the lower player id,
-// the earlier first year, the earlier line. Only the first `keep` are put in
-// order and kept.
-void sort_stat_values(std::vector<StatValueAt>& values, std::span<const RecordLine> lines,
-                      const RecordStat& stat, std::size_t keep);
+// the earlier first year, the earlier line: the first `keep` of them.
+std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
+                                          std::span<const RecordLine> lines,
+                                          const RecordStat& stat, std::size_t keep);
 
 // 1-based positions, a value equal to the one before sharing its rank (1, 2, 2, 4).
 std::vector<std::uint64_t> shared_ranks(std::span<const StatValueAt> sorted);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/box_lines_fixture.hpp"
@@ -183,8 +184,8 @@ struct Ranked {
 std::vector<Ranked> ranked(const std::vector<RecordLine>& lines, std::string_view code,
                            bool pitching, std::size_t keep) {
     const RecordStat& stat = stat_of(code, pitching);
-    std::vector<StatValueAt> values = stat_values(lines, stat);
-    sort_stat_values(values, lines, stat, keep);
+    const std::vector<StatValueAt> values =
+        sort_stat_values(stat_values(lines, stat), lines, stat, keep);
     const std::vector<std::uint64_t> ranks = shared_ranks(values);
     std::vector<Ranked> out;
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -409,6 +410,43 @@ TEST(RecordBook, a_ranked_row_without_its_player_fails_the_request) {
                                   std::nullopt);
     ASSERT_FALSE(book);
     EXPECT_EQ(book.error().text(), "database error: Query returned no rows");
+}
+
+// A long ranking reads its names in one go: the same rows and the same
+// failure as the leaders' one question per row.
+TEST(RecordBook, a_long_ranking_names_its_rows_as_the_leaders_do) {
+    Db db = record_save();
+    exec_ok(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 3499) "
+            "INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, "
+            "throws, hs_class, hometown, home_state, home_lat, home_lon) "
+            "SELECT i, 1 + i % 4, 'rostered', 'Pat', 'No' || i, 'CF', 'R', 'R', 2025, 'Town', "
+            "'ST', 0, 0 FROM n");
+    exec_ok(db,
+            "INSERT INTO player_seasons (player_id, year, program_id, pa, ab, h, hr) "
+            "SELECT id, 2026, program_id, 4, 4, 1, 1 + id % 7 FROM players WHERE id >= 1000");
+    const RecordBook board =
+        book_of(db, Span::best_seasons(), Scope::national(), StatFilter{"HR", false});
+    ASSERT_EQ(board.batting.at(0).rows.size(), 2504u);
+    const RecordBook leaders = book_of(db, Span::best_seasons(), Scope::national());
+    EXPECT_EQ(std::vector<LeaderRow>(board.batting[0].rows.begin(),
+                                     board.batting[0].rows.begin() + 10),
+              table_of(leaders, "HR").rows);
+    const LeaderRow& last = board.batting[0].rows.back();
+    EXPECT_EQ(std::tuple(last.name, last.position, last.school),
+              std::tuple(std::string("Pat No3493"), Position::Center, std::string("School 02")));
+
+    exec_ok(db, "PRAGMA foreign_keys = 0");
+    exec_ok(db, "DELETE FROM players WHERE id = 3000");
+    const auto gone = record_book(db, Span::best_seasons(), Scope::national(), kStatsYear,
+                                  StatFilter{"HR", false});
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().text(), "database error: Query returned no rows");
+    exec_ok(db, "UPDATE players SET position = 'P' WHERE id = 3001");
+    const auto damaged = record_book(db, Span::best_seasons(), Scope::national(), kStatsYear,
+                                     StatFilter{"HR", false});
+    ASSERT_FALSE(damaged);
+    EXPECT_EQ(damaged.error().text(), "save file is damaged: unknown position: P");
 }
 
 TEST(RecordBook, a_stored_position_that_is_none_is_a_damaged_save) {
