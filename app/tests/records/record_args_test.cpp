@@ -128,6 +128,7 @@ TEST(RecordArgs, commands_refuse_bad_arguments_before_they_need_a_save) {
         {R"({"cmd":"leaders","args":{"span":{"kind":"career"},"scope":{"kind":"national"}}})",
          R"({"err":"no save is open"})"},
         {R"({"cmd":"records_meta"})", R"({"err":"no save is open"})"},
+        {R"({"cmd":"season_review"})", R"({"err":"no save is open"})"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(run_script_line(c.line, invoker), c.answer) << c.line;
