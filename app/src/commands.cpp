@@ -21,6 +21,8 @@
 #include "previews/game_preview.hpp"
 #include "previews/poll.hpp"
 #include "previews/standings_odds.hpp"
+#include "records/leaders_commands.hpp"
+#include "records/season_review.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
 #include "roster/development_report.hpp"
@@ -168,6 +170,13 @@ CommandTable game_commands() {
                                         preseason_poll_command);
     t.save<std::int64_t>("game_preview", keys("gameId"), Logging::Faults, game_preview_command);
     t.save<>("standings_odds", keys(), Logging::Faults, standings_odds_command);
+
+    // The record book
+    t.save<Span, Scope>("leaders", keys("span", "scope"), Logging::Faults, leaders_command);
+    t.save<Span, Scope, std::string, bool>("leaderboard", keys("span", "scope", "stat", "pitching"),
+                                           Logging::Faults, leaderboard_command);
+    t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
+    t.save<>("season_review", keys(), Logging::Faults, season_review_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { api, invoke, setTransport } from "./client";
+import type { RecordBook } from "./commands";
 import type { JsonObject, JsonValue } from "./json";
 import { bridgeTransport, detectTransport, NOT_CONNECTED, shellTransport, type Transport } from "./transport";
 
@@ -74,6 +75,21 @@ describe("command methods", () => {
       { name: "rushmore_pick", args: { playerId: 5, replaceId: null } },
       { name: "coach_effects", args: { recruiting: 1, scouting: 2, development: 3 } },
       { name: "set_settings", args: { settings: { fullscreen: true, reduce_motion: false } } },
+    ]);
+  });
+
+  it("send the record book's span and scope as the tagged objects the back end reads", async () => {
+    const book: RecordBook = { batting: [], pitching: [] };
+    const { sent, transport } = recorder(() => Promise.resolve(book));
+    setTransport(transport);
+    await expect(api.leaders({ kind: "season", year: 2027 }, { kind: "national" })).resolves.toEqual(book);
+    await api.leaderboard({ kind: "career" }, { kind: "conference", id: 3 }, "WAR", true);
+    expect(sent).toEqual([
+      { name: "leaders", args: { span: { kind: "season", year: 2027 }, scope: { kind: "national" } } },
+      {
+        name: "leaderboard",
+        args: { span: { kind: "career" }, scope: { kind: "conference", id: 3 }, stat: "WAR", pitching: true },
+      },
     ]);
   });
 });

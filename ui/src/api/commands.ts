@@ -16,8 +16,10 @@ export type Until = "pause" | "half" | "end";
 // How far `sim` plays: a day, a week, a postseason round, the rest of the
 // phase, or up to (not into) a given week.
 export type SimScope = "day" | "week" | "round" | "phase" | { to_week: number };
-export type Span = JsonValue;
-export type Scope = JsonValue;
+// Which seasons a ranking reads: one season, every single season, or whole careers.
+export type Span = { kind: "season"; year: number } | { kind: "best_seasons" } | { kind: "career" };
+// Whose lines a ranking reads: the nation, one conference or one program.
+export type Scope = { kind: "national" } | { kind: "conference"; id: number } | { kind: "program"; id: number };
 
 export type Settings = { fullscreen: boolean; reduce_motion: boolean };
 export type CrashReport = { time: number; report: string };
@@ -102,7 +104,13 @@ export type StandingsGroup = ConferenceStandings;
 export type TrainingPick = { player_id: number; rating: string; gain: number };
 export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
 export type CoachingCareer = { coach: { points: number } };
-export type RecordsMeta = { conferences: { id: number; name: string; abbrev: string }[] };
+// The choices the record screens offer: years newest first, the league by name.
+export type RecordsMeta = {
+  years: number[];
+  award_years: number[];
+  conferences: { id: number; name: string; abbrev: string }[];
+  programs: { id: number; school: string }[];
+};
 export type AppInfo = { version: string; steam: boolean };
 
 export type Phase =
@@ -138,6 +146,28 @@ export type GameState = {
 export type Stage = "regular" | "conference" | "regional" | "super" | "cws" | "final";
 // How far a program got in a season, deepest last.
 export type Finish = "none" | "conference" | "regional" | "super" | "cws" | "finals" | "champion";
+// One program's closed season: its record, finish and prestige, the runs of
+// every played game that year and the head coach graded there.
+export type SeasonRow = {
+  program_id: number;
+  school: string;
+  conference: string;
+  year: number;
+  w: number;
+  l: number;
+  conf_w: number;
+  conf_l: number;
+  conf_rank: number;
+  rpi_rank: number | null;
+  class_rank: number | null;
+  finish: Finish;
+  prestige_before: number;
+  prestige_after: number;
+  runs_for: number;
+  runs_against: number;
+  coach_id: number | null;
+  coach: string | null;
+};
 
 export type Weekday = "Mon" | "Tue" | "Wed" | "Thu" | "Fri" | "Sat" | "Sun";
 
@@ -236,6 +266,25 @@ export type RpiMove = {
 };
 
 export type Position = "C" | "1B" | "2B" | "SS" | "3B" | "LF" | "CF" | "RF" | "DH" | "SP" | "RP";
+
+// How a record-book value is shown: "ip" values are outs, shown as innings.
+export type StatFormat = "dec1" | "avg" | "pct" | "count" | "era" | "ip";
+// One ranked line; tied values share the rank of the first of them.
+export type LeaderRow = {
+  rank: number;
+  pa: number;
+  outs: number;
+  player_id: number;
+  name: string;
+  position: Position;
+  program_id: number;
+  school: string;
+  years: string;
+  value: number;
+};
+export type StatTable = { stat: string; title: string; format: StatFormat; rows: LeaderRow[] };
+// Both sides always present, each in the record book's table order.
+export type RecordBook = { batting: StatTable[]; pitching: StatTable[] };
 
 // "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
 export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
@@ -1210,10 +1259,10 @@ export type Commands = {
   award_ceremony: Cmd<YearArg>;
   awards: Cmd<YearArg>;
   history_timeline: Cmd<None>;
-  leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean }>;
-  leaders: Cmd<{ span: Span; scope: Scope }>;
+  leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean }, RecordBook>;
+  leaders: Cmd<{ span: Span; scope: Scope }, RecordBook>;
   records_meta: Cmd<None, RecordsMeta>;
-  season_review: Cmd<None>;
+  season_review: Cmd<None, SeasonRow[]>;
   game_action: Cmd<{ action: Action }, GameDayView>;
   game_day: Cmd<{ pick: Pregame }, GameDayView>;
   game_sim: Cmd<{ until: Until }, GameDayView>;

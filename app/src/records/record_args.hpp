@@ -1,0 +1,47 @@
+// The arguments that say which lines a ranking reads: the span (one season,
+// every single season, whole careers) and the scope (the nation, a
+// conference, a program). Both arrive as adjacently tagged objects, the
+// variant under "kind" and its content under "year" or "id", or as a
+// two-element array of the same; anything else is refused with the JSON
+// reader's text before a command touches the save.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+#include "engine/stats/scope.hpp"
+#include "lib/json.hpp"
+
+namespace tp {
+
+enum class SpanKind : std::uint8_t { Season, BestSeasons, Career };
+
+struct Span {
+    SpanKind kind = SpanKind::Season;
+    std::int64_t year = 0;  // the season's; 0 for the other kinds
+
+    static constexpr Span season(std::int64_t y) { return {SpanKind::Season, y}; }
+    static constexpr Span best_seasons() { return {SpanKind::BestSeasons, 0}; }
+    static constexpr Span career() { return {SpanKind::Career, 0}; }
+
+    friend constexpr bool operator==(const Span&, const Span&) = default;
+};
+
+json::Decoded<Span> deserialize_span(const json::Value& v);
+json::Decoded<Scope> deserialize_scope(const json::Value& v);
+
+}  // namespace tp
+
+namespace tp::json {
+
+template <>
+struct Decode<Span> {
+    static Decoded<Span> read(const Value& v) { return deserialize_span(v); }
+};
+
+template <>
+struct Decode<Scope> {
+    static Decoded<Scope> read(const Value& v) { return deserialize_scope(v); }
+};
+
+}  // namespace tp::json

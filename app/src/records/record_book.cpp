@@ -1,0 +1,633 @@
+// The record book built from the season lines of a span.
+#include "records/record_book.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <compare>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <utility>
+
+namespace tp {
+namespace {
+
+using B = BattingTotals;
+using P = PitchingTotals;
+using W = WarLine;
+using Value = std::optional<double>;
+
+double d(std::uint32_t n) {
+    return static_cast<double>(n);
+}
+
+// A count is listed only when it is positive.
+Value count(std::uint32_t n) {
+    if (n == 0) return std::nullopt;
+    return d(n);
+}
+
+Value obp(const B& b) {
+    const std::uint32_t den = b.ab + b.bb + b.hbp + b.sf;
+    if (den == 0) return std::nullopt;
+    return d(b.h + b.bb + b.hbp) / d(den);
+}
+
+Value slg(const B& b) {
+    if (b.ab == 0) return std::nullopt;
+    return d(b.h + b.doubles + 2 * b.triples + 3 * b.hr) / d(b.ab);
+}
+
+// A fielding figure of exactly 0 says nothing worth listing.
+Value fielding_figure(const B& b, double figure) {
+    if (b.pa == 0 || figure == 0.0) return std::nullopt;
+    return figure;
+}
+
+// 27 times a count per out: a count per nine innings.
+Value per_nine(const P& p, std::uint32_t n) {
+    if (p.outs == 0) return std::nullopt;
+    return 27.0 * d(n) / d(p.outs);
+}
+
+}  // namespace
+
+const std::array<RecordStat, kRecordStatCount> RECORD_STATS = {{
+    {"WAR", "Wins above replacement", StatFormat::Dec1,
+     [](const B& b, const P&, const W& w) -> Value {
+         if (b.pa == 0) return std::nullopt;
+         return w.war;
+     },
+     false, false, false},
+    {"AVG", "Batting average", StatFormat::Avg,
+     [](const B& b, const P&, const W&) -> Value {
+         if (b.ab == 0) return std::nullopt;
+         return d(b.h) / d(b.ab);
+     },
+     false, true, false},
+    {"OBP", "On-base pct", StatFormat::Avg, [](const B& b, const P&, const W&) { return obp(b); },
+     false, true, false},
+    {"SLG", "Slugging pct", StatFormat::Avg, [](const B& b, const P&, const W&) { return slg(b); },
+     false, true, false},
+    {"OPS", "On-base plus slugging", StatFormat::Avg,
+     [](const B& b, const P&, const W&) -> Value {
+         if (b.ab == 0) return std::nullopt;
+         return *slg(b) + obp(b).value_or(0.0);
+     },
+     false, true, false},
+    {"ISO", "Isolated power (SLG minus AVG)", StatFormat::Avg,
+     [](const B& b, const P&, const W&) -> Value {
+         if (b.ab == 0) return std::nullopt;
+         return d(b.doubles + 2 * b.triples + 3 * b.hr) / d(b.ab);
+     },
+     false, true, false},
+    {"BABIP", "Batting average on balls in play", StatFormat::Avg,
+     [](const B& b, const P&, const W&) -> Value {
+         // Summed wide: a damaged count must not wrap the divisor.
+         const std::int64_t in_play = std::int64_t{b.ab} + b.sf - b.so - b.hr;
+         if (in_play <= 0) return std::nullopt;
+         const double hits = b.h > b.hr ? d(b.h - b.hr) : 0.0;
+         return hits / static_cast<double>(in_play);
+     },
+     false, true, false},
+    {"BB%", "Walks / plate appearances", StatFormat::Pct,
+     [](const B& b, const P&, const W&) -> Value {
+         if (b.pa == 0) return std::nullopt;
+         return d(b.bb) / d(b.pa);
+     },
+     false, true, false},
+    {"K%", "Strikeouts / plate appearances (lower is better)", StatFormat::Pct,
+     [](const B& b, const P&, const W&) -> Value {
+         if (b.pa == 0) return std::nullopt;
+         return d(b.so) / d(b.pa);
+     },
+     false, true, true},
+    {"HR", "Home runs", StatFormat::Count, [](const B& b, const P&, const W&) { return count(b.hr); },
+     false, false, false},
+    {"RBI", "Runs batted in", StatFormat::Count,
+     [](const B& b, const P&, const W&) { return count(b.rbi); }, false, false, false},
+    {"H", "Hits", StatFormat::Count, [](const B& b, const P&, const W&) { return count(b.h); },
+     false, false, false},
+    {"R", "Runs", StatFormat::Count, [](const B& b, const P&, const W&) { return count(b.r); },
+     false, false, false},
+    {"2B", "Doubles", StatFormat::Count,
+     [](const B& b, const P&, const W&) { return count(b.doubles); }, false, false, false},
+    {"SB", "Stolen bases", StatFormat::Count,
+     [](const B& b, const P&, const W&) { return count(b.sb); }, false, false, false},
+    {"Fld", "Fielding runs above average", StatFormat::Dec1,
+     [](const B& b, const P&, const W& w) { return fielding_figure(b, w.fielding); }, false,
+     false, false},
+    {"Arm", "Arm runs above average", StatFormat::Dec1,
+     [](const B& b, const P&, const W& w) { return fielding_figure(b, w.arm); }, false, false,
+     false},
+    {"Frm", "Framing runs above average", StatFormat::Dec1,
+     [](const B& b, const P&, const W& w) { return fielding_figure(b, w.framing); }, false, false,
+     false},
+    {"WAR", "Wins above replacement", StatFormat::Dec1,
+     [](const B&, const P& p, const W& w) -> Value {
+         if (p.outs == 0) return std::nullopt;
+         return w.war;
+     },
+     true, false, false},
+    {"ERA", "Earned run average", StatFormat::Era,
+     [](const B&, const P& p, const W&) { return per_nine(p, p.er); }, true, true, true},
+    {"FIP", "Fielding independent pitching", StatFormat::Era,
+     [](const B&, const P& p, const W&) -> Value {
+         if (p.outs == 0) return std::nullopt;
+         const double raw = 13.0 * d(p.hr) + 3.0 * (d(p.bb) + d(p.hbp)) - 2.0 * d(p.so);
+         return (raw + p.fip_base) * 3.0 / d(p.outs);
+     },
+     true, true, true},
+    {"WHIP", "Walks plus hits per inning", StatFormat::Era,
+     [](const B&, const P& p, const W&) -> Value {
+         if (p.outs == 0) return std::nullopt;
+         return (d(p.h) + d(p.bb)) * 3.0 / d(p.outs);
+     },
+     true, true, true},
+    {"K/9", "Strikeouts per nine", StatFormat::Dec1,
+     [](const B&, const P& p, const W&) { return per_nine(p, p.so); }, true, true, false},
+    {"BB/9", "Walks per nine", StatFormat::Dec1,
+     [](const B&, const P& p, const W&) { return per_nine(p, p.bb); }, true, true, true},
+    {"HR/9", "Home runs allowed per nine innings", StatFormat::Era,
+     [](const B&, const P& p, const W&) { return per_nine(p, p.hr); }, true, true, true},
+    {"K/BB", "Strikeouts / walks (zero walks excluded)", StatFormat::Era,
+     [](const B&, const P& p, const W&) -> Value {
+         if (p.outs == 0 || p.bb == 0) return std::nullopt;
+         return d(p.so) / d(p.bb);
+     },
+     true, true, false},
+    {"SO", "Strikeouts", StatFormat::Count,
+     [](const B&, const P& p, const W&) { return count(p.so); }, true, false, false},
+    {"W", "Wins", StatFormat::Count, [](const B&, const P& p, const W&) { return count(p.w); },
+     true, false, false},
+    {"SV", "Saves", StatFormat::Count, [](const B&, const P& p, const W&) { return count(p.sv); },
+     true, false, false},
+    {"IP", "Innings pitched", StatFormat::Ip,
+     [](const B&, const P& p, const W&) { return count(p.outs); }, true, false, false},
+}};
+
+bool stat_matches(const RecordStat& stat, std::string_view code, bool pitching) {
+    return stat.code == code && stat.pitching == pitching;
+}
+
+void add_batting_totals(BattingTotals& into, const BattingTotals& from) {
+    into.g += from.g;
+    into.pa += from.pa;
+    into.ab += from.ab;
+    into.r += from.r;
+    into.h += from.h;
+    into.doubles += from.doubles;
+    into.triples += from.triples;
+    into.hr += from.hr;
+    into.rbi += from.rbi;
+    into.bb += from.bb;
+    into.so += from.so;
+    into.hbp += from.hbp;
+    into.sb += from.sb;
+    into.cs += from.cs;
+    into.sf += from.sf;
+}
+
+void add_pitching_totals(PitchingTotals& into, const PitchingTotals& from) {
+    into.g += from.g;
+    into.gs += from.gs;
+    into.w += from.w;
+    into.l += from.l;
+    into.sv += from.sv;
+    into.outs += from.outs;
+    into.h += from.h;
+    into.r += from.r;
+    into.er += from.er;
+    into.bb += from.bb;
+    into.so += from.so;
+    into.hr += from.hr;
+    into.hbp += from.hbp;
+    into.def += from.def;
+    into.fip_base += from.fip_base;
+}
+
+std::vector<StatValueAt> stat_values(std::span<const RecordLine> lines, const RecordStat& stat) {
+    std::array<bool, kRecordStatCount> wanted{};
+    for (std::size_t s = 0; s < kRecordStatCount; ++s)
+        wanted[s] = &RECORD_STATS[s] == &stat;
+    EveryStatValues all = every_stat_values(lines, wanted);
+    for (std::size_t s = 0; s < kRecordStatCount; ++s)
+        if (wanted[s]) return std::move(all[s]);
+    return {};
+}
+
+namespace {
+
+bool qualifies(const RecordLine& line, const RecordStat& stat) {
+    if (!stat.rate) return true;
+    return stat.pitching ? d(line.pitching.outs) >= line.outs_needed
+                         : d(line.batting.pa) >= line.pa_needed;
+}
+
+}  // namespace
+
+EveryStatValues every_stat_values(std::span<const RecordLine> lines,
+                                  const std::array<bool, kRecordStatCount>& wanted) {
+    EveryStatValues out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const RecordLine& line = lines[i];
+        for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+            const RecordStat& stat = RECORD_STATS[s];
+            if (!wanted[s] || !qualifies(line, stat)) continue;
+            if (const Value v = stat.value(line.batting, line.pitching, line.war))
+                out[s].push_back({i, *v});
+        }
+    }
+    return out;
+}
+
+std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
+                                          std::span<const RecordLine> lines,
+                                          const RecordStat& stat, std::size_t keep) {
+    // A total order (the line index last), so picking the first rows out of
+    // the whole list gives the same rows as a stable sort of all of it.
+    auto before = [&](const StatValueAt& a, const StatValueAt& b) {
+        const std::strong_ordering by_value = stat.lower_is_better
+                                                  ? std::strong_order(a.value, b.value)
+                                                  : std::strong_order(b.value, a.value);
+        if (by_value != 0) return by_value < 0;
+        const RecordLine& la = lines[a.line];
+        const RecordLine& lb = lines[b.line];
+        return std::tie(la.player_id, la.first_year, a.line) <
+               std::tie(lb.player_id, lb.first_year, b.line);
+    };
+    std::vector<StatValueAt> out(std::min(keep, values.size()));
+    std::partial_sort_copy(values.begin(), values.end(), out.begin(), out.end(), before);
+    return out;
+}
+
+std::vector<std::uint64_t> shared_ranks(std::span<const StatValueAt> sorted) {
+    std::vector<std::uint64_t> ranks(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const bool tied =
+            i > 0 && std::strong_order(sorted[i].value, sorted[i - 1].value) == 0;
+        ranks[i] = tied ? ranks[i - 1] : i + 1;
+    }
+    return ranks;
+}
+
+std::string years_text(std::int64_t first_year, std::int64_t last_year) {
+    if (first_year == last_year) return fmt::format("{}", first_year);
+    return fmt::format("{}–{:02}", first_year, ((last_year % 100) + 100) % 100);
+}
+
+namespace {
+
+struct Identity {
+    std::string name;
+    Position position = Position::DH;
+    std::string school;
+};
+
+Result<Position> parsed_position(std::string_view text) {
+    auto p = parse_position(text);
+    if (!p) return std::unexpected(Error::damaged(p.error()));
+    return *p;
+}
+
+// Who a ranked line shows, asked once per (player, program) in a request.
+// A long ranking reads every player and program at once instead: the same
+// answers, and the same failures, for a fraction of the statements.
+class Identities {
+  public:
+    explicit Identities(Sql& db) : db_(db) {}
+
+    Result<void> expect_rows(std::size_t rows) {
+        if (rows < kReadAllFrom || all_read_) return {};
+        for (auto& [id, first, last, position] :
+             TP_TRY((db_.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
+                 "SELECT id, first_name, last_name, position FROM players"))))
+            players_.emplace(id, Person{std::move(first), std::move(last), std::move(position)});
+        for (auto& [id, school] : TP_TRY((db_.all<std::tuple<std::int64_t, std::string>>(
+                 "SELECT id, school FROM programs"))))
+            schools_.emplace(id, std::move(school));
+        all_read_ = true;
+        return {};
+    }
+
+    Result<const Identity*> of(std::int64_t player_id, std::int64_t program_id) {
+        const auto key = std::pair(player_id, program_id);
+        if (auto it = known_.find(key); it != known_.end()) return &it->second;
+        Identity identity;
+        if (all_read_) {
+            const auto player = players_.find(player_id);
+            const auto school = schools_.find(program_id);
+            if (player == players_.end() || school == schools_.end())
+                return std::unexpected(Error::database("Query returned no rows"));
+            identity = {fmt::format("{} {}", player->second.first, player->second.last),
+                        TP_TRY(parsed_position(player->second.position)), school->second};
+        } else {
+            const auto [first, last, position, school] = TP_TRY(
+                (db_.one<std::tuple<std::string, std::string, std::string, std::string>>(
+                    "SELECT p.first_name, p.last_name, p.position, g.school "
+                    "FROM players p, programs g WHERE p.id = ?1 AND g.id = ?2",
+                    player_id, program_id)));
+            identity = {fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)),
+                        school};
+        }
+        return &known_.emplace(key, std::move(identity)).first->second;
+    }
+
+  private:
+    static constexpr std::size_t kReadAllFrom = 2000;
+    struct Person {
+        std::string first;
+        std::string last;
+        std::string position;
+    };
+
+    Sql& db_;
+    std::map<std::pair<std::int64_t, std::int64_t>, Identity> known_;
+    bool all_read_ = false;
+    std::map<std::int64_t, Person> players_;
+    std::map<std::int64_t, std::string> schools_;
+};
+
+using TeamGames = std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>;
+
+bool in_scope(const Scope& scope, std::int64_t program_id,
+              const std::map<std::int64_t, std::int64_t>& conference_of) {
+    switch (scope.kind) {
+        case ScopeKind::National:
+            return true;
+        case ScopeKind::Program:
+            return program_id == scope.id;
+        case ScopeKind::Conference: {
+            // The program's conference now, whichever it played in that season.
+            const auto it = conference_of.find(program_id);
+            return it != conference_of.end() && it->second == scope.id;
+        }
+    }
+    return false;
+}
+
+// Every season line of the span's years, each valued once, before any
+// scope is applied, with each program's present conference.
+struct ValuedLines {
+    std::vector<RecordLine> seasons;
+    std::map<std::int64_t, std::int64_t> conference_of;
+};
+
+Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
+                                      std::int64_t current_year) {
+    ValuedLines out;
+
+    // 1. Every program's present conference.
+    for (const auto& [id, conference] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
+             "SELECT id, conference_id FROM programs"))))
+        out.conference_of.emplace(id, conference);
+
+    // 2. Each program's finished games of each year, the postseason's too.
+    TeamGames team_games;
+    for (const auto& [program, y, games] :
+         TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+             "SELECT t, year, COUNT(*) FROM ("
+             "SELECT home_id AS t, year FROM games WHERE home_runs IS NOT NULL "
+             "UNION ALL SELECT away_id, year FROM games WHERE home_runs IS NOT NULL) "
+             "GROUP BY t, year"))))
+        team_games.emplace(std::pair(program, y), games);
+
+    // 3-4. The baselines and every fielding line of the span.
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
+    const FieldingByPlayer fielding = TP_TRY(fielding_lines(
+        db, year ? FieldingFilter::of_year(*year) : FieldingFilter::all(), current_year,
+        contexts));
+
+    // 5. Listed positions, parsed when a line needs one.
+    std::map<std::int64_t, std::string> listed;
+    for (auto& [id, position] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
+             "SELECT id, position FROM players"))))
+        listed.emplace(id, std::move(position));
+
+    // 6-7. Each line valued once for every statistic.
+    const std::vector<FieldingLine> no_fielding;
+    const std::vector<SeasonLine> lines = TP_TRY(season_lines(db, year, current_year));
+    out.seasons.reserve(lines.size());
+    for (const SeasonLine& line : lines) {
+        const auto listed_it = listed.find(line.player_id);
+        const Position position =
+            listed_it == listed.end() ? Position::DH : TP_TRY(parsed_position(listed_it->second));
+        const auto context_it = contexts.find(line.year);
+        const LeagueContext* context = context_it == contexts.end() ? nullptr : &context_it->second;
+        const auto fielding_it = fielding.find(line.player_id);
+
+        RecordLine r;
+        r.war = war_inputs(context, line.year, line.program_id, position, line.batting,
+                           line.pitching,
+                           fielding_it == fielding.end() ? no_fielding : fielding_it->second);
+        r.player_id = line.player_id;
+        r.program_id = line.program_id;
+        r.first_year = r.last_year = line.year;
+        r.batting = line.batting;
+        r.pitching = line.pitching;
+        r.pitching.fip_base =
+            context ? d(line.pitching.outs) * context->fip_constant / 3.0 : 0.0;
+        // A program that has finished no game yet still asks one game's worth.
+        const auto games_it = team_games.find(std::pair(line.program_id, line.year));
+        const double n = games_it == team_games.end()
+                             ? 1.0
+                             : static_cast<double>(std::max<std::int64_t>(games_it->second, 1));
+        r.pa_needed = 2.0 * n;
+        r.outs_needed = 3.0 * n;
+        out.seasons.push_back(r);
+    }
+    return out;
+}
+
+// The valued lines, remembered while nothing in the save changes: reading
+// and valuing every season of a grown save is the dearest part of the
+// record book, and a coach flips between spans, scopes and statistics over
+// the same seasons. Inside a transaction they are always read afresh.
+Result<std::shared_ptr<const ValuedLines>> valued_lines(Sql& db, std::optional<std::int64_t> year,
+                                                        std::int64_t current_year) {
+    auto read = [&]() -> Result<std::shared_ptr<const ValuedLines>> {
+        return std::make_shared<const ValuedLines>(
+            TP_TRY(read_valued_lines(db, year, current_year)));
+    };
+    if (db.in_transaction()) return read();
+
+    struct Stamp {
+        std::uint64_t connection = 0;
+        std::int64_t changes = 0;
+        std::int64_t data_version = 0;
+        std::int64_t current_year = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    // A few spans at most: every year, and the seasons looked at one by one.
+    static std::map<std::optional<std::int64_t>, std::shared_ptr<const ValuedLines>> remembered;
+    constexpr std::size_t kRememberedSpans = 4;
+
+    const Stamp stamp{db.serial(), db.total_changes(),
+                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), current_year};
+    {
+        std::lock_guard lock(mutex);
+        if (remembered_at == stamp)
+            if (auto it = remembered.find(year); it != remembered.end()) return it->second;
+    }
+    std::shared_ptr<const ValuedLines> lines = TP_TRY(read());
+    std::lock_guard lock(mutex);
+    if (!(remembered_at == stamp) || remembered.size() >= kRememberedSpans) remembered.clear();
+    remembered_at = stamp;
+    remembered[year] = lines;
+    return lines;
+}
+
+// The lines a request ranks: the remembered season lines themselves when
+// the whole nation's seasons are wanted, else its own scoped or summed copy.
+struct SpanLines {
+    std::shared_ptr<const ValuedLines> valued;
+    std::vector<RecordLine> own;
+    std::span<const RecordLine> lines;
+};
+
+Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
+                             std::int64_t current_year) {
+    SpanLines out;
+    out.valued = TP_TRY(valued_lines(
+        db, span.kind == SpanKind::Season ? std::optional(span.year) : std::nullopt,
+        current_year));
+    const std::vector<RecordLine>& seasons = out.valued->seasons;
+    if (span.kind != SpanKind::Career && scope.kind == ScopeKind::National) {
+        out.lines = seasons;
+        return out;
+    }
+
+    // 7. The scope: the line's program, or its program's conference now.
+    auto kept = [&](const RecordLine& s) {
+        return in_scope(scope, s.program_id, out.valued->conference_of);
+    };
+    if (span.kind != SpanKind::Career) {
+        for (const RecordLine& s : seasons)
+            if (kept(s)) out.own.push_back(s);
+        out.lines = out.own;
+        return out;
+    }
+
+    // 8. A career sums a player's seasons in scope; its program is his latest.
+    std::map<std::int64_t, RecordLine> careers;
+    for (const RecordLine& s : seasons) {
+        if (!kept(s)) continue;
+        auto [it, fresh] = careers.try_emplace(s.player_id, s);
+        if (fresh) continue;
+        RecordLine& c = it->second;
+        add_batting_totals(c.batting, s.batting);
+        add_pitching_totals(c.pitching, s.pitching);
+        c.war.batting += s.war.batting;
+        c.war.fielding += s.war.fielding;
+        c.war.positional += s.war.positional;
+        c.war.pitching += s.war.pitching;
+        c.war.replacement += s.war.replacement;
+        c.war.war += s.war.war;
+        c.war.arm += s.war.arm;
+        c.war.framing += s.war.framing;
+        c.first_year = std::min(c.first_year, s.first_year);
+        if (s.last_year >= c.last_year) {
+            c.last_year = s.last_year;
+            c.program_id = s.program_id;
+        }
+    }
+    out.own.reserve(careers.size());
+    for (auto& [player, c] : careers) {
+        c.pa_needed = kCareerPaNeeded;
+        c.outs_needed = kCareerOutsNeeded;
+        out.own.push_back(c);
+    }
+    out.lines = out.own;
+    return out;
+}
+
+}  // namespace
+
+Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
+                               std::int64_t current_year, const std::optional<StatFilter>& filter) {
+    RecordBook book;
+    // A code that names no statistic on its side is no error: nothing to rank.
+    if (filter && std::ranges::none_of(RECORD_STATS, [&](const RecordStat& s) {
+            return stat_matches(s, filter->code, filter->pitching);
+        }))
+        return book;
+
+    const SpanLines ranked = TP_TRY(span_lines(db, span, scope, current_year));
+    const std::span<const RecordLine> lines = ranked.lines;
+    Identities identities(db);
+
+    // 9. Each statistic in table order, every line valued in one pass.
+    std::array<bool, kRecordStatCount> wanted{};
+    for (std::size_t s = 0; s < kRecordStatCount; ++s)
+        wanted[s] = !filter || stat_matches(RECORD_STATS[s], filter->code, filter->pitching);
+    const EveryStatValues every = every_stat_values(lines, wanted);
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        if (!wanted[s]) continue;
+        const RecordStat& stat = RECORD_STATS[s];
+        const std::vector<StatValueAt> values = sort_stat_values(
+            every[s], lines, stat, filter ? every[s].size() : kLeadersPerStat);
+        const std::vector<std::uint64_t> ranks = shared_ranks(values);
+        TP_TRY(identities.expect_rows(values.size()));
+
+        StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
+        table.rows.reserve(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const RecordLine& line = lines[values[i].line];
+            const Identity* who = TP_TRY(identities.of(line.player_id, line.program_id));
+            table.rows.push_back(LeaderRow{ranks[i], line.batting.pa, line.pitching.outs,
+                                           line.player_id, who->name, who->position,
+                                           line.program_id, who->school,
+                                           years_text(line.first_year, line.last_year),
+                                           values[i].value});
+        }
+        (stat.pitching ? book.pitching : book.batting).push_back(std::move(table));
+    }
+    return book;
+}
+
+namespace {
+
+json::Value stat_tables_json(const std::vector<StatTable>& tables) {
+    json::Array out;
+    out.reserve(tables.size());
+    for (const StatTable& t : tables) {
+        json::Array rows;
+        rows.reserve(t.rows.size());
+        for (const LeaderRow& r : t.rows) {
+            json::Value row;
+            row.add("rank", r.rank);
+            row.add("pa", r.pa);
+            row.add("outs", r.outs);
+            row.add("player_id", r.player_id);
+            row.add("name", r.name);
+            row.add("position", position_text(r.position));
+            row.add("program_id", r.program_id);
+            row.add("school", r.school);
+            row.add("years", r.years);
+            row.add("value", r.value);
+            rows.push_back(std::move(row));
+        }
+        json::Value table;
+        table.add("stat", t.stat);
+        table.add("title", t.title);
+        table.add("format", stat_format_word(t.format));
+        table.add("rows", json::Value(std::move(rows)));
+        out.push_back(std::move(table));
+    }
+    return json::Value(std::move(out));
+}
+
+}  // namespace
+
+json::Value leaders_json(const RecordBook& book) {
+    json::Value out = json::Object{};
+    out.add("batting", stat_tables_json(book.batting));
+    out.add("pitching", stat_tables_json(book.pitching));
+    return out;
+}
+
+}  // namespace tp

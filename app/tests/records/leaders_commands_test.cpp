@@ -1,0 +1,149 @@
+// The record book's commands on a save of the built-in league: a season's
+// leaders read the same live at the end of the postseason and frozen after
+// the close, a leaderboard opens with the leaders' table, the records index
+// lists each year once, and the season review lists every program once.
+#include "records/leaders_commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "commands.hpp"
+#include "lib/invoke.hpp"
+#include "runner.hpp"
+#include "support/box_lines_fixture.hpp"
+#include "support/temp_folder.hpp"
+
+namespace tp {
+namespace {
+
+class LeadersCommands : public testing::DataFolderTest {};
+
+std::string ok_answer(Invoker& invoker, std::string_view line) {
+    const std::string answer = run_script_line(line, invoker);
+    EXPECT_TRUE(answer.starts_with(R"({"ok":)")) << line << "\n" << answer.substr(0, 300);
+    return answer;
+}
+
+json::Value answer_value(const std::string& answer) {
+    auto v = json::parse(answer);
+    EXPECT_TRUE(v) << answer.substr(0, 300);
+    const json::Value* ok = v ? v->find("ok") : nullptr;
+    return ok ? *ok : json::Value();
+}
+
+TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
+    Session session;
+    Invoker invoker(game_commands(), session, 2);
+    const auto ok = [&](std::string_view line) { return ok_answer(invoker, line); };
+    ok(R"({"cmd":"create_save","args":{"name":"Records","universe":null,"rules":null}})");
+
+    // Before the first game every table is there, empty, and no year is listed.
+    const json::Value empty = answer_value(
+        ok(R"({"cmd":"leaders","args":{"span":{"kind":"career"},"scope":{"kind":"national"}}})"));
+    ASSERT_EQ(empty.find("batting")->as_array().size(), 18u);
+    ASSERT_EQ(empty.find("pitching")->as_array().size(), 12u);
+    for (const json::Value& t : empty.find("batting")->as_array())
+        EXPECT_TRUE(t.find("rows")->as_array().empty());
+    const json::Value no_years = answer_value(ok(R"({"cmd":"records_meta"})"));
+    EXPECT_TRUE(no_years.find("years")->as_array().empty());
+    EXPECT_TRUE(no_years.find("award_years")->as_array().empty());
+    EXPECT_FALSE(no_years.find("programs")->as_array().empty());
+
+    ok(R"({"cmd":"choose_program","args":{"programId":7,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})");
+    ok(R"({"cmd":"advance"})");
+    ok(R"({"cmd":"sim","args":{"scope":"phase"}})");
+    ok(R"({"cmd":"advance"})");
+    ok(R"({"cmd":"sim","args":{"scope":"phase"}})");
+
+    constexpr std::string_view kSeason =
+        R"({"cmd":"leaders","args":{"span":{"kind":"season","year":2027},"scope":{"kind":"national"}}})";
+    const std::string live = ok(kSeason);
+    EXPECT_EQ(ok(R"({"cmd":"season_review"})"), R"({"ok":[]})");
+    const std::string wrap = ok(R"({"cmd":"advance"})");
+    ASSERT_NE(wrap.find(R"("phase":"postseason_wrap")"), std::string::npos) << wrap.substr(0, 300);
+    const std::string frozen = ok(kSeason);
+    EXPECT_EQ(live, frozen);
+
+    // Every table of a played season has its ten leaders.
+    const json::Value leaders = answer_value(frozen);
+    for (const json::Value& t : leaders.find("batting")->as_array())
+        EXPECT_EQ(t.find("rows")->as_array().size(), 10u) << t.find("stat")->as_string();
+    for (const json::Value& t : leaders.find("pitching")->as_array())
+        EXPECT_EQ(t.find("rows")->as_array().size(), 10u) << t.find("stat")->as_string();
+
+    // A full ranking starts with the leaders' ten.
+    const json::Value board = answer_value(ok(
+        R"({"cmd":"leaderboard","args":{"span":{"kind":"season","year":2027},"scope":{"kind":"national"},"stat":"ERA","pitching":true}})"));
+    EXPECT_TRUE(board.find("batting")->as_array().empty());
+    ASSERT_EQ(board.find("pitching")->as_array().size(), 1u);
+    const json::Array& rows = board.find("pitching")->as_array()[0].find("rows")->as_array();
+    ASSERT_GT(rows.size(), 10u);
+    const json::Value& era = leaders.find("pitching")->as_array()[1];
+    ASSERT_EQ(era.find("stat")->as_string(), "ERA");
+    EXPECT_EQ(json::Array(rows.begin(), rows.begin() + 10), era.find("rows")->as_array());
+
+    for (std::string_view wrong :
+         {R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":false}})",
+          R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"era","pitching":true}})"})
+        EXPECT_EQ(answer_value(ok(wrong)), json::parse(R"({"batting":[],"pitching":[]})").value())
+            << wrong;
+
+    // The review: every program once, the best finish first, the user's row
+    // with the figures of his stored season.
+    const json::Value review = answer_value(ok(R"({"cmd":"season_review"})"));
+    std::int64_t programs = 0, wins = 0, losses = 0;
+    {
+        OpenSave* save = session.hold().save();
+        ASSERT_NE(save, nullptr);
+        programs = save->conn.one<std::int64_t>("SELECT COUNT(*) FROM programs").value();
+        std::tie(wins, losses) =
+            save->conn
+                .one<std::tuple<std::int64_t, std::int64_t>>(
+                    "SELECT w, l FROM seasons WHERE program_id = 7 AND year = 2027")
+                .value();
+    }
+    const json::Array& seasons = review.as_array();
+    ASSERT_EQ(static_cast<std::int64_t>(seasons.size()), programs);
+    EXPECT_EQ(seasons.front().find("finish")->as_string(), "champion");
+    std::set<std::int64_t> seen;
+    for (const json::Value& r : seasons) {
+        seen.insert(r.find("program_id")->as_int());
+        if (r.find("program_id")->as_int() != 7) continue;
+        EXPECT_EQ(r.find("w")->as_int(), wins);
+        EXPECT_EQ(r.find("l")->as_int(), losses);
+        EXPECT_EQ(r.find("coach")->as_string(), "Ann Lee");
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(seen.size()), programs);
+
+    const json::Value meta = answer_value(ok(R"({"cmd":"records_meta"})"));
+    EXPECT_EQ(meta.find("years")->as_array(), json::Array{2027});
+    EXPECT_EQ(meta.find("award_years")->as_array(), json::Array{2027});
+}
+
+TEST(RecordsIndex, years_once_newest_first_and_the_league_by_name) {
+    Db db = test::stats_save(3);
+    test::add_game(db, 1, 2, 3, 1, 1, 2027);
+    test::add_game(db, 1, 2, 3, 1, 2, 2027);
+    test::add_game(db, 1, 2, std::nullopt, std::nullopt, 1, 2028);
+    test::add_game(db, 2, 3, 1, 0, 1, 2025);
+    test::add_player(db, 10, 1, "SS");
+    test::exec_ok(db,
+                  "INSERT INTO player_seasons (player_id, year, program_id) "
+                  "VALUES (10, 2026, 1), (10, 2027, 1)");
+    test::exec_ok(db, "UPDATE programs SET school = 'Alpha' WHERE id = 3");
+    auto index = records_index(db);
+    ASSERT_TRUE(index) << index.error().text();
+    EXPECT_EQ(index->years, (std::vector<std::int64_t>{2027, 2026, 2025}));
+    EXPECT_TRUE(index->award_years.empty());
+    EXPECT_EQ(json::write(records_index_json(*index)),
+              R"({"years":[2027,2026,2025],"award_years":[],"conferences":[)"
+              R"({"id":1,"name":"East","abbrev":"EA"},{"id":2,"name":"West","abbrev":"WE"}],)"
+              R"("programs":[{"id":3,"school":"Alpha"},{"id":1,"school":"School 01"},)"
+              R"({"id":2,"school":"School 02"}]})");
+}
+
+}  // namespace
+}  // namespace tp
