@@ -9,6 +9,8 @@
 import { call, check, journey, nav, newSave, openSave } from "./support.mjs";
 
 const stepCount = (page) => page.locator(".cer-count");
+// The finalists rise in one after another; a picture waits for the last.
+const settled = (page) => page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"), null, { timeout: 15000 });
 
 await journey("awards", async ({ page, shootSizes, watcher }) => {
   await newSave(page, "Awards Test");
@@ -37,9 +39,11 @@ await journey("awards", async ({ page, shootSizes, watcher }) => {
   if (national.length > 1) {
     const announce = page.getByRole("button", { name: "Announce Winner" });
     check(await announce.isVisible(), `${national.length} finalists wait for "Announce Winner"`);
+    await settled(page);
     await shootSizes("awards-step");
     await announce.click();
   } else {
+    await settled(page);
     await shootSizes("awards-step");
   }
   const card = page.locator(".aw-card.is-winner");

@@ -10,7 +10,7 @@ import { RetryLine, useLoad } from "../../api/load";
 import { Button } from "../../kit/buttons";
 import { Page } from "../../kit/frame";
 import { Empty, Skeleton } from "../../kit/placeholders";
-import { StatTile, Tiles } from "../../kit/values";
+import { StatTile } from "../../kit/values";
 import { AwardCard, AwardSection, CoachCard, NotAwarded, TeamCards } from "../../parts/award_cards";
 import { award_name, award_title, coach_honor_text, honor_text, honored_players, in_scope, SINGLE_KINDS, summary_counts } from "../../parts/award_rules";
 import { useConferencePages } from "../../parts/page_links";
@@ -115,6 +115,7 @@ function SidePanel({ data, steps, state, programId, onJump }: {
               const shown = state.revealed.has(s.key);
               const winner = shown ? winner_of(data, s, programId) : null;
               const mark = !shown ? "—" : is_pick_step(s) ? (winner?.name ?? "—") : "✓";
+              const named = winner !== null;
               return (
                 <li key={s.key}>
                   <button
@@ -124,7 +125,7 @@ function SidePanel({ data, steps, state, programId, onJump }: {
                     onClick={() => onJump(s.index)}
                   >
                     <span className="cer-side-label">{s.label}</span>
-                    <span className="cer-side-mark">{mark}</span>
+                    <span className={named ? "cer-side-mark is-name" : "cer-side-mark"}>{mark}</span>
                   </button>
                 </li>
               );
@@ -188,14 +189,14 @@ function Summary({ data, programId }: { data: AwardCeremony; programId: number |
   return (
     <div className="cer-summary">
       <AwardSection title="Your program">
-        <Tiles columns={6} dense>
+        <div className="tiles is-dense cer-tiles">
           <StatTile label="Honors" value={counts.honors} numeric />
           <StatTile label="Player awards" value={counts.player_awards} numeric />
           <StatTile label={award_title("all_american")} value={counts.all_americans} numeric />
           <StatTile label={award_title("all_conference")} value={counts.all_conference} numeric />
           <StatTile label={award_title("gold_glove")} value={counts.gold_gloves} numeric />
           <StatTile label={award_title("silver_slugger")} value={counts.silver_sluggers} numeric />
-        </Tiles>
+        </div>
         {coaches.length === 0 && players.length === 0 ? (
           <Empty title="No honors this year" />
         ) : (
