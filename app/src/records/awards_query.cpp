@@ -153,11 +153,12 @@ Result<std::vector<CoachFinalist>> coach_finalists(Sql& db, std::int64_t year,
 
 }  // namespace
 
-Result<AwardLookups> load_award_lookups(Sql& db) {
+Result<AwardLookups> load_award_lookups(Sql& db, std::optional<std::int64_t> year) {
     const GameRow game = TP_TRY(load_game_row(db));
     AwardLookups out;
     out.contexts = TP_TRY(recent_league_totals(db, game.year));
-    out.fielding = TP_TRY(fielding_lines(db, FieldingFilter::all(), game.year, out.contexts));
+    const FieldingFilter whose = year ? FieldingFilter::of_year(*year) : FieldingFilter::all();
+    out.fielding = TP_TRY(fielding_lines(db, whose, game.year, out.contexts));
     return out;
 }
 
@@ -175,7 +176,10 @@ Result<std::vector<AwardRow>> read_award_rows(Stmt& rows, const AwardLookups& lo
 }
 
 Result<std::vector<AwardRow>> year_awards(Sql& db, std::int64_t year) {
-    return awards_query(db, AwardTable::Awards, "a.year = ?1", year);
+    const AwardLookups lookups = TP_TRY(load_award_lookups(db, year));
+    Stmt rows = TP_TRY(db.prepare(award_query_sql(AwardTable::Awards, "a.year = ?1")));
+    TP_TRY(rows.bind(year));
+    return read_award_rows(rows, lookups);
 }
 
 Result<AwardCeremony> load_award_ceremony(Sql& db, std::int64_t year) {
@@ -187,7 +191,7 @@ Result<AwardCeremony> load_award_ceremony(Sql& db, std::int64_t year) {
         TP_TRY(db.one<Conference>(kUserConference, *game.user_program_id));
     out.coach_finalists = TP_TRY(coach_finalists(db, year, out.conference_id));
     // One read of the baselines and fielding serves both lists.
-    const AwardLookups lookups = TP_TRY(load_award_lookups(db));
+    const AwardLookups lookups = TP_TRY(load_award_lookups(db, year));
     for (auto [table, list] : {std::pair{AwardTable::Finalists, &out.finalists},
                                std::pair{AwardTable::Awards, &out.awards}}) {
         Stmt rows = TP_TRY(db.prepare(award_query_sql(table, kCeremonyFilter)));

@@ -23,14 +23,16 @@ namespace tp {
 // finalists read as team 1 without a slot.
 enum class AwardTable : std::uint8_t { Awards, Finalists };
 
-// What every row of one query looks up: the open year's baselines and
-// everyone's fielding lines, read once per query.
+// What every row of one query looks up: the baselines of every year and
+// everyone's fielding lines, read once per query. A query of one year needs
+// only that year's lines: a row's value and its fielding line count only
+// the lines of its own year.
 struct AwardLookups {
     LeagueContexts contexts;
     FieldingByPlayer fielding;
 };
 
-Result<AwardLookups> load_award_lookups(Sql& db);
+Result<AwardLookups> load_award_lookups(Sql& db, std::optional<std::int64_t> year = std::nullopt);
 
 // The statement for rows of `table` matching `filter`, an SQL condition on
 // `a` with numbered parameters; rows come by year, national first, then
