@@ -192,7 +192,18 @@ export function TeamCards({ rows, programId, title, numbered = false }: {
   title?: string;
   numbered?: boolean;
 }) {
-  if (rows.length === 0) return <NotAwarded />;
+  if (rows.length === 0 && (numbered || title === undefined)) return <NotAwarded />;
+  if (rows.length === 0)
+    return (
+      <section className="aw-team" aria-label={title}>
+        <header className="aw-team-head">
+          <span className="aw-team-title">{title}</span>
+        </header>
+        <div className="aw-team-none">
+          <NotAwarded />
+        </div>
+      </section>
+    );
   const teams = numbered ? teams_of(rows).map((t) => ({ title: team_title(t.team), rows: t.rows })) : [{ title: title ?? "Team", rows }];
   return (
     <div className="aw-teams">

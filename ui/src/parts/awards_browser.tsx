@@ -99,11 +99,8 @@ function YearAwards({ rows, conference, conferenceName, fixed, programId, picker
           <>
             <SingleAwards rows={mine} />
             <div className="aw-conference-teams">
-              <h3 className="aw-subhead">{`All-${conferenceName}`}</h3>
               <TeamCards rows={of_kind(mine, "all_conference")} programId={programId} title={`All-${conferenceName}`} />
-              <h3 className="aw-subhead">{`${conferenceName} ${award_title("gold_glove")}`}</h3>
               <TeamCards rows={of_kind(mine, "gold_glove")} programId={programId} title={`${conferenceName} ${award_title("gold_glove")}`} />
-              <h3 className="aw-subhead">{`${conferenceName} ${award_title("silver_slugger")}`}</h3>
               <TeamCards rows={of_kind(mine, "silver_slugger")} programId={programId} title={`${conferenceName} ${award_title("silver_slugger")}`} />
             </div>
           </>

@@ -233,12 +233,11 @@ function Summary({ data, programId }: { data: AwardCeremony; programId: number |
         }
       >
         <ScopeSummary data={data} conference={data.conference_id} title={name} programId={programId} />
-        <h3 className="aw-subhead">{`All-${name}`}</h3>
-        <TeamCards rows={of(mine, "all_conference")} programId={programId} title={`All-${name}`} />
-        <h3 className="aw-subhead">{`${name} ${award_title("gold_glove")}`}</h3>
-        <TeamCards rows={of(mine, "gold_glove")} programId={programId} title={`${name} ${award_title("gold_glove")}`} />
-        <h3 className="aw-subhead">{`${name} ${award_title("silver_slugger")}`}</h3>
-        <TeamCards rows={of(mine, "silver_slugger")} programId={programId} title={`${name} ${award_title("silver_slugger")}`} />
+        <div className="aw-conference-teams">
+          <TeamCards rows={of(mine, "all_conference")} programId={programId} title={`All-${name}`} />
+          <TeamCards rows={of(mine, "gold_glove")} programId={programId} title={`${name} ${award_title("gold_glove")}`} />
+          <TeamCards rows={of(mine, "silver_slugger")} programId={programId} title={`${name} ${award_title("silver_slugger")}`} />
+        </div>
       </AwardSection>
     </div>
   );
