@@ -9,10 +9,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
@@ -189,5 +191,85 @@ void BM_postseason(benchmark::State& state) {
     state.SetLabel(fmt::format("{} postseasons", run));
 }
 BENCHMARK(BM_postseason)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+
+// The Season Review's award reads on a save of its own whose first season is
+// closed: each call timed alone, with the median, the 95th percentile and
+// the slowest call as counters.
+struct SeasonClosed {
+    fs::path folder;
+    Session session;
+    std::optional<Invoker> invoker;
+    std::int64_t year = 0;
+    std::string error;
+
+    bool call(std::string_view name, std::string_view args) {
+        Answer a = invoker->call(name, *json::parse(args));
+        if (!a) error = fmt::format("{}: {}", name, a.error());
+        return static_cast<bool>(a);
+    }
+
+    SeasonClosed() {
+        folder = fs::temp_directory_path() / fmt::format("tp-awards-bench-{}", ::getpid());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        set_data_dir(folder);
+        invoker.emplace(game_commands(), session, 2);
+        const std::string choose = fmt::format(
+            R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
+            kProgram);
+        if (!call("create_save", R"({"name":"Awards Bench","universe":null,"rules":null})") ||
+            !call("choose_program", choose))
+            return;
+        for (std::string_view step : {"advance", "sim", "advance", "sim", "advance"})
+            if (!call(step, step == "sim" ? R"({"scope":"phase"})" : "{}")) return;
+        OpenSave* save = session.hold().save();
+        year = save->conn.one<std::int64_t>("SELECT year FROM game").value_or(0);
+    }
+    ~SeasonClosed() {
+        invoker.reset();
+        session.hold().drop();
+        fs::remove_all(folder);
+    }
+};
+
+SeasonClosed& season_closed() {
+    static SeasonClosed s;
+    return s;
+}
+
+void award_read(benchmark::State& state, std::string_view name) {
+    SeasonClosed& s = season_closed();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    set_data_dir(s.folder);
+    const std::string args = fmt::format(R"({{"year":{}}})", s.year);
+    std::vector<double> wall;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Answer a = s.invoker->call(name, *json::parse(args));
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!a) {
+            state.SkipWithError(a.error().c_str());
+            return;
+        }
+        bytes = json::write(*a).size();
+    }
+    std::sort(wall.begin(), wall.end());
+    const auto at = [&](double q) {
+        return wall[std::min(wall.size() - 1, static_cast<std::size_t>(q * static_cast<double>(wall.size())))];
+    };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = wall.back();
+    state.SetLabel(fmt::format("{} bytes", bytes));
+}
+
+BENCHMARK_CAPTURE(award_read, award_ceremony, "award_ceremony")
+    ->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+BENCHMARK_CAPTURE(award_read, awards, "awards")
+    ->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "records/season_review.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
+#include "records/awards_query.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -164,6 +165,10 @@ CommandTable game_commands() {
     t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
     t.save<std::int64_t>("home_week", keys("programId"), Logging::Faults, home_week_command);
     t.save<std::int32_t>("week_notes", keys("week"), Logging::Faults, week_notes_command);
+
+    // Awards
+    t.save<std::int64_t>("awards", keys("year"), Logging::Faults, awards_command);
+    t.save<std::int64_t>("award_ceremony", keys("year"), Logging::Faults, award_ceremony_command);
 
     // Previews
     t.save<std::optional<std::int64_t>>("preseason_poll", keys("year"), Logging::Faults,

@@ -291,6 +291,55 @@ export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
 
 export type Colors = { primary: string; secondary: string };
 
+// A season's player awards and the award ceremony.
+// One award or finalist with the season behind it; `extra_stats` holds
+// [value, label] pairs. Finalists carry team 1 and no slot.
+export type AwardRow = {
+  year: number;
+  kind: AwardKind;
+  conference_id: number | null;
+  conference: string | null;
+  team: number;
+  slot: string | null;
+  player_id: number;
+  name: string;
+  position: Position;
+  class: "FR" | "SO" | "JR" | "SR" | "--";
+  program_id: number;
+  school: string;
+  nickname: string;
+  colors: Colors;
+  line: string;
+  face_key: string;
+  extra_stats: [string, string][];
+};
+
+// A coach of the year (rank 1) or a finalist for it.
+export type CoachFinalist = {
+  year: number;
+  conference_id: number | null;
+  rank: number;
+  coach_id: number;
+  name: string;
+  program_id: number;
+  school: string;
+  nickname: string;
+  colors: Colors;
+  w: number;
+  l: number;
+  rpi_rank: number | null;
+  finish: string;
+  poll_rank: number | null;
+};
+
+export type AwardCeremony = {
+  coach_finalists: CoachFinalist[];
+  conference_id: number;
+  conference: string;
+  finalists: AwardRow[];
+  awards: AwardRow[];
+};
+
 // A program as the shared program card writes it.
 export type ProgramCard = {
   id: number;
@@ -1256,8 +1305,8 @@ export type Commands = {
   save_lineup: Cmd<{ card: Card }, LineupModel>;
   train: Cmd<{ playerId: number; rating: number }, number>;
   training: Cmd<None, TrainingState>;
-  award_ceremony: Cmd<YearArg>;
-  awards: Cmd<YearArg>;
+  award_ceremony: Cmd<YearArg, AwardCeremony>;
+  awards: Cmd<YearArg, AwardRow[]>;
   history_timeline: Cmd<None>;
   leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean }, RecordBook>;
   leaders: Cmd<{ span: Span; scope: Scope }, RecordBook>;
