@@ -8,7 +8,7 @@
 // Turnover" the Finances page is read-only.
 // Screenshots of both pages at 1400x900 and 1024x680.
 // Run: node budget_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, headerAction, journey, nav, newSave, openSave } from "./support.mjs";
+import { call, check, headerAction, journey, nav, openSave } from "./support.mjs";
 
 const timeout = { timeout: 15000 };
 const tileValue = (page, label) =>
@@ -16,8 +16,31 @@ const tileValue = (page, label) =>
 const card = (page, label) => page.getByRole("article", { name: label, exact: true });
 const toast = (page, text) => page.locator(".toasts .toast", { hasText: text });
 
+// The richest program whose field is at level 1 or less: its reserves pay
+// for the field's next level whatever its first season brings.
+async function programThatCanBuild(page) {
+  await call(page, "create_save", { name: "Budget Journey", universe: null, rules: null });
+  let best = null;
+  for (const program of await call(page, "list_programs")) {
+    const preview = await call(page, "program_preview", { programId: program.id });
+    const field = preview.facilities.find((f) => f.label === "Field and Lighting");
+    if (field && field.level <= 1 && (best === null || preview.reserves > best.reserves)) best = { id: program.id, reserves: preview.reserves };
+  }
+  check(best !== null, `program ${best?.id} has a field to build on and ${best?.reserves} in reserves`);
+  return best.id;
+}
+
 await journey("budget", async ({ page, shootSizes, watcher }) => {
-  await newSave(page, "Budget Journey");
+  await call(page, "choose_program", {
+    programId: await programThatCanBuild(page),
+    firstName: "Pat",
+    lastName: "Quinn",
+    recruiting: 34,
+    scouting: 33,
+    development: 33,
+  });
+  await call(page, "close_save");
+  await openSave(page);
   for (const [command, args] of [
     ["advance", {}],
     ["sim", { scope: "phase" }],
