@@ -72,6 +72,11 @@ await journey("budget", async ({ page, shootSizes, watcher }) => {
   check((await staff.count()) === view.staff.length, `the staff of ${view.staff.length} is listed`);
   watcher.clean("Budget page");
   await shootSizes("budget", { fits: true });
+  const chart = page.getByRole("group", { name: "Chart" });
+  await chart.getByRole("button", { name: "Reserves" }).click();
+  await page.locator(".budget-chart svg.chart-trend").waitFor(timeout);
+  check(true, 'the chart switches to "Reserves"');
+  await chart.getByRole("button", { name: "Revenue and costs" }).click();
 
   // 2. A slider moves: unsaved, and the phase action asks first.
   const reserves_before = await tileValue(page, "Reserves").textContent();
