@@ -1070,6 +1070,105 @@ export type Mandate = {
   firing: boolean;
 };
 
+// One offseason's books of a program, in whole dollars (the ticket price in
+// cents): the season's income, the fixed costs, and what was allocated.
+export type Books = {
+  year: number;
+  conference: number;
+  tickets: number;
+  postseason: number;
+  boosters: number;
+  donors: number;
+  camps: number;
+  university: number;
+  salaries: number;
+  scholarships: number;
+  upkeep: number;
+  travel: number;
+  operations: number;
+  exit_fee: number;
+  development: number;
+  recruiting: number;
+  projects: number;
+  home_games: number;
+  demand: number;
+  fans: number;
+  ticket_price: number;
+};
+
+// A year's books with the reserves they left behind.
+export type BooksHistory = Books & { reserves: number };
+
+export type FacilityKind = "stadium" | "clubhouse" | "indoor" | "dev_center" | "field";
+export type FacilityCondition = "new" | "good" | "dated" | "worn";
+
+// What a facility does: growth for the two training halls, appeal with
+// recruits for the clubhouse, dollars a ticket for the field.
+export type FacilityEffect = { growth: number | null; appeal: number | null; ticket: number | null };
+
+export type FacilityNext = {
+  level: number;
+  cost: number;
+  ready_year: number;
+  upkeep: number;
+  capacity: number | null;
+  effect: FacilityEffect;
+  new_fans: number | null;
+  gain: number | null;
+  payback_seasons: number | null;
+};
+
+export type FacilityRow = {
+  kind: FacilityKind;
+  label: string;
+  level: number;
+  opened_year: number;
+  condition: FacilityCondition;
+  effective: number;
+  capacity: number | null;
+  upkeep: number;
+  effect: FacilityEffect;
+  earned: number | null;
+  payback: { cost: number; returned: number; paid_year: number | null } | null;
+  // [the level being built, the year it opens]
+  building: [number, number] | null;
+  renovating: boolean;
+  next: FacilityNext | null;
+  renovation: { cost: number; ready_year: number } | null;
+};
+
+export type BoosterView = {
+  id: number;
+  name: string;
+  background: string;
+  capacity: number;
+  enthusiasm: number;
+  wish: string;
+  last_gift: number;
+  prior_gift: number | null;
+  enthusiasm_change: number | null;
+  met: string | null;
+  new: boolean;
+  player_id: number | null;
+};
+
+// What an allocation buys: the development input and the weekly bonuses.
+export type AllocationEffects = { development_input: number; bonus_pitches: number; bonus_scouts: number };
+
+// The user's program's money and assets, as every budget command answers.
+export type BudgetView = AllocationEffects & {
+  reserves: number;
+  current: Books | null;
+  previous: Books | null;
+  history: BooksHistory[];
+  grant: number | null;
+  facilities: FacilityRow[];
+  boosters: BoosterView[];
+  departed: BoosterView[];
+  staff: StaffRow[];
+  staff_development: number;
+};
+
 type None = Record<string, never>;
 type Cmd<A, R = JsonValue> = { args: A; result: R };
 type ProgramArg = { programId: number };
@@ -1330,11 +1429,11 @@ export type Commands = {
   recruits: Cmd<None>;
   scout: Cmd<{ recruitId: number }>;
   sign_recruits: Cmd<{ recruitIds: number[] }>;
-  allocation_forecast: Cmd<{ development: number; recruiting: number }>;
-  budget: Cmd<None>;
-  renovate: Cmd<{ facility: string }>;
-  set_allocation: Cmd<{ development: number; recruiting: number }>;
-  start_project: Cmd<{ facility: string }>;
+  allocation_forecast: Cmd<{ development: number; recruiting: number }, AllocationEffects>;
+  budget: Cmd<None, BudgetView>;
+  renovate: Cmd<{ facility: string }, BudgetView>;
+  set_allocation: Cmd<{ development: number; recruiting: number }, BudgetView>;
+  start_project: Cmd<{ facility: string }, BudgetView>;
   accept_offer: Cmd<ProgramArg, GameState>;
   coach_effects: Cmd<Ratings3, CoachEffects>;
   coach_history: Cmd<{ coachId: number }>;

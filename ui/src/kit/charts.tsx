@@ -19,7 +19,8 @@ export type StackPoint = {
   label: string;
   parts: readonly number[];
   negatives: readonly number[];
-  rows?: readonly (readonly [string, number])[];
+  // Further lines of the read-out, each in the chart's format or its own.
+  rows?: readonly (readonly [string, number, Format?])[];
 };
 export type ChartSeries = { name: string; color: string };
 
@@ -525,14 +526,14 @@ function StackReadout(props: {
   }, [target, height, point, selected]);
 
   const is = (negative: boolean, index: number) => selected !== undefined && selected.negative === negative && selected.series === index;
-  const rows: { key: string; name: string; value: number; color?: string; chosen?: boolean; total?: boolean }[] = [];
+  const rows: { key: string; name: string; value: number; color?: string; chosen?: boolean; total?: boolean; format?: Format }[] = [];
   for (let i = series.length - 1; i >= 0; i--) {
     const s = series[i] as ChartSeries;
     rows.push({ key: `r${i}`, name: s.name, value: point.parts[i] ?? 0, color: s.color, chosen: is(false, i) });
   }
   negatives.forEach((s, i) => rows.push({ key: `e${i}`, name: s.name, value: point.negatives[i] ?? 0, color: s.color, chosen: is(true, i) }));
   rows.push({ key: "total", name: negativeName, value: sum(point.negatives), total: true });
-  (point.rows ?? []).forEach(([name, value], i) => rows.push({ key: `x${i}`, name, value }));
+  (point.rows ?? []).forEach(([name, value, own], i) => rows.push({ key: `x${i}`, name, value, ...(own ? { format: own } : {}) }));
 
   const style: CSSProperties = on_left
     ? { top, right: `calc(100% - ${bar_left - 14}px)` }
@@ -545,7 +546,7 @@ function StackReadout(props: {
         <div key={r.key} className={`readout-row${r.chosen ? " is-selected" : ""}${r.total ? " is-total" : ""}`}>
           {r.color && <span className="legend-chip" style={{ background: r.color }} />}
           <span className="readout-name">{r.name}</span>
-          <span className="num">{format(r.value)}</span>
+          <span className="num">{(r.format ?? format)(r.value)}</span>
         </div>
       ))}
     </div>

@@ -3,6 +3,7 @@ import {
   bustChance,
   formatInnings,
   formatMoney,
+  formatMoneyTick,
   formatRange,
   formatRate,
   formatRunAverage,
@@ -62,6 +63,19 @@ describe("formatters", () => {
     [-250_000, true, "−$250K"],
   ])("formatMoney(%s, %s) is %s", (value, sign, expected) => {
     expect(formatMoney(value, sign)).toBe(expected);
+  });
+
+  it.each([
+    [0, "$0"],
+    [100_000, "$100K"],
+    [250_000, "$250K"],
+    [1_000_000, "$1M"],
+    [2_500_000, "$2.5M"],
+    [10_000_000, "$10M"],
+    [-500_000, "−$500K"],
+    [-2_000_000, "−$2M"],
+  ])("the axis reads %s as %s", (value, expected) => {
+    expect(formatMoneyTick(value)).toBe(expected);
   });
 
   it.each([

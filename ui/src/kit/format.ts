@@ -5,6 +5,7 @@
 //
 //   formatSigned(v, digits)   +3, −1.5, 0
 //   formatMoney(v, sign)      $2.50M, $12.3M, $450K, −$2K, +$80
+//   formatMoneyTick(v)        $0, $250K, $1M, $2.5M, −$500K (axis labels)
 //   formatRange(a, b)         47–55
 //   formatInnings(outs)       7 outs → 2.1
 //   formatRate(n, d)          .300, 1.000, --- when nothing was counted
@@ -44,6 +45,18 @@ export function formatMoney(value: number, sign = false): string {
   if (figure === "0") return text;
   if (value < 0) return MINUS + text;
   return sign && value > 0 ? "+" + text : text;
+}
+
+// An axis label: whole thousands, or millions to one decimal with a
+// trailing ".0" dropped, so ticks read $500K, $1M, $2.5M.
+export function formatMoneyTick(value: number): string {
+  const n = Math.abs(value);
+  let figure: string;
+  if (n >= 1_000_000) figure = String(Number((n / 1_000_000).toFixed(1))) + "M";
+  else if (Math.round(n / 1000) >= 1) figure = Math.round(n / 1000) + "K";
+  else figure = "0";
+  if (figure === "0") return "$0";
+  return (value < 0 ? MINUS : "") + "$" + figure;
 }
 
 export function formatRange(a: number | string, b: number | string): string {

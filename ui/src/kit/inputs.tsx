@@ -108,7 +108,7 @@ export function Slider(props: {
   const { label, value, min, max, step = 1, onChange, format = String, saved, marks, disabled = false, sub } = props;
   const text = format(value);
   return (
-    <div className={`slider${disabled ? " is-disabled" : ""}`}>
+    <div className={`slider${disabled ? " is-disabled" : ""}${marks?.length ? " has-marks" : ""}`}>
       <div className="slider-head">
         <span className="slider-label">{label}</span>
         <span className="slider-value">{text}</span>

@@ -7,6 +7,7 @@
 
 import { lazy, Suspense, type ComponentType } from "react";
 import type { Phase } from "../api/commands";
+import { BudgetPage, FinancesPage } from "../screens/budget/pages";
 import { DevelopmentPage } from "../screens/development/pages";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
@@ -62,10 +63,12 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   rankings: RankingsScreen,
   stats: StatsScreen,
   training: TrainingPage,
+  finances: FinancesPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.
 export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {
+  program_investment: BudgetPage,
   roster_attrition: DeparturesPage,
   development: DevelopmentPage,
 };
