@@ -5,7 +5,7 @@
 
 import { useContext, useEffect, useMemo, useState, type CSSProperties, type ReactNode } from "react";
 import { api } from "../api/client";
-import type { AwardKind, AwardRow } from "../api/commands";
+import type { AwardKind, AwardRow, RecordsMeta } from "../api/commands";
 import { RetryLine, useLoad } from "../api/load";
 import { Stepper } from "../kit/inputs";
 import { Empty, Skeleton } from "../kit/placeholders";
@@ -20,12 +20,8 @@ import "./awards.css";
 
 // The part of the records index the browser reads: award years newest first
 // and the conferences by name.
-export type AwardsIndex = {
-  years: number[];
-  award_years: number[];
-  conferences: { id: number; name: string; abbrev: string }[];
-  programs: { id: number; school: string }[];
-};
+// The records index (`records_meta`) holds every choice the browser offers.
+export type AwardsIndex = RecordsMeta;
 
 function WinnerCard({ kind, row }: { kind: AwardKind; row: AwardRow | undefined }) {
   return (
