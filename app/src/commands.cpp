@@ -7,6 +7,7 @@
 #include "budget/budget_view.hpp"
 #include "budget/projects.hpp"
 #include "conferences/conference_summary.hpp"
+#include "promotion/promotions.hpp"
 #include "conferences/swaps.hpp"
 #include "career/coach_points.hpp"
 #include "career/mandate_view.hpp"
@@ -34,6 +35,7 @@
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
 #include "year/game_state.hpp"
+#include "year/invite_command.hpp"
 #include "year/job_offer_command.hpp"
 #include "year/pennants.hpp"
 #include "year/saves.hpp"
@@ -222,6 +224,9 @@ CommandTable game_commands() {
     t.save<>("conference_summary", keys(), Logging::Faults, conference_summary_command);
     t.save<std::int64_t>("conference_revenue_review", keys("programId"), Logging::Faults,
                          conference_revenue_review_command);
+    t.save<std::int64_t>("promotions", keys("programId"), Logging::Faults, promotions_command);
+    t.save<std::int64_t>("accept_invite", keys("conferenceId"), Logging::Faults,
+                         accept_invite_command);
 
     // Swapping a non-conference opponent
     t.save<>("swap_slate", keys(), Logging::Faults, swap_slate_command);

@@ -18,6 +18,7 @@
 #include "offseason/player_development.hpp"
 #include "offseason/season_records.hpp"
 #include "offseason/season_totals.hpp"
+#include "promotion/promotions.hpp"
 #include "records/coaches_of_year.hpp"
 #include "records/season_awards.hpp"
 #include "season/postseason.hpp"
@@ -75,6 +76,14 @@ Result<void> records_of_the_season(Tx& tx, const Move& move) {
     return close_season_records(tx, move.year());
 }
 
+Result<void> tiers_decided(Tx& tx, const Move& move) {
+    return record_promotions(tx, move.year());
+}
+
+Result<void> tiers_changed(Tx& tx, const Move& move) {
+    return apply_promotions(tx, move.year());
+}
+
 Result<void> totals_of_the_season(Tx& tx, const Move& move) {
     return close_season_totals(tx, move.year());
 }
@@ -118,7 +127,7 @@ constexpr MoveStep kIntoPostseason[] = {
 // The season close.
 constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_season_records", records_of_the_season},
-    {"record_promotions", not_yet},
+    {"record_promotions", tiers_decided},
     {"close_season_totals", totals_of_the_season},
     {"close_awards", awards_of_the_season},
     {"close_rushmore", nullptr, rushmore_not_yet},
@@ -130,7 +139,7 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {
     {"fill_head_vacancies", hire_head_coaches},
-    {"apply_promotions", not_yet},
+    {"apply_promotions", tiers_changed},
 };
 
 constexpr MoveStep kIntoProgramInvestment[] = {

@@ -1333,6 +1333,34 @@ export type ConferenceSummaryRow = {
   best_finish: Finish;
 };
 
+// A program that changes tier at the season close, under the tier it leaves.
+export type PromotionMover = {
+  program_id: number;
+  school: string;
+  conf_w: number;
+  conf_l: number;
+  conf_rank: number;
+  rpi_rank: number | null;
+  to: string;
+};
+
+export type PromotionTier = {
+  conference_id: number;
+  abbrev: string;
+  name: string;
+  tier: number;
+  promoted: PromotionMover[];
+  relegated: PromotionMover[];
+};
+
+// The year's moves between tiers, tiers with movers only, top first; `home`
+// the conference the asked program played the year in.
+export type PromotionsView = {
+  moving: number;
+  home: number | null;
+  tiers: PromotionTier[];
+};
+
 // What a program's conference pays it at the next budget, and paid last.
 export type RevenueReview = {
   conference_id: number;
@@ -1447,7 +1475,7 @@ export type Commands = {
   accept_invite: Cmd<{ conferenceId: number }, GameState>;
   conference_revenue_review: Cmd<ProgramArg, RevenueReview | null>;
   conference_summary: Cmd<None, ConferenceSummaryRow[]>;
-  promotions: Cmd<ProgramArg>;
+  promotions: Cmd<ProgramArg, PromotionsView>;
   swap_opponent: Cmd<{ gameId: number; programId: number }, SlateSeries[]>;
   swap_options: Cmd<GameArg, SwapOptions>;
   swap_slate: Cmd<None, SlateSeries[]>;

@@ -15,6 +15,7 @@ import { LineupScreen } from "../screens/lineup/lineup_screen";
 import { CutsPage, DeparturesPage, PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
+import { PromotionScreen } from "../screens/review/promotion_screen";
 import { ScheduleViews } from "../screens/season/schedule_views";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
@@ -56,6 +57,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   schedule: ScheduleViews,
   "conference-summary": ConferenceSummaryScreen,
   awards: AwardsCeremonyScreen,
+  promotion: PromotionScreen,
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
   postseason: PostseasonScreen,
