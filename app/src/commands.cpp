@@ -23,6 +23,7 @@
 #include "previews/standings_odds.hpp"
 #include "records/leaders_commands.hpp"
 #include "records/season_review.hpp"
+#include "recruiting/auto_week.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
 #include "roster/development_report.hpp"
@@ -232,6 +233,9 @@ CommandTable game_commands() {
                                          pitch_play_command);
     t.save<std::int64_t, std::int64_t>("pitch_auto", keys("recruitId", "coachId"),
                                        Logging::Faults, pitch_auto_command);
+    t.save<>("auto_recruit_week", keys(), Logging::Faults, auto_recruit_week_command);
+    t.save<>("end_recruiting_week", keys(), Logging::Faults,
+             judged(end_recruiting_week_command));
 
     return t;
 }

@@ -74,4 +74,7 @@ Result<json::Value> advance_command(OpenSave& save);
 // Signing day's last call: the staff signs the rest and the class closes.
 Result<json::Value> finish_signing_command(OpenSave& save);
 
+// The computer programs do their recruiting week and the calendar moves on.
+Result<json::Value> end_recruiting_week_command(OpenSave& save);
+
 }  // namespace tp
