@@ -14,6 +14,7 @@
 #include "year/game_state.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/pitches.hpp"
+#include "recruiting/report.hpp"
 #include "recruiting/signing.hpp"
 #include "recruiting/week.hpp"
 #include "offseason/box_prune.hpp"
@@ -272,6 +273,14 @@ Result<json::Value> end_recruiting_week_command(OpenSave& save) {
     save.pitch.reset();
     TP_TRY(end_recruiting_week(save.conn));
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+Result<json::Value> sign_recruits_command(OpenSave& save, std::vector<std::int64_t> recruit_ids) {
+    json::Value report = TP_TRY(sign_recruits(save.conn, std::move(recruit_ids)));
+    json::Value out = json::Object{};
+    out.add("game", game_state_json(TP_TRY(load_game_state(save.save_id, save.conn))));
+    out.add("report", std::move(report));
+    return out;
 }
 
 }  // namespace tp
