@@ -46,11 +46,23 @@ RANKS=$(sql "SELECT COUNT(DISTINCT national_rank) || ' ' || MIN(national_rank) |
 [ "$RANKS" = "$SIZE 1 $SIZE" ] || { echo "national ranks: $RANKS for $SIZE recruits"; failed=1; }
 
 # The four pitching weeks: the user scouts one recruit, pitches another by
-# hand and lets the staff do the rest of week 1; every week end brings the
+# hand and lets the staff do the rest of each week; every week end brings the
 # computer programs' pitches, and the last one opens signing day.
 COACH=$(sql "SELECT MIN(id) FROM coaches WHERE program_id = 7")
 SCOUTED=$(sql "SELECT MIN(id) FROM players WHERE hs_class = 2027 AND status = 'recruit'")
 PITCHED=$(sql "SELECT MAX(id) FROM players WHERE hs_class = 2027 AND status = 'recruit'")
+phase <<EOT
+$OPEN => "recruiting_week":1
+{"cmd":"recruits"} => ^\{"ok":\[\{"id":[0-9]+,"first_name":
+{"cmd":"recruit","args":{"id":$PITCHED}} => ^\{"ok":\{"recruit":\{"id":$PITCHED,.*"top":\[\{"program_id":
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+ROWS=$(answer 2 | grep -o '{"id":' | wc -l)
+TOP=$(answer 3 | grep -o '"parts":' | wc -l)
+MINE=$(answer 3 | grep -c '"mine":{')
+[ "$ROWS" -eq "$SIZE" ] || { echo "the board has $ROWS rows for $SIZE recruits"; failed=1; }
+[ $((TOP - MINE)) -eq 10 ] || { echo "the detail lists $TOP programs (mine: $MINE)"; failed=1; }
+
 phase <<EOT
 $OPEN => "recruiting_week":1
 {"cmd":"scout","args":{"recruitId":$SCOUTED}} => ^\{"ok":null\}$
@@ -59,7 +71,9 @@ $OPEN => "recruiting_week":1
 {"cmd":"end_recruiting_week"} => "phase":"recruiting",.*"recruiting_week":2,
 {"cmd":"auto_recruit_week"} => ^\{"ok":\{"scouted":\[
 {"cmd":"end_recruiting_week"} => "recruiting_week":3,
+{"cmd":"auto_recruit_week"} => ^\{"ok":\{"scouted":\[
 {"cmd":"end_recruiting_week"} => "recruiting_week":4,
+{"cmd":"auto_recruit_week"} => ^\{"ok":\{"scouted":\[
 {"cmd":"end_recruiting_week"} => "recruiting_week":[56],
 {"cmd":"end_recruiting_week"} => ^\{"err":"recruiting weeks are over"\}$
 {"cmd":"close_save"} => ^\{"ok":null\}$
@@ -72,7 +86,15 @@ REPORTS=$(sql "SELECT COUNT(*) FROM scouting_reports WHERE program_id = 7 AND re
 [ "$MINE" -gt 1 ] || { echo "the user's program has $MINE pitches"; failed=1; }
 [ "$REPORTS" -eq 1 ] || { echo "the scouted recruit has $REPORTS reports"; failed=1; }
 
-# Signing day: when the user must choose, the staff signs the rest.
+# Signing day: the user passes on his first wave; when he must choose again,
+# the staff signs the rest.
+if [ "$(sql "SELECT recruiting_week FROM game")" -eq 5 ]; then
+    phase <<EOT
+$OPEN => "recruiting_week":5
+{"cmd":"sign_recruits","args":{"recruitIds":[]}} => ^\{"ok":\{"game":\{.*\},"report":\{"first_wave":[0-9]+,"last_wave":
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+fi
 if [ "$(sql "SELECT recruiting_week FROM game")" -eq 5 ]; then
     phase <<EOT
 $OPEN => "recruiting_week":5
