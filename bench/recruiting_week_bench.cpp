@@ -1,8 +1,8 @@
 // The recruiting week on the built-in league's first class (310 programs,
 // about 3,100 recruits): the computer programs' week end, the user's
-// automatic week, and the four week ends with signing day to the close. The
-// labels hash the pitches written, so a change of the model shows beside the
-// figures.
+// automatic week, the four week ends with signing day to the close, the
+// board, a recruit's detail and one press of the signing button. The labels
+// hash the pitches written, so a change of the model shows beside the figures.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -13,6 +13,9 @@
 #include <tuple>
 
 #include "recruiting/auto_week.hpp"
+#include "recruiting/board.hpp"
+#include "recruiting/detail.hpp"
+#include "recruiting/report.hpp"
 #include "recruiting/signing.hpp"
 #include "recruiting/week.hpp"
 #include "store/save_db.hpp"
@@ -152,5 +155,82 @@ void BM_four_weeks_and_signing(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_four_weeks_and_signing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// The board and a recruit's detail in week 1, as the recruiting screen asks
+// for them on every click.
+void BM_recruits(benchmark::State& state) {
+    tp::OpenSave save{"bench", memory_copy(league_in_week_one())};
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto r = tp::recruits_command(save);
+        if (!r) {
+            state.SkipWithError(r.error().text().c_str());
+            break;
+        }
+        rows = r->as_array().size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetLabel(fmt::format("{} rows", rows));
+}
+BENCHMARK(BM_recruits)->Unit(benchmark::kMillisecond);
+
+void BM_recruit(benchmark::State& state) {
+    tp::OpenSave save{"bench", memory_copy(league_in_week_one())};
+    const auto id = save.conn.one<std::int64_t>(
+        "SELECT id FROM players WHERE hs_class = 2027 AND stars = 5 ORDER BY id LIMIT 1");
+    if (!id) {
+        state.SkipWithError(id.error().text().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto r = tp::recruit_command(save, *id);
+        if (!r) {
+            state.SkipWithError(r.error().text().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_recruit)->Unit(benchmark::kMillisecond);
+
+// Signing day with the user's staff having done every week, so that the
+// user leads recruits in the first wave.
+const tp::Db& league_in_signing_day() {
+    static const tp::Db db = [] {
+        tp::Db d = memory_copy(league_in_week_one());
+        for (int week = 1; week <= 4; ++week) {
+            if (auto r = tp::auto_recruit_week(d); !r) throw std::runtime_error(r.error().text());
+            must(tp::end_recruiting_week(d));
+        }
+        return d;
+    }();
+    return db;
+}
+
+void BM_sign_recruits(benchmark::State& state) {
+    std::string label;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tp::Db db = memory_copy(league_in_signing_day());
+        state.ResumeTiming();
+        auto r = tp::sign_recruits(db, {});
+        if (!r) {
+            state.SkipWithError(r.error().text().c_str());
+            break;
+        }
+        state.PauseTiming();
+        if (label.empty())
+            label =
+                fmt::format("waves {} to {}, {} signed nationally", r->find("first_wave")->as_int(),
+                            r->find("last_wave")->as_int(), r->find("national_count")->as_int());
+        state.ResumeTiming();
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_sign_recruits)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -141,9 +141,11 @@ Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
 
-    // 2-3. The waves of this press.
+    // 2-3. The waves of this press. The world they start from serves the
+    // report too: signing changes none of what the races are made of.
     const std::int64_t w0 = TP_TRY(signing_wave_now(w));
-    TP_TRY(run_signing_wave(w, std::move(picks), false));
+    const RecruitingWorld world = TP_TRY(load_recruiting_world(w));
+    TP_TRY(run_signing_wave(w, world, std::move(picks), false));
 
     // 5-8. What they did.
     const GameRow game = TP_TRY(load_game_row(w));
@@ -153,10 +155,12 @@ Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks) {
     if (user) {
         signed_now = TP_TRY(committed_since_wave(
             w, game.year, w0, "AND c.program_id = ?3 ORDER BY p.national_rank", *user));
+        // "+rp.year" keeps the year off the index: the planner would otherwise
+        // walk the whole year's pitches for every commitment.
         lost = TP_TRY(committed_since_wave(
             w, game.year, w0,
             "AND c.program_id IS NOT ?3 AND EXISTS (SELECT 1 FROM recruit_pitches rp\nWHERE "
-            "rp.recruit_id = c.recruit_id AND rp.program_id = ?3 AND rp.year = ?1)\nORDER BY "
+            "rp.recruit_id = c.recruit_id AND rp.program_id = ?3 AND +rp.year = ?1)\nORDER BY "
             "p.national_rank",
             *user));
     }
@@ -168,13 +172,13 @@ Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks) {
     // 9. Who the user passed on and where he moved up.
     std::vector<SigningMove> moves;
     if (user) {
-        const RecruitingWorld world = TP_TRY(load_recruiting_world(w));
+        const CommitmentState opening = opening_commitment_state(world);
         const RebuiltCommitments after =
-            TP_TRY(rebuild_commitment_state(world, w, *user, std::nullopt));
+            TP_TRY(replay_commitments(world, opening, w, *user, std::nullopt));
         for (CommittedRecruit& r : lost)
             r.passed = after.passed.contains(r.recruit_id);
         const RebuiltCommitments before =
-            TP_TRY(rebuild_commitment_state(world, w, std::nullopt, w0));
+            TP_TRY(replay_commitments(world, opening, w, std::nullopt, w0));
         moves = signing_moves(world, *user, before.state, after.state);
     }
 
