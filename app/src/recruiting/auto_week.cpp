@@ -117,7 +117,7 @@ Result<json::Value> auto_recruit_week(Db& db) {
         if (world.gains.contains({r.id, user})) pitched_this_year.push_back(r.id);
     const AiWeights weights;
     const std::vector<std::int64_t> targets = choose_targets(
-        pitched_this_year, prospects, open_roster_spots(program), weeks_left, typical, weights);
+        pitched_this_year, prospects, opening_spots(program), weeks_left, typical, weights);
     const std::set<std::int64_t> target_set(targets.begin(), targets.end());
 
     // 10-11. The scouting left, on the most promising recruits not yet seen.

@@ -2,13 +2,13 @@
 #include "recruiting/report.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <compare>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 
 #include "engine/recruiting/calendar.hpp"
+#include "engine/recruiting/class_ranks.hpp"
 #include "engine/rounding.hpp"
 #include "recruiting/signing.hpp"
 #include "recruiting/world.hpp"
@@ -19,8 +19,6 @@ namespace tp {
 
 namespace {
 
-constexpr double kTopRecruitPoints = 100.0;
-constexpr double kRankDecay = 0.997;
 constexpr std::int64_t kNationalShown = 8;
 
 json::Value committed_json(const CommittedRecruit& r) {
@@ -94,9 +92,7 @@ Result<ClassStanding> class_place(Sql& db, std::int64_t year, std::optional<std:
         TP_TRY(s.bind(year, wave));
         while (TP_TRY(s.step())) {
             const auto id = TP_TRY(s.get<std::int64_t>(0));
-            const auto rank = TP_TRY(s.get<std::int32_t>(1));
-            const auto exponent = static_cast<std::int32_t>(static_cast<std::uint32_t>(rank) - 1u);
-            points[id] += kTopRecruitPoints * std::pow(kRankDecay, static_cast<double>(exponent));
+            points[id] += signee_points(TP_TRY(s.get<std::int32_t>(1)));
         }
     }
 

@@ -101,13 +101,6 @@ std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const I
     return prospects;
 }
 
-std::uint32_t open_roster_spots(const RecruitingProgram& program) {
-    std::int64_t returning = 0;
-    for (const auto& list : program.roster_overalls)
-        returning += static_cast<std::int64_t>(list.size());
-    return static_cast<std::uint32_t>(std::max<std::int64_t>(program.roster_limit - returning, 0));
-}
-
 Result<void> run_recruiting_week(Tx& db) {
     // 1. Only the pitching weeks end this way.
     const GameRow game = TP_TRY(load_game_row(db));
@@ -144,8 +137,8 @@ Result<void> run_recruiting_week(Tx& db) {
         const std::span<const std::int64_t> pursued =
             pursued_it == last_week.end() ? std::span<const std::int64_t>{}
                                           : std::span<const std::int64_t>(pursued_it->second);
-        const auto targets = choose_targets(pursued, prospects, open_roster_spots(program),
-                                            weeks_left, typical, weights);
+        const auto targets = choose_targets(pursued, prospects, opening_spots(program), weeks_left,
+                                            typical, weights);
         if (targets.empty()) continue;
 
         const auto budget_it = budgets.find(program.id);

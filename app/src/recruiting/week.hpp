@@ -39,9 +39,6 @@ InterestTops interest_tops(const RecruitingWorld& world);
 std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const InterestTops& tops,
                                            std::size_t program);
 
-// The program's room before signing: its limit less its returning players.
-std::uint32_t open_roster_spots(const RecruitingProgram& program);
-
 // The computer programs' week and the move to the next week, inside the
 // caller's transaction; after the last pitching week the signing waves run
 // until the user must choose. Runs with or without a user program.

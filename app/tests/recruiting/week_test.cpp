@@ -135,7 +135,7 @@ TEST(RunRecruitingWeek, computer_programs_pitch_within_their_staff_and_their_roo
             made += row.program == p.id;
         EXPECT_EQ(made, by_program[p.id].size()) << "program " << p.id << " pitched one twice";
         EXPECT_LE(made, staff_pitches(db, p)) << "program " << p.id;
-        EXPECT_LE(made, static_cast<std::size_t>(std::ceil(2.0 * open_roster_spots(p))))
+        EXPECT_LE(made, static_cast<std::size_t>(std::ceil(2.0 * opening_spots(p))))
             << "program " << p.id;
     }
     EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM recruit_pitches WHERE busted <> 0 OR gain < 0"),
