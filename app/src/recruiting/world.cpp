@@ -12,8 +12,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/ratings.hpp"
 #include "world/facility_store.hpp"
+#include "engine/ratings.hpp"
 
 namespace tp {
 
