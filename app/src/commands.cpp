@@ -24,6 +24,9 @@
 #include "previews/standings_odds.hpp"
 #include "records/leaders_commands.hpp"
 #include "records/season_review.hpp"
+#include "recruiting/auto_week.hpp"
+#include "recruiting/board.hpp"
+#include "recruiting/detail.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
 #include "records/awards_query.hpp"
@@ -242,6 +245,15 @@ CommandTable game_commands() {
                                          pitch_play_command);
     t.save<std::int64_t, std::int64_t>("pitch_auto", keys("recruitId", "coachId"),
                                        Logging::Faults, pitch_auto_command);
+    t.save<>("auto_recruit_week", keys(), Logging::Faults, auto_recruit_week_command);
+    t.save<>("end_recruiting_week", keys(), Logging::Faults,
+             judged(end_recruiting_week_command));
+    t.save<>("recruits", keys(), Logging::Faults, recruits_command);
+    t.save<std::int64_t>("recruit", keys("id"), Logging::Faults, recruit_command);
+    t.save<std::int64_t, bool>("favorite_recruit", keys("recruitId", "on"), Logging::Faults,
+                               favorite_recruit_command);
+    t.save<std::vector<std::int64_t>>("sign_recruits", keys("recruitIds"), Logging::Faults,
+                                      judged(sign_recruits_command));
 
     return t;
 }

@@ -13,7 +13,10 @@
 #include "career/vacancies.hpp"
 #include "year/game_state.hpp"
 #include "recruiting/class_opening.hpp"
+#include "recruiting/pitches.hpp"
+#include "recruiting/report.hpp"
 #include "recruiting/signing.hpp"
+#include "recruiting/week.hpp"
 #include "offseason/box_prune.hpp"
 #include "offseason/player_development.hpp"
 #include "offseason/season_records.hpp"
@@ -270,6 +273,23 @@ Result<json::Value> advance_command(OpenSave& save) {
 Result<json::Value> finish_signing_command(OpenSave& save) {
     TP_TRY(finish_signing(save.conn));
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+Result<json::Value> end_recruiting_week_command(OpenSave& save) {
+    // An open pitch is finished first; an ended one is let go whatever follows.
+    if (save.pitch && save.pitch->pitch.status == PitchStatus::Open)
+        return std::unexpected(Error::fixed(kFinishPitch));
+    save.pitch.reset();
+    TP_TRY(end_recruiting_week(save.conn));
+    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+Result<json::Value> sign_recruits_command(OpenSave& save, std::vector<std::int64_t> recruit_ids) {
+    json::Value report = TP_TRY(sign_recruits(save.conn, std::move(recruit_ids)));
+    json::Value out = json::Object{};
+    out.add("game", game_state_json(TP_TRY(load_game_state(save.save_id, save.conn))));
+    out.add("report", std::move(report));
+    return out;
 }
 
 }  // namespace tp

@@ -74,4 +74,10 @@ Result<json::Value> advance_command(OpenSave& save);
 // Signing day's last call: the staff signs the rest and the class closes.
 Result<json::Value> finish_signing_command(OpenSave& save);
 
+// The computer programs do their recruiting week and the calendar moves on.
+Result<json::Value> end_recruiting_week_command(OpenSave& save);
+
+// The user's signings of a signing-day wave: {"game": ..., "report": ...}.
+Result<json::Value> sign_recruits_command(OpenSave& save, std::vector<std::int64_t> recruit_ids);
+
 }  // namespace tp
