@@ -8,6 +8,7 @@
 #include "budget/projects.hpp"
 #include "conferences/conference_summary.hpp"
 #include "conferences/swaps.hpp"
+#include "career/career_views.hpp"
 #include "career/coach_points.hpp"
 #include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
@@ -144,6 +145,9 @@ CommandTable game_commands() {
     t.free<std::int32_t, std::int32_t, std::int32_t>(
         "coach_effects", keys("recruiting", "scouting", "development"), Logging::Silent,
         coach_effects_command, Run::Inline);
+    t.save<>("coaching_career", keys(), Logging::Faults, coaching_career_command);
+    t.save<std::int64_t>("coach_history", keys("coachId"), Logging::Faults,
+                         coach_history_command);
 
     // Game Day
     t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);

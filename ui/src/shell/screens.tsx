@@ -7,6 +7,7 @@
 
 import { lazy, Suspense, type ComponentType } from "react";
 import type { Phase } from "../api/commands";
+import { CareerScreen } from "../screens/career/career_screen";
 import { DevelopmentPage } from "../screens/development/pages";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
@@ -60,6 +61,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   rankings: RankingsScreen,
   stats: StatsScreen,
   training: TrainingPage,
+  career: CareerScreen,
 };
 
 // The `phase` entry: the screen of each phase that has one.
