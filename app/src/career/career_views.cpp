@@ -140,6 +140,8 @@ Result<json::Value> coaching_career(Sql& db) {
     v.add("reputation", reputation);
     v.add("firing", rules.coach_firing);
     v.add("coach", coach_ratings_json(ratings));
+    // His name on the page opens his profile, which asks by id.
+    v.add("coach_id", *coach);
     return v;
 }
 

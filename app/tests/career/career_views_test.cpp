@@ -226,7 +226,8 @@ TEST_F(CareerViews, a_first_season_user_has_one_empty_stop_from_his_hire) {
                   R"(,"first":2025,"last":null,"w":0,"l":0,"titles":0,"omaha":0,)"
                   R"("tournaments":0,"prestige_start":80,"prestige_end":80,"ended":null}],)"
                   R"("turned_down":[],"reputation":0.0,"firing":true,)"
-                  R"("coach":{"recruiting":61,"scouting":52,"development":43,"points":4}})");
+                  R"("coach":{"recruiting":61,"scouting":52,"development":43,"points":4},)" +
+                  fmt::format(R"("coach_id":{}}})", head_of(8)));
     // Without a hired year he counts from this one.
     run(db_, "UPDATE coaches SET hired_year = NULL WHERE program_id = 8 AND role = 'head'");
     EXPECT_NE(key_of(career(), "stops").find(R"("first":2027)"), std::string::npos);

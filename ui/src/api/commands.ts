@@ -1062,6 +1062,7 @@ export type CoachingCareer = {
   reputation: number | null;
   firing: boolean;
   coach: CoachRatings;
+  coach_id: number;
 };
 export type HistorySeason = Pick<CareerSeason, "year" | "program_id" | "school" | "w" | "l" | "finish" | "rpi" | "fired">;
 // A coach-of-the-year award; `conference` is null for the national one.

@@ -48,6 +48,7 @@ export function career(over: Partial<CoachingCareer> = {}): CoachingCareer {
     reputation: 0,
     firing: true,
     coach: { recruiting: 60, scouting: 50, development: 40, points: 0 },
+    coach_id: 12,
     ...over,
   };
 }

@@ -15,7 +15,7 @@ import { StatTile, Tiles } from "../../kit/values";
 import { rename } from "../../naming/naming";
 import { CoachPointsPanel, SecurityMeter, WordText } from "../../parts/career_parts";
 import { SECURITY_WORDS, goal_text, mandate_blocks, security_footnote } from "../../parts/career_rules";
-import { ChangeChip, FinishText, StopsTable, VerdictChip } from "../../parts/coach_parts";
+import { ChangeChip, CoachLink, FinishText, StopsTable, VerdictChip } from "../../parts/coach_parts";
 import { ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import { career_tiles, job_card, round_whole } from "./career_page_rules";
@@ -172,7 +172,17 @@ export function CareerScreen() {
   const shown = load.data ?? loaded;
   return (
     <Page className="career-page">
-      <ShellHeader title={shown ? `Coach ${shown.career.name}` : "Career"} />
+      <ShellHeader
+        title={
+          shown ? (
+            <>
+              Coach <CoachLink id={shown.career.coach_id}>{shown.career.name}</CoachLink>
+            </>
+          ) : (
+            "Career"
+          )
+        }
+      />
       {load.error !== undefined && <ErrorLine error={load.error} />}
       {shown ? <CareerBody loaded={shown} onPlaced={() => shell.changed()} /> : load.error === undefined && <Skeleton rows={10} />}
     </Page>
