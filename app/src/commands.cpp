@@ -4,6 +4,7 @@
 
 #include "achievements/achievements.hpp"
 #include "budget/allocation.hpp"
+#include "budget/assistant_market.hpp"
 #include "budget/budget_view.hpp"
 #include "budget/projects.hpp"
 #include "conferences/conference_summary.hpp"
@@ -148,6 +149,9 @@ CommandTable game_commands() {
     t.save<>("coaching_career", keys(), Logging::Faults, coaching_career_command);
     t.save<std::int64_t>("coach_history", keys("coachId"), Logging::Faults,
                          coach_history_command);
+    t.save<>("coach_market", keys(), Logging::Faults, coach_market_command);
+    t.save<std::int64_t>("hire_coach", keys("coachId"), Logging::Faults, hire_coach_command);
+    t.save<std::int64_t>("fire_coach", keys("coachId"), Logging::Faults, fire_coach_command);
 
     // Game Day
     t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);
