@@ -337,6 +337,10 @@ export type StaffRow = {
   dev_change: number;
 };
 
+// What the Staff section of the budget screen reads of the budget view: every
+// hire and release answers the whole view, which carries these.
+export type StaffBudget = { staff: StaffRow[]; staff_development: number; bonus_pitches: number; bonus_scouts: number };
+
 export type FacilityLevel = { label: string; level: number };
 
 // What the program chooser shows beside the list.
@@ -1346,11 +1350,11 @@ export type Commands = {
   accept_offer: Cmd<ProgramArg, GameState>;
   coach_effects: Cmd<Ratings3, CoachEffects>;
   coach_history: Cmd<{ coachId: number }, CoachHistory>;
-  coach_market: Cmd<None>;
+  coach_market: Cmd<None, StaffRow[]>;
   coaching_career: Cmd<None, CoachingCareer>;
   evaluation: Cmd<None>;
-  fire_coach: Cmd<{ coachId: number }>;
-  hire_coach: Cmd<{ coachId: number }>;
+  fire_coach: Cmd<{ coachId: number }, StaffBudget>;
+  hire_coach: Cmd<{ coachId: number }, StaffBudget>;
   mandate: Cmd<None, Mandate | null>;
   spend_coach_points: Cmd<Ratings3, CoachRatings>;
   accept_invite: Cmd<{ conferenceId: number }, GameState>;
