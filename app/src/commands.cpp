@@ -4,11 +4,13 @@
 
 #include "achievements/achievements.hpp"
 #include "budget/allocation.hpp"
+#include "budget/assistant_market.hpp"
 #include "budget/budget_view.hpp"
 #include "budget/projects.hpp"
 #include "conferences/conference_summary.hpp"
 #include "promotion/promotions.hpp"
 #include "conferences/swaps.hpp"
+#include "career/career_views.hpp"
 #include "career/coach_points.hpp"
 #include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
@@ -150,6 +152,12 @@ CommandTable game_commands() {
     t.free<std::int32_t, std::int32_t, std::int32_t>(
         "coach_effects", keys("recruiting", "scouting", "development"), Logging::Silent,
         coach_effects_command, Run::Inline);
+    t.save<>("coaching_career", keys(), Logging::Faults, coaching_career_command);
+    t.save<std::int64_t>("coach_history", keys("coachId"), Logging::Faults,
+                         coach_history_command);
+    t.save<>("coach_market", keys(), Logging::Faults, coach_market_command);
+    t.save<std::int64_t>("hire_coach", keys("coachId"), Logging::Faults, hire_coach_command);
+    t.save<std::int64_t>("fire_coach", keys("coachId"), Logging::Faults, fire_coach_command);
 
     // Game Day
     t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "budget/assistant_market.hpp"
 #include "budget/boosters_step.hpp"
 #include "budget/budget_step.hpp"
 #include "budget/projects.hpp"
@@ -65,6 +66,10 @@ Result<void> finish_due_projects(Tx& tx, const Move& move) {
 
 Result<void> grade_head_coaches(Tx& tx, const Move& move) {
     return evaluate_coaches(tx, move.entering);
+}
+
+Result<void> computer_staffs_hire_and_release(Tx& tx, const Move& move) {
+    return ai_assistant_market(tx, move.leaving);
 }
 
 Result<void> hire_head_coaches(Tx& tx, const Move& move) {
@@ -150,7 +155,7 @@ constexpr MoveStep kIntoProgramInvestment[] = {
 };
 
 constexpr MoveStep kOutOfProgramInvestment[] = {
-    {"ai_assistant_market", not_yet},
+    {"ai_assistant_market", computer_staffs_hire_and_release},
 };
 
 constexpr MoveStep kIntoRecruiting[] = {

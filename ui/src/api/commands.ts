@@ -103,7 +103,6 @@ export type StandingsGroup = ConferenceStandings;
 
 export type TrainingPick = { player_id: number; rating: string; gain: number };
 export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
-export type CoachingCareer = { coach: { points: number } };
 // The choices the record screens offer: years newest first, the league by name.
 export type RecordsMeta = {
   years: number[];
@@ -386,6 +385,10 @@ export type StaffRow = {
   picks: number;
   dev_change: number;
 };
+
+// What the Staff section of the budget screen reads of the budget view: every
+// hire and release answers the whole view, which carries these.
+export type StaffBudget = { staff: StaffRow[]; staff_development: number; bonus_pitches: number; bonus_scouts: number };
 
 export type FacilityLevel = { label: string; level: number };
 
@@ -1169,6 +1172,64 @@ export type BudgetView = AllocationEffects & {
   staff_development: number;
 };
 
+// A coach's career: his graded seasons and his stops, one per unbroken run
+// at a program, newest first.
+export type Verdict = "exceeded" | "met" | "fell_short" | "failed";
+export type Departure = "fired" | "retired" | "left";
+export type CareerSeason = {
+  year: number;
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+  finish: Finish;
+  rpi: number | null;
+  expectation: number | null;
+  score: number | null;
+  grade: number | null;
+  verdict: Verdict;
+  security: number;
+  fired: boolean;
+};
+export type CoachStop = {
+  program_id: number;
+  school: string;
+  first: number;
+  last: number | null;
+  w: number;
+  l: number;
+  titles: number;
+  omaha: number;
+  tournaments: number;
+  prestige_start: number;
+  prestige_end: number;
+  ended: Departure | null;
+};
+export type TurnedDownOffer = { year: number; program_id: number; school: string; prestige: number };
+export type CoachingCareer = {
+  name: string;
+  seasons: CareerSeason[];
+  stops: CoachStop[];
+  turned_down: TurnedDownOffer[];
+  reputation: number | null;
+  firing: boolean;
+  coach: CoachRatings;
+  coach_id: number;
+};
+export type HistorySeason = Pick<CareerSeason, "year" | "program_id" | "school" | "w" | "l" | "finish" | "rpi" | "fired">;
+// A coach-of-the-year award; `conference` is null for the national one.
+export type CoachHonor = { year: number; program_id: number; school: string; conference: string | null };
+export type CoachHistory = {
+  name: string;
+  yours: boolean;
+  retired: boolean;
+  program_id: number | null;
+  school: string | null;
+  seasons: HistorySeason[];
+  stops: CoachStop[];
+  honors: CoachHonor[];
+};
+
 type None = Record<string, never>;
 type Cmd<A, R = JsonValue> = { args: A; result: R };
 type ProgramArg = { programId: number };
@@ -1464,12 +1525,12 @@ export type Commands = {
   start_project: Cmd<{ facility: string }, BudgetView>;
   accept_offer: Cmd<ProgramArg, GameState>;
   coach_effects: Cmd<Ratings3, CoachEffects>;
-  coach_history: Cmd<{ coachId: number }>;
-  coach_market: Cmd<None>;
+  coach_history: Cmd<{ coachId: number }, CoachHistory>;
+  coach_market: Cmd<None, StaffRow[]>;
   coaching_career: Cmd<None, CoachingCareer>;
   evaluation: Cmd<None>;
-  fire_coach: Cmd<{ coachId: number }>;
-  hire_coach: Cmd<{ coachId: number }>;
+  fire_coach: Cmd<{ coachId: number }, BudgetView>;
+  hire_coach: Cmd<{ coachId: number }, BudgetView>;
   mandate: Cmd<None, Mandate | null>;
   spend_coach_points: Cmd<Ratings3, CoachRatings>;
   accept_invite: Cmd<{ conferenceId: number }, GameState>;

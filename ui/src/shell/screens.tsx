@@ -8,6 +8,7 @@
 import { lazy, Suspense, type ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { BudgetPage, FinancesPage } from "../screens/budget/pages";
+import { CareerScreen } from "../screens/career/career_screen";
 import { DevelopmentPage } from "../screens/development/pages";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
@@ -66,6 +67,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   stats: StatsScreen,
   training: TrainingPage,
   finances: FinancesPage,
+  career: CareerScreen,
 };
 
 // The `phase` entry: the screen of each phase that has one.
