@@ -12,6 +12,7 @@
 #include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
+#include "legacy/rival_views.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "host/settings.hpp"
@@ -168,6 +169,11 @@ CommandTable game_commands() {
                                         preseason_poll_command);
     t.save<std::int64_t>("game_preview", keys("gameId"), Logging::Faults, game_preview_command);
     t.save<>("standings_odds", keys(), Logging::Faults, standings_odds_command);
+
+    // Program legacy
+    t.save<std::int64_t>("rivals", keys("programId"), Logging::Faults, rivals_command);
+    t.save<std::int64_t, std::int64_t>("rivalry_series", keys("programId", "rivalId"),
+                                       Logging::Faults, rivalry_series_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);

@@ -11,6 +11,7 @@
 #include "previews/rankings.hpp"
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
+#include "legacy/rivalries.hpp"
 #include "year/game_state.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/signing.hpp"
@@ -83,6 +84,10 @@ Result<void> awards_of_the_season(Tx& tx, const Move& move) {
     return close_awards(tx, move.year());
 }
 
+Result<void> find_rivalries(Tx& tx, const Move& move) {
+    return close_rivalries(tx, move.year());
+}
+
 Result<void> coaches_of_the_year(Tx& tx, const Move& move) {
     return close_coach_awards(tx, move.year());
 }
@@ -122,7 +127,7 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_season_totals", totals_of_the_season},
     {"close_awards", awards_of_the_season},
     {"close_rushmore", nullptr, rushmore_not_yet},
-    {"close_rivalries", not_yet},
+    {"close_rivalries", find_rivalries},
     {"update_boosters", nullptr, nullptr, boosters_react},
     {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", coaches_of_the_year},
