@@ -40,13 +40,13 @@ enum class Run : std::uint8_t { Pool, Inline };
 
 // What the handler can reach: the session, and the open save when the
 // command's access is Save.
-struct Scope {
+struct Reach {
     Session& session;
     OpenSave* save = nullptr;
 };
 
 // A call whose arguments are decoded, ready to run.
-using Task = std::function<Result<json::Value>(Scope&)>;
+using Task = std::function<Result<json::Value>(Reach&)>;
 
 struct Command {
     std::string name;
@@ -100,7 +100,7 @@ std::expected<Task, std::string> bind(
     }() && ...);
     if (!ok) return std::unexpected(std::move(failure));
     return Task([call, values = std::tuple<A...>(std::move(*std::get<I>(decoded))...)](
-                    Scope& scope) mutable { return call(scope, values); });
+                    Reach& reach) mutable { return call(reach, values); });
 }
 
 }  // namespace command_detail
@@ -118,7 +118,7 @@ class CommandTable {
     void free(std::string name, std::array<std::string_view, sizeof...(A)> arg_keys,
               Logging logging, F fn, Run run = Run::Pool) {
         add<A...>(std::move(name), Access::Free, logging, run, arg_keys,
-                  [fn](Scope&, std::tuple<A...>& a) -> Result<json::Value> {
+                  [fn](Reach&, std::tuple<A...>& a) -> Result<json::Value> {
                       return std::apply(fn, std::move(a));
                   });
     }
@@ -128,7 +128,7 @@ class CommandTable {
     void save(std::string name, std::array<std::string_view, sizeof...(A)> arg_keys,
               Logging logging, F fn) {
         add<A...>(std::move(name), Access::Save, logging, Run::Pool, arg_keys,
-                  [fn](Scope& s, std::tuple<A...>& a) -> Result<json::Value> {
+                  [fn](Reach& s, std::tuple<A...>& a) -> Result<json::Value> {
                       return std::apply([&](auto&&... v) { return fn(*s.save, std::move(v)...); },
                                         a);
                   });
@@ -139,7 +139,7 @@ class CommandTable {
     void session(std::string name, std::array<std::string_view, sizeof...(A)> arg_keys,
                  Logging logging, F fn) {
         add<A...>(std::move(name), Access::Session, logging, Run::Pool, arg_keys,
-                  [fn](Scope& s, std::tuple<A...>& a) -> Result<json::Value> {
+                  [fn](Reach& s, std::tuple<A...>& a) -> Result<json::Value> {
                       return std::apply([&](auto&&... v) { return fn(s.session, std::move(v)...); },
                                         a);
                   });

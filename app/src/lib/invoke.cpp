@@ -61,7 +61,7 @@ Answer Invoker::call(std::string_view name, json::Value args) {
 }
 
 Answer Invoker::execute(const Command& command, const Task& task) {
-    Scope scope{session_};
+    Reach scope{session_};
     std::optional<Session::Hold> hold;
     Result<json::Value> result;
     std::optional<std::string> escaped;

@@ -13,6 +13,10 @@ namespace {
 constexpr std::string_view kSeasonClosed =
     "SELECT EXISTS (SELECT 1 FROM player_seasons WHERE year = ?1)";
 
+constexpr std::string_view kSeasonFinishes =
+    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, p.conference_id)\n"
+    "FROM seasons s JOIN programs p ON p.id = s.program_id";
+
 constexpr std::string_view kStoredSeasonLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
@@ -227,6 +231,20 @@ void add_pitching_totals(json::Value& v, const PitchingTotals& t) {
     v.add("hr", t.hr);
     v.add("hbp", t.hbp);
     v.add("fip_base", t.fip_base);
+}
+
+Result<SeasonFinishes> load_season_finishes(Sql& db) {
+    SeasonFinishes out;
+    Stmt s = TP_TRY(db.prepare(kSeasonFinishes));
+    while (TP_TRY(s.step())) {
+        const auto program = TP_TRY(s.get<std::int64_t>(0));
+        const auto year = TP_TRY(s.get<std::int64_t>(1));
+        SeasonFinish& f = out[{program, year}];
+        f.finish = parse_finish(TP_TRY(s.get<std::string>(2))).value_or(Finish::None);
+        f.conf_title = TP_TRY(s.get<std::int64_t>(3)) == 1;
+        f.conference_id = TP_TRY(s.get<std::int64_t>(4));
+    }
+    return out;
 }
 
 Result<bool> season_closed(Sql& db, std::int64_t year) {

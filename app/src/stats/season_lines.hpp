@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
+#include "engine/postseason/finish.hpp"
 #include "engine/stats/war.hpp"
 #include "engine/types.hpp"
 
@@ -153,6 +155,19 @@ Result<LeagueContexts> recent_league_totals(Sql& db, std::int64_t open_year);
 WarLine war_inputs(const LeagueContext* context, std::int64_t year, std::int64_t program_id,
                    Position position, const BattingTotals& batting, const PitchingTotals& pitching,
                    const std::vector<FieldingLine>& fielding);
+
+// How a program's closed season ended: first in its conference or not, how
+// far it went (a word the game does not know went nowhere) and the
+// conference it played in (its present one when the row has none).
+struct SeasonFinish {
+    bool conf_title = false;
+    Finish finish = Finish::None;
+    std::int64_t conference_id = 0;
+};
+using SeasonFinishes = std::map<std::pair<std::int64_t, std::int64_t>, SeasonFinish>;
+
+// Every closed season, by (program, year).
+Result<SeasonFinishes> load_season_finishes(Sql& db);
 
 // Row readers for statements that select the totals in their field order:
 // 15 batting counts; 13 pitching counts (NULL reads 0) and the defence in

@@ -66,3 +66,48 @@ inline void add_season(Db& db, std::int64_t program, std::int64_t year, std::int
 }
 
 }  // namespace tp::test
+
+namespace tp::test {
+
+// Players 1 to n, departed long ago unless told otherwise.
+inline void add_player(Db& db, std::int64_t id, std::int64_t program,
+                       std::string_view status = "departed", std::string_view position = "SS",
+                       std::int64_t hs_class = 2000) {
+    auto r = db.execute(
+        "INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, "
+        "throws, hs_class, hometown, home_state, home_lat, home_lon) "
+        "VALUES (?1, ?2, ?3, 'Pat', ?4, ?5, 'R', 'R', ?6, 'Town', 'ST', 0, 0)",
+        id, program, status, fmt::format("Player{}", id), position, hs_class);
+    EXPECT_TRUE(r) << r.error().text();
+}
+
+// A frozen season line: plate appearances with hits and homers in the
+// given share (a good hitter's by default), and pitching outs.
+inline void add_season_line(Db& db, std::int64_t player, std::int64_t year, std::int64_t program,
+                            std::int64_t pa, std::int64_t outs = 0, std::int64_t hits_per_ten = 3) {
+    auto r = db.execute(
+        "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, h, hr, bb, p_g, "
+        "p_outs) VALUES (?1, ?2, ?3, 50, ?4, ?4, ?4 * ?7 / 10, ?4 * ?7 / 60, 0, ?5, ?6)",
+        player, year, program, pa, outs > 0 ? 10 : 0, outs, hits_per_ten);
+    EXPECT_TRUE(r) << r.error().text();
+}
+
+inline void add_award(Db& db, std::int64_t year, std::string_view kind,
+                      std::optional<std::int64_t> conference, std::int64_t team,
+                      std::int64_t player, std::int64_t program) {
+    auto r = db.execute(
+        "INSERT INTO awards (year, kind, conference_id, team, player_id, program_id) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+        year, kind, conference, team, player, program);
+    EXPECT_TRUE(r) << r.error().text();
+}
+
+inline void add_head_coach(Db& db, std::int64_t id, std::int64_t program) {
+    auto r = db.execute(
+        "INSERT INTO coaches (id, program_id, first_name, last_name, role, recruiting) "
+        "VALUES (?1, ?2, 'Ann', 'Lee', 'head', 50)",
+        id, program);
+    EXPECT_TRUE(r) << r.error().text();
+}
+
+}  // namespace tp::test

@@ -1301,7 +1301,7 @@ export type Commands = {
   rushmore_candidates: Cmd<None>;
   rushmore_carvings: Cmd<YearArg>;
   rushmore_pick: Cmd<{ playerId: number; replaceId?: number | null }>;
-  rushmore_unpick: Cmd<PlayerArg>;
+  rushmore_unpick: Cmd<PlayerArg, null>;
 };
 
 export type CommandName = keyof Commands;
