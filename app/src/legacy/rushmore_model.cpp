@@ -19,6 +19,16 @@ constexpr std::string_view kPlayers =
 constexpr std::string_view kAwards =
     "SELECT player_id, year, program_id, kind, conference_id IS NULL, team FROM awards";
 
+// The frozen lines of closed seasons of players who can count: lines of the
+// open year have no season row yet, recruits and unsigned players no line.
+constexpr std::string_view kLines =
+    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
+    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
+    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+    "FROM player_seasons s JOIN players p ON p.id = s.player_id "
+    "WHERE p.status IN ('rostered', 'departed') AND EXISTS "
+    "(SELECT 1 FROM seasons f WHERE f.program_id = s.program_id AND f.year = s.year)";
+
 // Half a season's plate appearances or fifteen innings share the team's success.
 constexpr std::uint32_t kQualifyingPa = 100;
 constexpr std::uint32_t kQualifyingOuts = 45;
@@ -93,7 +103,12 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
 
     // 6. Every line of a closed season of a player who can count.
     static const std::vector<FieldingLine> kNoFielding;
-    for (const SeasonLine& line : TP_TRY(season_lines(db, std::nullopt, year))) {
+    Stmt lines = TP_TRY(db.prepare(kLines));
+    while (TP_TRY(lines.step())) {
+        const SeasonLine line{TP_TRY(lines.get<std::int64_t>(0)), TP_TRY(lines.get<std::int64_t>(1)),
+                              TP_TRY(lines.get<std::int64_t>(2)),
+                              TP_TRY(read_batting_totals(lines, 3)),
+                              TP_TRY(read_pitching_totals(lines, 18))};
         const auto finish = finishes.find({line.program_id, line.year});
         if (finish == finishes.end()) continue;
         const auto position = positions.find(line.player_id);
