@@ -19,15 +19,17 @@ constexpr std::string_view kPlayers =
 constexpr std::string_view kAwards =
     "SELECT player_id, year, program_id, kind, conference_id IS NULL, team FROM awards";
 
-// The frozen lines of closed seasons of players who can count: lines of the
-// open year have no season row yet, recruits and unsigned players no line.
+// The frozen lines of players who can count: departed, or rostered with
+// their class four years past by the open year (?1 is that class; no as-of
+// year is later, so a younger player's lines never count). The open year's lines are
+// never frozen before its season rows exist; a line without a season row
+// is left out by the finish lookup.
 constexpr std::string_view kLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
     "FROM player_seasons s JOIN players p ON p.id = s.player_id "
-    "WHERE p.status IN ('rostered', 'departed') AND EXISTS "
-    "(SELECT 1 FROM seasons f WHERE f.program_id = s.program_id AND f.year = s.year)";
+    "WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1)";
 
 // Half a season's plate appearances or fifteen innings share the team's success.
 constexpr std::uint32_t kQualifyingPa = 100;
@@ -104,6 +106,7 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
     // 6. Every line of a closed season of a player who can count.
     static const std::vector<FieldingLine> kNoFielding;
     Stmt lines = TP_TRY(db.prepare(kLines));
+    TP_TRY(lines.bind(year - kCareerYears));
     while (TP_TRY(lines.step())) {
         const SeasonLine line{TP_TRY(lines.get<std::int64_t>(0)), TP_TRY(lines.get<std::int64_t>(1)),
                               TP_TRY(lines.get<std::int64_t>(2)),

@@ -47,6 +47,10 @@ TEST(RushmoreModel, lines_carry_their_playing_time_awards_finish_and_conference)
         add_player(db, id, 1);
     add_player(db, 7, 1, "recruit");
     add_player(db, 8, 1, "unsigned");
+    add_player(db, 10, 1, "rostered", "C", 2026);  // his class four years past
+    add_player(db, 11, 1, "rostered", "C", 2027);  // one year short: never counts yet
+    add_season_line(db, 10, 2029, 1, 120);
+    add_season_line(db, 11, 2029, 1, 120);
     add_season_line(db, 1, 2029, 1, 100);     // just enough plate appearances
     add_season_line(db, 2, 2029, 1, 99, 44);  // just short of both
     add_season_line(db, 3, 2029, 2, 0, 45);   // just enough outs
@@ -73,12 +77,13 @@ TEST(RushmoreModel, lines_carry_their_playing_time_awards_finish_and_conference)
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "1 2029 p1 c1 q super title c-all_conference1 n-all_american2",
+                         "10 2029 p1 c1 q super title",
                          "2 2029 p1 c1 - super title",
                          "3 2029 p2 c1 q none",
                          "4 2029 p1 c1 q super title",
                          "4 2029 p4 c2 q champion c-gold_glove1",
                      }));
-    EXPECT_EQ(model.careers.size(), 6u);
+    EXPECT_EQ(model.careers.size(), 8u);
     EXPECT_EQ(model.careers.at(4).last_year, 2029);
     EXPECT_EQ(model.careers.at(5).last_year, std::numeric_limits<std::int64_t>::min());
     EXPECT_TRUE(model.careers.at(1).departed);
