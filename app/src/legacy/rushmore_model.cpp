@@ -65,10 +65,11 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
     // 1. The open year, whose box lines are summed live.
     const std::int64_t year = TP_TRY(load_game_row(db)).year;
 
-    // 2. The value context of every year and everyone's fielding.
+    // 2. The value context of every year, and the fielding of everyone who
+    // can count.
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, year));
     const FieldingByPlayer fielding =
-        TP_TRY(fielding_lines(db, FieldingFilter::all(), year, contexts));
+        TP_TRY(finished_career_fielding(db, year - kCareerYears, contexts));
 
     // 3. The players who can count, with their careers.
     RushmoreModel model;

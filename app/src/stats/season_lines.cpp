@@ -44,6 +44,12 @@ constexpr std::string_view kStoredFielding =
     "AND (?3 IS NULL OR year = ?3) "
     "ORDER BY year, g DESC, position";
 
+constexpr std::string_view kFinishedCareerFielding =
+    "SELECT f.position, f.player_id, f.year, f.program_id, f.g, f.pa, f.outs, f.po, f.a, f.e, "
+    "f.oaa, f.fld, f.rng, f.arm, f.frm FROM player_fielding f JOIN players p ON p.id = f.player_id "
+    "WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1) "
+    "ORDER BY f.year, f.g DESC, f.position";
+
 // A program's lines are all in its own games, which spares reading the rest
 // of the league's.
 constexpr std::string_view kLiveFielding =
@@ -307,6 +313,15 @@ Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
     }
     FieldingByPlayer out;
     for (const FieldingTotals& f : rows)
+        out[f.player_id].push_back(fielding_line(f, contexts));
+    return out;
+}
+
+Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_class,
+                                                  const LeagueContexts& contexts) {
+    FieldingByPlayer out;
+    for (const FieldingTotals& f :
+         TP_TRY(query_fielding_totals(db, kFinishedCareerFielding, through_class)))
         out[f.player_id].push_back(fielding_line(f, contexts));
     return out;
 }

@@ -140,6 +140,13 @@ Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t
 Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
                                         std::int64_t open_year, const LeagueContexts& contexts);
 
+// The stored fielding lines of departed players and of rostered players of
+// the classes up to `through_class`, grouped and ordered as fielding_lines
+// gives them; never the open year's live lines. For readers of finished
+// careers only.
+Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_class,
+                                                  const LeagueContexts& contexts);
+
 // The baselines of every closed year and of the open year, which always has
 // an entry (all-zero sums before its first game).
 Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year);
