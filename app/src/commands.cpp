@@ -15,6 +15,8 @@
 #include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
+#include "legacy/mountains.hpp"
+#include "legacy/rival_views.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "host/settings.hpp"
@@ -195,6 +197,12 @@ CommandTable game_commands() {
                                            Logging::Faults, leaderboard_command);
     t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
     t.save<>("season_review", keys(), Logging::Faults, season_review_command);
+    // Program legacy
+    t.save<std::int64_t>("rivals", keys("programId"), Logging::Faults, rivals_command);
+    t.save<std::int64_t, std::int64_t>("rivalry_series", keys("programId", "rivalId"),
+                                       Logging::Faults, rivalry_series_command);
+    t.save<std::int64_t>("rushmore_unpick", keys("playerId"), Logging::Faults,
+                         rushmore_unpick_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);

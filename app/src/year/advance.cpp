@@ -12,6 +12,8 @@
 #include "previews/rankings.hpp"
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
+#include "legacy/mountains.hpp"
+#include "legacy/rivalries.hpp"
 #include "year/game_state.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/pitches.hpp"
@@ -38,9 +40,6 @@ namespace {
 Result<void> not_yet(Tx&, const Move&) {
     return {};
 }
-Result<RushmoreChanges> rushmore_not_yet(Tx&, const Move&) {
-    return RushmoreChanges{};
-}
 
 Result<void> spend_computer_training_picks(Tx& tx, const Move& move) {
     return ai_training_picks(tx, move.entering);
@@ -50,10 +49,20 @@ Result<void> start_postseason(Tx& tx, const Move& move) {
     return create_postseason(tx, move.year());
 }
 
-// Former players join once the Mount Rushmore step hands on its ranks;
-// the changes it hands on today carry none.
-Result<void> boosters_react(Tx& tx, const Move& move, const RushmoreChanges&) {
-    return update_boosters(tx, move.leaving.seed, move.year(), AlumniStandings{});
+Result<RushmoreChanges> carve_mountains(Tx& tx, const Move& move) {
+    return close_rushmore(tx, move.year());
+}
+
+// Each program's former players as its own mountain ranks them.
+Result<void> boosters_react(Tx& tx, const Move& move, const RushmoreChanges& ranking) {
+    AlumniStandings alumni;
+    for (const auto& [scope, list] : ranking) {
+        if (scope.kind != ScopeKind::Program) continue;
+        std::vector<AlumniStanding>& own = alumni[scope.id];
+        for (const RushmoreScore& s : list)
+            own.push_back({s.player_id, s.war, s.last, s.score, s.seasons});
+    }
+    return update_boosters(tx, move.leaving.seed, move.year(), alumni);
 }
 
 Result<void> open_the_books(Tx& tx, const Move& move) {
@@ -100,6 +109,10 @@ Result<void> awards_of_the_season(Tx& tx, const Move& move) {
     return close_awards(tx, move.year());
 }
 
+Result<void> find_rivalries(Tx& tx, const Move& move) {
+    return close_rivalries(tx, move.year());
+}
+
 Result<void> coaches_of_the_year(Tx& tx, const Move& move) {
     return close_coach_awards(tx, move.year());
 }
@@ -138,8 +151,8 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"record_promotions", tiers_decided},
     {"close_season_totals", totals_of_the_season},
     {"close_awards", awards_of_the_season},
-    {"close_rushmore", nullptr, rushmore_not_yet},
-    {"close_rivalries", not_yet},
+    {"close_rushmore", nullptr, carve_mountains},
+    {"close_rivalries", find_rivalries},
     {"update_boosters", nullptr, nullptr, boosters_react},
     {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", coaches_of_the_year},

@@ -1324,6 +1324,37 @@ export type GamePreview = {
 // and the last national round; the opening line only in the regular season.
 export type StandingsOdds = { conf_title: number; field: number; cws: number };
 export type OddsRow = { program_id: number; now: StandingsOdds; opening: StandingsOdds | null };
+// A program's rivals, hottest first, with the head-to-head counted from its
+// side (a tie is a loss), and one rivalry's series season by season.
+export type RivalMeeting = {
+  game_id: number;
+  year: number;
+  stage: Stage;
+  home: boolean;
+  runs_for: number;
+  runs_against: number;
+};
+export type RivalRow = {
+  program_id: number;
+  school: string;
+  conference: string;
+  since: number;
+  heat: number;
+  heat_share: number;
+  w: number;
+  l: number;
+  last10_w: number;
+  last10_l: number;
+  streak: number;
+  post_w: number;
+  post_l: number;
+  close_w: number;
+  close_l: number;
+  last: RivalMeeting | null;
+};
+export type RivalrySeason = { year: number; w: number; l: number; runs_for: number; runs_against: number };
+export type RivalryPostseasonMeeting = RivalMeeting & { eliminated: boolean };
+export type RivalrySeries = { rival: RivalRow; seasons: RivalrySeason[]; postseason: RivalryPostseasonMeeting[] };
 // A recruiting pitch as the card game shows it: three cards while it is
 // open, each a range of cost and of effect; the result once it has ended.
 export type PitchRange = { min: number; max: number };
@@ -1550,13 +1581,13 @@ export type Commands = {
   program_history: Cmd<ProgramArg>;
   program_honors: Cmd<ProgramArg>;
   program_ledger: Cmd<None>;
-  rivalry_series: Cmd<{ programId: number; rivalId: number }>;
-  rivals: Cmd<ProgramArg>;
+  rivalry_series: Cmd<{ programId: number; rivalId: number }, RivalrySeries | null>;
+  rivals: Cmd<ProgramArg, RivalRow[]>;
   rushmore: Cmd<{ scope: Scope }>;
   rushmore_candidates: Cmd<None>;
   rushmore_carvings: Cmd<YearArg>;
   rushmore_pick: Cmd<{ playerId: number; replaceId?: number | null }>;
-  rushmore_unpick: Cmd<PlayerArg>;
+  rushmore_unpick: Cmd<PlayerArg, null>;
 };
 
 export type CommandName = keyof Commands;
