@@ -68,6 +68,9 @@ await journey(
       const go = headerAction(page, "Continue to Budget");
       if (await go.isVisible()) {
         await go.click();
+        // With coach points unplaced the button asks once more.
+        const sure = page.locator(".page-actions").getByRole("button", { name: /^Continue With/ });
+        if (await sure.isVisible().catch(() => false)) await sure.click();
         continued = true;
       } else {
         await page.locator(".page-actions button").first().click();
