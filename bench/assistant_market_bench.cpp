@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "budget/assistant_market.hpp"
+#include "command_save.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
@@ -29,37 +30,11 @@ using namespace tp;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct BudgetPhase {
-    fs::path folder;
-    Session session;
-    std::optional<Invoker> invoker;
-    std::string error;
-
-    bool call(std::string_view name, std::string_view args) {
-        auto parsed = json::parse(args);
-        Answer a = invoker->call(name, std::move(*parsed));
-        if (!a) error = fmt::format("{}: {}", name, a.error());
-        return static_cast<bool>(a);
-    }
-
-    BudgetPhase() {
-        folder = fs::temp_directory_path() / fmt::format("tp-market-bench-{}", ::getpid());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        set_data_dir(folder);
-        invoker.emplace(game_commands(), session, 2);
-        const char* choose =
-            R"({"programId":7,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33})";
-        if (!call("create_save", R"({"name":"Market bench","universe":null,"rules":null})") ||
-            !call("choose_program", choose))
-            return;
+struct BudgetPhase : bench::CommandSave {
+    BudgetPhase() : CommandSave("market") {
+        if (!create("Market bench", 7)) return;
         for (const char* step : {"advance", "sim", "advance", "sim", "advance", "advance"})
             if (!call(step, std::string_view(step) == "sim" ? R"({"scope":"phase"})" : "{}")) return;
-    }
-    ~BudgetPhase() {
-        invoker.reset();
-        session.hold().drop();
-        fs::remove_all(folder);
     }
 };
 

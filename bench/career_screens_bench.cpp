@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "command_save.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
@@ -60,39 +61,11 @@ INSERT INTO job_offers (year, program_id, status)
 SELECT g.year - y.n, 1 + (y.n * 37) % 300, 'declined' FROM y, game g;
 )";
 
-struct LongSave {
-    fs::path folder;
-    Session session;
-    std::optional<Invoker> invoker;
-    std::string error;
+struct LongSave : bench::CommandSave {
     std::int64_t other_coach = 0;
 
-    std::optional<json::Value> call(std::string_view name, std::string_view args) {
-        auto parsed = json::parse(args);
-        if (!parsed) {
-            error = fmt::format("{}: bad arguments", name);
-            return std::nullopt;
-        }
-        Answer a = invoker->call(name, std::move(*parsed));
-        if (!a) {
-            error = fmt::format("{}: {}", name, a.error());
-            return std::nullopt;
-        }
-        return std::move(*a);
-    }
-
-    LongSave() {
-        folder = fs::temp_directory_path() / fmt::format("tp-career-bench-{}", ::getpid());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        set_data_dir(folder);
-        invoker.emplace(game_commands(), session, 2);
-        const std::string choose = fmt::format(
-            R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
-            kProgram);
-        if (!call("create_save", R"({"name":"Career bench","universe":null,"rules":null})") ||
-            !call("choose_program", choose))
-            return;
+    LongSave() : CommandSave("career") {
+        if (!create("Career bench", kProgram)) return;
         OpenSave* save = session.hold().save();
         if (!save) {
             error = "no save open";
@@ -106,11 +79,6 @@ struct LongSave {
                           .one<std::int64_t>(
                               "SELECT id FROM coaches WHERE role = 'head' AND program_id = 200")
                           .value_or(0);
-    }
-    ~LongSave() {
-        invoker.reset();
-        session.hold().drop();
-        fs::remove_all(folder);
     }
 };
 

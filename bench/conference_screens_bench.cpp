@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "command_save.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
@@ -34,46 +35,13 @@ constexpr std::int64_t kProgram = 7;
 
 // A data folder of its own with one save of the built-in league, coached at
 // kProgram and moved through `steps`.
-struct BenchSave {
-    fs::path folder;
-    Session session;
-    std::optional<Invoker> invoker;
-    std::string error;
-
-    std::optional<json::Value> call(std::string_view name, std::string_view args) {
-        auto parsed = json::parse(args);
-        if (!parsed) {
-            error = fmt::format("{}: bad arguments", name);
-            return std::nullopt;
-        }
-        Answer a = invoker->call(name, std::move(*parsed));
-        if (!a) {
-            error = fmt::format("{}: {}", name, a.error());
-            return std::nullopt;
-        }
-        return std::move(*a);
-    }
-
+struct BenchSave : bench::CommandSave {
     BenchSave(std::string_view tag, const std::vector<std::pair<std::string, std::string>>& steps,
-              std::string_view rules = "null") {
-        folder = fs::temp_directory_path() / fmt::format("tp-{}-bench-{}", tag, ::getpid());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        set_data_dir(folder);
-        invoker.emplace(game_commands(), session, 2);
-        const std::string choose = fmt::format(
-            R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
-            kProgram);
-        if (!call("create_save", fmt::format(R"({{"name":"{} bench","universe":null,"rules":{}}})", tag, rules)) ||
-            !call("choose_program", choose))
-            return;
+              std::string_view rules = "null")
+        : CommandSave(tag) {
+        if (!create(fmt::format("{} bench", tag), kProgram, rules)) return;
         for (const auto& [name, args] : steps)
             if (!call(name, args)) return;
-    }
-    ~BenchSave() {
-        invoker.reset();
-        session.hold().drop();
-        fs::remove_all(folder);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "command_save.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
@@ -31,39 +32,12 @@ constexpr std::int64_t kProgram = 7;
 constexpr std::int64_t kOpponent = 8;
 
 // A data folder of its own with one save whose regular season is played.
-struct SeasonOver {
-    fs::path folder;
-    Session session;
-    std::optional<Invoker> invoker;
+struct SeasonOver : bench::CommandSave {
     std::int64_t last_game = 0;
     std::int32_t last_week = 0;
-    std::string error;
 
-    std::optional<json::Value> call(std::string_view name, std::string_view args) {
-        auto parsed = json::parse(args);
-        if (!parsed) {
-            error = fmt::format("{}: bad arguments", name);
-            return std::nullopt;
-        }
-        Answer a = invoker->call(name, std::move(*parsed));
-        if (!a) {
-            error = fmt::format("{}: {}", name, a.error());
-            return std::nullopt;
-        }
-        return std::move(*a);
-    }
-
-    SeasonOver() {
-        folder = fs::temp_directory_path() / fmt::format("tp-screens-bench-{}", ::getpid());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        set_data_dir(folder);
-        invoker.emplace(game_commands(), session, 2);
-        const std::string choose = fmt::format(
-            R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
-            kProgram);
-        if (!call("create_save", R"({"name":"Screens Bench","universe":null,"rules":null})") ||
-            !call("choose_program", choose) || !call("advance", "{}") ||
+    SeasonOver() : CommandSave("screens") {
+        if (!create("Screens Bench", kProgram) || !call("advance", "{}") ||
             !call("sim", R"({"scope":"phase"})"))
             return;
         OpenSave* save = session.hold().save();
@@ -78,11 +52,6 @@ struct SeasonOver {
                             "SELECT MAX(day) / 7 + 1 FROM games "
                             "WHERE home_runs IS NOT NULL")
                         .value_or(1);
-    }
-    ~SeasonOver() {
-        invoker.reset();
-        session.hold().drop();
-        fs::remove_all(folder);
     }
 
     // Whatever the command keeps from an earlier call is stale after this.
@@ -195,40 +164,15 @@ BENCHMARK(BM_postseason)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 // The Season Review's award reads on a save of its own whose first season is
 // closed: each call timed alone, with the median, the 95th percentile and
 // the slowest call as counters.
-struct SeasonClosed {
-    fs::path folder;
-    Session session;
-    std::optional<Invoker> invoker;
+struct SeasonClosed : bench::CommandSave {
     std::int64_t year = 0;
-    std::string error;
 
-    bool call(std::string_view name, std::string_view args) {
-        Answer a = invoker->call(name, *json::parse(args));
-        if (!a) error = fmt::format("{}: {}", name, a.error());
-        return static_cast<bool>(a);
-    }
-
-    SeasonClosed() {
-        folder = fs::temp_directory_path() / fmt::format("tp-awards-bench-{}", ::getpid());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        set_data_dir(folder);
-        invoker.emplace(game_commands(), session, 2);
-        const std::string choose = fmt::format(
-            R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
-            kProgram);
-        if (!call("create_save", R"({"name":"Awards Bench","universe":null,"rules":null})") ||
-            !call("choose_program", choose))
-            return;
+    SeasonClosed() : CommandSave("awards") {
+        if (!create("Awards Bench", kProgram)) return;
         for (std::string_view step : {"advance", "sim", "advance", "sim", "advance"})
             if (!call(step, step == "sim" ? R"({"scope":"phase"})" : "{}")) return;
         OpenSave* save = session.hold().save();
         year = save->conn.one<std::int64_t>("SELECT year FROM game").value_or(0);
-    }
-    ~SeasonClosed() {
-        invoker.reset();
-        session.hold().drop();
-        fs::remove_all(folder);
     }
 };
 

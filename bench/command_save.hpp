@@ -1,0 +1,68 @@
+// A save of its own for a benchmark, made and driven through the command
+// table as the interface drives it, in a folder that goes with the object.
+#pragma once
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands.hpp"
+#include "lib/invoke.hpp"
+#include "lib/session.hpp"
+#include "platform/data_dir.hpp"
+
+namespace tp::bench {
+
+struct CommandSave {
+    std::filesystem::path folder;
+    Session session;
+    std::optional<Invoker> invoker;
+    // The first refusal met, for the benchmark to report instead of running.
+    std::string error;
+
+    explicit CommandSave(std::string_view tag) {
+        folder = std::filesystem::temp_directory_path() / fmt::format("tp-{}-bench-{}", tag, ::getpid());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        set_data_dir(folder);
+        invoker.emplace(game_commands(), session, 2);
+    }
+    ~CommandSave() {
+        invoker.reset();
+        session.hold().drop();
+        std::filesystem::remove_all(folder);
+    }
+    CommandSave(const CommandSave&) = delete;
+    CommandSave& operator=(const CommandSave&) = delete;
+
+    std::optional<json::Value> call(std::string_view name, std::string_view args) {
+        auto parsed = json::parse(args);
+        if (!parsed) {
+            error = fmt::format("{}: bad arguments", name);
+            return std::nullopt;
+        }
+        Answer a = invoker->call(name, std::move(*parsed));
+        if (!a) {
+            error = fmt::format("{}: {}", name, a.error());
+            return std::nullopt;
+        }
+        return std::move(*a);
+    }
+
+    // A new save of the built-in league coached at `program`, under `rules`
+    // (a JSON object, or null for the defaults).
+    bool create(std::string_view name, std::int64_t program, std::string_view rules = "null") {
+        const std::string create = fmt::format(R"({{"name":"{}","universe":null,"rules":{}}})", name, rules);
+        const std::string choose = fmt::format(
+            R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
+            program);
+        return call("create_save", create) && call("choose_program", choose);
+    }
+};
+
+}  // namespace tp::bench
