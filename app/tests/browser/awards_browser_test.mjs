@@ -6,7 +6,7 @@
 // Screenshots of a step and of the summary at 1400x900 and 1024x680 land in
 // the given folder.
 // Run: node awards_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, journey, nav, newSave, openSave } from "./support.mjs";
+import { call, check, journey, nav, newSave, openSave, closeFirstSeason } from "./support.mjs";
 
 const stepCount = (page) => page.locator(".cer-count");
 // The finalists rise in one after another; a picture waits for the last.
@@ -14,15 +14,7 @@ const settled = (page) => page.waitForFunction(() => document.getAnimations().ev
 
 await journey("awards", async ({ page, shootSizes, watcher }) => {
   await newSave(page, "Awards Test");
-  for (const [command, args] of [
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-  ])
-    await call(page, command, args);
-  const state = await call(page, "game_state");
+  const state = await closeFirstSeason(page);
   check(state.phase === "postseason_wrap", "the save is closed into the Season Review");
   const ceremony = await call(page, "award_ceremony", { year: state.year });
   check(ceremony.awards.length > 0 && ceremony.finalists.length > 0, `the season close gave ${ceremony.awards.length} awards and ${ceremony.finalists.length} finalists`);

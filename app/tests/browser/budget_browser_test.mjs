@@ -8,7 +8,7 @@
 // Turnover" the Finances page is read-only.
 // Screenshots of both pages at 1400x900 and 1024x680.
 // Run: node budget_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, headerAction, journey, nav, openSave } from "./support.mjs";
+import { call, check, headerAction, journey, nav, openSave, closeFirstSeason } from "./support.mjs";
 
 const timeout = { timeout: 15000 };
 const tileValue = (page, label) =>
@@ -41,15 +41,8 @@ await journey("budget", async ({ page, shootSizes, watcher }) => {
   });
   await call(page, "close_save");
   await openSave(page);
-  for (const [command, args] of [
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["advance", {}],
-  ])
-    await call(page, command, args);
+  await closeFirstSeason(page);
+  await call(page, "advance");
   check((await call(page, "game_state")).phase === "program_investment", "a season played by commands closes into the budget phase");
   const view = await call(page, "budget");
   check(view.current !== null && view.history.length === 1, `the user's first books are open (${view.current?.year})`);

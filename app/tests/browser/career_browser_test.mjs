@@ -5,7 +5,7 @@
 // with one graded season, the grade chart and coach points placed through
 // the panel. Screenshots at 1400x900 and 1024x680 land in the given folder.
 // Run: node career_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, journey, nav, newSave, openSave } from "./support.mjs";
+import { call, check, journey, nav, newSave, openSave, closeFirstSeason } from "./support.mjs";
 
 const section = (page, label) => page.locator("section.section").filter({ has: page.locator(".section-head", { hasText: label }) });
 
@@ -47,15 +47,7 @@ await journey("career", async ({ page, shootSizes, watcher }) => {
   watcher.clean("career, first season");
 
   // 3. The season played and closed into the Season Review.
-  for (const [command, args] of [
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-  ])
-    await call(page, command, args);
-  const state = await call(page, "game_state");
+  const state = await closeFirstSeason(page);
   check(state.phase === "postseason_wrap", "the save is closed into the Season Review");
   const graded = await call(page, "coaching_career");
   check(graded.seasons.length === 1, `one graded season (${graded.seasons.length})`);

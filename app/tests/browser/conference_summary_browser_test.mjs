@@ -9,7 +9,7 @@
 // Run: node conference_summary_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium] [sqlite3]
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
-import { call, check, headerAction, journey, nav, newSave, openSave } from "./support.mjs";
+import { call, check, headerAction, journey, nav, newSave, openSave, closeFirstSeason } from "./support.mjs";
 
 const ranking_rows = (page) => page.locator('table[aria-label="Conference rankings"] tbody tr[data-key]');
 
@@ -17,15 +17,7 @@ await journey(
   "conference-summary",
   async ({ page, data, shootSizes, watcher, args }) => {
   await newSave(page, "Conference Summary Test");
-  for (const [command, args] of [
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-  ])
-    await call(page, command, args);
-  const state = await call(page, "game_state");
+  const state = await closeFirstSeason(page);
   check(state.phase === "postseason_wrap", "the save is closed into the Season Review");
   const save_file = join(data, "com.quennel.tovranepellmaw", "saves", `${state.save_id}.sqlite`);
   const sql = (statement) => execFileSync(args.sqlite3, ["-cmd", ".timeout 5000", save_file, statement], { encoding: "utf8" }).trim();
