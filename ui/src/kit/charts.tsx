@@ -49,7 +49,8 @@ function pointer_share(event: PointerEvent<Element>): { x: number; y: number } {
   };
 }
 
-function useWidth(): [RefObject<HTMLDivElement | null>, number] {
+// The width of a chart's box, kept up to date as the window resizes.
+export function useWidth(): [RefObject<HTMLDivElement | null>, number] {
   const ref = useRef<HTMLDivElement>(null);
   const [width, setWidth] = useState(0);
   useLayoutEffect(() => {

@@ -2,7 +2,8 @@
 // dashed lines where a grade exceeds or fails, the school written where a new
 // stop begins, and a tip with the season under the pointer.
 
-import { useLayoutEffect, useRef, useState, type CSSProperties, type PointerEvent, type RefObject } from "react";
+import { useState, type CSSProperties, type PointerEvent } from "react";
+import { useWidth } from "../../kit/charts";
 import type { CareerSeason } from "../../api/commands";
 import { VerdictChip } from "../../parts/coach_parts";
 import { signed_grade } from "../../parts/coach_rules";
@@ -18,26 +19,8 @@ import {
   newest_label_y,
 } from "./career_page_rules";
 
-function useBoxWidth(): [RefObject<HTMLDivElement | null>, number] {
-  const ref = useRef<HTMLDivElement>(null);
-  const [width, setWidth] = useState(0);
-  useLayoutEffect(() => {
-    const element = ref.current;
-    if (!element) return;
-    setWidth(Math.floor(element.clientWidth));
-    if (typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver((entries) => {
-      const box = entries[0]?.contentRect;
-      if (box) setWidth(Math.floor(box.width));
-    });
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-  return [ref, width];
-}
-
 export function GradeChart({ seasons }: { seasons: readonly CareerSeason[] }) {
-  const [box, width] = useBoxWidth();
+  const [box, width] = useWidth();
   const [hover, setHover] = useState<number | null>(null);
   const layout = chart_layout(seasons, width);
   const { columns, plot_left, plot_right, scale } = layout;
