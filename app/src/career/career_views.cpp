@@ -25,30 +25,11 @@ Result<std::string> coach_name(Sql& db, std::int64_t coach_id) {
                                coach_id);
 }
 
-json::Value career_seasons_json(const std::vector<CareerSeason>& seasons) {
-    json::Array out;
-    out.reserve(seasons.size());
-    for (const CareerSeason& s : seasons) {
-        json::Value v = json::Object{};
-        v.add("year", s.year);
-        v.add("program_id", s.program_id);
-        v.add("school", s.school);
-        v.add("w", s.w);
-        v.add("l", s.l);
-        v.add("finish", finish_text(s.finish));
-        v.add("rpi", s.rpi);
-        v.add("expectation", s.expectation);
-        v.add("score", s.score);
-        v.add("grade", s.grade);
-        v.add("verdict", verdict_text(s.verdict));
-        v.add("security", s.security);
-        v.add("fired", s.fired);
-        out.push_back(std::move(v));
-    }
-    return out;
-}
+// The coach's own page shows each season's grading; another coach's history
+// only the record, so its rows stop short of the grades.
+enum class SeasonDetail { Graded, Record };
 
-json::Value history_seasons_json(const std::vector<CareerSeason>& seasons) {
+json::Value career_seasons_json(const std::vector<CareerSeason>& seasons, SeasonDetail detail) {
     json::Array out;
     out.reserve(seasons.size());
     for (const CareerSeason& s : seasons) {
@@ -60,6 +41,13 @@ json::Value history_seasons_json(const std::vector<CareerSeason>& seasons) {
         v.add("l", s.l);
         v.add("finish", finish_text(s.finish));
         v.add("rpi", s.rpi);
+        if (detail == SeasonDetail::Graded) {
+            v.add("expectation", s.expectation);
+            v.add("score", s.score);
+            v.add("grade", s.grade);
+            v.add("verdict", verdict_text(s.verdict));
+            v.add("security", s.security);
+        }
         v.add("fired", s.fired);
         out.push_back(std::move(v));
     }
@@ -134,7 +122,7 @@ Result<json::Value> coaching_career(Sql& db) {
 
     json::Value v = json::Object{};
     v.add("name", name);
-    v.add("seasons", career_seasons_json(seasons));
+    v.add("seasons", career_seasons_json(seasons, SeasonDetail::Graded));
     v.add("stops", coach_stops_json(stops));
     v.add("turned_down", std::move(turned_down));
     v.add("reputation", reputation);
@@ -172,7 +160,7 @@ Result<json::Value> coach_history(Sql& db, std::int64_t coach_id) {
     v.add("retired", retired);
     v.add("program_id", program);
     v.add("school", school);
-    v.add("seasons", history_seasons_json(seasons));
+    v.add("seasons", career_seasons_json(seasons, SeasonDetail::Record));
     v.add("stops", coach_stops_json(stops));
     v.add("honors", std::move(honors));
     return v;
