@@ -13,6 +13,9 @@
 # still in the regular season with no bracket and no postseason game, or in
 # the postseason with exactly the brackets, teams and games an uninterrupted
 # advance makes.
+# A managed game simmed to its end (`game_sim`) and the days played up to
+# the user's next game (`play_next_game`) are killed the same way: the save
+# is found either as the call found it or as an uninterrupted call leaves it.
 # Usage: season_kills.sh <run-commands> [kills of each kind, 30 by default]
 set -u
 RUN="$1"
@@ -70,6 +73,16 @@ postseason_rows() {
                           + (SELECT COUNT(*) FROM games WHERE stage <> 'regular')"
 }
 phase_of() { sqlite3 "$SAVE" 'SELECT phase FROM game'; }
+
+# Game Day as rows: the played games with their lines, the live game and
+# the managed marks.
+gameday() {
+    {
+        played
+        sqlite3 "$SAVE" "SELECT * FROM live_games ORDER BY game_id;
+                         SELECT id FROM games WHERE managed <> 0 ORDER BY id;"
+    } | md5sum | cut -d' ' -f1
+}
 
 # After a kill: the save opens in a fresh runner and its file is sound.
 check_sound() {
@@ -207,6 +220,65 @@ while [ $k -lt "$KILLS" ]; do
     k=$((k + 1))
 done
 echo "advance: $KILLS kills, $old left the regular season, $new the whole postseason start"
+
+# ---- Game Day: the days up to the user's game, and his game to its end --------
+
+# Kills spread over the span of the call in file $1 started from the kept
+# save $2; $3 and $4 are the digests before and after, $5 the call's name.
+kill_gameday() {
+    before=0
+    after=0
+    k=0
+    while [ $k -lt "$KILLS" ]; do
+        restore "$2"
+        delay=$(moment $k "$span" "$6")
+        kill_after "$1" "$delay"
+        what="$5 killed at ${delay}s"
+        check_sound "$what"
+        now=$(gameday)
+        if [ "$now" = "$3" ]; then
+            before=$((before + 1))
+        elif [ "$now" = "$4" ]; then
+            after=$((after + 1))
+        else
+            fail "$what: the games, the live game or the managed marks are neither as before nor as after"
+        fi
+        k=$((k + 1))
+    done
+    echo "$5: $KILLS kills, $before left the save as before, $after as after"
+}
+
+restore "$DATA/start.sqlite"
+printf '%s\n' "$OPEN" '{"cmd":"close_save"}' | run > /dev/null
+keep "$DATA/week4.sqlite"
+WEEK4=$(gameday)
+printf '%s\n' "$OPEN" '{"cmd":"play_next_game"}' > "$DATA/next"
+span=$(measure "$DATA/next")
+grep -q '"game_day":{"game_id":[0-9]*,"started":false}' "$DATA/measured" ||
+    { echo "the uninterrupted play_next_game failed: $(tail -c 300 "$DATA/measured")"; exit 1; }
+keep "$DATA/marked.sqlite"
+MARKED=$(gameday)
+echo "play_next_game: kills spread over ${span}s"
+kill_gameday "$DATA/next" "$DATA/week4.sqlite" "$WEEK4" "$MARKED" play_next_game 3
+
+restore "$DATA/marked.sqlite"
+started=$(printf '%s\n' "$OPEN" '{"cmd":"start_game","args":{"pick":{"starter":null,"order":null}}}' '{"cmd":"close_save"}' | run)
+case "$started" in
+*'"started":true'*) ;;
+*)
+    echo "the managed game doesn't start: $(printf '%s' "$started" | tail -c 300)"
+    exit 1
+    ;;
+esac
+keep "$DATA/live.sqlite"
+LIVE=$(gameday)
+printf '%s\n' "$OPEN" '{"cmd":"game_sim","args":{"until":"end"}}' > "$DATA/gamesim"
+span=$(measure "$DATA/gamesim")
+grep -q '"over":true' "$DATA/measured" ||
+    { echo "the uninterrupted game_sim didn't finish the game: $(tail -c 300 "$DATA/measured")"; exit 1; }
+OVER=$(gameday)
+echo "game_sim: kills spread over ${span}s"
+kill_gameday "$DATA/gamesim" "$DATA/live.sqlite" "$LIVE" "$OVER" game_sim 4
 
 if [ $failed -ne 0 ]; then
     echo "FAILED"
