@@ -1,0 +1,54 @@
+// The recorded signature of one built-in season as the game stores it: the
+// regular season and the whole postseason played through the day simulator,
+// table by table. Any change to how games are played, or to what a played
+// game stores, moves at least one table, and the failure names it. When a
+// change is meant to move one, record the new value here in the same commit
+// and say why in its message.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "support/season_fixture.hpp"
+#include "support/world_fixture.hpp"
+#include "world_signature.hpp"
+#include "year/advance.hpp"
+#include "year/sim.hpp"
+
+namespace tp {
+namespace {
+
+TEST(Golden, a_whole_built_in_season_as_stored) {
+    Db db = test::world_save(0x5eed2028);
+    // The user's program is one like any other: the staff plays its games.
+    test::set_user_program(db, 7);
+    const SimScope rest{SimScopeKind::Phase};
+    auto started = advance_phase(db);
+    ASSERT_TRUE(started) << started.error().text();
+    auto played = sim_days(db, rest);
+    ASSERT_TRUE(played) << played.error().text();
+    auto into = advance_phase(db);
+    ASSERT_TRUE(into) << into.error().text();
+    played = sim_days(db, rest);
+    ASSERT_TRUE(played) << played.error().text();
+    ASSERT_EQ(*db.one<std::string>("SELECT phase FROM game"), "postseason");
+    ASSERT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM games WHERE home_runs IS NULL"), 0);
+
+    ASSERT_GT(*db.one<std::int64_t>("SELECT COUNT(*) FROM games WHERE stage <> 'regular'"), 0);
+
+    const std::map<std::string_view, std::uint64_t> recorded = {
+        {"games", 0x331f0f291b0d029d},          {"batting_lines", 0xed6cba2525030b34},
+        {"pitching_lines", 0xd61c8e061efd8266},
+        {"brackets", 0xdf992f070bc147e5},       {"bracket_teams", 0x7af7f1efa134dc56},
+    };
+    for (const auto& [table, hash] : recorded) {
+        const std::uint64_t now = signature::table_hash(db, table);
+        EXPECT_NE(now, 0u) << table;
+        EXPECT_EQ(fmt::format("{:016x}", now), fmt::format("{:016x}", hash)) << "the stored " << table << " of the season moved";
+    }
+}
+
+}  // namespace
+}  // namespace tp
