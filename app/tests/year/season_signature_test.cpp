@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -38,15 +37,23 @@ TEST(Golden, a_whole_built_in_season_as_stored) {
 
     ASSERT_GT(*db.one<std::int64_t>("SELECT COUNT(*) FROM games WHERE stage <> 'regular'"), 0);
 
-    const std::map<std::string_view, std::uint64_t> recorded = {
-        {"games", 0x331f0f291b0d029d},          {"batting_lines", 0xed6cba2525030b34},
-        {"pitching_lines", 0xd61c8e061efd8266},
-        {"brackets", 0xdf992f070bc147e5},       {"bracket_teams", 0x7af7f1efa134dc56},
+    // Each table in the order of its key, so how the rows were written
+    // (their row ids) does not count, only what was stored.
+    const struct {
+        std::string_view table;
+        std::string_view rows;
+        std::uint64_t recorded;
+    } tables[] = {
+        {"games", "(SELECT * FROM games ORDER BY id)", 0x331f0f291b0d029d},
+        {"batting_lines", "(SELECT * FROM batting_lines ORDER BY game_id, player_id)", 0xed6cba2525030b34},
+        {"pitching_lines", "(SELECT * FROM pitching_lines ORDER BY game_id, player_id)", 0xd61c8e061efd8266},
+        {"brackets", "(SELECT * FROM brackets ORDER BY id)", 0xdf992f070bc147e5},
+        {"bracket_teams", "(SELECT * FROM bracket_teams ORDER BY bracket_id, seed)", 0x7af7f1efa134dc56},
     };
-    for (const auto& [table, hash] : recorded) {
-        const std::uint64_t now = signature::table_hash(db, table);
-        EXPECT_NE(now, 0u) << table;
-        EXPECT_EQ(fmt::format("{:016x}", now), fmt::format("{:016x}", hash)) << "the stored " << table << " of the season moved";
+    for (const auto& t : tables) {
+        const std::uint64_t now = signature::table_hash(db, t.rows);
+        EXPECT_EQ(fmt::format("{:016x}", now), fmt::format("{:016x}", t.recorded))
+            << "the stored " << t.table << " of the season moved";
     }
 }
 
