@@ -7,10 +7,11 @@
 // TP_RUN_COMMANDS names another build's runner.
 
 import { execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { commandKeys } from "./commands";
+import { commandKeys, plannedCommands } from "./commands";
 
 type KeyTable = Readonly<Record<string, readonly string[]>>;
 
@@ -58,5 +59,45 @@ describe("the command tables", () => {
     expect(back["log_error"]).toEqual(["message"]);
     expect(Object.keys(back).length).toBeGreaterThan(20);
     expect(differences(back, commandKeys)).toEqual([]);
+  });
+});
+
+// The client's methods and the command each one sends.
+function clientMethods(source: string): Map<string, string> {
+  const methods = new Map<string, string>();
+  for (const m of source.matchAll(/^\s+(\w+): \([^)]*\)(?:: [^=]+)? =>\s*invoke\("(\w+)"/gm)) methods.set(m[1]!, m[2]!);
+  return methods;
+}
+
+// Every `api.method(` written in the interface's own code, tests left out.
+function calledMethods(folder: string): Set<string> {
+  const found = new Set<string>();
+  for (const entry of readdirSync(folder, { withFileTypes: true, recursive: true })) {
+    if (!entry.isFile() || !/\.tsx?$/.test(entry.name) || /\.test\.tsx?$/.test(entry.name)) continue;
+    const text = readFileSync(join(entry.parentPath, entry.name), "utf8");
+    for (const m of text.matchAll(/\bapi\.(\w+)\(/g)) found.add(m[1]!);
+  }
+  return found;
+}
+
+describe("planned commands", () => {
+  const src = fileURLToPath(new URL("..", import.meta.url));
+  const methods = clientMethods(readFileSync(join(src, "api", "client.ts"), "utf8"));
+
+  it("the client's methods are read with the command each sends", () => {
+    expect(methods.get("historyTimeline")).toBe("history_timeline");
+    expect(methods.get("roster")).toBe("roster");
+    expect(methods.size).toBeGreaterThan(50);
+  });
+
+  it("leave the list once the back end answers them, and every other declared command is answered", () => {
+    const back = backEndTable();
+    expect(plannedCommands.filter((name) => Object.hasOwn(back, name))).toEqual([]);
+    expect(Object.keys(commandKeys).filter((name) => !Object.hasOwn(back, name) && !plannedCommands.includes(name))).toEqual([]);
+  });
+
+  it("are never called by a screen", () => {
+    const called = [...calledMethods(src)].filter((method) => plannedCommands.includes(methods.get(method) ?? ""));
+    expect(called).toEqual([]);
   });
 });

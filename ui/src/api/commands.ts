@@ -1598,6 +1598,27 @@ export type ResultOf<N extends CommandName> = Commands[N]["result"];
 // would otherwise read as every string.
 type KeysOf<A> = string extends keyof A ? never : keyof A & string;
 
+// Commands declared ahead of the back end, for areas still being built. No
+// screen calls one (commands.test.ts holds every call the screens make to
+// the back end's table); each leaves this list the day the back end answers
+// it, and the test fails until it does.
+export const plannedCommands: readonly string[] = [
+  "class_rankings",
+  "conference_history",
+  "evaluation",
+  "history_timeline",
+  "hometown_map",
+  "program_history",
+  "program_honors",
+  "program_ledger",
+  "recruiting_state",
+  "rushmore",
+  "rushmore_candidates",
+  "rushmore_carvings",
+  "rushmore_pick",
+  "season_preview",
+];
+
 // Every command's argument keys as data, for the check against the back
 // end's own table (commands.test.ts). The compiler holds this list and the
 // types above to the same keys: a key missing here, or one the types do not
