@@ -6,7 +6,10 @@
 // hashes every result, so one run shows the speed and whether the season
 // changed. Then the commands each in-season screen calls on opening, each
 // timed over repeated calls on the finished season, with its 95th
-// percentile. The benchmark is single-threaded (the invoker's one worker
+// percentile. Beside the steps, the regular season is set against the same
+// games played by play_game alone on sides fielded beforehand
+// (regular_vs_play_game) and against storing their results
+// (storing_share). The benchmark is single-threaded (the invoker's one worker
 // runs while the caller waits); run it on one core, for example:
 //   taskset -c 2 build/bench/bench --benchmark_filter='first_season|screen_'
 #include <benchmark/benchmark.h>
@@ -22,15 +25,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "commands.hpp"
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/play_game.hpp"
+#include "lineup/cards.hpp"
+#include "results/game_result.hpp"
+#include "results/play_days.hpp"
 #include "lib/invoke.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "platform/data_dir.hpp"
-#include "year/saves.hpp"
 #include "store/universe_json.hpp"
+#include "year/saves.hpp"
 
 namespace {
 
@@ -132,6 +141,60 @@ struct Game {
     }
 };
 
+// The regular season's two known parts, measured on the season about to be
+// played: each game by play_game alone between sides fielded for its day
+// without earlier work, and its result stored into the schedule. The stores
+// run in a transaction that is rolled back, so the season is left unplayed.
+struct RegularParts {
+    double play_s = 0.0;
+    double store_s = 0.0;
+};
+
+std::optional<RegularParts> regular_parts(Game& game) {
+    auto hold = game.session.hold();
+    auto* save = hold.save();
+    if (!save) return std::nullopt;
+    tp::Db& db = save->conn;
+    auto rosters = tp::load_roster_players(db, std::nullopt);
+    if (!rosters) return std::nullopt;
+    auto cards = tp::load_valid_cards(db, *rosters);
+    auto games = db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int32_t>>(
+        "SELECT id, home_id, away_id, day FROM games WHERE stage = 'regular' AND home_runs IS "
+        "NULL ORDER BY id");
+    if (!cards || !games) return std::nullopt;
+    auto tx = tp::Transaction::begin(db);
+    if (!tx) return std::nullopt;
+    const std::uint64_t base = tp::game_seed_base(kSeed);
+    tp::PendingBoxTotals totals;
+    RegularParts parts;
+    for (const auto& [id, home, away, day] : *games) {
+        tp::DayContext context;
+        context.day = day;
+        const auto side = [&](std::int64_t program) {
+            const auto card = cards->find(program);
+            return tp::build_day_side(
+                rosters->at(program),
+                card == cards->end() ? std::nullopt : std::optional(card->second), context,
+                std::nullopt, std::nullopt);
+        };
+        const tp::Side away_side = side(away);
+        const tp::Side home_side = side(home);
+        tp::Rng rng = tp::day_game_rng(base, id);
+        auto start = Clock::now();
+        const tp::GameResult result = tp::play_game(away_side, home_side, tp::Stage::Regular, rng);
+        parts.play_s += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        const tp::ScheduledGame scheduled{id, "regular", home, away, day, false};
+        if (!tp::store_game_result(tx->writes(), scheduled, result, tp::KeepPlays::No, totals))
+            return std::nullopt;
+        parts.store_s += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const auto start = Clock::now();
+    if (!totals.write(tx->writes())) return std::nullopt;
+    parts.store_s += std::chrono::duration<double>(Clock::now() - start).count();
+    return parts;
+}
+
 constexpr std::string_view kChoose =
     R"({"programId":7,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33})";
 
@@ -153,6 +216,7 @@ constexpr Step kSteps[] = {
 void BM_first_season(benchmark::State& state) {
     std::vector<double> wall(std::size(kSteps) + 1, 0.0);
     std::vector<double> cpu(std::size(kSteps) + 1, 0.0);
+    RegularParts parts;
     std::string label;
     for (auto _ : state) {
         state.PauseTiming();
@@ -167,6 +231,17 @@ void BM_first_season(benchmark::State& state) {
         wall[0] += watch.wall_s();
         cpu[0] += watch.cpu_s();
         for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+            if (std::string_view(kSteps[i].counter) == "regular_season") {
+                state.PauseTiming();
+                const auto measured = regular_parts(game);
+                if (!measured) {
+                    state.SkipWithError("the regular season's games could not be replayed");
+                    return;
+                }
+                parts.play_s += measured->play_s;
+                parts.store_s += measured->store_s;
+                state.ResumeTiming();
+            }
             watch = Stopwatch{};
             if (auto failed = game.run(kSteps[i].command, kSteps[i].args)) {
                 state.SkipWithError(failed->c_str());
@@ -193,6 +268,11 @@ void BM_first_season(benchmark::State& state) {
     report("create_save", 0);
     for (std::size_t i = 0; i < std::size(kSteps); ++i)
         report(kSteps[i].counter, i + 1);
+    const double regular = wall[3] / runs;
+    state.counters["play_game_alone_s"] = parts.play_s / runs;
+    state.counters["regular_vs_play_game"] = regular / (parts.play_s / runs);
+    state.counters["storing_s"] = parts.store_s / runs;
+    state.counters["storing_share"] = (parts.store_s / runs) / regular;
     state.counters["peak_rss_MB"] = peak_memory_mb();
     state.SetLabel(label);
 }

@@ -8,25 +8,34 @@
 
 namespace tp {
 
+namespace {
+
+// The player columns come first, as read_roster_row expects them.
+constexpr std::string_view kRatingsQuery =
+    "SELECT p.id, p.first_name, p.last_name, p.position, p.hs_class, p.bats, p.throws, "
+    "p.hometown, p.home_state, p.potential, p.contact, p.power, p.eye, p.speed, p.c_glove, "
+    "p.if_glove, p.of_glove, p.arm, p.stamina, p.fastball, p.offspeed, p.control, p.iq, "
+    "g.id, g.school, c.id, c.abbrev FROM players p JOIN programs g ON g.id = p.program_id "
+    "JOIN conferences c ON c.id = g.conference_id WHERE p.status = 'rostered' "
+    "ORDER BY p.last_name, p.first_name, p.id";
+
+Result<RatingsRow> read_ratings_row(const Stmt& s, std::int64_t year) {
+    RatingsRow r;
+    r.player = TP_TRY(read_roster_row(s, year));
+    r.program_id = TP_TRY(s.get<std::int64_t>(kRosterColumnCount));
+    r.school = TP_TRY(s.get<std::string>(kRosterColumnCount + 1));
+    r.conference_id = TP_TRY(s.get<std::int64_t>(kRosterColumnCount + 2));
+    r.conference = TP_TRY(s.get<std::string>(kRosterColumnCount + 3));
+    return r;
+}
+
+}  // namespace
+
 Result<std::vector<RatingsRow>> load_ratings_rows(Sql& db, std::int64_t year) {
-    // The player columns come first, as read_roster_row expects them.
-    Stmt s = TP_TRY(db.prepare(
-        "SELECT p.id, p.first_name, p.last_name, p.position, p.hs_class, p.bats, p.throws, "
-        "p.hometown, p.home_state, p.potential, p.contact, p.power, p.eye, p.speed, p.c_glove, "
-        "p.if_glove, p.of_glove, p.arm, p.stamina, p.fastball, p.offspeed, p.control, p.iq, "
-        "g.id, g.school, c.id, c.abbrev FROM players p JOIN programs g ON g.id = p.program_id "
-        "JOIN conferences c ON c.id = g.conference_id WHERE p.status = 'rostered' "
-        "ORDER BY p.last_name, p.first_name, p.id"));
+    Stmt s = TP_TRY(db.prepare(kRatingsQuery));
     std::vector<RatingsRow> out;
-    while (TP_TRY(s.step())) {
-        RatingsRow r;
-        r.player = TP_TRY(read_roster_row(s, year));
-        r.program_id = TP_TRY(s.get<std::int64_t>(kRosterColumnCount));
-        r.school = TP_TRY(s.get<std::string>(kRosterColumnCount + 1));
-        r.conference_id = TP_TRY(s.get<std::int64_t>(kRosterColumnCount + 2));
-        r.conference = TP_TRY(s.get<std::string>(kRosterColumnCount + 3));
-        out.push_back(std::move(r));
-    }
+    while (TP_TRY(s.step()))
+        out.push_back(TP_TRY(read_ratings_row(s, year)));
     return out;
 }
 
@@ -57,9 +66,15 @@ Result<json::Value> roster_command(OpenSave& save, std::int64_t program_id) {
 
 Result<json::Value> player_ratings_command(OpenSave& save) {
     const GameRow game = TP_TRY(load_game_row(save.conn));
+    // Each row becomes its answer line as it is read: the league's rows are
+    // never held a second time beside their lines.
+    const auto count = TP_TRY(save.conn.one<std::int64_t>(
+        "SELECT COUNT(*) FROM players WHERE status = 'rostered'"));
     json::Array lines;
-    for (const RatingsRow& r : TP_TRY(load_ratings_rows(save.conn, game.year)))
-        lines.push_back(ratings_row_json(r));
+    lines.reserve(static_cast<std::size_t>(count));
+    Stmt s = TP_TRY(save.conn.prepare(kRatingsQuery));
+    while (TP_TRY(s.step()))
+        lines.push_back(ratings_row_json(TP_TRY(read_ratings_row(s, game.year))));
     return json::Value(std::move(lines));
 }
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -317,8 +318,16 @@ std::expected<std::unique_ptr<Bridge>, std::string> Bridge::start(Invoker& invok
     // The library listens with a queue of five: connections opened in a
     // burst would have the page's wait a second or more for the kernel to
     // retry. The listening socket is kept so its queue can be lengthened.
+    //
+    // Answers go out as a head and a body in two writes; with Nagle's
+    // algorithm on, the body waits for the browser's delayed acknowledgement
+    // of the head (tens of milliseconds a call). Accepted connections take
+    // the option from the listening socket.
+    server.set_tcp_nodelay(true);
     server.set_socket_options([s](socket_t sock) {
         httplib::default_socket_options(sock);
+        int on = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         s->listener = sock;
     });
     server.set_pre_routing_handler([s](const httplib::Request& req, httplib::Response& res) {

@@ -4,11 +4,14 @@
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -136,6 +139,71 @@ TEST_F(BridgeTest, calls_are_answered_while_slow_connections_hold_on) {
         EXPECT_LT(took, std::chrono::seconds(1)) << "call " << i;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+}
+
+// The bridge's end of the connection from local_port, found among this
+// process's descriptors; -1 when there is none.
+int accepted_end(int bridge_port, int local_port) {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int found = -1;
+    while (dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0') continue;
+        sockaddr_in own{}, peer{};
+        socklen_t own_size = sizeof own, peer_size = sizeof peer;
+        if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&own), &own_size) != 0 ||
+            ::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peer_size) !=
+                0 ||
+            own.sin_family != AF_INET || peer.sin_family != AF_INET)
+            continue;
+        if (ntohs(own.sin_port) == bridge_port && ntohs(peer.sin_port) == local_port) {
+            found = static_cast<int>(fd);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+TEST_F(BridgeTest, accepted_connections_send_answers_without_waiting_to_gather_them) {
+    // A kept-alive connection, as the page's: the answer's head and body must
+    // not wait on each other for the browser's delayed acknowledgement.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(bridge_->port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string body = R"({"command": "app_info", "args": {}})";
+    const std::string request = fmt::format(
+        "POST /invoke HTTP/1.1\r\nHost: 127.0.0.1:{}\r\n{}: {}\r\n"
+        "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n{}",
+        bridge_->port(), kKeyHeader, key_header_value(key_), body.size(), body);
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    // The answer has come once its body has: the connection is accepted and open.
+    std::string answer;
+    char buffer[4096];
+    while (answer.find(R"("steam":false})") == std::string::npos) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        ASSERT_GT(got, 0) << answer;
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+
+    sockaddr_in local{};
+    socklen_t local_size = sizeof local;
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size), 0);
+    const int accepted = accepted_end(bridge_->port(), ntohs(local.sin_port));
+    ASSERT_GE(accepted, 0);
+    int nodelay = 0;
+    socklen_t size = sizeof nodelay;
+    ASSERT_EQ(::getsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &nodelay, &size), 0);
+    EXPECT_NE(nodelay, 0);
+    ::close(fd);
 }
 
 TEST_F(BridgeTest, failures_come_back_as_json_texts) {
