@@ -42,6 +42,7 @@
 #include "season/standings.hpp"
 #include "year/advance.hpp"
 #include "year/sim.hpp"
+#include "history/timeline.hpp"
 #include "home/home_week.hpp"
 #include "season/week_notes.hpp"
 #include "training/training.hpp"
@@ -182,6 +183,7 @@ CommandTable game_commands() {
                                            Logging::Faults, leaderboard_command);
     t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
     t.save<>("season_review", keys(), Logging::Faults, season_review_command);
+    t.save<>("history_timeline", keys(), Logging::Faults, history_timeline_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);

@@ -9,6 +9,7 @@ import { lazy, Suspense, type ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { BudgetPage, FinancesPage } from "../screens/budget/pages";
 import { DevelopmentPage } from "../screens/development/pages";
+import { HistoryPage } from "../screens/history/history_screen";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
@@ -64,6 +65,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   stats: StatsScreen,
   training: TrainingPage,
   finances: FinancesPage,
+  history: HistoryPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.
