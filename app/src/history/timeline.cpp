@@ -34,12 +34,12 @@ constexpr std::array<RecordStat, 8> kTimelineRecordStats = {{
     {"p_sv", "saves"},
 }};
 
-// Each year's leader of one total: the highest, ties to the lower player id,
-// only when above 0.
-constexpr std::string_view kYearLeaders =
-    "SELECT year, player_id, program_id, v FROM (SELECT year, player_id, program_id, {0} AS v, "
-    "ROW_NUMBER() OVER (PARTITION BY year ORDER BY {0} DESC, player_id) AS n "
-    "FROM player_seasons) WHERE n = 1 AND v > 0 ORDER BY year";
+// Every season with any of the eight totals, read once: a ranking query per
+// total would sort the whole table eight times.
+constexpr std::string_view kRecordTotals =
+    "SELECT year, player_id, program_id, hr, h, rbi, sb, doubles, p_so, p_w, p_sv "
+    "FROM player_seasons NOT INDEXED WHERE hr > 0 OR h > 0 OR rbi > 0 OR sb > 0 OR doubles > 0 "
+    "OR p_so > 0 OR p_w > 0 OR p_sv > 0";
 
 constexpr std::string_view kLeaderName =
     "SELECT p.first_name || ' ' || p.last_name, g.school FROM players p, programs g "
@@ -57,6 +57,9 @@ constexpr std::string_view kFinalSeries =
 constexpr std::string_view kNationalAwards =
     "a.conference_id IS NULL AND a.kind IN ('player_of_year', 'pitcher_of_year', "
     "'freshman_of_year')";
+constexpr std::string_view kNationalWinners =
+    "SELECT DISTINCT a.player_id FROM awards a WHERE a.conference_id IS NULL "
+    "AND a.kind IN ('player_of_year', 'pitcher_of_year', 'freshman_of_year') ORDER BY a.player_id";
 
 // A cws team without an RPI rank lists after every ranked one.
 constexpr std::uint32_t kUnrankedRpi = 999;
@@ -194,29 +197,45 @@ TimelineStory fact_story(const StoryFact& fact, std::int64_t year, const Program
 }
 
 Result<std::map<std::int64_t, std::vector<TimelineStory>>> season_record_stories(Sql& db) {
+    // 1. Each year's leader of every total: the highest, ties to the lower
+    // player id, only when above 0.
+    std::array<std::map<std::int64_t, Leader>, kTimelineRecordStats.size()> leaders_by_year;
+    Stmt totals = TP_TRY(db.prepare(kRecordTotals));
+    while (TP_TRY(totals.step())) {
+        const std::int64_t year = TP_TRY(totals.get<std::int64_t>(0));
+        const std::int64_t player = TP_TRY(totals.get<std::int64_t>(1));
+        const std::int64_t program = TP_TRY(totals.get<std::int64_t>(2));
+        for (std::size_t i = 0; i < kTimelineRecordStats.size(); ++i) {
+            const std::uint32_t value = TP_TRY(totals.get<std::uint32_t>(3 + static_cast<int>(i)));
+            if (value == 0) continue;
+            auto [it, fresh] = leaders_by_year[i].try_emplace(year, Leader{year, player, program, value});
+            Leader& lead = it->second;
+            if (!fresh && (value > lead.value || (value == lead.value && player < lead.player_id)))
+                lead = {year, player, program, value};
+        }
+    }
+
     std::map<std::int64_t, std::vector<TimelineStory>> out;
-    // 1. One name statement for every break.
     Stmt name = TP_TRY(db.prepare(kLeaderName));
-    for (const RecordStat& stat : kTimelineRecordStats) {
-        // 2. Each year's leader, oldest year first.
-        Stmt rows = TP_TRY(db.prepare(fmt::format(kYearLeaders, stat.column)));
+    for (std::size_t i = 0; i < kTimelineRecordStats.size(); ++i) {
+        const RecordStat& stat = kTimelineRecordStats[i];
+        // 2. The leaders, oldest year first.
         std::vector<Leader> leaders;
-        while (TP_TRY(rows.step()))
-            leaders.push_back({TP_TRY(rows.get<std::int64_t>(0)), TP_TRY(rows.get<std::int64_t>(1)),
-                               TP_TRY(rows.get<std::int64_t>(2)),
-                               TP_TRY(rows.get<std::uint32_t>(3))});
+        for (const auto& [year, lead] : leaders_by_year[i])
+            leaders.push_back(lead);
         // 3. The first three years set the record; it falls only to a higher total.
         if (leaders.size() < 4) continue;
         const Leader* record = &leaders[0];
-        for (std::size_t i = 1; i < 3; ++i)
-            if (leaders[i].value > record->value) record = &leaders[i];
-        for (std::size_t i = 3; i < leaders.size(); ++i) {
-            const Leader& now = leaders[i];
+        for (std::size_t k = 1; k < 3; ++k)
+            if (leaders[k].value > record->value) record = &leaders[k];
+        for (std::size_t k = 3; k < leaders.size(); ++k) {
+            const Leader& now = leaders[k];
             if (now.value <= record->value) continue;
             // 4. The breaker's name and school.
             name.reset();
             TP_TRY(name.bind(now.player_id, now.program_id));
-            if (!TP_TRY(name.step())) return std::unexpected(Error::database("Query returned no rows"));
+            if (!TP_TRY(name.step()))
+                return std::unexpected(Error::database("Query returned no rows"));
             const std::string player = TP_TRY(name.get<std::string>(0));
             const std::string school = TP_TRY(name.get<std::string>(1));
             out[now.year].push_back(
@@ -244,8 +263,19 @@ Result<std::vector<TimelineYear>> timeline_years(Sql& db) {
     }
 
     // 2. The national awards of every year; 3. the record stories.
+    // A winner's value needs only his own fielding lines: a few dozen
+    // players' lines rather than every fielder of every year.
+    AwardLookups lookups;
+    const std::int64_t open_year = TP_TRY(load_game_row(db)).year;
+    lookups.contexts = TP_TRY(recent_league_totals(db, open_year));
+    for (const std::int64_t player : TP_TRY(db.all<std::int64_t>(kNationalWinners))) {
+        FieldingByPlayer lines =
+            TP_TRY(fielding_lines(db, FieldingFilter::player(player), open_year, lookups.contexts));
+        lookups.fielding.merge(lines);
+    }
+    Stmt award_rows = TP_TRY(db.prepare(award_query_sql(AwardTable::Awards, kNationalAwards)));
     std::map<std::int64_t, std::vector<AwardRow>> awards;
-    for (AwardRow& a : TP_TRY(awards_query(db, AwardTable::Awards, kNationalAwards)))
+    for (AwardRow& a : TP_TRY(read_award_rows(award_rows, lookups)))
         awards[a.year].push_back(std::move(a));
     auto records = TP_TRY(season_record_stories(db));
 
