@@ -36,7 +36,7 @@ await journey("history", async ({ page, shootSizes, watcher }) => {
   watcher.clean("history timeline");
 
   await views.getByRole("button", { name: "Awards" }).click();
-  await page.getByRole("heading", { name: "National" }).waitFor({ timeout: 15000 });
+  await page.getByRole("heading", { name: "National", exact: true }).waitFor({ timeout: 15000 });
   check(await page.getByRole("combobox", { name: "Conference" }).or(page.getByLabel("Conference")).first().isVisible(), "the conference choice is offered");
   await shootSizes("history-awards", { fits: true });
   watcher.clean("history awards");

@@ -63,7 +63,7 @@ function Champion({ year, mine }: { year: TimelineYear; mine: number | null }) {
       <span className="ht-champion-facts num">
         {champion.conference} · {record_text(champion)} · RPI {rpi_text(champion)}
       </span>
-      <span className="ht-final num">
+      <span className="ht-final">
         {final_text(year)}
         {year.runner_up !== null && (
           <>
