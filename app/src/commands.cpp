@@ -51,6 +51,7 @@
 #include "season/standings.hpp"
 #include "year/advance.hpp"
 #include "year/sim.hpp"
+#include "history/timeline.hpp"
 #include "home/home_week.hpp"
 #include "season/week_notes.hpp"
 #include "training/training.hpp"
@@ -203,6 +204,7 @@ CommandTable game_commands() {
                                        Logging::Faults, rivalry_series_command);
     t.save<std::int64_t>("rushmore_unpick", keys("playerId"), Logging::Faults,
                          rushmore_unpick_command);
+    t.save<>("history_timeline", keys(), Logging::Faults, history_timeline_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);

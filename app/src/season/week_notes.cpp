@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/history/story_facts.hpp"
 #include "lib/id_names.hpp"
 #include "store/game_row.hpp"
 
@@ -126,12 +127,11 @@ Result<std::vector<WeekNote>> week_notes(Sql& db, std::int32_t week) {
         return std::tie(a.school, a.program_id) < std::tie(b.school, b.program_id);
     });
 
-    std::vector<std::pair<std::int64_t, std::int32_t>> streaks;
+    std::vector<std::pair<std::int64_t, std::uint32_t>> streaks;
     for (const auto& [id, t] : tallies)
-        if (t.streak >= kStreakNoteLength && t.won_in_week) streaks.emplace_back(id, t.streak);
-    std::sort(streaks.begin(), streaks.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
-    });
+        if (t.streak >= kStreakNoteLength && t.won_in_week)
+            streaks.emplace_back(id, static_cast<std::uint32_t>(t.streak));
+    sort_counts_desc(streaks);
     if (streaks.size() > kStreakNotes) streaks.resize(kStreakNotes);
 
     std::vector<WeekNote> notes = std::move(race);

@@ -168,6 +168,42 @@ export type SeasonRow = {
   coach: string | null;
 };
 
+// One program's season in short, as the history lists it.
+export type TeamSeason = {
+  program_id: number;
+  school: string;
+  conference: string;
+  w: number;
+  l: number;
+  conf_w: number;
+  conf_l: number;
+  rpi_rank: number | null;
+  finish: Finish;
+};
+
+// A labelled line of a year's story; only record-book stories name a
+// player and carry a second line.
+export type TimelineStory = {
+  label: string;
+  title: string;
+  detail: string | null;
+  program_id: number | null;
+  player_id: number | null;
+};
+
+// One closed season of the league's history.
+export type TimelineYear = {
+  year: number;
+  champion: TeamSeason | null;
+  runner_up: TeamSeason | null;
+  final_series: string | null;
+  omaha: TeamSeason[];
+  rpi_top: TeamSeason | null;
+  preseason_top: TeamSeason | null;
+  awards: AwardRow[];
+  stories: TimelineStory[];
+};
+
 export type Weekday = "Mon" | "Tue" | "Wed" | "Thu" | "Fri" | "Sat" | "Sun";
 
 // One game of one program's season, from that program's side.
@@ -1526,7 +1562,7 @@ export type Commands = {
   training: Cmd<None, TrainingState>;
   award_ceremony: Cmd<YearArg, AwardCeremony>;
   awards: Cmd<YearArg, AwardRow[]>;
-  history_timeline: Cmd<None>;
+  history_timeline: Cmd<None, TimelineYear[]>;
   leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean }, RecordBook>;
   leaders: Cmd<{ span: Span; scope: Scope }, RecordBook>;
   records_meta: Cmd<None, RecordsMeta>;
@@ -1606,7 +1642,6 @@ export const plannedCommands: readonly string[] = [
   "class_rankings",
   "conference_history",
   "evaluation",
-  "history_timeline",
   "hometown_map",
   "program_history",
   "program_honors",

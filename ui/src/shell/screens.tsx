@@ -10,6 +10,7 @@ import type { Phase } from "../api/commands";
 import { BudgetPage, FinancesPage } from "../screens/budget/pages";
 import { CareerScreen } from "../screens/career/career_screen";
 import { DevelopmentPage } from "../screens/development/pages";
+import { HistoryPage } from "../screens/history/history_screen";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
@@ -68,6 +69,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   training: TrainingPage,
   finances: FinancesPage,
   career: CareerScreen,
+  history: HistoryPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.

@@ -1,0 +1,40 @@
+// The History page: the league's past in one place. Its "History view"
+// control switches between the timeline of closed seasons and the awards
+// browser; both read the records index, which the page loads first.
+
+import { useState } from "react";
+import { api } from "../../api/client";
+import type { RecordsMeta } from "../../api/commands";
+import { RetryLine, useLoad } from "../../api/load";
+import { Page } from "../../kit/frame";
+import { Segmented } from "../../kit/inputs";
+import { Skeleton } from "../../kit/placeholders";
+import { AwardsBrowser } from "../../parts/awards_browser";
+import { ShellHeader, useShell } from "../../shell/context";
+import { HISTORY_VIEWS, user_conference_id, type HistoryView } from "./history_rules";
+import { TimelineView } from "./timeline_view";
+import "./history.css";
+
+export function HistoryPage() {
+  const shell = useShell();
+  const [view, setView] = useState<HistoryView>("timeline");
+  const meta = useLoad<RecordsMeta>(() => api.recordsMeta(), shell.version);
+  const control = <Segmented label="History view" options={HISTORY_VIEWS} value={view} onChange={(v) => setView(v as HistoryView)} />;
+
+  let body;
+  if (meta.error !== undefined) body = <RetryLine error={meta.error} retry={meta.retry} label="Retry history" />;
+  else if (meta.data === undefined) body = <Skeleton rows={10} />;
+  else if (view === "timeline") body = <TimelineView />;
+  else
+    body = (
+      <AwardsBrowser index={meta.data} programId={shell.game.user_program_id} conferenceId={user_conference_id(meta.data, shell.team?.conference ?? null)} />
+    );
+
+  return (
+    <Page className="ht-page">
+      <ShellHeader title="History" record={false} />
+      <div className="ht-controls">{control}</div>
+      {body}
+    </Page>
+  );
+}
