@@ -12,6 +12,10 @@
 #include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
+#include "history/conference_history.hpp"
+#include "history/honors.hpp"
+#include "history/ledger.hpp"
+#include "history/program_history.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "host/settings.hpp"
@@ -182,6 +186,15 @@ CommandTable game_commands() {
                                            Logging::Faults, leaderboard_command);
     t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
     t.save<>("season_review", keys(), Logging::Faults, season_review_command);
+
+    // The league's history
+    t.save<>("program_ledger", keys(), Logging::Faults, program_ledger_command);
+    t.save<std::int64_t>("conference_history", keys("conferenceId"), Logging::Faults,
+                         conference_history_command);
+    t.save<std::int64_t>("program_history", keys("programId"), Logging::Faults,
+                         program_history_command);
+    t.save<std::int64_t>("program_honors", keys("programId"), Logging::Faults,
+                         program_honors_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);
