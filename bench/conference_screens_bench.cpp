@@ -1,9 +1,10 @@
-// The reads of the two conference screens, each timed as a screen calls it:
+// The reads of the conference screens, each timed as a screen calls it:
 // the preseason Schedule's series view (the slate, and the options of a
 // non-conference series, each building the cards and distances of every
 // program) on a new save of the built-in league, and the Conference Summary
 // (the summary and the user's revenue review) on a save played through its
-// first season into the Season Review. Each call is timed alone; the
+// first season into the Season Review, and Promotion & Relegation on a
+// tiered save closed the same way. Each call is timed alone; the
 // counters give the median, the 95th percentile and the slowest call.
 //
 //   build/bench/bench --benchmark_filter='conference_screen'
@@ -53,7 +54,8 @@ struct BenchSave {
         return std::move(*a);
     }
 
-    BenchSave(std::string_view tag, const std::vector<std::pair<std::string, std::string>>& steps) {
+    BenchSave(std::string_view tag, const std::vector<std::pair<std::string, std::string>>& steps,
+              std::string_view rules = "null") {
         folder = fs::temp_directory_path() / fmt::format("tp-{}-bench-{}", tag, ::getpid());
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -62,7 +64,7 @@ struct BenchSave {
         const std::string choose = fmt::format(
             R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
             kProgram);
-        if (!call("create_save", fmt::format(R"({{"name":"{} bench","universe":null,"rules":null}})", tag)) ||
+        if (!call("create_save", fmt::format(R"({{"name":"{} bench","universe":null,"rules":{}}})", tag, rules)) ||
             !call("choose_program", choose))
             return;
         for (const auto& [name, args] : steps)
@@ -103,6 +105,18 @@ BenchSave& season_review() {
         return true;
     }();
     (void)written;
+    return s;
+}
+
+// The built-in league in tiers (31 of them), two moving each way, closed
+// into the Season Review: the close writes the year's moves.
+BenchSave& tiered_review() {
+    static BenchSave s("tiered", {{"advance", "{}"},
+                                  {"sim", R"({"scope":"phase"})"},
+                                  {"advance", "{}"},
+                                  {"sim", R"({"scope":"phase"})"},
+                                  {"advance", "{}"}},
+                       R"({"promotion":2})");
     return s;
 }
 
@@ -161,6 +175,10 @@ void BM_conference_screen_revenue_review(benchmark::State& state) {
     timed_calls(state, season_review(), "conference_revenue_review", fmt::format(R"({{"programId":{}}})", kProgram));
 }
 
+void BM_conference_screen_promotions(benchmark::State& state) {
+    timed_calls(state, tiered_review(), "promotions", fmt::format(R"({{"programId":{}}})", kProgram));
+}
+
 #define CONFERENCE_SCREEN(fn) \
     BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime()
 
@@ -168,5 +186,6 @@ CONFERENCE_SCREEN(BM_conference_screen_swap_slate);
 CONFERENCE_SCREEN(BM_conference_screen_swap_options);
 CONFERENCE_SCREEN(BM_conference_screen_summary);
 CONFERENCE_SCREEN(BM_conference_screen_revenue_review);
+CONFERENCE_SCREEN(BM_conference_screen_promotions);
 
 }  // namespace

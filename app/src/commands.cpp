@@ -4,10 +4,13 @@
 
 #include "achievements/achievements.hpp"
 #include "budget/allocation.hpp"
+#include "budget/assistant_market.hpp"
 #include "budget/budget_view.hpp"
 #include "budget/projects.hpp"
 #include "conferences/conference_summary.hpp"
+#include "promotion/promotions.hpp"
 #include "conferences/swaps.hpp"
+#include "career/career_views.hpp"
 #include "career/coach_points.hpp"
 #include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
@@ -16,6 +19,8 @@
 #include "history/honors.hpp"
 #include "history/ledger.hpp"
 #include "history/program_history.hpp"
+#include "legacy/mountains.hpp"
+#include "legacy/rival_views.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "host/settings.hpp"
@@ -27,6 +32,9 @@
 #include "previews/standings_odds.hpp"
 #include "records/leaders_commands.hpp"
 #include "records/season_review.hpp"
+#include "recruiting/auto_week.hpp"
+#include "recruiting/board.hpp"
+#include "recruiting/detail.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
 #include "records/awards_query.hpp"
@@ -38,6 +46,7 @@
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
 #include "year/game_state.hpp"
+#include "year/invite_command.hpp"
 #include "year/job_offer_command.hpp"
 #include "year/pennants.hpp"
 #include "year/saves.hpp"
@@ -149,6 +158,12 @@ CommandTable game_commands() {
     t.free<std::int32_t, std::int32_t, std::int32_t>(
         "coach_effects", keys("recruiting", "scouting", "development"), Logging::Silent,
         coach_effects_command, Run::Inline);
+    t.save<>("coaching_career", keys(), Logging::Faults, coaching_career_command);
+    t.save<std::int64_t>("coach_history", keys("coachId"), Logging::Faults,
+                         coach_history_command);
+    t.save<>("coach_market", keys(), Logging::Faults, coach_market_command);
+    t.save<std::int64_t>("hire_coach", keys("coachId"), Logging::Faults, hire_coach_command);
+    t.save<std::int64_t>("fire_coach", keys("coachId"), Logging::Faults, fire_coach_command);
 
     // Game Day
     t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);
@@ -186,6 +201,12 @@ CommandTable game_commands() {
                                            Logging::Faults, leaderboard_command);
     t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
     t.save<>("season_review", keys(), Logging::Faults, season_review_command);
+    // Program legacy
+    t.save<std::int64_t>("rivals", keys("programId"), Logging::Faults, rivals_command);
+    t.save<std::int64_t, std::int64_t>("rivalry_series", keys("programId", "rivalId"),
+                                       Logging::Faults, rivalry_series_command);
+    t.save<std::int64_t>("rushmore_unpick", keys("playerId"), Logging::Faults,
+                         rushmore_unpick_command);
 
     // The league's history
     t.save<>("program_ledger", keys(), Logging::Faults, program_ledger_command);
@@ -235,6 +256,9 @@ CommandTable game_commands() {
     t.save<>("conference_summary", keys(), Logging::Faults, conference_summary_command);
     t.save<std::int64_t>("conference_revenue_review", keys("programId"), Logging::Faults,
                          conference_revenue_review_command);
+    t.save<std::int64_t>("promotions", keys("programId"), Logging::Faults, promotions_command);
+    t.save<std::int64_t>("accept_invite", keys("conferenceId"), Logging::Faults,
+                         accept_invite_command);
 
     // Swapping a non-conference opponent
     t.save<>("swap_slate", keys(), Logging::Faults, swap_slate_command);
@@ -250,6 +274,15 @@ CommandTable game_commands() {
                                          pitch_play_command);
     t.save<std::int64_t, std::int64_t>("pitch_auto", keys("recruitId", "coachId"),
                                        Logging::Faults, pitch_auto_command);
+    t.save<>("auto_recruit_week", keys(), Logging::Faults, auto_recruit_week_command);
+    t.save<>("end_recruiting_week", keys(), Logging::Faults,
+             judged(end_recruiting_week_command));
+    t.save<>("recruits", keys(), Logging::Faults, recruits_command);
+    t.save<std::int64_t>("recruit", keys("id"), Logging::Faults, recruit_command);
+    t.save<std::int64_t, bool>("favorite_recruit", keys("recruitId", "on"), Logging::Faults,
+                               favorite_recruit_command);
+    t.save<std::vector<std::int64_t>>("sign_recruits", keys("recruitIds"), Logging::Faults,
+                                      judged(sign_recruits_command));
 
     return t;
 }

@@ -1,8 +1,10 @@
 #!/bin/sh
 # A season of the built-in league through the command runner, then the move
 # into recruiting: week 1 and wave 0, a class a quarter larger than the open
-# roster spots with ranks 1..n; then signing week (set by hand), the staff
-# signing the rest with finish_signing, and the move on to class rankings.
+# roster spots with ranks 1..n; then the four pitching weeks (a report, a
+# pitch and the automatic week by the user, the computer programs' weeks at
+# each week end), signing day, the staff signing the rest with
+# finish_signing when the user must choose, and the move on to class rankings.
 # Usage: recruiting_life.sh <run-commands>
 set -u
 RUN="$1"
@@ -43,11 +45,65 @@ RANKS=$(sql "SELECT COUNT(DISTINCT national_rank) || ' ' || MIN(national_rank) |
 [ "$SIZE" -gt 0 ] || { echo "the class is empty"; failed=1; }
 [ "$RANKS" = "$SIZE 1 $SIZE" ] || { echo "national ranks: $RANKS for $SIZE recruits"; failed=1; }
 
-# Past the pitching weeks, set by hand: the staff signs, the class closes.
-sql "UPDATE game SET recruiting_week = 5 WHERE id = 1"
+# The four pitching weeks: the user scouts one recruit, pitches another by
+# hand and lets the staff do the rest of each week; every week end brings the
+# computer programs' pitches, and the last one opens signing day.
+COACH=$(sql "SELECT MIN(id) FROM coaches WHERE program_id = 7")
+SCOUTED=$(sql "SELECT MIN(id) FROM players WHERE hs_class = 2027 AND status = 'recruit'")
+PITCHED=$(sql "SELECT MAX(id) FROM players WHERE hs_class = 2027 AND status = 'recruit'")
 phase <<EOT
+$OPEN => "recruiting_week":1
+{"cmd":"recruits"} => ^\{"ok":\[\{"id":[0-9]+,"first_name":
+{"cmd":"recruit","args":{"id":$PITCHED}} => ^\{"ok":\{"recruit":\{"id":$PITCHED,.*"top":\[\{"program_id":
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+ROWS=$(answer 2 | grep -o '{"id":' | wc -l)
+TOP=$(answer 3 | grep -o '"parts":' | wc -l)
+MINE=$(answer 3 | grep -c '"mine":{')
+[ "$ROWS" -eq "$SIZE" ] || { echo "the board has $ROWS rows for $SIZE recruits"; failed=1; }
+[ $((TOP - MINE)) -eq 10 ] || { echo "the detail lists $TOP programs (mine: $MINE)"; failed=1; }
+
+phase <<EOT
+$OPEN => "recruiting_week":1
+{"cmd":"scout","args":{"recruitId":$SCOUTED}} => ^\{"ok":null\}$
+{"cmd":"pitch_auto","args":{"recruitId":$PITCHED,"coachId":$COACH}} => "status":"(banked|exhausted)"
+{"cmd":"auto_recruit_week"} => ^\{"ok":\{"scouted":\[.*\],"pitches":\[\{"recruit_id":
+{"cmd":"end_recruiting_week"} => "phase":"recruiting",.*"recruiting_week":2,
+{"cmd":"auto_recruit_week"} => ^\{"ok":\{"scouted":\[
+{"cmd":"end_recruiting_week"} => "recruiting_week":3,
+{"cmd":"auto_recruit_week"} => ^\{"ok":\{"scouted":\[
+{"cmd":"end_recruiting_week"} => "recruiting_week":4,
+{"cmd":"auto_recruit_week"} => ^\{"ok":\{"scouted":\[
+{"cmd":"end_recruiting_week"} => "recruiting_week":[56],
+{"cmd":"end_recruiting_week"} => ^\{"err":"recruiting weeks are over"\}$
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+
+WEEKS=$(sql "SELECT COUNT(DISTINCT week) FROM recruit_pitches WHERE year = 2027 AND program_id <> 7")
+MINE=$(sql "SELECT COUNT(*) FROM recruit_pitches WHERE year = 2027 AND program_id = 7")
+REPORTS=$(sql "SELECT COUNT(*) FROM scouting_reports WHERE program_id = 7 AND recruit_id = $SCOUTED")
+[ "$WEEKS" -eq 4 ] || { echo "computer pitches in $WEEKS of the four weeks"; failed=1; }
+[ "$MINE" -gt 1 ] || { echo "the user's program has $MINE pitches"; failed=1; }
+[ "$REPORTS" -eq 1 ] || { echo "the scouted recruit has $REPORTS reports"; failed=1; }
+
+# Signing day: the user passes on his first wave; when he must choose again,
+# the staff signs the rest.
+if [ "$(sql "SELECT recruiting_week FROM game")" -eq 5 ]; then
+    phase <<EOT
+$OPEN => "recruiting_week":5
+{"cmd":"sign_recruits","args":{"recruitIds":[]}} => ^\{"ok":\{"game":\{.*\},"report":\{"first_wave":[0-9]+,"last_wave":
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+fi
+if [ "$(sql "SELECT recruiting_week FROM game")" -eq 5 ]; then
+    phase <<EOT
 $OPEN => "recruiting_week":5
 {"cmd":"finish_signing"} => "phase":"recruiting",.*"can_advance":true,"recruiting_week":6,
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+fi
+phase <<EOT
+$OPEN => "recruiting_week":6
 {"cmd":"advance"} => "phase":"class_rankings"
 {"cmd":"close_save"} => ^\{"ok":null\}$
 EOT

@@ -130,17 +130,29 @@ std::uint32_t opening_spots(const RecruitingProgram& program) {
         std::clamp<std::int64_t>(open, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Sql& db,
-                                                    std::optional<std::int64_t> passed_by,
-                                                    std::optional<std::int64_t> up_to) {
+CommitmentState opening_commitment_state(const RecruitingWorld& world) {
     // 1-3. Every recruit at the head of his list, every program with its room.
-    RebuiltCommitments rebuilt;
-    CommitmentState& state = rebuilt.state;
+    CommitmentState state;
     for (std::size_t r = 0; r < world.recruits.size(); ++r)
         state.recruits.emplace(world.recruits[r].id, RecruitRace{recruit_preferences(world, r), 0});
     for (const RecruitingProgram& p : world.programs)
         state.programs.emplace(p.id, opening_spots(p));
     normalise_state(state);
+    return state;
+}
+
+Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Sql& db,
+                                                    std::optional<std::int64_t> passed_by,
+                                                    std::optional<std::int64_t> up_to) {
+    return replay_commitments(world, opening_commitment_state(world), db, passed_by, up_to);
+}
+
+Result<RebuiltCommitments> replay_commitments(const RecruitingWorld& world, CommitmentState opening,
+                                              Sql& db, std::optional<std::int64_t> passed_by,
+                                              std::optional<std::int64_t> up_to) {
+    RebuiltCommitments rebuilt;
+    rebuilt.state = std::move(opening);
+    CommitmentState& state = rebuilt.state;
 
     // 4-5. The stored waves, grouped by wave and program.
     const std::int64_t limit = up_to ? *up_to : TP_TRY(load_signing_wave(db));
@@ -334,9 +346,19 @@ Result<void> run_signing_wave(Tx& db, std::optional<std::vector<std::int64_t>> p
     const std::int32_t week = TP_TRY(load_recruiting_week(db));
     if (game.phase != Phase::Recruiting || week != kSigningWeek)
         return std::unexpected(Error::fixed("signing isn't open"));
+    const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
+    return run_signing_wave(db, world, std::move(picks), finish);
+}
+
+Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
+                              std::optional<std::vector<std::int64_t>> picks, bool finish) {
+    // 1. Only in the signing week of recruiting.
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::int32_t week = TP_TRY(load_recruiting_week(db));
+    if (game.phase != Phase::Recruiting || week != kSigningWeek)
+        return std::unexpected(Error::fixed("signing isn't open"));
 
     // 2-3. The state as the stored waves left it, and who has signed where.
-    const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
     CommitmentState state =
         TP_TRY(rebuild_commitment_state(world, db, std::nullopt, std::nullopt)).state;
     std::map<std::int64_t, std::size_t> class_index;

@@ -45,6 +45,13 @@ Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world
                                                     std::optional<std::int64_t> passed_by,
                                                     std::optional<std::int64_t> up_to);
 
+// The state before any wave, and the stored waves replayed on it: a caller
+// replaying twice works out every recruit's list once.
+CommitmentState opening_commitment_state(const RecruitingWorld& world);
+Result<RebuiltCommitments> replay_commitments(const RecruitingWorld& world, CommitmentState opening,
+                                              Sql& db, std::optional<std::int64_t> passed_by,
+                                              std::optional<std::int64_t> up_to);
+
 // ---- Lists and lines ---------------------------------------------------------
 
 struct CommittedRecruit {
@@ -113,6 +120,9 @@ std::vector<std::int64_t> plan_signings(const RecruitingWorld& world,
 // picks are the user's signings for the first wave this call resolves; with
 // `finish` the staff chooses for the user and the waves run to the close.
 Result<void> run_signing_wave(Tx& db, std::optional<std::vector<std::int64_t>> picks, bool finish);
+// The same on the world the caller loaded in this transaction, before the waves.
+Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
+                              std::optional<std::vector<std::int64_t>> picks, bool finish);
 
 // Unsigned marks for the rest of the class, walk-ons for short rosters,
 // and recruiting's last week.

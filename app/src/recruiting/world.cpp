@@ -74,16 +74,19 @@ Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex
 
 Result<void> load_coaches(Sql& db, const ProgramIndex& index,
                           std::vector<RecruitingProgram>& programs) {
-    Stmt s = TP_TRY(
-        db.prepare("SELECT id, program_id, recruiting FROM coaches WHERE program_id IS NOT NULL "
-                   "ORDER BY role = 'assistant', id"));
+    Stmt s =
+        TP_TRY(db.prepare("SELECT id, program_id, recruiting, role = 'head' FROM coaches "
+                          "WHERE program_id IS NOT NULL ORDER BY role = 'assistant', id"));
     while (TP_TRY(s.step())) {
         const auto id = TP_TRY(s.get<std::int64_t>(0));
         const auto program_id = TP_TRY(s.get<std::int64_t>(1));
         const auto recruiting = TP_TRY(s.get<std::int64_t>(2));
+        const auto head = TP_TRY(s.get<bool>(3));
         const std::size_t i = TP_TRY(index_of_program(index, program_id, "a coach"));
-        programs[i].coaches.push_back({id, static_cast<std::uint8_t>(std::clamp<std::int64_t>(
-                                               recruiting, 0, kMaxCoachRating))});
+        programs[i].coaches.push_back(
+            {id,
+             static_cast<std::uint8_t>(std::clamp<std::int64_t>(recruiting, 0, kMaxCoachRating)),
+             head});
     }
     return {};
 }

@@ -27,6 +27,7 @@ inline constexpr std::string_view kDefaultProgramColor = "#5a5f66";
 struct RecruitingCoach {
     std::int64_t id = 0;
     std::uint8_t recruiting = 0;  // 0..100
+    bool head = false;            // the head coach draws on the recruiting budget
 };
 
 struct RecruitingProgram {

@@ -13,6 +13,10 @@ namespace {
 constexpr std::string_view kSeasonClosed =
     "SELECT EXISTS (SELECT 1 FROM player_seasons WHERE year = ?1)";
 
+constexpr std::string_view kSeasonFinishes =
+    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, p.conference_id)\n"
+    "FROM seasons s JOIN programs p ON p.id = s.program_id";
+
 constexpr std::string_view kStoredSeasonLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
@@ -39,6 +43,12 @@ constexpr std::string_view kStoredFielding =
     "WHERE (?1 IS NULL OR player_id = ?1) AND (?2 IS NULL OR program_id = ?2) "
     "AND (?3 IS NULL OR year = ?3) "
     "ORDER BY year, g DESC, position";
+
+constexpr std::string_view kFinishedCareerFielding =
+    "SELECT f.position, f.player_id, f.year, f.program_id, f.g, f.pa, f.outs, f.po, f.a, f.e, "
+    "f.oaa, f.fld, f.rng, f.arm, f.frm FROM player_fielding f JOIN players p ON p.id = f.player_id "
+    "WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1) "
+    "ORDER BY f.year, f.g DESC, f.position";
 
 // A program's lines are all in its own games, which spares reading the rest
 // of the league's.
@@ -229,6 +239,20 @@ void add_pitching_totals(json::Value& v, const PitchingTotals& t) {
     v.add("fip_base", t.fip_base);
 }
 
+Result<SeasonFinishes> load_season_finishes(Sql& db) {
+    SeasonFinishes out;
+    Stmt s = TP_TRY(db.prepare(kSeasonFinishes));
+    while (TP_TRY(s.step())) {
+        const auto program = TP_TRY(s.get<std::int64_t>(0));
+        const auto year = TP_TRY(s.get<std::int64_t>(1));
+        SeasonFinish& f = out[{program, year}];
+        f.finish = parse_finish(TP_TRY(s.get<std::string>(2))).value_or(Finish::None);
+        f.conf_title = TP_TRY(s.get<std::int64_t>(3)) == 1;
+        f.conference_id = TP_TRY(s.get<std::int64_t>(4));
+    }
+    return out;
+}
+
 Result<bool> season_closed(Sql& db, std::int64_t year) {
     return db.one<bool>(kSeasonClosed, year);
 }
@@ -289,6 +313,15 @@ Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
     }
     FieldingByPlayer out;
     for (const FieldingTotals& f : rows)
+        out[f.player_id].push_back(fielding_line(f, contexts));
+    return out;
+}
+
+Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_class,
+                                                  const LeagueContexts& contexts) {
+    FieldingByPlayer out;
+    for (const FieldingTotals& f :
+         TP_TRY(query_fielding_totals(db, kFinishedCareerFielding, through_class)))
         out[f.player_id].push_back(fielding_line(f, contexts));
     return out;
 }

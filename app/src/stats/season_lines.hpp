@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "lib/db.hpp"
 #include "lib/json.hpp"
+#include "engine/postseason/finish.hpp"
 #include "engine/stats/war.hpp"
 #include "engine/types.hpp"
 
@@ -138,6 +140,13 @@ Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t
 Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
                                         std::int64_t open_year, const LeagueContexts& contexts);
 
+// The stored fielding lines of departed players and of rostered players of
+// the classes up to `through_class`, grouped and ordered as fielding_lines
+// gives them; never the open year's live lines. For readers of finished
+// careers only.
+Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_class,
+                                                  const LeagueContexts& contexts);
+
 // The baselines of every closed year and of the open year, which always has
 // an entry (all-zero sums before its first game).
 Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year);
@@ -153,6 +162,19 @@ Result<LeagueContexts> recent_league_totals(Sql& db, std::int64_t open_year);
 WarLine war_inputs(const LeagueContext* context, std::int64_t year, std::int64_t program_id,
                    Position position, const BattingTotals& batting, const PitchingTotals& pitching,
                    const std::vector<FieldingLine>& fielding);
+
+// How a program's closed season ended: first in its conference or not, how
+// far it went (a word the game does not know went nowhere) and the
+// conference it played in (its present one when the row has none).
+struct SeasonFinish {
+    bool conf_title = false;
+    Finish finish = Finish::None;
+    std::int64_t conference_id = 0;
+};
+using SeasonFinishes = std::map<std::pair<std::int64_t, std::int64_t>, SeasonFinish>;
+
+// Every closed season, by (program, year).
+Result<SeasonFinishes> load_season_finishes(Sql& db);
 
 // Row readers for statements that select the totals in their field order:
 // 15 batting counts; 13 pitching counts (NULL reads 0) and the defence in

@@ -5,19 +5,26 @@
 
 #include <array>
 
+#include "budget/assistant_market.hpp"
 #include "budget/boosters_step.hpp"
 #include "budget/budget_step.hpp"
 #include "budget/projects.hpp"
 #include "previews/rankings.hpp"
 #include "career/evaluations.hpp"
 #include "career/vacancies.hpp"
+#include "legacy/mountains.hpp"
+#include "legacy/rivalries.hpp"
 #include "year/game_state.hpp"
 #include "recruiting/class_opening.hpp"
+#include "recruiting/pitches.hpp"
+#include "recruiting/report.hpp"
 #include "recruiting/signing.hpp"
+#include "recruiting/week.hpp"
 #include "offseason/box_prune.hpp"
 #include "offseason/player_development.hpp"
 #include "offseason/season_records.hpp"
 #include "offseason/season_totals.hpp"
+#include "promotion/promotions.hpp"
 #include "records/coaches_of_year.hpp"
 #include "records/season_awards.hpp"
 #include "season/postseason.hpp"
@@ -33,9 +40,6 @@ namespace {
 Result<void> not_yet(Tx&, const Move&) {
     return {};
 }
-Result<RushmoreChanges> rushmore_not_yet(Tx&, const Move&) {
-    return RushmoreChanges{};
-}
 
 Result<void> spend_computer_training_picks(Tx& tx, const Move& move) {
     return ai_training_picks(tx, move.entering);
@@ -45,10 +49,20 @@ Result<void> start_postseason(Tx& tx, const Move& move) {
     return create_postseason(tx, move.year());
 }
 
-// Former players join once the Mount Rushmore step hands on its ranks;
-// the changes it hands on today carry none.
-Result<void> boosters_react(Tx& tx, const Move& move, const RushmoreChanges&) {
-    return update_boosters(tx, move.leaving.seed, move.year(), AlumniStandings{});
+Result<RushmoreChanges> carve_mountains(Tx& tx, const Move& move) {
+    return close_rushmore(tx, move.year());
+}
+
+// Each program's former players as its own mountain ranks them.
+Result<void> boosters_react(Tx& tx, const Move& move, const RushmoreChanges& ranking) {
+    AlumniStandings alumni;
+    for (const auto& [scope, list] : ranking) {
+        if (scope.kind != ScopeKind::Program) continue;
+        std::vector<AlumniStanding>& own = alumni[scope.id];
+        for (const RushmoreScore& s : list)
+            own.push_back({s.player_id, s.war, s.last, s.score, s.seasons});
+    }
+    return update_boosters(tx, move.leaving.seed, move.year(), alumni);
 }
 
 Result<void> open_the_books(Tx& tx, const Move& move) {
@@ -63,6 +77,10 @@ Result<void> grade_head_coaches(Tx& tx, const Move& move) {
     return evaluate_coaches(tx, move.entering);
 }
 
+Result<void> computer_staffs_hire_and_release(Tx& tx, const Move& move) {
+    return ai_assistant_market(tx, move.leaving);
+}
+
 Result<void> hire_head_coaches(Tx& tx, const Move& move) {
     return fill_head_vacancies(tx, move.leaving);
 }
@@ -75,12 +93,24 @@ Result<void> records_of_the_season(Tx& tx, const Move& move) {
     return close_season_records(tx, move.year());
 }
 
+Result<void> tiers_decided(Tx& tx, const Move& move) {
+    return record_promotions(tx, move.year());
+}
+
+Result<void> tiers_changed(Tx& tx, const Move& move) {
+    return apply_promotions(tx, move.year());
+}
+
 Result<void> totals_of_the_season(Tx& tx, const Move& move) {
     return close_season_totals(tx, move.year());
 }
 
 Result<void> awards_of_the_season(Tx& tx, const Move& move) {
     return close_awards(tx, move.year());
+}
+
+Result<void> find_rivalries(Tx& tx, const Move& move) {
+    return close_rivalries(tx, move.year());
 }
 
 Result<void> coaches_of_the_year(Tx& tx, const Move& move) {
@@ -118,11 +148,11 @@ constexpr MoveStep kIntoPostseason[] = {
 // The season close.
 constexpr MoveStep kIntoPostseasonWrap[] = {
     {"close_season_records", records_of_the_season},
-    {"record_promotions", not_yet},
+    {"record_promotions", tiers_decided},
     {"close_season_totals", totals_of_the_season},
     {"close_awards", awards_of_the_season},
-    {"close_rushmore", nullptr, rushmore_not_yet},
-    {"close_rivalries", not_yet},
+    {"close_rushmore", nullptr, carve_mountains},
+    {"close_rivalries", find_rivalries},
     {"update_boosters", nullptr, nullptr, boosters_react},
     {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", coaches_of_the_year},
@@ -130,7 +160,7 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {
     {"fill_head_vacancies", hire_head_coaches},
-    {"apply_promotions", not_yet},
+    {"apply_promotions", tiers_changed},
 };
 
 constexpr MoveStep kIntoProgramInvestment[] = {
@@ -138,7 +168,7 @@ constexpr MoveStep kIntoProgramInvestment[] = {
 };
 
 constexpr MoveStep kOutOfProgramInvestment[] = {
-    {"ai_assistant_market", not_yet},
+    {"ai_assistant_market", computer_staffs_hire_and_release},
 };
 
 constexpr MoveStep kIntoRecruiting[] = {
@@ -261,6 +291,23 @@ Result<json::Value> advance_command(OpenSave& save) {
 Result<json::Value> finish_signing_command(OpenSave& save) {
     TP_TRY(finish_signing(save.conn));
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+Result<json::Value> end_recruiting_week_command(OpenSave& save) {
+    // An open pitch is finished first; an ended one is let go whatever follows.
+    if (save.pitch && save.pitch->pitch.status == PitchStatus::Open)
+        return std::unexpected(Error::fixed(kFinishPitch));
+    save.pitch.reset();
+    TP_TRY(end_recruiting_week(save.conn));
+    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+}
+
+Result<json::Value> sign_recruits_command(OpenSave& save, std::vector<std::int64_t> recruit_ids) {
+    json::Value report = TP_TRY(sign_recruits(save.conn, std::move(recruit_ids)));
+    json::Value out = json::Object{};
+    out.add("game", game_state_json(TP_TRY(load_game_state(save.save_id, save.conn))));
+    out.add("report", std::move(report));
+    return out;
 }
 
 }  // namespace tp

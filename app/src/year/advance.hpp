@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/legacy/rushmore.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -31,9 +32,10 @@ struct Move {
     std::int64_t year() const { return leaving.year; }
 };
 
-// Mount Rushmore's changes of the season close, by program and slot: the one
-// result a step hands on to a later step of the same move (the boosters').
-using RushmoreChanges = std::map<std::pair<std::int64_t, std::int64_t>, std::string>;
+// Mount Rushmore's ranking as of the season being closed, every scope's
+// players best first: the one result a step hands on to a later step of the
+// same move (the boosters').
+using RushmoreChanges = RushmoreRanking;
 
 // One step of a move. It writes inside the move's transaction through `Tx`,
 // which cannot begin or commit one of its own. Steps talk to each other only
@@ -73,5 +75,11 @@ Result<json::Value> advance_command(OpenSave& save);
 
 // Signing day's last call: the staff signs the rest and the class closes.
 Result<json::Value> finish_signing_command(OpenSave& save);
+
+// The computer programs do their recruiting week and the calendar moves on.
+Result<json::Value> end_recruiting_week_command(OpenSave& save);
+
+// The user's signings of a signing-day wave: {"game": ..., "report": ...}.
+Result<json::Value> sign_recruits_command(OpenSave& save, std::vector<std::int64_t> recruit_ids);
 
 }  // namespace tp

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "engine/rng.hpp"
+#include "legacy/mountains.hpp"
+#include "legacy/rivalries.hpp"
 #include "recruiting/class_opening.hpp"
 #include "records/award_repairs.hpp"
 #include "store/universe_json.hpp"
@@ -82,7 +84,9 @@ Result<void> repair_save(Db& db) {
     TP_TRY(repair_recruit_ranks(db));
     // 5. Awards of seasons closed before the game had them.
     TP_TRY(repair_past_awards(db));
-    // Mount Rushmore and rivalries follow here as those areas arrive.
+    // 6. Mount Rushmore and rivalries of a save from before they existed.
+    TP_TRY(backfill_rushmore(db));
+    TP_TRY(backfill_rivalries(db));
     return {};
 }
 

@@ -141,6 +141,33 @@ TEST_F(Carousel, a_kept_user_moves_on_and_every_program_keeps_one_head_coach) {
               0);
 }
 
+// Program 8 moved to the weaker East before the season, won it, and would
+// sit among the West's schools: the West invites a coach who keeps his job.
+TEST_F(Carousel, a_kept_champion_is_invited_and_a_fired_one_is_only_offered_jobs) {
+    run(db_, "UPDATE programs SET conference_id = 1, prestige = 60, lat = 39.5 WHERE id = 8");
+    run(db_, "UPDATE seasons SET conference_id = 1, conf_rank = 1 WHERE program_id = 8");
+    {
+        Db kept = test::copy_of(db_);
+        std::swap(kept, db_);
+        advance_ok();
+        std::swap(kept, db_);
+        EXPECT_EQ(count_of(kept, "SELECT COUNT(*) FROM evaluations WHERE program_id = 8 AND "
+                                 "outcome = 'kept'"),
+                  1);
+        EXPECT_EQ(count_of(kept, "SELECT COUNT(*) FROM conference_invites WHERE program_id = 8 "
+                                 "AND conference_id = 2 AND swap_id = 7"),
+                  1);
+    }
+    doom_the_user();
+    run(db_, "UPDATE coaches SET program_id = NULL WHERE program_id = 4 AND role = 'head'");
+    advance_ok();
+    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM evaluations WHERE program_id = 8 AND outcome "
+                            "= 'fired'"),
+              1);
+    EXPECT_GT(count_of(db_, "SELECT COUNT(*) FROM job_offers WHERE year = 2027"), 0);
+    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM conference_invites"), 0);
+}
+
 TEST_F(Carousel, leaving_season_review_lapses_the_years_offers_and_fills_every_vacancy) {
     run(db_, "UPDATE game SET phase = 'postseason_wrap' WHERE id = 1");
     run(db_,

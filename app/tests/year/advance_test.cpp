@@ -255,10 +255,12 @@ TEST_F(Advance, a_step_that_fails_in_the_season_close_rolls_back_the_whole_move)
 // Mount Rushmore's changes reach the boosters' step of the same move as a
 // typed argument, whatever runs between them.
 Result<RushmoreChanges> handed_changes(Tx&, const Move&) {
-    return RushmoreChanges{{{1, 2}, "carved"}};
+    RushmoreScore carved;
+    carved.player_id = 2;
+    return RushmoreChanges{{Scope::program(1), {carved}}};
 }
 Result<void> take_changes(Tx& tx, const Move&, const RushmoreChanges& changes) {
-    if (changes.size() != 1 || changes.at({1, 2}) != "carved")
+    if (changes.size() != 1 || changes.at(Scope::program(1)).at(0).player_id != 2)
         return std::unexpected(Error::database("the changes did not arrive"));
     return tx.execute("UPDATE programs SET prestige = 7 WHERE id = 1");
 }

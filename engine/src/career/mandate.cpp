@@ -28,6 +28,13 @@ SecurityBand security_band(std::int32_t security) {
     return SecurityBand::Danger;
 }
 
+Verdict grade_verdict(double grade) {
+    if (grade >= 8.0) return Verdict::Exceeded;
+    if (grade >= -4.0) return Verdict::Met;
+    if (grade >= -12.0) return Verdict::FellShort;
+    return Verdict::Failed;
+}
+
 Tenure coach_tenure(std::int64_t year, std::optional<std::int64_t> hired_year) {
     const std::int64_t d = hired_year ? saturating_sub(year, *hired_year) : 0;
     return Tenure{saturating_sub(d, -1), std::max<std::int64_t>(0, saturating_sub(kGraceCloses, d))};

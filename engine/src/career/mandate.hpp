@@ -1,5 +1,6 @@
 // What the user's job looks like while a season runs, in the game's words:
-// the band a job-security value falls in and the tenure that decides how
+// the band a job-security value falls in, the verdict a grade reads as, and
+// the tenure that decides how
 // many season closes still protect the coach. The goal, expectation and pace
 // are curves'; reading the save is the back end's.
 #pragma once
@@ -20,6 +21,16 @@ constexpr std::string_view security_band_text(SecurityBand b) {
 
 // 60 and above secure, 35 stable, 15 on the hot seat, below that in danger.
 SecurityBand security_band(std::int32_t security);
+
+enum class Verdict : std::uint8_t { Exceeded, Met, FellShort, Failed };
+inline constexpr std::array<std::string_view, 4> kVerdictTexts = {"exceeded", "met", "fell_short",
+                                                                  "failed"};
+constexpr std::string_view verdict_text(Verdict v) {
+    return kVerdictTexts[static_cast<int>(v)];
+}
+
+// 8 and above exceeded, -4 met, -12 fell short, below that (or no number) failed.
+Verdict grade_verdict(double grade);
 
 struct Tenure {
     std::int64_t seasons = 1;  // at this program, this one included

@@ -50,6 +50,20 @@ TEST(Mandate, security_bands_at_their_lines) {
     }
 }
 
+TEST(Mandate, verdicts_at_their_lines_and_no_number_failed) {
+    struct Case {
+        double grade;
+        Verdict verdict;
+    };
+    for (const Case& c :
+         {Case{30.0, Verdict::Exceeded}, Case{8.0, Verdict::Exceeded}, Case{7.999, Verdict::Met},
+          Case{-4.0, Verdict::Met}, Case{-4.001, Verdict::FellShort},
+          Case{-12.0, Verdict::FellShort}, Case{-12.001, Verdict::Failed},
+          Case{std::numeric_limits<double>::quiet_NaN(), Verdict::Failed}}) {
+        EXPECT_EQ(grade_verdict(c.grade), c.verdict) << c.grade;
+    }
+}
+
 TEST(Mandate, tenure_counts_seasons_and_grace_from_the_hired_year) {
     struct Case {
         std::optional<std::int64_t> hired;

@@ -103,7 +103,6 @@ export type StandingsGroup = ConferenceStandings;
 
 export type TrainingPick = { player_id: number; rating: string; gain: number };
 export type TrainingState = { used: number; max: number; picks: TrainingPick[] };
-export type CoachingCareer = { coach: { points: number } };
 // The choices the record screens offer: years newest first, the league by name.
 export type RecordsMeta = {
   years: number[];
@@ -432,6 +431,10 @@ export type StaffRow = {
   picks: number;
   dev_change: number;
 };
+
+// What the Staff section of the budget screen reads of the budget view: every
+// hire and release answers the whole view, which carries these.
+export type StaffBudget = { staff: StaffRow[]; staff_development: number; bonus_pitches: number; bonus_scouts: number };
 
 export type FacilityLevel = { label: string; level: number };
 
@@ -1215,6 +1218,64 @@ export type BudgetView = AllocationEffects & {
   staff_development: number;
 };
 
+// A coach's career: his graded seasons and his stops, one per unbroken run
+// at a program, newest first.
+export type Verdict = "exceeded" | "met" | "fell_short" | "failed";
+export type Departure = "fired" | "retired" | "left";
+export type CareerSeason = {
+  year: number;
+  program_id: number;
+  school: string;
+  w: number;
+  l: number;
+  finish: Finish;
+  rpi: number | null;
+  expectation: number | null;
+  score: number | null;
+  grade: number | null;
+  verdict: Verdict;
+  security: number;
+  fired: boolean;
+};
+export type CoachStop = {
+  program_id: number;
+  school: string;
+  first: number;
+  last: number | null;
+  w: number;
+  l: number;
+  titles: number;
+  omaha: number;
+  tournaments: number;
+  prestige_start: number;
+  prestige_end: number;
+  ended: Departure | null;
+};
+export type TurnedDownOffer = { year: number; program_id: number; school: string; prestige: number };
+export type CoachingCareer = {
+  name: string;
+  seasons: CareerSeason[];
+  stops: CoachStop[];
+  turned_down: TurnedDownOffer[];
+  reputation: number | null;
+  firing: boolean;
+  coach: CoachRatings;
+  coach_id: number;
+};
+export type HistorySeason = Pick<CareerSeason, "year" | "program_id" | "school" | "w" | "l" | "finish" | "rpi" | "fired">;
+// A coach-of-the-year award; `conference` is null for the national one.
+export type CoachHonor = { year: number; program_id: number; school: string; conference: string | null };
+export type CoachHistory = {
+  name: string;
+  yours: boolean;
+  retired: boolean;
+  program_id: number | null;
+  school: string | null;
+  seasons: HistorySeason[];
+  stops: CoachStop[];
+  honors: CoachHonor[];
+};
+
 type None = Record<string, never>;
 type Cmd<A, R = JsonValue> = { args: A; result: R };
 type ProgramArg = { programId: number };
@@ -1309,6 +1370,37 @@ export type GamePreview = {
 // and the last national round; the opening line only in the regular season.
 export type StandingsOdds = { conf_title: number; field: number; cws: number };
 export type OddsRow = { program_id: number; now: StandingsOdds; opening: StandingsOdds | null };
+// A program's rivals, hottest first, with the head-to-head counted from its
+// side (a tie is a loss), and one rivalry's series season by season.
+export type RivalMeeting = {
+  game_id: number;
+  year: number;
+  stage: Stage;
+  home: boolean;
+  runs_for: number;
+  runs_against: number;
+};
+export type RivalRow = {
+  program_id: number;
+  school: string;
+  conference: string;
+  since: number;
+  heat: number;
+  heat_share: number;
+  w: number;
+  l: number;
+  last10_w: number;
+  last10_l: number;
+  streak: number;
+  post_w: number;
+  post_l: number;
+  close_w: number;
+  close_l: number;
+  last: RivalMeeting | null;
+};
+export type RivalrySeason = { year: number; w: number; l: number; runs_for: number; runs_against: number };
+export type RivalryPostseasonMeeting = RivalMeeting & { eliminated: boolean };
+export type RivalrySeries = { rival: RivalRow; seasons: RivalrySeason[]; postseason: RivalryPostseasonMeeting[] };
 // A recruiting pitch as the card game shows it: three cards while it is
 // open, each a range of cost and of effect; the result once it has ended.
 export type PitchRange = { min: number; max: number };
@@ -1377,6 +1469,34 @@ export type ConferenceSummaryRow = {
   bids: number;
   omaha: number;
   best_finish: Finish;
+};
+
+// A program that changes tier at the season close, under the tier it leaves.
+export type PromotionMover = {
+  program_id: number;
+  school: string;
+  conf_w: number;
+  conf_l: number;
+  conf_rank: number;
+  rpi_rank: number | null;
+  to: string;
+};
+
+export type PromotionTier = {
+  conference_id: number;
+  abbrev: string;
+  name: string;
+  tier: number;
+  promoted: PromotionMover[];
+  relegated: PromotionMover[];
+};
+
+// The year's moves between tiers, tiers with movers only, top first; `home`
+// the conference the asked program played the year in.
+export type PromotionsView = {
+  moving: number;
+  home: number | null;
+  tiers: PromotionTier[];
 };
 
 // What a program's conference pays it at the next budget, and paid last.
@@ -1482,18 +1602,18 @@ export type Commands = {
   start_project: Cmd<{ facility: string }, BudgetView>;
   accept_offer: Cmd<ProgramArg, GameState>;
   coach_effects: Cmd<Ratings3, CoachEffects>;
-  coach_history: Cmd<{ coachId: number }>;
-  coach_market: Cmd<None>;
+  coach_history: Cmd<{ coachId: number }, CoachHistory>;
+  coach_market: Cmd<None, StaffRow[]>;
   coaching_career: Cmd<None, CoachingCareer>;
   evaluation: Cmd<None>;
-  fire_coach: Cmd<{ coachId: number }>;
-  hire_coach: Cmd<{ coachId: number }>;
+  fire_coach: Cmd<{ coachId: number }, BudgetView>;
+  hire_coach: Cmd<{ coachId: number }, BudgetView>;
   mandate: Cmd<None, Mandate | null>;
   spend_coach_points: Cmd<Ratings3, CoachRatings>;
   accept_invite: Cmd<{ conferenceId: number }, GameState>;
   conference_revenue_review: Cmd<ProgramArg, RevenueReview | null>;
   conference_summary: Cmd<None, ConferenceSummaryRow[]>;
-  promotions: Cmd<ProgramArg>;
+  promotions: Cmd<ProgramArg, PromotionsView>;
   swap_opponent: Cmd<{ gameId: number; programId: number }, SlateSeries[]>;
   swap_options: Cmd<GameArg, SwapOptions>;
   swap_slate: Cmd<None, SlateSeries[]>;
@@ -1507,13 +1627,13 @@ export type Commands = {
   program_history: Cmd<ProgramArg, SeasonRow[]>;
   program_honors: Cmd<ProgramArg, AwardRow[]>;
   program_ledger: Cmd<None, LedgerRow[]>;
-  rivalry_series: Cmd<{ programId: number; rivalId: number }>;
-  rivals: Cmd<ProgramArg>;
+  rivalry_series: Cmd<{ programId: number; rivalId: number }, RivalrySeries | null>;
+  rivals: Cmd<ProgramArg, RivalRow[]>;
   rushmore: Cmd<{ scope: Scope }>;
   rushmore_candidates: Cmd<None>;
   rushmore_carvings: Cmd<YearArg>;
   rushmore_pick: Cmd<{ playerId: number; replaceId?: number | null }>;
-  rushmore_unpick: Cmd<PlayerArg>;
+  rushmore_unpick: Cmd<PlayerArg, null>;
 };
 
 export type CommandName = keyof Commands;

@@ -205,6 +205,8 @@ describe("GameShell", { timeout: 30_000 }, () => {
     const review = state({ phase: "postseason_wrap", week: null, can_advance: true });
 
     // Without an evaluation or career screen: no question, no failure, a plain Continue.
+    const career_screen = SCREENS.career;
+    delete SCREENS.career;
     const bare = scripted(table);
     setTransport(bare.transport);
     render(<Harness start={review} />);
@@ -224,7 +226,8 @@ describe("GameShell", { timeout: 30_000 }, () => {
     expect(full.names()).toContain("coaching_career");
     fireEvent.click(screen.getByRole("button", { name: "Continue to Budget" }));
     expect(screen.getByRole("button", { name: "Continue With 2 Points Unplaced" })).toBeTruthy();
-    delete SCREENS.career;
+    if (career_screen) SCREENS.career = career_screen;
+    else delete SCREENS.career;
   });
 
   it("opens a conference given by id under its abbreviation, and says so when there is none", async () => {

@@ -19,6 +19,7 @@ import { current_week, navigation_items, opening_view, phase_home_view, shown_vi
 import { go_back, go_to, location_of, open_page, type Place } from "./pages";
 import { phase_label } from "./phases";
 import { has_screen, screen_for } from "./screens";
+import { CoachProfileProvider } from "../parts/coach_profile";
 import { ProfileProvider } from "../screens/player/profile_links";
 import { PreviewProvider } from "../screens/preview/game_preview";
 import { SettingsDialog } from "./settings_dialog";
@@ -296,7 +297,9 @@ export function GameShell({ game, onGameState, onExit }: {
             {/* A new screen or page target closes whatever the last one had open. */}
             <ProfileProvider version={version} navKey={`${screen_key}:${place.at.tab}`} previews={!(view === "phase" && phase === "recruiting")}>
               <PreviewProvider version={version} navKey={screen_key}>
-                <Screen key={screen_key} />
+                <CoachProfileProvider navKey={`${screen_key}:${place.at.tab}`}>
+                  <Screen key={screen_key} />
+                </CoachProfileProvider>
               </PreviewProvider>
             </ProfileProvider>
           </FrameBody>

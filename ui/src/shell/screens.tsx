@@ -8,6 +8,7 @@
 import { lazy, Suspense, type ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { BudgetPage, FinancesPage } from "../screens/budget/pages";
+import { CareerScreen } from "../screens/career/career_screen";
 import { DevelopmentPage } from "../screens/development/pages";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
@@ -15,6 +16,7 @@ import { LineupScreen } from "../screens/lineup/lineup_screen";
 import { CutsPage, DeparturesPage, PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
+import { PromotionScreen } from "../screens/review/promotion_screen";
 import { ScheduleViews } from "../screens/season/schedule_views";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
@@ -56,6 +58,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   schedule: ScheduleViews,
   "conference-summary": ConferenceSummaryScreen,
   awards: AwardsCeremonyScreen,
+  promotion: PromotionScreen,
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
   postseason: PostseasonScreen,
@@ -64,6 +67,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   stats: StatsScreen,
   training: TrainingPage,
   finances: FinancesPage,
+  career: CareerScreen,
 };
 
 // The `phase` entry: the screen of each phase that has one.

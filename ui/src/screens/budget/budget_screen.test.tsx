@@ -90,7 +90,7 @@ describe("BudgetScreen", () => {
     expect(screen.queryByText(/open spot/)).toBeNull();
     cleanup();
     await show(budget_view());
-    expect(screen.getByText("3 open spots")).toBeTruthy();
+    expect(document.querySelector(".staff-spots")?.textContent).toContain("3 open spots");
   });
 
   it("asks the forecast once the sliders rest and shows its effects", async () => {

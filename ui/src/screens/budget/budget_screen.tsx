@@ -171,7 +171,14 @@ export function BudgetScreen({ editable, version, header = plain_header, onUnset
         onProject={project}
       />
       <BoostersSection view={view} />
-      <StaffSection view={view} />
+      <StaffSection
+        view={view}
+        editable={editable}
+        busy={running}
+        onBusy={setRunning}
+        onError={(text) => setError(text ?? undefined)}
+        onAnswer={(next) => take(next, false)}
+      />
     </Page>
   );
 }

@@ -1,64 +1,217 @@
-// The coaching staff: what it costs and brings each week, and each coach's
-// ratings, yield and weight in the staff's development rating.
+// The Staff section of the budget screen: the staff's totals, the staff and
+// the market of free coaches, with hiring and releasing on the Budget form
+// (the Finances form only reads). The screen holds the budget view and the
+// one running action; the section hands it each command's answer.
 
-import type { BudgetView, StaffRow } from "../../api/commands";
+import { useEffect, useRef, useState, type ReactNode } from "react";
+import { api } from "../../api/client";
+import type { BudgetView, StaffBudget, StaffRow } from "../../api/commands";
+import { failure_text } from "../../api/transport";
+import { Button, ConfirmButton } from "../../kit/buttons";
 import { formatMoney } from "../../kit/format";
 import { Section } from "../../kit/frame";
+import { Segmented } from "../../kit/inputs";
+import { Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
+import { useToast } from "../../kit/toast";
 import { Rating, SignedNumber, StatTile, Tiles } from "../../kit/values";
-import { role_text, staff_room, staff_tiles } from "./budget_rules";
+import { hire_toast, market_shown, open_spots, open_spots_text, release_toast, staff_tiles } from "./staff_rules";
+import "./staff.css";
 
-const COLUMNS: Column<StaffRow>[] = [
-  {
-    key: "coach",
-    label: "Coach",
-    sort: (c) => c.name,
-    render: (c) => (
-      <span className="name-cell">
-        <strong>{c.name}</strong>
-        <span className="cell-muted">{role_text(c)}</span>
-      </span>
-    ),
-  },
-  { key: "rec", label: "Rec", title: "Recruiting", align: "center", sort: (c) => c.recruiting, render: (c) => <Rating value={c.recruiting} /> },
-  { key: "sco", label: "Sco", title: "Scouting", align: "center", sort: (c) => c.scouting, render: (c) => <Rating value={c.scouting} /> },
-  { key: "dev", label: "Dev", title: "Development", align: "center", sort: (c) => c.development, render: (c) => <Rating value={c.development} /> },
-  { key: "pitches", label: "Pitches", title: "Pitches a week", align: "right", sort: (c) => c.pitches, render: (c) => <span className="num">{c.pitches}</span> },
-  { key: "scouts", label: "Scouts", title: "Scoutings a week", align: "right", sort: (c) => c.scouts, render: (c) => <span className="num">{c.scouts}</span> },
-  { key: "picks", label: "Picks", title: "Preseason training picks", align: "right", sort: (c) => c.picks, render: (c) => <span className="num">{c.picks}</span> },
-  {
-    key: "staff_dev",
-    label: "Staff Dev",
-    title: "Staff development rating if released",
-    align: "right",
-    sort: (c) => c.dev_change,
-    render: (c) => (c.dev_change === 0 ? <span className="cell-muted">—</span> : <SignedNumber value={c.dev_change} />),
-  },
-  {
-    key: "salary",
-    label: "Salary",
-    align: "right",
-    sort: (c) => c.salary,
-    render: (c) => (c.salary === 0 ? <span className="cell-muted">—</span> : <span className="num">{formatMoney(c.salary)}</span>),
-  },
-];
+type View = "staff" | "market";
 
-export function StaffSection({ view }: { view: BudgetView }) {
-  const tiles = staff_tiles(view);
-  const room = staff_room(view.staff);
+export type StaffSectionProps = {
+  view: StaffBudget;
+  // The Budget form hires and releases; the Finances form only reads.
+  editable: boolean;
+  // The budget screen's one running action ("hire-12", "fire-7"), if any.
+  busy: string | null;
+  onBusy: (key: string | null) => void;
+  onError: (text: string | null) => void;
+  // A hire's or release's answer, the whole budget view, for the screen to keep.
+  onAnswer: (next: BudgetView) => void;
+};
+
+function faint_dash() {
+  return <span className="tone-faint">—</span>;
+}
+
+function columns(kind: View, action: ((row: StaffRow) => ReactNode) | null): Column<StaffRow>[] {
+  const cols: Column<StaffRow>[] = [
+    {
+      key: "coach",
+      label: "Coach",
+      sort: (r) => r.name,
+      render: (r) => (
+        <div className="staff-coach">
+          <strong>{r.name}</strong>
+          <div className="tone-muted">{r.role === "head" ? "Head coach" : "Assistant"}</div>
+        </div>
+      ),
+    },
+    { key: "rec", label: "Rec", title: "Recruiting", align: "center", sort: (r) => r.recruiting, render: (r) => <Rating value={r.recruiting} /> },
+    { key: "sco", label: "Sco", title: "Scouting", align: "center", sort: (r) => r.scouting, render: (r) => <Rating value={r.scouting} /> },
+    { key: "dev", label: "Dev", title: "Development", align: "center", sort: (r) => r.development, render: (r) => <Rating value={r.development} /> },
+    { key: "pitches", label: "Pitches", title: "Pitches a week", align: "right", sort: (r) => r.pitches, render: (r) => <span className="num">{r.pitches}</span> },
+    { key: "scouts", label: "Scouts", title: "Scoutings a week", align: "right", sort: (r) => r.scouts, render: (r) => <span className="num">{r.scouts}</span> },
+    { key: "picks", label: "Picks", title: "Preseason training picks", align: "right", sort: (r) => r.picks, render: (r) => <span className="num">{r.picks}</span> },
+    {
+      key: "staff-dev",
+      label: "Staff Dev",
+      title: kind === "market" ? "Staff development rating if hired" : "Staff development rating if released",
+      align: "right",
+      sort: (r) => r.dev_change,
+      render: (r) => (r.dev_change === 0 ? faint_dash() : <SignedNumber value={r.dev_change} />),
+    },
+    {
+      key: "salary",
+      label: "Salary",
+      align: "right",
+      sort: (r) => r.salary,
+      render: (r) => (r.salary === 0 ? faint_dash() : <span className="num">{formatMoney(r.salary)}</span>),
+    },
+  ];
+  if (action) cols.push({ key: "action", label: "", width: 190, align: "right", render: action });
+  return cols;
+}
+
+export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }: StaffSectionProps) {
+  const push = useToast();
+  const [shown, setShown] = useState<View>("staff");
+  const [market, setMarket] = useState<StaffRow[] | null>(null);
+  const [asked, setAsked] = useState(0);
+  const report = useRef(onError);
+  report.current = onError;
+
+  // The market loads when it is shown and nothing is held; a failure leaves
+  // the placeholder until the user switches away and back.
+  useEffect(() => {
+    if (shown !== "market" || market !== null) return;
+    let live = true;
+    api.coachMarket().then(
+      (rows) => live && setMarket(rows),
+      (reason: unknown) => live && report.current(failure_text(reason)),
+    );
+    return () => {
+      live = false;
+    };
+  }, [shown, market, asked]);
+
+  const spots = open_spots(view.staff);
+  const full = spots === 0;
+
+  const act = (key: string, run: () => Promise<BudgetView>, toast: (next: StaffBudget) => void) => {
+    onError(null);
+    onBusy(key);
+    run().then(
+      (next) => {
+        onAnswer(next);
+        setMarket(null);
+        toast(next);
+      },
+      (reason: unknown) => onError(failure_text(reason)),
+    ).finally(() => onBusy(null));
+  };
+
+  const hire = (row: StaffRow) =>
+    act(`hire-${row.id}`, () => api.hireCoach(row.id), (next) => {
+      const hired = next.staff.find((r) => r.id === row.id) ?? row;
+      push(hire_toast(hired));
+    });
+  const release = (row: StaffRow) => act(`fire-${row.id}`, () => api.fireCoach(row.id), () => push(release_toast(row)));
+
+  const staff_cols = columns(
+    "staff",
+    editable
+      ? (row) =>
+          row.role === "assistant" ? (
+            <ConfirmButton
+              size="sm"
+              variant="quiet"
+              confirmVariant="danger"
+              confirm={`Release ${row.name}`}
+              disabled={busy !== null}
+              busy={busy === `fire-${row.id}`}
+              onConfirm={() => release(row)}
+            >
+              Release
+            </ConfirmButton>
+          ) : null
+      : null,
+  );
+  const market_cols = columns(
+    "market",
+    editable
+      ? (row) => (
+          <Button
+            size="sm"
+            disabled={busy !== null || full}
+            busy={busy === `hire-${row.id}`}
+            {...(full ? { title: "Staff full" } : {})}
+            onClick={() => hire(row)}
+          >
+            Hire
+          </Button>
+        )
+      : null,
+  );
+
+  const switch_to = (next: string) => {
+    const v: View = next === "market" ? "market" : "staff";
+    if (v === "market" && shown !== "market") setAsked((n) => n + 1);
+    setShown(v);
+  };
+  const spots_word = open_spots_text(spots);
+
   return (
-    <Section label="Staff" count={view.staff.length}>
-      <Tiles columns={5}>
-        <StatTile label="Payroll" value={tiles.payroll.value} sub={tiles.payroll.sub} numeric />
-        <StatTile label="Development" value={view.staff_development} rating={view.staff_development} numeric />
-        <StatTile label="Pitches a week" value={tiles.pitches.value} sub={tiles.pitches.sub} numeric />
-        <StatTile label="Scouting a week" value={tiles.scouting.value} sub={tiles.scouting.sub} numeric />
-        <StatTile label="Training picks" value={tiles.picks.value} sub={tiles.picks.sub} numeric />
+    <Section
+      label="Staff"
+      actions={
+        <Segmented
+          label="Staff view"
+          size="sm"
+          value={shown}
+          onChange={switch_to}
+          options={[
+            { value: "staff", label: "Your staff", count: view.staff.length },
+            { value: "market", label: "Market" },
+          ]}
+        />
+      }
+    >
+      <Tiles columns={5} dense>
+        {staff_tiles(view).map((t) => (
+          <StatTile key={t.label} label={t.label} value={t.value} numeric {...(t.sub !== null ? { sub: t.sub } : {})} {...(t.rating !== undefined ? { rating: t.rating } : {})} />
+        ))}
       </Tiles>
-      <div className="budget-table">
-        <DataTable label="Your staff" columns={COLUMNS} rows={view.staff} rowKey={(c) => c.id} compact />
-      </div>
-      {room.open && <div className="budget-note">{room.open}</div>}
+      {shown === "staff" ? (
+        <>
+          <DataTable columns={staff_cols} rows={view.staff} rowKey={(r) => r.id} compact label="Your staff" />
+          {spots_word !== null && (
+            <div className="staff-spots">
+              <span>
+                <strong className="num">{spots}</strong> {spots_word}
+              </span>
+              {editable && (
+                <Button size="sm" variant="quiet" onClick={() => switch_to("market")}>
+                  Market
+                </Button>
+              )}
+            </div>
+          )}
+        </>
+      ) : market === null ? (
+        <Skeleton rows={4} />
+      ) : (
+        <DataTable
+          columns={market_cols}
+          rows={market_shown(market)}
+          rowKey={(r) => r.id}
+          compact
+          label="Coach market"
+          defaultSort={{ key: "rec", desc: true }}
+        />
+      )}
     </Section>
   );
 }

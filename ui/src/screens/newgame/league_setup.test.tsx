@@ -168,6 +168,44 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
     expect(start_button().disabled).toBe(false);
   });
 
+  it("keeps the last tiers while a newer tiering is asked for and shows a failed one under Start Game", async () => {
+    const answers = [later<Universe>(), later<Universe>(), later<Universe>()];
+    const pending = [...answers];
+    const two_tiers = { ...BIG, conferences: [{ abbrev: "T1", name: "Tier 1" }, { abbrev: "T2", name: "Tier 2" }] };
+    const { back } = setup({ tier_universe: () => pending.shift()?.promise });
+    await settle();
+    fireEvent.change(screen.getByLabelText("Save name"), { target: { value: "Ladder" } });
+    tab("Rules");
+    const promotion = () => within(screen.getByRole("group", { name: "Promotion and relegation" }));
+    fireEvent.click(promotion().getByRole("button", { name: "2" }));
+    await settle();
+    answers[0]?.resolve(two_tiers);
+    await settle();
+    expect(value_of("Tiers")).toBe("2");
+    expect(start_button().disabled).toBe(false);
+    // A new setting asks again; the tiers already shown stay while it runs.
+    fireEvent.click(promotion().getByRole("button", { name: "3" }));
+    await settle();
+    expect(back.names().filter((n) => n === "tier_universe")).toHaveLength(2);
+    expect(value_of("Tiers")).toBe("2");
+    expect(start_button().disabled).toBe(false);
+    answers[1]?.reject("the universe has no programs");
+    await settle();
+    const foot = screen.getByRole("button", { name: "Start Game" }).parentElement as HTMLElement;
+    expect(within(foot).getByText("the universe has no programs")).toBeTruthy();
+    expect(value_of("Tiers")).toBe("2");
+    // The next answer clears the failure.
+    fireEvent.click(promotion().getByRole("button", { name: "1" }));
+    await settle();
+    answers[2]?.resolve(two_tiers);
+    await settle();
+    expect(screen.queryByText("the universe has no programs")).toBeNull();
+    // Off drops the preview.
+    fireEvent.click(promotion().getByRole("button", { name: "Off" }));
+    await settle();
+    expect(value_of("Conferences")).toBe("4");
+  });
+
   it("a conference with too few programs blocks Start Game; a failed start keeps the screen as it was", async () => {
     const { back } = setup(
       { create_save: () => Promise.reject('a save named "Spring" already exists'), universe_detail: () => MID },

@@ -86,6 +86,7 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
 
   const [rules, setRules] = useState<Rules>({ ...DEFAULT_RULES });
   const [tiers, setTiers] = useState<Universe | null>(null);
+  const [tierError, setTierError] = useState<string | null>(null);
   const [tab, setTab] = useState<Tab>("universe");
   const [saveName, setSaveName] = useState("");
   const [error, setError] = useState<string | null>(null);
@@ -164,18 +165,27 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
 
   const promoting = rules.promotion > 0;
 
+  // The last preview stays up while a newer one is asked for, so an edit
+  // does not blank the board; it goes only with the format or the universe.
   useEffect(() => {
-    setTiers(null);
-    if (!promoting || detail === null) return;
+    if (!promoting || detail === null) {
+      setTiers(null);
+      setTierError(null);
+      return;
+    }
     let live = true;
     api.tierUniverse(screen_universe(detail, conferences, programs, edits)).then(
-      (answer) => live && setTiers(answer),
-      (reason: unknown) => live && setError(failure_text(reason)),
+      (answer) => {
+        if (!live) return;
+        setTiers(answer);
+        setTierError(null);
+      },
+      (reason: unknown) => live && setTierError(failure_text(reason)),
     );
     return () => {
       live = false;
     };
-  }, [promoting, detail, conferences, programs, edits]);
+  }, [promoting, rules.promotion, detail, conferences, programs, edits]);
 
   const change = detail ? change_of(detail, conferences, programs, edits) : null;
   const problems = useMemo(() => (promoting ? [] : conference_problems(conferences, programs)), [promoting, conferences, programs]);
@@ -398,7 +408,7 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
             <Button type="submit" variant="primary" size="lg" busy={creating} disabled={!can_start}>
               Start Game
             </Button>
-            <ErrorLine error={error} />
+            <ErrorLine error={error ?? tierError} />
           </form>
         </aside>
       </div>

@@ -1,0 +1,180 @@
+// The computer programs' recruiting week.
+#include "recruiting/week.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/recruiting/calendar.hpp"
+#include "engine/rng.hpp"
+#include "recruiting/board.hpp"
+#include "recruiting/pitches.hpp"
+#include "recruiting/signing.hpp"
+#include "store/game_row.hpp"
+
+namespace tp {
+
+namespace {
+
+// Tables kept at once; a process rarely sees more than a few saves.
+constexpr std::size_t kKeptGainTables = 16;
+
+using ProgramRecruits = std::map<std::int64_t, std::vector<std::int64_t>>;
+
+// The recruits each program pitched in a week, ascending.
+Result<ProgramRecruits> pitched_in_week(Sql& db, std::int64_t year, std::int32_t week) {
+    ProgramRecruits out;
+    Stmt s =
+        TP_TRY(db.prepare("SELECT program_id, recruit_id FROM recruit_pitches WHERE year = ?1 AND "
+                          "week = ?2 ORDER BY program_id, recruit_id"));
+    TP_TRY(s.bind(year, week));
+    while (TP_TRY(s.step()))
+        out[TP_TRY(s.get<std::int64_t>(0))].push_back(TP_TRY(s.get<std::int64_t>(1)));
+    return out;
+}
+
+Result<std::unordered_map<std::int64_t, std::int64_t>> recruiting_budgets(Sql& db,
+                                                                          std::int64_t year) {
+    std::unordered_map<std::int64_t, std::int64_t> out;
+    Stmt s = TP_TRY(db.prepare("SELECT program_id, recruiting FROM budgets WHERE year = ?1"));
+    TP_TRY(s.bind(year));
+    while (TP_TRY(s.step()))
+        out[TP_TRY(s.get<std::int64_t>(0))] = TP_TRY(s.get<std::int64_t>(1));
+    return out;
+}
+
+}  // namespace
+
+ExpectedGainTable gain_table_for_seed(std::uint64_t seed) {
+    static std::mutex guard;
+    static std::map<std::uint64_t, ExpectedGainTable> tables;
+    const std::lock_guard lock(guard);
+    if (const auto it = tables.find(seed); it != tables.end()) return it->second;
+    if (tables.size() >= kKeptGainTables) tables.clear();
+    return tables.emplace(seed, expected_gain_table(seed)).first->second;
+}
+
+InterestTops interest_tops(const RecruitingWorld& world) {
+    constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min();
+    InterestTops tops;
+    const std::size_t n = world.recruits.size();
+    tops.best.assign(n, kNone);
+    tops.second.assign(n, kNone);
+    tops.best_program.assign(n, 0);
+    for (std::size_t r = 0; r < n; ++r) {
+        const auto& row = world.interest[r];
+        for (std::size_t p = 0; p < row.size(); ++p) {
+            if (row[p] > tops.best[r]) {
+                tops.second[r] = tops.best[r];
+                tops.best[r] = row[p];
+                tops.best_program[r] = p;
+            } else if (row[p] > tops.second[r]) {
+                tops.second[r] = row[p];
+            }
+        }
+    }
+    return tops;
+}
+
+std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const InterestTops& tops,
+                                           std::size_t program) {
+    const RecruitingProgram& p = world.programs[program];
+    std::array<double, kPositionCount> need{};
+    for (int at = 0; at < kPositionCount; ++at)
+        need[static_cast<std::size_t>(at)] =
+            position_need(p, static_cast<Position>(at), SignedCounts{});
+    const bool rivals = world.programs.size() > 1;
+
+    std::vector<AiCandidate> prospects;
+    prospects.reserve(world.recruits.size());
+    for (std::size_t r = 0; r < world.recruits.size(); ++r) {
+        const ClassRecruit& recruit = world.recruits[r];
+        const std::int32_t other = !rivals                           ? 0
+                                   : tops.best_program[r] == program ? tops.second[r]
+                                                                     : tops.best[r];
+        prospects.push_back({recruit.id, need[static_cast<std::size_t>(index_of(recruit.position))],
+                             world.interest[r][program], other, recruit.stars});
+    }
+    return prospects;
+}
+
+Result<void> run_recruiting_week(Tx& db) {
+    // 1. Only the pitching weeks end this way.
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::int32_t week = TP_TRY(load_recruiting_week(db));
+    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+
+    // 2-6. The class as it stands, what a pitch is worth, last week's
+    // pursuits and every program's recruiting budget.
+    const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
+    const ExpectedGainTable table = gain_table_for_seed(game.seed);
+    const double typical = table[kReferenceRecruiting];
+    const InterestTops tops = interest_tops(world);
+    const ProgramRecruits last_week = TP_TRY(pitched_in_week(db, game.year, week - 1));
+    const auto budgets = TP_TRY(recruiting_budgets(db, game.year));
+    const auto weeks_left = static_cast<std::uint32_t>(kLastPitchingWeek - week);
+    const AiWeights weights;
+
+    std::unordered_map<std::int64_t, std::size_t> class_index;
+    for (std::size_t r = 0; r < world.recruits.size(); ++r)
+        class_index.emplace(world.recruits[r].id, r);
+
+    // 8. One key chain for the week; each program continues it with its id.
+    const std::uint64_t chain = seed_hash(
+        {game.seed, kSaltComputerPitches, key_input(game.year), key_input(std::int64_t{week})});
+
+    // 9. Every computer-run program in turn.
+    for (std::size_t pi = 0; pi < world.programs.size(); ++pi) {
+        const RecruitingProgram& program = world.programs[pi];
+        if (program.id == game.user_program_id) continue;
+        if (program.coaches.empty()) continue;
+
+        const auto prospects = recruit_prospects(world, tops, pi);
+        const auto pursued_it = last_week.find(program.id);
+        const std::span<const std::int64_t> pursued =
+            pursued_it == last_week.end() ? std::span<const std::int64_t>{}
+                                          : std::span<const std::int64_t>(pursued_it->second);
+        const auto targets = choose_targets(pursued, prospects, opening_spots(program), weeks_left,
+                                            typical, weights);
+        if (targets.empty()) continue;
+
+        const auto budget_it = budgets.find(program.id);
+        const std::int64_t budget = budget_it == budgets.end() ? 0 : budget_it->second;
+        std::vector<CoachSlot> staff;
+        std::unordered_map<std::int64_t, std::uint8_t> rating_of;
+        for (const RecruitingCoach& coach : program.coaches) {
+            staff.push_back({coach.id, coach.recruiting,
+                             pitch_allowance(coach.recruiting, coach.head, budget)});
+            rating_of.emplace(coach.id, coach.recruiting);
+        }
+        const auto plan = assign_pitches(targets, prospects, staff, weeks_left, typical, weights);
+
+        Rng rng = rng_from_key(seed_hash_step(chain, key_input(program.id)));
+        for (const auto& [recruit_id, coach_id] : plan) {
+            const ClassRecruit& recruit = world.recruits[class_index.at(recruit_id)];
+            const std::int32_t receptiveness = pitch_receptiveness(recruit.stars, program.prestige);
+            const std::int32_t gain =
+                computer_pitch_gain(receptiveness, table[rating_of.at(coach_id)], rng);
+            TP_TRY(db.execute(
+                "INSERT INTO recruit_pitches (year, week, recruit_id, program_id, coach_id, gain, "
+                "busted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)",
+                game.year, week, recruit_id, program.id, coach_id, gain));
+        }
+    }
+
+    // 10-11. The next week; the last pitching week opens signing day.
+    TP_TRY(db.execute("UPDATE game SET recruiting_week = recruiting_week + 1 WHERE id = 1"));
+    if (week == kLastPitchingWeek) TP_TRY(run_signing_wave(db, std::nullopt, false));
+    return {};
+}
+
+Result<void> end_recruiting_week(Db& db) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(run_recruiting_week(tx.writes()));
+    return tx.commit();
+}
+
+}  // namespace tp

@@ -1,0 +1,147 @@
+// Mount Rushmore on a save that has grown: the built-in league's first
+// season played and closed, its season rows, frozen season totals,
+// fielding rows and awards repeated under the years before it, so ten (and
+// thirty) closed seasons are read. Timed on this thread (one core): the
+// season-close step (the whole model read, every scope ranked and every
+// mountain carved, in a transaction rolled back after each run) and the
+// model with one program's scope ranked, as the views and the unpick build
+// it. Labels hash the faces and the ranking.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/rng.hpp"
+#include "legacy/mountains.hpp"
+#include "legacy/rushmore_model.hpp"
+#include "store/game_row.hpp"
+#include "store/save_db.hpp"
+#include "store/universe_json.hpp"
+#include "world/programs.hpp"
+#include "year/advance.hpp"
+#include "year/saves.hpp"
+#include "year/sim.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kSeed = 0x5eed2027;
+
+tp::Result<std::string> copy_back_sql(tp::Sql& db, std::string_view table) {
+    const auto columns = TP_TRY(db.all<std::string>(
+        fmt::format("SELECT name FROM pragma_table_info('{}') ORDER BY cid", table)));
+    std::string names, values;
+    for (const std::string& c : columns) {
+        if (!names.empty()) {
+            names += ", ";
+            values += ", ";
+        }
+        names += c;
+        values += c == "year" ? "year - ?1" : c;
+    }
+    return fmt::format("INSERT INTO {0} ({1}) SELECT {2} FROM {0} WHERE year = ?2", table, names,
+                       values);
+}
+
+// The built-in save with its first season played and closed, in memory.
+const tp::Db& closed_season() {
+    static const tp::Db db = [] {
+        const fs::path folder = fs::temp_directory_path() / fmt::format("tp-rushmore-bench-{}", ::getpid());
+        fs::remove_all(folder);
+        auto built = [&]() -> tp::Result<tp::Db> {
+            TP_TRY(tp::prepare_new_save(folder, "Rushmore Bench", tp::default_universe(),
+                                        tp::Rules{}, kSeed));
+            tp::Db file = TP_TRY(tp::open_save_connection(tp::save_path(folder, "rushmore-bench")));
+            TP_TRY(tp::choose_program(file, {1, "Pat", "Coach", 34, 33, 33}));
+            TP_TRY(tp::advance_phase(file));  // regular season
+            TP_TRY(tp::sim_days(file, {tp::SimScopeKind::Phase}));
+            TP_TRY(tp::advance_phase(file));  // postseason
+            TP_TRY(tp::sim_days(file, {tp::SimScopeKind::Phase}));
+            TP_TRY(tp::advance_phase(file));  // the close
+            return file.backup_to_memory();
+        }();
+        fs::remove_all(folder);
+        if (!built) {
+            fmt::print(stderr, "{}\n", built.error().text());
+            std::abort();
+        }
+        return std::move(*built);
+    }();
+    return db;
+}
+
+// A copy whose closed season is repeated under the `back` years before it,
+// the mountains emptied so the close carves them from nothing.
+tp::Result<tp::Db> grown(int back) {
+    tp::Db db = TP_TRY(closed_season().backup_to_memory());
+    const std::int64_t year = TP_TRY(tp::load_game_row(db)).year;
+    for (std::string_view table : {"seasons", "player_seasons", "player_fielding", "awards"}) {
+        const std::string sql = TP_TRY(copy_back_sql(db, table));
+        for (int b = 1; b <= back; ++b)
+            TP_TRY(db.execute(sql, b, year));
+    }
+    TP_TRY(db.exec("DELETE FROM rushmore_events; DELETE FROM rushmore_faces"));
+    return db;
+}
+
+std::string hash_of(tp::Db& db, std::string_view sql) {
+    auto text = db.one<std::optional<std::string>>(sql);
+    std::uint64_t h = tp::seed_hash({});
+    for (unsigned char c : text && *text ? **text : std::string("?"))
+        h = tp::seed_hash_step(h, c);
+    return fmt::format("{:016x}", h);
+}
+
+void BM_rushmore_close(benchmark::State& state) {
+    auto db = grown(static_cast<int>(state.range(0)));
+    if (!db) {
+        state.SkipWithError(db.error().text().c_str());
+        return;
+    }
+    const std::int64_t year = tp::load_game_row(*db).value().year;
+    std::string label;
+    for (auto _ : state) {
+        auto tx = tp::Transaction::begin(*db);
+        auto r = tp::close_rushmore(tx->writes(), year);
+        if (!r) {
+            state.SkipWithError(r.error().text().c_str());
+            break;
+        }
+        state.PauseTiming();
+        label = fmt::format("{} scopes, faces {}", r->size(),
+                            hash_of(*db, "SELECT group_concat(scope || scope_id || ':' || player_id, ';') "
+                                         "FROM (SELECT * FROM rushmore_faces ORDER BY 1, 2, 3)"));
+        state.ResumeTiming();
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_rushmore_close)->Arg(9)->Arg(29)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_rushmore_program_ranked(benchmark::State& state) {
+    auto db = grown(static_cast<int>(state.range(0)));
+    if (!db) {
+        state.SkipWithError(db.error().text().c_str());
+        return;
+    }
+    std::string label;
+    for (auto _ : state) {
+        auto model = tp::rushmore_model(*db);
+        if (!model) {
+            state.SkipWithError(model.error().text().c_str());
+            break;
+        }
+        const auto as_of = tp::latest_season_year(*db).value();
+        const auto list = tp::rank_scope_candidates(*model, as_of, tp::Scope::program(1));
+        state.PauseTiming();
+        label = fmt::format("{} lines, {} ranked", model->seasons.size(), list.size());
+        state.ResumeTiming();
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_rushmore_program_ranked)->Arg(9)->Arg(29)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

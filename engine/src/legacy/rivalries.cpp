@@ -1,0 +1,144 @@
+// Rivalry heat and the choice of rivalries.
+#include "engine/legacy/rivalries.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace tp {
+
+namespace {
+
+using PairKey = std::pair<std::int64_t, std::int64_t>;
+
+PairKey pair_key(std::int64_t x, std::int64_t y) {
+    return {std::min(x, y), std::max(x, y)};
+}
+
+// A season `years` back weighs 0.9 to that whole power; a season ahead of
+// the as-of year never reaches here.
+double fade(std::int64_t years) {
+    double result = 1.0;
+    double base = kRivalryFade;
+    for (std::int64_t n = std::max<std::int64_t>(years, 0); n > 0; n /= 2) {
+        if (n % 2 == 1) result *= base;
+        base *= base;
+    }
+    return result;
+}
+
+double stage_points(Finish stage) {
+    return static_cast<double>(static_cast<int>(stage) + 1);
+}
+
+// What one game adds before its season's fade, the parts in their order.
+double game_heat(const RivalryGame& g) {
+    const double points = stage_points(g.stage);
+    double base = points;
+    const std::int64_t margin = std::abs(std::int64_t{g.home_runs} - std::int64_t{g.away_runs});
+    if (margin < 2) base += kOneRunBonus;
+    if (g.innings >= kExtraInnings) base += kExtraInningsBonus;
+    if (g.elimination) base += points;
+    // Two tournament teams meeting before the national tournament; its own
+    // games are hot enough already.
+    if (g.in_field && g.stage <= Finish::Conference) base *= kTournamentTeamsFactor;
+    return base;
+}
+
+auto game_order_key(const RivalryGame& g) {
+    const PairKey k = pair_key(g.home_id, g.away_id);
+    // The elimination comes last: it is its loser's last game of the year,
+    // so this is also the playing order of games otherwise alike.
+    return std::tuple(k.first, k.second, g.year, g.stage, g.home_id, g.home_runs, g.away_runs,
+                      g.innings, g.elimination);
+}
+
+}  // namespace
+
+std::vector<RivalryPair> update_rivalries(std::span<const RivalryGame> games,
+                                          std::span<const ConferenceTopTwo> top_two,
+                                          std::int64_t as_of) {
+    // 1. The games up to the as-of season, in a fixed order, so the sums
+    // never depend on the order they were loaded in.
+    std::vector<RivalryGame> counted;
+    for (const RivalryGame& g : games)
+        if (g.year <= as_of) counted.push_back(g);
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& x, const auto& y) {
+        return game_order_key(x) < game_order_key(y);
+    });
+
+    // 2. Each game's heat, faded by its age, onto its pair.
+    std::map<PairKey, RivalryPair> totals;
+    for (const RivalryGame& g : counted) {
+        const PairKey k = pair_key(g.home_id, g.away_id);
+        auto [it, created] = totals.try_emplace(k, RivalryPair{k.first, k.second});
+        RivalryPair& pair = it->second;
+        pair.heat += fade(as_of - g.year) * game_heat(g);
+        pair.games += 1;
+        const std::int64_t winner = g.home_runs > g.away_runs ? g.home_id : g.away_id;
+        if (winner == pair.program_a) pair.a_wins += 1;
+    }
+
+    // 3. First and second in one conference, for pairs that have met.
+    std::vector<ConferenceTopTwo> seasons;
+    for (const ConferenceTopTwo& t : top_two)
+        if (t.year <= as_of) seasons.push_back(t);
+    std::stable_sort(seasons.begin(), seasons.end(), [](const auto& x, const auto& y) {
+        const PairKey kx = pair_key(x.first_id, x.second_id);
+        const PairKey ky = pair_key(y.first_id, y.second_id);
+        return std::tie(kx.first, kx.second, x.year) < std::tie(ky.first, ky.second, y.year);
+    });
+    for (const ConferenceTopTwo& t : seasons) {
+        const auto it = totals.find(pair_key(t.first_id, t.second_id));
+        if (it != totals.end()) it->second.heat += kTopTwoBonus * fade(as_of - t.year);
+    }
+
+    // 4. A one-sided series cools the pair, to a quarter at most.
+    std::vector<RivalryPair> out;
+    out.reserve(totals.size());
+    for (auto& [key, pair] : totals) {
+        const double games_played = pair.games;
+        const double gap = std::abs(2.0 * pair.a_wins - games_played);
+        const double balance = 1.0 - gap / games_played;
+        pair.heat = std::max(balance, kBalanceFloor) * pair.heat;
+        out.push_back(pair);
+    }
+    return out;
+}
+
+std::vector<RivalryPair> choose_rivalries(std::span<const RivalryPair> pairs) {
+    // 1. Candidates, grouped under both of their programs.
+    std::map<std::int64_t, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const RivalryPair& p = pairs[i];
+        if (p.heat < kRivalryMinHeat || p.games < kRivalryMinGames) continue;
+        groups[p.program_a].push_back(i);
+        groups[p.program_b].push_back(i);
+    }
+
+    // 2. The two hottest of each program; equal heat to the lower pair.
+    std::map<PairKey, std::size_t> chosen;
+    for (auto& [program, members] : groups) {
+        std::stable_sort(members.begin(), members.end(), [&](std::size_t x, std::size_t y) {
+            const RivalryPair& px = pairs[x];
+            const RivalryPair& py = pairs[y];
+            if (px.heat != py.heat) return px.heat > py.heat;
+            return std::tie(px.program_a, px.program_b) < std::tie(py.program_a, py.program_b);
+        });
+        for (std::size_t k = 0; k < members.size() && k < kRivalsPerProgram; ++k) {
+            const RivalryPair& p = pairs[members[k]];
+            chosen.try_emplace({p.program_a, p.program_b}, members[k]);
+        }
+    }
+
+    // 3. Each chosen pair once, in key order.
+    std::vector<RivalryPair> out;
+    out.reserve(chosen.size());
+    for (const auto& [key, index] : chosen)
+        out.push_back(pairs[index]);
+    return out;
+}
+
+}  // namespace tp
