@@ -58,7 +58,7 @@ Result<std::vector<TournamentChampion>> read_tournament_champions(Sql& db) {
     return out;
 }
 
-json::Value season_line_json(const SeasonLine& t) {
+json::Value short_season_json(const ShortSeason& t) {
     json::Value v;
     v.add("program_id", t.program_id);
     v.add("school", t.school);

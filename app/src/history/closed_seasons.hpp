@@ -15,7 +15,7 @@
 namespace tp {
 
 // One program's season in short, as a conference's year names it.
-struct SeasonLine {
+struct ShortSeason {
     std::int64_t program_id = 0;
     std::string school;
     std::string conference;  // the abbreviation of the conference it played in that year
@@ -26,11 +26,11 @@ struct SeasonLine {
     std::optional<std::uint32_t> rpi_rank;
     Finish finish = Finish::None;
 
-    friend bool operator==(const SeasonLine&, const SeasonLine&) = default;
+    friend bool operator==(const ShortSeason&, const ShortSeason&) = default;
 };
 
 struct ClosedSeason {
-    SeasonLine team;
+    ShortSeason team;
     std::int64_t year = 0;
     std::int64_t conference_id = 0;  // the conference it played in that year
     std::uint32_t conf_rank = 0;     // 1: first in the conference standings
@@ -53,6 +53,6 @@ struct TournamentChampion {
 // in a tournament of two pods the final's, never a pod's.
 Result<std::vector<TournamentChampion>> read_tournament_champions(Sql& db);
 
-json::Value season_line_json(const SeasonLine& team);
+json::Value short_season_json(const ShortSeason& team);
 
 }  // namespace tp

@@ -11,7 +11,7 @@ constexpr std::uint32_t kUnranked = 999;
 
 // Goes further, or as far with the better final RPI rank; a later row wins
 // a full tie.
-bool at_least_as_deep(const SeasonLine& a, const SeasonLine& b) {
+bool at_least_as_deep(const ShortSeason& a, const ShortSeason& b) {
     if (a.finish != b.finish) return a.finish > b.finish;
     return a.rpi_rank.value_or(kUnranked) <= b.rpi_rank.value_or(kUnranked);
 }
@@ -54,8 +54,8 @@ Result<std::vector<ConferenceYear>> conference_history(Sql& db, std::int64_t con
 }
 
 json::Value conference_year_json(const ConferenceYear& y) {
-    auto team = [](const std::optional<SeasonLine>& t) {
-        return t ? season_line_json(*t) : json::Value(nullptr);
+    auto team = [](const std::optional<ShortSeason>& t) {
+        return t ? short_season_json(*t) : json::Value(nullptr);
     };
     json::Value v;
     v.add("year", y.year);

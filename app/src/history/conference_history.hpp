@@ -16,10 +16,10 @@ namespace tp {
 
 struct ConferenceYear {
     std::int64_t year = 0;
-    std::optional<SeasonLine> regular;     // first in the standings
-    std::optional<SeasonLine> tournament;  // only when the champion played that year there
+    std::optional<ShortSeason> regular;     // first in the standings
+    std::optional<ShortSeason> tournament;  // only when the champion played that year there
     std::uint32_t bids = 0;                // members in the national tournament
-    std::optional<SeasonLine> deepest;     // none without a bid
+    std::optional<ShortSeason> deepest;     // none without a bid
 
     friend bool operator==(const ConferenceYear&, const ConferenceYear&) = default;
 };

@@ -32,7 +32,7 @@ ClosedSeason member(std::int64_t program, std::int64_t year, std::uint32_t conf_
     return s;
 }
 
-std::optional<std::int64_t> id_of(const std::optional<SeasonLine>& t) {
+std::optional<std::int64_t> id_of(const std::optional<ShortSeason>& t) {
     if (!t) return std::nullopt;
     return t->program_id;
 }
@@ -137,7 +137,7 @@ TEST(ConferenceHistory, writes_a_year_with_its_teams_and_nulls) {
     ASSERT_EQ(east.size(), 2u);
     EXPECT_EQ(json::write(conference_year_json(east[0])),
               R"({"year":2027,"regular":null,"tournament":null,"bids":0,"deepest":null})");
-    EXPECT_EQ(json::write(season_line_json(*east[1].regular)),
+    EXPECT_EQ(json::write(short_season_json(*east[1].regular)),
               R"({"program_id":2,"school":"School 02","conference":"EA","w":35,"l":15,)"
               R"("conf_w":17,"conf_l":7,"rpi_rank":4,"finish":"cws"})");
 }
