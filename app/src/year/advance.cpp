@@ -36,11 +36,6 @@ namespace tp {
 
 namespace {
 
-// A place kept for a step of an area still to come.
-Result<void> not_yet(Tx&, const Move&) {
-    return {};
-}
-
 Result<void> spend_computer_training_picks(Tx& tx, const Move& move) {
     return ai_training_picks(tx, move.entering);
 }
