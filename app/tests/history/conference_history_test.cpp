@@ -22,7 +22,7 @@ ClosedSeason member(std::int64_t program, std::int64_t year, std::uint32_t conf_
                     std::int64_t conference = 1) {
     ClosedSeason s;
     s.team.program_id = program;
-    s.team.school = "S" + std::to_string(program);
+    s.team.school = fmt::format("S{}", program);
     s.team.conference = "EA";
     s.team.finish = finish;
     s.team.rpi_rank = rpi_rank;

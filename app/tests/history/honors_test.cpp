@@ -20,7 +20,9 @@ using test::exec_ok;
 // though the East's were stored first.
 Db honors_save() {
     Db db = test::history_save();
-    exec_ok(db, "UPDATE conferences SET name = 'Alpine' WHERE id = 2");
+    exec_ok(db,
+            "UPDATE conferences SET name = 'Alpine' WHERE id = 2; "
+            "UPDATE programs SET primary_color = '#112233', secondary_color = '#ddeeff'");
     add_player(db, 60, 1, "SS", "Ray", "Avila");
     add_player(db, 61, 1, "RP", "Ike", "Baird");
     add_player(db, 62, 2, "C", "Lou", "Cano");
