@@ -6,7 +6,12 @@
 namespace tp {
 
 Result<std::vector<AwardRow>> program_honors(Sql& db, std::int64_t program_id) {
-    return awards_query(db, AwardTable::Awards, "a.program_id = ?1", program_id);
+    // Its rows count only the fielding lines of their own program.
+    const AwardLookups lookups =
+        TP_TRY(load_award_lookups_of(db, FieldingFilter{std::nullopt, program_id, std::nullopt}));
+    Stmt rows = TP_TRY(db.prepare(award_query_sql(AwardTable::Awards, "a.program_id = ?1")));
+    TP_TRY(rows.bind(program_id));
+    return read_award_rows(rows, lookups);
 }
 
 Result<json::Value> program_honors_command(OpenSave& save, std::int64_t program_id) {
