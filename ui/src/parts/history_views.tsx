@@ -43,10 +43,10 @@ import {
   win_share,
   type HonorsScope,
   type TrendMetric,
-} from "./history_rules";
+} from "./history_view_rules";
 import { ConferenceLink, ProgramLink } from "./page_links";
 import { PlayerLink } from "./player_link";
-import "./history.css";
+import "./history_views.css";
 
 function Change({ value }: { value: number }) {
   return <span className={`num tone-${change_tone(value)}`}>{change_text(value)}</span>;

@@ -17,7 +17,7 @@ import {
   program_trend,
   season_sort_keys,
   trophy_counts,
-} from "./history_rules";
+} from "./history_view_rules";
 
 function ledger(school: string, conference: string, seasons = 3): LedgerRow {
   return {
