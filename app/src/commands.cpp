@@ -15,6 +15,10 @@
 #include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
+#include "history/conference_history.hpp"
+#include "history/honors.hpp"
+#include "history/ledger.hpp"
+#include "history/program_history.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rival_views.hpp"
 #include "lib/crash.hpp"
@@ -205,6 +209,15 @@ CommandTable game_commands() {
     t.save<std::int64_t>("rushmore_unpick", keys("playerId"), Logging::Faults,
                          rushmore_unpick_command);
     t.save<>("history_timeline", keys(), Logging::Faults, history_timeline_command);
+
+    // The league's history
+    t.save<>("program_ledger", keys(), Logging::Faults, program_ledger_command);
+    t.save<std::int64_t>("conference_history", keys("conferenceId"), Logging::Faults,
+                         conference_history_command);
+    t.save<std::int64_t>("program_history", keys("programId"), Logging::Faults,
+                         program_history_command);
+    t.save<std::int64_t>("program_honors", keys("programId"), Logging::Faults,
+                         program_honors_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);

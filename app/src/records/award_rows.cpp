@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace tp {
 
 namespace {
@@ -21,6 +23,12 @@ std::string per_outs_text(double numerator, std::uint32_t outs) {
 
 std::string era_text(const PitchingTotals& p) {
     return per_outs_text(27.0 * p.er, p.outs);
+}
+
+// A season the league has no baselines for can leave no value: shown as nothing.
+std::string war_text(double war) {
+    if (!std::isfinite(war)) return std::string(kNone);
+    return fmt::format("{:.1f}", war);
 }
 
 std::string count_text(std::uint32_t n) {
@@ -58,7 +66,7 @@ std::vector<ExtraStat> award_extra_stats(bool is_pitcher, const BattingTotals& b
     const std::uint64_t bases = std::uint64_t{b.h} + b.doubles + 2ull * b.triples + 3ull * b.hr;
     return {{rate_text(on_base, chances), "OBP"},
             {rate_text(bases, b.ab), "SLG"},
-            {fmt::format("{:.1f}", war), "WAR"},
+            {war_text(war), "WAR"},
             {count_text(b.g), "G"},
             {count_text(b.h), "H"},
             {count_text(b.sb), "SB"}};
@@ -90,7 +98,7 @@ FieldingAwardText award_fielding_stats(const std::vector<FieldingLine>& lines, d
     return {fmt::format("{:+.1f} Fld, {:+.1f} OAA, {} FPCT", fld, oaa, rate_text(handled, handled + e)),
             {{innings_text(outs), "Inn"},
              {count_text(g), "G"},
-             {fmt::format("{:.1f}", war), "WAR"},
+             {war_text(war), "WAR"},
              {count_text(po), "PO"},
              {count_text(a), "A"},
              {count_text(e), "E"}}};

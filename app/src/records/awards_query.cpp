@@ -154,10 +154,13 @@ Result<std::vector<CoachFinalist>> coach_finalists(Sql& db, std::int64_t year,
 }  // namespace
 
 Result<AwardLookups> load_award_lookups(Sql& db, std::optional<std::int64_t> year) {
+    return load_award_lookups_of(db, year ? FieldingFilter::of_year(*year) : FieldingFilter::all());
+}
+
+Result<AwardLookups> load_award_lookups_of(Sql& db, const FieldingFilter& whose) {
     const GameRow game = TP_TRY(load_game_row(db));
     AwardLookups out;
     out.contexts = TP_TRY(recent_league_totals(db, game.year));
-    const FieldingFilter whose = year ? FieldingFilter::of_year(*year) : FieldingFilter::all();
     out.fielding = TP_TRY(fielding_lines(db, whose, game.year, out.contexts));
     return out;
 }

@@ -33,6 +33,10 @@ struct AwardLookups {
 };
 
 Result<AwardLookups> load_award_lookups(Sql& db, std::optional<std::int64_t> year = std::nullopt);
+// The same with only the fielding lines of `whose`: enough for rows whose
+// year and program the filter covers, as a row counts only the lines of its
+// own year and program.
+Result<AwardLookups> load_award_lookups_of(Sql& db, const FieldingFilter& whose);
 
 // The statement for rows of `table` matching `filter`, an SQL condition on
 // `a` with numbered parameters; rows come by year, national first, then

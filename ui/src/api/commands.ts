@@ -375,6 +375,52 @@ export type AwardCeremony = {
   awards: AwardRow[];
 };
 
+// The league's history: the all-time table, a conference's years and a
+// program's seasons.
+// One program's line in the all-time table; `omaha` counts trips to the
+// final site, `tourneys` national tournament appearances.
+export type LedgerRow = {
+  program_id: number;
+  school: string;
+  conference: string;
+  seasons: number;
+  w: number;
+  l: number;
+  titles: number;
+  finals: number;
+  omaha: number;
+  tourneys: number;
+  conf_titles: number;
+  conf_tourneys: number;
+  best: Finish;
+  best_year: number;
+  last_title: number | null;
+  prestige: number;
+  prestige_start: number;
+};
+
+// One program's season in short.
+export type TeamSeason = {
+  program_id: number;
+  school: string;
+  conference: string;
+  w: number;
+  l: number;
+  conf_w: number;
+  conf_l: number;
+  rpi_rank: number | null;
+  finish: Finish;
+};
+
+// A conference's closed season: its champions, bids and deepest run.
+export type ConferenceYear = {
+  year: number;
+  regular: TeamSeason | null;
+  tournament: TeamSeason | null;
+  bids: number;
+  deepest: TeamSeason | null;
+};
+
 // A program as the shared program card writes it.
 export type ProgramCard = {
   id: number;
@@ -1612,11 +1658,11 @@ export type Commands = {
   preseason_poll: Cmd<{ year: number | null }, PollRow[]>;
   season_preview: Cmd<None>;
   standings_odds: Cmd<None, OddsRow[] | null>;
-  conference_history: Cmd<{ conferenceId: number }>;
+  conference_history: Cmd<{ conferenceId: number }, ConferenceYear[]>;
   hometown_map: Cmd<ProgramArg>;
-  program_history: Cmd<ProgramArg>;
-  program_honors: Cmd<ProgramArg>;
-  program_ledger: Cmd<None>;
+  program_history: Cmd<ProgramArg, SeasonRow[]>;
+  program_honors: Cmd<ProgramArg, AwardRow[]>;
+  program_ledger: Cmd<None, LedgerRow[]>;
   rivalry_series: Cmd<{ programId: number; rivalId: number }, RivalrySeries | null>;
   rivals: Cmd<ProgramArg, RivalRow[]>;
   rushmore: Cmd<{ scope: Scope }>;
@@ -1640,12 +1686,8 @@ type KeysOf<A> = string extends keyof A ? never : keyof A & string;
 // it, and the test fails until it does.
 export const plannedCommands: readonly string[] = [
   "class_rankings",
-  "conference_history",
   "evaluation",
   "hometown_map",
-  "program_history",
-  "program_honors",
-  "program_ledger",
   "recruiting_state",
   "rushmore",
   "rushmore_candidates",

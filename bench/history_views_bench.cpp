@@ -1,0 +1,186 @@
+// The league's history on a save that has grown: the built-in league's
+// season played and closed, then its seasons, games, brackets, season
+// totals, fielding rows and awards repeated under the nine years before it,
+// so ten closed seasons are read. Each figure is the 95th percentile of
+// repeated calls on this thread (one core), the whole answer written as the
+// interface receives it; the label hashes the answers.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/conference_history.hpp"
+#include "history/honors.hpp"
+#include "history/ledger.hpp"
+#include "history/program_history.hpp"
+#include "store/game_row.hpp"
+#include "store/save_db.hpp"
+#include "store/universe_json.hpp"
+#include "world/programs.hpp"
+#include "year/advance.hpp"
+#include "year/saves.hpp"
+#include "year/sim.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kSeed = 0x5eed2027;
+constexpr int kEarlierYears = 9;
+constexpr int kCalls = 40;
+
+// The table's columns with `year` replaced by `year - ?1`, for copying
+// its rows back in time; a row id is left to the table.
+tp::Result<std::string> copy_back_sql(tp::Db& db, std::string_view table) {
+    const auto columns = TP_TRY(db.all<std::string>(
+        fmt::format("SELECT name FROM pragma_table_info('{}') ORDER BY cid", table)));
+    std::string names;
+    std::string values;
+    for (const std::string& c : columns) {
+        if (c == "id") continue;
+        if (!names.empty()) {
+            names += ", ";
+            values += ", ";
+        }
+        names += c;
+        values += c == "year" ? "year - ?1" : c;
+    }
+    return fmt::format("INSERT INTO {0} ({1}) SELECT {2} FROM {0} WHERE year = ?2", table, names,
+                       values);
+}
+
+// A built-in save with its first season played and closed, then the
+// closed season's rows repeated under the nine years before it.
+tp::Result<fs::path> ten_closed_seasons(const fs::path& folder) {
+    TP_TRY(tp::prepare_new_save(folder, "History Bench", tp::default_universe(), tp::Rules{},
+                                kSeed));
+    const fs::path path = tp::save_path(folder, "history-bench");
+    tp::Db db = TP_TRY(tp::open_save_connection(path));
+    TP_TRY(tp::choose_program(db, {1, "Pat", "Coach", 34, 33, 33}));
+    TP_TRY(tp::advance_phase(db));  // regular season
+    TP_TRY(tp::sim_days(db, {tp::SimScopeKind::Phase}));
+    TP_TRY(tp::advance_phase(db));  // postseason
+    TP_TRY(tp::sim_days(db, {tp::SimScopeKind::Phase}));
+    TP_TRY(tp::advance_phase(db));  // the close
+    const std::int64_t year = TP_TRY(tp::load_game_row(db)).year;
+    for (std::string_view table : {"seasons", "games", "brackets", "player_seasons", "player_fielding", "awards"}) {
+        const std::string sql = TP_TRY(copy_back_sql(db, table));
+        for (int back = 1; back <= kEarlierYears; ++back)
+            TP_TRY(db.execute(sql, back, year));
+    }
+    return path;
+}
+
+struct Saved {
+    fs::path folder;
+    std::optional<tp::Db> db;
+    std::int64_t year = 0;
+    std::int64_t conference = 0;
+    std::string error;
+
+    Saved() {
+        folder = fs::temp_directory_path() / fmt::format("tp-history-bench-{}", ::getpid());
+        fs::remove_all(folder);
+        auto path = ten_closed_seasons(folder);
+        if (!path) {
+            error = path.error().text();
+            return;
+        }
+        auto opened = tp::open_save_connection(*path);
+        if (!opened) {
+            error = opened.error().text();
+            return;
+        }
+        db.emplace(std::move(*opened));
+        year = tp::load_game_row(*db).value().year;
+        conference = db->one<std::int64_t>("SELECT conference_id FROM programs WHERE id = 1").value();
+    }
+    ~Saved() {
+        db.reset();
+        fs::remove_all(folder);
+    }
+};
+
+Saved& saved() {
+    static Saved s;
+    return s;
+}
+
+std::uint64_t fnv_text(std::uint64_t h, std::string_view text) {
+    for (const unsigned char c : text)
+        h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
+// Times `kCalls` calls and reports their 95th percentile in milliseconds.
+void p95_of(benchmark::State& state, const std::function<tp::Result<std::string>()>& call) {
+    Saved& s = saved();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    std::vector<double> ms;
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto answer = call();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!answer) {
+            state.SkipWithError(answer.error().text().c_str());
+            return;
+        }
+        h = fnv_text(h, *answer);
+        bytes = answer->size();
+    }
+    std::ranges::sort(ms);
+    const std::size_t at = std::min(ms.size() - 1, (ms.size() * 95 + 99) / 100 - 1);
+    state.counters["p95_ms"] = ms[at];
+    state.counters["max_ms"] = ms.back();
+    state.SetLabel(fmt::format("{} bytes, answers {:016x}", bytes, h));
+}
+
+void BM_program_ledger(benchmark::State& state) {
+    p95_of(state, []() -> tp::Result<std::string> {
+        const auto rows = TP_TRY(tp::program_ledger(*saved().db));
+        tp::json::Array out;
+        for (const tp::LedgerRow& r : rows)
+            out.push_back(tp::ledger_row_json(r));
+        return tp::json::write(tp::json::Value(std::move(out)));
+    });
+}
+void BM_conference_history(benchmark::State& state) {
+    p95_of(state, []() -> tp::Result<std::string> {
+        Saved& s = saved();
+        const auto years = TP_TRY(tp::conference_history(*s.db, s.conference));
+        tp::json::Array out;
+        for (const tp::ConferenceYear& y : years)
+            out.push_back(tp::conference_year_json(y));
+        return tp::json::write(tp::json::Value(std::move(out)));
+    });
+}
+void BM_program_history(benchmark::State& state) {
+    p95_of(state, []() -> tp::Result<std::string> {
+        return tp::json::write(tp::season_rows_json(TP_TRY(tp::program_season_rows(*saved().db, 1))));
+    });
+}
+void BM_program_honors(benchmark::State& state) {
+    p95_of(state, []() -> tp::Result<std::string> {
+        return tp::json::write(tp::award_rows_to_json(TP_TRY(tp::program_honors(*saved().db, 1))));
+    });
+}
+
+BENCHMARK(BM_program_ledger)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
+BENCHMARK(BM_conference_history)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
+BENCHMARK(BM_program_history)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
+BENCHMARK(BM_program_honors)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
+
+}  // namespace
