@@ -399,19 +399,6 @@ export type LedgerRow = {
   prestige_start: number;
 };
 
-// One program's season in short.
-export type TeamSeason = {
-  program_id: number;
-  school: string;
-  conference: string;
-  w: number;
-  l: number;
-  conf_w: number;
-  conf_l: number;
-  rpi_rank: number | null;
-  finish: Finish;
-};
-
 // A conference's closed season: its champions, bids and deepest run.
 export type ConferenceYear = {
   year: number;
