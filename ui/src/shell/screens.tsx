@@ -13,10 +13,12 @@ import { DevelopmentPage } from "../screens/development/pages";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
-import { CutsPage, DeparturesPage, PositionsPage, RosterPage } from "../screens/roster/pages";
+import { CutsPage, DeparturesPage, LeaderboardsPage, PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { PromotionScreen } from "../screens/review/promotion_screen";
+import { NationalReviewScreen } from "../screens/review/national_review_screen";
+import { TeamReviewScreen } from "../screens/review/team_review_screen";
 import { ScheduleViews } from "../screens/season/schedule_views";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
@@ -56,6 +58,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   positions: PositionsPage,
   cuts: CutsPage,
   schedule: ScheduleViews,
+  national: NationalReviewScreen,
   "conference-summary": ConferenceSummaryScreen,
   awards: AwardsCeremonyScreen,
   promotion: PromotionScreen,
@@ -64,6 +67,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   postseason: PostseasonScreen,
   home: HomePage,
   rankings: RankingsScreen,
+  leaderboards: LeaderboardsPage,
   stats: StatsScreen,
   training: TrainingPage,
   finances: FinancesPage,
@@ -73,6 +77,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
 // The `phase` entry: the screen of each phase that has one.
 export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {
   program_investment: BudgetPage,
+  postseason_wrap: TeamReviewScreen,
   roster_attrition: DeparturesPage,
   development: DevelopmentPage,
 };
