@@ -77,6 +77,7 @@ await journey("records-review", async ({ page, shootSizes, watcher }) => {
     await page.locator(".lb-page", { hasText: `Page 1 of ${pages}` }).waitFor({ timeout: 15000 });
     check(true, "First page returns");
   }
+  await page.locator(".frame-content").evaluate((el) => el.scrollTo(0, 0));
   await shootSizes("leaderboards-full-ranking", { fits: true });
   const mine = all.filter((r) => r.program_id === program.id).length;
   await page.getByRole("checkbox", { name: "Your program" }).check();
@@ -84,7 +85,7 @@ await journey("records-review", async ({ page, shootSizes, watcher }) => {
     await page.getByText("No matching entries").waitFor({ timeout: 15000 });
     check(true, '"Your program" with none of his players shows "No matching entries"');
   } else {
-    await page.locator(".lb-count", { hasText: `${mine} of ${all.length}` }).waitFor({ timeout: 15000 });
+    await page.locator(".lb-count", { hasText: `${mine.toLocaleString("en-US")} of ${all.length.toLocaleString("en-US")}` }).waitFor({ timeout: 15000 });
     check((await table.count()) === Math.min(25, mine) && (await page.locator(".lb-table .lb-yours").count()) === Math.min(25, mine), `"Your program" keeps the user's ${mine} rows`);
   }
   await page.getByRole("button", { name: "Reset" }).click();
@@ -139,7 +140,9 @@ await journey("records-review", async ({ page, shootSizes, watcher }) => {
     (a, b) => FINISH_RANK[a.finish] - FINISH_RANK[b.finish] || (a.rpi_rank ?? 1e9) - (b.rpi_rank ?? 1e9) || a.school.localeCompare(b.school),
   );
   const keys = await rows.evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.key)));
-  check(JSON.stringify(keys) === JSON.stringify(order.map((r) => r.program_id)), `the table lists all ${review.length} programs, finish best first`);
+  // The table draws only the rows in view; those come first in the display order.
+  check(keys.length > 0 && JSON.stringify(keys) === JSON.stringify(order.slice(0, keys.length).map((r) => r.program_id)), `the table's first ${keys.length} rows are in the display order, finish best first`);
+  check(squash(await page.locator(".nr-count").textContent()) === `${review.length} of ${review.length} schools`, `it counts all ${review.length} programs`);
   const champion = review.find((r) => r.finish === "champion");
   if (champion) {
     const banner = squash(await page.getByRole("region", { name: "National Champion" }).textContent());

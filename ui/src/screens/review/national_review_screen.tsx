@@ -2,7 +2,7 @@
 // field, the biggest prestige moves and every program's season in one
 // filterable table.
 
-import { useMemo, useState, type CSSProperties } from "react";
+import { useEffect, useMemo, useState, type CSSProperties, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { SeasonRow } from "../../api/commands";
 import { Loaded, useLoad } from "../../api/load";
@@ -65,7 +65,7 @@ function Banner({ row }: { row: SeasonRow }) {
   );
 }
 
-function Box({ label, children }: { label: string; children: React.ReactNode }) {
+function Box({ label, children }: { label: string; children: ReactNode }) {
   return (
     <div className="nr-box" role="group" aria-label={label}>
       <div className="nr-box-label">{label}</div>
@@ -80,7 +80,9 @@ function MoveList({ rows, none }: { rows: readonly SeasonRow[]; none: string }) 
     <ul className="nr-list">
       {rows.map((r) => (
         <li key={r.program_id}>
-          <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
+          <span className="nr-school">
+            <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
+          </span>
           <span className="nr-move num">
             {r.prestige_before} → {r.prestige_after} <SignedNumber value={prestige_change(r)} />
           </span>
@@ -90,7 +92,21 @@ function MoveList({ rows, none }: { rows: readonly SeasonRow[]; none: string }) 
   );
 }
 
-export function NationalReviewView({ rows }: { rows: readonly SeasonRow[] }) {
+// Below this window width the table leaves out the runs per game and the
+// conference record, so it fits beside the navigation.
+const WIDE_WINDOW = 1200;
+
+function useWideWindow(): boolean {
+  const [wide, setWide] = useState(() => window.innerWidth >= WIDE_WINDOW);
+  useEffect(() => {
+    const on_resize = () => setWide(window.innerWidth >= WIDE_WINDOW);
+    window.addEventListener("resize", on_resize);
+    return () => window.removeEventListener("resize", on_resize);
+  }, []);
+  return wide;
+}
+
+export function NationalReviewView({ rows, wide = true }: { rows: readonly SeasonRow[]; wide?: boolean }) {
   const ordered = useMemo(() => review_order(rows), [rows]);
   const [filter, setFilter] = useState<ReviewFilter>(NO_REVIEW_FILTER);
   const { game } = useShell();
@@ -100,9 +116,18 @@ export function NationalReviewView({ rows }: { rows: readonly SeasonRow[] }) {
   const omaha = omaha_field(ordered);
   const moves = prestige_moves(ordered);
   const change = (next: Partial<ReviewFilter>) => setFilter((f) => ({ ...f, ...next }));
-  const columns = useMemo<Column<SeasonRow>[]>(
-    () => [
-      { key: "school", label: "School", sort: (r) => r.school, render: (r) => <ProgramLink id={r.program_id}>{r.school}</ProgramLink> },
+  const columns = useMemo<Column<SeasonRow>[]>(() => {
+    const all: Column<SeasonRow>[] = [
+      {
+        key: "school",
+        label: "School",
+        sort: (r) => r.school,
+        render: (r) => (
+          <span className="nr-cell-school" title={r.school}>
+            <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
+          </span>
+        ),
+      },
       { key: "conference", label: "Conference", hide: 2, sort: (r) => r.conference, render: (r) => r.conference },
       { key: "wl", label: "W-L", align: "right", sort: (r) => win_share(r), render: (r) => <span className="num">{record_text(r.w, r.l)}</span> },
       { key: "rs", label: "RS/G", title: "Runs scored per game", align: "right", hide: 1, sort: (r) => r.runs_for / Math.max(1, r.w + r.l), render: (r) => <span className="num">{per_game(r.runs_for, r)}</span> },
@@ -123,9 +148,10 @@ export function NationalReviewView({ rows }: { rows: readonly SeasonRow[] }) {
           </span>
         ),
       },
-    ],
-    [],
-  );
+    ];
+    const narrow_out = new Set(["rs", "ra", "conf"]);
+    return wide ? all : all.filter((c) => !narrow_out.has(c.key));
+  }, [wide]);
   const finishes = finish_options();
   return (
     <>
@@ -138,7 +164,9 @@ export function NationalReviewView({ rows }: { rows: readonly SeasonRow[] }) {
             <ul className="nr-list">
               {omaha.map((t) => (
                 <li key={t.row.program_id}>
-                  <ProgramLink id={t.row.program_id}>{t.row.school}</ProgramLink>
+                  <span className="nr-school">
+                    <ProgramLink id={t.row.program_id}>{t.row.school}</ProgramLink>
+                  </span>
                   <span className={`nr-tag${t.row.finish === "champion" ? " is-champion" : ""}`}>{t.label}</span>
                 </li>
               ))}
@@ -192,12 +220,13 @@ export function NationalReviewView({ rows }: { rows: readonly SeasonRow[] }) {
 
 export function NationalReviewScreen() {
   const { version } = useShell();
+  const wide = useWideWindow();
   const load = useLoad(() => api.seasonReview(), version);
   return (
     <Page className="nr-page">
       <ShellHeader title="National Review" />
       <Loaded load={load} rows={12}>
-        {(rows) => (rows.length === 0 ? <Empty title="No season played" /> : <NationalReviewView rows={rows} />)}
+        {(rows) => (rows.length === 0 ? <Empty title="No season played" /> : <NationalReviewView rows={rows} wide={wide} />)}
       </Loaded>
     </Page>
   );

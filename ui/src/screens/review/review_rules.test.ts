@@ -134,7 +134,7 @@ describe("the Team Review head", () => {
 
   it("writes the season, records, RPI and prestige", () => {
     const head = team_head({ ...season("Avon", "super", 7, 51, 55), conf_rank: 1 });
-    expect(head).toMatchObject({ season: "2027 season", record: "40-20", conference: "20-10 in BW, 1st", rpi: "RPI 7", prestige: "51 → 55", changeText: "+4" });
+    expect(head).toMatchObject({ season: "2027 season", record: "40-20", conference: "20-10 in BW, 1st", rpi: "7", prestige: "51 → 55", changeText: "+4" });
     expect(team_head(season("Avon", "none", null, 40, 40))).toMatchObject({ rpi: null, changeText: "No change" });
     expect(change_text(-3)).toBe("\u22123");
   });

@@ -144,7 +144,7 @@ export function team_head(row: SeasonRow): TeamHead {
     season: `${row.year} season`,
     record: record_text(row.w, row.l),
     conference: `${record_text(row.conf_w, row.conf_l)} in ${row.conference}, ${ordinal(row.conf_rank)}`,
-    rpi: row.rpi_rank === null ? null : `RPI ${row.rpi_rank}`,
+    rpi: row.rpi_rank === null ? null : String(row.rpi_rank),
     prestige: `${row.prestige_before} → ${row.prestige_after}`,
     change,
     changeText: change_text(change),
