@@ -92,6 +92,12 @@ await journey("records-review", async ({ page, shootSizes, watcher }) => {
   await page.getByRole("button", { name: "All categories" }).click();
   await boards.first().waitFor({ timeout: 15000 });
   check(true, '"All categories" returns to the boards');
+  // The ratings group shows the league's ratings list instead of boards.
+  await page.getByRole("button", { name: "Ratings", exact: true }).click();
+  await page.getByRole("table", { name: "Player ratings" }).waitFor({ timeout: 15000 });
+  check((await page.locator(".lb-note").textContent()) === "Current roster ratings", 'the "Ratings" group shows the ratings list');
+  await page.getByRole("button", { name: "Batting", exact: true }).click();
+  await boards.first().waitFor({ timeout: 15000 });
   watcher.clean("leaderboards");
 
   // Home's team leaders.
@@ -106,6 +112,8 @@ await journey("records-review", async ({ page, shootSizes, watcher }) => {
     check(text.includes(avg(avg_ours.value)) && text.includes(avg_ours.name), `Home's AVG tile shows ${avg_ours.name} at ${avg(avg_ours.value)}`);
   }
   check(true, 'after a week Home shows "Team leaders"');
+  await box.scrollIntoViewIfNeeded();
+  await shootSizes("home-team-leaders");
   watcher.clean("home");
 
   // The season closes into the review.

@@ -100,10 +100,6 @@ export function request_key(request: PanelRequest | null): string {
   return request === null ? "none" : JSON.stringify(request);
 }
 
-export function scope_key(scope: Scope): string {
-  return scope.kind === "national" ? "national" : `${scope.kind}:${scope.id}`;
-}
-
 // Choosing a scope kind: the user's own conference (the first one when he
 // has none) or his program.
 export function scope_for(kind: Scope["kind"], meta: Pick<RecordsMeta, "conferences" | "programs">, own: { program: number | null; conference: number | null }): Scope {

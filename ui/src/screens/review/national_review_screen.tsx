@@ -206,7 +206,7 @@ export function NationalReviewView({ rows, wide = true }: { rows: readonly Seaso
           <DataTable
             label="National review"
             compact
-            className="nr-table"
+            className={wide ? "nr-table" : "nr-table is-narrow"}
             columns={columns}
             rows={shown}
             rowKey={(r) => r.program_id}
