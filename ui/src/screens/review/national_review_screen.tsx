@@ -136,7 +136,16 @@ export function NationalReviewView({ rows, wide = true }: { rows: readonly Seaso
       { key: "conf", label: "Conf W-L", align: "right", hide: 2, sort: (r) => r.conf_w / Math.max(1, r.conf_w + r.conf_l), render: (r) => <span className="num">{record_text(r.conf_w, r.conf_l)}</span> },
       { key: "confrank", label: "Conf Rank", align: "right", hide: 3, sort: (r) => r.conf_rank, render: (r) => <span className="num">{ordinal(r.conf_rank)}</span> },
       { key: "rpi", label: "RPI", align: "right", sort: (r) => r.rpi_rank ?? 9999, render: (r) => <span className="num">{r.rpi_rank ?? "—"}</span> },
-      { key: "finish", label: "Finish", sort: (r) => finish_rank(r.finish), render: (r) => finish_label(r.finish) },
+      {
+        key: "finish",
+        label: "Finish",
+        sort: (r) => finish_rank(r.finish),
+        render: (r) => (
+          <span className="nr-cell-finish" title={finish_label(r.finish)}>
+            {finish_label(r.finish)}
+          </span>
+        ),
+      },
       {
         key: "prestige",
         label: "Prestige",
