@@ -228,6 +228,8 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
   }
   const spent = await call(page, "training");
   check(spent.used === spent.max, `all ${spent.max} picks are spent`);
+  // The badge follows the shell's next read of the picks.
+  await training_nav.locator(".nav-badge").waitFor({ state: "detached", ...wait });
   check((await training_nav.locator(".nav-badge").count()) === 0, "and the Training entry carries no badge");
   await screen_done("Training", "06-training");
 
