@@ -228,6 +228,8 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
   }
   const spent = await call(page, "training");
   check(spent.used === spent.max, `all ${spent.max} picks are spent`);
+  // The badge follows the shell's next read of the picks.
+  await training_nav.locator(".nav-badge").waitFor({ state: "detached", ...wait });
   check((await training_nav.locator(".nav-badge").count()) === 0, "and the Training entry carries no badge");
   await screen_done("Training", "06-training");
 
@@ -323,7 +325,16 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
   await page.waitForFunction(() => document.querySelector(".page-header .eyebrow")?.textContent?.includes("Season Review"), null, sim_wait);
   state = await screen_done("Season Review", "16-season-review");
   check(state.phase === "postseason_wrap", "the season is in its review");
-  await headerAction(page, "Continue to Budget").waitFor(wait);
+  // The review's pages lead on, one header button each, to Continue to Budget.
+  const continued = headerAction(page, "Continue to Budget");
+  for (let step = 0; step < 8 && !(await continued.isVisible()); step++) {
+    const next = page.locator(".page-actions button").first();
+    const title = (await next.textContent()).trim();
+    await next.click(wait);
+    await page.getByRole("heading", { name: title, level: 1 }).waitFor(wait);
+    check(true, `the review leads on to ${title}`);
+  }
+  await continued.waitFor(wait);
   check(true, "and the header offers Continue to Budget");
 
   console.log(`# the first season took ${((Date.now() - started) / 1000).toFixed(1)} s`);

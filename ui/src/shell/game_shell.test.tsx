@@ -7,7 +7,7 @@ import type { ScheduleGame } from "./actions";
 import { ToastHost } from "../kit/toast";
 import { ShellHeader, useShell } from "./context";
 import { GameShell } from "./game_shell";
-import { SCREENS } from "./screens";
+import { PHASE_SCREENS, SCREENS } from "./screens";
 import { game, scripted, state } from "./test_fixtures";
 
 afterEach(() => {
@@ -203,6 +203,9 @@ describe("GameShell", { timeout: 30_000 }, () => {
       coaching_career: () => ({ coach: { points: 2 } }),
     };
     const review = state({ phase: "postseason_wrap", week: null, can_advance: true });
+    // On Home, where the review's pages lead straight to Continue.
+    const team_review = PHASE_SCREENS.postseason_wrap;
+    delete PHASE_SCREENS.postseason_wrap;
 
     // Without an evaluation or career screen: no question, no failure, a plain Continue.
     const career_screen = SCREENS.career;
@@ -228,6 +231,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     expect(screen.getByRole("button", { name: "Continue With 2 Points Unplaced" })).toBeTruthy();
     if (career_screen) SCREENS.career = career_screen;
     else delete SCREENS.career;
+    if (team_review) PHASE_SCREENS.postseason_wrap = team_review;
   });
 
   it("opens a conference given by id under its abbreviation, and says so when there is none", async () => {

@@ -14,10 +14,12 @@ import { HistoryPage } from "../screens/history/history_screen";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
-import { CutsPage, DeparturesPage, PositionsPage, RosterPage } from "../screens/roster/pages";
+import { CutsPage, DeparturesPage, LeaderboardsPage, PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { PromotionScreen } from "../screens/review/promotion_screen";
+import { NationalReviewScreen } from "../screens/review/national_review_screen";
+import { TeamReviewScreen } from "../screens/review/team_review_screen";
 import { ScheduleViews } from "../screens/season/schedule_views";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
@@ -57,6 +59,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   positions: PositionsPage,
   cuts: CutsPage,
   schedule: ScheduleViews,
+  national: NationalReviewScreen,
   "conference-summary": ConferenceSummaryScreen,
   awards: AwardsCeremonyScreen,
   promotion: PromotionScreen,
@@ -65,6 +68,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   postseason: PostseasonScreen,
   home: HomePage,
   rankings: RankingsScreen,
+  leaderboards: LeaderboardsPage,
   stats: StatsScreen,
   training: TrainingPage,
   finances: FinancesPage,
@@ -75,6 +79,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
 // The `phase` entry: the screen of each phase that has one.
 export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {
   program_investment: BudgetPage,
+  postseason_wrap: TeamReviewScreen,
   roster_attrition: DeparturesPage,
   development: DevelopmentPage,
 };

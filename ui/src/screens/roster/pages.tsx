@@ -4,8 +4,10 @@
 
 import { Page } from "../../kit/frame";
 import { Empty } from "../../kit/placeholders";
+import { LeadersPanel } from "../../parts/leaders_panel";
 import { ShellHeader, useShell } from "../../shell/context";
 import { PositionsScreen } from "./positions_screen";
+import { RatingsPanel } from "./ratings_panel";
 import { RosterScreen } from "./roster_screen";
 import { TurnoverScreen } from "./turnover_screen";
 
@@ -43,4 +45,18 @@ export function CutsPage() {
   const { game, version, changed, setDeparturesBusy } = useShell();
   if (game.user_program_id === null) return <NoProgram title="Cut Players" />;
   return <TurnoverScreen view="cuts" programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} setBusy={setDeparturesBusy} />;
+}
+
+// The league's leaderboards; its "Ratings" group is the ratings list here.
+export function LeaderboardsPage() {
+  const { version, openProgram } = useShell();
+  return (
+    <Page>
+      <ShellHeader title="Leaderboards" />
+      <LeadersPanel
+        mode="leaderboards"
+        ratings={(scope, userProgramId) => <RatingsPanel scope={scope} userProgramId={userProgramId} version={version} onOpenProgram={openProgram} />}
+      />
+    </Page>
+  );
 }

@@ -3,13 +3,16 @@
 
 import { useState } from "react";
 import { api } from "../../api/client";
-import type { BoxScore, ConferenceStandings, HomeGame, Mandate, RpiMove, ScheduleRow, StandingsRow, WeekNote } from "../../api/commands";
+import type { BoxScore, ConferenceStandings, HomeGame, Mandate, RosterAnswer, RpiMove, ScheduleRow, StandingsRow, WeekNote } from "../../api/commands";
 import { useLoad } from "../../api/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { formatInnings } from "../../kit/format";
+import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
+import { PlayerFace } from "../../kit/player_face";
+import { format_stat, team_leaders, type TeamLeader } from "../../parts/leaders_rules";
 import { SECURITY_WORDS, mandate_tile } from "../../parts/career_rules";
 import { WordText } from "../../parts/career_parts";
 import { ShellHeader, useShell } from "../../shell/context";
@@ -394,6 +397,40 @@ function RpiList({ standings, moves, program }: { standings: readonly Conference
   );
 }
 
+function TeamLeaders({ leaders, roster }: { leaders: readonly TeamLeader[]; roster: RosterAnswer | null | undefined }) {
+  if (leaders.length === 0) return null;
+  return (
+    <Section label="Team leaders">
+      <div className="home-leaders">
+        {leaders.map((t) => {
+          const player = roster?.players.find((p) => p.id === t.row.player_id);
+          return (
+            <div key={t.code} className="stat-tile home-leader" role="group" aria-label={`${t.code} leader`}>
+              {player && roster && (
+                <PlayerFace
+                  face={faceFromKey(faceKey(player))}
+                  colors={roster.program.colors}
+                  mark={capLetters(roster.program.school)}
+                  year={yearIndex(player.class)}
+                  size={44}
+                  crop="head"
+                />
+              )}
+              <div className="home-leader-text">
+                <div className="stat-label">{t.code}</div>
+                <div className="stat-value num">{format_stat(t.row.value, t.format)}</div>
+                <div className="stat-sub">
+                  <PlayerLink id={t.row.player_id}>{t.row.name}</PlayerLink>
+                </div>
+              </div>
+            </div>
+          );
+        })}
+      </div>
+    </Section>
+  );
+}
+
 function Notes({ notes }: { notes: readonly WeekNote[] }) {
   if (notes.length === 0) return null;
   return (
@@ -446,6 +483,9 @@ export function HomeScreen({ programId }: { programId: number }) {
   const notes = useLoad(() => api.weekNotes(week).catch((): WeekNote[] => []), key);
   // A failed mandate drops its tile without an error.
   const mandate = useLoad(() => api.mandate().catch(() => null), key);
+  const leaders = useLoad(() => api.leaders({ kind: "season", year: game.year }, { kind: "program", id: programId }), key);
+  // The roster only lends the leaders their faces.
+  const roster = useLoad(() => api.roster(programId).catch(() => null), key);
   const [boxGame, setBoxGame] = useState<number | null>(null);
   const box = useLoad(() => (boxGame === null ? Promise.resolve(null) : api.boxScore(boxGame)), `${boxGame}:${version}`);
 
@@ -465,7 +505,7 @@ export function HomeScreen({ programId }: { programId: number }) {
   const move = moves.data?.find((m) => m.program_id === programId);
   const last = games.at(-1);
   const toggle = (id: number) => setBoxGame((open) => (open === id ? null : id));
-  const errors = [moves.error, home.error].filter((e): e is string => e !== undefined);
+  const errors = [moves.error, home.error, leaders.error].filter((e): e is string => e !== undefined);
 
   return (
     <Page className="home">
@@ -479,6 +519,7 @@ export function HomeScreen({ programId }: { programId: number }) {
         <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} phase={game.phase} />
         {mandate.data && <MandateTile mandate={mandate.data} programs={standings.data.reduce((n, c) => n + c.rows.length, 0)} />}
       </div>
+      {games.length > 0 && leaders.data && <TeamLeaders leaders={team_leaders(leaders.data)} roster={roster.data} />}
       <div className="home-columns">
         <div className="home-column">
           {last && <LastGame game={last} program={programId} onBox={() => toggle(last.id)} />}
