@@ -40,4 +40,23 @@ await journey("history", async ({ page, shootSizes, watcher }) => {
   check(await page.getByRole("combobox", { name: "Conference" }).or(page.getByLabel("Conference")).first().isVisible(), "the conference choice is offered");
   await shootSizes("history-awards", { fits: true });
   watcher.clean("history awards");
+
+  // The league's programs, the user's own history and the record book.
+  const ledger = await call(page, "program_ledger");
+  await views.getByRole("button", { name: "League" }).click();
+  await page.getByRole("searchbox", { name: "School" }).waitFor({ timeout: 15000 });
+  await page.locator(".ht-page table tbody tr[data-key]").first().waitFor({ timeout: 15000 });
+  check((await page.locator(".ht-page table tbody tr[data-key]").first().textContent()).includes(ledger[0].school), `the League view leads with the ledger's first program, ${ledger[0].school}`);
+  await shootSizes("history-league", { fits: true });
+  watcher.clean("history league");
+
+  await views.getByRole("button", { name: "Program History" }).click();
+  await page.getByText("Record", { exact: true }).first().waitFor({ timeout: 15000 });
+  await shootSizes("history-program", { fits: true });
+  watcher.clean("history program");
+
+  await views.getByRole("button", { name: "Record Book" }).click();
+  await page.getByText("Full list").first().waitFor({ timeout: 15000 });
+  await shootSizes("history-records", { fits: true });
+  watcher.clean("history record book");
 });

@@ -134,7 +134,7 @@ export function LedgerTable({ rows, meta, user }: { rows: readonly LedgerRow[]; 
         <Empty title="No matching programs" />
       ) : (
         <div className="table-scroll">
-          <DataTable compact label="Program ledger" columns={columns} rows={shown} rowKey={(r) => r.program_id} selectedKey={user} />
+          <DataTable compact className="hx-ledger" label="Program ledger" columns={columns} rows={shown} rowKey={(r) => r.program_id} selectedKey={user} />
         </div>
       )}
     </div>
@@ -229,7 +229,7 @@ export function ProgramSeasons({ rows, color }: { rows: readonly SeasonRow[]; co
         <StatTile label="Titles" value={<span style={color === undefined ? undefined : { color }}>{tiles.titles}</span>} tone="team" numeric />
       </Tiles>
       <div className="table-scroll">
-        <DataTable compact label="Seasons" columns={columns} rows={rows} rowKey={(r) => r.year} />
+        <DataTable compact className="hx-seasons" label="Seasons" columns={columns} rows={rows} rowKey={(r) => r.year} />
       </div>
       <Trend rows={rows} />
     </>

@@ -3,10 +3,14 @@
 import type { RecordsMeta } from "../../api/commands";
 import type { SegmentOption } from "../../kit/inputs";
 
-export type HistoryView = "timeline" | "awards";
+// In the page's order; Hometowns and Rushmore join when their views exist.
+export type HistoryView = "timeline" | "league" | "program" | "records" | "awards";
 
 export const HISTORY_VIEWS: readonly SegmentOption[] = [
   { value: "timeline", label: "Timeline" },
+  { value: "league", label: "League" },
+  { value: "program", label: "Program History" },
+  { value: "records", label: "Record Book" },
   { value: "awards", label: "Awards" },
 ];
 

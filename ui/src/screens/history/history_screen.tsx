@@ -10,6 +10,8 @@ import { Page } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { Skeleton } from "../../kit/placeholders";
 import { AwardsBrowser } from "../../parts/awards_browser";
+import { LeadersPanel } from "../../parts/leaders_panel";
+import { LeagueView, ProgramHistoryPicker } from "../../parts/history_views";
 import { ShellHeader, useShell } from "../../shell/context";
 import { HISTORY_VIEWS, user_conference_id, type HistoryView } from "./history_rules";
 import { TimelineView } from "./timeline_view";
@@ -25,6 +27,9 @@ export function HistoryPage() {
   if (meta.error !== undefined) body = <RetryLine error={meta.error} retry={meta.retry} label="Retry history" />;
   else if (meta.data === undefined) body = <Skeleton rows={10} />;
   else if (view === "timeline") body = <TimelineView />;
+  else if (view === "league") body = <LeagueView meta={meta.data} />;
+  else if (view === "program") body = <ProgramHistoryPicker meta={meta.data} {...(shell.game.user_program_id !== null ? { initial: shell.game.user_program_id } : {})} />;
+  else if (view === "records") body = <LeadersPanel mode="records" />;
   else
     body = (
       <AwardsBrowser index={meta.data} programId={shell.game.user_program_id} conferenceId={user_conference_id(meta.data, shell.team?.conference ?? null)} />
