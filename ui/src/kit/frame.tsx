@@ -146,7 +146,9 @@ function LeftNavigation({ items, current, onChange }: { items: readonly NavItem[
               onClick={() => onChange(item.key)}
             >
               {item.icon && <Icon name={item.icon} />}
-              <span className="nav-label">{item.label}</span>
+              <span className="nav-label" title={typeof item.label === "string" ? item.label : undefined}>
+                {item.label}
+              </span>
               {item.badge !== undefined && <span className="nav-badge">{item.badge}</span>}
             </button>
           </div>
