@@ -50,8 +50,12 @@ Result<CopiedPlayers> copy_signed_class(Db& copy, std::int64_t class_year) {
     std::string names;
     std::string marks;
     for (int c = 0; c < columns; ++c) {
-        names += (c ? "," : "") + select.column_name(c);
-        marks += c ? ",?" : "?";
+        if (c > 0) {
+            names.push_back(',');
+            marks.push_back(',');
+        }
+        names.append(select.column_name(c));
+        marks.push_back('?');
     }
     out.insert = "INSERT INTO players (" + names + ") VALUES (" + marks + ")";
     while (TP_TRY(select.step())) {

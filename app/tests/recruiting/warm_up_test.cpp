@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "support/fault_sweep.hpp"
+#include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
 #include "world_signature.hpp"
 
@@ -121,32 +123,25 @@ TEST(WarmUpTest, TheSameSeedGivesTheSameSave) {
     EXPECT_EQ(test::dump_tables(a), test::dump_tables(b));
 }
 
-// A failure on the copy or in the save's own transaction keeps the initial
-// freshmen: the save is left as the world wrote it.
+// A failure on the copy or anywhere in the save's own statements keeps the
+// initial freshmen: the save is left as the world wrote it.
 TEST(WarmUpTest, AFailureKeepsTheInitialFreshmen) {
-    struct Case {
-        const char* where;
-        std::uint64_t copy_statement;
-        std::uint64_t save_statement;
-    };
-    // The save's first statements seed the finances; by the 40th it is in
-    // the final transaction, replacing the freshmen.
-    const Case cases[] = {
-        {"opening the copy's class", 1, 0},  {"in the copy's cycle", 60, 0},
-        {"late in the copy's cycle", 4000, 0}, {"seeding the finances", 0, 1},
-        {"the save's delete or inserts", 0, 40}, {"the save's last inserts", 0, 200},
-    };
-    const auto before = test::dump_tables(base_world());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
-        Db db = fresh_world();
-        db.fail_statement(c.save_statement);
-        auto r = warm_up_world(db, kSeed, kYear, c.copy_statement);
-        ASSERT_FALSE(r);
+    Db world = test::world_save(kSeed, test::twelve_universe());
+    const std::uint64_t reached = test::sweep_faults(
+        world, [](Db& db) { return warm_up_world(db, kSeed, kYear); }, "the warm-up");
+    EXPECT_GT(reached, 100u) << "the sweep reaches the new freshmen's inserts";
+
+    const auto before = test::dump_tables(world);
+    for (std::uint64_t nth = 1;; nth = test::next_fault_statement(nth)) {
+        SCOPED_TRACE(nth);
+        Db db = test::copy_of(world);
+        auto r = warm_up_world(db, kSeed, kYear, nth);
+        if (r) {
+            EXPECT_GT(nth, 100u) << "the copy's cycle runs many statements";
+            break;
+        }
         EXPECT_EQ(r.error().kind, ErrorKind::Database);
-        db.fail_statement(0);
-        EXPECT_FALSE(db.in_transaction());
-        EXPECT_EQ(test::dump_tables(db), before);
+        ASSERT_EQ(test::dump_tables(db), before);
     }
 }
 
