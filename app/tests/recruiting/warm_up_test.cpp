@@ -152,8 +152,9 @@ TEST(Golden, the_built_in_world_after_the_warm_up) {
     Db db = test::world_save(0x5eed2027);
     ASSERT_TRUE(warm_up_world(db, 0x5eed2027, kYear));
     const std::map<std::string_view, std::uint64_t> recorded = {
-        {"conferences", 0x0}, {"programs", 0x0}, {"coaches", 0x0},
-        {"players", 0x0},     {"facilities", 0x0}, {"boosters", 0x0},
+        {"conferences", 0xa8ce65dc17a46593}, {"programs", 0x064591191c74d88e},
+        {"coaches", 0xc330ccbefa731bcf},     {"players", 0x34733679572910a4},
+        {"facilities", 0xa75caeff7410bc8d},  {"boosters", 0x69e96342ac2d4f35},
     };
     for (const signature::TableHash& t : signature::world_signature(db)) {
         ASSERT_TRUE(recorded.contains(t.table)) << t.table;
