@@ -34,9 +34,11 @@
 #include "records/season_review.hpp"
 #include "recruiting/auto_week.hpp"
 #include "recruiting/board.hpp"
+#include "recruiting/class_ranks.hpp"
 #include "recruiting/detail.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
+#include "recruiting/state.hpp"
 #include "records/awards_query.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
@@ -285,6 +287,8 @@ CommandTable game_commands() {
                                favorite_recruit_command);
     t.save<std::vector<std::int64_t>>("sign_recruits", keys("recruitIds"), Logging::Faults,
                                       judged(sign_recruits_command));
+    t.save<>("recruiting_state", keys(), Logging::Faults, recruiting_state_command);
+    t.save<>("class_rankings", keys(), Logging::Faults, class_rankings_command);
 
     return t;
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
@@ -245,13 +246,16 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db) {
         "{} SELECT DISTINCT c.program_id, c.year FROM commitments c JOIN mine m ON m.program_id "
         "= c.program_id AND m.year = c.year",
         kUserYears))));
-    std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, std::int64_t>> by_year;
+    std::unordered_map<std::int64_t,
+                       std::optional<std::unordered_map<std::int64_t, std::int64_t>>>
+        by_year;
     for (const auto& [program, year] : classes) {
         auto found = by_year.find(year);
         if (found == by_year.end())
             found = by_year.emplace(year, TP_TRY(rank_recruiting_classes(db, year))).first;
-        const auto rank = found->second.find(program);
-        if (rank == found->second.end()) continue;
+        if (!found->second) continue;  // no ranked class that year
+        const auto rank = found->second->find(program);
+        if (rank == found->second->end()) continue;
         if (rank->second <= kTopTenClass) met[index_of("top10_class")] = true;
         if (rank->second == 1) met[index_of("top_class")] = true;
     }

@@ -69,11 +69,7 @@ Result<SharedInputs> read_shared_inputs(Sql& db, std::int64_t year) {
         in.preseason.emplace(program, rank);
 
     // The class signed in the offseason before the season graded.
-    const bool ranked_class = TP_TRY(db.one<bool>(
-        "SELECT EXISTS (SELECT 1 FROM commitments c JOIN players p ON p.id = c.recruit_id "
-        "WHERE c.year = ?1 AND p.national_rank IS NOT NULL)",
-        year - 1));
-    if (ranked_class) in.class_ranks = TP_TRY(rank_recruiting_classes(db, year - 1));
+    in.class_ranks = TP_TRY(rank_recruiting_classes(db, year - 1));
 
     // What prestige promised: the programs of the season by their starting
     // prestige, best first, ties to the lower id.

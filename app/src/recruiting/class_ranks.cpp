@@ -1,42 +1,110 @@
-// Class points and ranks from the year's commitments.
+// Class points and ranks from the year's commitments, and the national
+// table of the open class.
 #include "recruiting/class_ranks.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <compare>
+#include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/recruiting/class_ranks.hpp"
+#include "recruiting/world.hpp"
+
 namespace tp {
 
-namespace {
-
-// A commitment is worth 100 points for the nation's top recruit, a little
-// less for each place further down.
-constexpr double kTopRecruitPoints = 100.0;
-constexpr double kRankDecay = 0.997;
-
-}  // namespace
-
-Result<std::unordered_map<std::int64_t, std::int64_t>> rank_recruiting_classes(Sql& db,
-                                                                               std::int64_t year) {
-    std::unordered_map<std::int64_t, double> points;
-    for (auto id : TP_TRY(db.all<std::int64_t>("SELECT id FROM programs")))
-        points.emplace(id, 0.0);
+Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_recruiting_classes(
+    Sql& db, std::int64_t year) {
     const auto commitments = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT c.program_id, p.national_rank FROM commitments c JOIN players p ON p.id = "
-        "c.recruit_id WHERE c.year = ?1 AND p.national_rank IS NOT NULL",
+        "c.recruit_id\nWHERE c.year = ?1 AND p.national_rank IS NOT NULL",
         year)));
-    for (const auto& [program, rank] : commitments)
-        points[program] += kTopRecruitPoints * std::pow(kRankDecay, static_cast<double>(rank - 1));
+    if (commitments.empty()) return std::nullopt;
 
-    std::vector<std::pair<std::int64_t, double>> order(points.begin(), points.end());
-    std::ranges::sort(order, [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    std::unordered_map<std::int64_t, double> points;
+    for (const auto& [program, rank] : commitments)
+        points[program] += signee_points(rank);
+
+    std::vector<std::pair<std::int64_t, double>> order;
+    for (auto id : TP_TRY(db.all<std::int64_t>("SELECT id FROM programs"))) {
+        const auto it = points.find(id);
+        order.emplace_back(id, it == points.end() ? 0.0 : it->second);
+    }
+    std::ranges::stable_sort(order, [](const auto& a, const auto& b) {
+        if (const auto c = std::strong_order(a.second, b.second); c != 0) return c > 0;
+        return a.first < b.first;
     });
     std::unordered_map<std::int64_t, std::int64_t> ranks;
     for (std::size_t i = 0; i < order.size(); ++i)
         ranks.emplace(order[i].first, static_cast<std::int64_t>(i + 1));
     return ranks;
+}
+
+void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing) {
+    if (standing)
+        object.add("class", class_standing_json(*standing));
+    else
+        object.add("class", nullptr);
+}
+
+namespace {
+
+json::Value class_ranking_json(const ClassRanking& r) {
+    json::Value v = json::Object{};
+    v.add("program_id", r.program_id);
+    v.add("school", r.school);
+    v.add("conference", r.conference);
+    v.add("rank", r.rank);
+    v.add("points", std::int64_t{r.points});
+    v.add("signees", r.signees);
+    v.add("five", r.five);
+    v.add("four", r.four);
+    v.add("three", r.three);
+    v.add("two", r.two);
+    v.add("one", r.one);
+    v.add("avg_stars", r.avg_stars);
+    v.add("best", r.best);
+    v.add("best_id", r.best_id);
+    return v;
+}
+
+Result<std::vector<ClassRanking>> class_rankings(Sql& db) {
+    const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
+    const RecruitRanks ranks = rank_recruits(world.game.seed, world.recruits);
+
+    std::map<std::int64_t, std::vector<std::size_t>> signees;
+    for (std::size_t i = 0; i < world.recruits.size(); ++i)
+        if (const auto program = world.recruits[i].signed_with) signees[*program].push_back(i);
+
+    std::map<std::int64_t, std::int64_t> conference_by_program;
+    for (const auto& [id, conference] :
+         TP_TRY((db.all<std::tuple<std::int64_t, std::optional<std::int64_t>>>(
+             "SELECT id, conference_id FROM programs"))))
+        if (conference) conference_by_program.emplace(id, *conference);
+    std::map<std::int64_t, std::string> abbrev_by_conference;
+    for (const auto& [id, abbrev] :
+         TP_TRY((db.all<std::tuple<std::int64_t, std::optional<std::string>>>(
+             "SELECT id, abbrev FROM conferences"))))
+        if (abbrev) abbrev_by_conference.emplace(id, *abbrev);
+
+    std::vector<ClassProgram> programs;
+    programs.reserve(world.programs.size());
+    for (const RecruitingProgram& p : world.programs)
+        programs.push_back({p.id, p.school});
+    auto rows = build_class_rankings(programs, signees, ranks.national, world.recruits,
+                                     conference_by_program, abbrev_by_conference);
+    sort_class_rankings(rows);
+    return number_class_rankings(std::move(rows));
+}
+
+}  // namespace
+
+Result<json::Value> class_rankings_command(OpenSave& save) {
+    json::Array out;
+    for (const ClassRanking& r : TP_TRY(class_rankings(save.conn)))
+        out.push_back(class_ranking_json(r));
+    return json::Value(std::move(out));
 }
 
 }  // namespace tp

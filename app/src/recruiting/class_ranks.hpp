@@ -1,18 +1,30 @@
 // A year's recruiting classes ranked against each other: every program's
-// points from the recruits who committed to it that year, best first.
+// points from the recruits who committed to it that year, best first; and
+// the national table of the open class for the Class Rankings page.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "base/error.hpp"
 #include "lib/db.hpp"
+#include "lib/json.hpp"
+#include "lib/session.hpp"
+#include "recruiting/report.hpp"
 
 namespace tp {
 
 // Program id to its class rank that year (1 = best). Every program is
 // ranked, those without a commitment with no points; ties go to the lower id.
-Result<std::unordered_map<std::int64_t, std::int64_t>> rank_recruiting_classes(Sql& db,
-                                                                               std::int64_t year);
+// None when the year has no ranked commitment: nobody has a class rank then.
+Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_recruiting_classes(
+    Sql& db, std::int64_t year);
+
+// The recruiting state's `class` entry: the standing, or null without one.
+void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing);
+
+// Commands
+Result<json::Value> class_rankings_command(OpenSave& save);
 
 }  // namespace tp

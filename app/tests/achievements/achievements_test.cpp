@@ -394,12 +394,30 @@ TEST(ClassRanks, every_program_ranked_by_points_ties_to_the_lower_id) {
     save.commitment(8, 2029, 1);  // another year
     const auto ranks = rank_recruiting_classes(save.db, 2030);
     ASSERT_TRUE(ranks) << ranks.error().text();
-    EXPECT_EQ(ranks->size(), 12u);
-    EXPECT_EQ(ranks->at(4), 1);
-    EXPECT_EQ(ranks->at(3), 2);
-    EXPECT_EQ(ranks->at(9), 3);
-    EXPECT_EQ(ranks->at(1), 4);  // no commitments: by id
-    EXPECT_EQ(ranks->at(8), 9);
+    ASSERT_TRUE(*ranks);
+    const auto& rank = **ranks;
+    EXPECT_EQ(rank.size(), 12u);
+    EXPECT_EQ(rank.at(4), 1);
+    EXPECT_EQ(rank.at(3), 2);
+    EXPECT_EQ(rank.at(9), 3);
+    EXPECT_EQ(rank.at(1), 4);  // no commitments: by id
+    EXPECT_EQ(rank.at(8), 9);
+}
+
+TEST(ClassRanks, none_without_a_ranked_commitment_and_one_ranks_everybody) {
+    CareerSave save;
+    const auto empty = rank_recruiting_classes(save.db, 2030);
+    ASSERT_TRUE(empty) << empty.error().text();
+    EXPECT_FALSE(*empty);
+
+    save.commitment(7, 2030, 250);
+    const auto one = rank_recruiting_classes(save.db, 2030);
+    ASSERT_TRUE(one) << one.error().text();
+    ASSERT_TRUE(*one);
+    EXPECT_EQ((*one)->size(), 12u);
+    EXPECT_EQ((*one)->at(7), 1);
+    EXPECT_EQ((*one)->at(1), 2);
+    EXPECT_EQ((*one)->at(12), 12);
 }
 
 // ---- Evaluating ----------------------------------------------------------------

@@ -44,7 +44,9 @@ RecruitRanks rank_recruits(std::uint64_t seed, std::span<const ClassRecruit> rec
 }
 
 double signee_points(std::int64_t national_rank) {
-    return kTopRecruitPoints * std::pow(kRankDecay, static_cast<double>(national_rank - 1));
+    // A rank below the top (0 or negative, never stored by the game) counts as the top.
+    const std::int64_t below_top = national_rank < 2 ? 0 : national_rank - 1;
+    return kTopRecruitPoints * std::pow(kRankDecay, static_cast<double>(below_top));
 }
 
 std::vector<ClassRankingRow> build_class_rankings(

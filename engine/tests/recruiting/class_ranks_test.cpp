@@ -85,6 +85,8 @@ TEST(ClassRankings, points_of_one_signee_by_rank) {
         EXPECT_EQ(rows[0].ranking.points, c.points) << c.rank;
     }
     EXPECT_DOUBLE_EQ(signee_points(2), 99.7);
+    for (std::int64_t below_top : {1, 0, -5})
+        EXPECT_EQ(signee_points(below_top), 100.0) << below_top;
 }
 
 TEST(ClassRankings, a_program_row_with_its_counts_and_best_signee) {

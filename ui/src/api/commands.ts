@@ -1534,6 +1534,44 @@ export type RevenueReview = {
   previous_payout: number | null;
 };
 
+export type ClassStanding = { rank: number; points: number };
+export type RecruitingCoach = {
+  coach_id: number;
+  name: string;
+  role: string;
+  recruiting: number;
+  used: number;
+  max: number;
+};
+export type RecruitingState = {
+  week: number;
+  wave: number;
+  coaches: RecruitingCoach[];
+  scouts_used: number;
+  scouts_max: number;
+  coverage: number;
+  open_slots: number;
+  recommended_signings: number[];
+  signed: number;
+  on_board: number;
+  class: ClassStanding | null;
+};
+export type ClassRanking = {
+  program_id: number;
+  school: string;
+  conference: string;
+  rank: number;
+  points: number;
+  signees: number;
+  five: number;
+  four: number;
+  three: number;
+  two: number;
+  one: number;
+  avg_stars: number | null;
+  best: string | null;
+  best_id: number | null;
+};
 export type Commands = {
   achievements: Cmd<None, Achievement[]>;
   app_info: Cmd<None, AppInfo>;
@@ -1606,7 +1644,7 @@ export type Commands = {
   set_managed: Cmd<{ gameId: number; on: boolean }, GameState>;
   start_game: Cmd<{ pick: Pregame }, GameDayView>;
   auto_recruit_week: Cmd<None>;
-  class_rankings: Cmd<None>;
+  class_rankings: Cmd<None, ClassRanking[]>;
   end_recruiting_week: Cmd<None, GameState>;
   favorite_recruit: Cmd<{ recruitId: number; on: boolean }>;
   finish_signing: Cmd<None, GameState>;
@@ -1614,7 +1652,7 @@ export type Commands = {
   pitch_play: Cmd<{ card?: number | null }, PitchView>;
   pitch_start: Cmd<{ recruitId: number; coachId: number }, PitchView>;
   recruit: Cmd<{ id: number }>;
-  recruiting_state: Cmd<None>;
+  recruiting_state: Cmd<None, RecruitingState>;
   recruits: Cmd<None>;
   scout: Cmd<{ recruitId: number }>;
   sign_recruits: Cmd<{ recruitIds: number[] }>;
