@@ -17,6 +17,7 @@ import { CutsPage, DeparturesPage, PositionsPage, RosterPage } from "../screens/
 import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { PromotionScreen } from "../screens/review/promotion_screen";
+import { EvaluationScreen } from "../screens/review/evaluation_screen";
 import { ScheduleViews } from "../screens/season/schedule_views";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
@@ -59,6 +60,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   "conference-summary": ConferenceSummaryScreen,
   awards: AwardsCeremonyScreen,
   promotion: PromotionScreen,
+  evaluation: EvaluationScreen,
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
   postseason: PostseasonScreen,
