@@ -206,7 +206,9 @@ describe("GameShell", { timeout: 30_000 }, () => {
 
     // Without an evaluation or career screen: no question, no failure, a plain Continue.
     const career_screen = SCREENS.career;
+    const evaluation_screen = SCREENS.evaluation;
     delete SCREENS.career;
+    delete SCREENS.evaluation;
     const bare = scripted(table);
     setTransport(bare.transport);
     render(<Harness start={review} />);
@@ -228,6 +230,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     expect(screen.getByRole("button", { name: "Continue With 2 Points Unplaced" })).toBeTruthy();
     if (career_screen) SCREENS.career = career_screen;
     else delete SCREENS.career;
+    if (evaluation_screen) SCREENS.evaluation = evaluation_screen;
   });
 
   it("opens a conference given by id under its abbreviation, and says so when there is none", async () => {
