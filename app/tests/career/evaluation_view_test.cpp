@@ -323,6 +323,9 @@ TEST_F(EvaluationView, carousel_after_taking_a_job_and_its_ties) {
         graded(head_of(p), p, kYear, -20.0, 10, "fired");
         run(db_, "INSERT INTO job_offers (year, program_id) VALUES (?1, ?2)", kYear, p);
     }
+    // Fired coaches leave their programs at once.
+    run(db_, "UPDATE coaches SET program_id = NULL, role = 'assistant' WHERE program_id IN (3, 4) "
+             "AND role = 'head'");
     run(db_, "UPDATE programs SET prestige = 33, school = 'aster' WHERE id = 3");
     run(db_, "UPDATE programs SET prestige = 33, school = 'Zinnia' WHERE id = 4");
     const auto schools = [&] {
