@@ -115,13 +115,15 @@ TEST_F(EvaluationView, answers_the_whole_view_with_its_keys_in_order) {
     run(db_, "INSERT INTO job_offers (year, program_id) VALUES (?1, 3)", kYear);
     invite(kEast, 2);
     std::int32_t ovr3 = -1;
-    for (const DirectoryProgram& p : *program_directory(db_))
+    const auto directory = program_directory(db_);
+    ASSERT_TRUE(directory) << error_text(directory);
+    for (const DirectoryProgram& p : *directory)
         if (p.id == 3) ovr3 = p.team_ovr;
 
     EXPECT_EQ(
         view(),
         R"({"year":2027,"school":"School 07","expectation":60.5,"score":64.0,)"
-        R"("goal":{"kind":"tournament","rpi":0},"rpi":9,"finish":"cws","w":35,"l":21,)"
+        R"("goal":{"kind":"omaha","rpi":4},"rpi":9,"finish":"cws","w":35,"l":21,)"
         R"("class_rank":3,"expected_class_rank":5,"recruiting":1.25,"grade":8.0,)"
         R"("verdict":"exceeded","grades":[8.0],"security_before":50,"security":61,)"
         R"("status":"secure","seasons":1,"fired":false,"firing":true,"moved_to":null,)" +
@@ -163,7 +165,7 @@ TEST_F(EvaluationView, refusals_with_their_texts_and_nothing_written) {
     };
     const Case cases[] = {
         {"no program", "UPDATE game SET user_program_id = NULL", "choose a program first"},
-        {"no head coach", "UPDATE coaches SET role = 'hitting' WHERE program_id = 8 AND role = 'head'",
+        {"no head coach", "UPDATE coaches SET role = 'assistant' WHERE program_id = 8 AND role = 'head'",
          "choose a program first"},
         {"no evaluation", "DELETE FROM evaluations", "no evaluation this season"},
         {"no evaluation this year", "UPDATE evaluations SET year = year - 1",
@@ -277,7 +279,10 @@ TEST_F(EvaluationView, invites_priced_on_the_layout_from_before_an_accepted_move
 
     auto taken = accept_invite(db_, 3);
     ASSERT_TRUE(taken) << error_text(taken);
+    // The move itself is this year's: no invites again for five years.
     std::string after = key("invites");
+    EXPECT_EQ(key_in(after, "next"), "2032");
+    after.replace(after.find(R"("next":2032)"), 11, R"("next":null)");
     for (const char* status : {"\"accepted\"", "\"declined\""}) {
         const auto at = after.find(status);
         ASSERT_NE(at, std::string::npos) << after;
