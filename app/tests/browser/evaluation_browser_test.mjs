@@ -12,7 +12,9 @@ import { join } from "node:path";
 import { call, check, headerAction, journey, nav, newSave, openSave } from "./support.mjs";
 
 const band = (page) => page.getByRole("region", { name: "Verdict" });
-const badge = (page) => nav(page, "Evaluation").locator(".nav-badge");
+// The entry's name carries its badge.
+const entry = (page) => page.getByRole("navigation", { name: "Navigation" }).getByRole("button", { name: /^Evaluation/ });
+const badge = (page) => entry(page).locator(".nav-badge");
 
 await journey(
   "evaluation",
@@ -79,7 +81,7 @@ await journey(
       await page.getByRole("button", { name: "More Recruiting" }).click();
       await page.getByRole("button", { name: "Place 1 Point" }).click();
       const left = moved.coach.points - 1;
-      if (left > 0) await page.waitForFunction((n) => document.querySelector(".nav-badge")?.textContent === String(n), left, { timeout: 15000 });
+      if (left > 0) await entry(page).locator(".nav-badge", { hasText: new RegExp(`^${left}$`) }).waitFor({ timeout: 15000 });
       else await badge(page).waitFor({ state: "detached", timeout: 15000 });
       check(true, `the badge moves to ${left}`);
     } else {
