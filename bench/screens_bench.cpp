@@ -181,14 +181,15 @@ SeasonClosed& season_closed() {
     return s;
 }
 
-void award_read(benchmark::State& state, std::string_view name) {
+// The Season Review reads of the closed season; `with_year` passes the year.
+void review_read(benchmark::State& state, std::string_view name, bool with_year) {
     SeasonClosed& s = season_closed();
     if (!s.error.empty()) {
         state.SkipWithError(s.error.c_str());
         return;
     }
     set_data_dir(s.folder);
-    const std::string args = fmt::format(R"({{"year":{}}})", s.year);
+    const std::string args = with_year ? fmt::format(R"({{"year":{}}})", s.year) : "{}";
     std::vector<double> wall;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -211,9 +212,12 @@ void award_read(benchmark::State& state, std::string_view name) {
     state.SetLabel(fmt::format("{} bytes", bytes));
 }
 
-BENCHMARK_CAPTURE(award_read, award_ceremony, "award_ceremony")
+BENCHMARK_CAPTURE(review_read, award_ceremony, "award_ceremony", true)
     ->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
-BENCHMARK_CAPTURE(award_read, awards, "awards")
+BENCHMARK_CAPTURE(review_read, awards, "awards", true)
+    ->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+// Reads the whole program directory with team ratings on every call.
+BENCHMARK_CAPTURE(review_read, evaluation, "evaluation", false)
     ->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 
 }  // namespace

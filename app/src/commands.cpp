@@ -12,6 +12,7 @@
 #include "conferences/swaps.hpp"
 #include "career/career_views.hpp"
 #include "career/coach_points.hpp"
+#include "career/evaluation_view.hpp"
 #include "career/mandate_view.hpp"
 #include "store/action_json.hpp"
 #include "gameday/live_game.hpp"
@@ -155,6 +156,7 @@ CommandTable game_commands() {
     t.save<std::int64_t>("accept_offer", keys("programId"), Logging::Faults,
                          judged(accept_offer_command));
     t.save<>("mandate", keys(), Logging::Faults, mandate_command);
+    t.save<>("evaluation", keys(), Logging::Faults, evaluation_command);
     t.save<std::int32_t, std::int32_t, std::int32_t>(
         "spend_coach_points", keys("recruiting", "scouting", "development"), Logging::Faults,
         spend_coach_points_command);

@@ -1241,6 +1241,78 @@ export type BudgetView = AllocationEffects & {
   staff_development: number;
 };
 
+// Season Review's evaluation: the season's grade and verdict, job security,
+// the offers, the program's invites priced and the league's carousel.
+export type OfferStatus = "open" | "accepted" | "declined";
+export type OfferEntry = {
+  program_id: number;
+  school: string;
+  nickname: string;
+  conference: string;
+  prestige: number;
+  team_ovr: number;
+  w: number;
+  l: number;
+  finish: Finish;
+  opened: "fired" | "retired";
+  status: OfferStatus;
+};
+export type InviteEntry = {
+  conference_id: number;
+  abbrev: string;
+  name: string;
+  members: number;
+  prestige: number;
+  payout: number;
+  current_payout: number;
+  travel: number;
+  current_travel: number;
+  exit_fee: number;
+  swap_id: number;
+  swap_school: string;
+  status: OfferStatus;
+};
+export type InvitesView = { on: boolean; next: number | null; champion: boolean; from: string; invites: InviteEntry[] };
+export type CarouselEntry = {
+  program_id: number;
+  school: string;
+  prestige: number;
+  coach_id: number;
+  coach: string;
+  seasons: number;
+  departure: Departure;
+  yours: boolean;
+};
+export type EvaluationView = {
+  year: number;
+  school: string;
+  expectation: number | null;
+  score: number | null;
+  goal: Goal;
+  rpi: number | null;
+  finish: Finish;
+  w: number;
+  l: number;
+  class_rank: number | null;
+  expected_class_rank: number | null;
+  recruiting: number | null;
+  grade: number | null;
+  verdict: Verdict;
+  grades: Array<number | null>;
+  security_before: number;
+  security: number;
+  status: SecurityBand;
+  seasons: number;
+  fired: boolean;
+  firing: boolean;
+  moved_to: string | null;
+  offers: OfferEntry[];
+  invites: InvitesView;
+  carousel: CarouselEntry[];
+  points: number;
+  coach: CoachRatings;
+};
+
 // A coach's career: his graded seasons and his stops, one per unbroken run
 // at a program, newest first.
 export type Verdict = "exceeded" | "met" | "fell_short" | "failed";
@@ -1666,7 +1738,7 @@ export type Commands = {
   coach_history: Cmd<{ coachId: number }, CoachHistory>;
   coach_market: Cmd<None, StaffRow[]>;
   coaching_career: Cmd<None, CoachingCareer>;
-  evaluation: Cmd<None>;
+  evaluation: Cmd<None, EvaluationView>;
   fire_coach: Cmd<{ coachId: number }, BudgetView>;
   hire_coach: Cmd<{ coachId: number }, BudgetView>;
   mandate: Cmd<None, Mandate | null>;

@@ -8,6 +8,7 @@ import {
   goal_short,
   goal_text,
   mandate_blocks,
+  mandate_met,
   mandate_tile,
   place_label,
   point_word,
@@ -46,6 +47,22 @@ describe("goal texts", () => {
     expect(goal_text({ kind: "omaha", rpi: 3 })).toBe("Reach Omaha");
     expect(goal_text({ kind: "tournament", rpi: 30 })).toBe("Make the Big Dance");
     expect(goal_short({ kind: "tournament", rpi: 30 })).toBe("Big Dance");
+  });
+});
+
+describe("mandate met or missed", () => {
+  it.each([
+    ["omaha reached", { kind: "omaha", rpi: 8 }, "cws", null, true],
+    ["omaha, a super regional is short", { kind: "omaha", rpi: 8 }, "super", 3, false],
+    ["super, a title beats it", { kind: "super", rpi: 16 }, "champion", null, true],
+    ["super, a regional is short", { kind: "super", rpi: 16 }, "regional", null, false],
+    ["tournament, a regional", { kind: "tournament", rpi: 40 }, "regional", null, true],
+    ["tournament, the conference final is short", { kind: "tournament", rpi: 40 }, "conference", 12, false],
+    ["rpi at the target", { kind: "rpi", rpi: 60 }, "none", 60, true],
+    ["rpi one outside", { kind: "rpi", rpi: 60 }, "champion", 61, false],
+    ["rpi without a rank", { kind: "rpi", rpi: 60 }, "none", null, false],
+  ] as const)("%s", (_name, goal, finish, rpi, met) => {
+    expect(mandate_met(goal, finish, rpi)).toBe(met);
   });
 });
 

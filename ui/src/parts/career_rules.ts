@@ -3,7 +3,7 @@
 // security footnote and meter zones, the mandate widget's blocks, and the
 // coach-points panel's pending state and effects lines.
 
-import type { CoachEffects, CoachRatings, Goal, GoalKind, Mandate, Pace, SecurityBand } from "../api/commands";
+import type { CoachEffects, CoachRatings, Finish, Goal, GoalKind, Mandate, Pace, SecurityBand } from "../api/commands";
 import { rename } from "../naming/naming";
 import { ordinal } from "./words";
 
@@ -28,6 +28,16 @@ export function goal_text(goal: Goal): string {
 
 export function goal_short(goal: Goal): string {
   return goal.kind === "rpi" ? `RPI top ${goal.rpi}` : rename(SHORT_GOALS[goal.kind]);
+}
+
+// Whether a closed season met its goal: a postseason goal by the finish
+// reached, an RPI goal by a rank at or inside the target.
+const FINISH_ORDER: readonly Finish[] = ["none", "conference", "regional", "super", "cws", "finals", "champion"];
+const GOAL_FINISH: Record<Exclude<GoalKind, "rpi">, Finish> = { omaha: "cws", super: "super", tournament: "regional" };
+
+export function mandate_met(goal: Goal, finish: Finish, rpi: number | null): boolean {
+  if (goal.kind === "rpi") return rpi !== null && rpi <= goal.rpi;
+  return FINISH_ORDER.indexOf(finish) >= FINISH_ORDER.indexOf(GOAL_FINISH[goal.kind]);
 }
 
 export const SECURITY_WORDS: Readonly<Record<SecurityBand, Word>> = {

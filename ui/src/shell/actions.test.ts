@@ -74,6 +74,11 @@ describe("phase_actions", () => {
       review("evaluation", { can_advance: true }, { coach_points: 2 }),
       ['Continue to Budget, asks "Continue With 2 Points Unplaced", advance'],
     ],
+    [
+      "review: one point to place",
+      review("evaluation", { can_advance: true }, { coach_points: 1 }),
+      ['Continue to Budget, asks "Continue With 1 Point Unplaced", advance'],
+    ],
     ["review: fired, on the evaluation", review("evaluation"), ["Take a Job to Continue, disabled, advance"]],
     ["review: fired, elsewhere", review("home"), ["Choose Your Next Job, goes to evaluation"]],
     ["budget", facts({ game: state({ phase: "program_investment" }) }), ["Continue to Roster Turnover, advance"]],

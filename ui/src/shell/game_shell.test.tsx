@@ -209,7 +209,9 @@ describe("GameShell", { timeout: 30_000 }, () => {
 
     // Without an evaluation or career screen: no question, no failure, a plain Continue.
     const career_screen = SCREENS.career;
+    const evaluation_screen = SCREENS.evaluation;
     delete SCREENS.career;
+    delete SCREENS.evaluation;
     const bare = scripted(table);
     setTransport(bare.transport);
     render(<Harness start={review} />);
@@ -232,6 +234,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
     if (career_screen) SCREENS.career = career_screen;
     else delete SCREENS.career;
     if (team_review) PHASE_SCREENS.postseason_wrap = team_review;
+    if (evaluation_screen) SCREENS.evaluation = evaluation_screen;
   });
 
   it("opens a conference given by id under its abbreviation, and says so when there is none", async () => {

@@ -20,6 +20,7 @@ import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { PromotionScreen } from "../screens/review/promotion_screen";
 import { NationalReviewScreen } from "../screens/review/national_review_screen";
 import { TeamReviewScreen } from "../screens/review/team_review_screen";
+import { EvaluationScreen } from "../screens/review/evaluation_screen";
 import { ScheduleViews } from "../screens/season/schedule_views";
 import { ScoreboardScreen } from "../screens/season/scoreboard_screen";
 import { PostseasonScreen } from "../screens/season/postseason_screen";
@@ -63,6 +64,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   "conference-summary": ConferenceSummaryScreen,
   awards: AwardsCeremonyScreen,
   promotion: PromotionScreen,
+  evaluation: EvaluationScreen,
   scoreboard: ScoreboardScreen,
   standings: StandingsScreen,
   postseason: PostseasonScreen,
