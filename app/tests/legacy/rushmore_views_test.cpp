@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "history_fixture.hpp"
@@ -41,7 +42,8 @@ Db views_save() {
 
 // Closed seasons 2029 to 2031. Players 1 to 10 at School 1 with two big
 // seasons each, the lower the id the bigger; 11 a finished one-season
-// player with little value; 12 still on the roster; 13 at School 2.
+// player with little value; 12 still on the roster; 13 a lesser one at
+// School 2; 20 to 29 weak hitters at School 4.
 class RushmoreViews : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -59,9 +61,16 @@ class RushmoreViews : public ::testing::Test {
         add_season_line(db, 11, 2031, 1, 40, 0, 1);
         add_player(db, 12, 1, "rostered", "SS", 2030);
         add_season_line(db, 12, 2031, 1, 300, 0, 6);
+        // The league's weak hitters at School 4 set the level the others
+        // are worth against.
+        for (std::int64_t id = 20; id < 30; ++id) {
+            add_player(db, id, 4);
+            for (std::int64_t year = 2029; year <= 2031; ++year)
+                add_season_line(db, id, year, 4, 300, 0, 1);
+        }
         add_player(db, 13, 2);
-        add_season_line(db, 13, 2030, 2, 300, 0, 6);
-        add_season_line(db, 13, 2031, 2, 300, 0, 6);
+        add_season_line(db, 13, 2030, 2, 100, 0, 6);
+        add_season_line(db, 13, 2031, 2, 100, 0, 6);
         // Player 1: three All-American teams, a national and a conference
         // player of the year in one season, an all-conference selection.
         add_award(db, 2029, "all_american", std::nullopt, 1, 1, 1);
@@ -152,12 +161,18 @@ TEST_F(RushmoreViews, a_card_counts_honours_titles_and_the_best_finish_in_its_sc
     EXPECT_EQ(one.seasons, 3u);
     EXPECT_TRUE(one.qualified);
 
-    // A conference finish is his best but no year goes with it.
+    // His team's title counts for him too; a conference finish at best
+    // names no year.
     const RushmoreCandidate two = view(school).faces.at(1);
     EXPECT_TRUE(two.honors.empty());
-    EXPECT_EQ(two.best_finish, Finish::Conference);
-    EXPECT_EQ(two.best_year, std::nullopt);
-    EXPECT_EQ(two.titles, 0u);
+    EXPECT_EQ(std::tuple(two.titles, two.omaha, two.best_finish, two.best_year),
+              std::tuple(1u, 1u, Finish::Champion, std::optional<std::int64_t>(2030)));
+    const RushmoreView other = view(Scope::program(2));
+    ASSERT_FALSE(other.faces.empty());
+    const RushmoreCandidate& thirteen = other.faces.front();
+    EXPECT_EQ(std::tuple(thirteen.player_id, thirteen.titles, thirteen.best_finish, thirteen.best_year),
+              std::tuple(std::int64_t{13}, 0u, Finish::Conference, std::optional<std::int64_t>()));
+    EXPECT_FALSE(other.editable);
 
     const json::Value v = candidate_json(one);
     EXPECT_EQ(json::write(v.find("honors")->as_array().at(1)),
@@ -237,7 +252,7 @@ TEST_F(RushmoreViews, every_refusal_of_a_pick_comes_in_order_and_changes_nothing
         {"UPDATE game SET user_program_id = NULL", 1, 2, "choose a program first"},
         {"DELETE FROM coaches", 12, std::nullopt,
          "only your current school's mountain can be edited"},
-        {"UPDATE coaches SET role = 'pitching'", 5, 1,
+        {"UPDATE coaches SET program_id = 2", 5, 1,
          "only your current school's mountain can be edited"},
         {"", 12, 1, "he didn't finish a career here"},
         {"", 13, 1, "he didn't finish a career here"},  // finished elsewhere
@@ -299,7 +314,8 @@ TEST_F(RushmoreViews, carvings_list_the_automatic_faces_of_a_year_with_their_pla
     EXPECT_TRUE(rushmore_carvings(db, 2030)->empty());
 
     // A school in no conference cannot say which mountains are its own.
-    test::exec_ok(db, "UPDATE programs SET conference_id = NULL WHERE id = 1");
+    test::exec_ok(db, "PRAGMA foreign_keys = OFF");
+    test::exec_ok(db, "DELETE FROM conferences WHERE id = 1");
     const auto orphan = rushmore_carvings(db, 2031);
     ASSERT_FALSE(orphan);
     EXPECT_EQ(orphan.error().kind, ErrorKind::Database);
