@@ -24,7 +24,7 @@ export function legacy_column<Row extends { id: number }>(marks: ReadonlyMap<num
       if (!mark) return <span className="cell-muted">—</span>;
       return (
         <span className="legacy-cell">
-          <MiniBar value={mark.legacy} tone="team" />
+          <MiniBar value={mark.legacy} />
           <span className="legacy-figure">{mark.legacy}</span>
           <span className="legacy-rank cell-muted" title={RANK_TIP}>
             #{mark.place}
