@@ -5,18 +5,24 @@
 // season-close step (the whole model read, every scope ranked and every
 // mountain carved, in a transaction rolled back after each run) and the
 // model with one program's scope ranked, as the views and the unpick build
-// it. Labels hash the faces and the ranking.
+// it; and the four views the screens ask for on ten closed seasons with
+// their mountains carved year by year (each rebuilds the model). Labels
+// hash the faces and the ranking, or count what a view shows.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/rng.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rushmore_model.hpp"
+#include "legacy/rushmore_views.hpp"
 #include "store/game_row.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
@@ -143,5 +149,75 @@ void BM_rushmore_program_ranked(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_rushmore_program_ranked)->Arg(9)->Arg(29)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten closed seasons with every mountain carved as the closes would have.
+tp::Db& carved_save() {
+    static tp::Db db = [] {
+        auto grown_db = grown(9);
+        if (grown_db) {
+            if (auto r = tp::backfill_rushmore(*grown_db); !r) grown_db = std::unexpected(r.error());
+        }
+        if (!grown_db) {
+            fmt::print(stderr, "{}\n", grown_db.error().text());
+            std::abort();
+        }
+        return std::move(*grown_db);
+    }();
+    return db;
+}
+
+template <class View>
+void run_view(benchmark::State& state, View view) {
+    tp::Db& db = carved_save();
+    std::string label;
+    std::vector<double> wall;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto r = view(db);
+        wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!r) {
+            state.SkipWithError(r.error().text().c_str());
+            return;
+        }
+        state.PauseTiming();
+        label = *r;
+        state.ResumeTiming();
+    }
+    std::sort(wall.begin(), wall.end());
+    state.counters["p95_ms"] = wall[std::min(wall.size() - 1, wall.size() * 95 / 100)];
+    state.SetLabel(label);
+}
+
+void BM_rushmore_view_program(benchmark::State& state) {
+    run_view(state, [](tp::Db& db) -> tp::Result<std::string> {
+        const auto v = TP_TRY(tp::rushmore_view(db, tp::Scope::program(1)));
+        return fmt::format("{} faces, {} next, {} events", v.faces.size(), v.next.size(), v.events.size());
+    });
+}
+BENCHMARK(BM_rushmore_view_program)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_rushmore_view_national(benchmark::State& state) {
+    run_view(state, [](tp::Db& db) -> tp::Result<std::string> {
+        const auto v = TP_TRY(tp::rushmore_view(db, tp::Scope::national()));
+        return fmt::format("{} faces, {} next, {} events", v.faces.size(), v.next.size(), v.events.size());
+    });
+}
+BENCHMARK(BM_rushmore_view_national)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_rushmore_candidates(benchmark::State& state) {
+    run_view(state, [](tp::Db& db) -> tp::Result<std::string> {
+        return fmt::format("{} candidates", TP_TRY(tp::rushmore_candidates(db)).size());
+    });
+}
+BENCHMARK(BM_rushmore_candidates)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_rushmore_carvings(benchmark::State& state) {
+    run_view(state, [](tp::Db& db) -> tp::Result<std::string> {
+        const std::int64_t year = TP_TRY(tp::latest_season_year(db)).value_or(0);
+        return fmt::format("{} carvings", TP_TRY(tp::rushmore_carvings(db, year)).size());
+    });
+}
+BENCHMARK(BM_rushmore_carvings)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

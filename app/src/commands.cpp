@@ -22,6 +22,7 @@
 #include "history/program_history.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rival_views.hpp"
+#include "legacy/rushmore_views.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
 #include "host/settings.hpp"
@@ -222,6 +223,12 @@ CommandTable game_commands() {
                          program_history_command);
     t.save<std::int64_t>("program_honors", keys("programId"), Logging::Faults,
                          program_honors_command);
+    t.save<Scope>("rushmore", keys("scope"), Logging::Faults, rushmore_command);
+    t.save<>("rushmore_candidates", keys(), Logging::Faults, rushmore_candidates_command);
+    t.save<std::int64_t>("rushmore_carvings", keys("year"), Logging::Faults,
+                         rushmore_carvings_command);
+    t.save<std::int64_t, std::optional<std::int64_t>>("rushmore_pick", keys("playerId", "replaceId"),
+                                                      Logging::Faults, rushmore_pick_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);

@@ -1,9 +1,11 @@
 // The roster turnover in a real browser against the loopback bridge: after a
 // simmed first week the save is moved to roster turnover with the sqlite3
 // shell (the season close that leads there is not playable yet), the phase
-// page lists the seniors with a senior's college career, "Continue to Cut
-// Players" opens the returning players, a cut goes through the confirm
-// button with its toast and counts, and "Start Recruiting" moves on.
+// page lists the seniors with a senior's college career and each one's
+// Legacy and all-time place at the school (from a closed season written the
+// same way), "Continue to Cut Players" opens the returning players, a cut
+// goes through the confirm button with its toast and counts, and "Start
+// Recruiting" moves on.
 // Screenshots of both views at 1400x900 and 1024x680.
 // Run: node turnover_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium] [sqlite3]
 import { execFileSync } from "node:child_process";
@@ -26,7 +28,15 @@ await journey(
     await call(page, "sim", { scope: "week" });
     const state = await call(page, "game_state");
     const save_file = join(data, "com.quennel.tovranepellmaw", "saves", `${state.save_id}.sqlite`);
-    execFileSync(args.sqlite3, ["-cmd", ".timeout 5000", save_file, "UPDATE game SET phase = 'roster_attrition' WHERE id = 1"]);
+    // The closed season the seniors' legacies are counted from: the school's
+    // season row and a frozen line for each player, the more at bats the
+    // higher on the roster list.
+    const sql = [
+      "UPDATE game SET phase = 'roster_attrition' WHERE id = 1",
+      `INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, finish, prestige_before, prestige_after, conference_id) SELECT id, ${state.year}, 40, 18, 20, 10, 1, 'regional', 50, 50, conference_id FROM programs WHERE id = ${program.id}`,
+      `INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, h, doubles, hr, bb) SELECT id, ${state.year}, ${program.id}, 55, 120 + id % 150, 100 + id % 150, 35 + id % 60, 8, 4 + id % 12, 15 FROM players WHERE program_id = ${program.id} AND status = 'rostered'`,
+    ];
+    execFileSync(args.sqlite3, ["-cmd", ".timeout 5000", save_file, sql.join("; ")]);
     await openSave(page);
     // The reload into the save cuts off whatever the main menu was still asking.
     const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
@@ -65,6 +75,19 @@ await journey(
     const [label, value] = pitcher ? ["IP", `${Math.floor(season.pitching.outs / 3)}.${season.pitching.outs % 3}`] : ["RBI", String(season.batting.rbi)];
     const block_value = await pane(page).locator(".stat-tile", { has: page.locator(".stat-label", { hasText: new RegExp(`^${label}$`) }) }).locator(".stat-value").textContent();
     check(block_value === value, `and his career block shows his season's ${label} (${value})`);
+
+    // The Legacy column: each senior's Mount Rushmore score and all-time place.
+    const candidates = await call(page, "rushmore_candidates");
+    check(candidates.length > 0 && candidates.every((c) => seniors.some((p) => p.id === c.player_id)), `the school's ${candidates.length} candidates are its finished careers`);
+    const legacy_head = page.locator('table[aria-label="Departing players"] thead th', { hasText: "Legacy" });
+    await legacy_head.waitFor(timeout);
+    const best = candidates[0];
+    const best_cell = page.locator(`table[aria-label="Departing players"] tr[data-key="${best.player_id}"] .legacy-cell`);
+    const best_text = await best_cell.textContent();
+    check(best_text === `${Math.round(best.score * 100)}#1`, `the best of them shows his Legacy and #1 (${best_text})`);
+    await legacy_head.locator("button").click();
+    const first_row = await rows(page, "Departing players").first().getAttribute("data-key");
+    check(Number(first_row) === best.player_id, "sorting by Legacy puts him first");
     watcher.clean("Departing Players");
     await shootSizes("departing", { fits: true });
 

@@ -1496,6 +1496,56 @@ export type RivalRow = {
 export type RivalrySeason = { year: number; w: number; l: number; runs_for: number; runs_against: number };
 export type RivalryPostseasonMeeting = RivalMeeting & { eliminated: boolean };
 export type RivalrySeries = { rival: RivalRow; seasons: RivalrySeason[]; postseason: RivalryPostseasonMeeting[] };
+// Mount Rushmore: a face or candidate of one mountain, the mountain with its
+// next in line and log, and the automatic carvings of one season close.
+export type HonorCount = { kind: AwardKind; national: boolean; count: number };
+export type RushmoreCandidate = {
+  player_id: number;
+  name: string;
+  position: Position;
+  program_id: number;
+  school: string;
+  colors: Colors;
+  face_key: string;
+  first: number;
+  last: number;
+  seasons: number;
+  war: number | null;
+  score: number | null;
+  qualified: boolean;
+  honors: HonorCount[];
+  titles: number;
+  omaha: number;
+  best_finish: Finish;
+  best_year: number | null;
+  carved: number | null;
+  picked_by: string | null;
+};
+export type RushmoreLogEntry = {
+  year: number;
+  player_id: number;
+  name: string;
+  school: string;
+  replaced_id: number | null;
+  replaced: string | null;
+  picked_by: string | null;
+};
+export type RushmoreView = {
+  faces: RushmoreCandidate[];
+  next: RushmoreCandidate[];
+  events: RushmoreLogEntry[];
+  editable: boolean;
+  seasons: number;
+};
+export type Carving = {
+  scope: Scope["kind"];
+  scope_id: number;
+  title: string;
+  rank: number | null;
+  face: RushmoreCandidate;
+  replaced_id: number | null;
+  replaced: string | null;
+};
 // A recruiting pitch as the card game shows it: three cards while it is
 // open, each a range of cost and of effect; the result once it has ended.
 export type PitchRange = { min: number; max: number };
@@ -1762,10 +1812,10 @@ export type Commands = {
   program_ledger: Cmd<None, LedgerRow[]>;
   rivalry_series: Cmd<{ programId: number; rivalId: number }, RivalrySeries | null>;
   rivals: Cmd<ProgramArg, RivalRow[]>;
-  rushmore: Cmd<{ scope: Scope }>;
-  rushmore_candidates: Cmd<None>;
-  rushmore_carvings: Cmd<YearArg>;
-  rushmore_pick: Cmd<{ playerId: number; replaceId?: number | null }>;
+  rushmore: Cmd<{ scope: Scope }, RushmoreView>;
+  rushmore_candidates: Cmd<None, RushmoreCandidate[]>;
+  rushmore_carvings: Cmd<YearArg, Carving[]>;
+  rushmore_pick: Cmd<{ playerId: number; replaceId?: number | null }, null>;
   rushmore_unpick: Cmd<PlayerArg, null>;
 };
 

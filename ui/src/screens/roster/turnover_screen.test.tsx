@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../api/client";
 import type { JsonValue } from "../../api/json";
 import { ToastHost } from "../../kit/toast";
+import { candidate } from "../../parts/rushmore_test_data";
 import { answer_from, player, PROGRAM } from "../../parts/test_data";
 import { profile, season } from "../../parts/test_profile";
 import type { TurnoverView } from "./turnover_rules";
@@ -80,6 +81,47 @@ describe("the departing view", () => {
     await show("departing", { roster: roster([1, 3]) });
     expect(within(pane()).getByText("No departing players")).toBeTruthy();
     expect([tile("Departing"), tile("Returning"), tile("Open Slots")]).toEqual(["0", "2", "32"]);
+  });
+});
+
+describe("the departing view's Legacy column", () => {
+  const header = (label: string) => Array.from(screen.getByRole("table", { name: "Departing players" }).querySelectorAll("thead th")).find((th) => th.textContent?.includes(label));
+  const cell = (id: number) => screen.getByRole("table", { name: "Departing players" }).querySelector(`tr[data-key="${id}"] .legacy-cell`)?.textContent ?? null;
+  const row_text = (id: number) => screen.getByRole("table", { name: "Departing players" }).querySelector(`tr[data-key="${id}"]`)?.textContent ?? "";
+
+  it("shows each candidate's Legacy and all-time place, and a dash for a player who is none", async () => {
+    const { sent } = await show("departing", {
+      rushmore_candidates: [candidate(9, { score: 0.91 }), candidate(3, { score: 0.425 }), candidate(12, { score: 0.2 })],
+    });
+    expect(sent.filter((s) => s.name === "rushmore_candidates")).toHaveLength(1);
+    expect(header("Legacy")?.getAttribute("title")).toBe("Mount Rushmore score: 60% WAR, 30% awards, 10% team success, against the school's best");
+    expect(cell(3)).toBe("43#2");
+    expect(cell(1)).toBeNull();
+    expect(row_text(1)).toContain("—");
+    // Sorted by Legacy, players without one below everyone.
+    const sort = () => fireEvent.click(header("Legacy")?.querySelector("button") as HTMLElement);
+    sort();
+    const first = rows("Departing players");
+    sort();
+    expect([first, rows("Departing players")]).toEqual([
+      ["3", "1"],
+      ["1", "3"],
+    ]);
+  });
+
+  it("shows dashes when nobody has finished a career yet", async () => {
+    await show("departing", { rushmore_candidates: [] });
+    expect(header("Legacy")).toBeDefined();
+    expect([row_text(1), row_text(3)].every((t) => t.endsWith("—"))).toBe(true);
+  });
+
+  it("is absent when the call fails and never asked for on the cut view", async () => {
+    await show("departing", { rushmore_candidates: () => Promise.reject("choose a program first") });
+    expect(header("Legacy")).toBeUndefined();
+    cleanup();
+    const { sent } = await show("cuts", { rushmore_candidates: [candidate(4)] });
+    expect(sent.filter((s) => s.name === "rushmore_candidates")).toHaveLength(0);
+    expect(screen.queryByText("Legacy")).toBeNull();
   });
 });
 

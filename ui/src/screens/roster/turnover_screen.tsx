@@ -14,6 +14,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
+import { useLegacyColumn } from "../../parts/legacy_column";
 import { home_text, PlayerCard, PlayerName } from "../../parts/player_card";
 import { position_order } from "../../parts/player_rules";
 import { useLatest } from "../../parts/use_latest";
@@ -72,7 +73,8 @@ export function TurnoverScreen({ view, programId, version, header, onChanged, se
   const counts = turnover_counts(departing.length, returning.length);
   const list = view === "departing" ? departing : returning;
   const shown = list.find((p) => p.id === selected) ?? list[0];
-  const columns = useMemo(() => turnover_columns(), []);
+  const legacy = useLegacyColumn<RosterPlayer>(view === "departing", version);
+  const columns = useMemo(() => (legacy ? [...turnover_columns(), legacy] : turnover_columns()), [legacy]);
   const texts = VIEW_TEXTS[view];
 
   const cut = (player: RosterPlayer) => {
