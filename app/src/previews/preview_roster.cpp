@@ -9,6 +9,7 @@
 
 #include "engine/ratings.hpp"
 #include "lineup/lineup_view.hpp"
+#include "roster/development_report.hpp"
 #include "store/game_row.hpp"
 #include "world/roster.hpp"
 
@@ -59,24 +60,6 @@ std::string pitcher_season_text(const PitchingTotals& t) {
     const std::string ip = fmt::format("{}.{}", t.outs / 3, t.outs % 3);
     if (t.sv >= 5) return fmt::format("{:.2f} ERA · {} IP · {} SV", era, ip, t.sv);
     return fmt::format("{:.2f} ERA · {} IP · {} SO", era, ip, t.so);
-}
-
-std::optional<std::tuple<std::int64_t, std::int32_t, std::int32_t>> next_development_row(
-    Stmt& rows, std::optional<Error>& error) {
-    auto fail = [&](Error e) {
-        error = std::move(e);
-        return std::nullopt;
-    };
-    auto more = rows.step();
-    if (!more) return fail(more.error());
-    if (!*more) return std::nullopt;
-    auto id = rows.get<std::int64_t>(0);
-    if (!id) return fail(id.error());
-    auto a = rows.get<std::int32_t>(1);
-    if (!a) return fail(a.error());
-    auto b = rows.get<std::int32_t>(2);
-    if (!b) return fail(b.error());
-    return std::tuple{*id, *a, *b};
 }
 
 Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int64_t year) {

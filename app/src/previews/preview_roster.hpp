@@ -63,12 +63,6 @@ struct PreviewRoster {
 std::string hitter_season_text(const BattingTotals& t);
 std::string pitcher_season_text(const PitchingTotals& t);
 
-// One row of (id, year-or-before, after) from a development query. At the end,
-// or on a failed step or column, none; a failure is left in `error` for the
-// caller to check after its loop.
-std::optional<std::tuple<std::int64_t, std::int32_t, std::int32_t>> next_development_row(
-    Stmt& rows, std::optional<Error>& error);
-
 // The program's sections for `year`.
 Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int64_t year);
 
