@@ -18,6 +18,7 @@
 #include "lib/worker_pool.hpp"
 #include "previews/game_preview.hpp"
 #include "previews/rankings.hpp"
+#include "previews/season_preview.hpp"
 #include "previews/standings_odds.hpp"
 #include "engine/rng.hpp"
 #include "year/saves.hpp"
@@ -171,6 +172,24 @@ void BM_standings_odds_repeated(benchmark::State& state) {
     run_odds(state, "regular_season", false);
 }
 BENCHMARK(BM_standings_odds_repeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The season preview in the preseason for the first program: one projection
+// of the whole league and every lookup around it.
+void BM_season_preview(benchmark::State& state) {
+    tp::Db db = copy_in("preseason");
+    (void)db.execute("UPDATE game SET user_program_id = (SELECT MIN(id) FROM programs) WHERE id = 1");
+    std::string label;
+    for (auto _ : state) {
+        auto p = tp::season_preview(db, executor(state.range(0) != 0));
+        if (!p) {
+            state.SkipWithError(p.error().text().c_str());
+            break;
+        }
+        label = hash_label(tp::json::write(tp::season_preview_json(*p)));
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_season_preview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

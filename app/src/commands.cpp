@@ -31,6 +31,7 @@
 #include "lineup/save_card.hpp"
 #include "previews/game_preview.hpp"
 #include "previews/poll.hpp"
+#include "previews/season_preview.hpp"
 #include "previews/standings_odds.hpp"
 #include "records/leaders_commands.hpp"
 #include "records/season_review.hpp"
@@ -200,6 +201,7 @@ CommandTable game_commands() {
                                         preseason_poll_command);
     t.save<std::int64_t>("game_preview", keys("gameId"), Logging::Faults, game_preview_command);
     t.save<>("standings_odds", keys(), Logging::Faults, standings_odds_command);
+    t.save<>("season_preview", keys(), Logging::Faults, season_preview_command);
 
     // The record book
     t.save<Span, Scope>("leaders", keys("span", "scope"), Logging::Faults, leaders_command);

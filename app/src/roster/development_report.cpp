@@ -44,9 +44,33 @@ double expected_gain(std::string_view potential) {
     return (kGradeCount - static_cast<int>(*grade)) * 0.5;
 }
 
+std::optional<std::tuple<std::int64_t, std::int32_t, std::int32_t>> next_development_row(
+    Stmt& rows, std::optional<Error>& error) {
+    auto fail = [&](Error e) {
+        error = std::move(e);
+        return std::nullopt;
+    };
+    auto more = rows.step();
+    if (!more) return fail(more.error());
+    if (!*more) return std::nullopt;
+    auto id = rows.get<std::int64_t>(0);
+    if (!id) return fail(id.error());
+    auto a = rows.get<std::int32_t>(1);
+    if (!a) return fail(a.error());
+    auto b = rows.get<std::int32_t>(2);
+    if (!b) return fail(b.error());
+    return std::tuple{*id, *a, *b};
+}
+
 Result<std::vector<HistoryPoint>> player_history(Sql& db, std::int64_t player_id) {
     using Row = std::tuple<std::int64_t, std::int32_t, std::int32_t>;
-    const auto rows = TP_TRY(db.all<Row>(kHistory, player_id));
+    Stmt s = TP_TRY(db.prepare(kHistory));
+    TP_TRY(s.bind(player_id));
+    std::vector<Row> rows;
+    std::optional<Error> failed;
+    while (auto row = next_development_row(s, failed))
+        rows.push_back(*row);
+    if (failed) return std::unexpected(std::move(*failed));
     std::vector<HistoryPoint> out;
     if (rows.empty()) return out;
     // A row of year y is the offseason after season y: its after-state is

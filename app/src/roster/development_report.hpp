@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "lib/db.hpp"
@@ -48,6 +49,12 @@ std::optional<RatingMap> parse_rating_map(std::string_view text);
 
 // The average overall gain of a potential grade; 0 for a text that is no grade.
 double expected_gain(std::string_view potential);
+
+// One development row of a query selecting (player or year, before, after).
+// At the end, or on a failed step or column, none; a failure is left in
+// `error` for the caller to check after its loop.
+std::optional<std::tuple<std::int64_t, std::int32_t, std::int32_t>> next_development_row(
+    Stmt& rows, std::optional<Error>& error);
 
 // His overall in the season of his first development, then after each one
 // against the season that follows it; empty when he never developed.

@@ -1465,6 +1465,81 @@ export type GamePreview = {
 // and the last national round; the opening line only in the regular season.
 export type StandingsOdds = { conf_title: number; field: number; cws: number };
 export type OddsRow = { program_id: number; now: StandingsOdds; opening: StandingsOdds | null };
+
+export type PreviewUnit = { label: "Lineup" | "Defense" | "Rotation" | "Bullpen"; value: number; national: number; conference: number; last: number | null };
+export type TeamProjection = {
+  wins: number;
+  losses: number;
+  conf_wins: number;
+  conf_losses: number;
+  conf_place: number;
+  win_counts: number[];
+  conf_title: number;
+  conf_tournament: number;
+  field: number;
+  national_seed: number;
+  super_regional: number;
+  cws: number;
+  champion: number;
+};
+export type ConferenceProjectionRow = {
+  program_id: number;
+  school: string;
+  poll_rank: number | null;
+  power: number;
+  wins: number;
+  losses: number;
+  conf_wins: number;
+  conf_losses: number;
+  conf_title: number;
+  field: number;
+};
+export type ScheduleSeries = {
+  week: number;
+  days: string[];
+  opponent_id: number;
+  opponent: string;
+  home: boolean;
+  conference: boolean;
+  poll_rank: number | null;
+  power: number;
+  win_prob: number;
+  expected_wins: number;
+  record: [wins: number, losses: number] | null;
+};
+export type PreviewNewcomer = { id: number; name: string; position: Position; ovr: number; stars: number | null; potential: string };
+export type PreviewPlayer = { id: number; name: string; position: Position; class: string; ovr: number; line: string; war: number | null };
+export type PreviewSlot = { slot: string; player: PreviewPlayer };
+export type PreviewBreakout = { id: number; name: string; position: Position; before: number; after: number };
+export type SeasonPreview = {
+  year: number;
+  school: string;
+  conference: string;
+  poll_rank: number | null;
+  conf_poll_rank: number;
+  conf_size: number;
+  power: number;
+  power_rank: number;
+  units: PreviewUnit[];
+  projection: TeamProjection;
+  conference_table: ConferenceProjectionRow[];
+  last: SeasonRow | null;
+  last_regular: [wins: number, losses: number] | null;
+  last_poll_rank: number | null;
+  schedule: ScheduleSeries[];
+  sos_rank: number;
+  home_games: number;
+  away_games: number;
+  ranked_series: number;
+  returning: number;
+  newcomers: PreviewNewcomer[];
+  departures: PreviewPlayer[];
+  war_returning: number | null;
+  lineup: PreviewSlot[];
+  staff: PreviewSlot[];
+  breakouts: PreviewBreakout[];
+  outlook: string[];
+};
 // A program's rivals, hottest first, with the head-to-head counted from its
 // side (a tie is a loss), and one rivalry's series season by season.
 export type RivalMeeting = {
@@ -1803,7 +1878,7 @@ export type Commands = {
   tier_universe: Cmd<{ universe: Universe }, Universe>;
   game_preview: Cmd<GameArg, GamePreview | null>;
   preseason_poll: Cmd<{ year: number | null }, PollRow[]>;
-  season_preview: Cmd<None>;
+  season_preview: Cmd<None, SeasonPreview>;
   standings_odds: Cmd<None, OddsRow[] | null>;
   conference_history: Cmd<{ conferenceId: number }, ConferenceYear[]>;
   hometown_map: Cmd<ProgramArg>;
@@ -1840,7 +1915,6 @@ export const plannedCommands: readonly string[] = [
   "rushmore_candidates",
   "rushmore_carvings",
   "rushmore_pick",
-  "season_preview",
 ];
 
 // Every command's argument keys as data, for the check against the back

@@ -1,0 +1,211 @@
+// The season preview on a twelve-program league in its first season: the
+// errors, the ranks against every team strength, a first season's empty
+// past, the schedule cut into series, the risers cut at three, the key
+// order, and a save left as it was.
+#include "previews/season_preview.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "previews/team_strength.hpp"
+#include "store/game_row.hpp"
+#include "support/season_fixture.hpp"
+
+namespace tp {
+namespace {
+
+using namespace tp::test;
+
+constexpr std::uint64_t kSeed = 0x5ea50;
+constexpr std::int64_t kUser = 1;
+
+const Db& league() {
+    static const Db db = [] {
+        Db d = league_season_save(kSeed, small_rules(), "preseason");
+        set_user_program(d, kUser);
+        return d;
+    }();
+    return db;
+}
+
+SeasonPreview preview_of(Db& db) {
+    auto p = season_preview(db);
+    EXPECT_TRUE(p) << p.error().text();
+    return p ? *p : SeasonPreview{};
+}
+
+void run(Db& db, std::string_view sql) {
+    auto ok = db.exec(sql);
+    ASSERT_TRUE(ok) << ok.error().text();
+}
+
+TEST(SeasonPreview, answers_errors_for_a_save_without_a_team) {
+    Db none = copy_of(league());
+    set_user_program(none, std::nullopt);
+    auto p = season_preview(none);
+    ASSERT_FALSE(p);
+    EXPECT_EQ(p.error().text(), "choose a program first");
+
+    Db empty = copy_of(league());
+    run(empty, "PRAGMA foreign_keys = 0");
+    run(empty, "DELETE FROM players WHERE program_id = 1");
+    p = season_preview(empty);
+    ASSERT_FALSE(p);
+    EXPECT_EQ(p.error().text(), "no roster");
+}
+
+TEST(SeasonPreview, ranks_the_user_against_every_team_strength) {
+    Db db = copy_of(league());
+    const SeasonPreview p = preview_of(db);
+    const UnitsMap units = *team_strengths(db, kUser);
+    const double mine = team_power(units.at(kUser));
+    EXPECT_EQ(p.power, mine);
+    std::uint32_t rank = 1;
+    for (const auto& [id, u] : units)
+        if (team_power(u) > mine) ++rank;
+    EXPECT_EQ(p.power_rank, rank);
+    std::uint32_t lineup_rank = 1;
+    for (const auto& [id, u] : units)
+        if (u.lineup > units.at(kUser).lineup) ++lineup_rank;
+    EXPECT_EQ(p.units[0].label, "Lineup");
+    EXPECT_EQ(p.units[0].national, lineup_rank);
+    EXPECT_LE(p.units[0].conference, p.units[0].national);
+    EXPECT_EQ(p.units[3].label, "Bullpen");
+
+    std::uint32_t games = 0;
+    double expected = 0.0;
+    for (const ScheduleSeries& s : p.schedule) {
+        games += static_cast<std::uint32_t>(s.days.size());
+        expected += s.expected_wins;
+        EXPECT_FALSE(s.record);
+    }
+    EXPECT_EQ(games, p.home_games + p.away_games);
+    EXPECT_GT(games, 0u);
+    bool found = false;
+    for (const auto& r : p.conference_table) found = found || r.program_id == kUser;
+    EXPECT_TRUE(found);
+    for (std::size_t k = 1; k < p.conference_table.size(); ++k) {
+        const auto share = [](const TeamProjection& t) {
+            return t.conf_wins / std::max(t.conf_wins + t.conf_losses, 1.0);
+        };
+        EXPECT_GE(share(p.conference_table[k - 1].projection), share(p.conference_table[k].projection));
+    }
+}
+
+TEST(SeasonPreview, a_first_season_outside_the_poll_has_no_past) {
+    Db db = copy_of(league());
+    const SeasonPreview p = preview_of(db);
+    EXPECT_FALSE(p.poll_rank);
+    EXPECT_EQ(p.conf_poll_rank, 1u);  // nobody of the conference is in a poll either
+    EXPECT_FALSE(p.last);
+    EXPECT_FALSE(p.last_regular);
+    EXPECT_FALSE(p.last_poll_rank);
+    for (const PreviewUnit& u : p.units) EXPECT_FALSE(u.last);
+    EXPECT_TRUE(p.roster.departures.empty());
+    EXPECT_FALSE(p.roster.war_returning);
+    EXPECT_TRUE(p.roster.breakouts.empty());
+    EXPECT_EQ(p.ranked_series, 0u);
+    ASSERT_EQ(p.roster.lineup.size(), 9u);
+    EXPECT_EQ(p.roster.lineup[0].slot, "1");
+    EXPECT_EQ(p.roster.lineup[8].slot, "9");
+    for (const auto& slots : {p.roster.lineup, p.roster.staff})
+        for (const PreviewSlot& s : slots) {
+            EXPECT_FALSE(s.player.war);
+            EXPECT_EQ(s.player.line, s.player.class_label == "FR" ? "Freshman" : "Did not play");
+            EXPECT_GT(s.player.ovr, 0);
+            EXPECT_FALSE(s.player.name.empty());
+        }
+    ASSERT_FALSE(p.outlook.empty());
+    EXPECT_TRUE(p.outlook[0].starts_with("Unranked in the preseason poll, picked 1st in the "));
+}
+
+TEST(SeasonPreview, cuts_the_schedule_into_series) {
+    Db db = copy_of(league());
+    run(db, "PRAGMA foreign_keys = 0");
+    run(db, "DELETE FROM games WHERE home_id = 1 OR away_id = 1");
+    // Tue, Wed at home to 2; Thu at home to 3; Fri at home to 2 again; Sat
+    // away at 2; next Tue away at 2. Tuesday's game is played and won.
+    run(db,
+        "INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) VALUES "
+        "(9001, 2027, 1, 'regular', 1, 2, 5, 3), (9002, 2027, 2, 'regular', 1, 2, NULL, NULL), "
+        "(9003, 2027, 3, 'regular', 1, 3, NULL, NULL), (9004, 2027, 4, 'regular', 1, 2, NULL, NULL), "
+        "(9005, 2027, 5, 'regular', 2, 1, NULL, NULL), (9006, 2027, 8, 'regular', 2, 1, NULL, NULL)");
+    const std::int64_t year = load_game_row(db)->year;
+    run(db, fmt::format("UPDATE games SET year = {} WHERE id > 9000", year));
+    const SeasonPreview p = preview_of(db);
+    using Days = std::vector<std::string>;
+    const std::tuple<std::int64_t, bool, Days> want[] = {
+        {2, true, {"Tue", "Wed"}}, {3, true, {"Thu"}}, {2, true, {"Fri"}},
+        {2, false, {"Sat"}},       {2, false, {"Tue"}}};
+    ASSERT_EQ(p.schedule.size(), std::size(want));
+    for (std::size_t k = 0; k < std::size(want); ++k) {
+        const auto& [opponent, home, days] = want[k];
+        EXPECT_EQ(p.schedule[k].opponent_id, opponent) << k;
+        EXPECT_EQ(p.schedule[k].home, home) << k;
+        EXPECT_EQ(p.schedule[k].days, days) << k;
+    }
+    EXPECT_EQ(p.schedule[4].week, p.schedule[3].week + 1);
+    const auto& first = p.schedule[0];
+    ASSERT_TRUE(first.record);
+    EXPECT_EQ(*first.record, (std::pair<std::uint32_t, std::uint32_t>{1, 0}));
+    const double chance = home_win_chance(p.power, first.power);
+    EXPECT_DOUBLE_EQ(first.expected_wins, 2 * chance);
+    EXPECT_DOUBLE_EQ(first.win_prob, chance);
+    EXPECT_DOUBLE_EQ(p.schedule[3].expected_wins, 1.0 - home_win_chance(first.power, p.power));
+    EXPECT_EQ(p.home_games, 4u);
+    EXPECT_EQ(p.away_games, 2u);
+}
+
+TEST(SeasonPreview, shows_the_three_biggest_risers_by_gain_then_id) {
+    Db db = copy_of(league());
+    const std::int64_t year = load_game_row(db)->year;
+    const auto ids = *db.all<std::int64_t>(
+        "SELECT id FROM players WHERE program_id = 1 AND status = 'rostered' ORDER BY id LIMIT 6");
+    ASSERT_EQ(ids.size(), 6u);
+    // Four equal gains, one smaller, one loss; the loss never shows.
+    const std::pair<int, int> rows[] = {{40, 47}, {41, 48}, {42, 49}, {43, 50}, {50, 52}, {60, 50}};
+    for (std::size_t k = 0; k < 6; ++k)
+        ASSERT_TRUE(db.execute(
+            "INSERT INTO development (player_id, year, ovr_before, ovr_after) VALUES (?1, ?2, ?3, ?4)",
+            ids[5 - k], year - 1, rows[k].first, rows[k].second));
+    const SeasonPreview p = preview_of(db);
+    ASSERT_EQ(p.roster.breakouts.size(), 3u);
+    // ids[5 - k]: the equal gains belong to ids[5], ids[4], ids[3], ids[2].
+    EXPECT_EQ(p.roster.breakouts[0].id, ids[2]);
+    EXPECT_EQ(p.roster.breakouts[1].id, ids[3]);
+    EXPECT_EQ(p.roster.breakouts[2].id, ids[4]);
+    EXPECT_EQ(p.roster.breakouts[0].before, 43);
+    EXPECT_EQ(p.roster.breakouts[0].after, 50);
+    EXPECT_FALSE(p.roster.breakouts[0].name.empty());
+    EXPECT_NE(std::ranges::find(p.outlook, p.roster.breakouts[0].name +
+                                               " gained 7 points this offseason, to 50."),
+              p.outlook.end());
+}
+
+TEST(SeasonPreview, writes_its_keys_in_order_and_changes_nothing) {
+    Db db = copy_of(league());
+    const auto before = dump_tables(db);
+    auto v = season_preview(db);
+    ASSERT_TRUE(v) << v.error().text();
+    EXPECT_EQ(dump_tables(db), before);
+    const std::string text = json::write(season_preview_json(*v));
+    std::size_t at = 0;
+    for (std::string_view key :
+         {"\"year\"", "\"school\"", "\"conference\"", "\"poll_rank\"", "\"conf_poll_rank\"",
+          "\"conf_size\"", "\"power\"", "\"power_rank\"", "\"units\"", "\"projection\"",
+          "\"win_counts\"", "\"champion\"", "\"conference_table\"", "\"last\":null",
+          "\"last_regular\":null", "\"last_poll_rank\":null", "\"schedule\"", "\"sos_rank\"",
+          "\"home_games\"", "\"away_games\"", "\"ranked_series\"", "\"returning\"",
+          "\"newcomers\"", "\"departures\":[]", "\"war_returning\":null", "\"lineup\"",
+          "\"staff\"", "\"breakouts\":[]", "\"outlook\""}) {
+        const std::size_t next = text.find(key, at);
+        ASSERT_NE(next, std::string::npos) << key << " after " << at;
+        at = next;
+    }
+}
+
+}  // namespace
+}  // namespace tp
