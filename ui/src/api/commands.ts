@@ -1907,14 +1907,7 @@ type KeysOf<A> = string extends keyof A ? never : keyof A & string;
 // the back end's table); each leaves this list the day the back end answers
 // it, and the test fails until it does.
 export const plannedCommands: readonly string[] = [
-  "class_rankings",
-  "evaluation",
   "hometown_map",
-  "recruiting_state",
-  "rushmore",
-  "rushmore_candidates",
-  "rushmore_carvings",
-  "rushmore_pick",
 ];
 
 // Every command's argument keys as data, for the check against the back
