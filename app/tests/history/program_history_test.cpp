@@ -1,4 +1,4 @@
-// A program's history: newest first, every row with its class rank, a coach
+// A program's history: newest first, a class rank where the year ranked classes, a coach
 // only where one was graded, and nothing before the first close.
 #include "history/program_history.hpp"
 
@@ -20,7 +20,7 @@ std::vector<SeasonRow> history_rows(Db& db, std::int64_t program) {
     return rows ? *rows : std::vector<SeasonRow>{};
 }
 
-TEST(ProgramHistory, newest_first_with_a_class_rank_on_every_row_and_coaches_where_graded) {
+TEST(ProgramHistory, newest_first_without_a_class_rank_in_a_year_of_no_commitments_and_coaches_where_graded) {
     Db db = test::history_save();
     // Stored out of order, so the order must be the reader's.
     add_closed_season(db, {2, 2026, 30, 20, 2, 8, "super", 50, 1});
@@ -39,8 +39,8 @@ TEST(ProgramHistory, newest_first_with_a_class_rank_on_every_row_and_coaches_whe
               std::vector<std::int64_t>({2028, 2027, 2026}));
     for (const SeasonRow& r : rows) {
         SCOPED_TRACE(r.year);
-        // No commitments anywhere: every class ties, the lower id first.
-        EXPECT_EQ(r.class_rank, std::optional<std::uint64_t>{2});
+        // No commitments anywhere: no year has ranked classes, so no row has a rank.
+        EXPECT_EQ(r.class_rank, std::nullopt);
         EXPECT_EQ(r.coach.has_value(), r.year == 2027);
         EXPECT_EQ(r.coach_id.has_value(), r.year == 2027);
     }
@@ -48,7 +48,7 @@ TEST(ProgramHistory, newest_first_with_a_class_rank_on_every_row_and_coaches_whe
 
     const auto json = json::write(season_rows_json(rows));
     EXPECT_NE(json.find(R"("year":2028,"w":25,"l":25,"conf_w":12,"conf_l":12,"conf_rank":2,)"
-                        R"("rpi_rank":50,"class_rank":2,"finish":"none")"),
+                        R"("rpi_rank":50,"class_rank":null,"finish":"none")"),
               std::string::npos)
         << json;
 }
