@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "copy_back.hpp"
 #include "history/timeline.hpp"
 #include "store/game_row.hpp"
 #include "store/save_db.hpp"
@@ -33,24 +34,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr int kEarlierYears = 9;
 constexpr int kCalls = 40;
-
-// The table's rows of one year copied `?1` years back.
-tp::Result<std::string> copy_back_sql(tp::Db& db, std::string_view table) {
-    const auto columns = TP_TRY(db.all<std::string>(
-        fmt::format("SELECT name FROM pragma_table_info('{}') ORDER BY cid", table)));
-    std::string names;
-    std::string values;
-    for (const std::string& c : columns) {
-        if (!names.empty()) {
-            names += ", ";
-            values += ", ";
-        }
-        names += c;
-        values += c == "year" ? "year - ?1" : c;
-    }
-    return fmt::format("INSERT INTO {0} ({1}) SELECT {2} FROM {0} WHERE year = ?2", table, names,
-                       values);
-}
 
 // The final series of `year` again `back` years earlier, in a bracket of its own.
 tp::Result<void> copy_final_back(tp::Db& db, std::int64_t year, int back) {
@@ -81,7 +64,7 @@ tp::Result<fs::path> ten_closed_years(const fs::path& folder) {
     const std::int64_t year = TP_TRY(tp::load_game_row(db)).year;
     for (std::string_view table : {"seasons", "preseason_rankings", "player_seasons",
                                    "player_fielding", "awards"}) {
-        const std::string sql = TP_TRY(copy_back_sql(db, table));
+        const std::string sql = TP_TRY(tp::bench::copy_back_sql(db, table));
         for (int back = 1; back <= kEarlierYears; ++back)
             TP_TRY(db.execute(sql, back, year));
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "copy_back.hpp"
 #include "history/conference_history.hpp"
 #include "history/honors.hpp"
 #include "history/ledger.hpp"
@@ -37,26 +38,6 @@ constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr int kEarlierYears = 9;
 constexpr int kCalls = 40;
 
-// The table's columns with `year` replaced by `year - ?1`, for copying
-// its rows back in time; a row id is left to the table.
-tp::Result<std::string> copy_back_sql(tp::Db& db, std::string_view table) {
-    const auto columns = TP_TRY(db.all<std::string>(
-        fmt::format("SELECT name FROM pragma_table_info('{}') ORDER BY cid", table)));
-    std::string names;
-    std::string values;
-    for (const std::string& c : columns) {
-        if (c == "id") continue;
-        if (!names.empty()) {
-            names += ", ";
-            values += ", ";
-        }
-        names += c;
-        values += c == "year" ? "year - ?1" : c;
-    }
-    return fmt::format("INSERT INTO {0} ({1}) SELECT {2} FROM {0} WHERE year = ?2", table, names,
-                       values);
-}
-
 // A built-in save with its first season played and closed, then the
 // closed season's rows repeated under the nine years before it.
 tp::Result<fs::path> ten_closed_seasons(const fs::path& folder) {
@@ -72,7 +53,7 @@ tp::Result<fs::path> ten_closed_seasons(const fs::path& folder) {
     TP_TRY(tp::advance_phase(db));  // the close
     const std::int64_t year = TP_TRY(tp::load_game_row(db)).year;
     for (std::string_view table : {"seasons", "games", "brackets", "player_seasons", "player_fielding", "awards"}) {
-        const std::string sql = TP_TRY(copy_back_sql(db, table));
+        const std::string sql = TP_TRY(tp::bench::copy_back_sql(db, table, tp::bench::RowIds::New));
         for (int back = 1; back <= kEarlierYears; ++back)
             TP_TRY(db.execute(sql, back, year));
     }

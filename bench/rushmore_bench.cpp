@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "copy_back.hpp"
 #include "engine/rng.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rushmore_model.hpp"
@@ -36,22 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSeed = 0x5eed2027;
-
-tp::Result<std::string> copy_back_sql(tp::Sql& db, std::string_view table) {
-    const auto columns = TP_TRY(db.all<std::string>(
-        fmt::format("SELECT name FROM pragma_table_info('{}') ORDER BY cid", table)));
-    std::string names, values;
-    for (const std::string& c : columns) {
-        if (!names.empty()) {
-            names += ", ";
-            values += ", ";
-        }
-        names += c;
-        values += c == "year" ? "year - ?1" : c;
-    }
-    return fmt::format("INSERT INTO {0} ({1}) SELECT {2} FROM {0} WHERE year = ?2", table, names,
-                       values);
-}
 
 // The built-in save with its first season played and closed, in memory.
 const tp::Db& closed_season() {
@@ -86,7 +71,7 @@ tp::Result<tp::Db> grown(int back) {
     tp::Db db = TP_TRY(closed_season().backup_to_memory());
     const std::int64_t year = TP_TRY(tp::load_game_row(db)).year;
     for (std::string_view table : {"seasons", "player_seasons", "player_fielding", "awards"}) {
-        const std::string sql = TP_TRY(copy_back_sql(db, table));
+        const std::string sql = TP_TRY(tp::bench::copy_back_sql(db, table));
         for (int b = 1; b <= back; ++b)
             TP_TRY(db.execute(sql, b, year));
     }
