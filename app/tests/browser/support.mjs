@@ -114,8 +114,17 @@ export function noticesOver(page) {
     // What shows of a box: a page scrolled under the frame's edge is hidden there.
     const shown = (el) => {
       const r = el.getBoundingClientRect();
-      const clip = el.closest(".frame-content")?.getBoundingClientRect() ?? { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
-      const box = { left: Math.max(r.left, clip.left), top: Math.max(r.top, clip.top), right: Math.min(r.right, clip.right), bottom: Math.min(r.bottom, clip.bottom) };
+      const box = { left: Math.max(r.left, 0), top: Math.max(r.top, 0), right: Math.min(r.right, innerWidth), bottom: Math.min(r.bottom, innerHeight) };
+      // Every box that scrolls or clips its content cuts what shows of it.
+      for (let up = el.parentElement; up; up = up.parentElement) {
+        const style = getComputedStyle(up);
+        if (style.overflowX === "visible" && style.overflowY === "visible") continue;
+        const clip = up.getBoundingClientRect();
+        box.left = Math.max(box.left, clip.left);
+        box.top = Math.max(box.top, clip.top);
+        box.right = Math.min(box.right, clip.right);
+        box.bottom = Math.min(box.bottom, clip.bottom);
+      }
       return { ...box, width: box.right - box.left, height: box.bottom - box.top };
     };
     const boxes = (selector) => [...document.querySelectorAll(selector)].map((el) => [el, shown(el)]).filter(([, r]) => r.width > 0 && r.height > 0);

@@ -3,6 +3,7 @@
 // best players and staff, names the new head coach and splits his 100
 // points. "Main Menu" leaves without choosing; the shell closes the save.
 
+import { ToastDock } from "../../kit/toast";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../../api/client";
 import type { ProgramCard, ProgramPreview } from "../../api/commands";
@@ -291,6 +292,7 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
           </form>
         </aside>
       </div>
+      <ToastDock />
     </div>
   );
 }
