@@ -75,7 +75,9 @@ await journey("career", async ({ page, shootSizes, watcher }) => {
     );
     const after = await call(page, "coaching_career");
     check(after.coach.recruiting === graded.coach.recruiting + 1 && after.coach.points === graded.coach.points - 1, "one point placed in recruiting");
-    await page.getByText(`${after.coach.points} ${after.coach.points === 1 ? "point" : "points"} to place`).waitFor({ timeout: 15000 });
+    // The last point placed, the panel's foot with the count goes.
+    if (after.coach.points > 0) await page.getByText(`${after.coach.points} ${after.coach.points === 1 ? "point" : "points"} to place`).waitFor({ timeout: 15000 });
+    else await page.locator(".points-foot").waitFor({ state: "detached", timeout: 15000 });
     check(true, "the page shows the points left after it reloaded");
   } else {
     check(true, "the grade paid no points to place");
