@@ -20,6 +20,7 @@
 #include "history/honors.hpp"
 #include "history/ledger.hpp"
 #include "history/program_history.hpp"
+#include "legacy/hometown_map.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rival_views.hpp"
 #include "legacy/rushmore_views.hpp"
@@ -210,6 +211,7 @@ CommandTable game_commands() {
     t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
     t.save<>("season_review", keys(), Logging::Faults, season_review_command);
     // Program legacy
+    t.save<std::int64_t>("hometown_map", keys("programId"), Logging::Faults, hometown_map_command);
     t.save<std::int64_t>("rivals", keys("programId"), Logging::Faults, rivals_command);
     t.save<std::int64_t, std::int64_t>("rivalry_series", keys("programId", "rivalId"),
                                        Logging::Faults, rivalry_series_command);

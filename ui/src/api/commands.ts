@@ -1540,6 +1540,26 @@ export type SeasonPreview = {
   breakouts: PreviewBreakout[];
   outlook: string[];
 };
+// Where a program's players come from: its campus, and everyone rostered
+// there now or with a season there, by id, with miles from campus.
+export type HometownPlayer = {
+  id: number;
+  first_name: string;
+  last_name: string;
+  position: string;
+  hometown: string;
+  home_state: string;
+  lat: number;
+  lon: number;
+  miles: number;
+  first_year: number | null;
+  last_year: number | null;
+  current: boolean;
+};
+export type HometownMap = {
+  campus: { city: string; state: string; lat: number; lon: number };
+  players: HometownPlayer[];
+};
 // A program's rivals, hottest first, with the head-to-head counted from its
 // side (a tie is a loss), and one rivalry's series season by season.
 export type RivalMeeting = {
@@ -1881,7 +1901,7 @@ export type Commands = {
   season_preview: Cmd<None, SeasonPreview>;
   standings_odds: Cmd<None, OddsRow[] | null>;
   conference_history: Cmd<{ conferenceId: number }, ConferenceYear[]>;
-  hometown_map: Cmd<ProgramArg>;
+  hometown_map: Cmd<ProgramArg, HometownMap>;
   program_history: Cmd<ProgramArg, SeasonRow[]>;
   program_honors: Cmd<ProgramArg, AwardRow[]>;
   program_ledger: Cmd<None, LedgerRow[]>;
@@ -1906,9 +1926,7 @@ type KeysOf<A> = string extends keyof A ? never : keyof A & string;
 // screen calls one (commands.test.ts holds every call the screens make to
 // the back end's table); each leaves this list the day the back end answers
 // it, and the test fails until it does.
-export const plannedCommands: readonly string[] = [
-  "hometown_map",
-];
+export const plannedCommands: readonly string[] = [];
 
 // Every command's argument keys as data, for the check against the back
 // end's own table (commands.test.ts). The compiler holds this list and the

@@ -3,13 +3,14 @@
 import type { RecordsMeta } from "../../api/commands";
 import type { SegmentOption } from "../../kit/inputs";
 
-// In the page's order; Hometowns and Rushmore join when their views exist.
-export type HistoryView = "timeline" | "league" | "program" | "records" | "awards";
+// In the page's order; Rushmore joins when its view exists.
+export type HistoryView = "timeline" | "league" | "program" | "hometowns" | "records" | "awards";
 
 export const HISTORY_VIEWS: readonly SegmentOption[] = [
   { value: "timeline", label: "Timeline" },
   { value: "league", label: "League" },
   { value: "program", label: "Program History" },
+  { value: "hometowns", label: "Hometowns" },
   { value: "records", label: "Record Book" },
   { value: "awards", label: "Awards" },
 ];

@@ -12,6 +12,7 @@ import { Skeleton } from "../../kit/placeholders";
 import { AwardsBrowser } from "../../parts/awards_browser";
 import { LeadersPanel } from "../../parts/leaders_panel";
 import { LeagueView, ProgramHistoryPicker } from "../../parts/history_views";
+import { HometownsView } from "../../parts/hometowns_view";
 import { ShellHeader, useShell } from "../../shell/context";
 import { HISTORY_VIEWS, user_conference_id, type HistoryView } from "./history_rules";
 import { TimelineView } from "./timeline_view";
@@ -29,6 +30,7 @@ export function HistoryPage() {
   else if (view === "timeline") body = <TimelineView />;
   else if (view === "league") body = <LeagueView meta={meta.data} />;
   else if (view === "program") body = <ProgramHistoryPicker meta={meta.data} {...(shell.game.user_program_id !== null ? { initial: shell.game.user_program_id } : {})} />;
+  else if (view === "hometowns") body = <HometownsView meta={meta.data} userProgramId={shell.game.user_program_id} version={shell.version} />;
   else if (view === "records") body = <LeadersPanel mode="records" />;
   else
     body = (

@@ -1,7 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
-import type { RosterPlayer } from "../../api/commands";
+import type { HometownMap, RosterPlayer } from "../../api/commands";
+import { home_map, home_player } from "../../kit/hometown_test_data";
 import { RosterScreen } from "./roster_screen";
 import { answer_from, player, PROGRAM } from "../../parts/test_data";
 
@@ -10,8 +11,8 @@ afterEach(() => {
   setTransport(null);
 });
 
-async function show(players: RosterPlayer[], history: unknown = []) {
-  answer_from({ roster: { program: PROGRAM, players }, player_history: history as never });
+async function show(players: RosterPlayer[], history: unknown = [], hometowns?: () => Promise<HometownMap>) {
+  answer_from({ roster: { program: PROGRAM, players }, player_history: history as never, ...(hometowns ? { hometown_map: hometowns } : {}) });
   render(<RosterScreen programId={4} version={1} prestigeRank={{ rank: 3, of: 12 }} />);
   await act(async () => undefined);
 }
@@ -71,5 +72,37 @@ describe("RosterScreen", () => {
     await show([player(1, { position: "SS" })]);
     fireEvent.click(screen.getByRole("button", { name: /Pitchers/ }));
     expect(within(pane()).getByText("No players")).toBeTruthy();
+  });
+
+  describe("Map view", () => {
+    const roster = [player(1, { position: "C", ovr: 58 }), player(4, { position: "SP", ovr: 70, first_name: "Ike" })];
+
+    it("draws the current players only, with the prestige tile first, and shows a clicked player in the pane", async () => {
+      const map = home_map([
+        home_player({ id: 1, current: true, hometown: "Alton", home_state: "IL", lat: 38.89, lon: -90.18, miles: 640 }),
+        home_player({ id: 4, current: true, hometown: "Alton", home_state: "IL", lat: 38.89, lon: -90.18, miles: 640 }),
+        home_player({ id: 8, current: false, hometown: "Dover", home_state: "DE", lat: 39.16, lon: -75.52, miles: 1100 }),
+      ]);
+      await show(roster, [], () => Promise.resolve(map));
+      fireEvent.click(screen.getByRole("button", { name: "Map" }));
+      await act(async () => undefined);
+      expect(screen.getByRole("img", { name: `Hometowns of 2 ${PROGRAM.school} players` })).toBeTruthy();
+      expect(screen.getByText("No. 3 of 12 nationally")).toBeTruthy();
+      expect(screen.queryByText("Players")).toBeNull();
+      expect(screen.queryByRole("group", { name: "Roster group" })).toBeNull();
+      // The best overall shows first; a click walks the town from him.
+      expect(within(pane()).getByText("Ike Lane4")).toBeTruthy();
+      fireEvent.click(document.querySelector('circle[data-town="Alton, IL"]') as Element);
+      expect(within(pane()).getByText("Sam Lane1")).toBeTruthy();
+    });
+
+    it("shows the back end's text in place of the map when the load fails", async () => {
+      await show(roster, [], () => Promise.reject("database error: disk I/O error"));
+      fireEvent.click(screen.getByRole("button", { name: "Map" }));
+      await act(async () => undefined);
+      expect(screen.getByText(/database error: disk I\/O error/)).toBeTruthy();
+      expect(screen.queryByRole("img", { name: /Hometowns of/ })).toBeNull();
+      expect(screen.getByRole("button", { name: "Retry" })).toBeTruthy();
+    });
   });
 });

@@ -4,9 +4,10 @@
 
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
-import type { ProgramCard, RosterAnswer, RosterPlayer } from "../../api/commands";
+import type { HometownMap, ProgramCard, RosterAnswer, RosterPlayer } from "../../api/commands";
 import { RetryLine, useLoad } from "../../api/load";
 import { DetailPane, Page, PageHeader } from "../../kit/frame";
+import { HometownLayout, HometownMapView, HometownStats, StateList } from "../../kit/hometown_map";
 import { Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
@@ -29,10 +30,13 @@ export type RosterScreenProps = {
 
 export const plain_header = (title: string) => <PageHeader title={title} />;
 
-// The ways to look at the roster. The hometown map joins the table as one
-// more entry; the control shows once there is a choice to make.
-type RosterView = "table";
-const ROSTER_VIEWS: readonly { value: RosterView; label: string }[] = [{ value: "table", label: "Table" }];
+// The ways to look at the roster; the control shows once there is a choice
+// to make.
+type RosterView = "table" | "map";
+const ROSTER_VIEWS: readonly { value: RosterView; label: string }[] = [
+  { value: "table", label: "Table" },
+  { value: "map", label: "Map" },
+];
 
 // The player the pane shows without a choice: the best overall of the list,
 // the first of them on a tie.
@@ -92,7 +96,9 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
   const pitchers = useMemo(() => players.filter((p) => group_of(p.position) === "pitchers"), [players]);
   const list = group === "hitters" ? hitters : pitchers;
   const columns = useMemo(() => roster_columns(group), [group]);
-  const shown = list.find((p) => p.id === selected) ?? default_player(list);
+  // The map picks from the whole roster; the table from the group it shows.
+  const pool = rosterView === "map" ? players : list;
+  const shown = pool.find((p) => p.id === selected) ?? default_player(pool);
 
   return (
     <div className="screen-with-pane">
@@ -102,7 +108,7 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
           {ROSTER_VIEWS.length > 1 && (
             <Segmented label="Roster view" value={rosterView} onChange={(value) => setRosterView(value as RosterView)} options={ROSTER_VIEWS} />
           )}
-          <Segmented
+          {rosterView === "table" && <Segmented
             label="Roster group"
             value={group}
             onChange={(value) => setGroup(value as Group)}
@@ -110,7 +116,7 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
               { value: "hitters", label: "Hitters", count: hitters.length },
               { value: "pitchers", label: "Pitchers", count: pitchers.length },
             ]}
-          />
+          />}
         </div>
         {roster === undefined ? (
           load.error !== undefined ? (
@@ -118,6 +124,15 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
           ) : (
             <Skeleton rows={12} />
           )
+        ) : rosterView === "map" ? (
+          <RosterMap
+            programId={programId}
+            version={version}
+            school={roster.program.school}
+            prestige={<PrestigeTile program={roster.program} rank={prestigeRank} />}
+            selected={shown?.id ?? null}
+            onSelect={setSelected}
+          />
         ) : (
           <>
             <ErrorLine error={load.error} />
@@ -154,6 +169,31 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
         )}
       </DetailPane>
     </div>
+  );
+}
+
+// The user's current players on the hometown map; a dot's click shows its
+// player in the detail pane. A failed load says why in place of the map.
+function RosterMap({ programId, version, school, prestige, selected, onSelect }: {
+  programId: number;
+  version: number;
+  school: string;
+  prestige: ReactNode;
+  selected: number | null;
+  onSelect: (playerId: number) => void;
+}) {
+  const load = useLoad<HometownMap>(() => api.hometownMap(programId), `${programId}:${version}`);
+  const players = useMemo(() => load.data?.players.filter((p) => p.current) ?? [], [load.data]);
+  if (load.error !== undefined) return <RetryLine error={load.error} retry={load.retry} />;
+  if (load.data === undefined) return <Skeleton rows={12} />;
+  return (
+    <>
+      <HometownStats map={load.data} players={players} first={prestige} />
+      <HometownLayout
+        map={<HometownMapView map={load.data} players={players} selected={selected} onSelect={onSelect} school={school} showYears={false} />}
+        list={<StateList players={players} />}
+      />
+    </>
   );
 }
 
