@@ -1,0 +1,56 @@
+// The hometown map in a real browser against the loopback bridge: a save
+// made by commands plays its first season and closes it; History →
+// Hometowns draws the user's program's towns with a tip on hover, and
+// Roster → Map draws the current players, a click on a dot showing one of
+// them in the detail pane. Screenshots of both at 1400x900 and 1024x680 land
+// in the given folder.
+// Run: node hometown_map_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
+import { call, check, closeFirstSeason, journey, nav, newSave, openSave } from "./support.mjs";
+
+await journey("hometown-map", async ({ page, shootSizes, watcher }) => {
+  const program = await newSave(page, "Hometown Test");
+  await closeFirstSeason(page);
+  await openSave(page);
+  const map = await call(page, "hometown_map", { programId: program.id });
+  const current = map.players.filter((p) => p.current);
+  check(map.players.length > current.length && current.length > 20, `the map holds ${current.length} current players and ${map.players.length - current.length} who have left`);
+
+  await nav(page, "History").click();
+  await page.getByRole("heading", { name: "History", level: 1 }).waitFor({ timeout: 15000 });
+  await page.getByRole("group", { name: "History view" }).getByRole("button", { name: "Hometowns" }).click();
+  const drawing = page.getByRole("img", { name: `Hometowns of ${map.players.length} ${program.school} players` });
+  await drawing.waitFor({ timeout: 15000 });
+  const dots = drawing.locator("circle.map-town");
+  const towns = new Set(map.players.map((p) => `${p.hometown}, ${p.home_state}`));
+  check((await dots.count()) > 5 && (await dots.count()) <= towns.size, `History → Hometowns draws ${await dots.count()} dots for ${towns.size} hometowns`);
+  check((await page.locator(".map-land").getAttribute("d")).length > 1000, "the nation's outline is drawn");
+  check((await page.getByRole("list", { name: "Players by state" }).getByRole("listitem").count()) > 0, "the players are listed by state");
+
+  // The last dot is the smallest, drawn on top of the rest.
+  const dot = dots.last();
+  await dot.hover({ force: true });
+  const tip = page.getByRole("tooltip");
+  await tip.waitFor({ timeout: 5000 });
+  const head = await tip.locator(".map-tip-head").textContent();
+  check(/, [A-Z]{2}[\d,]+ mi$/.test(head), `hovering a dot shows its town and miles (${head})`);
+  check((await tip.locator(".map-tip-line").count()) >= 1, "the tip lists the town's players");
+  await shootSizes("hometowns-history", { fits: true });
+  watcher.clean("history hometowns");
+
+  await nav(page, "Roster").click();
+  await page.getByRole("heading", { name: "Roster" }).waitFor({ timeout: 15000 });
+  await page.getByRole("group", { name: "Roster view" }).getByRole("button", { name: "Map" }).click();
+  const roster = page.getByRole("img", { name: `Hometowns of ${current.length} ${program.school} players` });
+  await roster.waitFor({ timeout: 15000 });
+  check(await page.getByText("Prestige", { exact: true }).isVisible(), "the Map view leads with the prestige tile");
+  const pick = roster.locator("circle.map-town").last();
+  const town = await pick.getAttribute("data-town");
+  await pick.click({ force: true });
+  const names = current.filter((p) => `${p.hometown}, ${p.home_state}` === town).map((p) => `${p.first_name} ${p.last_name}`);
+  const pane = page.locator(".detail-pane");
+  await page.waitForTimeout(300);
+  const shown = await pane.textContent();
+  check(names.some((n) => shown.includes(n)), `a click on ${town} shows one of its players in the detail pane (${names.join(", ")})`);
+  await shootSizes("hometowns-roster", { fits: true });
+  watcher.clean("roster map");
+});
