@@ -5,15 +5,16 @@
 // them in the detail pane. Screenshots of both at 1400x900 and 1024x680 land
 // in the given folder.
 // Run: node hometown_map_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, closeFirstSeason, journey, nav, newSave, openSave } from "./support.mjs";
+import { call, check, closeFirstSeason, journey, nav, newSave, openSave, SIZES } from "./support.mjs";
 
-await journey("hometown-map", async ({ page, shootSizes, watcher }) => {
+await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   const program = await newSave(page, "Hometown Test");
-  await closeFirstSeason(page);
+  const { year } = await closeFirstSeason(page);
   await openSave(page);
   const map = await call(page, "hometown_map", { programId: program.id });
   const current = map.players.filter((p) => p.current);
-  check(map.players.length > current.length && current.length > 20, `the map holds ${current.length} current players and ${map.players.length - current.length} who have left`);
+  check(current.length > 20 && map.players.every((p) => p.current || p.first_year !== null), `the map holds the ${current.length} current players and those who played here`);
+  check(map.players.some((p) => p.first_year === year && p.last_year === year), `the closed season ${year} is in the players' years`);
 
   await nav(page, "History").click();
   await page.getByRole("heading", { name: "History", level: 1 }).waitFor({ timeout: 15000 });
@@ -35,6 +36,14 @@ await journey("hometown-map", async ({ page, shootSizes, watcher }) => {
   check(/, [A-Z]{2}[\d,]+ mi$/.test(head), `hovering a dot shows its town and miles (${head})`);
   check((await tip.locator(".map-tip-line").count()) >= 1, "the tip lists the town's players");
   await shootSizes("hometowns-history", { fits: true });
+  // The tip as it stands over the map at each size.
+  for (const size of SIZES) {
+    await page.setViewportSize(size);
+    await dot.hover({ force: true });
+    await tip.waitFor({ timeout: 5000 });
+    await shoot(`hometowns-tip-${size.width}x${size.height}`);
+  }
+  await page.setViewportSize(SIZES[0]);
   watcher.clean("history hometowns");
 
   await nav(page, "Roster").click();

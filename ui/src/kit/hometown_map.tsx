@@ -162,11 +162,13 @@ export function StateList({ players, limit = 12 }: { players: readonly Pick<Home
 // The map with its state list beside it, as both places lay them out.
 export function HometownLayout({ map, list }: { map: ReactNode; list: ReactNode }) {
   return (
-    <div className="hm-body">
-      {map}
-      <div className="hm-side">
-        <div className="hm-side-title">Players by state</div>
-        {list}
+    <div className="hm-wrap">
+      <div className="hm-body">
+        {map}
+        <div className="hm-side">
+          <div className="hm-side-title">Players by state</div>
+          {list}
+        </div>
       </div>
     </div>
   );
