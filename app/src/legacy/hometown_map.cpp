@@ -17,15 +17,17 @@ namespace {
 constexpr std::string_view kCampus = "SELECT city, state, lat, lon FROM programs WHERE id = ?1";
 
 // Those rostered here now and those with a season line here, wherever they
-// are today.
+// are today. Their ids are gathered first so a league of many seasons'
+// players is not read whole.
 constexpr std::string_view kPlayers =
+    "WITH s AS (SELECT player_id, MIN(year) AS first_year, MAX(year) AS last_year\n"
+    "FROM player_seasons WHERE program_id = ?1 GROUP BY player_id)\n"
     "SELECT p.id, p.first_name, p.last_name, p.position, p.hometown, p.home_state, p.home_lat, "
     "p.home_lon,\n"
     "s.first_year, s.last_year, p.program_id = ?1 AND p.status = 'rostered'\n"
-    "FROM players p\n"
-    "LEFT JOIN (SELECT player_id, MIN(year) AS first_year, MAX(year) AS last_year\n"
-    "FROM player_seasons WHERE program_id = ?1 GROUP BY player_id) s ON s.player_id = p.id\n"
-    "WHERE (p.program_id = ?1 AND p.status = 'rostered') OR s.player_id IS NOT NULL\n"
+    "FROM players p LEFT JOIN s ON s.player_id = p.id\n"
+    "WHERE p.id IN (SELECT id FROM players WHERE program_id = ?1 AND status = 'rostered'\n"
+    "UNION SELECT player_id FROM s)\n"
     "ORDER BY p.id";
 
 }  // namespace
