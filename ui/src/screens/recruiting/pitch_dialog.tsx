@@ -72,7 +72,7 @@ export function PitchDialog({ view, start, userId, busy, onPlay, onClose }: {
           event.preventDefault();
           onPlay(null);
         }
-      } else if (event.key === "Enter") {
+      } else if (event.key === "Enter" && el?.tagName !== "BUTTON") {
         event.preventDefault();
         onClose(receipt_ref.current());
       }

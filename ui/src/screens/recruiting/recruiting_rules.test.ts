@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
-import type { InterestEntry, PitchView, RecruitRow, RecruitingCoach, SigningLine } from "../../api/commands";
+import type { InterestEntry, PitchView, RecruitingCoach, SigningLine } from "../../api/commands";
 import { ordinal } from "../../parts/words";
+import { recruit } from "./test_rows";
 import {
   DEFAULT_FILTERS,
   bank_label,
@@ -30,39 +31,6 @@ import {
   type Filters,
 } from "./recruiting_rules";
 
-export function recruit(over: Partial<RecruitRow> = {}): RecruitRow {
-  return {
-    id: 1,
-    first_name: "Cal",
-    last_name: "Ramos",
-    position: "SS",
-    hometown: "Lakeview",
-    home_state: "OR",
-    stars: 3,
-    ovr: { lo: 40, hi: 48 },
-    potential: "B",
-    scouted: false,
-    interest: 50,
-    rank: 5,
-    pitched_this_week: false,
-    pitches: 0,
-    gained: 0,
-    busts: 0,
-    favorite: false,
-    signed_with: null,
-    leading: false,
-    line: null,
-    national_rank: 100,
-    position_rank: 10,
-    miles: 300,
-    depth: 2,
-    need: 0.5,
-    rival: null,
-    margin: 0,
-    gap: 0,
-    ...over,
-  };
-}
 
 const line = (place: number, ahead: string[], next: string | null = null): SigningLine => ({
   place,

@@ -336,6 +336,7 @@ export function RecruitingScreen({ game, school, version, header, onGameState, o
             ) : (
               <DataTable
                 label="Recruits"
+                className="recruit-board"
                 compact
                 columns={columns}
                 rows={listed}
@@ -545,7 +546,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
         </button>
       ),
     },
-    { key: "pos", label: "Pos", width: 44, sort: (r) => -position_key(r.position), render: (r) => <PositionTag pos={r.position} /> },
+    { key: "pos", label: "Pos", width: 40, sort: (r) => -position_key(r.position), render: (r) => <PositionTag pos={r.position} /> },
     {
       key: "name",
       label: "Recruit",
@@ -556,19 +557,19 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
             {r.first_name} {r.last_name}
           </b>
           {r.signed_with === null && r.pitches > 0 && <span className="recruit-flag">{r.pitched_this_week ? "Pitched" : r.pitches}</span>}
-          <small>
+          <small className="recruit-home">
             {r.hometown}, {r.home_state}
           </small>
         </span>
       ),
     },
-    { key: "stars", label: "Stars", width: 72, sort: (r) => r.stars, render: (r) => <Stars count={r.stars} /> },
-    { key: "natl", label: "Natl", align: "right", width: 48, hide: 2, sort: (r) => -r.national_rank, render: (r) => r.national_rank },
-    { key: "posrk", label: "Pos Rk", align: "right", width: 52, hide: 1, sort: (r) => -r.position_rank, render: (r) => r.position_rank },
+    { key: "stars", label: "Stars", width: 70, sort: (r) => r.stars, render: (r) => <Stars count={r.stars} /> },
+    { key: "natl", label: "Natl", align: "right", width: 44, hide: 2, sort: (r) => -r.national_rank, render: (r) => r.national_rank },
+    { key: "posrk", label: "Pos Rk", align: "right", width: 52, hide: 1, className: "col-wide", sort: (r) => -r.position_rank, render: (r) => r.position_rank },
     {
       key: "ovr",
       label: "OVR",
-      width: 70,
+      width: 64,
       sort: (r) => estimate_key(r.ovr),
       render: (r) => (
         <span className="recruit-ovr">
@@ -577,11 +578,11 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
         </span>
       ),
     },
-    { key: "pot", label: "Pot", width: 44, sort: (r) => potential_key(r.potential), render: (r) => <GradeChip grade={r.potential} /> },
+    { key: "pot", label: "Pot", width: 40, sort: (r) => potential_key(r.potential), render: (r) => <GradeChip grade={r.potential} /> },
     {
       key: "need",
       label: "Need",
-      width: 70,
+      width: 84,
       hide: 3,
       sort: (r) => r.need,
       render: (r) => (
@@ -590,11 +591,11 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
         </span>
       ),
     },
-    { key: "miles", label: "Miles", align: "right", width: 56, hide: 1, sort: (r) => -r.miles, render: (r) => r.miles.toLocaleString("en-US") },
+    { key: "miles", label: "Miles", align: "right", width: 56, hide: 1, className: "col-wide", sort: (r) => -r.miles, render: (r) => r.miles.toLocaleString("en-US") },
     {
       key: "gained",
       label: "Gained",
-      width: 84,
+      width: 76,
       hide: 2,
       sort: (r) => r.gained,
       render: (r) => (
@@ -612,7 +613,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
     cols.push({
       key: "line",
       label: "Line",
-      width: 150,
+      width: 170,
       sort: (r) => -line_place(r),
       render: (r) => {
         const t = line_text(r.line);
@@ -626,7 +627,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
     });
   } else {
     cols.push(
-      { key: "interest", label: "Interest", width: 110, sort: (r) => -r.rank, render: (r) => interest_text(r) },
+      { key: "interest", label: "Interest", width: 76, sort: (r) => -r.rank, render: (r) => interest_text(r) },
       {
         key: "gap",
         label: "Gap",

@@ -12,6 +12,11 @@ import { confirm_state, line_text, need_label, results_count, results_title, sig
 
 export const PRIMER_KEY = "signing-primer-seen";
 
+// A focused button answers Enter and Space itself.
+function on_button(event: KeyboardEvent): boolean {
+  return (event.key === "Enter" || event.key === " ") && (event.target as HTMLElement | null)?.tagName === "BUTTON";
+}
+
 export function SigningPanel({ rows, state, picks, busy, onPick, onConfirm, onSelect }: {
   rows: readonly RecruitRow[];
   state: RecruitingState;
@@ -73,7 +78,7 @@ export function SigningPanel({ rows, state, picks, busy, onPick, onConfirm, onSe
       {waiting.length > 0 && (
         <div className="signing-waiting">
           <span className="eyebrow">Waiting on · {waiting.length}</span>
-          <span>
+          <span className="signing-waiting-list">
             {waiting.slice(0, 8).map((r) => (
               <button key={r.id} type="button" className="link-button" onClick={() => onSelect(r.id)}>
                 {r.first_name} {r.last_name} <small>{line_text(r.line).text}</small>
@@ -103,7 +108,7 @@ export function SigningResults({ report, onClose }: { report: SigningReport; onC
   const [skipped, setSkipped] = useState(false);
   useEffect(() => {
     const on_key = (event: KeyboardEvent) => {
-      if (event.repeat) return;
+      if (event.repeat || on_button(event)) return;
       if (event.key === " ") {
         event.preventDefault();
         setSkipped(true);
@@ -276,7 +281,7 @@ export function SigningPrimer({ week, onClose }: { week: number; onClose: () => 
   const last = step === PRIMER_STEPS.length - 1;
   useEffect(() => {
     const on_key = (event: KeyboardEvent) => {
-      if (event.repeat) return;
+      if (event.repeat || (event.key === "Enter" && on_button(event))) return;
       if (event.key === "Enter" || event.key === "ArrowRight") {
         event.preventDefault();
         if (last) onClose();
