@@ -563,7 +563,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
         </span>
       ),
     },
-    { key: "stars", label: "Stars", width: 70, sort: (r) => r.stars, render: (r) => <Stars count={r.stars} /> },
+    { key: "stars", label: "Stars", width: 68, sort: (r) => r.stars, render: (r) => <Stars count={r.stars} /> },
     { key: "natl", label: "Natl", align: "right", width: 44, hide: 2, sort: (r) => -r.national_rank, render: (r) => r.national_rank },
     { key: "posrk", label: "Pos Rk", align: "right", width: 52, hide: 1, className: "col-wide", sort: (r) => -r.position_rank, render: (r) => r.position_rank },
     {
@@ -582,7 +582,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
     {
       key: "need",
       label: "Need",
-      width: 84,
+      width: 76,
       hide: 3,
       sort: (r) => r.need,
       render: (r) => (
@@ -595,7 +595,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
     {
       key: "gained",
       label: "Gained",
-      width: 76,
+      width: 64,
       hide: 2,
       sort: (r) => r.gained,
       render: (r) => (
@@ -627,7 +627,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
     });
   } else {
     cols.push(
-      { key: "interest", label: "Interest", width: 76, sort: (r) => -r.rank, render: (r) => interest_text(r) },
+      { key: "interest", label: "Interest", width: 64, sort: (r) => -r.rank, render: (r) => interest_text(r) },
       {
         key: "gap",
         label: "Gap",
