@@ -89,6 +89,7 @@ export function ClassRankingsScreen({ programId, colors, version, header }: {
             <Section label="Every class" count={rankings.length}>
               <DataTable
                 label="Every class"
+                className="class-table"
                 compact
                 columns={columns}
                 rows={rankings}
@@ -205,16 +206,17 @@ function table_columns(): Column<ClassRanking>[] {
       ),
     },
     { key: "conference", label: "Conference", hide: 2, sort: (r) => r.conference, render: (r) => <ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink> },
-    { key: "points", label: "Pts", title: "Class points", align: "right", width: 56, sort: (r) => r.points, render: (r) => r.points },
-    { key: "five", label: "5★", align: "right", width: 40, sort: (r) => r.five, render: (r) => count_cell(r.five) },
-    { key: "four", label: "4★", align: "right", width: 40, sort: (r) => r.four, render: (r) => count_cell(r.four) },
-    { key: "three", label: "3★", align: "right", width: 40, sort: (r) => r.three, render: (r) => count_cell(r.three) },
-    { key: "two", label: "2★", align: "right", width: 40, hide: 1, sort: (r) => r.two, render: (r) => count_cell(r.two) },
-    { key: "one", label: "1★", align: "right", width: 40, hide: 1, sort: (r) => r.one, render: (r) => count_cell(r.one) },
+    { key: "points", label: "Pts", title: "Class points", align: "right", width: 48, sort: (r) => r.points, render: (r) => r.points },
+    { key: "five", label: "5★", align: "right", width: 34, sort: (r) => r.five, render: (r) => count_cell(r.five) },
+    { key: "four", label: "4★", align: "right", width: 34, sort: (r) => r.four, render: (r) => count_cell(r.four) },
+    { key: "three", label: "3★", align: "right", width: 34, sort: (r) => r.three, render: (r) => count_cell(r.three) },
+    { key: "two", label: "2★", align: "right", width: 34, hide: 1, sort: (r) => r.two, render: (r) => count_cell(r.two) },
+    { key: "one", label: "1★", align: "right", width: 34, hide: 1, sort: (r) => r.one, render: (r) => count_cell(r.one) },
     {
       key: "best",
       label: "Top Signee",
       hide: 3,
+      className: "class-best",
       sort: (r) => r.best ?? "",
       render: (r) => (r.best !== null && r.best_id !== null ? <PlayerLink id={r.best_id}>{r.best}</PlayerLink> : best_text(r)),
     },

@@ -582,7 +582,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
     {
       key: "need",
       label: "Need",
-      width: 76,
+      width: 70,
       hide: 3,
       sort: (r) => r.need,
       render: (r) => (
@@ -597,6 +597,8 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
       label: "Gained",
       width: 64,
       hide: 2,
+      // On Signing Day the line takes its room.
+      ...(mode === "signing" ? { className: "col-wide" } : {}),
       sort: (r) => r.gained,
       render: (r) => (
         <span className="gained">
@@ -613,7 +615,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
     cols.push({
       key: "line",
       label: "Line",
-      width: 170,
+      width: 160,
       sort: (r) => -line_place(r),
       render: (r) => {
         const t = line_text(r.line);
@@ -627,7 +629,7 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
     });
   } else {
     cols.push(
-      { key: "interest", label: "Interest", width: 64, sort: (r) => -r.rank, render: (r) => interest_text(r) },
+      { key: "interest", label: "Interest", width: 56, sort: (r) => -r.rank, render: (r) => interest_text(r) },
       {
         key: "gap",
         label: "Gap",
