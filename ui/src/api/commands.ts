@@ -1773,6 +1773,74 @@ export type RecruitingState = {
   on_board: number;
   class: ClassStanding | null;
 };
+// A school in a recruit's signing line: its colours and open roster spots.
+export type LineEntry = { school: string; colors: Colors; open: number };
+// Where the user stands in a recruit's line on Signing Day: `place` from 1,
+// the first three schools ahead, the school behind, and how many schools
+// are out of it.
+export type SigningLine = { place: number; out: number; ahead: LineEntry[]; next: LineEntry | null };
+// One recruit of the class board as the user sees him.
+export type RecruitRow = {
+  id: number;
+  first_name: string;
+  last_name: string;
+  position: Position;
+  hometown: string;
+  home_state: string;
+  stars: number;
+  ovr: { lo: number; hi: number } | null;
+  potential: string | null;
+  scouted: boolean;
+  interest: number;
+  rank: number;
+  pitched_this_week: boolean;
+  pitches: number;
+  gained: number;
+  busts: number;
+  favorite: boolean;
+  signed_with: string | null;
+  leading: boolean;
+  line: SigningLine | null;
+  national_rank: number;
+  position_rank: number;
+  miles: number;
+  depth: number;
+  need: number;
+  rival: string | null;
+  margin: number;
+  gap: number;
+};
+export type InterestParts = { prestige: number; location: number; playing_time: number; fit: number; facilities: number };
+export type InterestEntry = { program_id: number; school: string; rank: number; parts: InterestParts; pitches: number; total: number };
+export type RecruitDetail = {
+  recruit: RecruitRow;
+  bats: string;
+  throws: string;
+  ratings: { lo: number; hi: number }[] | null;
+  top: InterestEntry[];
+  mine: InterestEntry | null;
+  pitches: { week: number; coach: string; gain: number; busted: boolean }[];
+  reach: number;
+};
+export type RecruitHead = { recruit_id: number; name: string; position: Position; stars: number };
+export type AutoWeekReport = {
+  scouted: RecruitHead[];
+  pitches: (RecruitHead & { coach: string; gain: number; before: number; after: number })[];
+};
+export type CommittedRecruit = RecruitHead & { national_rank: number; school: string; colors: Colors; wave: number; passed: boolean };
+export type SigningMove = RecruitHead & { before: SigningLine; after: SigningLine };
+export type SigningReport = {
+  first_wave: number;
+  last_wave: number;
+  signed: CommittedRecruit[];
+  lost: CommittedRecruit[];
+  moves: SigningMove[];
+  national: CommittedRecruit[];
+  national_count: number;
+  class_before: ClassStanding;
+  class_after: ClassStanding;
+  done: boolean;
+};
 export type ClassRanking = {
   program_id: number;
   school: string;
@@ -1860,19 +1928,19 @@ export type Commands = {
   game_sim: Cmd<{ until: Until }, GameDayView>;
   set_managed: Cmd<{ gameId: number; on: boolean }, GameState>;
   start_game: Cmd<{ pick: Pregame }, GameDayView>;
-  auto_recruit_week: Cmd<None>;
+  auto_recruit_week: Cmd<None, AutoWeekReport>;
   class_rankings: Cmd<None, ClassRanking[]>;
   end_recruiting_week: Cmd<None, GameState>;
-  favorite_recruit: Cmd<{ recruitId: number; on: boolean }>;
+  favorite_recruit: Cmd<{ recruitId: number; on: boolean }, null>;
   finish_signing: Cmd<None, GameState>;
   pitch_auto: Cmd<{ recruitId: number; coachId: number }, PitchView>;
   pitch_play: Cmd<{ card?: number | null }, PitchView>;
   pitch_start: Cmd<{ recruitId: number; coachId: number }, PitchView>;
-  recruit: Cmd<{ id: number }>;
+  recruit: Cmd<{ id: number }, RecruitDetail>;
   recruiting_state: Cmd<None, RecruitingState>;
-  recruits: Cmd<None>;
-  scout: Cmd<{ recruitId: number }>;
-  sign_recruits: Cmd<{ recruitIds: number[] }>;
+  recruits: Cmd<None, RecruitRow[]>;
+  scout: Cmd<{ recruitId: number }, null>;
+  sign_recruits: Cmd<{ recruitIds: number[] }, { game: GameState; report: SigningReport }>;
   allocation_forecast: Cmd<{ development: number; recruiting: number }, AllocationEffects>;
   budget: Cmd<None, BudgetView>;
   renovate: Cmd<{ facility: string }, BudgetView>;

@@ -18,6 +18,7 @@ import { CutsPage, DeparturesPage, LeaderboardsPage, PositionsPage, RosterPage }
 import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { PromotionScreen } from "../screens/review/promotion_screen";
+import { ClassRankingsPage, RecruitingPage } from "../screens/recruiting/pages";
 import { NationalReviewScreen } from "../screens/review/national_review_screen";
 import { TeamReviewScreen } from "../screens/review/team_review_screen";
 import { EvaluationScreen } from "../screens/review/evaluation_screen";
@@ -76,6 +77,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   finances: FinancesPage,
   career: CareerScreen,
   history: HistoryPage,
+  "class-rankings": ClassRankingsPage,
 };
 
 // The `phase` entry: the screen of each phase that has one.
@@ -83,6 +85,8 @@ export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {
   program_investment: BudgetPage,
   postseason_wrap: TeamReviewScreen,
   roster_attrition: DeparturesPage,
+  recruiting: RecruitingPage,
+  class_rankings: ClassRankingsPage,
   development: DevelopmentPage,
 };
 

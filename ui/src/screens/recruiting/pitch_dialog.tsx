@@ -1,0 +1,138 @@
+// A pitch played card by card: three cards with their cost, effect and bust
+// chance against the budget left, the interest at stake, where the user
+// would stand with it, and the result once it has ended.
+
+import { useEffect, useRef, useState, type ReactNode } from "react";
+import type { InterestEntry, PitchView } from "../../api/commands";
+import { Button } from "../../kit/buttons";
+import { Modal } from "../../kit/modal";
+import { PitchBudget, PitchCard, PitchCardHead, type CostRange } from "../../kit/pitch";
+import { ordinal } from "../../parts/words";
+import { bank_label, card_name, gain_so_far, pitch_result_text, standing_preview, standing_text } from "./recruiting_rules";
+
+// The recruit and the coach as they stood when the pitch began.
+export type PitchStart = {
+  name: string;
+  coach: string;
+  coachLeft: number;
+  interest: number;
+  rank: number;
+  top: InterestEntry[];
+  mine: InterestEntry | null;
+};
+
+export function PitchDialog({ view, start, userId, busy, onPlay, onClose }: {
+  view: PitchView;
+  start: PitchStart;
+  userId: number;
+  busy: boolean;
+  onPlay: (card: number | null) => void;
+  onClose: (receipt: ReactNode[]) => void;
+}) {
+  const [preview, setPreview] = useState<CostRange | null>(null);
+  const open = view.status === "open";
+  const busted = view.status === "busted";
+  const gained = gain_so_far(view);
+  const standing = standing_preview(start, userId, open ? view.gained : gained, busted);
+  const start_rank = start.rank;
+  const end_rank = busted ? start_rank : Math.min(start_rank, standing.rank);
+  const last = view.plays[view.plays.length - 1];
+
+  const receipt = (): ReactNode[] => {
+    const move = end_rank < start_rank ? `${ordinal(start_rank)} \u2192 ${ordinal(end_rank)}` : `Holds ${ordinal(end_rank)}`;
+    const spent = view.budget - Math.max(view.remaining, 0);
+    return [
+      <b key="t">Pitch · {start.coach}</b>,
+      busted ? "Busted" : `+${gained} interest`,
+      move,
+      <span key="bars" className="receipt-bars">
+        <span className="gain-bar" title="Effect">
+          <span style={{ width: `${Math.min(100, (gained / 40) * 100)}%` }} />
+        </span>
+        <span className="gain-bar cost" title="Cost">
+          <span style={{ width: `${view.budget > 0 ? (spent / view.budget) * 100 : 0}%` }} />
+        </span>
+      </span>,
+      `${Math.max(0, start.coachLeft)} pitches left with ${start.coach}`,
+    ];
+  };
+  const receipt_ref = useRef(receipt);
+  receipt_ref.current = receipt;
+
+  useEffect(() => {
+    const on_key = (event: KeyboardEvent) => {
+      if (event.repeat || event.altKey || event.ctrlKey || event.metaKey || busy) return;
+      const el = event.target as HTMLElement | null;
+      if (el && (el.tagName === "INPUT" || el.tagName === "TEXTAREA")) return;
+      if (open) {
+        if (/^[1-3]$/.test(event.key) && view.hand && view.hand.length >= Number(event.key)) {
+          event.preventDefault();
+          onPlay(Number(event.key) - 1);
+        } else if (event.key === "b" || event.key === "B") {
+          event.preventDefault();
+          onPlay(null);
+        }
+      } else if (event.key === "Enter" && el?.tagName !== "BUTTON") {
+        event.preventDefault();
+        onClose(receipt_ref.current());
+      }
+    };
+    document.addEventListener("keydown", on_key);
+    return () => document.removeEventListener("keydown", on_key);
+  }, [open, busy, view.hand, onPlay, onClose]);
+
+  return (
+    <Modal label={`Pitch to ${start.name}`} className="pitch-dialog" onClose={() => !open && onClose(receipt_ref.current())}>
+      <div className="eyebrow">Pitch · {start.coach}</div>
+      <h2>Pitch to {start.name}</h2>
+      {open && view.hand && (
+        <div className="pitch-cards">
+          <PitchCardHead />
+          {view.hand.map((card, i) => (
+            <PitchCard
+              key={i}
+              name={card_name(card)}
+              cost={[card.cost.min, card.cost.max]}
+              effect={[card.effect.min, card.effect.max]}
+              budgetLeft={view.remaining}
+              hotkey={String(i + 1)}
+              disabled={busy}
+              onPlay={() => onPlay(i)}
+              onPreview={(on) => setPreview(on ? [card.cost.min, card.cost.max] : null)}
+            />
+          ))}
+        </div>
+      )}
+      <PitchBudget budget={view.budget} remaining={view.remaining} preview={open ? preview : null} lastCost={last?.cost ?? 0} />
+      {(open || busted) && (
+        <div className={`pitch-stake${busted ? " is-lost" : ""}`}>
+          <span className="eyebrow">{busted ? "Lost" : "At stake"}</span>
+          <b className="num">+{view.gained}</b>
+          {open && last && <span className="stake-float">+{last.effect}</span>}
+        </div>
+      )}
+      <div className="pitch-standing">
+        <span className="eyebrow">Standing</span>
+        <b>{standing.shown ? ordinal(standing.rank) : "\u2014"}</b>
+        <span>{standing_text(standing)}</span>
+      </div>
+      <div className="pitch-foot">
+        {open ? (
+          <>
+            <span className="pitch-last">{last ? `${card_name(last.card)} +${last.effect} for ${last.cost}` : "Pick a card"}</span>
+            <Button variant="primary" disabled={busy} onClick={() => onPlay(null)}>
+              {bank_label(view.gained)} <kbd>B</kbd>
+            </Button>
+          </>
+        ) : (
+          <>
+            <span className="pitch-result">{pitch_result_text(view, start_rank, end_rank)}</span>
+            <Button variant="primary" onClick={() => onClose(receipt_ref.current())}>
+              Done <kbd>Enter</kbd>
+            </Button>
+          </>
+        )}
+      </div>
+    </Modal>
+  );
+}
