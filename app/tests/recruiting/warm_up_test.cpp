@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/ratings.hpp"
+#include "recruiting/class_opening.hpp"
+#include "recruiting/signing.hpp"
+#include "recruiting/week.hpp"
+#include "store/game_row.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
@@ -123,6 +130,99 @@ TEST(WarmUpTest, TheSameSeedGivesTheSameSave) {
     EXPECT_EQ(test::dump_tables(a), test::dump_tables(b));
 }
 
+// How a class of rostered players rates: the mean, the spread and the 99th
+// percentile of their overalls at their positions.
+struct ClassSpread {
+    std::size_t players = 0;
+    double mean = 0.0;
+    double sd = 0.0;
+    std::int32_t p99 = 0;
+};
+
+ClassSpread class_spread(Db& db, std::int64_t hs_class) {
+    auto s = db.prepare(
+        "SELECT position, contact, power, eye, speed, c_glove, if_glove, of_glove, arm, stamina, "
+        "fastball, offspeed, control, iq FROM players WHERE status = 'rostered' AND hs_class = ?1");
+    EXPECT_TRUE(s);
+    EXPECT_TRUE(s->bind(hs_class));
+    std::vector<std::int32_t> overalls;
+    while (*s->step()) {
+        const Position position = *stored_position(*s->get<std::string>(0));
+        overalls.push_back(overall_rating(position, *read_ratings(*s, 1, position)));
+    }
+    ClassSpread out;
+    out.players = overalls.size();
+    if (overalls.empty()) return out;
+    std::ranges::sort(overalls);
+    double sum = 0.0;
+    for (std::int32_t o : overalls)
+        sum += o;
+    out.mean = sum / static_cast<double>(overalls.size());
+    double squares = 0.0;
+    for (std::int32_t o : overalls)
+        squares += (o - out.mean) * (o - out.mean);
+    out.sd = std::sqrt(squares / static_cast<double>(overalls.size()));
+    out.p99 = overalls[overalls.size() * 99 / 100];
+    return out;
+}
+
+std::string describe(const ClassSpread& c) {
+    return fmt::format("{} players, mean {:.1f}, sd {:.1f}, p99 {}", c.players, c.mean, c.sd, c.p99);
+}
+
+// One real recruiting cycle of the season's own year, as the offseason runs
+// it: the seniors leave, the class opens, four weeks, signing to the close.
+void sign_the_next_class(Db& db, std::int64_t year) {
+    ASSERT_TRUE(db.execute("UPDATE players SET status = 'departed' WHERE status = 'rostered' "
+                           "AND hs_class <= ?1",
+                           year - 4));
+    ASSERT_TRUE(db.execute("UPDATE game SET phase = 'recruiting' WHERE id = 1"));
+    {
+        Transaction tx = *Transaction::begin(db);
+        auto opened = open_recruiting_class(tx.writes(), kSeed, year);
+        ASSERT_TRUE(opened) << opened.error().text();
+        ASSERT_TRUE(tx.commit());
+    }
+    for (int week = 1; week <= 4; ++week)
+        ASSERT_TRUE(end_recruiting_week(db));
+    if (*load_recruiting_week(db) == 5) {
+        ASSERT_TRUE(finish_signing(db));
+    }
+    ASSERT_EQ(*load_recruiting_week(db), 6);
+}
+
+// The planted class must be a league's freshmen: rated like the initial
+// rosters' freshmen it replaces, a class below the sophomores, and like the
+// class a real signing day brings a year later. A class drawn on a stronger
+// scale than the rosters' would take the national awards in its first year.
+TEST(WarmUpTest, ThePlantedFreshmenRateLikeTheLeaguesFreshmen) {
+    Db db = fresh_world();
+    const ClassSpread initial = class_spread(db, kClass);
+    ASSERT_TRUE(warm_up_world(db, kSeed, kYear));
+    const ClassSpread planted = class_spread(db, kClass);
+    const ClassSpread sophomores = class_spread(db, kClass - 1);
+    const ClassSpread seniors = class_spread(db, kClass - 3);
+    SCOPED_TRACE(fmt::format("initial freshmen: {}\nplanted: {}\nsophomores: {}\nseniors: {}",
+                             describe(initial), describe(planted), describe(sophomores),
+                             describe(seniors)));
+    EXPECT_EQ(planted.players, initial.players);
+
+    // A class of the rosters is three points of overall from the next.
+    EXPECT_LT(std::abs(planted.mean - initial.mean), 1.5);
+    EXPECT_LT(std::abs(planted.sd - initial.sd), 1.0);
+    EXPECT_LE(planted.p99, initial.p99 + 2);
+    EXPECT_LT(planted.mean, sophomores.mean - 1.5);
+    EXPECT_LT(planted.p99, seniors.p99 - 4);
+
+    sign_the_next_class(db, kYear);
+    const ClassSpread next = class_spread(db, kYear);
+    SCOPED_TRACE(fmt::format("signed a year later: {}", describe(next)));
+    EXPECT_GT(next.players, 2000u);
+    EXPECT_LT(std::abs(next.mean - planted.mean), 1.5);
+    EXPECT_LT(std::abs(next.sd - planted.sd), 1.0);
+    EXPECT_LE(std::abs(next.p99 - planted.p99), 2);
+}
+
 // A failure on the copy or anywhere in the save's own statements keeps the
 // initial freshmen: the save is left as the world wrote it.
 TEST(WarmUpTest, AFailureKeepsTheInitialFreshmen) {
@@ -153,7 +253,7 @@ TEST(Golden, the_built_in_world_after_the_warm_up) {
     ASSERT_TRUE(warm_up_world(db, 0x5eed2027, kYear));
     const std::map<std::string_view, std::uint64_t> recorded = {
         {"conferences", 0xa8ce65dc17a46593}, {"programs", 0x064591191c74d88e},
-        {"coaches", 0xc330ccbefa731bcf},     {"players", 0x34733679572910a4},
+        {"coaches", 0xc330ccbefa731bcf},     {"players", 0xbaf4b8647741bf0f},
         {"facilities", 0xa75caeff7410bc8d},  {"boosters", 0x69e96342ac2d4f35},
     };
     for (const signature::TableHash& t : signature::world_signature(db)) {
