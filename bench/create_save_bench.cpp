@@ -1,8 +1,8 @@
 // Creating a save of the built-in universe end to end, as the new-game
 // button does: the checks, the file and its migrations, the game row and
-// rules, the world, the repairs and the game-state record. The seed is
-// fixed so the label (a hash of every player row) shows whether the new
-// save changed.
+// rules, the world and its recruiting warm-up, the repairs, the preseason
+// rankings and the game-state record. The seed is fixed so the label (a hash
+// of every player row) shows whether the new save changed.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>

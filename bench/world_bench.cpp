@@ -1,6 +1,7 @@
 // Creating the built-in world in a new save, as every new game does: the
 // plan of every draw, then 31 conferences, 310 programs, 1,390 coaches and
-// 10,540 players in one transaction, then the opening finances. The label
+// 10,540 players in one transaction, then the opening finances; then the
+// recruiting warm-up that replaces the freshmen. The label
 // is a hash of every player row, which changes whenever the world does.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
+#include "recruiting/warm_up.hpp"
 #include "world/world.hpp"
 #include "engine/world/world_data.hpp"
 #include "engine/world/world_plan.hpp"
@@ -59,6 +61,31 @@ void BM_create_builtin_world(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_create_builtin_world)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The recruiting warm-up of a new world on its file: the copy into memory,
+// one whole recruiting cycle by every program, and the new freshmen back.
+void BM_warm_up_builtin_world(benchmark::State& state) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tp-warm-up-bench-" + std::to_string(::getpid()) + ".sqlite");
+    std::string label;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tp::Db db = fresh_save(path);
+        if (auto r = tp::create_world(db, kSeed, 2027, universe()); !r)
+            state.SkipWithError(r.error().text().c_str());
+        state.ResumeTiming();
+        auto r = tp::warm_up_world(db, kSeed, 2027);
+        if (!r) state.SkipWithError(r.error().text().c_str());
+        state.PauseTiming();
+        if (label.empty()) label = tp::signature::player_signature(db);
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + "-wal");
+    std::filesystem::remove(path.string() + "-shm");
+    state.SetLabel(label);
+}
+BENCHMARK(BM_warm_up_builtin_world)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The engine's share alone: the world data and the plan of every person.
 void BM_plan_builtin_world(benchmark::State& state) {

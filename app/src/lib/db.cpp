@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
+
+#include "engine/unicode.hpp"
 
 namespace tp {
 
@@ -136,6 +139,44 @@ Result<void> Stmt::bind_one(int i, const std::vector<std::uint8_t>& blob) {
     if (sqlite3_bind_blob64(stmt_, i, blob.data(), blob.size(), SQLITE_TRANSIENT) != SQLITE_OK)
         return std::unexpected(conn_->error());
     return {};
+}
+
+Result<void> Stmt::bind_one(int i, const StoredValue& v) {
+    return std::visit([&](const auto& held) { return bind_one(i, held); }, v);
+}
+
+Result<void> Stmt::bind_stored(std::span<const StoredValue> values) {
+    const int wanted = sqlite3_bind_parameter_count(stmt_);
+    if (std::cmp_not_equal(values.size(), wanted))
+        return std::unexpected(Error::database(fmt::format(
+            "Invalid parameter count: {} values for {} parameters", values.size(), wanted)));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        TP_TRY(bind_one(static_cast<int>(i) + 1, values[i]));
+    return {};
+}
+
+int Stmt::column_count() const {
+    return sqlite3_column_count(stmt_);
+}
+
+std::string Stmt::column_name(int column) const {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return name ? std::string(name) : std::string();
+}
+
+Result<StoredValue> Stmt::stored(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_NULL: return StoredValue(std::nullopt);
+        case SQLITE_INTEGER: return StoredValue(sqlite3_column_int64(stmt_, column));
+        case SQLITE_FLOAT: return StoredValue(sqlite3_column_double(stmt_, column));
+        case SQLITE_TEXT: {
+            std::string text = TP_TRY(get<std::string>(column));
+            if (!is_valid_utf8(text))
+                return std::unexpected(stored_value_error(column, "text that is not UTF-8"));
+            return StoredValue(std::move(text));
+        }
+        default: return StoredValue(TP_TRY(get<std::vector<std::uint8_t>>(column)));
+    }
 }
 
 Result<bool> Stmt::step() {

@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/error.hpp"
@@ -36,6 +38,11 @@ inline constexpr int kBusyTimeoutMs = 5000;
 namespace db_detail {
 struct Connection;
 }
+
+// One stored value with its storage class, for copying rows whole between
+// databases: NULL, integer, real, text or blob.
+using StoredValue =
+    std::variant<std::nullopt_t, std::int64_t, double, std::string, std::vector<std::uint8_t>>;
 
 // A prepared statement borrowed from its connection's cache. It goes back to
 // the cache, reset and unbound, when it is destroyed; it must not outlive
@@ -72,6 +79,13 @@ class Stmt {
     template <class T>
     Result<T> row() const;
 
+    int column_count() const;
+    std::string column_name(int column) const;
+    // The column's value in its own storage class; text must be valid UTF-8.
+    Result<StoredValue> stored(int column) const;
+    // Binds the values to the parameters 1 to n; their number must match.
+    Result<void> bind_stored(std::span<const StoredValue> values);
+
     sqlite3_stmt* handle() const { return stmt_; }
 
   private:
@@ -89,6 +103,7 @@ class Stmt {
     Result<void> bind_one(int i, const char* v) { return bind_one(i, std::string_view(v)); }
     Result<void> bind_one(int i, std::nullopt_t);
     Result<void> bind_one(int i, const std::vector<std::uint8_t>& blob);
+    Result<void> bind_one(int i, const StoredValue& v);
     template <class T>
     Result<void> bind_one(int i, const std::optional<T>& v) {
         if (!v) return bind_one(i, std::nullopt);

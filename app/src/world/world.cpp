@@ -52,8 +52,8 @@ Result<void> create_world(Db& db, std::uint64_t seed, std::int32_t year, const U
 
     TP_TRY(tx.commit());
 
-    // The warm-up that will follow here starts by seeding the finances; until
-    // it exists the world gets them straight away.
+    // A world is whole with its finances, whether or not the recruiting
+    // warm-up follows; the warm-up's own seeding then finds them in place.
     return seed_program_finances(db);
 }
 

@@ -8,6 +8,7 @@
 #include "legacy/mountains.hpp"
 #include "legacy/rivalries.hpp"
 #include "recruiting/class_opening.hpp"
+#include "recruiting/warm_up.hpp"
 #include "records/award_repairs.hpp"
 #include "store/universe_json.hpp"
 #include "world/program_finances.hpp"
@@ -25,7 +26,8 @@ Result<void> repair_world_or_colors(Db& db) {
     if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM programs)"))) {
         const auto [seed, year] = TP_TRY((db.one<std::tuple<std::int64_t, std::int32_t>>(
             "SELECT seed, year FROM game WHERE id = 1")));
-        return create_world(db, std::bit_cast<std::uint64_t>(seed), year, default_universe());
+        TP_TRY(create_world(db, std::bit_cast<std::uint64_t>(seed), year, default_universe()));
+        return warm_up_world(db, std::bit_cast<std::uint64_t>(seed), year);
     }
     return db.execute(
         "UPDATE programs SET primary_color = ?1, secondary_color = ?2 WHERE primary_color IS NULL",

@@ -17,6 +17,7 @@
 #include "platform/files.hpp"
 #include "engine/rng.hpp"
 #include "previews/rankings.hpp"
+#include "recruiting/warm_up.hpp"
 #include "year/repairs.hpp"
 #include "store/save_db.hpp"
 #include "season/schedule_store.hpp"
@@ -127,10 +128,15 @@ Result<GameState> finish_preparing(Db& db, std::string_view id) {
 }
 
 Result<void> write_world(Db& db, std::uint64_t seed, const Universe& universe, const Rules& rules) {
-    if (rules.promotion == 0) return create_world(db, seed, kFirstYear, universe);
-    const Universe tiered = tier_programs(universe);
-    TP_TRY(create_world(db, seed, kFirstYear, tiered));
-    return set_conference_tiers(db, tiered.conferences);
+    if (rules.promotion == 0) {
+        TP_TRY(create_world(db, seed, kFirstYear, universe));
+    } else {
+        const Universe tiered = tier_programs(universe);
+        TP_TRY(create_world(db, seed, kFirstYear, tiered));
+        TP_TRY(set_conference_tiers(db, tiered.conferences));
+    }
+    // Still under the hidden name: a creation stopped here leaves no save.
+    return warm_up_world(db, seed, kFirstYear);
 }
 
 }  // namespace

@@ -74,6 +74,39 @@ TEST(Db, empty_texts_and_blobs_are_stored_empty_not_null) {
               "ok");
 }
 
+// Whole rows copied value by value keep each value's storage class; a row
+// that doesn't fit the statement and text that isn't UTF-8 are refused.
+TEST(Db, stored_values_copy_a_row_with_its_storage_classes) {
+    Db db = memory_db();
+    ASSERT_TRUE(db.exec("CREATE TABLE copied (a, b, c, d, e)"));
+    ASSERT_TRUE(db.execute("INSERT INTO copied VALUES (NULL, 7, 0.1, 'Zoë', ?1)",
+                           std::vector<std::uint8_t>{1, 2}));
+    auto read = db.prepare("SELECT * FROM copied");
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(*read->step());
+    std::vector<StoredValue> row;
+    for (int c = 0; c < read->column_count(); ++c)
+        row.push_back(*read->stored(c));
+    EXPECT_EQ(read->column_name(3), "d");
+
+    auto insert = db.prepare("INSERT INTO copied VALUES (?,?,?,?,?)");
+    ASSERT_TRUE(insert);
+    ASSERT_TRUE(insert->bind_stored(row));
+    ASSERT_TRUE(insert->run());
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM (SELECT DISTINCT typeof(a), typeof(b), "
+                                    "typeof(c), typeof(d), a IS b, b, c, d, e FROM copied)"),
+              1);
+    insert->reset();
+    EXPECT_EQ(error_of(insert->bind_stored(std::span(row).first(4))),
+              "database error: Invalid parameter count: 4 values for 5 parameters");
+
+    ASSERT_TRUE(db.exec("INSERT INTO copied (d) VALUES (CAST(x'ff' AS TEXT))"));
+    auto bad = db.prepare("SELECT d FROM copied WHERE d <> 'Zoë'");
+    ASSERT_TRUE(bad);
+    ASSERT_TRUE(*bad->step());
+    EXPECT_FALSE(bad->stored(0));
+}
+
 TEST(Db, statements_are_cached_by_sql_and_can_be_nested) {
     Db db = memory_db();
     const char* sql = "SELECT id FROM players ORDER BY id";
