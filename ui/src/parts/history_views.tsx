@@ -389,7 +389,7 @@ export function ConferenceYears({ years, user, summary }: { years: readonly Conf
         </Tiles>
       )}
       <div className="table-scroll">
-        <DataTable compact label="Conference history" columns={columns} rows={years} rowKey={(y) => y.year} />
+        <DataTable compact className="hx-conference" label="Conference history" columns={columns} rows={years} rowKey={(y) => y.year} />
       </div>
     </>
   );
