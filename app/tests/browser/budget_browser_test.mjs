@@ -193,13 +193,27 @@ await journey("budget", async ({ page, shootSizes, watcher }) => {
   check((await page.getByText("Unsaved", { exact: true }).count()) === 0, "and no footer");
   const staffRead = page.getByRole("table", { name: "Your staff" });
   await staffRead.scrollIntoViewIfNeeded();
-  check((await page.locator(".budget-page").getByRole("button", { name: /^(Release|Hire|Market)$/ }).count()) === 0, "the Staff section offers no Release, Hire or Market button");
+  check(
+    (await page.locator(".budget-page").getByRole("button", { name: /^(Release|Hire)$/ }).count()) === 0 && (await page.locator(".budget-page .staff-spots button").count()) === 0,
+    "the Staff section offers no Release, Hire or Market button",
+  );
   watcher.clean("Finances page");
   await shootSizes("finances", { fits: true });
   await shootSizes("finances-staff", { fits: true });
+  // The computer programs have had their turn at the market since.
+  const later = await call(page, "coach_market");
   await page.getByRole("group", { name: "Staff view" }).getByRole("button", { name: "Market" }).click();
-  await page.getByRole("table", { name: "Coach market" }).locator("tbody tr[data-key]").first().waitFor(timeout);
-  check((await page.getByRole("table", { name: "Coach market" }).getByRole("button", { name: "Hire" }).count()) === 0, "the market is still browsable, without Hire");
+  if (later.length === 0) {
+    await page.locator(".budget-page").getByText("No free coaches", { exact: true }).waitFor(timeout);
+    check(true, 'the computer programs hired every free coach: the market says "No free coaches"');
+  } else {
+    // The table draws the rows in view: bring it up first.
+    await page.getByRole("table", { name: "Coach market" }).scrollIntoViewIfNeeded();
+    await page.mouse.wheel(0, 400);
+    await page.getByRole("table", { name: "Coach market" }).locator("tbody tr[data-key]").first().waitFor(timeout);
+    check((await page.getByRole("table", { name: "Coach market" }).getByRole("button", { name: "Hire" }).count()) === 0, `the market of ${later.length} is still browsable, without Hire`);
+  }
+  await page.mouse.wheel(0, 400);
   watcher.clean("Finances market");
   await shootSizes("finances-market", { fits: true });
 });
