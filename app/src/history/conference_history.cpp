@@ -11,7 +11,7 @@ constexpr std::uint32_t kUnranked = 999;
 
 // Goes further, or as far with the better final RPI rank; a later row wins
 // a full tie.
-bool at_least_as_deep(const ShortSeason& a, const ShortSeason& b) {
+bool at_least_as_deep(const TeamSeason& a, const TeamSeason& b) {
     if (a.finish != b.finish) return a.finish > b.finish;
     return a.rpi_rank.value_or(kUnranked) <= b.rpi_rank.value_or(kUnranked);
 }
@@ -19,13 +19,13 @@ bool at_least_as_deep(const ShortSeason& a, const ShortSeason& b) {
 }  // namespace
 
 std::vector<ConferenceYear> build_conference_history(
-    const std::vector<PastSeason>& seasons, const std::vector<TournamentChampion>& champions,
+    const std::vector<ClosedSeason>& seasons, const std::vector<ConferenceChampion>& champions,
     std::int64_t conference_id) {
-    std::map<std::int64_t, std::vector<const PastSeason*>> years;
-    for (const PastSeason& s : seasons)
-        if (s.conference_id == conference_id) years[s.year].push_back(&s);
+    std::map<std::int64_t, std::vector<const ClosedSeason*>> years;
+    for (const ClosedSeason& s : seasons)
+        if (s.conference_id == conference_id) years[s.history.year].push_back(&s);
     std::map<std::int64_t, std::int64_t> champion_of;
-    for (const TournamentChampion& c : champions)
+    for (const ConferenceChampion& c : champions)
         if (c.conference_id == conference_id) champion_of[c.year] = c.program_id;
 
     std::vector<ConferenceYear> out;
@@ -33,8 +33,8 @@ std::vector<ConferenceYear> build_conference_history(
         ConferenceYear y;
         y.year = year;
         const auto champion = champion_of.find(year);
-        for (const PastSeason* s : rows) {
-            if (s->conf_rank == 1 && !y.regular) y.regular = s->team;
+        for (const ClosedSeason* s : rows) {
+            if (s->history.conf_rank == 1 && !y.regular) y.regular = s->team;
             if (champion != champion_of.end() && s->team.program_id == champion->second &&
                 !y.tournament)
                 y.tournament = s->team;
@@ -48,14 +48,14 @@ std::vector<ConferenceYear> build_conference_history(
 }
 
 Result<std::vector<ConferenceYear>> conference_history(Sql& db, std::int64_t conference_id) {
-    const std::vector<PastSeason> seasons = TP_TRY(read_closed_seasons(db));
-    const std::vector<TournamentChampion> champions = TP_TRY(read_tournament_champions(db));
+    const std::vector<ClosedSeason> seasons = TP_TRY(season_rows(db));
+    const std::vector<ConferenceChampion> champions = TP_TRY(conference_champions(db));
     return build_conference_history(seasons, champions, conference_id);
 }
 
 json::Value conference_year_json(const ConferenceYear& y) {
-    auto team = [](const std::optional<ShortSeason>& t) {
-        return t ? short_season_json(*t) : json::Value(nullptr);
+    auto team = [](const std::optional<TeamSeason>& t) {
+        return t ? team_season_json(*t) : json::Value(nullptr);
     };
     json::Value v;
     v.add("year", y.year);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "history/closed_seasons.hpp"
+#include "history/season_history.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -16,17 +16,17 @@ namespace tp {
 
 struct ConferenceYear {
     std::int64_t year = 0;
-    std::optional<ShortSeason> regular;     // first in the standings
-    std::optional<ShortSeason> tournament;  // only when the champion played that year there
+    std::optional<TeamSeason> regular;     // first in the standings
+    std::optional<TeamSeason> tournament;  // only when the champion played that year there
     std::uint32_t bids = 0;                // members in the national tournament
-    std::optional<ShortSeason> deepest;     // none without a bid
+    std::optional<TeamSeason> deepest;     // none without a bid
 
     friend bool operator==(const ConferenceYear&, const ConferenceYear&) = default;
 };
 
 // Newest year first; empty for a conference without a closed season.
 std::vector<ConferenceYear> build_conference_history(
-    const std::vector<PastSeason>& seasons, const std::vector<TournamentChampion>& champions,
+    const std::vector<ClosedSeason>& seasons, const std::vector<ConferenceChampion>& champions,
     std::int64_t conference_id);
 
 Result<std::vector<ConferenceYear>> conference_history(Sql& db, std::int64_t conference_id);

@@ -9,30 +9,31 @@
 namespace tp {
 
 std::vector<LedgerRow> build_program_ledger(
-    std::vector<PastSeason> seasons, const std::vector<TournamentChampion>& champions,
+    std::vector<ClosedSeason> seasons, const std::vector<ConferenceChampion>& champions,
     const std::vector<std::pair<std::int64_t, std::int64_t>>& prestige_now) {
     const std::map<std::int64_t, std::int64_t> prestige(prestige_now.begin(), prestige_now.end());
     std::map<std::int64_t, std::uint32_t> conf_tourneys;
-    for (const TournamentChampion& c : champions)
+    for (const ConferenceChampion& c : champions)
         ++conf_tourneys[c.program_id];
 
     // By program, each program's seasons oldest first.
-    std::ranges::stable_sort(seasons, [](const PastSeason& a, const PastSeason& b) {
-        return std::tie(a.team.program_id, a.year) < std::tie(b.team.program_id, b.year);
+    std::ranges::stable_sort(seasons, [](const ClosedSeason& a, const ClosedSeason& b) {
+        return std::tie(a.team.program_id, a.history.year) <
+               std::tie(b.team.program_id, b.history.year);
     });
 
     std::vector<LedgerRow> rows;
     for (auto first = seasons.begin(); first != seasons.end();) {
-        const auto last = std::find_if(first, seasons.end(), [&](const PastSeason& s) {
+        const auto last = std::find_if(first, seasons.end(), [&](const ClosedSeason& s) {
             return s.team.program_id != first->team.program_id;
         });
         LedgerRow r;
         r.program_id = first->team.program_id;
         r.school = first->team.school;
         r.conference = first->team.conference;
-        r.prestige_start = first->prestige_before;
+        r.prestige_start = first->history.prestige_before;
         r.best = first->team.finish;
-        r.best_year = first->year;
+        r.best_year = first->history.year;
         for (auto s = first; s != last; ++s) {
             const Finish f = s->team.finish;
             ++r.seasons;
@@ -42,13 +43,13 @@ std::vector<LedgerRow> build_program_ledger(
             r.finals += f >= Finish::Finals;
             r.omaha += f >= Finish::Cws;
             r.tourneys += f >= Finish::Regional;
-            r.conf_titles += s->conf_rank == 1;
+            r.conf_titles += s->history.conf_rank == 1;
             // Oldest first, so an equal finish later in the list is the later year.
             if (f >= r.best) {
                 r.best = f;
-                r.best_year = s->year;
+                r.best_year = s->history.year;
             }
-            if (f == Finish::Champion) r.last_title = s->year;
+            if (f == Finish::Champion) r.last_title = s->history.year;
         }
         if (const auto it = conf_tourneys.find(r.program_id); it != conf_tourneys.end())
             r.conf_tourneys = it->second;
@@ -61,8 +62,7 @@ std::vector<LedgerRow> build_program_ledger(
     std::ranges::stable_sort(rows, [](const LedgerRow& a, const LedgerRow& b) {
         return std::tuple(b.titles, b.finals, b.omaha, b.tourneys, b.w,
                           std::string_view(a.school)) <
-               std::tuple(a.titles, a.finals, a.omaha, a.tourneys, a.w,
-                          std::string_view(b.school));
+               std::tuple(a.titles, a.finals, a.omaha, a.tourneys, a.w, std::string_view(b.school));
     });
     return rows;
 }
@@ -72,8 +72,8 @@ Result<std::vector<LedgerRow>> program_ledger(Sql& db) {
     Stmt s = TP_TRY(db.prepare("SELECT id, prestige FROM programs"));
     while (TP_TRY(s.step()))
         prestige.emplace_back(TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)));
-    std::vector<PastSeason> seasons = TP_TRY(read_closed_seasons(db));
-    const std::vector<TournamentChampion> champions = TP_TRY(read_tournament_champions(db));
+    std::vector<ClosedSeason> seasons = TP_TRY(season_rows(db));
+    const std::vector<ConferenceChampion> champions = TP_TRY(conference_champions(db));
     return build_program_ledger(std::move(seasons), champions, prestige);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/postseason/finish.hpp"
-#include "history/closed_seasons.hpp"
+#include "history/season_history.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -24,8 +24,8 @@ struct LedgerRow {
     std::uint32_t l = 0;
     std::uint32_t titles = 0;
     std::uint32_t finals = 0;
-    std::uint32_t omaha = 0;     // reached the final site
-    std::uint32_t tourneys = 0;  // national tournament appearances
+    std::uint32_t omaha = 0;          // reached the final site
+    std::uint32_t tourneys = 0;       // national tournament appearances
     std::uint32_t conf_titles = 0;    // first in the conference standings
     std::uint32_t conf_tourneys = 0;  // conference tournaments won
     Finish best = Finish::None;
@@ -39,7 +39,7 @@ struct LedgerRow {
 
 // The table from what has been read, in its order.
 std::vector<LedgerRow> build_program_ledger(
-    std::vector<PastSeason> seasons, const std::vector<TournamentChampion>& champions,
+    std::vector<ClosedSeason> seasons, const std::vector<ConferenceChampion>& champions,
     const std::vector<std::pair<std::int64_t, std::int64_t>>& prestige_now);
 
 Result<std::vector<LedgerRow>> program_ledger(Sql& db);

@@ -12,6 +12,16 @@ constexpr std::string_view kSeasonRows =
     "LEFT JOIN preseason_rankings r ON r.year = s.year AND r.program_id = s.program_id "
     "ORDER BY s.program_id, s.year";
 
+// A conference bracket's number is ten times the conference plus its part:
+// 1 for a one-bracket tournament, 1 and 2 for two pods whose winners meet in
+// part 0.
+constexpr std::string_view kConferenceChampions =
+    "SELECT b.year, b.number / 10, b.champion_id FROM brackets b "
+    "WHERE b.stage = 'conference' AND b.champion_id IS NOT NULL "
+    "AND (b.number % 10 = 0 OR NOT EXISTS (SELECT 1 FROM brackets o WHERE o.year = b.year "
+    "AND o.stage = 'conference' AND o.number = b.number - b.number % 10 + 2)) "
+    "ORDER BY b.year, b.number";
+
 }  // namespace
 
 Result<std::vector<ClosedSeason>> season_rows(Sql& db) {
@@ -44,6 +54,15 @@ Result<std::vector<ClosedSeason>> season_rows(Sql& db) {
                        .finish = t.finish};
         out.push_back(std::move(row));
     }
+    return out;
+}
+
+Result<std::vector<ConferenceChampion>> conference_champions(Sql& db) {
+    Stmt s = TP_TRY(db.prepare(kConferenceChampions));
+    std::vector<ConferenceChampion> out;
+    while (TP_TRY(s.step()))
+        out.push_back({TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
+                       TP_TRY(s.get<std::int64_t>(2))});
     return out;
 }
 

@@ -1,7 +1,9 @@
 // Every closed season of every program as the league's history reads it:
 // the short season line the history views list (`TeamSeason`) beside what
-// the story facts need (`HistorySeason`), one per stored season. Reads only;
-// the fuller season row with runs and coach is the stats area's.
+// the story facts, the ledger and the conference histories count
+// (`HistorySeason`), one per stored season; and the conference tournament
+// champions that go with them. Reads only; the fuller season row with runs
+// and coach is the stats area's.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,16 @@ struct ClosedSeason {
 // year: so a program's seasons run oldest to newest and a year's programs
 // come by id. A stored finish that is no finish reads as none.
 Result<std::vector<ClosedSeason>> season_rows(Sql& db);
+
+struct ConferenceChampion {
+    std::int64_t year = 0;
+    std::int64_t conference_id = 0;
+    std::int64_t program_id = 0;
+};
+
+// The winner of each decided conference tournament: the one bracket's, or
+// in a tournament of two pods the final's, never a pod's.
+Result<std::vector<ConferenceChampion>> conference_champions(Sql& db);
 
 json::Value team_season_json(const TeamSeason& team);
 // The member `key`: the season's object, or null without one.

@@ -4,8 +4,10 @@
 // facilities, the boosters and the staff; a moved slider makes the page
 // unsaved and the header's action a confirm; "Set Budget" moves the
 // reserves; a facility is built, and a dated one renovated where the
-// reserves allow (else its button is disabled); after "Continue to Roster
-// Turnover" the Finances page is read-only.
+// reserves allow (else its button is disabled); the Staff section's market
+// hires a coach and a release goes through its confirm button; after
+// "Continue to Roster Turnover" the Finances page is read-only, its market
+// still browsable.
 // Screenshots of both pages at 1400x900 and 1024x680.
 // Run: node budget_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import { call, check, headerAction, journey, nav, openSave, closeFirstSeason } from "./support.mjs";
@@ -135,6 +137,49 @@ await journey("budget", async ({ page, shootSizes, watcher }) => {
   await page.getByRole("table", { name: "Your staff" }).scrollIntoViewIfNeeded();
   await shootSizes("budget-staff");
 
+  // 5b. The assistant market: a spot is made if the staff is full, the
+  // market's best coach hired, another assistant released.
+  const staffView = page.getByRole("group", { name: "Staff view" });
+  const assistants = (v) => v.staff.filter((r) => r.role === "assistant");
+  const release = async (row) => {
+    const line = page.getByRole("table", { name: "Your staff" }).locator("tbody tr", { hasText: row.name });
+    await line.getByRole("button", { name: "Release", exact: true }).click();
+    await line.getByRole("button", { name: `Release ${row.name}`, exact: true }).click();
+    await toast(page, `Released ${row.name}`).waitFor(timeout);
+    await line.waitFor({ state: "detached", ...timeout });
+  };
+  let books = await call(page, "budget");
+  if (assistants(books).length === 5) {
+    await release(assistants(books)[0]);
+    check(true, `the full staff makes room: ${assistants(books)[0].name} is released through the confirm button`);
+    books = await call(page, "budget");
+  }
+  const market = await call(page, "coach_market");
+  check(market.length > 0 && market.every((r) => r.salary > 0), `the market lists ${market.length} free coaches with their asking salaries`);
+  await staffView.getByRole("button", { name: "Market" }).click();
+  const marketTable = page.getByRole("table", { name: "Coach market" });
+  await marketTable.locator("tbody tr[data-key]").first().waitFor(timeout);
+  const firstKey = Number(await marketTable.locator("tbody tr[data-key]").first().getAttribute("data-key"));
+  const chosen = market.find((r) => r.id === firstKey);
+  check(chosen !== undefined, `the market leads with ${chosen?.name}, its best recruiter among the strongest`);
+  await page.getByRole("table", { name: "Coach market" }).scrollIntoViewIfNeeded();
+  await shootSizes("budget-market", { fits: true });
+  await marketTable.locator(`tbody tr[data-key="${chosen.id}"]`).getByRole("button", { name: "Hire", exact: true }).click();
+  await toast(page, `Hired ${chosen.name}`).waitFor(timeout);
+  check((await toast(page, `Hired ${chosen.name}`).textContent()).includes(" a year"), `the toast says "Hired ${chosen.name}" with his salary a year`);
+  await staffView.getByRole("button", { name: /^Your staff/ }).click();
+  await page.getByRole("table", { name: "Your staff" }).locator(`tbody tr[data-key="${chosen.id}"]`).waitFor(timeout);
+  const hired = await call(page, "budget");
+  check(hired.staff.some((r) => r.id === chosen.id && r.salary === chosen.salary), `${chosen.name} is on the staff at his asking ${chosen.salary}`);
+  watcher.clean("hire");
+  const gone = assistants(hired).find((r) => r.id !== chosen.id);
+  await release(gone);
+  const released = await call(page, "budget");
+  check(!released.staff.some((r) => r.id === gone.id) && (await call(page, "coach_market")).some((r) => r.id === gone.id), `${gone.name} is released and back on the market`);
+  watcher.clean("release");
+  await page.getByRole("table", { name: "Your staff" }).scrollIntoViewIfNeeded();
+  await shootSizes("budget-staff-after", { fits: true });
+
   // 6. On to roster turnover: the Finances page is read-only.
   await headerAction(page, "Continue to Roster Turnover").click();
   await page.getByRole("heading", { name: "Budget", level: 1 }).waitFor({ state: "detached", ...timeout });
@@ -146,6 +191,29 @@ await journey("budget", async ({ page, shootSizes, watcher }) => {
   const actions = page.locator(".budget-page").getByRole("button", { name: /^(Set Budget|Reset|Build|Renovate)/ });
   check((await actions.count()) === 0, "no Set Budget, Build or Renovate on the Finances page");
   check((await page.getByText("Unsaved", { exact: true }).count()) === 0, "and no footer");
+  const staffRead = page.getByRole("table", { name: "Your staff" });
+  await staffRead.scrollIntoViewIfNeeded();
+  check(
+    (await page.locator(".budget-page").getByRole("button", { name: /^(Release|Hire)$/ }).count()) === 0 && (await page.locator(".budget-page .staff-spots button").count()) === 0,
+    "the Staff section offers no Release, Hire or Market button",
+  );
   watcher.clean("Finances page");
   await shootSizes("finances", { fits: true });
+  await shootSizes("finances-staff", { fits: true });
+  // The computer programs have had their turn at the market since.
+  const later = await call(page, "coach_market");
+  await page.getByRole("group", { name: "Staff view" }).getByRole("button", { name: "Market" }).click();
+  if (later.length === 0) {
+    await page.locator(".budget-page").getByText("No free coaches", { exact: true }).waitFor(timeout);
+    check(true, 'the computer programs hired every free coach: the market says "No free coaches"');
+  } else {
+    // The table draws the rows in view: bring it up first.
+    await page.getByRole("table", { name: "Coach market" }).scrollIntoViewIfNeeded();
+    await page.mouse.wheel(0, 400);
+    await page.getByRole("table", { name: "Coach market" }).locator("tbody tr[data-key]").first().waitFor(timeout);
+    check((await page.getByRole("table", { name: "Coach market" }).getByRole("button", { name: "Hire" }).count()) === 0, `the market of ${later.length} is still browsable, without Hire`);
+  }
+  await page.mouse.wheel(0, 400);
+  watcher.clean("Finances market");
+  await shootSizes("finances-market", { fits: true });
 });

@@ -17,22 +17,22 @@ using test::add_closed_season;
 using test::add_conference_bracket;
 using test::exec_ok;
 
-PastSeason member(std::int64_t program, std::int64_t year, std::uint32_t conf_rank,
+ClosedSeason member(std::int64_t program, std::int32_t year, std::uint32_t conf_rank,
                     Finish finish, std::optional<std::uint32_t> rpi_rank,
                     std::int64_t conference = 1) {
-    PastSeason s;
+    ClosedSeason s;
     s.team.program_id = program;
     s.team.school = fmt::format("S{}", program);
     s.team.conference = "EA";
     s.team.finish = finish;
     s.team.rpi_rank = rpi_rank;
-    s.year = year;
+    s.history.year = year;
     s.conference_id = conference;
-    s.conf_rank = conf_rank;
+    s.history.conf_rank = conf_rank;
     return s;
 }
 
-std::optional<std::int64_t> id_of(const std::optional<ShortSeason>& t) {
+std::optional<std::int64_t> id_of(const std::optional<TeamSeason>& t) {
     if (!t) return std::nullopt;
     return t->program_id;
 }
@@ -40,7 +40,7 @@ std::optional<std::int64_t> id_of(const std::optional<ShortSeason>& t) {
 TEST(ConferenceHistory, the_deepest_run_goes_by_finish_then_rpi_then_the_later_row) {
     struct Case {
         const char* name;
-        std::vector<PastSeason> rows;
+        std::vector<ClosedSeason> rows;
         std::optional<std::int64_t> deepest;
         std::uint32_t bids;
     };
@@ -137,7 +137,7 @@ TEST(ConferenceHistory, writes_a_year_with_its_teams_and_nulls) {
     ASSERT_EQ(east.size(), 2u);
     EXPECT_EQ(json::write(conference_year_json(east[0])),
               R"({"year":2027,"regular":null,"tournament":null,"bids":0,"deepest":null})");
-    EXPECT_EQ(json::write(short_season_json(*east[1].regular)),
+    EXPECT_EQ(json::write(team_season_json(*east[1].regular)),
               R"({"program_id":2,"school":"School 02","conference":"EA","w":35,"l":15,)"
               R"("conf_w":17,"conf_l":7,"rpi_rank":4,"finish":"cws"})");
 }

@@ -73,7 +73,7 @@ function ledger_columns(): Column<LedgerRow>[] {
   return [
     { key: "school", label: "School", sort: (r) => r.school, render: (r) => <strong><ProgramLink id={r.program_id}>{r.school}</ProgramLink></strong> },
     { key: "conference", label: "Conf", sort: (r) => r.conference, render: (r) => <span className="cell-muted"><ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink></span> },
-    { key: "wl", label: "W-L", align: "right", sort: (r) => r.w, render: (r) => <span className="num">{`${r.w}-${r.l}`}</span> },
+    { key: "wl", label: "W-L", className: "hx-record", align: "right", sort: (r) => r.w, render: (r) => <span className="num">{`${r.w}-${r.l}`}</span> },
     { key: "pct", label: "Pct", align: "right", sort: (r) => win_share(r.w, r.l), render: (r) => <span className="num">{pct_text(r.w, r.l)}</span> },
     count("titles", "Titles", "National titles"),
     count("finals", "Finals", rename("CWS Finals reached"), 2),
@@ -147,7 +147,7 @@ function season_columns(): Column<SeasonRow>[] {
   const keys = season_sort_keys;
   return [
     { key: "year", label: "Year", sort: (r) => keys(r).year, render: (r) => <strong className="num">{r.year}</strong> },
-    { key: "wl", label: "W-L", align: "right", sort: (r) => keys(r).wl, render: (r) => <span className="num">{`${r.w}-${r.l}`}</span> },
+    { key: "wl", label: "W-L", className: "hx-record", align: "right", sort: (r) => keys(r).wl, render: (r) => <span className="num">{`${r.w}-${r.l}`}</span> },
     { key: "rs", label: "RS/G", title: "Runs scored per game", align: "right", sort: (r) => keys(r).rs, render: (r) => <span className="num">{per_game(r.runs_for, r).toFixed(1)}</span> },
     { key: "ra", label: "RA/G", title: "Runs allowed per game", align: "right", sort: (r) => keys(r).ra, render: (r) => <span className="num">{per_game(r.runs_against, r).toFixed(1)}</span> },
     {
@@ -161,7 +161,7 @@ function season_columns(): Column<SeasonRow>[] {
         return <span className="num">{diff > 0 ? `+${diff}` : String(diff)}</span>;
       },
     },
-    { key: "conf", label: "Conf W-L", title: "Conference record", align: "right", sort: (r) => keys(r).conf, render: (r) => <span className="num">{`${r.conf_w}-${r.conf_l}`}</span> },
+    { key: "conf", label: "Conf W-L", title: "Conference record", className: "hx-record", align: "right", sort: (r) => keys(r).conf, render: (r) => <span className="num">{`${r.conf_w}-${r.conf_l}`}</span> },
     { key: "confRank", label: "Conf Rank", title: "Conference finish", align: "right", sort: (r) => keys(r).confRank, render: (r) => <span className="num">{ordinal(r.conf_rank)}</span> },
     {
       key: "rpi",
@@ -389,7 +389,7 @@ export function ConferenceYears({ years, user, summary }: { years: readonly Conf
         </Tiles>
       )}
       <div className="table-scroll">
-        <DataTable compact label="Conference history" columns={columns} rows={years} rowKey={(y) => y.year} />
+        <DataTable compact className="hx-conference" label="Conference history" columns={columns} rows={years} rowKey={(y) => y.year} />
       </div>
     </>
   );

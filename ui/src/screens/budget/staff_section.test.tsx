@@ -132,6 +132,15 @@ describe("the Staff section", () => {
     expect(within(screen.getByRole("table", { name: "Coach market" })).getAllByRole("columnheader")).toHaveLength(9);
   });
 
+  it("says so when the computer programs have hired every free coach", async () => {
+    setTransport(scripted({ coach_market: () => [] }).transport);
+    render(<Screen start={budget(3)} editable={false} />);
+    fireEvent.click(switcher("Market"));
+    await settle();
+    expect(screen.getByText("No free coaches")).toBeTruthy();
+    expect(screen.queryByRole("table", { name: "Coach market" })).toBeNull();
+  });
+
   it("hires and releases with their toasts and reloads the market after", async () => {
     const hired = row(100, { name: "Cal Moss", salary: 186_000 });
     const script = scripted({

@@ -11,7 +11,7 @@ import { Button, ConfirmButton } from "../../kit/buttons";
 import { formatMoney } from "../../kit/format";
 import { Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
-import { Skeleton } from "../../kit/placeholders";
+import { Empty, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { Rating, SignedNumber, StatTile, Tiles } from "../../kit/values";
@@ -202,6 +202,8 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
         </>
       ) : market === null ? (
         <Skeleton rows={4} />
+      ) : market.length === 0 ? (
+        <Empty title="No free coaches" />
       ) : (
         <DataTable
           columns={market_cols}

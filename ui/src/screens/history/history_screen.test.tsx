@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
+import type { JsonObject } from "../../api/json";
 import type { GameState, TeamSeason, TimelineYear } from "../../api/commands";
 import { award } from "../../parts/award_test_data";
 import { ShellContext, type ShellApi } from "../../shell/context";
@@ -58,8 +59,8 @@ const YEAR: TimelineYear = {
   ],
 };
 
-async function open(timeline: () => unknown) {
-  const script = scripted({ records_meta: () => META, history_timeline: timeline, awards: () => [] });
+async function open(timeline: () => unknown, conference_history: (args: JsonObject) => unknown = () => []) {
+  const script = scripted({ records_meta: () => META, history_timeline: timeline, awards: () => [], conference_history });
   setTransport(script.transport);
   render(
     <ShellContext.Provider value={SHELL}>
@@ -109,5 +110,17 @@ describe("the History page", () => {
     expect(script.calls.at(-1)).toEqual({ name: "awards", args: { year: 2027 } });
     expect(screen.getByRole("heading", { name: "National" })).toBeTruthy();
     expect(screen.getByRole("heading", { name: "West" })).toBeTruthy();
+  });
+
+  it("turns the timeline to the user's conference with its champions scope", async () => {
+    const script = await open(
+      () => [YEAR],
+      (args) => (args.conferenceId === 2 ? [{ year: 2027, regular: team(4, "finals", 1), tournament: team(5, "champion", 30), bids: 2, deepest: team(5, "champion", 30) }] : []),
+    );
+    fireEvent.click(within(screen.getByRole("group", { name: "Champions scope" })).getByRole("button", { name: "Conference" }));
+    await act(async () => new Promise((r) => setTimeout(r, 0)));
+    expect(script.calls.at(-1)).toEqual({ name: "conference_history", args: { conferenceId: 2 } });
+    expect(screen.queryByRole("region", { name: "Season 2027" })).toBeNull();
+    expect(screen.getByRole("table").textContent).toContain("School 4");
   });
 });

@@ -27,7 +27,7 @@ export function HistoryPage() {
   let body;
   if (meta.error !== undefined) body = <RetryLine error={meta.error} retry={meta.retry} label="Retry history" />;
   else if (meta.data === undefined) body = <Skeleton rows={10} />;
-  else if (view === "timeline") body = <TimelineView />;
+  else if (view === "timeline") body = <TimelineView meta={meta.data} />;
   else if (view === "league") body = <LeagueView meta={meta.data} />;
   else if (view === "program") body = <ProgramHistoryPicker meta={meta.data} {...(shell.game.user_program_id !== null ? { initial: shell.game.user_program_id } : {})} />;
   else if (view === "hometowns") body = <HometownsView meta={meta.data} userProgramId={shell.game.user_program_id} version={shell.version} />;

@@ -1,15 +1,18 @@
 // The Timeline view: every closed season of the save, newest first, as one
 // block a year: the champion and its final, the runner-up, the rest of the
 // field at the cws, the two No. 1s, the three national awards and the
-// year's stories.
+// year's stories. Its conference scope shows one conference's years instead.
 
+import { useState } from "react";
 import { api } from "../../api/client";
-import type { AwardKind, AwardRow, TeamSeason, TimelineStory, TimelineYear } from "../../api/commands";
+import type { AwardKind, AwardRow, RecordsMeta, TeamSeason, TimelineStory, TimelineYear } from "../../api/commands";
 import { RetryLine, useLoad } from "../../api/load";
 import { Icon } from "../../kit/icons";
+import { Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { rename } from "../../naming/naming";
 import { award_name } from "../../parts/award_rules";
+import { ConferenceChampions } from "../../parts/history_views";
 import { ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { useShell } from "../../shell/context";
@@ -159,7 +162,24 @@ function YearBlock({ year, mine }: { year: TimelineYear; mine: number | null }) 
   );
 }
 
-export function TimelineView() {
+const SCOPES = [
+  { value: "national", label: "National" },
+  { value: "conference", label: "Conference" },
+];
+
+export function TimelineView({ meta }: { meta: Pick<RecordsMeta, "conferences"> }) {
+  const [scope, setScope] = useState("national");
+  return (
+    <>
+      <div className="ht-scope">
+        <Segmented size="sm" label="Champions scope" options={SCOPES} value={scope} onChange={setScope} />
+      </div>
+      {scope === "national" ? <NationalTimeline /> : <ConferenceChampions meta={meta} />}
+    </>
+  );
+}
+
+function NationalTimeline() {
   const shell = useShell();
   const load = useLoad<TimelineYear[]>(() => api.historyTimeline(), shell.version);
   if (load.error !== undefined) return <RetryLine error={load.error} retry={load.retry} label="Retry timeline" />;
