@@ -135,23 +135,26 @@ function ProgramPageFor({ programId }: { programId: number }) {
   );
 }
 
+// A game of the overview's lists: a click anywhere on the line opens it (the
+// week is its button), the opponent's name opens his page.
 function GameLine({ line, onGame, result }: { line: ScheduleLine; onGame: (l: ScheduleLine) => void; result: boolean }) {
   return (
-    <li>
-      <button type="button" className="program-game" onClick={() => onGame(line)}>
-        <span className="cell-muted">
-          Wk {line.week} · {line.weekday}
-        </span>
-        <span className="program-game-opp">
-          <span className="cell-muted">{line.home ? "vs" : "at"}</span> <ProgramLink id={line.opponent_id}>{line.opponent}</ProgramLink>
-          {!result && line.conference && <span className="game-mark">Conf</span>}
-        </span>
-        {result && (
-          <span className={line.won ? "result-w" : "result-l"}>
-            {line.won ? "W" : "L"} {line.runs_for}-{line.runs_against}
-          </span>
-        )}
+    <li className="program-game" onClick={() => onGame(line)}>
+      <button type="button" className="link-button cell-muted" onClick={(e) => {
+        e.stopPropagation();
+        onGame(line);
+      }}>
+        Wk {line.week} · {line.weekday}
       </button>
+      <span className="program-game-opp">
+        <span className="cell-muted">{line.home ? "vs" : "at"}</span> <ProgramLink id={line.opponent_id}>{line.opponent}</ProgramLink>
+        {!result && line.conference && <span className="game-mark">Conf</span>}
+      </span>
+      {result && (
+        <span className={line.won ? "result-w" : "result-l"}>
+          {line.won ? "W" : "L"} {line.runs_for}-{line.runs_against}
+        </span>
+      )}
     </li>
   );
 }
@@ -372,6 +375,7 @@ function RosterView({ players, stats }: { players: readonly RosterPlayer[]; stat
         <DataTable
           key={group}
           label={group === "hitters" ? "Hitters" : "Pitchers"}
+          className="program-roster-table"
           compact
           columns={group === "hitters" ? HITTER_COLUMNS : PITCHER_COLUMNS}
           rows={group === "hitters" ? hitters : pitchers}

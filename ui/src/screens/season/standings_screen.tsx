@@ -9,7 +9,7 @@ import { RetryLine, useLoad } from "../../api/load";
 import { DetailPane, KeyValues, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
-import { ConferenceLink } from "../../parts/page_links";
+import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { StandingsTable, standings_places, type StandingsPlace } from "../../parts/standings_table";
 import { ShellHeader, useShell } from "../../shell/context";
 import { OddsSection } from "../../parts/odds";
@@ -88,7 +88,9 @@ export function ProgramStanding({ line, abbrev, odds }: { line: StandingsPlace; 
         {ordinal(line.place)} in the {abbrev}
         {status !== null && ` · ${status}`}
       </div>
-      <h2>{line.school}</h2>
+      <h2>
+        <ProgramLink id={line.program_id}>{line.school}</ProgramLink>
+      </h2>
       <KeyValues
         pairs={[
           ["Conference", `${line.conf_w}-${line.conf_l}`],
