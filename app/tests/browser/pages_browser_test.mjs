@@ -121,4 +121,41 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
   await shootSizes("conference-unavailable", { fits: true });
   watcher.clean("Conference unavailable");
   await page.unroute("**/invoke");
+
+  // After the season close: the page's rivals are those the close found
+  // (a pair needs more meetings than one season may give), the hottest
+  // selected, and the program's closed season in its history.
+  for (const [command, args] of [
+    ["sim", { scope: "phase" }],
+    ["advance", {}],
+    ["sim", { scope: "phase" }],
+    ["advance", {}],
+  ])
+    await call(page, command, args);
+  await page.reload();
+  await page.getByRole("button", { name: "Continue" }).first().click({ timeout: 15000 });
+  await page.getByRole("navigation", { name: "Navigation" }).waitFor({ timeout: 15000 });
+  const rivals = await call(page, "rivals", { programId: other.program_id });
+  await nav(page, "Standings").click();
+  await page.getByRole("heading", { name: "Standings", level: 1 }).waitFor({ timeout: 15000 });
+  await page.locator('table[aria-label="Standings"]').getByRole("button", { name: other.school, exact: true }).click();
+  await page.getByRole("group", { name: "Program view" }).getByRole("button", { name: "Rivalries", exact: true }).click();
+  if (rivals.length === 0) {
+    await page.getByText("No rivals yet").nth(1).waitFor({ timeout: 15000 });
+    check(true, `${other.school} has no rivals yet, in the table and the side panel`);
+  } else {
+    const rival_rows = page.locator('table[aria-label="Rivals"] tbody tr[data-key]');
+    await rival_rows.first().waitFor({ timeout: 15000 });
+    check((await rival_rows.count()) === rivals.length, `${other.school}'s page lists its ${rivals.length} rivals`);
+    check((await page.locator('table[aria-label="Rivals"] tbody tr.is-selected').getAttribute("data-key")) === String(rivals[0].program_id), "the hottest rival is selected");
+    await page.locator(".rival-detail").getByText("By season").waitFor({ timeout: 15000 });
+    check((await page.locator(".rival-band h2").textContent()) === rivals[0].school, `the side panel shows the series with ${rivals[0].school}`);
+  }
+  await shootSizes("program-rivalries-closed", { fits: true });
+  watcher.clean("Rivalries after the close");
+  await page.getByRole("group", { name: "Program view" }).getByRole("button", { name: "Program History", exact: true }).click();
+  await page.getByText("Honors").first().waitFor({ timeout: 15000 });
+  await page.waitForTimeout(300);
+  await shootSizes("program-history-closed", { fits: true });
+  watcher.clean("Program History after the close");
 });
