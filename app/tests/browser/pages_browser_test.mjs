@@ -136,6 +136,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
   await page.getByRole("button", { name: "Continue" }).first().click({ timeout: 15000 });
   await page.getByRole("navigation", { name: "Navigation" }).waitFor({ timeout: 15000 });
   const rivals = await call(page, "rivals", { programId: other.program_id });
+  const { year } = (await call(page, "history_timeline"))[0];
   await nav(page, "Standings").click();
   await page.getByRole("heading", { name: "Standings", level: 1 }).waitFor({ timeout: 15000 });
   await page.locator('table[aria-label="Standings"]').getByRole("button", { name: other.school, exact: true }).click();
@@ -158,4 +159,17 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
   await page.waitForTimeout(300);
   await shootSizes("program-history-closed", { fits: true });
   watcher.clean("Program History after the close");
+
+  // The conference's past seasons and awards once a season has closed.
+  await page.locator(".page-header .eyebrow").getByRole("button").first().click();
+  await page.getByRole("heading", { name: mine.name, level: 1 }).waitFor({ timeout: 15000 });
+  const conf_views_after = page.getByRole("group", { name: "Conference view" });
+  await conf_views_after.getByRole("button", { name: "History", exact: true }).click();
+  await page.getByText(String(year), { exact: true }).first().waitFor({ timeout: 15000 });
+  await shootSizes("conference-history-closed", { fits: true });
+  await conf_views_after.getByRole("button", { name: "Awards", exact: true }).click();
+  await page.getByText("No awards yet").waitFor({ state: "detached", timeout: 15000 });
+  await page.waitForTimeout(300);
+  await shootSizes("conference-awards-closed", { fits: true });
+  watcher.clean("Conference History and Awards after the close");
 });
