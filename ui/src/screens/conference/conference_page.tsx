@@ -35,7 +35,7 @@ import {
   type Member,
 } from "./conference_rules";
 import { ConferenceScoreboard } from "./conference_scoreboard";
-import "../program/program.css";
+import "../../parts/pages.css";
 
 type Loaded = { standings: ConferenceStandings[]; programs: ProgramCard[]; meta: RecordsMeta };
 

@@ -27,7 +27,7 @@ import { StatsTables } from "../../parts/team_stats_tables";
 import { useShell } from "../../shell/context";
 import { avg_sort, batting_leaders, era_sort, is_pitcher_spot, next_up, panel_game, pitching_leaders, PROGRAM_VIEWS, recent_results, type ProgramView } from "./program_rules";
 import { RivalDetail, RivalsTable } from "./rivals";
-import "./program.css";
+import "../../parts/pages.css";
 
 type Loaded = { roster: RosterAnswer; schedule: ScheduleRow[]; stats: TeamStats; standings: ConferenceStandings[] };
 
