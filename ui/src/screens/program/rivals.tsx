@@ -33,7 +33,7 @@ const COLUMNS: Column<RivalRow>[] = [
     ),
   },
   { key: "since", label: "Since", align: "right", width: 60, render: (r) => <span className="cell-muted">{r.since}</span> },
-  { key: "heat", label: "Heat", title: "Against the hottest rivalry in the league", width: 64, render: (r) => <MiniBar value={heat_fill(r.heat_share)} width={48} tone="team" /> },
+  { key: "heat", label: "Heat", title: "Against the hottest rivalry in the league", width: 64, render: (r) => <MiniBar value={heat_fill(r.heat_share)} width={48} /> },
   { key: "series", label: "Series", align: "right", width: 104, render: (r) => series_text(r.w, r.l) },
   { key: "l10", label: "L10", title: "Last 10 meetings", align: "right", hide: 2, render: (r) => rival_record_text(r.last10_w, r.last10_l) },
   { key: "strk", label: "Strk", title: "Streak", align: "right", hide: 2, render: (r) => <MarkedText value={rival_streak(r.streak)} /> },
