@@ -136,7 +136,11 @@ export function ConferencePage() {
       </>
     );
   } else if (view === "history") {
-    body = <ConferenceHistoryView conferenceId={entry.conference_id} summary />;
+    body = (
+      <div className="conference-history">
+        <ConferenceHistoryView conferenceId={entry.conference_id} summary />
+      </div>
+    );
   } else {
     body = <AwardsBrowser index={data.meta} programId={me} conferenceId={entry.conference_id} fixedConference={entry.conference_id} />;
   }
