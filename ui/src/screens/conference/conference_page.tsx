@@ -68,6 +68,7 @@ export function ConferencePage() {
         <Select
           label="Conference"
           width={250}
+          placeholder="Choose a conference"
           value={entry?.abbrev ?? ""}
           onChange={(v) => {
             shell.openConference(v);
