@@ -2,7 +2,7 @@
 // overview's lists, the side panel's game, the roster groups and the
 // rivalry texts. Pure, so the rules are tested without drawing anything.
 
-import type { RivalRow, RivalrySeries, RosterPlayer, Stage, TeamBattingLine, TeamPitchingLine } from "../../api/commands";
+import type { RivalRow, RosterPlayer, Stage, TeamBattingLine, TeamPitchingLine } from "../../api/commands";
 import type { ScheduleLine } from "../../parts/season_rules";
 
 export const PROGRAM_VIEWS = [
@@ -125,5 +125,3 @@ const RIVAL_STAGES: Record<Stage, string> = {
 export function rival_stage(stage: Stage): string {
   return RIVAL_STAGES[stage];
 }
-
-export type SeriesState = { kind: "none" } | { kind: "loading" } | { kind: "gone" } | { kind: "series"; series: RivalrySeries };
