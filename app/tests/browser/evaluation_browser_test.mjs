@@ -9,7 +9,7 @@
 // Run: node evaluation_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium] [sqlite3]
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
-import { call, check, headerAction, journey, nav, newSave, openSave } from "./support.mjs";
+import { call, check, headerAction, journey, newSave, openSave } from "./support.mjs";
 
 const band = (page) => page.getByRole("region", { name: "Verdict" });
 // The entry's name carries its badge.
@@ -50,7 +50,7 @@ await journey(
     check(view.grades.length === 4 && view.security_before === 5, "four grades, the last security before this one");
 
     await openSave(page);
-    await nav(page, "Evaluation").click();
+    await entry(page).click();
     await page.getByRole("heading", { name: "Evaluation", level: 1 }).waitFor({ timeout: 15000 });
     await band(page).waitFor({ timeout: 15000 });
     check((await band(page).getByRole("heading", { level: 2 }).textContent()) === "Fired", "the band reads Fired");

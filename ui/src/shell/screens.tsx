@@ -9,11 +9,13 @@ import { lazy, Suspense, type ComponentType } from "react";
 import type { Phase } from "../api/commands";
 import { BudgetPage, FinancesPage } from "../screens/budget/pages";
 import { CareerScreen } from "../screens/career/career_screen";
+import { ConferencePage } from "../screens/conference/conference_page";
 import { DevelopmentPage } from "../screens/development/pages";
 import { HistoryPage } from "../screens/history/history_screen";
 import { ChooseProgramScreen } from "../screens/newgame/choose_program";
 import { LeagueSetupScreen } from "../screens/newgame/league_setup";
 import { LineupScreen } from "../screens/lineup/lineup_screen";
+import { ProgramPage } from "../screens/program/program_page";
 import { CutsPage, DeparturesPage, LeaderboardsPage, PositionsPage, RosterPage } from "../screens/roster/pages";
 import { ConferenceSummaryScreen } from "../screens/review/conference_summary_screen";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
@@ -78,6 +80,8 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
   career: CareerScreen,
   history: HistoryPage,
   "class-rankings": ClassRankingsPage,
+  program: ProgramPage,
+  conference: ConferencePage,
 };
 
 // The `phase` entry: the screen of each phase that has one.

@@ -11,7 +11,7 @@ import { Empty, Skeleton } from "../../kit/placeholders";
 import { currentNaming } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../shell/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
-import { BoxScorePanel } from "./box_score";
+import { BoxScorePanel } from "../../parts/box_score";
 import { by_stage, empty_slot_label, field_columns, game_label, run_status, short_name, short_stage, tab_brackets, type FieldSlot, type StageTab } from "./rules";
 import { season_api, type BracketGameView, type BracketView } from "./wire";
 import "./season.css";

@@ -64,7 +64,7 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       sort: (r) => r.school,
       render: (r) => (
         <span className="rank-team" title={`${r.school} · ${r.abbrev}`}>
-          {r.school} <span className="rank-conf">{r.abbrev}</span>
+          <ProgramLink id={r.program_id}>{r.school}</ProgramLink> <span className="rank-conf">{r.abbrev}</span>
         </span>
       ),
     },

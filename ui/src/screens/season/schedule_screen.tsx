@@ -11,7 +11,7 @@ import { DataTable, type Column } from "../../kit/table";
 import { ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
-import { BoxScorePanel } from "./box_score";
+import { BoxScorePanel } from "../../parts/box_score";
 import { week_cell, with_records, type ScheduleLine } from "./rules";
 import "./season.css";
 

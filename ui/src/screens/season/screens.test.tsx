@@ -8,7 +8,7 @@ import { ShellContext, type ShellApi } from "../../shell/context";
 import { answer_from } from "../../parts/test_data";
 import { ScheduleScreen } from "./schedule_screen";
 import { in_view } from "./scoreboard_screen";
-import { row_marks } from "./standings_screen";
+import { row_marks } from "../../parts/standings_table";
 import { PostseasonScreen } from "./postseason_screen";
 import type { BoxScore, BoxTeam, BracketView, ConferenceTable, StandingsLine } from "./wire";
 

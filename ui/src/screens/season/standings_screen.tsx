@@ -9,35 +9,15 @@ import { RetryLine, useLoad } from "../../api/load";
 import { DetailPane, KeyValues, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
-import { DataTable, type Column } from "../../kit/table";
 import { ConferenceLink, ProgramLink } from "../../parts/page_links";
+import { StandingsTable, standings_places, type StandingsPlace } from "../../parts/standings_table";
 import { ShellHeader, useShell } from "../../shell/context";
-import { OddsCell, OddsSection } from "../../parts/odds";
+import { OddsSection } from "../../parts/odds";
 import { ODDS_LOADING, odds_of, odds_state, type OddsState } from "../../parts/odds_rules";
 import { ordinal } from "../../parts/words";
-import { cut_after, games_behind, pair_text, rank_move, rpi_text, streak_text } from "./rules";
-import { season_api, type ConferenceTable, type StandingsLine } from "./wire";
+import { rpi_text } from "./rules";
+import { season_api, type ConferenceTable } from "./wire";
 import "./season.css";
-
-type Line = StandingsLine & { place: number };
-
-// The marks of one row: own program, eliminated, cut line, zones.
-export function row_marks(table: ConferenceTable, place: number, me: number | null, row: StandingsLine): string {
-  const marks: string[] = [];
-  if (row.program_id === me) marks.push("is-me");
-  if (row.berth === "out") marks.push("is-out");
-  if (cut_after(table.berths, table.rows.length) === place) marks.push("is-cut");
-  if (place <= table.up) marks.push("is-up");
-  if (place > table.rows.length - table.down) marks.push("is-down");
-  return marks.join(" ");
-}
-
-// The chances appended to the table: labels and tooltips as written.
-const ODDS_COLUMNS: ReadonlyArray<readonly [key: keyof OddsRow["now"], label: string, title: string]> = [
-  ["conf_title", "Title", "Wins or shares the regular-season title"],
-  ["field", "Field", "Makes the NCAA field"],
-  ["cws", "Omaha", "Reaches the College World Series"],
-];
 
 export function StandingsScreen() {
   const shell = useShell();
@@ -55,75 +35,8 @@ export function StandingsScreen() {
   const table = tables?.find((t) => t.conference_id === choice) ?? mine;
   const [picked, setPicked] = useState<number | null>(null);
 
-  const lines = useMemo<Line[]>(() => (table ? table.rows.map((r, i) => ({ ...r, place: i + 1 })) : []), [table]);
+  const lines = useMemo(() => standings_places(table), [table]);
   const selected = lines.find((l) => l.program_id === picked) ?? lines.find((l) => l.program_id === me) ?? lines[0];
-  const columns = useMemo<Column<Line>[]>(() => {
-    const first = lines[0];
-    const widest = Math.max(1, ...lines.map((l) => Math.abs(l.runs_for - l.runs_against)));
-    return [
-      { key: "place", label: "#", width: 36, align: "right", render: (r) => r.place },
-      {
-        key: "school",
-        label: "School",
-        render: (r) => (
-          <span>
-            <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
-            {r.berth === "clinched" && (
-              <span className="clinch-mark" title="Clinched a berth">
-                {" "}x
-              </span>
-            )}
-          </span>
-        ),
-      },
-      { key: "conf", label: "Conf", title: "Conference record", width: 64, align: "right", render: (r) => `${r.conf_w}-${r.conf_l}` },
-      { key: "gb", label: "GB", title: "Games behind", width: 52, align: "right", render: (r) => (first ? games_behind(first, r) : "—") },
-      { key: "rem", label: "Rem", title: "Conference games left", width: 52, align: "right", hide: 2, render: (r) => (r.conf_rem === 0 ? "—" : r.conf_rem) },
-      { key: "overall", label: "Overall", width: 72, align: "right", render: (r) => `${r.w}-${r.l}` },
-      { key: "last10", label: "L10", title: "Last 10", width: 56, align: "right", hide: 1, render: (r) => pair_text(r.last10) },
-      { key: "streak", label: "Strk", title: "Streak", width: 56, align: "right", hide: 1, render: (r) => streak_text(r.streak) },
-      {
-        key: "diff",
-        label: "Diff",
-        title: "Run differential",
-        width: 110,
-        align: "right",
-        hide: 2,
-        render: (r) => {
-          const d = r.runs_for - r.runs_against;
-          return (
-            <span className="diff-cell">
-              <span className={`diff-bar ${d < 0 ? "is-neg" : "is-pos"}`} style={{ width: `${(Math.abs(d) / widest) * 40}px` }} />
-              {d > 0 ? `+${d}` : d < 0 ? `−${-d}` : "0"}
-            </span>
-          );
-        },
-      },
-      {
-        key: "rpi",
-        label: "RPI",
-        title: "National RPI rank and this week's move",
-        width: 80,
-        align: "right",
-        render: (r) => {
-          const move = rank_move(r);
-          return (
-            <span>
-              {r.rpi_rank ?? "—"}
-              {move !== "" && <span className={move.startsWith("↑") ? "move-up" : "move-down"}> {move}</span>}
-            </span>
-          );
-        },
-      },
-      ...(odds.kind === "none"
-        ? []
-        : ODDS_COLUMNS.map(
-            ([key, label, title]): Column<Line> => ({ key, label, title, width: 92, align: "right", className: "odds-col", render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
-          )),
-    ];
-  }, [lines, shell.openProgram, odds]);
-
-  const cut = table ? cut_after(table.berths, table.rows.length) : null;
   return (
     <div className="season-split">
       <Page className="season-page">
@@ -158,29 +71,7 @@ export function StandingsScreen() {
         ) : table === undefined ? (
           <Empty title="No standings yet" />
         ) : (
-          <>
-            <div className="table-scroll">
-              <DataTable
-                label="Standings"
-                className={odds.kind === "none" ? "" : "crowded"}
-                columns={columns}
-                rows={lines}
-                rowKey={(r) => r.program_id}
-                selectedKey={selected?.program_id ?? null}
-                onSelect={(r) => setPicked(r.program_id)}
-                rowClass={(r) => row_marks(table, r.place, me, r) || undefined}
-              />
-            </div>
-            <div className="standings-legend cell-muted">
-              {table.up > 0 && <span className="legend-up">Top {table.up} up</span>}
-              {table.down > 0 && <span className="legend-down">Bottom {table.down} down</span>}
-              {cut !== null && (
-                <span className="legend-cut">
-                  Top {cut} to the tournament · <span className="clinch-mark">x</span> clinched
-                </span>
-              )}
-            </div>
-          </>
+          <StandingsTable table={table} me={me} odds={odds} selectedKey={selected?.program_id ?? null} onSelect={(r) => setPicked(r.program_id)} />
         )}
       </Page>
       <DetailPane>{selected === undefined ? tables === undefined ? <Skeleton rows={6} /> : <Empty title="No program chosen" /> : <ProgramStanding line={selected} abbrev={(table as ConferenceTable).abbrev} odds={odds_of(odds, selected.program_id)} />}</DetailPane>
@@ -189,7 +80,7 @@ export function StandingsScreen() {
 }
 
 // The chosen program's place and résumé; the Rankings screen shows it too.
-export function ProgramStanding({ line, abbrev, odds }: { line: StandingsLine & { place: number }; abbrev: string; odds?: OddsRow | undefined }) {
+export function ProgramStanding({ line, abbrev, odds }: { line: StandingsPlace; abbrev: string; odds?: OddsRow | undefined }) {
   const status = line.berth === "clinched" ? "Clinched a berth" : line.berth === "out" ? "Eliminated" : null;
   return (
     <div className="standings-detail">
@@ -197,7 +88,9 @@ export function ProgramStanding({ line, abbrev, odds }: { line: StandingsLine & 
         {ordinal(line.place)} in the {abbrev}
         {status !== null && ` · ${status}`}
       </div>
-      <h2>{line.school}</h2>
+      <h2>
+        <ProgramLink id={line.program_id}>{line.school}</ProgramLink>
+      </h2>
       <KeyValues
         pairs={[
           ["Conference", `${line.conf_w}-${line.conf_l}`],

@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen, within } from "@testing-library/rea
 import { afterEach, describe, expect, it } from "vitest";
 import type { TeamBattingLine, TeamFieldingRow, TeamPitchingLine } from "../../api/commands";
 import { babip, batting_avg, era, k9, k_bb, share, whip } from "../../parts/stat_rates";
-import { StatsTables } from "./stats_screen";
+import { StatsTables } from "../../parts/team_stats_tables";
 
 afterEach(cleanup);
 

@@ -3,18 +3,20 @@
 // batting, notes and pitching below, with a switch between the sides.
 
 import { useState } from "react";
-import { RetryLine, useLoad } from "../../api/load";
-import { Segmented } from "../../kit/inputs";
-import { Skeleton } from "../../kit/placeholders";
-import { formatInnings } from "../../kit/format";
-import { ProgramLink } from "../../parts/page_links";
-import { PlayerLink } from "../../parts/player_link";
-import { stage_label } from "../../parts/words";
-import { batting_position, default_side, inning_cells, NOTE_LINES, note_text } from "./rules";
-import { season_api, type BoxScore, type BoxTeam } from "./wire";
+import { api } from "../api/client";
+import type { BoxScore, BoxTeam } from "../api/commands";
+import { RetryLine, useLoad } from "../api/load";
+import { Segmented } from "../kit/inputs";
+import { Skeleton } from "../kit/placeholders";
+import { formatInnings } from "../kit/format";
+import { ProgramLink } from "./page_links";
+import { PlayerLink } from "./player_link";
+import { stage_label } from "./words";
+import { batting_position, default_side, inning_cells, NOTE_LINES, note_text } from "./season_rules";
+import "./season_widgets.css";
 
 export function BoxScorePanel({ gameId, version, programId }: { gameId: number; version: number; programId: number | null }) {
-  const load = useLoad(() => season_api.boxScore(gameId), `${gameId}:${version}`);
+  const load = useLoad(() => api.boxScore(gameId), `${gameId}:${version}`);
   if (load.error !== undefined) return <RetryLine error={load.error} retry={load.retry} />;
   if (load.data === undefined || load.data.id !== gameId) return <Skeleton rows={10} />;
   return <BoxScoreView box={load.data} programId={programId} key={load.data.id} />;

@@ -1,0 +1,284 @@
+// The Conference page: one conference's overview, standings, members,
+// scoreboard, leaders, history and awards.
+
+import { useMemo, useState, type ReactNode } from "react";
+import { api } from "../../api/client";
+import type { ConferenceStandings, ProgramCard, RecordsMeta } from "../../api/commands";
+import { RetryLine, useLoad } from "../../api/load";
+import { Button } from "../../kit/buttons";
+import { Page, PageHeader, Section } from "../../kit/frame";
+import { SearchBox, Segmented } from "../../kit/inputs";
+import { Empty, Skeleton } from "../../kit/placeholders";
+import { Select } from "../../kit/select";
+import { DataTable, type Column } from "../../kit/table";
+import { Rating, StatTile, Tiles } from "../../kit/values";
+import { AwardsBrowser } from "../../parts/awards_browser";
+import { ConferenceHistoryView } from "../../parts/history_views";
+import { LeadersPanel } from "../../parts/leaders_panel";
+import type { LeadersMode } from "../../parts/leaders_rules";
+import { ProgramLink } from "../../parts/page_links";
+import { StandingsTable } from "../../parts/standings_table";
+import { useShell } from "../../shell/context";
+import { SchoolMark } from "../../theme/schools";
+import {
+  average_rpi,
+  conference_entry,
+  conference_members,
+  conference_view,
+  CONFERENCE_VIEWS,
+  national_picture,
+  race_line,
+  roster_strength,
+  rpi_place,
+  search_members,
+  type ConferenceView,
+  type Member,
+} from "./conference_rules";
+import { ConferenceScoreboard } from "./conference_scoreboard";
+import "../../parts/pages.css";
+
+type Loaded = { standings: ConferenceStandings[]; programs: ProgramCard[]; meta: RecordsMeta };
+
+export function ConferencePage() {
+  const shell = useShell();
+  const abbrev = shell.conferenceTarget ?? "";
+  const view = conference_view(shell.conferenceTab);
+  const me = shell.game.user_program_id;
+  const [retry, setRetry] = useState(0);
+  const [search, setSearch] = useState("");
+  const [mode, setMode] = useState<LeadersMode>("leaderboards");
+  const load = useLoad<Loaded>(
+    () => Promise.all([api.standings(), api.listPrograms(), api.recordsMeta()]).then(([standings, programs, meta]) => ({ standings, programs, meta })),
+    `${shell.version}:${retry}`,
+  );
+  const data = load.data;
+  const entry = data ? conference_entry(abbrev, data.standings, data.meta) : null;
+  const members = useMemo(() => (data && entry ? conference_members(entry, data.programs) : []), [data, entry]);
+  const member_ids = useMemo(() => new Set(members.map((m) => m.id)), [members]);
+  const abbrevs = useMemo(() => {
+    const map = new Map<number, string>();
+    for (const t of data?.standings ?? []) for (const r of t.rows) map.set(r.program_id, t.abbrev);
+    return map;
+  }, [data]);
+  const mine = data?.standings.find((t) => t.rows.some((r) => r.program_id === me));
+
+  const actions = (
+    <>
+      {data && data.meta.conferences.length > 0 && (
+        <Select
+          label="Conference"
+          width={250}
+          placeholder="Choose a conference"
+          value={entry?.abbrev ?? ""}
+          onChange={(v) => {
+            shell.openConference(v);
+            shell.setConferenceTab(view);
+          }}
+          options={data.meta.conferences.map((c) =>
+            c.abbrev === mine?.abbrev ? { value: c.abbrev, label: c.name, sub: "Yours" } : { value: c.abbrev, label: c.name },
+          )}
+        />
+      )}
+      <Button onClick={shell.back}>Back</Button>
+      {shell.header.actions}
+    </>
+  );
+  const head = (
+    <>
+      <PageHeader eyebrow={`${shell.game.year} · Conference`} title={entry?.name ?? abbrev} actions={actions} />
+      <div className="program-views">
+        <Segmented
+          label="Conference view"
+          value={view}
+          onChange={(v) => shell.setConferenceTab(v)}
+          options={CONFERENCE_VIEWS.map((o) => ({ value: o.value, label: o.label }))}
+        />
+      </div>
+    </>
+  );
+
+  let body: ReactNode;
+  if (!data) {
+    body = load.error !== undefined ? <RetryLine error={load.error} retry={() => setRetry((n) => n + 1)} label="Retry conference" /> : <Skeleton rows={12} />;
+  } else if (entry === null) {
+    body = <Empty title="Conference unavailable" />;
+  } else if (view === "scoreboard") {
+    return (
+      <div className="program-split">
+        <ConferenceScoreboard members={member_ids} abbrevs={abbrevs} me={me} week={shell.week} version={shell.version}>
+          {head}
+        </ConferenceScoreboard>
+      </div>
+    );
+  } else if ((view === "overview" || view === "standings" || view === "programs") && members.length === 0) {
+    body = <Empty title="No member programs this season" />;
+  } else if (view === "overview") {
+    body = <Overview entry={entry} all={data.standings} members={members} me={me} onView={shell.setConferenceTab} />;
+  } else if (view === "standings") {
+    body = <StandingsTable table={entry} me={me} selectedKey={me} />;
+  } else if (view === "programs") {
+    body = <ProgramsView members={members} me={me} search={search} onSearch={setSearch} />;
+  } else if (view === "leaders") {
+    body = (
+      <>
+        <div className="program-views">
+          <Segmented
+            label="Conference leaders"
+            size="sm"
+            value={mode}
+            onChange={(v) => setMode(v as LeadersMode)}
+            options={[
+              { value: "leaderboards", label: "Season leaders" },
+              { value: "records", label: "Record book" },
+            ]}
+          />
+        </div>
+        <LeadersPanel key={mode} mode={mode} fixedScope={{ kind: "conference", id: entry.conference_id }} />
+      </>
+    );
+  } else if (view === "history") {
+    body = (
+      <div className="conference-history">
+        <ConferenceHistoryView conferenceId={entry.conference_id} summary />
+      </div>
+    );
+  } else {
+    body = <AwardsBrowser index={data.meta} programId={me} conferenceId={entry.conference_id} fixedConference={entry.conference_id} />;
+  }
+
+  return (
+    <div className="program-split">
+      <Page className="program-page">
+        {head}
+        {body}
+      </Page>
+    </div>
+  );
+}
+
+function Overview({ entry, all, members, me, onView }: {
+  entry: ConferenceStandings;
+  all: readonly ConferenceStandings[];
+  members: readonly Member[];
+  me: number | null;
+  onView: (view: ConferenceView) => void;
+}) {
+  const avg = average_rpi(entry);
+  const place = rpi_place(entry, all);
+  const ranked = members.filter((m) => m.row.rpi_rank !== null).length;
+  const top25 = members.filter((m) => m.row.rpi_rank !== null && m.row.rpi_rank <= 25).length;
+  const ovr = members.reduce((n, m) => n + m.team_ovr, 0) / members.length;
+  const picture = national_picture(members);
+  const strongest = roster_strength(members);
+  return (
+    <div className="conference-overview">
+      <Tiles columns={4}>
+        <StatTile label="Programs" value={members.length} sub={entry.abbrev} numeric />
+        <StatTile
+          label="Average RPI"
+          value={avg === null ? "—" : avg.toFixed(1)}
+          sub={avg === null || place === null ? "Available after games are played" : `${place.place} of ${place.of} conferences · ${ranked} ranked teams`}
+          numeric
+        />
+        <StatTile label="RPI Top 25" value={top25} numeric />
+        <StatTile label="Average OVR" value={ovr.toFixed(1)} numeric />
+      </Tiles>
+      <div className="conference-strip">
+        {[...members]
+          .sort((a, b) => a.school.localeCompare(b.school))
+          .map((m) => (
+            <span key={m.id} className="conference-member">
+              <SchoolMark id={m.id} /> <ProgramLink id={m.id}>{m.school}</ProgramLink>
+            </span>
+          ))}
+      </div>
+      <Section
+        label="Conference race"
+        actions={
+          <Button variant="quiet" size="sm" onClick={() => onView("standings")}>
+            Full standings
+          </Button>
+        }
+      >
+        <p className="cell-muted">{race_line(entry)}</p>
+        <StandingsTable table={entry} me={me} selectedKey={me} compact />
+      </Section>
+      <div className="program-columns">
+        <Section label="National picture">
+          {picture.length === 0 ? (
+            <p className="cell-muted">No RPI rankings yet</p>
+          ) : (
+            <ul className="program-games">
+              {picture.map((m) => (
+                <li key={m.id} className="conference-line">
+                  <ProgramLink id={m.id}>{m.school}</ProgramLink>
+                  <span className="cell-muted">
+                    RPI {m.row.rpi_rank} · {m.row.w}-{m.row.l}
+                  </span>
+                </li>
+              ))}
+            </ul>
+          )}
+        </Section>
+        <Section
+          label="Roster strength"
+          actions={
+            <Button variant="quiet" size="sm" onClick={() => onView("programs")}>
+              All programs
+            </Button>
+          }
+        >
+          <ul className="program-games">
+            {strongest.map((m) => (
+              <li key={m.id} className="conference-line">
+                <ProgramLink id={m.id}>{m.school}</ProgramLink>
+                <Rating value={m.team_ovr} />
+              </li>
+            ))}
+          </ul>
+        </Section>
+      </div>
+    </div>
+  );
+}
+
+const PROGRAM_COLUMNS: Column<Member>[] = [
+  {
+    key: "program",
+    label: "Program",
+    sort: (m) => m.school,
+    render: (m) => (
+      <span className="rival-name">
+        <b>
+          <ProgramLink id={m.id}>{m.school}</ProgramLink>
+        </b>{" "}
+        <span className="cell-faint">{m.nickname}</span>
+      </span>
+    ),
+  },
+  { key: "location", label: "Location", hide: 2, sort: (m) => `${m.city}, ${m.state}`, render: (m) => `${m.city}, ${m.state}` },
+  { key: "ovr", label: "OVR", title: "Mean roster overall rating", align: "right", width: 56, sort: (m) => m.team_ovr, render: (m) => <Rating value={m.team_ovr} /> },
+  { key: "prestige", label: "Prestige", align: "right", width: 72, sort: (m) => m.prestige, render: (m) => m.prestige },
+  { key: "overall", label: "Overall", align: "right", width: 72, sort: (m) => m.row.w - m.row.l, render: (m) => `${m.row.w}-${m.row.l}` },
+  { key: "conf", label: "Conf", title: "Conference record", align: "right", width: 64, sort: (m) => m.row.conf_w - m.row.conf_l, render: (m) => `${m.row.conf_w}-${m.row.conf_l}` },
+  { key: "rpi", label: "RPI", align: "right", width: 56, sort: (m) => m.row.rpi_rank ?? Number.MAX_SAFE_INTEGER, render: (m) => m.row.rpi_rank ?? "—" },
+];
+
+function ProgramsView({ members, me, search, onSearch }: { members: readonly Member[]; me: number | null; search: string; onSearch: (text: string) => void }) {
+  const shown = search_members(members, search);
+  return (
+    <>
+      <div className="program-views">
+        <SearchBox value={search} onChange={onSearch} placeholder="Find a program" width={220} />
+        <span className="cell-muted">{shown.length} programs</span>
+      </div>
+      {shown.length === 0 ? (
+        <Empty title="No matching programs" />
+      ) : (
+        <div className="table-scroll">
+          <DataTable label="Programs" compact columns={PROGRAM_COLUMNS} rows={shown} rowKey={(m) => m.id} selectedKey={me} defaultSort={{ key: "program", desc: false }} />
+        </div>
+      )}
+    </>
+  );
+}

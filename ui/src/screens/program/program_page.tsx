@@ -1,0 +1,438 @@
+// The Program page: one school's overview, roster, stats, schedule,
+// rivalries and history, in its colours, with the box score or the rivalry
+// beside the view.
+
+import { useCallback, useMemo, useState } from "react";
+import { api } from "../../api/client";
+import type { ConferenceStandings, RosterAnswer, RosterPlayer, ScheduleRow, TeamBattingLine, TeamPitchingLine, TeamStats } from "../../api/commands";
+import { useLoad } from "../../api/load";
+import { Button } from "../../kit/buttons";
+import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
+import { DetailPane, Page, PageHeader, Section } from "../../kit/frame";
+import { formatInnings, formatRunAverage } from "../../kit/format";
+import { Segmented } from "../../kit/inputs";
+import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
+import { PlayerFace } from "../../kit/player_face";
+import { DataTable, type Column } from "../../kit/table";
+import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
+import { BoxScorePanel } from "../../parts/box_score";
+import { ProgramHistoryView } from "../../parts/history_views";
+import { ConferenceLink, ProgramLink } from "../../parts/page_links";
+import { PlayerLink } from "../../parts/player_link";
+import { HITTING_LABELS, PITCHING_LABELS } from "../../parts/player_rules";
+import { usePreviewOpener } from "../../parts/preview_opener";
+import { week_cell, with_records, type ScheduleLine } from "../../parts/season_rules";
+import { batting_avg } from "../../parts/stat_rates";
+import { StatsTables } from "../../parts/team_stats_tables";
+import { useShell } from "../../shell/context";
+import { avg_sort, batting_leaders, era_sort, is_pitcher_spot, next_up, panel_game, pitching_leaders, PROGRAM_VIEWS, recent_results, type ProgramView } from "./program_rules";
+import { RivalDetail, RivalsTable } from "./rivals";
+import "../../parts/pages.css";
+
+type Loaded = { roster: RosterAnswer; schedule: ScheduleRow[]; stats: TeamStats; standings: ConferenceStandings[] };
+
+export function ProgramPage() {
+  const shell = useShell();
+  const programId = shell.programTarget;
+  if (programId === null) return <Page><Empty title="No program chosen" /></Page>;
+  // A new program starts the page afresh: view, selection and loads.
+  return <ProgramPageFor key={programId} programId={programId} />;
+}
+
+function ProgramPageFor({ programId }: { programId: number }) {
+  const shell = useShell();
+  const me = shell.game.user_program_id;
+  const openPreview = usePreviewOpener();
+  const [view, setView] = useState<ProgramView>("overview");
+  const [chosen, setChosen] = useState<number | null>(null);
+  const [rival, setRival] = useState<number | null>(null);
+  const load = useLoad<Loaded>(
+    () =>
+      Promise.all([api.roster(programId), api.schedule(programId), api.teamStats(programId), api.standings()]).then(([roster, schedule, stats, standings]) => ({
+        roster,
+        schedule,
+        stats,
+        standings,
+      })),
+    `${programId}:${shell.version}`,
+  );
+  const data = load.data;
+  const lines = useMemo(() => (data ? with_records(data.schedule) : []), [data]);
+  const program = data?.roster.program;
+  const table = data?.standings.find((t) => t.rows.some((r) => r.program_id === programId));
+  const conference_name = data?.standings.find((t) => t.abbrev === program?.conference)?.name ?? program?.conference;
+  const onRival = useCallback((id: number) => setRival(id), []);
+
+  const open_game = (line: ScheduleLine) => {
+    if (line.won !== null) setChosen(line.id);
+    else openPreview?.(line.id);
+  };
+
+  const eyebrow = program ? (
+    <>
+      <ConferenceLink conference={program.conference}>{conference_name}</ConferenceLink>
+      {" · "}
+      {program.city}, {program.state}
+    </>
+  ) : (
+    shell.header.eyebrow
+  );
+  const title = program ? `${program.school} ${program.nickname}` : "Program";
+  const actions = (
+    <>
+      <Button onClick={shell.back}>Back</Button>
+      {shell.header.actions}
+    </>
+  );
+
+  const waiting = load.error !== undefined ? null : <Skeleton rows={12} />;
+  let body;
+  if (view === "history") {
+    body = data || load.error !== undefined ? (
+      <div className="program-history">
+        <ProgramHistoryView programId={programId} />
+      </div>
+    ) : (
+      <Skeleton rows={12} />
+    );
+  } else if (view === "rivalries") {
+    body = <RivalsTable programId={programId} version={shell.version} selected={rival} onSelect={onRival} />;
+  } else if (!data) {
+    body = waiting;
+  } else if (view === "overview") {
+    body = <Overview data={data} lines={lines} table={table} me={me} onGame={open_game} />;
+  } else if (view === "roster") {
+    body = <RosterView players={data.roster.players} stats={data.stats} />;
+  } else if (view === "stats") {
+    body = (
+      <div className="stats">
+        <StatsTables stats={data.stats} />
+      </div>
+    );
+  } else {
+    body = <ScheduleView lines={lines} selected={panel_game(lines, chosen)} onGame={open_game} />;
+  }
+
+  let panel = null;
+  if (view === "rivalries") panel = <RivalDetail programId={programId} selected={rival} version={shell.version} />;
+  else if (view === "overview" || view === "schedule") {
+    const game = panel_game(lines, chosen);
+    panel = !data ? <Skeleton rows={6} /> : game === null ? <Empty title="No games played" /> : <BoxScorePanel gameId={game} version={shell.version} programId={programId} />;
+  }
+
+  return (
+    <div className="program-split">
+      <Page className="program-page">
+        <PageHeader eyebrow={eyebrow} title={title} school={program?.colors ?? null} actions={actions} />
+        <div className="program-views">
+          <Segmented label="Program view" value={view} onChange={(v) => setView(v as ProgramView)} options={PROGRAM_VIEWS.map((o) => ({ value: o.value, label: o.label }))} />
+        </div>
+        {load.error !== undefined && view !== "history" && <ErrorLine error={load.error} />}
+        {body}
+      </Page>
+      {panel !== null && <DetailPane>{panel}</DetailPane>}
+    </div>
+  );
+}
+
+// A game of the overview's lists: a click anywhere on the line opens it (the
+// week is its button), the opponent's name opens his page.
+function GameLine({ line, onGame, result }: { line: ScheduleLine; onGame: (l: ScheduleLine) => void; result: boolean }) {
+  return (
+    <li className="program-game" onClick={() => onGame(line)}>
+      <button type="button" className="link-button cell-muted" onClick={(e) => {
+        e.stopPropagation();
+        onGame(line);
+      }}>
+        Wk {line.week} · {line.weekday}
+      </button>
+      <span className="program-game-opp">
+        <span className="cell-muted">{line.home ? "vs" : "at"}</span> <ProgramLink id={line.opponent_id}>{line.opponent}</ProgramLink>
+        {!result && line.conference && <span className="game-mark">Conf</span>}
+      </span>
+      {result && (
+        <span className={line.won ? "result-w" : "result-l"}>
+          {line.won ? "W" : "L"} {line.runs_for}-{line.runs_against}
+        </span>
+      )}
+    </li>
+  );
+}
+
+function Overview({ data, lines, table, me, onGame }: {
+  data: Loaded;
+  lines: readonly ScheduleLine[];
+  table: ConferenceStandings | undefined;
+  me: number | null;
+  onGame: (l: ScheduleLine) => void;
+}) {
+  const program = data.roster.program;
+  const place = table ? table.rows.findIndex((r) => r.program_id === program.id) : -1;
+  const row = table?.rows[place];
+  const recent = recent_results(lines);
+  const next = next_up(lines);
+  const players = new Map(data.roster.players.map((p) => [p.id, p]));
+  return (
+    <div className="program-overview">
+      <Tiles columns={4}>
+        <StatTile label="Overall" value={row ? `${row.w}-${row.l}` : "0-0"} tone="team" numeric />
+        <StatTile label="Conference" value={row ? `${row.conf_w}-${row.conf_l}` : "0-0"} sub={row && table ? `${place + 1} of ${table.rows.length}` : undefined} numeric />
+        <StatTile label="RPI" value={row?.rpi_rank ?? "—"} numeric />
+        <StatTile label="Team OVR" value={<Rating value={program.team_ovr} />} />
+      </Tiles>
+      <div className="program-columns">
+        <Section label="Recent results">
+          {recent.length === 0 ? (
+            <p className="cell-muted">No results yet</p>
+          ) : (
+            <ul className="program-games">
+              {recent.map((l) => (
+                <GameLine key={l.id} line={l} onGame={onGame} result />
+              ))}
+            </ul>
+          )}
+        </Section>
+        <Section label="Next up">
+          {next.length === 0 ? (
+            <p className="cell-muted">Season complete</p>
+          ) : (
+            <ul className="program-games" aria-label="Next up">
+              {next.map((l) => (
+                <GameLine key={l.id} line={l} onGame={onGame} result={false} />
+              ))}
+            </ul>
+          )}
+        </Section>
+        <Section label="Batting leaders">
+          <Leaders
+            rows={batting_leaders(data.stats.batting)}
+            players={players}
+            data={data}
+            text={(r: TeamBattingLine) => `${r.h} H · ${r.hr} HR · ${batting_avg(r).text} AVG`}
+          />
+        </Section>
+        <Section label="Pitching leaders">
+          <Leaders
+            rows={pitching_leaders(data.stats.pitching)}
+            players={players}
+            data={data}
+            text={(r: TeamPitchingLine) => `${r.w}-${r.l} · ${formatRunAverage(r.er, r.outs)} ERA · ${r.so} SO`}
+          />
+        </Section>
+      </div>
+      <Section label="Roster" count={data.roster.players.length}>
+        <ul className="program-roster">
+          {data.roster.players.map((p) => (
+            <li key={p.id}>
+              <PositionTag pos={p.position} />
+              <PlayerLink id={p.id}>
+                {p.first_name} {p.last_name}
+              </PlayerLink>
+              <span className="cell-muted">{p.class}</span>
+              <Rating value={p.ovr} />
+            </li>
+          ))}
+        </ul>
+      </Section>
+      {program.id === me && <p className="cell-faint">Your program</p>}
+    </div>
+  );
+}
+
+function Leaders<R extends { player_id: number; name: string }>({ rows, players, data, text }: {
+  rows: readonly R[];
+  players: ReadonlyMap<number, RosterPlayer>;
+  data: Loaded;
+  text: (r: R) => string;
+}) {
+  const program = data.roster.program;
+  if (rows.length === 0) return <p className="cell-muted">No games played</p>;
+  return (
+    <ul className="program-leaders">
+      {rows.map((r) => {
+        const p = players.get(r.player_id);
+        return (
+          <li key={r.player_id}>
+            {p ? (
+              <PlayerFace face={faceFromKey(faceKey(p))} colors={program.colors} mark={capLetters(program.school)} year={yearIndex(p.class)} size={40} crop="head" />
+            ) : (
+              <span className="program-face-gap" />
+            )}
+            <span className="program-leader-text">
+              <PlayerLink id={r.player_id}>{r.name}</PlayerLink>
+              <span className="cell-muted">{text(r)}</span>
+            </span>
+          </li>
+        );
+      })}
+    </ul>
+  );
+}
+
+type RosterLine = RosterPlayer & { bat?: TeamBattingLine; pit?: TeamPitchingLine };
+
+const ZERO_BAT = { g: 0, pa: 0, ab: 0, h: 0, hr: 0, rbi: 0 };
+const ZERO_PIT = { g: 0, w: 0, l: 0, sv: 0, outs: 0, so: 0, er: 0 };
+
+function lead_columns(): Column<RosterLine>[] {
+  return [
+    { key: "pos", label: "Pos", width: 52, sort: (r) => r.position, render: (r) => <PositionTag pos={r.position} /> },
+    {
+      key: "name",
+      label: "Name",
+      sort: (r) => `${r.last_name} ${r.first_name}`,
+      render: (r) => (
+        <b>
+          <PlayerLink id={r.id}>
+            {r.first_name} {r.last_name}
+          </PlayerLink>
+        </b>
+      ),
+    },
+    { key: "yr", label: "Yr", width: 44, sort: (r) => yearIndex(r.class), render: (r) => r.class },
+    { key: "ovr", label: "OVR", width: 52, align: "right", sort: (r) => r.ovr, render: (r) => <Rating value={r.ovr} /> },
+    { key: "pot", label: "Pot", title: "Potential", width: 48, align: "center", sort: (r) => r.potential, render: (r) => <GradeChip grade={r.potential} /> },
+  ];
+}
+
+function rating_columns(labels: readonly { short: string }[]): Column<RosterLine>[] {
+  return labels.map((l, i) => ({
+    key: `r${i}`,
+    label: l.short,
+    title: `${l.short} rating`,
+    align: "right",
+    sort: (r: RosterLine) => r.ratings[i] ?? 0,
+    render: (r: RosterLine) => <Rating value={r.ratings[i]} />,
+  }));
+}
+
+const HITTER_COLUMNS: Column<RosterLine>[] = [
+  ...lead_columns(),
+  ...rating_columns(HITTING_LABELS),
+  { key: "g", label: "G", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).g, render: (r) => (r.bat ?? ZERO_BAT).g },
+  { key: "pa", label: "PA", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).pa, render: (r) => (r.bat ?? ZERO_BAT).pa },
+  { key: "h", label: "H", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).h, render: (r) => (r.bat ?? ZERO_BAT).h },
+  { key: "hr", label: "HR", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).hr, render: (r) => (r.bat ?? ZERO_BAT).hr },
+  { key: "rbi", label: "RBI", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).rbi, render: (r) => (r.bat ?? ZERO_BAT).rbi },
+  {
+    key: "avg",
+    label: "AVG",
+    align: "right",
+    sort: (r) => avg_sort((r.bat ?? ZERO_BAT).h, (r.bat ?? ZERO_BAT).ab),
+    render: (r) => (r.bat ? batting_avg(r.bat).text : "---"),
+  },
+];
+
+const PITCHER_COLUMNS: Column<RosterLine>[] = [
+  ...lead_columns(),
+  ...rating_columns(PITCHING_LABELS),
+  { key: "g", label: "G", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).g, render: (r) => (r.pit ?? ZERO_PIT).g },
+  { key: "w", label: "W", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).w, render: (r) => (r.pit ?? ZERO_PIT).w },
+  { key: "l", label: "L", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).l, render: (r) => (r.pit ?? ZERO_PIT).l },
+  { key: "sv", label: "SV", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).sv, render: (r) => (r.pit ?? ZERO_PIT).sv },
+  { key: "ip", label: "IP", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).outs, render: (r) => formatInnings((r.pit ?? ZERO_PIT).outs) },
+  { key: "so", label: "SO", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).so, render: (r) => (r.pit ?? ZERO_PIT).so },
+  {
+    key: "era",
+    label: "ERA",
+    align: "right",
+    sort: (r) => era_sort((r.pit ?? ZERO_PIT).er, (r.pit ?? ZERO_PIT).outs),
+    render: (r) => formatRunAverage((r.pit ?? ZERO_PIT).er, (r.pit ?? ZERO_PIT).outs),
+  },
+];
+
+function RosterView({ players, stats }: { players: readonly RosterPlayer[]; stats: TeamStats }) {
+  const [group, setGroup] = useState<"hitters" | "pitchers">("hitters");
+  const lines = useMemo(() => {
+    const bat = new Map(stats.batting.map((b) => [b.player_id, b]));
+    const pit = new Map(stats.pitching.map((p) => [p.player_id, p]));
+    return players.map((p): RosterLine => {
+      const line: RosterLine = { ...p };
+      const b = bat.get(p.id);
+      const q = pit.get(p.id);
+      if (b) line.bat = b;
+      if (q) line.pit = q;
+      return line;
+    });
+  }, [players, stats]);
+  const pitchers = lines.filter(is_pitcher_spot);
+  const hitters = lines.filter((l) => !is_pitcher_spot(l));
+  return (
+    <>
+      <div className="program-views">
+        <Segmented
+          label="Roster group"
+          size="sm"
+          value={group}
+          onChange={(v) => setGroup(v as "hitters" | "pitchers")}
+          options={[
+            { value: "hitters", label: "Hitters", count: hitters.length },
+            { value: "pitchers", label: "Pitchers", count: pitchers.length },
+          ]}
+        />
+      </div>
+      <div className="table-scroll">
+        <DataTable
+          key={group}
+          label={group === "hitters" ? "Hitters" : "Pitchers"}
+          className="program-roster-table"
+          compact
+          columns={group === "hitters" ? HITTER_COLUMNS : PITCHER_COLUMNS}
+          rows={group === "hitters" ? hitters : pitchers}
+          rowKey={(r) => r.id}
+          defaultSort={{ key: "ovr", desc: true }}
+        />
+      </div>
+    </>
+  );
+}
+
+function ScheduleView({ lines, selected, onGame }: { lines: readonly ScheduleLine[]; selected: number | null; onGame: (l: ScheduleLine) => void }) {
+  const columns = useMemo<Column<ScheduleLine>[]>(
+    () => [
+      { key: "wk", label: "Wk", title: "Week", width: 96, render: (r) => week_cell(r) },
+      { key: "day", label: "Day", width: 52, render: (r) => r.weekday },
+      {
+        key: "opp",
+        label: "Opponent",
+        render: (r) => (
+          <span>
+            <span className="cell-muted">{r.home ? "vs" : "at"}</span> <ProgramLink id={r.opponent_id}>{r.opponent}</ProgramLink>
+            {r.conference && <span className="game-mark">Conf</span>}
+            {r.rival && <span className="game-mark is-rival">Rival</span>}
+          </span>
+        ),
+      },
+      {
+        key: "result",
+        label: "Result",
+        width: 84,
+        render: (r) =>
+          r.won === null ? "" : (
+            <span className={r.won ? "result-w" : "result-l"}>
+              {r.won ? "W" : "L"} {r.runs_for}-{r.runs_against}
+            </span>
+          ),
+      },
+      { key: "record", label: "Record", width: 72, align: "right", render: (r) => r.record },
+    ],
+    [],
+  );
+  if (lines.length === 0) return <Empty title="No schedule" />;
+  return (
+    <div className="table-scroll">
+      <DataTable
+        label="Schedule"
+        compact
+        columns={columns}
+        rows={lines}
+        rowKey={(r) => r.id}
+        selectedKey={selected}
+        onSelect={onGame}
+        arrowSkip={(r) => r.won === null}
+        rowClass={(r) => (r.won === null ? "is-unplayed" : undefined)}
+      />
+    </div>
+  );
+}
+
