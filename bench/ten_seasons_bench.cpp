@@ -5,13 +5,16 @@
 // on disk and the process's peak memory after the year. At the season review
 // of year ten the close is run again on a copy with each of its steps timed
 // apart, and every screen's commands are timed on the ten-year save (first
-// call and the 95th percentile of repeated calls). The figures go to standard
+// call and the 95th percentile of repeated calls). Times are processor
+// seconds of the whole process, so a busy machine shows the work; each year
+// also has its wall seconds. The figures go to standard
 // output as tables; the counters carry the headline figures. One run takes
 // minutes; run it alone, on one core:
 //   taskset -c 0 build/bench/bench --benchmark_filter=ten_seasons
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -42,6 +45,14 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The whole process's processor time, the invoker's workers included: on a
+// busy machine it shows the work where the wall clock also shows the wait.
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double peak_memory_mb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -56,25 +67,25 @@ std::array<double, kMaxSteps> g_step_s{};
 
 template <std::size_t I>
 Result<void> timed_run(Tx& tx, const Move& move) {
-    const auto start = Clock::now();
+    const double start = process_cpu_seconds();
     auto r = g_close[I].run(tx, move);
-    g_step_s[I] += seconds_since(start);
+    g_step_s[I] += process_cpu_seconds() - start;
     return r;
 }
 
 template <std::size_t I>
 Result<RushmoreChanges> timed_hand(Tx& tx, const Move& move) {
-    const auto start = Clock::now();
+    const double start = process_cpu_seconds();
     auto r = g_close[I].hands_rushmore(tx, move);
-    g_step_s[I] += seconds_since(start);
+    g_step_s[I] += process_cpu_seconds() - start;
     return r;
 }
 
 template <std::size_t I>
 Result<void> timed_take(Tx& tx, const Move& move, const RushmoreChanges& changes) {
-    const auto start = Clock::now();
+    const double start = process_cpu_seconds();
     auto r = g_close[I].takes_rushmore(tx, move, changes);
-    g_step_s[I] += seconds_since(start);
+    g_step_s[I] += process_cpu_seconds() - start;
     return r;
 }
 
@@ -103,12 +114,12 @@ Result<std::vector<std::pair<std::string, double>>> close_by_steps(const fs::pat
     const auto steps = timed_steps(std::make_index_sequence<kMaxSteps>{});
     close->entering = std::span(steps.data(), g_close.size());
     Db db = TP_TRY(open_save_connection(path));
-    const auto start = Clock::now();
+    const double start = process_cpu_seconds();
     TP_TRY(advance_phase(db, moves));
     std::vector<std::pair<std::string, double>> out;
     for (std::size_t i = 0; i < g_close.size(); ++i)
         out.emplace_back(std::string(g_close[i].name), g_step_s[i]);
-    out.emplace_back("whole move", seconds_since(start));
+    out.emplace_back("whole move", process_cpu_seconds() - start);
     return out;
 }
 
@@ -119,12 +130,14 @@ struct Year {
     double into_regular = 0, regular = 0, into_post = 0, post = 0, close = 0, budget = 0,
            turnover = 0, into_recruiting = 0, weeks = 0, rankings = 0, development = 0,
            preseason = 0, size_mb = 0, peak_mb = 0;
+    // The year's commands together: processor and wall seconds.
+    double cpu = 0, wall = 0;
 };
 
 struct Read {
     std::string name;
     std::string args;
-    double first_ms = 0, p50_ms = 0, p95_ms = 0;
+    double first_ms = 0, p50_ms = 0, p95_ms = 0, p95_cpu_ms = 0;
     std::size_t bytes = 0;
     std::string refused;
 };
@@ -144,11 +157,16 @@ struct TenSeasons : bench::CommandSave {
         return n && *n ? std::optional(**n) : std::nullopt;
     }
 
-    // Seconds of one command; false when it was refused.
-    bool timed(double& seconds, std::string_view name, std::string_view args = "{}") {
+    // Processor seconds of one command added to `seconds`, and its processor
+    // and wall seconds to the year's; false when it was refused.
+    bool timed(Year& y, double& seconds, std::string_view name, std::string_view args = "{}") {
         const auto start = Clock::now();
+        const double cpu = process_cpu_seconds();
         const bool ok = call(name, args).has_value();
-        seconds += seconds_since(start);
+        const double used = process_cpu_seconds() - cpu;
+        seconds += used;
+        y.cpu += used;
+        y.wall += seconds_since(start);
         return ok;
     }
 
@@ -167,8 +185,8 @@ struct TenSeasons : bench::CommandSave {
     bool season(int n) {
         Year y;
         y.year = number("SELECT year FROM game").value_or(0);
-        if (!timed(y.into_regular, "advance") || !timed(y.regular, "sim", R"({"scope":"phase"})") ||
-            !timed(y.into_post, "advance") || !timed(y.post, "sim", R"({"scope":"phase"})"))
+        if (!timed(y, y.into_regular, "advance") || !timed(y, y.regular, "sim", R"({"scope":"phase"})") ||
+            !timed(y, y.into_post, "advance") || !timed(y, y.post, "sim", R"({"scope":"phase"})"))
             return false;
         if (n == kSeasons) {
             // The postseason of year ten, kept for the close by steps.
@@ -179,7 +197,7 @@ struct TenSeasons : bench::CommandSave {
                 return false;
             }
         }
-        if (!timed(y.close, "advance")) return false;
+        if (!timed(y, y.close, "advance")) return false;
         // A fired coach takes the first job offered.
         if (const auto job = number(
                 "SELECT MIN(o.program_id) FROM job_offers o JOIN game g ON o.year = g.year "
@@ -187,15 +205,15 @@ struct TenSeasons : bench::CommandSave {
                 "g.year AND e.program_id = g.user_program_id AND e.outcome = 'fired')"))
             if (!call("accept_offer", fmt::format(R"({{"programId":{}}})", *job))) return false;
         if (n == kSeasons) screen_reads(y.year);
-        if (!timed(y.budget, "advance") || !timed(y.turnover, "advance") ||
-            !timed(y.into_recruiting, "advance"))
+        if (!timed(y, y.budget, "advance") || !timed(y, y.turnover, "advance") ||
+            !timed(y, y.into_recruiting, "advance"))
             return false;
         for (int week = 0; week < 4; ++week)
-            if (!timed(y.weeks, "end_recruiting_week")) return false;
-        if (number("SELECT recruiting_week FROM game") == 5 && !timed(y.weeks, "finish_signing"))
+            if (!timed(y, y.weeks, "end_recruiting_week")) return false;
+        if (number("SELECT recruiting_week FROM game") == 5 && !timed(y, y.weeks, "finish_signing"))
             return false;
-        if (!timed(y.rankings, "advance") || !timed(y.development, "advance") ||
-            !timed(y.preseason, "advance"))
+        if (!timed(y, y.rankings, "advance") || !timed(y, y.development, "advance") ||
+            !timed(y, y.preseason, "advance"))
             return false;
         y.size_mb = size_mb();
         y.peak_mb = peak_memory_mb();
@@ -278,13 +296,18 @@ struct TenSeasons : bench::CommandSave {
             {"list_programs", "{}"},
         };
         for (const auto& [name, args] : list) {
-            Read r{name, args};
+            Read r;
+            r.name = name;
+            r.args = args;
             std::vector<double> ms;
+            std::vector<double> cpu_ms;
             for (int i = 0; i <= kReads && r.refused.empty(); ++i) {
                 auto parsed = json::parse(args);
                 const auto start = Clock::now();
+                const double cpu = process_cpu_seconds();
                 Answer a = invoker->call(name, std::move(*parsed));
                 const double t = seconds_since(start) * 1000.0;
+                const double t_cpu = (process_cpu_seconds() - cpu) * 1000.0;
                 if (!a) {
                     r.refused = a.error();
                     break;
@@ -294,12 +317,15 @@ struct TenSeasons : bench::CommandSave {
                     r.bytes = json::write(*a).size();
                 } else {
                     ms.push_back(t);
+                    cpu_ms.push_back(t_cpu);
                 }
             }
             if (!ms.empty()) {
                 std::sort(ms.begin(), ms.end());
                 r.p50_ms = ms[ms.size() / 2];
                 r.p95_ms = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+                std::sort(cpu_ms.begin(), cpu_ms.end());
+                r.p95_cpu_ms = cpu_ms[std::min(cpu_ms.size() - 1, cpu_ms.size() * 95 / 100)];
             }
             reads.push_back(std::move(r));
         }
@@ -321,27 +347,29 @@ struct TenSeasons : bench::CommandSave {
 };
 
 void print_tables(const TenSeasons& t) {
-    fmt::print("\nten seasons, seconds of each part of the year; size and peak memory after it\n");
-    fmt::print("{:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>8} {:>8}\n",
+    fmt::print("\nten seasons: processor seconds of each part of the year, the year's processor\n"
+               "and wall seconds, the save's size and the peak memory after it\n");
+    fmt::print("{:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>8} {:>8}\n",
                "year", "into_rs", "regular", "into_ps", "post", "close", "budget", "turnovr",
-               "into_rc", "weeks", "ranks", "develop", "presea", "size_mb", "peak_mb");
+               "into_rc", "weeks", "ranks", "develop", "presea", "cpu", "wall", "size_mb", "peak_mb");
     for (const Year& y : t.years)
         fmt::print("{:>5} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} "
-                   "{:7.3f} {:7.3f} {:7.3f} {:8.1f} {:8.1f}\n",
+                   "{:7.3f} {:7.3f} {:7.3f} {:7.2f} {:7.2f} {:8.1f} {:8.1f}\n",
                    y.year, y.into_regular, y.regular, y.into_post, y.post, y.close, y.budget,
                    y.turnover, y.into_recruiting, y.weeks, y.rankings, y.development, y.preseason,
-                   y.size_mb, y.peak_mb);
+                   y.cpu, y.wall, y.size_mb, y.peak_mb);
     fmt::print("\nthe close of year ten again, on a copy, by steps (seconds)\n");
     for (const auto& [name, s] : t.close_steps) fmt::print("{:>22} {:8.3f}\n", name, s);
-    fmt::print("\nreads at year ten's season review: first call, then p50 and p95 of {} calls (ms)\n",
+    fmt::print("\nreads at year ten's season review: first call, then p50 and p95 of {} calls, wall\n"
+               "and processor (ms)\n",
                kReads);
     for (const Read& r : t.reads) {
         if (!r.refused.empty()) {
             fmt::print("{:>20} {:<60} refused: {}\n", r.name, r.args.substr(0, 60), r.refused);
             continue;
         }
-        fmt::print("{:>20} {:<60} {:8.2f} {:8.2f} {:8.2f} {:>9} B\n", r.name, r.args.substr(0, 60),
-                   r.first_ms, r.p50_ms, r.p95_ms, r.bytes);
+        fmt::print("{:>20} {:<60} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>9} B\n", r.name,
+                   r.args.substr(0, 60), r.first_ms, r.p50_ms, r.p95_ms, r.p95_cpu_ms, r.bytes);
     }
     fmt::print("\n");
 }
@@ -362,8 +390,8 @@ void BM_ten_seasons(benchmark::State& state) {
         state.counters["size_y10_mb"] = last.size_mb;
         state.counters["peak_mb"] = last.peak_mb;
         double slowest = 0;
-        for (const Read& r : t.reads) slowest = std::max(slowest, r.p95_ms);
-        state.counters["slowest_read_p95_ms"] = slowest;
+        for (const Read& r : t.reads) slowest = std::max(slowest, r.p95_cpu_ms);
+        state.counters["slowest_read_p95_cpu_ms"] = slowest;
     }
 }
 BENCHMARK(BM_ten_seasons)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
