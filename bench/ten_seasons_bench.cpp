@@ -1,13 +1,13 @@
-// Ten seasons of the built-in league through the command table, as a player
-// goes through them with the staff doing the recruiting: each year's regular
-// season, postseason, season close, offseason moves and the move into the
-// next preseason (the prune and the new schedule) timed, with the save's size
-// on disk and the process's peak memory after the year. At the season review
-// of year ten the close is run again on a copy with each of its steps timed
-// apart, and every screen's commands are timed on the ten-year save (first
-// call and the 95th percentile of repeated calls). Times are processor
-// seconds of the whole process, so a busy machine shows the work; each year
-// also has its wall seconds. The figures go to standard
+// Ten seasons of the built-in league from a fixed seed, through the command
+// table as a player goes through them with the staff doing the recruiting:
+// each year's regular season, postseason, season close, offseason moves and
+// the move into the next preseason (the prune and the new schedule) timed,
+// with the save's size on disk and the process's peak memory after the year.
+// At the season review of year ten the close is run again on a copy with each
+// of its steps timed apart, and every screen's commands are timed on the
+// ten-year save (first call and the 95th percentile of repeated calls). Times
+// are processor seconds of the whole process, so a busy machine shows the
+// work; each year also has its wall seconds. The figures go to standard
 // output as tables; the counters carry the headline figures. One run takes
 // minutes; run it alone, on one core:
 //   taskset -c 0 build/bench/bench --benchmark_filter=ten_seasons
@@ -28,6 +28,7 @@
 
 #include "command_save.hpp"
 #include "store/save_db.hpp"
+#include "store/universe_json.hpp"
 #include "year/advance.hpp"
 #include "year/saves.hpp"
 
@@ -37,6 +38,7 @@ using namespace tp;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr int kSeasons = 10;
 constexpr std::int64_t kProgram = 7;
 constexpr int kReads = 20;
@@ -331,9 +333,28 @@ struct TenSeasons : bench::CommandSave {
         }
     }
 
+    // The new-game button's work with a fixed seed, so every run plays the
+    // same league; then the program chosen as the interface chooses it.
+    bool create_seeded() {
+        const fs::path saves = saves_folder().value_or(folder);
+        fs::create_directories(saves);
+        auto prepared =
+            prepare_new_save(saves, "Ten Seasons", default_universe(), Rules{}, kSeed);
+        if (!prepared) {
+            error = prepared.error().text();
+            return false;
+        }
+        session.hold().install(std::move(prepared->save));
+        save = save_path(saves, "ten-seasons");
+        return call("choose_program",
+                    fmt::format(R"({{"programId":{},"firstName":"Ann","lastName":"Lee",)"
+                                R"("recruiting":34,"scouting":33,"development":33}})",
+                                kProgram))
+            .has_value();
+    }
+
     bool run() {
-        if (!create("Ten Seasons", kProgram)) return false;
-        save = save_path(saves_folder().value_or(folder), "ten-seasons");
+        if (!create_seeded()) return false;
         for (int n = 1; n <= kSeasons; ++n)
             if (!season(n)) return false;
         auto steps = close_by_steps(save_path(saves_folder().value_or(folder), "close-copy"));
