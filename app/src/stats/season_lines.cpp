@@ -37,11 +37,24 @@ constexpr std::string_view kLivePitching =
     "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1 "
     "GROUP BY l.player_id, l.program_id";
 
+// One statement per kind of filter, each with the same three parameters: a
+// condition "?1 IS NULL OR ..." keeps SQLite off the key, and one player's
+// lines read by a full scan cost every closed year's fielding rows.
 constexpr std::string_view kStoredFielding =
     "SELECT position, player_id, year, program_id, g, pa, outs, po, a, e, oaa, fld, rng, arm, frm "
     "FROM player_fielding "
     "WHERE (?1 IS NULL OR player_id = ?1) AND (?2 IS NULL OR program_id = ?2) "
     "AND (?3 IS NULL OR year = ?3) "
+    "ORDER BY year, g DESC, position";
+constexpr std::string_view kStoredPlayerFielding =
+    "SELECT position, player_id, year, program_id, g, pa, outs, po, a, e, oaa, fld, rng, arm, frm "
+    "FROM player_fielding "
+    "WHERE player_id = ?1 AND (?2 IS NULL OR program_id = ?2) AND (?3 IS NULL OR year = ?3) "
+    "ORDER BY year, g DESC, position";
+constexpr std::string_view kStoredYearFielding =
+    "SELECT position, player_id, year, program_id, g, pa, outs, po, a, e, oaa, fld, rng, arm, frm "
+    "FROM player_fielding "
+    "WHERE year = ?3 AND (?1 IS NULL OR player_id = ?1) AND (?2 IS NULL OR program_id = ?2) "
     "ORDER BY year, g DESC, position";
 
 constexpr std::string_view kFinishedCareerFielding =
@@ -304,8 +317,11 @@ Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t
 
 Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
                                         std::int64_t open_year, const LeagueContexts& contexts) {
-    std::vector<FieldingTotals> rows = TP_TRY(query_fielding_totals(
-        db, kStoredFielding, filter.player_id, filter.program_id, filter.year));
+    const std::string_view stored = filter.player_id ? kStoredPlayerFielding
+                                    : filter.year    ? kStoredYearFielding
+                                                     : kStoredFielding;
+    std::vector<FieldingTotals> rows = TP_TRY(
+        query_fielding_totals(db, stored, filter.player_id, filter.program_id, filter.year));
     if ((!filter.year || *filter.year == open_year) && !TP_TRY(season_closed(db, open_year))) {
         std::vector<FieldingTotals> live = TP_TRY(query_fielding_totals(
             db, kLiveFielding, open_year, filter.player_id, filter.program_id));

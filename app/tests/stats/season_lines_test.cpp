@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "store/save_db.hpp"
 #include "support/box_lines_fixture.hpp"
 
@@ -221,6 +224,54 @@ TEST(FieldingLines, filters_decide_whether_the_live_year_is_read) {
     // Once the year closes, its box lines are not read again.
     exec_ok(db, "INSERT INTO player_seasons (player_id, year, program_id) VALUES (10, 2027, 1)");
     EXPECT_EQ(count(FieldingFilter::of_year(kStatsYear)), 0u);
+}
+
+// Each kind of filter reads its own statement; each must give exactly the
+// lines of the whole read that it names, in the same order.
+TEST(FieldingLines, every_filter_reads_the_lines_it_names_of_the_whole) {
+    Db db = two_seasons();
+    exec_ok(db,
+            "INSERT INTO player_fielding (player_id, year, program_id, position, g, pa, outs) "
+            "VALUES (10, 2025, 2, 'SS', 30, 100, 200), (12, 2025, 2, 'CF', 45, 180, 390), "
+            "(12, 2026, 1, 'LF', 12, 40, 90), (11, 2025, 1, '1B', 3, 10, 9)");
+    using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t, Position, std::uint32_t>;
+    auto keys = [&](const FieldingFilter& f) {
+        std::vector<Key> out;
+        const FieldingByPlayer found = *fielding_lines(db, f, kStatsYear, {});
+        for (const auto& [player, lines] : found)
+            for (const FieldingLine& l : lines)
+                if ((!f.player_id || player == *f.player_id) &&
+                    (!f.program_id || l.program_id == *f.program_id) && (!f.year || l.year == *f.year))
+                    out.emplace_back(player, l.year, l.program_id, l.position, l.g);
+        return out;
+    };
+    const std::vector<FieldingFilter> filters = {
+        FieldingFilter::player(10),
+        FieldingFilter::player(12),
+        {10, std::nullopt, kClosedYear},
+        {12, 2, std::nullopt},
+        {12, std::nullopt, kStatsYear},
+        FieldingFilter::of_year(2025),
+        FieldingFilter::of_year(kClosedYear),
+        FieldingFilter::of_year(kStatsYear),
+        FieldingFilter::program_year(2, 2025),
+        {std::nullopt, 1, std::nullopt},
+    };
+    const FieldingFilter all = FieldingFilter::all();
+    for (const FieldingFilter& f : filters) {
+        const std::vector<Key> whole = [&] {
+            std::vector<Key> out;
+            for (const Key& k : keys(all))
+                if ((!f.player_id || std::get<0>(k) == *f.player_id) &&
+                    (!f.program_id || std::get<2>(k) == *f.program_id) &&
+                    (!f.year || std::get<1>(k) == *f.year))
+                    out.push_back(k);
+            return out;
+        }();
+        EXPECT_FALSE(whole.empty()) << f.player_id.value_or(-1) << " " << f.year.value_or(-1);
+        EXPECT_EQ(keys(f), whole) << f.player_id.value_or(-1) << " " << f.program_id.value_or(-1)
+                                  << " " << f.year.value_or(-1);
+    }
 }
 
 TEST(FieldingLines, a_stored_position_that_is_no_position_is_a_damaged_save) {
