@@ -268,11 +268,9 @@ Result<std::vector<TimelineYear>> timeline_years(Sql& db) {
     AwardLookups lookups;
     const std::int64_t open_year = TP_TRY(load_game_row(db)).year;
     lookups.contexts = TP_TRY(recent_league_totals(db, open_year));
-    for (const std::int64_t player : TP_TRY(db.all<std::int64_t>(kNationalWinners))) {
-        FieldingByPlayer lines =
-            TP_TRY(fielding_lines(db, FieldingFilter::player(player), open_year, lookups.contexts));
-        lookups.fielding.merge(lines);
-    }
+    const std::vector<std::int64_t> winners = TP_TRY(db.all<std::int64_t>(kNationalWinners));
+    lookups.fielding =
+        TP_TRY(players_fielding_lines(db, winners, open_year, lookups.contexts));
     Stmt award_rows = TP_TRY(db.prepare(award_query_sql(AwardTable::Awards, kNationalAwards)));
     std::map<std::int64_t, std::vector<AwardRow>> awards;
     for (AwardRow& a : TP_TRY(read_award_rows(award_rows, lookups)))

@@ -1,12 +1,15 @@
-// The games row first, then each side's batting lines and pitching lines,
-// away before home, each through the connection's statement cache.
+// The games row first, then both sides' batting lines and pitching lines,
+// away before home, through the connection's statement cache.
 #include "results/game_result.hpp"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "results/plays_json.hpp"
 
@@ -18,16 +21,98 @@ constexpr std::string_view kUpdateGame =
     "UPDATE games SET away_runs = ?2, home_runs = ?3, away_hits = ?4, home_hits = ?5, "
     "away_errors = ?6, home_errors = ?7, linescore = ?8, plays = ?9 WHERE id = ?1 RETURNING year";
 
+// Box lines go in several rows a statement: a season writes a quarter of a
+// million of them, and each statement run costs about as much as its rows.
 constexpr std::string_view kInsertBatting =
     "INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, "
     "doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf, entered, fo, po, a, e, oaa, fld, rng, "
-    "arm, frm) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
-    "?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)";
+    "arm, frm) VALUES ";
+constexpr int kBattingColumns = 29;
 
 constexpr std::string_view kInsertPitching =
     "INSERT INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, h, r, "
-    "er, bb, so, hbp, hr, decision, def) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-    "?12, ?13, ?14, ?15, ?16)";
+    "er, bb, so, hbp, hr, decision, def) VALUES ";
+constexpr int kPitchingColumns = 16;
+
+// The rows a statement writes, largest first; the last is 1 so any count fits.
+constexpr std::array<std::size_t, 3> kChunkRows = {16, 4, 1};
+
+// Binds one row's values to the parameters from `first` on.
+class RowBinder {
+  public:
+    RowBinder(Stmt& s, int first) : stmt_(s.handle()), next_(first) {}
+
+    template <class... A>
+    Result<void> operator()(const A&... values) {
+        (bind(values), ...);
+        if (code_ != SQLITE_OK)
+            return std::unexpected(Error::database(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+        return {};
+    }
+
+  private:
+    void keep(int code) {
+        if (code_ == SQLITE_OK) code_ = code;
+        ++next_;
+    }
+    void bind(std::int64_t v) { keep(sqlite3_bind_int64(stmt_, next_, v)); }
+    void bind(std::uint32_t v) { bind(std::int64_t{v}); }
+    void bind(std::string_view v) {
+        keep(sqlite3_bind_text64(stmt_, next_, v.data() ? v.data() : "", v.size(), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8));
+    }
+    void bind(const std::optional<std::string_view>& v) {
+        if (v) return bind(*v);
+        keep(sqlite3_bind_null(stmt_, next_));
+    }
+
+    sqlite3_stmt* stmt_;
+    int next_;
+    int code_ = SQLITE_OK;
+};
+
+// The insert of `rows` rows of `columns` parameters each.
+std::string rows_insert_sql(std::string_view head, int columns, std::size_t rows) {
+    std::string row = "(?";
+    for (int c = 1; c < columns; ++c)
+        row += ", ?";
+    row += ")";
+    std::string sql(head);
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (r > 0) sql += ", ";
+        sql += row;
+    }
+    return sql;
+}
+
+struct ChunkSql {
+    std::array<std::string, kChunkRows.size()> by_size;
+    ChunkSql(std::string_view head, int columns) {
+        for (std::size_t i = 0; i < kChunkRows.size(); ++i)
+            by_size[i] = rows_insert_sql(head, columns, kChunkRows[i]);
+    }
+};
+
+// Writes `rows` through the largest statements that fit, in order;
+// `bind_row(stmt, first_parameter, row)` binds one row.
+template <class Row, class BindRow>
+Result<void> insert_rows(Sql& db, const ChunkSql& sql, int columns, std::span<const Row> rows,
+                         BindRow bind_row) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < kChunkRows.size(); ++i) {
+        const std::size_t chunk = kChunkRows[i];
+        if (rows.size() - next < chunk) continue;
+        Stmt s = TP_TRY(db.prepare(sql.by_size[i]));
+        while (rows.size() - next >= chunk) {
+            s.reset();
+            for (std::size_t k = 0; k < chunk; ++k)
+                TP_TRY(bind_row(s, static_cast<int>(k) * columns + 1, rows[next + k]));
+            TP_TRY(s.run());
+            next += chunk;
+        }
+    }
+    return {};
+}
 
 constexpr std::string_view kAddTeamTotals =
     "INSERT INTO team_box_totals (year, program_id, games, pa, ab, r, h, doubles, triples, hr, "
@@ -63,31 +148,51 @@ std::optional<std::string_view> decision_value(Decision decision) {
     return decision_text(decision);
 }
 
-// One statement of each table for the side, run once per line.
-Result<void> store_side(Sql& db, std::int64_t game_id, std::int64_t program_id,
-                        const GameResult& result, std::uint8_t side) {
-    {
-        Stmt s = TP_TRY(db.prepare(kInsertBatting));
+// A box line with the side and place it is stored under.
+template <class Line>
+struct PlacedLine {
+    std::int64_t program_id = 0;
+    std::int64_t place = 0;  // batting slot or pitching sequence
+    const Line* line = nullptr;
+};
+
+// Both sides' lines, away before home, each side's batting slots and
+// pitching sequence from 0.
+Result<void> store_lines(Sql& db, std::int64_t game_id, std::int64_t away_id, std::int64_t home_id,
+                         const GameResult& result) {
+    static const ChunkSql batting_sql(kInsertBatting, kBattingColumns);
+    static const ChunkSql pitching_sql(kInsertPitching, kPitchingColumns);
+    const std::int64_t programs[2] = {away_id, home_id};
+
+    std::vector<PlacedLine<BattingLine>> batting;
+    std::vector<PlacedLine<PitchingLine>> pitching;
+    for (const std::uint8_t side : {kAway, kHome}) {
         std::int64_t slot = 0;
-        for (const BattingLine& l : result.batting[side]) {
-            s.reset();
-            TP_TRY(s.bind(game_id, l.id, program_id, slot++, position_text(l.position), l.pa, l.ab,
-                          l.r, l.h, l.doubles, l.triples, l.hr, l.rbi, l.bb, l.so, l.hbp, l.sb,
-                          l.cs, l.sf, entered_value(l.entered), l.fo, l.po, l.a, l.e,
-                          thousandths(l.oaa), thousandths(l.fld), thousandths(l.rng),
-                          thousandths(l.arm), thousandths(l.frm)));
-            TP_TRY(s.run());
-        }
+        for (const BattingLine& l : result.batting[side])
+            batting.push_back({programs[side], slot++, &l});
+        std::int64_t seq = 0;
+        for (const PitchingLine& l : result.pitching[side])
+            pitching.push_back({programs[side], seq++, &l});
     }
-    Stmt s = TP_TRY(db.prepare(kInsertPitching));
-    std::int64_t seq = 0;
-    for (const PitchingLine& l : result.pitching[side]) {
-        s.reset();
-        TP_TRY(s.bind(game_id, l.id, program_id, seq++, l.outs, l.bf, l.pitches, l.h, l.r, l.er,
-                      l.bb, l.so, l.hbp, l.hr, decision_value(l.decision), thousandths(l.def)));
-        TP_TRY(s.run());
-    }
-    return {};
+
+    TP_TRY(insert_rows(
+        db, batting_sql, kBattingColumns, std::span<const PlacedLine<BattingLine>>(batting),
+        [&](Stmt& s, int first, const PlacedLine<BattingLine>& p) {
+            const BattingLine& l = *p.line;
+            return RowBinder(s, first)(
+                game_id, l.id, p.program_id, p.place, position_text(l.position), l.pa, l.ab, l.r,
+                l.h, l.doubles, l.triples, l.hr, l.rbi, l.bb, l.so, l.hbp, l.sb, l.cs, l.sf,
+                entered_value(l.entered), l.fo, l.po, l.a, l.e, thousandths(l.oaa),
+                thousandths(l.fld), thousandths(l.rng), thousandths(l.arm), thousandths(l.frm));
+        }));
+    return insert_rows(
+        db, pitching_sql, kPitchingColumns, std::span<const PlacedLine<PitchingLine>>(pitching),
+        [&](Stmt& s, int first, const PlacedLine<PitchingLine>& p) {
+            const PitchingLine& l = *p.line;
+            return RowBinder(s, first)(game_id, l.id, p.program_id, p.place, l.outs, l.bf,
+                                       l.pitches, l.h, l.r, l.er, l.bb, l.so, l.hbp, l.hr,
+                                       decision_value(l.decision), thousandths(l.def));
+        });
 }
 
 }  // namespace
@@ -175,8 +280,7 @@ Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameRes
     const auto year = TP_TRY(db.maybe<std::int64_t>(
         kUpdateGame, game.id, result.runs[kAway], result.runs[kHome], result.hits[kAway],
         result.hits[kHome], result.errors[kAway], result.errors[kHome], linescore, plays));
-    TP_TRY(store_side(db, game.id, game.away_id, result, kAway));
-    TP_TRY(store_side(db, game.id, game.home_id, result, kHome));
+    TP_TRY(store_lines(db, game.id, game.away_id, game.home_id, result));
     // A game missing from the schedule has no year; its lines were refused above.
     if (year) {
         pending.add_side(*year, game.away_id, result, kAway);

@@ -1,7 +1,11 @@
 // Season lines, fielding lines and league baselines from the save.
 #include "stats/season_lines.hpp"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -57,6 +61,21 @@ constexpr std::string_view kStoredYearFielding =
     "WHERE year = ?3 AND (?1 IS NULL OR player_id = ?1) AND (?2 IS NULL OR program_id = ?2) "
     "ORDER BY year, g DESC, position";
 
+// The same rows for a list of players given as a JSON array; each player's
+// rows keep the order a statement of his own gives them.
+constexpr std::string_view kPlayersStoredFielding =
+    "SELECT position, player_id, year, program_id, g, pa, outs, po, a, e, oaa, fld, rng, arm, frm "
+    "FROM player_fielding WHERE player_id IN (SELECT value FROM json_each(?1)) "
+    "ORDER BY player_id, year, g DESC, position";
+
+constexpr std::string_view kPlayersLiveFielding =
+    "SELECT b.position, b.player_id, ?1, b.program_id, COUNT(*), SUM(b.pa), SUM(b.fo), SUM(b.po), "
+    "SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
+    "FROM batting_lines b JOIN games g ON g.id = b.game_id "
+    "WHERE g.year = ?1 AND b.position != '' AND b.player_id IN (SELECT value FROM json_each(?2)) "
+    "GROUP BY b.player_id, b.program_id, b.position "
+    "ORDER BY b.player_id, COUNT(*) DESC, b.position";
+
 constexpr std::string_view kFinishedCareerFielding =
     "SELECT f.position, f.player_id, f.year, f.program_id, f.g, f.pa, f.outs, f.po, f.a, f.e, "
     "f.oaa, f.fld, f.rng, f.arm, f.frm FROM player_fielding f JOIN players p ON p.id = f.player_id "
@@ -74,14 +93,15 @@ constexpr std::string_view kLiveFielding =
     "AND (?3 IS NULL OR g.home_id = ?3 OR g.away_id = ?3) "
     "GROUP BY b.player_id, b.program_id, b.position ORDER BY COUNT(*) DESC, b.position";
 
-// The league's sums: column 0 the year, 1-10 batting, 11-19 pitching counts,
-// 20 the defence in thousandths. The parameter only has to be there: every
+// The league's sums (the stored ones read their table straight through and
+// group it, rather than look every row up from the year index): column 0 the
+// year, 1-10 batting, 11-19 pitching counts, 20 the defence in thousandths. The parameter only has to be there: every
 // sum statement goes through the same reader.
 constexpr std::string_view kStoredLeagueSums =
     "SELECT year, SUM(pa), SUM(ab), SUM(h), SUM(doubles), SUM(triples), SUM(hr), SUM(bb), "
     "SUM(hbp), SUM(sb), SUM(cs), SUM(p_g), SUM(p_gs), SUM(p_outs), SUM(p_r), SUM(p_er), "
     "SUM(p_hr), SUM(p_bb), SUM(p_hbp), SUM(p_so), SUM(p_def) "
-    "FROM player_seasons WHERE ?1 IS NOT NULL GROUP BY year";
+    "FROM player_seasons WHERE ?1 IS NOT NULL GROUP BY +year";
 
 // The open year's league sums come from the totals kept with its box lines.
 constexpr std::string_view kLiveLeagueBatting =
@@ -96,7 +116,7 @@ constexpr std::string_view kLiveLeaguePitching =
 
 constexpr std::string_view kStoredLeagueFielding =
     "SELECT position, 0, year, 0, 0, SUM(pa), SUM(outs), 0, 0, 0, SUM(oaa), SUM(fld), SUM(rng), "
-    "SUM(arm), SUM(frm) FROM player_fielding GROUP BY year, position";
+    "SUM(arm), SUM(frm) FROM player_fielding GROUP BY +year, position";
 
 constexpr std::string_view kLiveLeagueFielding =
     "SELECT position, 0, ?1, 0, 0, pa, fo, 0, 0, 0, oaa, fld, rng, arm, frm "
@@ -330,6 +350,21 @@ Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
     FieldingByPlayer out;
     for (const FieldingTotals& f : rows)
         out[f.player_id].push_back(fielding_line(f, contexts));
+    return out;
+}
+
+Result<FieldingByPlayer> players_fielding_lines(Sql& db, std::span<const std::int64_t> players,
+                                                std::int64_t open_year,
+                                                const LeagueContexts& contexts) {
+    FieldingByPlayer out;
+    if (players.empty()) return out;
+    const std::string ids = fmt::format("[{}]", fmt::join(players, ","));
+    for (const FieldingTotals& f : TP_TRY(query_fielding_totals(db, kPlayersStoredFielding, ids)))
+        out[f.player_id].push_back(fielding_line(f, contexts));
+    if (!TP_TRY(season_closed(db, open_year)))
+        for (const FieldingTotals& f :
+             TP_TRY(query_fielding_totals(db, kPlayersLiveFielding, open_year, ids)))
+            out[f.player_id].push_back(fielding_line(f, contexts));
     return out;
 }
 

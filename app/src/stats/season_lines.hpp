@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,12 @@ Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t
 // the open year's live rows, most box lines first.
 Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
                                         std::int64_t open_year, const LeagueContexts& contexts);
+
+// fielding_lines of each of `players`, read at once: each list as the
+// player's own filter gives it.
+Result<FieldingByPlayer> players_fielding_lines(Sql& db, std::span<const std::int64_t> players,
+                                                std::int64_t open_year,
+                                                const LeagueContexts& contexts);
 
 // The stored fielding lines of departed players and of rostered players of
 // the classes up to `through_class`, grouped and ordered as fielding_lines

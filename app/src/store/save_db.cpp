@@ -51,6 +51,10 @@ Result<Db> open_save_connection(const std::filesystem::path& path,
     // The first statement on the file: one that is not a database fails here.
     TP_TRY(db.exec("PRAGMA journal_mode = WAL"));
     TP_TRY(db.exec("PRAGMA synchronous = NORMAL"));
+    // A season's box lines and their index outgrow the default 2 MB page
+    // cache; with less room the pages go out to the log and are read back
+    // within the same move.
+    TP_TRY(db.exec("PRAGMA cache_size = -32768"));
     TP_TRY(enable_foreign_keys(db));
     // A file from a later program (version above ours) is used as it is.
     if (TP_TRY(schema_version(db)) >= kSchemaVersion) return db;

@@ -262,9 +262,9 @@ TEST_F(StoredGame, a_player_listed_twice_fails_with_the_database_error) {
 TEST_F(StoredGame, a_failure_at_any_statement_is_returned_and_rolled_back_by_the_caller) {
     const auto before = test::dump_tables(db_);
     const GameResult result = small_result();
-    // One update, three batting lines, four pitching lines, two team totals
-    // and three position totals.
-    for (std::uint64_t n = 1; n <= 13; ++n) {
+    // One update, the three batting lines one a statement, the four pitching
+    // lines in one, two team totals and three position totals.
+    for (std::uint64_t n = 1; n <= 10; ++n) {
         auto tx = Transaction::begin(db_);
         ASSERT_TRUE(tx) << error_text(tx);
         db_.fail_statement(n);

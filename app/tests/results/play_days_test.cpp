@@ -273,8 +273,8 @@ TEST_F(PlayDays, a_failure_at_any_statement_leaves_the_save_as_before) {
         ASSERT_FALSE(db_.in_transaction()) << n;
         ASSERT_EQ(test::dump_tables(db_), before) << "statement " << n;
     }
-    // Two days of games were in reach of the sweep.
-    EXPECT_GT(n, 200u);
+    // Four days of games were in reach of the sweep.
+    EXPECT_GT(n, 100u);
     EXPECT_EQ(unplayed_through(5), 0);
 }
 

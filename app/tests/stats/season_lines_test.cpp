@@ -274,6 +274,33 @@ TEST(FieldingLines, every_filter_reads_the_lines_it_names_of_the_whole) {
     }
 }
 
+TEST(FieldingLines, a_list_of_players_reads_what_each_ones_own_filter_reads) {
+    Db db = two_seasons();
+    const LeagueContexts contexts = *league_totals(db, kStatsYear);
+    auto own = [&](const std::vector<std::int64_t>& players) {
+        FieldingByPlayer out;
+        for (const std::int64_t p : players) {
+            FieldingByPlayer one =
+                *fielding_lines(db, FieldingFilter::player(p), kStatsYear, contexts);
+            out.merge(one);
+        }
+        return out;
+    };
+    // 10 has stored and live rows, 12 two live positions, 11 none, 99 is nobody.
+    const std::vector<std::vector<std::int64_t>> lists = {{}, {10}, {12, 10}, {10, 11, 12, 99}};
+    for (const bool closed : {false, true}) {
+        if (closed)
+            exec_ok(
+                db,
+                "INSERT INTO player_seasons (player_id, year, program_id) VALUES (10, 2027, 1)");
+        for (const auto& players : lists) {
+            const FieldingByPlayer read =
+                *players_fielding_lines(db, players, kStatsYear, contexts);
+            EXPECT_EQ(read, own(players)) << players.size() << " players, closed " << closed;
+        }
+    }
+}
+
 TEST(FieldingLines, a_stored_position_that_is_no_position_is_a_damaged_save) {
     Db db = two_seasons();
     exec_ok(db, "UPDATE player_fielding SET position = 'XX' WHERE position = '2B'");
