@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/recruiting/class_ranks.hpp"
 #include "recruiting/world.hpp"
 
 namespace tp {
@@ -69,13 +68,21 @@ json::Value class_ranking_json(const ClassRanking& r) {
     return v;
 }
 
+}  // namespace
+
 Result<std::vector<ClassRanking>> class_rankings(Sql& db) {
-    const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
-    const RecruitRanks ranks = rank_recruits(world.game.seed, world.recruits);
+    // Only the class and the schools: the rest of the recruiting world (interest,
+    // staff, depth) plays no part in the table and costs most of the load.
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::vector<ClassRecruit> recruits = TP_TRY(load_class_recruits(db, game.year));
+    const RecruitRanks ranks = rank_recruits(game.seed, recruits);
 
     std::map<std::int64_t, std::vector<std::size_t>> signees;
-    for (std::size_t i = 0; i < world.recruits.size(); ++i)
-        if (const auto program = world.recruits[i].signed_with) signees[*program].push_back(i);
+    for (std::size_t i = 0; i < recruits.size(); ++i)
+        if (const auto program = recruits[i].signed_with) signees[*program].push_back(i);
+
+    const auto schools = TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
+        "SELECT id, school FROM programs ORDER BY id")));
 
     std::map<std::int64_t, std::int64_t> conference_by_program;
     for (const auto& [id, conference] :
@@ -89,16 +96,14 @@ Result<std::vector<ClassRanking>> class_rankings(Sql& db) {
         if (abbrev) abbrev_by_conference.emplace(id, *abbrev);
 
     std::vector<ClassProgram> programs;
-    programs.reserve(world.programs.size());
-    for (const RecruitingProgram& p : world.programs)
-        programs.push_back({p.id, p.school});
-    auto rows = build_class_rankings(programs, signees, ranks.national, world.recruits,
+    programs.reserve(schools.size());
+    for (const auto& [id, school] : schools)
+        programs.push_back({id, school});
+    auto rows = build_class_rankings(programs, signees, ranks.national, recruits,
                                      conference_by_program, abbrev_by_conference);
     sort_class_rankings(rows);
     return number_class_rankings(std::move(rows));
 }
-
-}  // namespace
 
 Result<json::Value> class_rankings_command(OpenSave& save) {
     json::Array out;

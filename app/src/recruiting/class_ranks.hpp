@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "base/error.hpp"
+#include "engine/recruiting/class_ranks.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -23,6 +25,9 @@ Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_recru
 
 // The recruiting state's `class` entry: the standing, or null without one.
 void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing);
+
+// The national table of the open class, best class first.
+Result<std::vector<ClassRanking>> class_rankings(Sql& db);
 
 // Commands
 Result<json::Value> class_rankings_command(OpenSave& save);

@@ -1,0 +1,103 @@
+// The national class table read straight from the class matches the table
+// built from the whole recruiting world, before signing, after it, and once
+// the stored ranks have gone stale.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "recruiting/class_opening.hpp"
+#include "recruiting/class_ranks.hpp"
+#include "recruiting/signing.hpp"
+#include "recruiting/world.hpp"
+#include "support/in_transaction.hpp"
+#include "support/save_test_support.hpp"
+#include "support/season_fixture.hpp"
+
+namespace tp {
+namespace {
+
+constexpr std::uint64_t kSeed = 0xc1a55;
+constexpr std::int64_t kYear = 2027;
+
+using test::error_text;
+using test::exec_ok;
+
+// The twelve-program league on Signing Day, program 4 the user's.
+Db signing_day_save() {
+    Db db = test::world_save(kSeed, test::twelve_universe(), kYear);
+    exec_ok(db,
+            "UPDATE players SET status = 'departed' WHERE status = 'rostered' AND hs_class <= "
+            "2023");
+    auto opened = test::in_transaction(db, open_recruiting_class, kSeed, kYear);
+    EXPECT_TRUE(opened) << error_text(opened);
+    exec_ok(db, "UPDATE game SET phase = 'recruiting', recruiting_week = 5 WHERE id = 1");
+    test::set_user_program(db, 4);
+    return db;
+}
+
+// The table as built from the full recruiting world.
+std::vector<ClassRanking> table_from_world(Db& db) {
+    auto world = load_recruiting_world(db);
+    EXPECT_TRUE(world) << error_text(world);
+    const RecruitRanks ranks = rank_recruits(world->game.seed, world->recruits);
+    std::map<std::int64_t, std::vector<std::size_t>> signees;
+    for (std::size_t i = 0; i < world->recruits.size(); ++i)
+        if (const auto program = world->recruits[i].signed_with) signees[*program].push_back(i);
+    auto conferences = db.all<std::tuple<std::int64_t, std::optional<std::int64_t>>>(
+        "SELECT id, conference_id FROM programs");
+    auto abbrevs = db.all<std::tuple<std::int64_t, std::optional<std::string>>>(
+        "SELECT id, abbrev FROM conferences");
+    EXPECT_TRUE(conferences && abbrevs);
+    std::map<std::int64_t, std::int64_t> conference_by_program;
+    for (const auto& [id, conference] : *conferences)
+        if (conference) conference_by_program.emplace(id, *conference);
+    std::map<std::int64_t, std::string> abbrev_by_conference;
+    for (const auto& [id, abbrev] : *abbrevs)
+        if (abbrev) abbrev_by_conference.emplace(id, *abbrev);
+    std::vector<ClassProgram> programs;
+    for (const RecruitingProgram& p : world->programs)
+        programs.push_back({p.id, p.school});
+    auto rows = build_class_rankings(programs, signees, ranks.national, world->recruits,
+                                     conference_by_program, abbrev_by_conference);
+    sort_class_rankings(rows);
+    return number_class_rankings(std::move(rows));
+}
+
+TEST(ClassRankings, matches_the_table_of_the_whole_recruiting_world) {
+    struct Case {
+        const char* name;
+        bool sign;
+        const char* after;  // SQL run once the class is (or is not) signed
+    };
+    const Case cases[] = {
+        {"before signing", false, nullptr},
+        {"after signing", true, nullptr},
+        // Stars changed since the class was ranked: the table ranks afresh.
+        {"stale stored ranks", true,
+         "UPDATE players SET stars = 6 - stars WHERE hs_class = 2027 AND stars IS NOT NULL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db = signing_day_save();
+        if (c.sign) {
+            auto signed_class = finish_signing(db);
+            ASSERT_TRUE(signed_class) << error_text(signed_class);
+        }
+        if (c.after) exec_ok(db, c.after);
+        const auto expected = table_from_world(db);
+        auto table = class_rankings(db);
+        ASSERT_TRUE(table) << error_text(table);
+        EXPECT_EQ(*table, expected);
+        if (c.sign) {
+            std::int64_t signees = 0;
+            for (const ClassRanking& r : *table)
+                signees += r.signees;
+            EXPECT_GT(signees, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tp
