@@ -218,7 +218,7 @@ function RowLine({ row, table, choice, mine }: { row: LeaderRow; table: StatTabl
         <PlayerLink id={row.player_id}>{row.name}</PlayerLink>
         <span className="lb-sub">
           <ProgramLink id={row.program_id}>{row.school}</ProgramLink>
-          {choice.span !== "season" && ` · ${row.years}`}
+          {choice.span !== "season" && <span className="lb-years">{` · ${row.years}`}</span>}
         </span>
       </span>
       <span className="lb-value num">{format_stat(row.value, table.format)}</span>
