@@ -195,9 +195,9 @@ std::vector<std::int64_t> choose_targets(std::span<const std::int64_t> pursued,
 
     // 1. Races already run that can still be won are kept, whatever their number.
     std::vector<std::int64_t> result;
-    auto is_pursued = [&](std::int64_t id) {
-        return std::ranges::find(pursued, id) != pursued.end();
-    };
+    std::vector<std::int64_t> chased(pursued.begin(), pursued.end());
+    std::ranges::sort(chased);
+    auto is_pursued = [&](std::int64_t id) { return std::ranges::binary_search(chased, id); };
     for (const AiCandidate& c : candidates)
         if (is_pursued(c.id) &&
             win_chance(c.own, c.rival, weeks_left, typical_gain) >= weights.min_chance)
@@ -221,13 +221,13 @@ std::vector<std::int64_t> choose_targets(std::span<const std::int64_t> pursued,
         if (kept_chance < 0.0) kept_chance = win_chance(c.own, c.rival, weeks_left, typical_gain);
         return kept_chance;
     };
+    std::vector<std::int64_t> kept_ids(result.begin(), result.end());
+    std::ranges::sort(kept_ids);
     std::vector<Scored> others;
     for (const AiCandidate& c : candidates) {
         const double chance = chance_of(c);
         if (chance < weights.min_chance) continue;
-        if (std::find(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(kept), c.id) !=
-            result.begin() + static_cast<std::ptrdiff_t>(kept))
-            continue;
+        if (std::ranges::binary_search(kept_ids, c.id)) continue;
         others.push_back({chance * chance * c.value * star_value(weights, c.stars), c.id});
     }
     // Score then id is a total order, so sorting only the head picks the
