@@ -42,4 +42,27 @@ void BM_create_builtin_save(benchmark::State& state) {
 }
 BENCHMARK(BM_create_builtin_save)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One creation in a fresh process, as the new-game button meets it: nothing
+// kept from an earlier creation. Run it alone (--benchmark_filter) to time it
+// as a whole process.
+void BM_create_builtin_save_once(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("tp-create-save-once-bench-" + std::to_string(::getpid()));
+    const tp::Universe universe = tp::default_universe();
+    std::filesystem::remove_all(folder);
+    for (auto _ : state) {
+        auto save = tp::prepare_new_save(folder, "Bench Save", universe, tp::Rules{}, kSeed);
+        if (!save) {
+            state.SkipWithError(save.error().text().c_str());
+            break;
+        }
+        state.PauseTiming();
+        state.SetLabel(tp::signature::player_signature(save->save.conn));
+        save.value().save.conn = std::move(*tp::Db::open_memory());
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_create_builtin_save_once)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

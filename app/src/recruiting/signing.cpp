@@ -110,7 +110,8 @@ std::vector<std::int64_t> recruit_preferences(const RecruitingWorld& world, std:
     keyed.reserve(world.programs.size());
     for (std::size_t p = 0; p < world.programs.size(); ++p)
         keyed.emplace_back(race_key(world, recruit, p), world.programs[p].id);
-    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) {
+    // Key then id is a total order: a plain sort gives the stable order.
+    std::ranges::sort(keyed, [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first > b.first;
         return a.second < b.second;
     });

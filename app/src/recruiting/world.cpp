@@ -9,6 +9,8 @@
 #include <bit>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <tuple>
 #include <unordered_map>
 
@@ -169,9 +171,42 @@ InterestProgram interest_view(const RecruitingProgram& p) {
             p.clubhouse, cos_latitude(p.lat)};
 }
 
-std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecruit> recruits,
-                                                      std::span<const RecruitingProgram> programs,
-                                                      std::uint64_t seed, const PitchGains& gains) {
+namespace {
+
+using InterestRows = std::vector<std::vector<std::int32_t>>;
+
+// Everything the baseline interest reads: the seed and each recruit's and
+// program's view, field by field (coordinates by their bits).
+struct BaselineKey {
+    using RecruitKey = std::tuple<std::int64_t, std::string, std::uint64_t, std::uint64_t,
+                                  std::int32_t, std::uint8_t, Position>;
+    using ProgramKey = std::tuple<std::int64_t, std::string, std::int64_t, std::uint64_t,
+                                  std::uint64_t, RosterOveralls, std::uint8_t>;
+    std::uint64_t seed = 0;
+    std::vector<RecruitKey> recruits;
+    std::vector<ProgramKey> programs;
+    friend bool operator==(const BaselineKey&, const BaselineKey&) = default;
+};
+
+BaselineKey baseline_key(std::span<const ClassRecruit> recruits,
+                         std::span<const RecruitingProgram> programs, std::uint64_t seed) {
+    BaselineKey key;
+    key.seed = seed;
+    key.recruits.reserve(recruits.size());
+    for (const ClassRecruit& r : recruits)
+        key.recruits.emplace_back(r.id, r.home_state, std::bit_cast<std::uint64_t>(r.home_lat),
+                                  std::bit_cast<std::uint64_t>(r.home_lon), r.ovr, r.stars,
+                                  r.position);
+    key.programs.reserve(programs.size());
+    for (const RecruitingProgram& p : programs)
+        key.programs.emplace_back(p.id, p.state, p.prestige, std::bit_cast<std::uint64_t>(p.lat),
+                                  std::bit_cast<std::uint64_t>(p.lon), p.roster_overalls,
+                                  p.clubhouse);
+    return key;
+}
+
+InterestRows compute_baseline(std::span<const ClassRecruit> recruits,
+                              std::span<const RecruitingProgram> programs, std::uint64_t seed) {
     std::vector<InterestProgram> views;
     views.reserve(programs.size());
     for (const RecruitingProgram& p : programs)
@@ -181,7 +216,7 @@ std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecru
     using Home = std::tuple<std::uint64_t, std::uint64_t, std::string_view>;
     std::map<Home, std::vector<std::int32_t>> locations;
 
-    std::vector<std::vector<std::int32_t>> table;
+    InterestRows table;
     table.reserve(recruits.size());
     for (const ClassRecruit& r : recruits) {
         const InterestRecruit recruit = interest_view(r);
@@ -195,15 +230,58 @@ std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecru
         }
         std::vector<std::int32_t>& row = table.emplace_back(views.size());
         interest_row(seed, recruit, views, home->second, row);
-        if (gains.empty()) continue;
-        for (std::size_t p = 0; p < views.size(); ++p) {
-            const auto g = gains.find({r.id, views[p].id});
-            if (g == gains.end()) continue;
-            // A gain near the limit of its column never wraps round.
-            row[p] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                std::int64_t{row[p]} + g->second, std::numeric_limits<std::int32_t>::min(),
-                std::numeric_limits<std::int32_t>::max()));
-        }
+    }
+    return table;
+}
+
+// Nothing the baseline reads changes during a recruiting cycle, yet every
+// week and wave loads the world afresh: keep the last table and reuse it
+// while its inputs match exactly.
+std::shared_ptr<const InterestRows> baseline_interest(std::span<const ClassRecruit> recruits,
+                                                      std::span<const RecruitingProgram> programs,
+                                                      std::uint64_t seed) {
+    static std::mutex guard;
+    static BaselineKey last_key;
+    static std::shared_ptr<const InterestRows> last_rows;
+    BaselineKey key = baseline_key(recruits, programs, seed);
+    {
+        const std::lock_guard lock(guard);
+        if (last_rows && last_key == key) return last_rows;
+    }
+    auto rows =
+        std::make_shared<const InterestRows>(compute_baseline(recruits, programs, seed));
+    const std::lock_guard lock(guard);
+    last_key = std::move(key);
+    last_rows = rows;
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecruit> recruits,
+                                                      std::span<const RecruitingProgram> programs,
+                                                      std::uint64_t seed, const PitchGains& gains) {
+    InterestRows table = *baseline_interest(recruits, programs, seed);
+    if (gains.empty()) return table;
+    std::unordered_map<std::int64_t, std::size_t> recruit_at;
+    recruit_at.reserve(recruits.size());
+    for (std::size_t r = 0; r < recruits.size(); ++r)
+        recruit_at.emplace(recruits[r].id, r);
+    std::unordered_map<std::int64_t, std::size_t> program_at;
+    program_at.reserve(programs.size());
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        program_at.emplace(programs[p].id, p);
+    // Gains of recruits or programs outside the world have no cell.
+    for (const auto& [pair, gain] : gains) {
+        const auto r = recruit_at.find(pair.first);
+        if (r == recruit_at.end()) continue;
+        const auto p = program_at.find(pair.second);
+        if (p == program_at.end()) continue;
+        std::int32_t& cell = table[r->second][p->second];
+        // A gain near the limit of its column never wraps round.
+        cell = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::int64_t{cell} + gain, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max()));
     }
     return table;
 }

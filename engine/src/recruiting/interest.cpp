@@ -195,9 +195,9 @@ std::vector<std::int64_t> choose_targets(std::span<const std::int64_t> pursued,
 
     // 1. Races already run that can still be won are kept, whatever their number.
     std::vector<std::int64_t> result;
-    auto is_pursued = [&](std::int64_t id) {
-        return std::ranges::find(pursued, id) != pursued.end();
-    };
+    std::vector<std::int64_t> chased(pursued.begin(), pursued.end());
+    std::ranges::sort(chased);
+    auto is_pursued = [&](std::int64_t id) { return std::ranges::binary_search(chased, id); };
     for (const AiCandidate& c : candidates)
         if (is_pursued(c.id) &&
             win_chance(c.own, c.rival, weeks_left, typical_gain) >= weights.min_chance)
@@ -210,19 +210,33 @@ std::vector<std::int64_t> choose_targets(std::span<const std::int64_t> pursued,
         double score;
         std::int64_t id;
     };
+    // The chance depends on the lead alone, and most leads repeat.
+    constexpr std::int64_t kKeptLeads = 512;
+    std::vector<double> chance_at(2 * kKeptLeads, -1.0);  // -1: not yet worked out
+    auto chance_of = [&](const AiCandidate& c) {
+        const std::int64_t lead = std::int64_t{c.own} - std::int64_t{c.rival};
+        if (lead < -kKeptLeads || lead >= kKeptLeads)
+            return win_chance(c.own, c.rival, weeks_left, typical_gain);
+        double& kept_chance = chance_at[static_cast<std::size_t>(lead + kKeptLeads)];
+        if (kept_chance < 0.0) kept_chance = win_chance(c.own, c.rival, weeks_left, typical_gain);
+        return kept_chance;
+    };
+    std::vector<std::int64_t> kept_ids(result.begin(), result.end());
+    std::ranges::sort(kept_ids);
     std::vector<Scored> others;
     for (const AiCandidate& c : candidates) {
-        const double chance = win_chance(c.own, c.rival, weeks_left, typical_gain);
+        const double chance = chance_of(c);
         if (chance < weights.min_chance) continue;
-        if (std::find(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(kept), c.id) !=
-            result.begin() + static_cast<std::ptrdiff_t>(kept))
-            continue;
+        if (std::ranges::binary_search(kept_ids, c.id)) continue;
         others.push_back({chance * chance * c.value * star_value(weights, c.stars), c.id});
     }
-    std::ranges::stable_sort(others, [](const Scored& a, const Scored& b) {
+    // Score then id is a total order, so sorting only the head picks the
+    // same ids in the same order as sorting them all.
+    const std::uint64_t room = wanted - kept;
+    const auto head = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(room, others.size()));
+    std::ranges::partial_sort(others, others.begin() + head, [](const Scored& a, const Scored& b) {
         return higher_score_first(a.score, a.id, b.score, b.id);
     });
-    const std::uint64_t room = wanted - kept;
     for (std::size_t i = 0; i < others.size() && i < room; ++i)
         result.push_back(others[i].id);
     return result;
@@ -237,9 +251,11 @@ std::vector<std::pair<std::int64_t, std::int64_t>> assign_pitches(
         double score;
         std::int64_t id;
     };
+    std::vector<std::int64_t> wanted(targets.begin(), targets.end());
+    std::ranges::sort(wanted);
     std::vector<Scored> scored;
     for (const AiCandidate& c : candidates) {
-        if (std::ranges::find(targets, c.id) == targets.end()) continue;
+        if (!std::ranges::binary_search(wanted, c.id)) continue;
         const double chance = win_chance(c.own, c.rival, weeks_left, typical_gain);
         scored.push_back({c.value * star_value(weights, c.stars) * chance * (1.0 - chance), c.id});
     }
