@@ -200,7 +200,7 @@ function table_columns(): Column<ClassRanking>[] {
       label: "Team",
       sort: (r) => r.school,
       render: (r) => (
-        <b>
+        <b className="class-cut class-school" title={r.school}>
           <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
         </b>
       ),
@@ -218,7 +218,7 @@ function table_columns(): Column<ClassRanking>[] {
       hide: 3,
       className: "class-best",
       sort: (r) => r.best ?? "",
-      render: (r) => (r.best !== null && r.best_id !== null ? <PlayerLink id={r.best_id}>{r.best}</PlayerLink> : best_text(r)),
+      render: (r) => <span className="class-cut">{r.best !== null && r.best_id !== null ? <PlayerLink id={r.best_id}>{r.best}</PlayerLink> : best_text(r)}</span>,
     },
   ];
 }
