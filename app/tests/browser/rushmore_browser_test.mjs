@@ -71,7 +71,7 @@ await journey(
     check((await carved.locator("article").count()) === team_players.size, `the Team Review shows one card for each of the ${team_players.size} players`);
     await carved.scrollIntoViewIfNeeded();
     await shootSizes("team-review-carved", { fits: true });
-    await nav(page, "National").click();
+    await nav(page, "National Review").click();
     await page.getByRole("heading", { name: "National Review" }).waitFor(timeout);
     await carved.waitFor(timeout);
     check((await carved.locator("article").count()) === national_cards.length, `the National Review shows the ${national_cards.length} carvings beyond the schools`);

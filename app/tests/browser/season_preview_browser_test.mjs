@@ -14,6 +14,7 @@ const ordinal = (n) => {
 };
 const record = (w, l) => `${Math.round(w)}-${Math.round(l)}`;
 const section = (page, label) => page.locator(".sp-page section.section", { has: page.locator(".section-head .eyebrow", { hasText: new RegExp(`^${label}$`) }) });
+const to_top = (locator) => locator.evaluate((el) => el.scrollIntoView({ block: "start" }));
 const tile = (page, label) => page.locator(".sp-page .stat-tile", { has: page.locator(".stat-label", { hasText: new RegExp(`^${label}$`) }) });
 
 await journey("season-preview", async ({ page, shootSizes, watcher }) => {
@@ -74,10 +75,14 @@ await journey("season-preview", async ({ page, shootSizes, watcher }) => {
   check(/^\d+\+ wins$/.test(head), `hovering the chart shows "${head}"`);
   await page.mouse.move(box.x + box.width * 0.7, box.y - 200);
 
-  await section(page, "Units").scrollIntoViewIfNeeded();
-  await shootSizes("preview-middle", { fits: true });
-  await section(page, "Schedule").scrollIntoViewIfNeeded();
-  await shootSizes("preview-foot", { fits: true });
+  await to_top(section(page, "Units"));
+  await shootSizes("preview-units", { fits: true });
+  await to_top(page.locator(".sp-three"));
+  await shootSizes("preview-roster", { fits: true });
+  await to_top(section(page, `${p.conference} outlook`));
+  await shootSizes("preview-conference", { fits: true });
+  await to_top(section(page, "Schedule"));
+  await shootSizes("preview-schedule", { fits: true });
 
   // "Edit" opens Lineup & Staff.
   await section(page, "Opening Day lineup").getByRole("button", { name: "Edit" }).click();

@@ -200,9 +200,18 @@ function Name({ id, name }: { id: number; name: string }) {
 const SLOT_COLUMNS: Column<PreviewSlot>[] = [
   { key: "slot", label: "", width: 44, render: (s) => <span className="cell-muted">{s.slot}</span> },
   { key: "pos", label: "Pos", width: 48, render: (s) => <PositionTag pos={s.player.position} /> },
-  { key: "name", label: "Player", render: (s) => <Name id={s.player.id} name={s.player.name} /> },
-  { key: "class", label: "Cl", width: 40, hide: 2, render: (s) => s.player.class },
-  { key: "line", label: "Last season", hide: 1, className: "sp-line", render: (s) => <span className="cell-muted">{s.player.line}</span> },
+  {
+    key: "name",
+    label: "Player",
+    render: (s) => (
+      <div className="name-cell">
+        <Name id={s.player.id} name={s.player.name} />
+        <span className="name-sub" title={s.player.line}>
+          {s.player.class} · {s.player.line}
+        </span>
+      </div>
+    ),
+  },
   { key: "ovr", label: "Ovr", width: 48, align: "right", render: (s) => <Rating value={s.player.ovr} /> },
 ];
 
