@@ -29,9 +29,13 @@ function CarvedFace({ card: { carving, also } }: { card: CarvedCard }) {
         <div className="rm-compact-text">
           <span className="rm-face-pos">
             <PositionTag pos={c.position} />
-            {carving.scope !== "program" && <ProgramLink id={c.program_id}>{c.school}</ProgramLink>}
             <span className="cell-muted num">{years_text(c.first, c.last)}</span>
           </span>
+          {carving.scope !== "program" && (
+            <span className="rm-carved-school">
+              <ProgramLink id={c.program_id}>{c.school}</ProgramLink>
+            </span>
+          )}
           <RushmoreName c={c} />
           <span className="rm-line">
             {legacy_of(c.score) ?? "—"} Legacy · {war_text(c.war)} WAR
