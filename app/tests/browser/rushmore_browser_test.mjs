@@ -115,8 +115,10 @@ await journey(
     check(candidates.length > 0, `the school has ${candidates.length} finished careers off its mountain`);
     await dialog.getByText(`${candidates.length} eligible`).waitFor(timeout);
     const chosen = candidates[0];
+    // The search ignores case and surrounding blanks; namesakes stay in.
+    const namesakes = candidates.filter((c) => c.name.toLowerCase().includes(chosen.name.toLowerCase())).length;
     await dialog.getByRole("searchbox", { name: "Player" }).fill(`  ${chosen.name.toUpperCase()} `);
-    await dialog.getByText(/^1 eligible$/).or(dialog.getByText(/^\d+ eligible$/)).first().waitFor(timeout);
+    await dialog.getByText(`${namesakes} eligible`, { exact: true }).waitFor(timeout);
     await shootSizes("rushmore-pick-dialog", { fits: true });
     await dialog.getByRole("button", { name: "Carve" }).first().click();
     await dialog.waitFor({ state: "detached", ...timeout });
