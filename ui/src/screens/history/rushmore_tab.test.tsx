@@ -167,6 +167,21 @@ describe("the Rushmore view", () => {
     expect(slots()).toHaveLength(4);
   });
 
+  it("shows a running reset as busy and takes no other edit meanwhile", async () => {
+    let finish: (v: null) => void = () => {};
+    const script = await open(() => view({ editable: true }), { rushmore_unpick: () => new Promise((r) => (finish = r)) });
+    await toProgram();
+    fireEvent.click(screen.getByRole("button", { name: "Reset" }));
+    await settle();
+    expect(screen.getByRole("button", { name: "Reset" }).getAttribute("aria-busy")).toBe("true");
+    for (const name of ["Pick", "Replace"])
+      for (const b of screen.getAllByRole("button", { name })) expect((b as HTMLButtonElement).disabled).toBe(true);
+    const loads = script.names().filter((n) => n === "rushmore").length;
+    finish(null);
+    await settle();
+    expect(script.names().filter((n) => n === "rushmore")).toHaveLength(loads + 1);
+  });
+
   it("shows a failed load with a retry", async () => {
     let fail = true;
     const script = await open(() => {

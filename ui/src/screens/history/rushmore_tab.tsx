@@ -23,7 +23,15 @@ import { useShell } from "../../shell/context";
 import { mountain_title, type MountainKind, MOUNTAIN_KINDS } from "./history_rules";
 import { PickFaceDialog, type PickTarget } from "./pick_face_dialog";
 
-type Edits = { editable: boolean; busy: boolean; onReplace: (c: RushmoreCandidate) => void; onReset: (c: RushmoreCandidate) => void; onPick: () => void };
+// What a card may do on the user's own mountain; one edit at a time.
+type Edits = {
+  editable: boolean;
+  busy: boolean;
+  resetting: number | null;
+  onReplace: (c: RushmoreCandidate) => void;
+  onReset: (c: RushmoreCandidate) => void;
+  onPick: () => void;
+};
 
 function FaceCard({ slot, c, kind, edits }: { slot: number; c: RushmoreCandidate; kind: MountainKind; edits: Edits }) {
   const schoolInBand = kind !== "program";
@@ -67,7 +75,7 @@ function FaceCard({ slot, c, kind, edits }: { slot: number; c: RushmoreCandidate
         {edits.editable && (
           <span className="rm-face-edits">
             {c.picked_by !== null && (
-              <Button variant="quiet" size="sm" disabled={edits.busy} onClick={() => edits.onReset(c)}>
+              <Button variant="quiet" size="sm" busy={edits.resetting === c.player_id} disabled={edits.busy} onClick={() => edits.onReset(c)}>
                 Reset
               </Button>
             )}
@@ -190,7 +198,7 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
   const [conference, setConference] = useState<number>(userConference ?? meta.conferences[0]?.id ?? 0);
   const [counter, setCounter] = useState(0);
   const [dialog, setDialog] = useState<PickTarget | null>(null);
-  const [busy, setBusy] = useState(false);
+  const [resetting, setResetting] = useState<number | null>(null);
   const [editError, setEditError] = useState<string | null>(null);
 
   const scope: Scope = kind === "national" ? { kind } : { kind, id: kind === "program" ? program : conference };
@@ -209,7 +217,7 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
 
   const reload = () => setCounter((n) => n + 1);
   const reset = async (c: RushmoreCandidate) => {
-    setBusy(true);
+    setResetting(c.player_id);
     setEditError(null);
     try {
       await api.rushmoreUnpick(c.player_id);
@@ -217,14 +225,15 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
     } catch (reason) {
       setEditError(failure_text(reason));
     } finally {
-      setBusy(false);
+      setResetting(null);
     }
   };
   const view = load.data;
   const edits: Edits = {
     // Only a school's mountain takes picks, whatever the answer says.
     editable: kind === "program" && view?.editable === true,
-    busy: busy || dialog !== null,
+    busy: resetting !== null || dialog !== null,
+    resetting,
     onReplace: (c) => setDialog({ replace: { player_id: c.player_id, name: c.name } }),
     onReset: (c) => void reset(c),
     onPick: () => setDialog({ replace: null }),
