@@ -1,8 +1,7 @@
 // The History page: the league's past in one place. Its "History view"
 // control switches between the timeline of closed seasons, the league's
 // tables, the hometowns, the awards browser and the mountains; they read the
-// records index,
-// which the page loads first.
+// records index, which the page loads first.
 
 import { useState } from "react";
 import { api } from "../../api/client";
