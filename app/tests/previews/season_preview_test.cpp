@@ -185,6 +185,51 @@ TEST(SeasonPreview, shows_the_three_biggest_risers_by_gain_then_id) {
               p.outlook.end());
 }
 
+TEST(SeasonPreview, lists_departures_by_war_then_id_and_refuses_an_unknown_position) {
+    Db db = copy_of(league());
+    const std::int64_t year = load_game_row(db)->year;
+    const auto ids = *db.all<std::int64_t>(
+        "SELECT id FROM players WHERE program_id = 1 AND status = 'rostered' AND position NOT IN "
+        "('SP', 'RP') ORDER BY id LIMIT 6");
+    ASSERT_EQ(ids.size(), 6u);
+    // Last season: one game in which six hitters of the school batted;
+    // ids[0], ids[4] and ids[5] have left since.
+    run(db, fmt::format("INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) "
+                        "VALUES (9100, {}, 1, 'regular', 1, 2, 6, 2)",
+                        year - 1));
+    const int hits[] = {0, 3, 1, 2, 2, 4};
+    for (std::size_t k = 0; k < 6; ++k)
+        run(db, fmt::format("INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, "
+                            "doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT 9100, id, 1, {}, position, "
+                            "4, 4, 0, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM players WHERE id = {}",
+                            k + 1, hits[k], ids[k]));
+    run(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN ({}, {}, {})", ids[0], ids[4], ids[5]));
+    const SeasonPreview p = preview_of(db);
+    const auto& gone = p.roster.departures;
+    ASSERT_EQ(gone.size(), 3u);
+    for (std::size_t k = 0; k < gone.size(); ++k) {
+        ASSERT_TRUE(gone[k].war) << k;
+        if (k > 0) {
+            EXPECT_TRUE(*gone[k - 1].war > *gone[k].war || (*gone[k - 1].war == *gone[k].war && gone[k - 1].id < gone[k].id))
+                << k;
+        }
+    }
+    std::vector<std::int64_t> listed;
+    for (const auto& d : gone) listed.push_back(d.id);
+    std::ranges::sort(listed);
+    EXPECT_EQ(listed, (std::vector<std::int64_t>{ids[0], ids[4], ids[5]}));
+    if (p.roster.war_returning) {
+        EXPECT_GE(*p.roster.war_returning, 0.0);
+        EXPECT_LE(*p.roster.war_returning, 1.0);
+    }
+
+    run(db, "PRAGMA ignore_check_constraints = 1");
+    run(db, fmt::format("UPDATE players SET position = 'QB' WHERE id = {}", ids[4]));
+    auto damaged = season_preview(db);
+    ASSERT_FALSE(damaged);
+    EXPECT_EQ(damaged.error().text(), "save file is damaged: unknown position: QB");
+}
+
 TEST(SeasonPreview, writes_its_keys_in_order_and_changes_nothing) {
     Db db = copy_of(league());
     const auto before = dump_tables(db);

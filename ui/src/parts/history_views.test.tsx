@@ -4,6 +4,7 @@ import { setTransport } from "../api/client";
 import type { ConferenceYear, GameState, LedgerRow, TeamSeason } from "../api/commands";
 import { ShellContext, type ShellApi } from "../shell/context";
 import { scripted } from "../shell/test_fixtures";
+import { candidate } from "./rushmore_test_data";
 import { ConferenceHistoryView, HonorsSection, LeagueView, ProgramHistoryView } from "./history_views";
 
 afterEach(() => {
@@ -77,12 +78,29 @@ describe("the league view", () => {
 
 describe("the program history view", () => {
   it("shows nothing closed and an empty cabinet", async () => {
-    const script = await show(<ProgramHistoryView programId={4} />, { program_history: () => [], program_honors: () => [] });
-    expect(script.names().sort()).toEqual(["program_history", "program_honors"]);
-    expect(script.calls.every((c) => c.args["programId"] === 4)).toBe(true);
+    const script = await show(<ProgramHistoryView programId={4} />, {
+      program_history: () => [],
+      program_honors: () => [],
+      rushmore: () => ({ faces: [], next: [], events: [], editable: false, seasons: 0 }),
+    });
+    expect(script.names().sort()).toEqual(["program_history", "program_honors", "rushmore"]);
+    expect(script.calls.filter((c) => c.name !== "rushmore").every((c) => c.args["programId"] === 4)).toBe(true);
+    expect(script.calls.find((c) => c.name === "rushmore")?.args).toEqual({ scope: { kind: "program", id: 4 } });
+    expect(screen.queryByText(/Mount Rushmore/)).toBeNull();
     expect(screen.getByText("No completed seasons")).toBeTruthy();
     expect(screen.getByText("No national honors yet")).toBeTruthy();
     expect(screen.getAllByText("x0")).toHaveLength(12);
+  });
+
+  it("opens with the school's compact mountain once it has a face", async () => {
+    await show(<ProgramHistoryView programId={4} />, {
+      program_history: () => [],
+      program_honors: () => [],
+      rushmore: () => ({ faces: [candidate(9, { school: "Alder State", program_id: 4 })], next: [], events: [], editable: true, seasons: 3 }),
+    });
+    expect(screen.getByText("Alder State · Mount Rushmore")).toBeTruthy();
+    expect(screen.getAllByText("Vacant")).toHaveLength(3);
+    expect(screen.queryByRole("button", { name: /Pick|Replace|Reset/ })).toBeNull();
   });
 
   it("retries a failed honors load", async () => {

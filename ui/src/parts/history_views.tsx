@@ -46,6 +46,7 @@ import {
 } from "./history_view_rules";
 import { ConferenceLink, ProgramLink } from "./page_links";
 import { PlayerLink } from "./player_link";
+import { ProgramMountain } from "./program_mountain";
 import "./history_views.css";
 
 function Change({ value }: { value: number }) {
@@ -241,6 +242,7 @@ export function ProgramHistoryView({ programId }: { programId: number }) {
   const load = useLoad<SeasonRow[]>(() => api.programHistory(programId), `${programId}:${shell?.version ?? 0}`);
   return (
     <div className="hx-view hx-program">
+      <ProgramMountain programId={programId} version={shell?.version ?? 0} />
       <Loaded load={load}>{(rows) => <ProgramSeasons rows={rows} />}</Loaded>
       <HonorsSection programId={programId} />
     </div>

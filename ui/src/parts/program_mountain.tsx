@@ -68,12 +68,13 @@ function CompactVacant({ slot }: { slot: number }) {
   );
 }
 
-export function ProgramMountain({ programId, school, version }: { programId: number; school: string; version?: number }) {
+// Every face of a school's mountain played there, so the first names it.
+export function ProgramMountain({ programId, school, version }: { programId: number; school?: string; version?: number }) {
   const load = useLoad(() => api.rushmore({ kind: "program", id: programId }), `${programId}:${version ?? 0}`);
   const faces = load.data?.faces ?? [];
   if (faces.length === 0) return null;
   return (
-    <Section label={`${school} · Mount Rushmore`}>
+    <Section label={`${school ?? faces[0]!.school} · Mount Rushmore`}>
       <div className="rm-compact-row">
         {mountain_slots(faces).map((c, i) => (c ? <CompactFace key={c.player_id} slot={i + 1} c={c} /> : <CompactVacant key={`vacant-${i}`} slot={i + 1} />))}
       </div>

@@ -21,6 +21,7 @@ import { ConferenceSummaryScreen } from "../screens/review/conference_summary_sc
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { PromotionScreen } from "../screens/review/promotion_screen";
 import { ClassRankingsPage, RecruitingPage } from "../screens/recruiting/pages";
+import { SeasonPreviewScreen } from "../screens/preview/season_preview_screen";
 import { NationalReviewScreen } from "../screens/review/national_review_screen";
 import { TeamReviewScreen } from "../screens/review/team_review_screen";
 import { EvaluationScreen } from "../screens/review/evaluation_screen";
@@ -86,6 +87,7 @@ export const SCREENS: Partial<Record<Exclude<ViewKey, "phase">, Screen>> = {
 
 // The `phase` entry: the screen of each phase that has one.
 export const PHASE_SCREENS: Partial<Record<Phase, Screen>> = {
+  preseason: SeasonPreviewScreen,
   program_investment: BudgetPage,
   postseason_wrap: TeamReviewScreen,
   roster_attrition: DeparturesPage,

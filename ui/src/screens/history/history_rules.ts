@@ -3,8 +3,8 @@
 import type { RecordsMeta } from "../../api/commands";
 import type { SegmentOption } from "../../kit/inputs";
 
-// In the page's order; Rushmore joins when its view exists.
-export type HistoryView = "timeline" | "league" | "program" | "hometowns" | "records" | "awards";
+// In the page's order.
+export type HistoryView = "timeline" | "league" | "program" | "hometowns" | "records" | "awards" | "rushmore";
 
 export const HISTORY_VIEWS: readonly SegmentOption[] = [
   { value: "timeline", label: "Timeline" },
@@ -13,10 +13,26 @@ export const HISTORY_VIEWS: readonly SegmentOption[] = [
   { value: "hometowns", label: "Hometowns" },
   { value: "records", label: "Record Book" },
   { value: "awards", label: "Awards" },
+  { value: "rushmore", label: "Rushmore" },
 ];
 
 // The program card names its conference by abbreviation.
 export function user_conference_id(meta: Pick<RecordsMeta, "conferences">, conference: string | null): number | null {
   if (conference === null) return null;
   return meta.conferences.find((c) => c.abbrev === conference || c.name === conference)?.id ?? null;
+}
+
+export type MountainKind = "national" | "conference" | "program";
+
+export const MOUNTAIN_KINDS: readonly SegmentOption[] = [
+  { value: "national", label: "National" },
+  { value: "conference", label: "Conference" },
+  { value: "program", label: "Program" },
+];
+
+// The mountain's name in its eyebrow; a missing name falls back to the kind.
+export function mountain_title(kind: MountainKind, conference: string | null, school: string | null): string {
+  if (kind === "national") return "National";
+  if (kind === "conference") return conference ?? "Conference";
+  return school ?? "Program";
 }

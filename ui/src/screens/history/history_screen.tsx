@@ -1,6 +1,7 @@
 // The History page: the league's past in one place. Its "History view"
-// control switches between the timeline of closed seasons and the awards
-// browser; both read the records index, which the page loads first.
+// control switches between the timeline of closed seasons, the league's
+// tables, the hometowns, the awards browser and the mountains; they read the
+// records index, which the page loads first.
 
 import { useState } from "react";
 import { api } from "../../api/client";
@@ -15,6 +16,7 @@ import { LeagueView, ProgramHistoryPicker } from "../../parts/history_views";
 import { HometownsView } from "../../parts/hometowns_view";
 import { ShellHeader, useShell } from "../../shell/context";
 import { HISTORY_VIEWS, user_conference_id, type HistoryView } from "./history_rules";
+import { RushmoreTab } from "./rushmore_tab";
 import { TimelineView } from "./timeline_view";
 import "./history.css";
 
@@ -32,6 +34,7 @@ export function HistoryPage() {
   else if (view === "program") body = <ProgramHistoryPicker meta={meta.data} {...(shell.game.user_program_id !== null ? { initial: shell.game.user_program_id } : {})} />;
   else if (view === "hometowns") body = <HometownsView meta={meta.data} userProgramId={shell.game.user_program_id} version={shell.version} />;
   else if (view === "records") body = <LeadersPanel mode="records" />;
+  else if (view === "rushmore") body = <RushmoreTab meta={meta.data} />;
   else
     body = (
       <AwardsBrowser index={meta.data} programId={shell.game.user_program_id} conferenceId={user_conference_id(meta.data, shell.team?.conference ?? null)} />

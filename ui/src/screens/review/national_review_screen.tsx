@@ -38,6 +38,7 @@ import {
   type FinishFilter,
   type ReviewFilter,
 } from "./review_rules";
+import { CarvedSection } from "../../parts/carved_section";
 import "./review.css";
 
 function Banner({ row }: { row: SeasonRow }) {
@@ -228,14 +229,23 @@ export function NationalReviewView({ rows, wide = true }: { rows: readonly Seaso
 }
 
 export function NationalReviewScreen() {
-  const { version } = useShell();
+  const { version, game } = useShell();
   const wide = useWideWindow();
   const load = useLoad(() => api.seasonReview(), version);
   return (
     <Page className="nr-page">
       <ShellHeader title="National Review" />
       <Loaded load={load} rows={12}>
-        {(rows) => (rows.length === 0 ? <Empty title="No season played" /> : <NationalReviewView rows={rows} wide={wide} />)}
+        {(rows) =>
+          rows.length === 0 ? (
+            <Empty title="No season played" />
+          ) : (
+            <>
+              <NationalReviewView rows={rows} wide={wide} />
+              <CarvedSection year={rows[0]!.year} review="national" programId={game.user_program_id} version={version} />
+            </>
+          )
+        }
       </Loaded>
     </Page>
   );

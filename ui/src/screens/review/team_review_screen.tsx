@@ -12,6 +12,7 @@ import { Empty } from "../../kit/placeholders";
 import { ShellHeader, useShell } from "../../shell/context";
 import { schoolStyle, useSchool } from "../../theme/schools";
 import { team_head } from "./review_rules";
+import { CarvedSection } from "../../parts/carved_section";
 import "./review.css";
 
 // The goal in its long form and whether the closed season reached it.
@@ -80,7 +81,13 @@ export function TeamReviewScreen() {
       <Loaded load={load} rows={4}>
         {([rows, evaluation]) => {
           const row = rows.find((r) => r.program_id === game.user_program_id);
-          return row === undefined ? <Empty title="No season played" /> : <TeamReviewHead row={row} evaluation={evaluation} />;
+          if (row === undefined) return <Empty title="No season played" />;
+          return (
+            <>
+              <TeamReviewHead row={row} evaluation={evaluation} />
+              <CarvedSection year={row.year} review="team" programId={game.user_program_id} version={version} />
+            </>
+          );
         }}
       </Loaded>
     </Page>

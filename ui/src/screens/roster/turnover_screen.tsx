@@ -15,7 +15,7 @@ import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { useLegacyColumn } from "../../parts/legacy_column";
-import { home_text, PlayerCard, PlayerName } from "../../parts/player_card";
+import { FittedName, home_text, PlayerCard, PlayerName } from "../../parts/player_card";
 import { position_order } from "../../parts/player_rules";
 import { useLatest } from "../../parts/use_latest";
 import { career_summary, release_toast, split_roster, turnover_counts, VIEW_TEXTS, type TurnoverView } from "./turnover_rules";
@@ -45,7 +45,7 @@ function turnover_columns(): Column<RosterPlayer>[] {
         <div className="name-cell">
           <strong>
             <PlayerName id={p.id}>
-              {p.first_name} {p.last_name}
+              <FittedName full={`${p.first_name} ${p.last_name}`} />
             </PlayerName>
           </strong>
           <span className="name-sub" title={home_text(p)}>
