@@ -27,9 +27,14 @@ await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   check((await page.locator(".map-land").getAttribute("d")).length > 1000, "the nation's outline is drawn");
   check((await page.getByRole("list", { name: "Players by state" }).getByRole("listitem").count()) > 0, "the players are listed by state");
 
-  // The last dot is the smallest, drawn on top of the rest.
-  const dot = dots.last();
-  await dot.hover({ force: true });
+  // A dot is hovered at its centre, so it must be one nothing else (the
+  // campus pennant, a larger town) covers there; the last such is the
+  // smallest, drawn on top of the rest.
+  const hoverTown = async () => {
+    await page.mouse.move(0, 0);
+    await dots.nth(await uncovered(dots)).hover();
+  };
+  await hoverTown();
   const tip = page.getByRole("tooltip");
   await tip.waitFor({ timeout: 5000 });
   const head = await tip.locator(".map-tip-head").textContent();
@@ -39,7 +44,7 @@ await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   // The tip as it stands over the map at each size.
   for (const size of SIZES) {
     await page.setViewportSize(size);
-    await dot.hover({ force: true });
+    await hoverTown();
     await tip.waitFor({ timeout: 5000 });
     await shoot(`hometowns-tip-${size.width}x${size.height}`);
   }
@@ -52,7 +57,8 @@ await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   const roster = page.getByRole("img", { name: `Hometowns of ${current.length} ${program.school} players` });
   await roster.waitFor({ timeout: 15000 });
   check(await page.getByText("Prestige", { exact: true }).isVisible(), "the Map view leads with the prestige tile");
-  const pick = roster.locator("circle.map-town").last();
+  const rosterDots = roster.locator("circle.map-town");
+  const pick = rosterDots.nth(await uncovered(rosterDots));
   const town = await pick.getAttribute("data-town");
   await pick.click({ force: true });
   const names = current.filter((p) => `${p.hometown}, ${p.home_state}` === town).map((p) => `${p.first_name} ${p.last_name}`);
@@ -63,3 +69,16 @@ await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   await shootSizes("hometowns-roster", { fits: true });
   watcher.clean("roster map");
 });
+
+// The last of the dots that nothing else (the campus pennant, a larger town)
+// covers at its centre, where the pointer lands.
+async function uncovered(dots) {
+  const index = await dots.evaluateAll((els) =>
+    els.findLastIndex((el) => {
+      const r = el.getBoundingClientRect();
+      return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === el;
+    }),
+  );
+  check(index >= 0, "some town's dot lies uncovered");
+  return index;
+}
