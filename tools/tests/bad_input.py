@@ -114,9 +114,10 @@ def bad_line(rng, name, keys):
         # Keys named in another case, as an interface might send them.
         args = {k.lower() if k != k.lower() else k.upper(): odd_value(rng) for k in keys}
     if not keys and shape != 0:
-        # A command without arguments runs whatever extra keys it gets; only
-        # the non-object shapes above refuse it, so keep to those.
-        args = rng.choice([None, [], 5, "x", False])
+        # A command without arguments runs whatever extra keys it gets (and
+        # null stands for no arguments); only arguments that are not an
+        # object refuse it, so keep to those.
+        args = rng.choice([[], [None], 5, "x", False, -1.5])
     return json.dumps({"cmd": name, "args": args}, ensure_ascii=rng.random() < 0.5)
 
 
@@ -233,7 +234,7 @@ def main():
                 counts[k] += k in answer
             if verbose and (name, "ok" in answer) not in shown:
                 shown.add((name, "ok" in answer))
-                print(f"{name}: {json.dumps(answer)[:200]}")
+                print(f"{name}: {line[:160]} -> {json.dumps(answer)[:160]}")
             if "err" in answer:
                 trouble = refusal_problem(answer["err"])
                 if trouble:
