@@ -26,8 +26,15 @@ std::string run_script_line(std::string_view line, Invoker& invoker) {
     const json::Value* cmd = call->find("cmd");
     if (!cmd || cmd->kind() != json::Kind::String)
         return answer_line(std::unexpected(std::string("a line needs a \"cmd\" text")));
+    // As over the bridge: null stands for no arguments, and anything else
+    // that is not an object is refused before a command without keys could
+    // run on it.
     const json::Value* args = call->find("args");
-    return answer_line(invoker.call(cmd->as_string(), args ? *args : json::Value(json::Object{})));
+    if (args && !args->is_null() && args->kind() != json::Kind::Object)
+        return answer_line(std::unexpected(std::string("a call's \"args\" must be an object")));
+    return answer_line(invoker.call(cmd->as_string(), args && !args->is_null()
+                                                          ? *args
+                                                          : json::Value(json::Object{})));
 }
 
 json::Value command_table_json(const CommandTable& table) {

@@ -23,7 +23,7 @@ phase <<EOT
 {"cmd":"game_state"} => $STATE_NEW,"transfers_enabled":false,"next_day":1,"week":1,"can_advance":false,"recruiting_week":0,"signing_wave":0,"game_day":null,"standing":null,"promotion":0\}\}$
 {"cmd":"list_programs"} => ^\{"ok":\[\{"id":[0-9]+,"school":
 {"cmd":"program_preview","args":{"programId":1}} => ^\{"ok":\{"reserves":[0-9]+,"facilities":\[\{"label":"Stadium","level":[0-9]\}.*"best":\[(\{"id":[^]]*\]\},?){5}\]\}\}$
-{"cmd":"program_preview","args":{"programId":999999}} => ^\{"err":"database error: Query returned no rows"\}$
+{"cmd":"program_preview","args":{"programId":999999}} => ^\{"err":"no such program"\}$
 {"cmd":"choose_program","args":{"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":50,"scouting":50,"development":0}} => $SPLIT
 {"cmd":"choose_program","args":{"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":34}} => $SPLIT
 {"cmd":"choose_program","args":{"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":51,"scouting":48,"development":1}} => $SPLIT

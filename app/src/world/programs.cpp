@@ -79,8 +79,11 @@ Result<json::Value> list_programs_command(OpenSave& save) {
 Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program_id) {
     Sql& db = save.conn;
     const GameRow row = TP_TRY(load_game_row(db));
-    const auto reserves =
-        TP_TRY(db.one<std::int64_t>("SELECT reserves FROM programs WHERE id = ?1", program_id));
+    const auto found =
+        TP_TRY(db.maybe<std::int64_t>("SELECT reserves FROM programs WHERE id = ?1", program_id));
+    // An id the player cannot have picked is a refusal, not a database fault.
+    if (!found) return std::unexpected(Error::fixed("no such program"));
+    const std::int64_t reserves = *found;
     const auto [boosters, capacity] = TP_TRY((db.one<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT COUNT(*), COALESCE(SUM(capacity), 0) FROM boosters WHERE program_id = ?1",
         program_id)));

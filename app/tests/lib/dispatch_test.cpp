@@ -182,7 +182,9 @@ TEST_F(Dispatch, the_runner_answers_one_line_per_script_line) {
         "\n"
         "{\"cmd\": \"last_crash\"}\n"
         "not json\n"
-        "{\"cmd\": \"dismiss_crash\"}\n");
+        "{\"cmd\": \"dismiss_crash\", \"args\": null}\n"
+        "{\"cmd\": \"dismiss_crash\", \"args\": [1]}\n"
+        "{\"cmd\": \"last_crash\", \"args\": 5}\n");
     std::ostringstream out;
     run_script(script, out, invoker_);
     EXPECT_EQ(out.str(),
@@ -190,7 +192,9 @@ TEST_F(Dispatch, the_runner_answers_one_line_per_script_line) {
               "{\"ok\":null}\n"
               "{\"err\":\"unreadable line: syntax error while parsing value - invalid literal; "
               "last read: 'no' at line 1 column 2\"}\n"
-              "{\"ok\":null}\n");
+              "{\"ok\":null}\n"
+              "{\"err\":\"a call's \\\"args\\\" must be an object\"}\n"
+              "{\"err\":\"a call's \\\"args\\\" must be an object\"}\n");
     EXPECT_NE(log_text().find("] ui: boom\n"), std::string::npos);
 }
 

@@ -36,6 +36,15 @@ TEST(ProgramPreview, shows_five_facilities_and_the_best_five_of_the_roster) {
         EXPECT_EQ(a.find("role")->as_string(), "assistant");
 }
 
+TEST(ProgramPreview, an_unknown_program_is_refused_in_words) {
+    OpenSave save = open_world();
+    for (std::int64_t id : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{999999999}}) {
+        const auto v = program_preview_command(save, id);
+        ASSERT_FALSE(v) << id;
+        EXPECT_EQ(v.error().text(), "no such program");
+    }
+}
+
 TEST(ProgramPreview, a_bare_program_answers_zeros_and_an_empty_list) {
     OpenSave save = open_world();
     ASSERT_TRUE(save.conn.execute("DELETE FROM facilities WHERE program_id = ?1", kProgram));
