@@ -1,7 +1,9 @@
 // The season preview on a twelve-program league in its first season: the
 // errors, the ranks against every team strength, a first season's empty
 // past, the schedule cut into series, the risers cut at three, the key
-// order, and a save left as it was.
+// order, a save left as it was, and the thin cases: no games, level
+// programs, tied freshmen, a short staff, too little value to split and a
+// failing database.
 #include "previews/season_preview.hpp"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,165 @@ TEST(SeasonPreview, writes_its_keys_in_order_and_changes_nothing) {
         const std::size_t next = text.find(key, at);
         ASSERT_NE(next, std::string::npos) << key << " after " << at;
         at = next;
+    }
+}
+
+// Without regular-season games a program's schedule is worth 0 and nobody
+// is projected a conference game, so the conference stands by power.
+TEST(SeasonPreview, a_season_without_games_ranks_schedules_at_zero_and_the_table_by_power) {
+    struct Case {
+        const char* name;
+        const char* remove;
+        bool others_have_games;
+    };
+    const Case cases[] = {
+        {"the user without games", "DELETE FROM games WHERE home_id = 1 OR away_id = 1", true},
+        {"nobody with games", "DELETE FROM games", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db = copy_of(league());
+        run(db, "PRAGMA foreign_keys = 0");
+        run(db, c.remove);
+        const SeasonPreview p = preview_of(db);
+        EXPECT_TRUE(p.schedule.empty());
+        EXPECT_EQ(p.home_games + p.away_games, 0u);
+        const auto busy = *db.one<std::int64_t>(
+            "SELECT COUNT(*) FROM (SELECT home_id AS id FROM games UNION SELECT away_id FROM games)");
+        EXPECT_EQ(busy > 0, c.others_have_games);
+        // Every program that plays faces some strength; one that does not
+        // ties with the user at 0 and does not push him down.
+        EXPECT_EQ(p.sos_rank, 1u + static_cast<std::uint32_t>(busy));
+        if (c.others_have_games) continue;
+        ASSERT_GT(p.conference_table.size(), 1u);
+        for (std::size_t k = 0; k < p.conference_table.size(); ++k) {
+            EXPECT_EQ(p.conference_table[k].projection.conf_wins + p.conference_table[k].projection.conf_losses, 0.0);
+            if (k > 0) {
+                const auto& [a, b] = std::pair{p.conference_table[k - 1], p.conference_table[k]};
+                EXPECT_TRUE(a.power > b.power || (a.power == b.power && a.program_id < b.program_id)) << k;
+            }
+        }
+    }
+}
+
+// Equal ratings everywhere leave every program level with the user in power
+// and in each unit: he ranks first in all of them.
+TEST(SeasonPreview, programs_level_with_the_user_do_not_push_him_down) {
+    Db db = copy_of(league());
+    run(db, "UPDATE players SET contact = 500, power = 500, eye = 500, speed = 500, c_glove = 500, "
+            "if_glove = 500, of_glove = 500, arm = 500, stamina = 500, fastball = 500, offspeed = 500, "
+            "control = 500, iq = 500");
+    const UnitsMap units = *team_strengths(db, kUser);
+    const double mine = team_power(units.at(kUser));
+    for (const auto& [id, u] : units) ASSERT_NEAR(team_power(u), mine, 0.000000001) << id;
+    const SeasonPreview p = preview_of(db);
+    EXPECT_EQ(p.power_rank, 1u);
+    for (const PreviewUnit& u : p.units) {
+        EXPECT_EQ(u.national, 1u) << u.label;
+        EXPECT_EQ(u.conference, 1u) << u.label;
+    }
+}
+
+TEST(SeasonPreview, lists_newcomers_by_rating_then_id) {
+    Db db = copy_of(league());
+    const std::int64_t year = load_game_row(db)->year;
+    const auto ids = *db.all<std::int64_t>(
+        "SELECT id FROM players WHERE program_id = 1 AND status = 'rostered' AND position NOT IN "
+        "('SP', 'RP', 'C') ORDER BY id LIMIT 4");
+    ASSERT_EQ(ids.size(), 4u);
+    // Nobody else is a freshman; the four become centre fielders with flat
+    // ratings, the middle two level.
+    run(db, fmt::format("UPDATE players SET hs_class = {} WHERE program_id = 1", year - 3));
+    const int rating[] = {300, 500, 500, 700};
+    for (std::size_t k = 0; k < 4; ++k)
+        run(db, fmt::format("UPDATE players SET hs_class = {0}, position = 'CF', contact = {1}, power = {1}, "
+                            "eye = {1}, speed = {1}, c_glove = {1}, if_glove = {1}, of_glove = {1}, arm = {1} "
+                            "WHERE id = {2}",
+                            year - 1, rating[k], ids[k]));
+    const SeasonPreview p = preview_of(db);
+    const auto& fresh = p.roster.newcomers;
+    ASSERT_EQ(fresh.size(), 4u);
+    const std::int64_t want[] = {ids[3], ids[1], ids[2], ids[0]};
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(fresh[k].id, want[k]) << k;
+    EXPECT_EQ(fresh[1].ovr, fresh[2].ovr);
+    EXPECT_GT(fresh[0].ovr, fresh[1].ovr);
+    EXPECT_GT(fresh[2].ovr, fresh[3].ovr);
+}
+
+// The staff's own card on a thin staff: as many starters as there are arms
+// up to four, then a setup man and a closer only when arms are left.
+TEST(SeasonPreview, fills_the_staff_from_the_arms_there_are) {
+    using Slots = std::vector<std::string>;
+    const std::pair<int, Slots> cases[] = {
+        {3, {"Fri", "Sat", "Sun"}},
+        {4, {"Fri", "Sat", "Sun", "Tue"}},
+        {5, {"Fri", "Sat", "Sun", "Tue", "CL"}},
+        {6, {"Fri", "Sat", "Sun", "Tue", "SU", "CL"}},
+    };
+    for (const auto& [arms, want] : cases) {
+        SCOPED_TRACE(arms);
+        Db db = copy_of(league());
+        run(db, "PRAGMA foreign_keys = 0");
+        run(db, "DELETE FROM lineup_cards WHERE program_id = 1");
+        run(db, "DELETE FROM depth_charts WHERE program_id = 1");
+        run(db, fmt::format("DELETE FROM players WHERE program_id = 1 AND position IN ('SP', 'RP') AND id NOT IN "
+                            "(SELECT id FROM players WHERE program_id = 1 AND position IN ('SP', 'RP') "
+                            "ORDER BY id LIMIT {})",
+                            arms));
+        const SeasonPreview p = preview_of(db);
+        Slots got;
+        for (const PreviewSlot& s : p.roster.staff) got.push_back(s.slot);
+        EXPECT_EQ(got, want);
+        for (const PreviewSlot& s : p.roster.staff) EXPECT_GT(s.player.ovr, 0) << s.slot;
+    }
+}
+
+TEST(SeasonPreview, answers_a_database_failure_with_its_text) {
+    Db db = copy_of(league());
+    run(db, "DROP TABLE development");
+    auto p = season_preview(db);
+    ASSERT_FALSE(p);
+    EXPECT_EQ(p.error().text(), "database error: no such table: development");
+}
+
+// One returning hitter was last season's whole value. Half a win or less
+// says too little to split, so no share is given although he came back;
+// more than that all returns.
+TEST(SeasonPreview, splits_last_season_value_only_above_half_a_win) {
+    struct Case {
+        int games;
+        std::optional<double> share;
+    };
+    const Case cases[] = {{1, std::nullopt}, {6, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.games);
+        Db db = copy_of(league());
+        const std::int64_t year = load_game_row(db)->year;
+        const auto id = *db.one<std::int64_t>(
+            "SELECT id FROM players WHERE program_id = 1 AND status = 'rostered' AND position NOT IN "
+            "('SP', 'RP') ORDER BY id LIMIT 1");
+        // Each game he homers twice in four; two visitors go hitless.
+        for (int g = 0; g < c.games; ++g) {
+            run(db, fmt::format("INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) "
+                                "VALUES ({}, {}, {}, 'regular', 1, 2, 2, 0)",
+                                9100 + g, year - 1, g + 1));
+            run(db, fmt::format("INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, "
+                                "r, h, doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT {}, id, 1, 1, "
+                                "position, 4, 4, 2, 2, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0 FROM players WHERE id = {}",
+                                9100 + g, id));
+            run(db, fmt::format("INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, "
+                                "r, h, doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT {}, id, 2, "
+                                "ROW_NUMBER() OVER (ORDER BY id), position, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
+                                "FROM players WHERE program_id = 2 AND position NOT IN ('SP', 'RP') ORDER BY id LIMIT 2",
+                                9100 + g));
+        }
+        const TeamSeasonLines lines = *program_season_lines(db, kUser, year - 1);
+        ASSERT_EQ(lines.batting.size(), 1u);
+        ASSERT_GT(lines.batting[0].war, 0.0);
+        ASSERT_EQ(lines.batting[0].war > 0.5, c.share.has_value()) << lines.batting[0].war;
+        const SeasonPreview p = preview_of(db);
+        EXPECT_TRUE(p.roster.departures.empty());
+        EXPECT_EQ(p.roster.war_returning, c.share);
     }
 }
 
