@@ -22,12 +22,12 @@
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
 #include "platform/data_dir.hpp"
+#include "time_command.hpp"
 
 namespace {
 
 using namespace tp;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kProgram = 7;
 
@@ -88,32 +88,7 @@ LongSave& long_save() {
 }
 
 void timed_calls(benchmark::State& state, std::string_view command, const std::string& args) {
-    LongSave& save = long_save();
-    if (!save.error.empty()) {
-        state.SkipWithError(save.error.c_str());
-        return;
-    }
-    set_data_dir(save.folder);
-    std::vector<double> wall;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        auto answer = save.call(command, args);
-        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!answer) {
-            state.SkipWithError(save.error.c_str());
-            return;
-        }
-        bytes = json::write(*answer).size();
-    }
-    std::sort(wall.begin(), wall.end());
-    const auto at = [&](double q) {
-        return wall[std::min(wall.size() - 1, static_cast<std::size_t>(q * static_cast<double>(wall.size())))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = wall.back();
-    state.SetLabel(fmt::format("{} bytes", bytes));
+    tp::bench::time_command(state, long_save(), command, args);
 }
 
 void BM_career_screen_coaching_career(benchmark::State& state) {

@@ -24,12 +24,12 @@
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
 #include "platform/data_dir.hpp"
+#include "time_command.hpp"
 
 namespace {
 
 using namespace tp;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kProgram = 7;
 
@@ -89,31 +89,7 @@ BenchSave& tiered_review() {
 }
 
 void timed_calls(benchmark::State& state, BenchSave& save, std::string_view command, const std::string& args) {
-    if (!save.error.empty()) {
-        state.SkipWithError(save.error.c_str());
-        return;
-    }
-    set_data_dir(save.folder);
-    std::vector<double> wall;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        auto answer = save.call(command, args);
-        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!answer) {
-            state.SkipWithError(save.error.c_str());
-            return;
-        }
-        bytes = json::write(*answer).size();
-    }
-    std::sort(wall.begin(), wall.end());
-    const auto at = [&](double q) {
-        return wall[std::min(wall.size() - 1, static_cast<std::size_t>(q * static_cast<double>(wall.size())))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = wall.back();
-    state.SetLabel(fmt::format("{} bytes", bytes));
+    tp::bench::time_command(state, save, command, args);
 }
 
 void BM_conference_screen_swap_slate(benchmark::State& state) {

@@ -21,11 +21,11 @@
 #include "command_save.hpp"
 #include "copy_back.hpp"
 #include "platform/data_dir.hpp"
+#include "time_command.hpp"
 
 namespace {
 
 using namespace tp;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kProgram = 1;
 constexpr int kEarlierYears = 9;
@@ -62,32 +62,7 @@ TenSeasons& ten_seasons() {
 }
 
 void timed_calls(benchmark::State& state, std::string_view command, const std::string& args) {
-    TenSeasons& save = ten_seasons();
-    if (!save.error.empty()) {
-        state.SkipWithError(save.error.c_str());
-        return;
-    }
-    set_data_dir(save.folder);
-    std::vector<double> wall;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        auto answer = save.call(command, args);
-        wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (!answer) {
-            state.SkipWithError(save.error.c_str());
-            return;
-        }
-        bytes = json::write(*answer).size();
-    }
-    std::ranges::sort(wall);
-    const auto at = [&](double q) {
-        return wall[std::min(wall.size() - 1, static_cast<std::size_t>(q * static_cast<double>(wall.size())))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = wall.back();
-    state.SetLabel(fmt::format("{} bytes", bytes));
+    tp::bench::time_command(state, ten_seasons(), command, args);
 }
 
 const std::string kProgramArg = fmt::format(R"({{"programId":{}}})", kProgram);
