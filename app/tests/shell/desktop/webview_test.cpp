@@ -34,9 +34,13 @@ constexpr const char* kKey = "Zx8#fJ0q^a!Vb(3L*nQe";
 // Runs the main loop until `done` holds or 30 seconds pass; whether it holds.
 template <class Done>
 bool run_loop_until(const Done& done) {
+    // The answer is what was seen: asking again after the loop could meet
+    // something the view queued since (an idle main loop rarely stays idle).
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < until)
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) return true;
         g_main_context_iteration(nullptr, FALSE);
+    }
     return done();
 }
 
