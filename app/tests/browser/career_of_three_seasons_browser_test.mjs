@@ -85,17 +85,6 @@ await journey("career-of-three-seasons", async ({ page, shootSizes, watcher }) =
   const screen_done = async (screen, { header = true, fits = false, ...how } = {}) => {
     const state = header ? await header_is_right(screen, how) : null;
     await dismiss_notices();
-    if (process.env.DBG_WIDE) {
-      await page.setViewportSize({ width: 1024, height: 680 });
-      await page.waitForTimeout(200);
-      console.log((await page.evaluate(() => {
-        const fc = document.querySelector(".frame-content");
-        if (!fc) return [];
-        const right = fc.getBoundingClientRect().right;
-        return [...fc.querySelectorAll("*")].filter((el) => el.getBoundingClientRect().right > right + 1).slice(0, 12).map((el) => `${el.tagName}.${[...el.classList].join(".")} w=${Math.round(el.getBoundingClientRect().width)} ${(el.textContent || "").slice(0, 50)}`);
-      })).map((l) => `WIDE ${l}`).join("\n"));
-      await page.setViewportSize({ width: 1400, height: 900 });
-    }
     await shootSizes(screen.toLowerCase().replace(/[^a-z0-9]+/g, "-").replace(/-$/, ""), { fits });
     watcher.clean(screen);
     return state;
