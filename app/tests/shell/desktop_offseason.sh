@@ -65,10 +65,9 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 run() {
   local answers
   answers=$(printf '%s\n' "$@" | "$runner")
-  if printf '%s\n' "$answers" | grep -q '^{"err"'; then
-    printf '%s\n' "$answers"
-    stop "the runner refused a command"
-  fi
+  case "$answers" in
+    *'{"err"'*) printf '%s\n' "$answers"; stop "the runner refused a command" ;;
+  esac
   printf '%s\n' "$answers"
 }
 
@@ -125,15 +124,15 @@ shoot "$shots/evaluation.png"
 close_window
 
 # 2. The Budget, where the budget phase opens.
-run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' '{"cmd":"advance"}' '{"cmd":"close_save"}' | grep -q '"phase":"program_investment"' ||
-  stop "the save did not move on to the budget"
+moved=$(run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' '{"cmd":"advance"}' '{"cmd":"close_save"}')
+case "$moved" in *'"phase":"program_investment"'*) ;; *) stop "the save did not move on to the budget: $moved" ;; esac
 open_save_in_window
 shoot "$shots/budget.png"
 close_window
 
 # 3. Recruiting, its primer closed with Escape.
-run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' '{"cmd":"advance"}' '{"cmd":"advance"}' '{"cmd":"close_save"}' | grep -q '"phase":"recruiting"' ||
-  stop "the save did not move on to recruiting"
+moved=$(run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' '{"cmd":"advance"}' '{"cmd":"advance"}' '{"cmd":"close_save"}')
+case "$moved" in *'"phase":"recruiting"'*) ;; *) stop "the save did not move on to recruiting: $moved" ;; esac
 open_save_in_window
 before=$(picture)
 xdotool key Escape
