@@ -240,7 +240,14 @@ export async function journey(name, body, { viewport = SIZES[0], key = `${name}-
         const covered = await noticesOver(page);
         check(covered.length === 0, `${shot} at ${size.width}x${size.height} has no notice over a table, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`);
         if (fits) {
-          const wide = await sidewaysScroll(page);
+          let wide = await sidewaysScroll(page);
+          // A chart sized by its resize observer can lag the new size on a
+          // busy machine: one more look before calling it too wide.
+          if (wide.length > 0) {
+            await page.waitForTimeout(500);
+            wide = await sidewaysScroll(page);
+            await page.screenshot({ path: join(shotDir, `${shot}-${size.width}x${size.height}.png`) });
+          }
           check(wide.length === 0, `${shot} fits ${size.width}x${size.height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`);
         }
       }

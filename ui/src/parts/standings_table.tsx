@@ -52,8 +52,9 @@ export function StandingsTable({ table, me, selectedKey, onSelect, odds = ODDS_N
       {
         key: "school",
         label: "School",
+        className: "standings-school-col",
         render: (r) => (
-          <span>
+          <span className="standings-school" title={r.school}>
             <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
             {r.berth === "clinched" && (
               <span className="clinch-mark" title="Clinched a berth">
@@ -105,7 +106,7 @@ export function StandingsTable({ table, me, selectedKey, onSelect, odds = ODDS_N
       ...(odds.kind === "none"
         ? []
         : ODDS_COLUMNS.map(
-            ([key, label, title]): Column<StandingsPlace> => ({ key, label, title, width: 92, align: "right", className: "odds-col", render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
+            ([key, label, title]): Column<StandingsPlace> => ({ key, label, title, width: 100, align: "right", className: "odds-col", render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
           )),
     ];
   }, [lines, odds]);
@@ -116,7 +117,7 @@ export function StandingsTable({ table, me, selectedKey, onSelect, odds = ODDS_N
         <DataTable
           label="Standings"
           compact={compact}
-          className={odds.kind === "none" ? "" : "crowded"}
+          className={odds.kind === "none" ? "standings-table" : "standings-table crowded"}
           columns={columns}
           rows={lines}
           rowKey={(r) => r.program_id}

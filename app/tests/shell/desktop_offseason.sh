@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The offseason's screens in the real window on a virtual display: a save is
+# played by the command runner into its Season Review, then opened in the
+# window from the main menu's Continue and shown on the Evaluation; moved on
+# by the runner to the Budget and opened again; moved on to recruiting and
+# opened once more on the Recruiting board. Each screen is kept as a
+# picture once the window holds still, and the window closes cleanly each
+# time.
+# Usage: with_display.sh desktop_offseason.sh <tovrane-pellmaw> <run-commands> <screenshot folder>
+set -euo pipefail
+program="$1"
+runner="$2"
+shots="$3"
+mkdir -p "$shots"
+work="$(mktemp -d)"
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+window=""
+
+shoot() { xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$1"; }
+
+stop() {
+  echo "not ok - $1"
+  [ -n "$window" ] && shoot "$shots/failure.png" && echo "the window as it stood: $shots/failure.png"
+  cat "$work/stderr" 2>/dev/null || true
+  cat "$XDG_DATA_HOME/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
+  exit 1
+}
+
+# wait_until <what> <command...>: polls for up to 90 seconds.
+wait_until() {
+  local what="$1"
+  shift
+  local deadline=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if "$@"; then
+      echo "ok - $what (${SECONDS}s)"
+      return 0
+    fi
+    [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || stop "the program stopped while waiting for $what"
+    sleep 0.1
+  done
+  stop "timed out waiting for $what"
+}
+
+picture() { xwd -id "$window" -silent | md5sum; }
+
+# Another picture than $1, and the same one for two whole seconds: the
+# screen's data has come and its skeletons are gone.
+settled_after() {
+  local a b
+  a=$(picture)
+  [ "$a" != "$1" ] || return 1
+  sleep 2
+  b=$(picture)
+  [ "$a" = "$b" ]
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# run <lines>: the command lines through the runner; every answer must be ok.
+run() {
+  local answers
+  answers=$(printf '%s\n' "$@" | "$runner")
+  case "$answers" in
+    *'{"err"'*) printf '%s\n' "$answers"; stop "the runner refused a command" ;;
+  esac
+  printf '%s\n' "$answers"
+}
+
+find_window() {
+  window=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Tovrane Pellmaw": .* 1400x900+.*/\1/p' | head -n 1)
+  [ -n "$window" ]
+}
+
+# Starts the program and opens the newest save from the main menu.
+open_save_in_window() {
+  "$program" 2>"$work/stderr" &
+  app_pid=$!
+  window=""
+  wait_until "the window Tovrane Pellmaw at 1400x900" find_window
+  wait_until "the main menu to settle" settled_after none
+  local before
+  before=$(picture)
+  # The main menu's Continue button, beside the newest save.
+  click 485 196
+  wait_until "the save to open" settled_after "$before"
+}
+
+close_window() {
+  kill -TERM "$app_pid"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || stop "exit status $status"
+  if grep -q "dropped" "$work/stderr"; then
+    cat "$work/stderr"
+    exit 1
+  fi
+  echo "ok - the window closed cleanly"
+}
+
+# A season played by commands into its review.
+created=$(run '{"cmd":"create_save","args":{"name":"Desk Offseason","universe":null,"rules":null}}')
+save=$(printf '%s' "$created" | sed -n 's/.*"save_id":"\([^"]*\)".*/\1/p')
+[ -n "$save" ] || stop "no save id in: $created"
+run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' \
+  '{"cmd":"choose_program","args":{"programId":7,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}}' \
+  '{"cmd":"advance"}' '{"cmd":"sim","args":{"scope":"phase"}}' '{"cmd":"advance"}' '{"cmd":"sim","args":{"scope":"phase"}}' \
+  '{"cmd":"advance"}' '{"cmd":"close_save"}' >/dev/null
+echo "ok - a season is played by commands into its review"
+
+# 1. The Evaluation, from the navigation's entry.
+open_save_in_window
+before=$(picture)
+click 110 238
+# The pointer leaves the entry, whose tooltip would lie over the picture.
+xdotool mousemove --window "$window" 640 8
+wait_until "the Evaluation to be drawn" settled_after "$before"
+shoot "$shots/evaluation.png"
+close_window
+
+# 2. The Budget, where the budget phase opens.
+moved=$(run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' '{"cmd":"advance"}' '{"cmd":"close_save"}')
+case "$moved" in *'"phase":"program_investment"'*) ;; *) stop "the save did not move on to the budget: $moved" ;; esac
+open_save_in_window
+shoot "$shots/budget.png"
+close_window
+
+# 3. Recruiting, its primer closed with Escape.
+moved=$(run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' '{"cmd":"advance"}' '{"cmd":"advance"}' '{"cmd":"close_save"}')
+case "$moved" in *'"phase":"recruiting"'*) ;; *) stop "the save did not move on to recruiting: $moved" ;; esac
+open_save_in_window
+before=$(picture)
+xdotool key Escape
+wait_until "the Recruiting board behind the primer" settled_after "$before"
+shoot "$shots/recruiting.png"
+close_window
+echo "# screenshots: $shots/evaluation.png $shots/budget.png $shots/recruiting.png"
