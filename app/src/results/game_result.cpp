@@ -1,7 +1,10 @@
-// The games row first, then both sides' batting lines and pitching lines,
-// away before home, through the connection's statement cache.
+// The games row first, then the game's batting lines and pitching lines in
+// the order of their key, through the connection's statement cache.
 #include "results/game_result.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -23,14 +26,16 @@ constexpr std::string_view kUpdateGame =
 
 // Box lines go in several rows a statement: a season writes a quarter of a
 // million of them, and each statement run costs about as much as its rows.
+// OR FAIL: a failing row fails the whole move, which its caller rolls back,
+// so the statement needs no journal of its own to undo its earlier rows.
 constexpr std::string_view kInsertBatting =
-    "INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, "
+    "INSERT OR FAIL INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, "
     "doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf, entered, fo, po, a, e, oaa, fld, rng, "
     "arm, frm) VALUES ";
 constexpr int kBattingColumns = 29;
 
 constexpr std::string_view kInsertPitching =
-    "INSERT INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, h, r, "
+    "INSERT OR FAIL INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, h, r, "
     "er, bb, so, hbp, hr, decision, def) VALUES ";
 constexpr int kPitchingColumns = 16;
 
@@ -156,8 +161,8 @@ struct PlacedLine {
     const Line* line = nullptr;
 };
 
-// Both sides' lines, away before home, each side's batting slots and
-// pitching sequence from 0.
+// Both sides' lines, each side's batting slots and pitching sequence from 0,
+// written in the order of the tables' keys (the game, then the player).
 Result<void> store_lines(Sql& db, std::int64_t game_id, std::int64_t away_id, std::int64_t home_id,
                          const GameResult& result) {
     static const ChunkSql batting_sql(kInsertBatting, kBattingColumns);
@@ -174,6 +179,9 @@ Result<void> store_lines(Sql& db, std::int64_t game_id, std::int64_t away_id, st
         for (const PitchingLine& l : result.pitching[side])
             pitching.push_back({programs[side], seq++, &l});
     }
+    const auto by_player = [](const auto& a, const auto& b) { return a.line->id < b.line->id; };
+    std::stable_sort(batting.begin(), batting.end(), by_player);
+    std::stable_sort(pitching.begin(), pitching.end(), by_player);
 
     TP_TRY(insert_rows(
         db, batting_sql, kBattingColumns, std::span<const PlacedLine<BattingLine>>(batting),
@@ -280,12 +288,13 @@ Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameRes
     const auto year = TP_TRY(db.maybe<std::int64_t>(
         kUpdateGame, game.id, result.runs[kAway], result.runs[kHome], result.hits[kAway],
         result.hits[kHome], result.errors[kAway], result.errors[kHome], linescore, plays));
+    // A game missing from the schedule gets no lines.
+    if (!year)
+        return std::unexpected(
+            Error::damaged(fmt::format("game {} is not on the schedule", game.id)));
     TP_TRY(store_lines(db, game.id, game.away_id, game.home_id, result));
-    // A game missing from the schedule has no year; its lines were refused above.
-    if (year) {
-        pending.add_side(*year, game.away_id, result, kAway);
-        pending.add_side(*year, game.home_id, result, kHome);
-    }
+    pending.add_side(*year, game.away_id, result, kAway);
+    pending.add_side(*year, game.home_id, result, kHome);
     return {};
 }
 

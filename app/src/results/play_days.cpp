@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -62,16 +63,29 @@ Result<Side> field_team(Sql& db, const League& league, std::int64_t program_id) 
     return build_day_side(roster->second, card, league.context, std::nullopt, std::nullopt);
 }
 
+// Adds a day's work to a player's list, which is in order of day. Work from
+// before the week that ends today counts on no later day either, so it goes:
+// a list stays a week long however many days one call plays.
+template <class Appearance>
+void add_to_week(std::vector<Appearance>& list, const Appearance& today) {
+    const std::int64_t since = recent_since(today.day);
+    const auto kept = std::find_if(list.begin(), list.end(),
+                                   [&](const Appearance& a) { return a.day >= since; });
+    list.erase(list.begin(), kept);
+    list.push_back(today);
+}
+
 // What the game just played adds to the week of work of both sides.
 void add_work(DayContext& context, const GameResult& result, std::uint64_t save_seed,
               std::int64_t game_id) {
     for (const auto& lines : result.pitching)
         for (const PitchingLine& l : lines)
-            context.recent_pitching[l.id].push_back(PitchAppearance{context.day, l.pitches});
+            add_to_week(context.recent_pitching[l.id], PitchAppearance{context.day, l.pitches});
     for (const auto& lines : result.batting)
         for (const BattingLine& l : lines)
-            context.recent_batting[l.id].push_back(seeded_day_roll(
-                context.day, l.position, l.entered == Entered::Started, save_seed, game_id, l.id));
+            add_to_week(context.recent_batting[l.id],
+                        seeded_day_roll(context.day, l.position, l.entered == Entered::Started,
+                                        save_seed, game_id, l.id));
 }
 
 Result<std::vector<ScheduledGame>> day_games(Sql& db, std::int64_t year, std::int32_t day) {

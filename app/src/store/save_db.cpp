@@ -53,8 +53,8 @@ Result<Db> open_save_connection(const std::filesystem::path& path,
     TP_TRY(db.exec("PRAGMA synchronous = NORMAL"));
     // A season's box lines and their index outgrow the default 2 MB page
     // cache; with less room the pages go out to the log and are read back
-    // within the same move.
-    TP_TRY(db.exec("PRAGMA cache_size = -32768"));
+    // within the same move. 16 MB holds a season's writes with room to spare.
+    TP_TRY(db.exec("PRAGMA cache_size = -16384"));
     TP_TRY(enable_foreign_keys(db));
     // A file from a later program (version above ours) is used as it is.
     if (TP_TRY(schema_version(db)) >= kSchemaVersion) return db;

@@ -259,6 +259,17 @@ TEST_F(StoredGame, a_player_listed_twice_fails_with_the_database_error) {
         << stored.error().text();
 }
 
+TEST_F(StoredGame, a_game_missing_from_the_schedule_is_refused_and_writes_nothing) {
+    const auto before = test::dump_tables(db_);
+    ScheduledGame missing = game_;
+    missing.id = 99;
+    auto stored = store_game_result(db_, missing, small_result(), KeepPlays::No);
+    ASSERT_FALSE(stored);
+    EXPECT_EQ(stored.error().kind, ErrorKind::Damaged);
+    EXPECT_EQ(stored.error().text(), "save file is damaged: game 99 is not on the schedule");
+    EXPECT_EQ(test::dump_tables(db_), before);
+}
+
 TEST_F(StoredGame, a_failure_at_any_statement_is_returned_and_rolled_back_by_the_caller) {
     const auto before = test::dump_tables(db_);
     const GameResult result = small_result();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 #include <vector>
 
 #include "support/box_totals_check.hpp"
@@ -59,7 +60,7 @@ TEST(SaveConnection, embedded_scripts_are_the_numbered_migrations_in_order) {
 TEST(SaveConnection, new_file_reaches_current_version_with_its_settings) {
     ScratchDir dir;
     Db db = fresh_save(dir);
-    EXPECT_EQ(*schema_version(db), 40);
+    EXPECT_EQ(*schema_version(db), kSchemaVersion);
     EXPECT_EQ(*db.one<std::string>("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(*db.one<std::int64_t>("PRAGMA synchronous"), 1);  // NORMAL
     EXPECT_EQ(*db.one<std::int64_t>("PRAGMA foreign_keys"), 1);
@@ -80,7 +81,7 @@ TEST(SaveConnection, every_earlier_version_upgrades_to_the_fresh_schema) {
             EXPECT_EQ(*schema_version(old), version);
         }
         Db db = upgrade(path);
-        EXPECT_EQ(*schema_version(db), 40) << "from version " << version;
+        EXPECT_EQ(*schema_version(db), kSchemaVersion) << "from version " << version;
         EXPECT_EQ(schema_of(db), expected) << "from version " << version;
     }
 }
@@ -284,6 +285,71 @@ INSERT INTO pitching_lines VALUES
     }
 }
 
+// The version a save had before its box lines were rebuilt without references.
+int version_before_box_lines_rebuild() {
+    for (const MigrationScript& script : migration_scripts())
+        if (script.name == "box_lines_without_references") return script.number - 1;
+    ADD_FAILURE() << "no box lines rebuild among the migrations";
+    return 0;
+}
+
+TEST(SaveConnection, box_lines_keep_every_row_and_their_player_indexes_through_the_rebuild) {
+    constexpr std::string_view kLines =
+        "SELECT (SELECT group_concat(line, ';') FROM (SELECT quote(game_id) || ',' || "
+        "quote(player_id) || ',' || quote(program_id) || ',' || quote(slot) || ',' || "
+        "quote(position) || ',' || quote(pa) || ',' || quote(h) || ',' || quote(entered) || ',' || "
+        "quote(fo) || ',' || quote(oaa) || ',' || quote(frm) AS line FROM batting_lines "
+        "ORDER BY game_id, player_id)) || ' / ' || (SELECT group_concat(line, ';') FROM (SELECT "
+        "quote(game_id) || ',' || quote(player_id) || ',' || quote(program_id) || ',' || "
+        "quote(seq) || ',' || quote(outs) || ',' || quote(decision) || ',' || quote(def) AS line "
+        "FROM pitching_lines ORDER BY game_id, player_id))";
+    ScratchDir dir;
+    const auto path = dir.file("before-rebuild.sqlite");
+    std::string before;
+    {
+        Db db = save_at_version(path, version_before_box_lines_rebuild());
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO games (id, year, day, stage, home_id, away_id)
+VALUES (1, 2030, 3, 'regular', 3, 4), (2, 2030, 4, 'regular', 4, 3);
+INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, doubles,
+                           triples, hr, rbi, bb, so, hbp, sb, cs, sf, entered, po, a, e, fo, oaa,
+                           fld, rng, arm, frm)
+VALUES (2, 10, 3, 0, 'SS', 5, 4, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, NULL, 1, 4, 0, 27, 125, -40,
+        7, -3, 0),
+       (1, 13, 4, 1, 'DH', 3, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 'pinch_hitter', 0, 0, 0, 0,
+        0, 0, 0, 0, 0),
+       (1, 10, 3, 0, 'SS', 4, 4, 1, 2, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, NULL, 2, 3, 1, 27, -500, 250,
+        1500, -2250, 15);
+INSERT INTO pitching_lines VALUES
+  (1, 12, 3, 1, 9, 11, 40, 1, 0, 0, 0, 3, 0, 0, 'S', -375),
+  (1, 11, 3, 0, 18, 25, 90, 5, 2, 2, 1, 6, 2, 0, 'W', 1250),
+  (2, 11, 3, 0, 15, 22, 85, 6, 3, 3, 2, 4, 1, 1, NULL, 42);
+)sql");
+        before = *db.one<std::string>(kLines);
+    }
+    Db db = upgrade(path);
+    EXPECT_EQ(*db.one<std::string>(kLines), before);
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM pragma_foreign_key_list('batting_lines') "
+                                    "UNION ALL SELECT COUNT(*) FROM "
+                                    "pragma_foreign_key_list('pitching_lines')"),
+              0);
+    // A player's lines are still found through his index.
+    for (const char* table : {"batting_lines", "pitching_lines"}) {
+        using Step = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>;
+        const auto plan = db.all<Step>(
+            fmt::format("EXPLAIN QUERY PLAN SELECT * FROM {} WHERE player_id = 11", table));
+        ASSERT_TRUE(plan) << error_text(plan);
+        ASSERT_EQ(plan->size(), 1u) << table;
+        const std::string& detail = std::get<3>(plan->front());
+        EXPECT_NE(detail.find(fmt::format("USING INDEX {}_player", table)), std::string::npos)
+            << detail;
+    }
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
 TEST(SaveConnection, failed_migration_leaves_previous_version_unchanged) {
     // A version 12 save whose facilities have no game row to date them: the
     // age spread of migration 13 cannot fill the new column.
@@ -330,7 +396,7 @@ TEST(SaveConnection, failing_script_is_rolled_back_and_later_open_resumes_after_
                   0);
     }
     Db db = upgrade(path);
-    EXPECT_EQ(*schema_version(db), 40);
+    EXPECT_EQ(*schema_version(db), kSchemaVersion);
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
 }
@@ -383,11 +449,12 @@ TEST(SaveConnection, later_program_file_opens_without_migrating) {
     const auto path = dir.file("future.sqlite");
     {
         Db db = *Db::open(path, OpenMode::ReadWrite);
-        exec_ok(db, "CREATE TABLE future (x INTEGER); PRAGMA user_version = 41;");
+        exec_ok(db, fmt::format("CREATE TABLE future (x INTEGER); PRAGMA user_version = {};",
+                                kSchemaVersion + 1));
     }
     auto db = open_save_connection(path);
     ASSERT_TRUE(db) << db.error().text();
-    EXPECT_EQ(*schema_version(*db), 41);
+    EXPECT_EQ(*schema_version(*db), kSchemaVersion + 1);
     EXPECT_EQ(*db->one<std::int64_t>("SELECT COUNT(*) FROM sqlite_schema"), 1);
 }
 
@@ -397,7 +464,7 @@ TEST(SaveConnection, memory_copy_holds_the_save_with_foreign_keys_on) {
     exec_ok(save, kWorld);
     auto copy = copy_save_to_memory(save);
     ASSERT_TRUE(copy) << copy.error().text();
-    EXPECT_EQ(*schema_version(*copy), 40);
+    EXPECT_EQ(*schema_version(*copy), kSchemaVersion);
     EXPECT_EQ(*copy->one<std::int64_t>("PRAGMA foreign_keys"), 1);
     EXPECT_EQ(schema_of(*copy), schema_of(save));
     EXPECT_EQ(*copy->one<std::int64_t>("SELECT COUNT(*) FROM players"), 4);
