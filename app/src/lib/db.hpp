@@ -62,6 +62,16 @@ class Stmt {
         return r;
     }
 
+    // Binds the arguments to the parameters first, first + 1, ... in order:
+    // one row of a statement that inserts several.
+    template <class... A>
+    Result<void> bind_from(int first, const A&... args) {
+        int index = first - 1;
+        Result<void> r;
+        ((r ? (r = bind_one(++index, args), 0) : 0), ...);
+        return r;
+    }
+
     // Runs one step: true when a row is ready, false when the statement is done.
     Result<bool> step();
     // Steps until the statement is done.

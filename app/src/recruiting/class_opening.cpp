@@ -97,11 +97,7 @@ Result<void> open_recruiting_class(Tx& db, std::uint64_t seed, std::int64_t clas
         stars[order[place]] = stars_for_place(place, n);
 
     // 9-11. Rows in generation order, ranks, and the first pitching week.
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::int64_t id =
-            TP_TRY(insert_generated_player(db, std::nullopt, PlayerStatus::Recruit, recruits[k]));
-        TP_TRY(db.execute("UPDATE players SET stars = ?1 WHERE id = ?2", int{stars[k]}, id));
-    }
+    TP_TRY(insert_generated_players(db, std::nullopt, PlayerStatus::Recruit, recruits, stars));
     TP_TRY(store_recruit_ranks(db, seed, class_year));
     return db.execute("UPDATE game SET recruiting_week = ?1, signing_wave = 0 WHERE id = 1",
                       kFirstPitchingWeek);

@@ -9,6 +9,7 @@
 #include <compare>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <tuple>
 
 #include "engine/check.hpp"
@@ -16,6 +17,7 @@
 #include "engine/recruiting/interest.hpp"
 #include "engine/rng.hpp"
 #include "engine/world/generation.hpp"
+#include "lib/row_insert.hpp"
 #include "world/people.hpp"
 
 namespace tp {
@@ -86,8 +88,7 @@ Result<void> fill_short_rosters(Tx& db, const GameRow& game) {
         const auto players = generate_players(
             world, counts, static_cast<std::size_t>(limit - rostered),
             static_cast<int>(std::clamp<std::int64_t>(prestige, 0, 99)), lat, lon, year, rng);
-        for (const NewPlayer& p : players)
-            TP_TRY(insert_generated_player(db, id, PlayerStatus::Rostered, p));
+        TP_TRY(insert_generated_players(db, id, PlayerStatus::Rostered, players));
     }
     return {};
 }
@@ -400,11 +401,14 @@ Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
         const std::uint32_t wave = state.wave;
         auto outcome = resolve_wave(state, choices);
         if (!outcome) return std::unexpected(Error::message(outcome.error().message()));
+        TP_TRY(insert_in_chunks(
+            db, "INSERT INTO commitments (recruit_id, program_id, year, wave) VALUES ", 4,
+            std::span<const Signing>(outcome->signed_),
+            [&](Stmt& s, int first, const Signing& c) {
+                return s.bind_from(first, c.recruit_id, c.program_id, game.year,
+                                   std::int64_t{wave});
+            }));
         for (const Signing& c : outcome->signed_) {
-            TP_TRY(db.execute(
-                "INSERT INTO commitments (recruit_id, program_id, year, wave) VALUES (?1, ?2, ?3, "
-                "?4)",
-                c.recruit_id, c.program_id, game.year, std::int64_t{wave}));
             TP_TRY(
                 db.execute("UPDATE players SET program_id = ?1, status = 'rostered' WHERE id = ?2",
                            c.program_id, c.recruit_id));

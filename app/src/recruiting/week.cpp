@@ -5,11 +5,14 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/recruiting/calendar.hpp"
 #include "engine/rng.hpp"
+#include "lib/row_insert.hpp"
 #include "recruiting/board.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/signing.hpp"
@@ -126,7 +129,15 @@ Result<void> run_recruiting_week(Tx& db) {
     const std::uint64_t chain = seed_hash(
         {game.seed, kSaltComputerPitches, key_input(game.year), key_input(std::int64_t{week})});
 
-    // 9. Every computer-run program in turn.
+    // 9. Every computer-run program in turn; the week's pitches are written
+    // together once every program has chosen, as nothing here reads them.
+    struct PitchRow {
+        std::int64_t recruit_id;
+        std::int64_t program_id;
+        std::int64_t coach_id;
+        std::int32_t gain;
+    };
+    std::vector<PitchRow> pitches;
     for (std::size_t pi = 0; pi < world.programs.size(); ++pi) {
         const RecruitingProgram& program = world.programs[pi];
         if (program.id == game.user_program_id) continue;
@@ -158,12 +169,17 @@ Result<void> run_recruiting_week(Tx& db) {
             const std::int32_t receptiveness = pitch_receptiveness(recruit.stars, program.prestige);
             const std::int32_t gain =
                 computer_pitch_gain(receptiveness, table[rating_of.at(coach_id)], rng);
-            TP_TRY(db.execute(
-                "INSERT INTO recruit_pitches (year, week, recruit_id, program_id, coach_id, gain, "
-                "busted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)",
-                game.year, week, recruit_id, program.id, coach_id, gain));
+            pitches.push_back({recruit_id, program.id, coach_id, gain});
         }
     }
+    TP_TRY(insert_in_chunks(
+        db,
+        "INSERT INTO recruit_pitches (year, week, recruit_id, program_id, coach_id, gain, busted) "
+        "VALUES ",
+        7, std::span<const PitchRow>(pitches), [&](Stmt& s, int first, const PitchRow& row) {
+            return s.bind_from(first, game.year, week, row.recruit_id, row.program_id,
+                               row.coach_id, row.gain, 0);
+        }));
 
     // 10-11. The next week; the last pitching week opens signing day.
     TP_TRY(db.execute("UPDATE game SET recruiting_week = recruiting_week + 1 WHERE id = 1"));

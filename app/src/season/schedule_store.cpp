@@ -1,8 +1,11 @@
 // Generating and storing a year's regular season.
 #include "season/schedule_store.hpp"
 
+#include <span>
+#include <string_view>
 #include <tuple>
 
+#include "lib/row_insert.hpp"
 #include "store/game_row.hpp"
 #include "store/rules.hpp"
 
@@ -40,11 +43,12 @@ Result<void> ensure_schedule(Db& db) {
     // A second connection to the same save (opening the save that is already
     // open) may have stored the season since the check above; never twice.
     if (TP_TRY(db.one<bool>(kHasRegularSeason, game.year))) return {};
-    for (const Fixture& f : fixtures)
-        TP_TRY(
-            db.execute("INSERT INTO games (year, day, stage, conference, home_id, away_id) "
-                       "VALUES (?1, ?2, 'regular', ?3, ?4, ?5)",
-                       game.year, f.day, f.conference, f.home_id, f.away_id));
+    TP_TRY(insert_in_chunks(
+        db, "INSERT INTO games (year, day, stage, conference, home_id, away_id) VALUES ", 6,
+        std::span<const Fixture>(fixtures), [&](Stmt& s, int first, const Fixture& f) {
+            return s.bind_from(first, game.year, f.day, std::string_view("regular"), f.conference,
+                               f.home_id, f.away_id);
+        }));
     return tx.commit();
 }
 

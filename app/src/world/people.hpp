@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/world/generation.hpp"
@@ -24,6 +25,13 @@ constexpr std::string_view player_status_text(PlayerStatus s) {
 // his position; the other set stays NULL. Answers the new row's id.
 Result<std::int64_t> insert_generated_player(Sql& db, std::optional<std::int64_t> program_id,
                                              PlayerStatus status, const NewPlayer& player);
+
+// The players in order, several rows a statement: their ids and rows are
+// what one insert_generated_player each would write. `stars`, when not
+// empty, holds each player's stars; otherwise that column stays NULL.
+Result<void> insert_generated_players(Sql& db, std::optional<std::int64_t> program_id,
+                                      PlayerStatus status, std::span<const NewPlayer> players,
+                                      std::span<const std::uint8_t> stars = {});
 
 // Salary, hire and career columns keep their defaults until a hire.
 Result<void> insert_coach(Sql& db, std::optional<std::int64_t> program_id, const NewCoach& coach);

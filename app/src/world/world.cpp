@@ -43,8 +43,8 @@ Result<void> create_world(Db& db, std::uint64_t seed, std::int32_t year, const U
         const std::int64_t program_id = db.last_insert_rowid();
         for (const NewCoach& coach : plan.programs[i].staff)
             TP_TRY(insert_coach(db, program_id, coach));
-        for (const NewPlayer& player : plan.programs[i].players)
-            TP_TRY(insert_generated_player(db, program_id, PlayerStatus::Rostered, player));
+        TP_TRY(insert_generated_players(db, program_id, PlayerStatus::Rostered,
+                                        plan.programs[i].players));
     }
 
     for (const NewCoach& coach : plan.market)

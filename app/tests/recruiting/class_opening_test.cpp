@@ -191,8 +191,9 @@ TEST(OpenRecruitingClass, a_failed_move_into_recruiting_changes_nothing) {
         ASSERT_FALSE(copy.in_transaction()) << n;
         ASSERT_EQ(snapshot(copy), before) << "statement " << n;
     }
-    // Every recruit's row and rank were in reach of the sweep.
-    EXPECT_GT(n, 2 * static_cast<std::uint64_t>(open_spots(db)));
+    // Every recruit's row (several a statement) and rank (one each, a class
+    // of five recruits for four open spots) were in reach of the sweep.
+    EXPECT_GT(n, static_cast<std::uint64_t>(open_spots(db)) * 5 / 4);
 }
 
 TEST(RepairRecruitRanks, a_class_without_ranks_gets_them_and_nothing_else_changes) {

@@ -294,7 +294,8 @@ TEST(EndRecruitingWeek, a_failure_anywhere_keeps_nothing) {
     const Db first = week_save();
     const auto week_one = test::sweep_faults(
         first, [](Db& db) { return end_recruiting_week(db); }, "week 1");
-    EXPECT_GT(week_one, 100u);
+    // The reads, then the week's pitches several to a statement.
+    EXPECT_GT(week_one, 20u);
     // Week 4 runs the signing waves as well, in the same transaction.
     const Db last = week_save(std::nullopt, 4);
     EXPECT_GT(test::sweep_faults(

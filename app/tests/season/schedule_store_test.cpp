@@ -176,11 +176,11 @@ TEST(EnsureSchedule, unreadable_rules_are_a_damaged_save_and_write_nothing) {
 }
 
 // The statements in order: the game row, the check, the programs, the
-// rules, BEGIN, the check again, the 336 inserts and COMMIT.
+// rules, BEGIN, the check again, the 336 games sixteen a statement and COMMIT.
 TEST(EnsureSchedule, a_failure_at_any_statement_stores_no_game) {
-    const std::uint64_t statements = 4 + 2 + 12 * 28 + 1;
+    const std::uint64_t statements = 4 + 2 + 12 * 28 / 16 + 1;
     Db world = test::world_save(kSeed, test::twelve_universe());
-    for (std::uint64_t nth : {1, 2, 3, 4, 5, 6, 7, 8, 100, 341, 342, 343, 344}) {
+    for (std::uint64_t nth : {1, 2, 3, 4, 5, 6, 7, 8, 20, 26, 27, 28, 29}) {
         Db db = *world.backup_to_memory();
         db.fail_statement(nth);
         auto r = ensure_schedule(db);

@@ -175,8 +175,8 @@ TEST(World, conference_without_programs_still_gets_its_row) {
 
 TEST(World, a_failed_creation_writes_nothing) {
     // Statements: the conferences, the game row, then per program its row,
-    // 4 coaches and 34 players, then the market.
-    const std::uint64_t per_program = 1 + 4 + 34;
+    // 4 coaches and its 34 players (16 + 16 + 1 + 1 a statement), then the market.
+    const std::uint64_t per_program = 1 + 4 + 4;
     const std::uint64_t last_market = 1 + 2 + 1 + 8 * per_program + 150;
     for (std::uint64_t nth :
          {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{4}, std::uint64_t{5}, std::uint64_t{6},

@@ -174,7 +174,9 @@ std::expected<WeightedTable<std::string_view>, std::string> name_table(
                                            sums->last_positive};
 }
 
-WorldData load_world_data() {
+namespace {
+
+WorldData parse_world_data() {
     WorldData world;
     world.places = or_stop(place_table(or_stop(parse_places(embedded_places_text()))));
     world.first_names =
@@ -183,6 +185,15 @@ WorldData load_world_data() {
         or_stop(name_table(or_stop(parse_name_rows(embedded_coach_first_names_text()))));
     world.surnames = or_stop(name_table(or_stop(parse_name_rows(embedded_surnames_text()))));
     return world;
+}
+
+}  // namespace
+
+WorldData load_world_data() {
+    // The tables are built into the program: parsing them once a process is
+    // enough, and a copy costs far less than a parse of 20,000-odd places.
+    static const WorldData parsed = parse_world_data();
+    return parsed;
 }
 
 std::size_t weighted_index(const std::vector<double>& cumulative, std::size_t last_positive,
@@ -227,14 +238,26 @@ double distance_miles(double lat1, double cos_lat1, double lon1, double lat2, do
 }  // namespace
 
 HometownWeights hometown_weights(const WeightedTable<Place>& places, double lat, double lon) {
+    // One pass straight into the running sums: 310 campuses over 20,000-odd
+    // places is the largest share of building a world. The sums and checks are
+    // build_cumulative's, in its order, so the doubles are the same.
     const double cos_lat = std::cos(lat * kRadiansPerDegree);
-    std::vector<double> weights;
-    weights.reserve(places.entries.size());
-    for (const Place& p : places.entries)
-        weights.push_back(p.weight *
-                          std::exp(-distance_miles(lat, cos_lat, lon, p.lat, p.cos_lat, p.lon) /
-                                   kHometownDecayMiles));
-    return or_stop(build_cumulative(weights));
+    HometownWeights out;
+    out.cumulative.reserve(places.entries.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i < places.entries.size(); ++i) {
+        const Place& p = places.entries[i];
+        const double w =
+            p.weight * std::exp(-distance_miles(lat, cos_lat, lon, p.lat, p.cos_lat, p.lon) /
+                                kHometownDecayMiles);
+        TP_CHECK(std::isfinite(w) && w >= 0.0, "invalid hometown weight");
+        sum += w;
+        out.cumulative.push_back(sum);
+        if (w > 0.0) out.last_positive = i;
+    }
+    TP_CHECK(!out.cumulative.empty() && std::isfinite(sum) && sum > 0.0,
+             "no hometown weight to draw from");
+    return out;
 }
 
 const Place& draw_hometown(const WorldData& world, const HometownWeights& local, Rng& rng) {

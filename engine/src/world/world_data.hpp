@@ -68,7 +68,8 @@ std::expected<WeightedTable<Place>, std::string> place_table(std::vector<Place> 
 std::expected<WeightedTable<std::string_view>, std::string> name_table(
     const std::vector<NameRow>& rows);
 
-// Parses the four embedded tables afresh; a broken table stops the program.
+// The four embedded tables, parsed on the first call; a broken table stops
+// the program.
 WorldData load_world_data();
 
 // Index of the weighted draw for x in [0, total): the first entry whose

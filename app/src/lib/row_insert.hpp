@@ -1,0 +1,56 @@
+// Inserting many rows several to a statement. A statement run costs about
+// as much as the rows it writes, so batches of one table's rows go through
+// a few multi-row inserts from the connection's statement cache. Rows are
+// written in the order given, so their ids are what one insert each gives.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "lib/db.hpp"
+
+namespace tp {
+
+// Rows a statement, largest first; the last is 1 so any count fits.
+inline constexpr std::array<std::size_t, 3> kInsertChunkRows = {16, 4, 1};
+
+// `head` ("INSERT INTO t (a, b) VALUES ") followed by `rows` groups of
+// `columns` parameters.
+inline std::string chunk_insert_sql(std::string_view head, int columns, std::size_t rows) {
+    std::string row = "(?";
+    for (int c = 1; c < columns; ++c)
+        row += ",?";
+    row += ")";
+    std::string sql(head);
+    sql.reserve(head.size() + rows * (row.size() + 1));
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (r > 0) sql += ",";
+        sql += row;
+    }
+    return sql;
+}
+
+// Writes `rows` in order through the largest statements that fit;
+// `bind_row(stmt, first_parameter, row)` binds one row's `columns` values.
+template <class Row, class BindRow>
+Result<void> insert_in_chunks(Sql& db, std::string_view head, int columns,
+                              std::span<const Row> rows, BindRow bind_row) {
+    std::size_t next = 0;
+    for (const std::size_t chunk : kInsertChunkRows) {
+        if (rows.size() - next < chunk) continue;
+        Stmt s = TP_TRY(db.prepare(chunk_insert_sql(head, columns, chunk)));
+        while (rows.size() - next >= chunk) {
+            s.reset();
+            for (std::size_t k = 0; k < chunk; ++k)
+                TP_TRY(bind_row(s, static_cast<int>(k) * columns + 1, rows[next + k]));
+            TP_TRY(s.run());
+            next += chunk;
+        }
+    }
+    return {};
+}
+
+}  // namespace tp
