@@ -243,6 +243,7 @@ void BM_years_close(benchmark::State& state) {
             std::vector<double> ms;
             double first = 0;
             std::size_t bytes = 0;
+            std::uint64_t hash = 0xcbf29ce484222325ULL;
             std::string refused;
             for (int i = 0; i <= kReads; ++i) {
                 auto parsed = json::parse(args);
@@ -255,7 +256,9 @@ void BM_years_close(benchmark::State& state) {
                 }
                 if (i == 0) {
                     first = t;
-                    bytes = json::write(*a).size();
+                    const std::string text = json::write(*a);
+                    bytes = text.size();
+                    for (const unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
                 } else {
                     ms.push_back(t);
                 }
@@ -265,8 +268,8 @@ void BM_years_close(benchmark::State& state) {
                 continue;
             }
             std::sort(ms.begin(), ms.end());
-            fmt::print("{:>16} {:<70} {:8.2f} {:8.2f} {:>9} B\n", name, args.substr(0, 70), first,
-                       ms[std::min(ms.size() - 1, ms.size() * 95 / 100)], bytes);
+            fmt::print("{:>16} {:<70} {:8.2f} {:8.2f} {:>9} B {:016x}\n", name, args.substr(0, 70),
+                       first, ms[std::min(ms.size() - 1, ms.size() * 95 / 100)], bytes, hash);
         }
 
         // The offseason's moves, each timed.

@@ -630,13 +630,14 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
 
 namespace {
 
-json::Value stat_tables_json(const std::vector<StatTable>& tables) {
+// The tables are spent: their strings move into the answer.
+json::Value stat_tables_json(std::vector<StatTable>& tables) {
     json::Array out;
     out.reserve(tables.size());
-    for (const StatTable& t : tables) {
+    for (StatTable& t : tables) {
         json::Array rows;
         rows.reserve(t.rows.size());
-        for (const LeaderRow& r : t.rows) {
+        for (LeaderRow& r : t.rows) {
             // Members laid out at once: a long leaderboard has tens of
             // thousands of rows, and growing each object costs more than it.
             json::Object row;
@@ -648,11 +649,11 @@ json::Value stat_tables_json(const std::vector<StatTable>& tables) {
             member("pa", r.pa);
             member("outs", r.outs);
             member("player_id", r.player_id);
-            member("name", r.name);
+            member("name", std::move(r.name));
             member("position", position_text(r.position));
             member("program_id", r.program_id);
-            member("school", r.school);
-            member("years", r.years);
+            member("school", std::move(r.school));
+            member("years", std::move(r.years));
             member("value", r.value);
             rows.emplace_back(std::move(row));
         }
@@ -668,7 +669,7 @@ json::Value stat_tables_json(const std::vector<StatTable>& tables) {
 
 }  // namespace
 
-json::Value leaders_json(const RecordBook& book) {
+json::Value leaders_json(RecordBook book) {
     json::Value out = json::Object{};
     out.add("batting", stat_tables_json(book.batting));
     out.add("pitching", stat_tables_json(book.pitching));
