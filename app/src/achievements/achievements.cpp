@@ -30,16 +30,20 @@ constexpr std::string_view kUserYears =
     "mine AS (SELECT program_id, year FROM evaluations WHERE coach_id = (SELECT id FROM me) "
     "UNION SELECT user_program_id, year FROM game WHERE user_program_id IS NOT NULL)";
 
-constexpr std::string_view kWinners =
-    "SELECT g.year, CASE WHEN g.home_runs > g.away_runs THEN g.home_id ELSE g.away_id END AS "
-    "program, g.managed FROM games g WHERE g.home_runs IS NOT NULL";
+// The user's wins, found from his (program, year) pairs through the games'
+// program indexes: a win at home, and else a finished game away (the home
+// side not ahead). Scanning every finished game grew with every season.
+constexpr std::string_view kUserWins =
+    "SELECT w.* FROM (SELECT g.year, g.home_id AS program, g.managed FROM mine m JOIN games g "
+    "ON g.home_id = m.program_id AND g.year = m.year WHERE g.home_runs > g.away_runs "
+    "UNION ALL SELECT g.year, g.away_id, g.managed FROM mine m JOIN games g "
+    "ON g.away_id = m.program_id AND g.year = m.year WHERE g.home_runs IS NOT NULL "
+    "AND (g.home_runs > g.away_runs) IS NOT 1) w";
 
 constexpr std::string_view kMe = "(SELECT id FROM me)";
 
 std::string user_wins() {
-    return fmt::format(
-        "SELECT w.* FROM ({}) w JOIN mine m ON m.program_id = w.program AND m.year = w.year",
-        kWinners);
+    return std::string(kUserWins);
 }
 
 std::string titles() {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "world/staff.hpp"
 
@@ -30,9 +31,21 @@ Result<std::optional<std::int64_t>> user_season_program(Sql& db,
     return evaluated ? evaluated : user_program_id;
 }
 
+// A year's lines are most of what the tables hold, and deleting them one
+// by one from the player indexes cost more than the deletes themselves: the
+// indexes are set aside and built again, as they were, over what is kept.
 Result<void> prune_box_lines(Tx& db, std::int64_t year, std::optional<std::int64_t> program) {
-    for (const std::string_view table : {"batting_lines", "pitching_lines"})
+    for (const std::string_view table : {"batting_lines", "pitching_lines"}) {
+        const auto indexes = TP_TRY((db.all<std::tuple<std::string, std::string>>(
+            "SELECT name, sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 "
+            "AND sql IS NOT NULL ORDER BY name",
+            table)));
+        for (const auto& [name, sql] : indexes)
+            TP_TRY(db.exec(fmt::format("DROP INDEX \"{}\"", name)));
         TP_TRY(db.execute(fmt::format(fmt::runtime(kPruneLines), table), year, program));
+        for (const auto& [name, sql] : indexes)
+            TP_TRY(db.exec(sql));
+    }
     return {};
 }
 

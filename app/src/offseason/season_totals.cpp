@@ -1,52 +1,131 @@
-// Season totals: three set-based statements, batting first so that the
-// pitching sums of a player who also batted land in his batting row.
+// Season totals: one pass over the year's batting lines feeds both the
+// batting sums and the fielding sums, one pass over its pitching lines the
+// pitching sums, and each player's row is written once with both. Grouping
+// in SQL sorted the year's lines three times over; here they are read once.
 #include "offseason/season_totals.hpp"
 
+#include <array>
+#include <map>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace tp {
 
 namespace {
 
-constexpr std::string_view kBatting =
-    "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, r, h, doubles, "
-    "triples, hr, rbi, bb, so, hbp, sb, cs, sf) "
-    "SELECT b.player_id, ?1, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
-    "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
-    "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
-    "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1 "
-    "GROUP BY b.player_id, b.program_id";
+// Games, then the fourteen batting counts in the order of the row.
+constexpr std::size_t kBatting = 15;
+// Games, starts, wins, losses, saves, then the nine pitching sums.
+constexpr std::size_t kPitching = 14;
+// Games, plate appearances, then the nine fielding sums.
+constexpr std::size_t kFielding = 11;
 
-// A player who also batted already has his row: the pitching sums go into it.
-constexpr std::string_view kPitching =
-    "INSERT INTO player_seasons (player_id, year, program_id, p_g, p_gs, p_w, p_l, p_sv, p_outs, "
-    "p_h, p_r, p_er, p_bb, p_so, p_hr, p_hbp, p_def) "
-    "SELECT l.player_id, ?1, l.program_id, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
-    "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
-    "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
-    "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1 "
-    "GROUP BY l.player_id, l.program_id "
-    "ON CONFLICT (player_id, year, program_id) DO UPDATE SET "
-    "p_g = excluded.p_g, p_gs = excluded.p_gs, p_w = excluded.p_w, p_l = excluded.p_l, "
-    "p_sv = excluded.p_sv, p_outs = excluded.p_outs, p_h = excluded.p_h, p_r = excluded.p_r, "
-    "p_er = excluded.p_er, p_bb = excluded.p_bb, p_so = excluded.p_so, p_hr = excluded.p_hr, "
-    "p_hbp = excluded.p_hbp, p_def = excluded.p_def";
+struct SeasonSums {
+    std::array<std::int64_t, kBatting> batting{};
+    std::array<std::int64_t, kPitching> pitching{};
+};
 
-constexpr std::string_view kFielding =
+using Key = std::pair<std::int64_t, std::int64_t>;
+using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string>;
+
+constexpr std::string_view kBattingLines =
+    "SELECT b.player_id, b.program_id, b.position, b.pa, b.ab, b.r, b.h, b.doubles, b.triples, "
+    "b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb, b.cs, b.sf, b.fo, b.po, b.a, b.e, b.oaa, b.fld, "
+    "b.rng, b.arm, b.frm FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1";
+
+constexpr std::string_view kPitchingLines =
+    "SELECT l.player_id, l.program_id, l.seq = 0, l.decision IS 'W', l.decision IS 'L', "
+    "l.decision IS 'S', l.outs, l.h, l.r, l.er, l.bb, l.so, l.hr, l.hbp, l.def "
+    "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1";
+
+constexpr std::string_view kInsertSeason =
+    "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, r, h, doubles, triples, "
+    "hr, rbi, bb, so, hbp, sb, cs, sf, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, p_bb, "
+    "p_so, p_hr, p_hbp, p_def) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+    "?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, "
+    "?32)";
+
+constexpr std::string_view kInsertFielding =
     "INSERT INTO player_fielding (player_id, year, program_id, position, g, pa, outs, po, a, e, "
-    "oaa, fld, rng, arm, frm) "
-    "SELECT b.player_id, ?1, b.program_id, b.position, COUNT(*), SUM(b.pa), SUM(b.fo), "
-    "SUM(b.po), SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
-    "FROM batting_lines b JOIN games g ON g.id = b.game_id "
-    "WHERE g.year = ?1 AND b.position != '' "
-    "GROUP BY b.player_id, b.program_id, b.position";
+    "oaa, fld, rng, arm, frm) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+    "?14, ?15)";
+
+// A sum past 64 bits is refused as the database's own SUM refuses it.
+Result<void> add_to(std::int64_t& into, std::int64_t value) {
+    if (__builtin_add_overflow(into, value, &into))
+        return std::unexpected(Error::database("integer overflow"));
+    return {};
+}
+
+Result<void> bind_int(Stmt& s, int index, std::int64_t value) {
+    if (sqlite3_bind_int64(s.handle(), index, value) != SQLITE_OK)
+        return std::unexpected(Error::database(sqlite3_errmsg(sqlite3_db_handle(s.handle()))));
+    return {};
+}
+
+std::int64_t column(Stmt& s, int index) {
+    return sqlite3_column_int64(s.handle(), index);
+}
 
 }  // namespace
 
 Result<void> close_season_totals(Tx& db, std::int64_t year) {
-    TP_TRY(db.execute(kBatting, year));
-    TP_TRY(db.execute(kPitching, year));
-    TP_TRY(db.execute(kFielding, year));
+    std::map<Key, SeasonSums> seasons;
+    std::map<FieldingKey, std::array<std::int64_t, kFielding>> fielding;
+
+    {
+        Stmt lines = TP_TRY(db.prepare(kBattingLines));
+        TP_TRY(lines.bind(year));
+        while (TP_TRY(lines.step())) {
+            const Key key{column(lines, 0), column(lines, 1)};
+            auto& b = seasons[key].batting;
+            TP_TRY(add_to(b[0], 1));
+            for (std::size_t i = 1; i < kBatting; ++i)
+                TP_TRY(add_to(b[i], column(lines, static_cast<int>(i) + 2)));
+            std::string position = TP_TRY(lines.get<std::string>(2));
+            if (position.empty()) continue;
+            auto& f = fielding[FieldingKey{key.first, key.second, std::move(position)}];
+            TP_TRY(add_to(f[0], 1));
+            TP_TRY(add_to(f[1], column(lines, 3)));  // pa
+            for (std::size_t i = 2; i < kFielding; ++i)
+                TP_TRY(add_to(f[i], column(lines, static_cast<int>(i) + 15)));
+        }
+    }
+    {
+        Stmt lines = TP_TRY(db.prepare(kPitchingLines));
+        TP_TRY(lines.bind(year));
+        while (TP_TRY(lines.step())) {
+            auto& p = seasons[Key{column(lines, 0), column(lines, 1)}].pitching;
+            TP_TRY(add_to(p[0], 1));
+            for (std::size_t i = 1; i < kPitching; ++i)
+                TP_TRY(add_to(p[i], column(lines, static_cast<int>(i) + 1)));
+        }
+    }
+
+    {
+        Stmt insert = TP_TRY(db.prepare(kInsertSeason));
+        for (const auto& [key, sums] : seasons) {
+            TP_TRY(insert.bind(key.first, year, key.second));
+            int index = 4;
+            for (const std::int64_t v : sums.batting) TP_TRY(bind_int(insert, index++, v));
+            for (const std::int64_t v : sums.pitching) TP_TRY(bind_int(insert, index++, v));
+            TP_TRY(insert.run());
+            insert.reset();
+        }
+    }
+    {
+        Stmt insert = TP_TRY(db.prepare(kInsertFielding));
+        for (const auto& [key, sums] : fielding) {
+            const auto& [player, program, position] = key;
+            TP_TRY(insert.bind(player, year, program, position));
+            int index = 5;
+            for (const std::int64_t v : sums) TP_TRY(bind_int(insert, index++, v));
+            TP_TRY(insert.run());
+            insert.reset();
+        }
+    }
     return {};
 }
 

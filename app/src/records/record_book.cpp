@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace tp {
@@ -258,7 +259,13 @@ std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
         return std::tie(la.player_id, la.first_year, a.line) <
                std::tie(lb.player_id, lb.first_year, b.line);
     };
-    std::vector<StatValueAt> out(std::min(keep, values.size()));
+    if (keep >= values.size()) {
+        // The whole list: a plain sort is cheaper than a heap over all of it.
+        std::vector<StatValueAt> out(values.begin(), values.end());
+        std::sort(out.begin(), out.end(), before);
+        return out;
+    }
+    std::vector<StatValueAt> out(keep);
     std::partial_sort_copy(values.begin(), values.end(), out.begin(), out.end(), before);
     return out;
 }
@@ -292,6 +299,62 @@ Result<Position> parsed_position(std::string_view text) {
     return *p;
 }
 
+// What a save's answers are remembered against: the connection, its own
+// changes and every other connection's, and the year asked about.
+struct Stamp {
+    std::uint64_t connection = 0;
+    std::int64_t changes = 0;
+    std::int64_t data_version = 0;
+    std::int64_t current_year = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Result<Stamp> stamp_of(Sql& db, std::int64_t current_year) {
+    return Stamp{db.serial(), db.total_changes(),
+                 TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), current_year};
+}
+
+// Every player's name and listed position and every program's school, for
+// a long ranking; remembered like the valued lines, so flipping between
+// statistics does not read the whole register again.
+struct People {
+    struct Person {
+        std::string name;
+        std::string position;
+    };
+    std::unordered_map<std::int64_t, Person> players;
+    std::unordered_map<std::int64_t, std::string> schools;
+};
+
+Result<std::shared_ptr<const People>> read_people(Sql& db) {
+    auto people = std::make_shared<People>();
+    for (auto& [id, first, last, position] :
+         TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
+             "SELECT id, first_name, last_name, position FROM players"))))
+        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position));
+    for (auto& [id, school] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
+             "SELECT id, school FROM programs"))))
+        people->schools.try_emplace(id, std::move(school));
+    return std::shared_ptr<const People>(std::move(people));
+}
+
+Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
+    if (db.in_transaction()) return read_people(db);
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::shared_ptr<const People> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, 0));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered_at == stamp) return remembered;
+    }
+    std::shared_ptr<const People> people = TP_TRY(read_people(db));
+    std::lock_guard lock(mutex);
+    remembered_at = stamp;
+    remembered = people;
+    return people;
+}
+
 // Who a ranked line shows, asked once per (player, program) in a request.
 // A long ranking reads every player and program at once instead: the same
 // answers, and the same failures, for a fraction of the statements.
@@ -300,54 +363,38 @@ class Identities {
     explicit Identities(Sql& db) : db_(db) {}
 
     Result<void> expect_rows(std::size_t rows) {
-        if (rows < kReadAllFrom || all_read_) return {};
-        for (auto& [id, first, last, position] :
-             TP_TRY((db_.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
-                 "SELECT id, first_name, last_name, position FROM players"))))
-            players_.emplace(id, Person{std::move(first), std::move(last), std::move(position)});
-        for (auto& [id, school] : TP_TRY((db_.all<std::tuple<std::int64_t, std::string>>(
-                 "SELECT id, school FROM programs"))))
-            schools_.emplace(id, std::move(school));
-        all_read_ = true;
+        if (rows < kReadAllFrom || people_) return {};
+        people_ = TP_TRY(remembered_people(db_));
         return {};
     }
 
-    Result<const Identity*> of(std::int64_t player_id, std::int64_t program_id) {
-        const auto key = std::pair(player_id, program_id);
-        if (auto it = known_.find(key); it != known_.end()) return &it->second;
-        Identity identity;
-        if (all_read_) {
-            const auto player = players_.find(player_id);
-            const auto school = schools_.find(program_id);
-            if (player == players_.end() || school == schools_.end())
+    Result<Identity> of(std::int64_t player_id, std::int64_t program_id) {
+        if (people_) {
+            const auto player = people_->players.find(player_id);
+            const auto school = people_->schools.find(program_id);
+            if (player == people_->players.end() || school == people_->schools.end())
                 return std::unexpected(Error::database("Query returned no rows"));
-            identity = {fmt::format("{} {}", player->second.first, player->second.last),
-                        TP_TRY(parsed_position(player->second.position)), school->second};
-        } else {
-            const auto [first, last, position, school] = TP_TRY(
-                (db_.one<std::tuple<std::string, std::string, std::string, std::string>>(
-                    "SELECT p.first_name, p.last_name, p.position, g.school "
-                    "FROM players p, programs g WHERE p.id = ?1 AND g.id = ?2",
-                    player_id, program_id)));
-            identity = {fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)),
-                        school};
+            return Identity{player->second.name, TP_TRY(parsed_position(player->second.position)),
+                            school->second};
         }
-        return &known_.emplace(key, std::move(identity)).first->second;
+        const auto key = std::pair(player_id, program_id);
+        if (auto it = known_.find(key); it != known_.end()) return it->second;
+        const auto [first, last, position, school] =
+            TP_TRY((db_.one<std::tuple<std::string, std::string, std::string, std::string>>(
+                "SELECT p.first_name, p.last_name, p.position, g.school "
+                "FROM players p, programs g WHERE p.id = ?1 AND g.id = ?2",
+                player_id, program_id)));
+        Identity identity{fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)),
+                          school};
+        return known_.emplace(key, std::move(identity)).first->second;
     }
 
   private:
     static constexpr std::size_t kReadAllFrom = 2000;
-    struct Person {
-        std::string first;
-        std::string last;
-        std::string position;
-    };
 
     Sql& db_;
     std::map<std::pair<std::int64_t, std::int64_t>, Identity> known_;
-    bool all_read_ = false;
-    std::map<std::int64_t, Person> players_;
-    std::map<std::int64_t, std::string> schools_;
+    std::shared_ptr<const People> people_;
 };
 
 using TeamGames = std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>;
@@ -453,21 +500,13 @@ Result<std::shared_ptr<const ValuedLines>> valued_lines(Sql& db, std::optional<s
     };
     if (db.in_transaction()) return read();
 
-    struct Stamp {
-        std::uint64_t connection = 0;
-        std::int64_t changes = 0;
-        std::int64_t data_version = 0;
-        std::int64_t current_year = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     static std::mutex mutex;
     static Stamp remembered_at;
     // A few spans at most: every year, and the seasons looked at one by one.
     static std::map<std::optional<std::int64_t>, std::shared_ptr<const ValuedLines>> remembered;
     constexpr std::size_t kRememberedSpans = 4;
 
-    const Stamp stamp{db.serial(), db.total_changes(),
-                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), current_year};
+    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
     {
         std::lock_guard lock(mutex);
         if (remembered_at == stamp)
@@ -577,10 +616,10 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
         table.rows.reserve(values.size());
         for (std::size_t i = 0; i < values.size(); ++i) {
             const RecordLine& line = lines[values[i].line];
-            const Identity* who = TP_TRY(identities.of(line.player_id, line.program_id));
+            Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
             table.rows.push_back(LeaderRow{ranks[i], line.batting.pa, line.pitching.outs,
-                                           line.player_id, who->name, who->position,
-                                           line.program_id, who->school,
+                                           line.player_id, std::move(who.name), who.position,
+                                           line.program_id, std::move(who.school),
                                            years_text(line.first_year, line.last_year),
                                            values[i].value});
         }
@@ -591,25 +630,32 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
 
 namespace {
 
-json::Value stat_tables_json(const std::vector<StatTable>& tables) {
+// The tables are spent: their strings move into the answer.
+json::Value stat_tables_json(std::vector<StatTable>& tables) {
     json::Array out;
     out.reserve(tables.size());
-    for (const StatTable& t : tables) {
+    for (StatTable& t : tables) {
         json::Array rows;
         rows.reserve(t.rows.size());
-        for (const LeaderRow& r : t.rows) {
-            json::Value row;
-            row.add("rank", r.rank);
-            row.add("pa", r.pa);
-            row.add("outs", r.outs);
-            row.add("player_id", r.player_id);
-            row.add("name", r.name);
-            row.add("position", position_text(r.position));
-            row.add("program_id", r.program_id);
-            row.add("school", r.school);
-            row.add("years", r.years);
-            row.add("value", r.value);
-            rows.push_back(std::move(row));
+        for (LeaderRow& r : t.rows) {
+            // Members laid out at once: a long leaderboard has tens of
+            // thousands of rows, and growing each object costs more than it.
+            json::Object row;
+            row.reserve(10);
+            auto member = [&](const char* key, json::Value value) {
+                row.push_back(json::Member{key, std::move(value), {}});
+            };
+            member("rank", r.rank);
+            member("pa", r.pa);
+            member("outs", r.outs);
+            member("player_id", r.player_id);
+            member("name", std::move(r.name));
+            member("position", position_text(r.position));
+            member("program_id", r.program_id);
+            member("school", std::move(r.school));
+            member("years", std::move(r.years));
+            member("value", r.value);
+            rows.emplace_back(std::move(row));
         }
         json::Value table;
         table.add("stat", t.stat);
@@ -623,7 +669,7 @@ json::Value stat_tables_json(const std::vector<StatTable>& tables) {
 
 }  // namespace
 
-json::Value leaders_json(const RecordBook& book) {
+json::Value leaders_json(RecordBook book) {
     json::Value out = json::Object{};
     out.add("batting", stat_tables_json(book.batting));
     out.add("pitching", stat_tables_json(book.pitching));

@@ -148,6 +148,6 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
                                std::int64_t current_year, const std::optional<StatFilter>& filter);
 
 // {"batting": [...], "pitching": [...]}, both keys always present.
-json::Value leaders_json(const RecordBook& book);
+json::Value leaders_json(RecordBook book);
 
 }  // namespace tp

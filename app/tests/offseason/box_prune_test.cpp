@@ -143,5 +143,31 @@ TEST(BoxPrune, keeps_only_the_games_of_the_users_season_program) {
     }
 }
 
+// The prune sets the lines' indexes aside while it deletes: they come back
+// with the same definitions, whole, and a player's lines are found by them.
+TEST(BoxPrune, the_lines_indexes_come_back_as_they_were) {
+    Db db = four_games();
+    const std::string kIndexes =
+        "SELECT name || ': ' || sql FROM sqlite_schema WHERE type = 'index' AND tbl_name IN "
+        "('batting_lines', 'pitching_lines') AND sql IS NOT NULL ORDER BY name";
+    const auto before = db.all<std::string>(kIndexes);
+    ASSERT_TRUE(before) << before.error().text();
+    ASSERT_FALSE(before->empty());
+    ASSERT_TRUE(test::in_transaction(db, prune_box_lines, kStatsYear, std::optional<std::int64_t>(1)));
+
+    EXPECT_EQ(*db.all<std::string>(kIndexes), *before);
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    // Player 10 (program 1) keeps this year's two games and last year's one.
+    EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM batting_lines INDEXED BY "
+                                 "batting_lines_player WHERE player_id = 10"),
+              3);
+    EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM pitching_lines INDEXED BY "
+                                 "pitching_lines_player WHERE player_id = 11"),
+              3);
+    EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM batting_lines INDEXED BY "
+                                 "batting_lines_player WHERE player_id = 30"),
+              0);
+}
+
 }  // namespace
 }  // namespace tp
