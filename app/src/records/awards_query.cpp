@@ -6,6 +6,7 @@
 
 #include "store/game_row.hpp"
 #include "world/roster.hpp"
+#include "store/known_ids.hpp"
 
 namespace tp {
 
@@ -188,6 +189,7 @@ Result<std::vector<AwardRow>> year_awards(Sql& db, std::int64_t year) {
 Result<AwardCeremony> load_award_ceremony(Sql& db, std::int64_t year) {
     const GameRow game = TP_TRY(load_game_row(db));
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
+    TP_TRY(require_season_year(db, year));
     AwardCeremony out;
     using Conference = std::tuple<std::int64_t, std::string>;
     std::tie(out.conference_id, out.conference) =
