@@ -151,16 +151,20 @@ std::string Stmt::column_name(int column) const {
 
 Result<StoredValue> Stmt::stored(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_NULL: return StoredValue(std::nullopt);
-        case SQLITE_INTEGER: return StoredValue(sqlite3_column_int64(stmt_, column));
-        case SQLITE_FLOAT: return StoredValue(sqlite3_column_double(stmt_, column));
+        case SQLITE_NULL:
+            return StoredValue(std::nullopt);
+        case SQLITE_INTEGER:
+            return StoredValue(sqlite3_column_int64(stmt_, column));
+        case SQLITE_FLOAT:
+            return StoredValue(sqlite3_column_double(stmt_, column));
         case SQLITE_TEXT: {
             std::string text = TP_TRY(get<std::string>(column));
             if (!is_valid_utf8(text))
                 return std::unexpected(stored_value_error(column, "text that is not UTF-8"));
             return StoredValue(std::move(text));
         }
-        default: return StoredValue(TP_TRY(get<std::vector<std::uint8_t>>(column)));
+        default:
+            return StoredValue(TP_TRY(get<std::vector<std::uint8_t>>(column)));
     }
 }
 
@@ -196,8 +200,14 @@ Error Stmt::stored_value_error(int column, std::string_view holds) const {
     const char* table = sqlite3_column_table_name(stmt_, column);
     const char* origin = sqlite3_column_origin_name(stmt_, column);
     if (table && origin) return Error::damaged(fmt::format("{}.{} holds {}", table, origin, holds));
-    const char* name = sqlite3_column_name(stmt_, column);
-    return Error::damaged(fmt::format("{} holds {}", name ? name : "a column", holds));
+    // A named result column by its name; an expression is not worth quoting.
+    const std::string_view name =
+        sqlite3_column_name(stmt_, column) ? sqlite3_column_name(stmt_, column) : "";
+    const bool plain = !name.empty() && std::ranges::all_of(name, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+    return Error::damaged(fmt::format("{} holds {}", plain ? name : "a computed column", holds));
 }
 
 Error Stmt::missing_row_error() const {
@@ -370,8 +380,7 @@ Result<void> Savepoint::release() {
 Savepoint::~Savepoint() {
     // Undo the part, then drop the savepoint; the outer transaction goes on.
     if (open_ && tx_.in_transaction())
-        sqlite3_exec(tx_.handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(tx_.handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
 }
 
 }  // namespace tp

@@ -189,7 +189,6 @@ Result<std::vector<AwardRow>> year_awards(Sql& db, std::int64_t year) {
 Result<AwardCeremony> load_award_ceremony(Sql& db, std::int64_t year) {
     const GameRow game = TP_TRY(load_game_row(db));
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
-    TP_TRY(require_season_year(db, year));
     AwardCeremony out;
     using Conference = std::tuple<std::int64_t, std::string>;
     std::tie(out.conference_id, out.conference) =
@@ -244,6 +243,7 @@ Result<json::Value> awards_command(OpenSave& save, std::int64_t year) {
 }
 
 Result<json::Value> award_ceremony_command(OpenSave& save, std::int64_t year) {
+    TP_TRY(require_season_year(save.conn, year));
     return award_ceremony_json(TP_TRY(load_award_ceremony(save.conn, year)));
 }
 

@@ -55,9 +55,11 @@ TEST(Db, typed_reads_name_a_bad_stored_value_as_damage) {
          "save file is damaged: players.ovr holds 3000000000, out of range"},
         {db.one<int>("SELECT nope FROM players"), "database error: no such column: nope"},
         {db.one<int>("SELECT ovr * 2 FROM players WHERE id = 2"),
-         "save file is damaged: ovr * 2 holds 6000000000, out of range"},
+         "save file is damaged: a computed column holds 6000000000, out of range"},
+        {db.one<int>("SELECT ovr * 2 AS doubled FROM players WHERE id = 2"),
+         "save file is damaged: doubled holds 6000000000, out of range"},
         {db.one<int>("SELECT upper(name) FROM players WHERE id = 1"),
-         "save file is damaged: upper(name) holds a text value"},
+         "save file is damaged: a computed column holds a text value"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(error_of(c.result), c.text);
