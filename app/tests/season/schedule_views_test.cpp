@@ -116,6 +116,16 @@ TEST(ProgramSchedule, runs_outside_the_unsigned_range_fail_the_read) {
     EXPECT_EQ(rows.error().text(), "save file is damaged: a computed column holds -1, out of range");
 }
 
+TEST(ProgramSchedule, a_stage_outside_the_set_is_a_damaged_save) {
+    Db db = scheduled_league();
+    const ScheduleRow first = rows_of(db, 3).front();
+    exec_ok(db, fmt::format("PRAGMA ignore_check_constraints = ON; "
+                            "UPDATE games SET stage = 'spring' WHERE id = {}",
+                            first.game_id));
+    EXPECT_EQ(test::error_text(program_schedule_rows(db, 3, 2027)),
+              "save file is damaged: games.stage holds an unknown text \"spring\"");
+}
+
 TEST(NationalGames, a_week_lists_its_regular_season_games_by_day) {
     Db db = scheduled_league();
     // A postseason game inside week 1's days is not listed.
