@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace tp {
 
@@ -23,6 +24,11 @@ constexpr std::optional<Stage> parse_stage(std::string_view text) {
     for (std::size_t i = 0; i < kStageTexts.size(); ++i)
         if (kStageTexts[i] == text) return static_cast<Stage>(i);
     return std::nullopt;
+}
+
+// The hook the save's column reader finds a stored stage's parser by.
+constexpr std::optional<Stage> from_stored_text(std::type_identity<Stage>, std::string_view text) {
+    return parse_stage(text);
 }
 
 // A stage named by its text in code. The text is checked as the code is

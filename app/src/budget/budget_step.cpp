@@ -10,6 +10,7 @@
 #include "budget/allocation.hpp"
 #include "budget/projects.hpp"
 #include "engine/finance/budget.hpp"
+#include "engine/stage.hpp"
 #include "engine/world/world_data.hpp"
 #include "engine/world/world_plan.hpp"
 #include "store/rules.hpp"
@@ -85,13 +86,13 @@ Result<League> read_league(Sql& db, std::int64_t year) {
              "GROUP BY home_id",
              year)))
         l.home_games[program] = games;
-    using HostRow = std::tuple<std::int64_t, std::string>;
+    using HostRow = std::tuple<std::int64_t, Stage>;
     for (const auto& [program, stage] : TP_TRY(db.all<HostRow>(
              "SELECT t.program_id, b.stage FROM bracket_teams t JOIN brackets b ON b.id = "
              "t.bracket_id\nWHERE b.year = ?1 AND t.seed = 1 AND b.stage IN ('regional', 'super')",
              year))) {
-        if (stage == "regional") l.hosts[program].regional = true;
-        if (stage == "super") l.hosts[program].super = true;
+        if (stage == Stage::Regional) l.hosts[program].regional = true;
+        if (stage == Stage::Super) l.hosts[program].super = true;
     }
     l.facilities = TP_TRY(load_facilities_by_program(db, year));
     l.promotion_on = TP_TRY(load_rules(db)).promotion > 0;

@@ -235,7 +235,8 @@ Result<std::map<std::int64_t, std::vector<TimelineStory>>> season_record_stories
             name.reset();
             TP_TRY(name.bind(now.player_id, now.program_id));
             if (!TP_TRY(name.step()))
-                return std::unexpected(Error::database("Query returned no rows"));
+                return std::unexpected(Error::damaged(fmt::format(
+                    "no player {} of program {}", now.player_id, now.program_id)));
             const std::string player = TP_TRY(name.get<std::string>(0));
             const std::string school = TP_TRY(name.get<std::string>(1));
             out[now.year].push_back(

@@ -1,5 +1,6 @@
 // Rivals and rivalry series.
 #include "legacy/rival_views.hpp"
+#include "store/known_ids.hpp"
 
 #include <algorithm>
 #include <map>
@@ -45,7 +46,7 @@ json::Value meeting_fields(const Meeting& m) {
     json::Value v = json::Object{};
     v.add("game_id", m.game_id);
     v.add("year", m.year);
-    v.add("stage", m.stage);
+    v.add("stage", stage_text(m.stage));
     v.add("home", m.home);
     v.add("runs_for", m.runs_for);
     v.add("runs_against", m.runs_against);
@@ -74,7 +75,7 @@ Result<std::unordered_map<std::int64_t, std::vector<Meeting>>> load_meetings(
         Meeting m;
         m.game_id = TP_TRY(s.get<std::int64_t>(0));
         m.year = TP_TRY(s.get<std::int64_t>(1));
-        m.stage = TP_TRY(s.get<std::string>(2));
+        m.stage = TP_TRY(s.get<Stage>(2));
         m.home = TP_TRY(s.get<bool>(3));
         m.runs_for = TP_TRY(s.get<std::uint32_t>(5));
         m.runs_against = TP_TRY(s.get<std::uint32_t>(6));
@@ -99,7 +100,7 @@ Result<RivalRow> rival_summary(Sql& db, std::int64_t rival_id, std::int64_t sinc
 
     for (const Meeting& m : meetings) {
         count(m.won(), row.w, row.l);
-        if (m.stage != kRegular) count(m.won(), row.post_w, row.post_l);
+        if (m.stage != Stage::Regular) count(m.won(), row.post_w, row.post_l);
         const auto margin = std::max(m.runs_for, m.runs_against) - std::min(m.runs_for, m.runs_against);
         if (margin == 1) count(m.won(), row.close_w, row.close_l);
     }
@@ -168,11 +169,11 @@ Result<std::optional<RivalrySeries>> rivalry_series(Sql& db, std::int64_t progra
     // loser's season.
     Stmt eliminated = TP_TRY(db.prepare(kEliminated));
     for (auto it = meetings.rbegin(); it != meetings.rend(); ++it) {
-        if (it->stage == kRegular) continue;
+        if (it->stage == Stage::Regular) continue;
         const std::int64_t loser = it->won() ? rival_id : program_id;
         eliminated.reset();
         TP_TRY(eliminated.bind(loser, it->year, it->game_id));
-        if (!TP_TRY(eliminated.step())) return std::unexpected(Error::database("Query returned no rows"));
+        if (!TP_TRY(eliminated.step())) return std::unexpected(eliminated.missing_row_error());
         out.postseason.push_back({*it, TP_TRY(eliminated.get<bool>(0))});
     }
 
@@ -228,6 +229,7 @@ json::Value rivalry_series_json(const RivalrySeries& series) {
 }
 
 Result<json::Value> rivals_command(OpenSave& save, std::int64_t program_id) {
+    TP_TRY(require_program(save.conn, program_id));
     json::Array rows;
     for (const RivalRow& r : TP_TRY(rivals(save.conn, program_id)))
         rows.push_back(rival_row_json(r));
@@ -236,6 +238,8 @@ Result<json::Value> rivals_command(OpenSave& save, std::int64_t program_id) {
 
 Result<json::Value> rivalry_series_command(OpenSave& save, std::int64_t program_id,
                                            std::int64_t rival_id) {
+    TP_TRY(require_program(save.conn, program_id));
+    TP_TRY(require_program(save.conn, rival_id));
     const auto series = TP_TRY(rivalry_series(save.conn, program_id, rival_id));
     if (!series) return json::Value(nullptr);
     return rivalry_series_json(*series);

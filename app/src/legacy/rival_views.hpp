@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/stage.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -29,7 +30,7 @@ struct RivalryLink {
 struct Meeting {
     std::int64_t game_id = 0;
     std::int64_t year = 0;
-    std::string stage;
+    Stage stage = Stage::Regular;
     bool home = false;
     std::uint32_t runs_for = 0;
     std::uint32_t runs_against = 0;

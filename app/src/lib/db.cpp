@@ -64,30 +64,15 @@ Error injected() {
 const char* type_word(int type) {
     switch (type) {
         case SQLITE_NULL:
-            return "null";
+            return "a null";
         case SQLITE_INTEGER:
-            return "integer";
+            return "an integer";
         case SQLITE_FLOAT:
-            return "real";
+            return "a real";
         case SQLITE_TEXT:
-            return "text";
+            return "a text";
         default:
-            return "blob";
-    }
-}
-
-const char* type_name(int type) {
-    switch (type) {
-        case SQLITE_NULL:
-            return "Null";
-        case SQLITE_INTEGER:
-            return "Integer";
-        case SQLITE_FLOAT:
-            return "Real";
-        case SQLITE_TEXT:
-            return "Text";
-        default:
-            return "Blob";
+            return "a blob";
     }
 }
 
@@ -166,16 +151,20 @@ std::string Stmt::column_name(int column) const {
 
 Result<StoredValue> Stmt::stored(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_NULL: return StoredValue(std::nullopt);
-        case SQLITE_INTEGER: return StoredValue(sqlite3_column_int64(stmt_, column));
-        case SQLITE_FLOAT: return StoredValue(sqlite3_column_double(stmt_, column));
+        case SQLITE_NULL:
+            return StoredValue(std::nullopt);
+        case SQLITE_INTEGER:
+            return StoredValue(sqlite3_column_int64(stmt_, column));
+        case SQLITE_FLOAT:
+            return StoredValue(sqlite3_column_double(stmt_, column));
         case SQLITE_TEXT: {
             std::string text = TP_TRY(get<std::string>(column));
             if (!is_valid_utf8(text))
                 return std::unexpected(stored_value_error(column, "text that is not UTF-8"));
             return StoredValue(std::move(text));
         }
-        default: return StoredValue(TP_TRY(get<std::vector<std::uint8_t>>(column)));
+        default:
+            return StoredValue(TP_TRY(get<std::vector<std::uint8_t>>(column)));
     }
 }
 
@@ -204,23 +193,34 @@ void Stmt::reset() {
     started_ = false;
 }
 
-// A stored value the reader cannot take is damage to the save, named by its
-// table and column; a computed column has no table and stays a query fault.
+// A value read from the save that the reader cannot take is damage to the
+// save: named by its table and column, or by the column's name when the
+// statement computed it (a sum over damaged rows, say).
 Error Stmt::stored_value_error(int column, std::string_view holds) const {
     const char* table = sqlite3_column_table_name(stmt_, column);
     const char* origin = sqlite3_column_origin_name(stmt_, column);
     if (table && origin) return Error::damaged(fmt::format("{}.{} holds {}", table, origin, holds));
-    return Error::database(fmt::format("{} at index {}", holds, column));
+    // A named result column by its name; an expression is not worth quoting.
+    const std::string_view name =
+        sqlite3_column_name(stmt_, column) ? sqlite3_column_name(stmt_, column) : "";
+    const bool plain = !name.empty() && std::ranges::all_of(name, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+    return Error::damaged(fmt::format("{} holds {}", plain ? name : "a computed column", holds));
+}
+
+Error Stmt::missing_row_error() const {
+    // Named by the first column read straight from a table.
+    for (int column = 0; column < sqlite3_column_count(stmt_); ++column)
+        if (const char* table = sqlite3_column_table_name(stmt_, column))
+            return Error::damaged(fmt::format("missing a row of {}", table));
+    return Error::damaged("missing a row");
 }
 
 Error Stmt::column_type_error(int column) const {
-    const char* name = sqlite3_column_name(stmt_, column);
-    if (sqlite3_column_table_name(stmt_, column))
-        return stored_value_error(
-            column, fmt::format("a {} value", type_word(sqlite3_column_type(stmt_, column))));
-    return Error::database(fmt::format("Invalid column type {} at index: {}, name: {}",
-                                       type_name(sqlite3_column_type(stmt_, column)), column,
-                                       name ? name : ""));
+    return stored_value_error(
+        column, fmt::format("{} value", type_word(sqlite3_column_type(stmt_, column))));
 }
 
 Result<std::int64_t> Stmt::get_integer(int column) const {
@@ -380,8 +380,7 @@ Result<void> Savepoint::release() {
 Savepoint::~Savepoint() {
     // Undo the part, then drop the savepoint; the outer transaction goes on.
     if (open_ && tx_.in_transaction())
-        sqlite3_exec(tx_.handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(tx_.handle(), "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
 }
 
 }  // namespace tp

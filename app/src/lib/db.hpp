@@ -1,7 +1,7 @@
 // A thin SQLite layer for the save files: one connection with a small cache
 // of prepared statements keyed by their SQL, typed binds and reads that fail
-// as database errors ("Query returned no rows", a mistyped or out-of-range
-// column), "BEGIN DEFERRED" transactions that roll back unless committed, and
+// as damage to the save (a missing row, a mistyped or out-of-range stored
+// value), "BEGIN DEFERRED" transactions that roll back unless committed, and
 // the online backup into an in-memory copy. What the schema holds and which
 // pragmas a save needs belong to the save code, not here.
 #pragma once
@@ -81,13 +81,18 @@ class Stmt {
     void reset();
 
     // The column's value. NULL reads only into an optional; an integer out of
-    // the target's range and a value of another storage class fail.
+    // the target's range, a value of another storage class and, for an enum
+    // read from its stored word, a word outside its set fail.
     template <class T>
     Result<T> get(int column) const;
 
     // The current row as T: a scalar from column 0, or a tuple of columns.
     template <class T>
     Result<T> row() const;
+
+    // The error of a row the statement should have found: the save is
+    // damaged, named by the table of the first column where it has one.
+    Error missing_row_error() const;
 
     int column_count() const;
     std::string column_name(int column) const;
@@ -156,12 +161,14 @@ class Sql {
         return s.run();
     }
 
-    // The first row; "Query returned no rows" when there is none.
+    // The first row. A row the save must hold and does not is damage: the
+    // damaged-save error naming the first column's table.
     template <class T, class... A>
     Result<T> one(std::string_view sql, const A&... args) {
-        auto r = TP_TRY(maybe<T>(sql, args...));
-        if (!r) return std::unexpected(Error::database("Query returned no rows"));
-        return std::move(*r);
+        Stmt s = TP_TRY(prepare(sql));
+        TP_TRY(s.bind(args...));
+        if (!TP_TRY(s.step())) return std::unexpected(s.missing_row_error());
+        return s.template row<T>();
     }
 
     // The first row, if any.
@@ -298,6 +305,12 @@ Result<T> Stmt::get(int column) const {
         if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return T{};
         auto v = TP_TRY(get<typename T::value_type>(column));
         return T(std::move(v));
+    } else if constexpr (std::is_enum_v<T>) {
+        // A stored word read into its enum through the enum's own
+        // `from_stored_text`; a word outside the set is damage.
+        const std::string text = TP_TRY(get<std::string>(column));
+        if (const std::optional<T> v = from_stored_text(std::type_identity<T>{}, text)) return *v;
+        return std::unexpected(stored_value_error(column, fmt::format("an unknown text \"{}\"", text)));
     } else if constexpr (std::is_same_v<T, bool>) {
         return TP_TRY(get_integer(column)) != 0;
     } else if constexpr (std::is_integral_v<T>) {

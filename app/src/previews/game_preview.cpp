@@ -55,7 +55,7 @@ Result<std::vector<PreviewBatter>> preview_lineup(Sql& db, const Side& side, std
     for (const LineupEntry& e : side.lineup) {
         s.reset();
         TP_TRY(s.bind(e.hitter.id, year));
-        if (!TP_TRY(s.step())) return std::unexpected(Error::database("Query returned no rows"));
+        if (!TP_TRY(s.step())) return std::unexpected(s.missing_row_error());
         PreviewBatter b;
         b.player_id = e.hitter.id;
         b.name = TP_TRY(s.get<std::string>(0)) + " " + TP_TRY(s.get<std::string>(1));

@@ -6,6 +6,7 @@
 
 #include "store/game_row.hpp"
 #include "world/roster.hpp"
+#include "store/known_ids.hpp"
 
 namespace tp {
 
@@ -242,6 +243,7 @@ Result<json::Value> awards_command(OpenSave& save, std::int64_t year) {
 }
 
 Result<json::Value> award_ceremony_command(OpenSave& save, std::int64_t year) {
+    TP_TRY(require_season_year(save.conn, year));
     return award_ceremony_json(TP_TRY(load_award_ceremony(save.conn, year)));
 }
 

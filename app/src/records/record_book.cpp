@@ -368,22 +368,29 @@ class Identities {
         return {};
     }
 
+    // A line whose player or program the save no longer holds.
+    static Error missing(std::int64_t player_id, std::int64_t program_id) {
+        return Error::damaged(fmt::format("no player {} of program {}", player_id, program_id));
+    }
+
     Result<Identity> of(std::int64_t player_id, std::int64_t program_id) {
         if (people_) {
             const auto player = people_->players.find(player_id);
             const auto school = people_->schools.find(program_id);
             if (player == people_->players.end() || school == people_->schools.end())
-                return std::unexpected(Error::database("Query returned no rows"));
+                return std::unexpected(missing(player_id, program_id));
             return Identity{player->second.name, TP_TRY(parsed_position(player->second.position)),
                             school->second};
         }
         const auto key = std::pair(player_id, program_id);
         if (auto it = known_.find(key); it != known_.end()) return it->second;
-        const auto [first, last, position, school] =
-            TP_TRY((db_.one<std::tuple<std::string, std::string, std::string, std::string>>(
+        const auto row =
+            TP_TRY((db_.maybe<std::tuple<std::string, std::string, std::string, std::string>>(
                 "SELECT p.first_name, p.last_name, p.position, g.school "
                 "FROM players p, programs g WHERE p.id = ?1 AND g.id = ?2",
                 player_id, program_id)));
+        if (!row) return std::unexpected(missing(player_id, program_id));
+        const auto& [first, last, position, school] = *row;
         Identity identity{fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)),
                           school};
         return known_.emplace(key, std::move(identity)).first->second;

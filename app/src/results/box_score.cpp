@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/schedule/calendar.hpp"
+#include "engine/stage.hpp"
 #include "engine/unicode.hpp"
 
 namespace tp {
@@ -152,7 +153,7 @@ std::string box_name(std::string_view first_name, std::string_view last_name) {
 
 Result<BoxScore> box_score(Sql& db, std::int64_t game_id) {
     // 1. The game, played.
-    using PlayedRow = std::tuple<std::int64_t, std::int32_t, std::string, std::int64_t,
+    using PlayedRow = std::tuple<std::int64_t, std::int32_t, Stage, std::int64_t,
                                  std::int64_t, std::uint32_t, std::uint32_t, std::uint32_t,
                                  std::uint32_t, std::uint32_t, std::uint32_t, std::string>;
     auto row = TP_TRY(db.maybe<PlayedRow>(kPlayedGame, game_id));
@@ -166,7 +167,7 @@ Result<BoxScore> box_score(Sql& db, std::int64_t game_id) {
     box.year = year;
     box.week = week_of_day(day);
     box.weekday = std::string(weekday_name(day));
-    box.stage = std::move(stage);
+    box.stage = std::string(stage_text(stage));
 
     // 3-4. Each side, away first.
     auto innings = parse_linescore(linescore);

@@ -11,6 +11,7 @@
 #include "engine/ratings.hpp"
 #include "roster/development_report.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -84,19 +85,25 @@ json::Value optional_ratings_json(const std::vector<std::optional<std::int32_t>>
 
 Result<ShownStatus> display_status(std::string_view stored, std::int64_t hs_class,
                                    std::int64_t year, const std::vector<ProfileSeason>& seasons) {
-    if (stored == "recruit") return ShownStatus{"recruit", "--", false};
-    if (stored == "unsigned") return ShownStatus{"unsigned", "--", false};
-    if (stored == "rostered") {
-        if (hs_class == year) return ShownStatus{"incoming", "IN", true};
-        return ShownStatus{"rostered", college_class(year, hs_class), true};
-    }
-    if (stored == "departed") {
-        // His fourth college season is hs_class + 4: a senior who finished it graduated.
-        std::int64_t senior_year = 0;
-        const bool graduated = !seasons.empty() &&
-                               !__builtin_add_overflow(hs_class, 4, &senior_year) &&
-                               seasons.back().year == senior_year;
-        return ShownStatus{graduated ? "graduated" : "left", "--", true};
+    const auto status = from_stored_text(std::type_identity<PlayerStatus>{}, stored);
+    if (!status)
+        return std::unexpected(Error::damaged(fmt::format("unknown player status {}", stored)));
+    switch (*status) {
+        case PlayerStatus::Recruit:
+            return ShownStatus{"recruit", "--", false};
+        case PlayerStatus::Unsigned:
+            return ShownStatus{"unsigned", "--", false};
+        case PlayerStatus::Rostered:
+            if (hs_class == year) return ShownStatus{"incoming", "IN", true};
+            return ShownStatus{"rostered", college_class(year, hs_class), true};
+        case PlayerStatus::Departed: {
+            // His fourth college season is hs_class + 4: a senior who finished it graduated.
+            std::int64_t senior_year = 0;
+            const bool graduated = !seasons.empty() &&
+                                   !__builtin_add_overflow(hs_class, 4, &senior_year) &&
+                                   seasons.back().year == senior_year;
+            return ShownStatus{graduated ? "graduated" : "left", "--", true};
+        }
     }
     return std::unexpected(Error::damaged(fmt::format("unknown player status {}", stored)));
 }

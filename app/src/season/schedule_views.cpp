@@ -5,6 +5,8 @@
 
 #include "store/game_row.hpp"
 #include "engine/schedule/calendar.hpp"
+#include "engine/stage.hpp"
+#include "store/known_ids.hpp"
 
 namespace tp {
 namespace {
@@ -36,12 +38,12 @@ using Runs = std::optional<std::uint32_t>;
 
 Result<std::vector<ScheduleRow>> program_schedule_rows(Sql& db, std::int64_t program_id,
                                                        std::int64_t year) {
-    using Row = std::tuple<std::int64_t, std::int32_t, std::string, bool, bool, std::int64_t,
+    using Row = std::tuple<std::int64_t, std::int32_t, Stage, bool, bool, std::int64_t,
                            std::string, Runs, Runs, bool, bool>;
     std::vector<ScheduleRow> out;
     for (auto& [id, day, stage, conference, home, opponent_id, opponent, runs_for, runs_against,
                 managed, rival] : TP_TRY(db.all<Row>(kProgramGames, program_id, year)))
-        out.push_back({id, day, week_of_day(day), std::string(weekday_name(day)), std::move(stage),
+        out.push_back({id, day, week_of_day(day), std::string(weekday_name(day)), std::string(stage_text(stage)),
                        conference, home, opponent_id, std::move(opponent), runs_for, runs_against,
                        managed, rival});
     return out;
@@ -102,6 +104,7 @@ json::Value national_game_json(const NationalGame& g) {
 }
 
 Result<json::Value> schedule_command(OpenSave& save, std::int64_t program_id) {
+    TP_TRY(require_program(save.conn, program_id));
     const GameRow game = TP_TRY(load_game_row(save.conn));
     json::Array rows;
     for (const ScheduleRow& r : TP_TRY(program_schedule_rows(save.conn, program_id, game.year)))

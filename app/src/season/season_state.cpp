@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/stage.hpp"
+
 namespace tp {
 
 std::string_view standing_text(Standing standing) {
@@ -40,17 +42,17 @@ Result<std::optional<std::int64_t>> live_game_id(Sql& db) {
 Result<std::optional<ScheduledGame>> find_game(Sql& db, std::string_view clause, std::int64_t first,
                                                std::int64_t second) {
     using Row =
-        std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t, bool>;
+        std::tuple<std::int64_t, Stage, std::int64_t, std::int64_t, std::int32_t, bool>;
     const auto row = TP_TRY(db.maybe<Row>(
         fmt::format("SELECT id, stage, home_id, away_id, day, managed FROM games WHERE {}", clause),
         first, second));
     if (!row) return std::optional<ScheduledGame>{};
     const auto& [id, stage, home, away, day, managed] = *row;
-    return std::optional<ScheduledGame>(ScheduledGame{id, stage, home, away, day, managed});
+    return std::optional<ScheduledGame>(ScheduledGame{id, std::string(stage_text(stage)), home, away, day, managed});
 }
 
 Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year) {
-    using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::string, std::int32_t,
+    using Row = std::tuple<std::int64_t, Stage, std::int64_t, std::string, std::int32_t,
                            std::optional<std::int64_t>>;
     const auto rows =
         TP_TRY(db.all<Row>("SELECT id, stage, number, format, first_day, champion_id FROM brackets "
@@ -59,7 +61,8 @@ Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year) {
     std::vector<Bracket> out;
     out.reserve(rows.size());
     for (const auto& [id, stage, number, format, first_day, champion] : rows)
-        out.push_back({id, stage, number, parse_bracket_format(format), first_day, champion});
+        out.push_back({id, std::string(stage_text(stage)), number, parse_bracket_format(format),
+                       first_day, champion});
     return out;
 }
 

@@ -39,7 +39,7 @@ Result<std::int64_t> current_year(Sql& db) {
 
 Result<Naming> load_naming(Sql& db) {
     Stmt row = TP_TRY(db.prepare("SELECT naming, universe FROM game WHERE id = 1"));
-    if (!TP_TRY(row.step())) return std::unexpected(Error::database("Query returned no rows"));
+    if (!TP_TRY(row.step())) return std::unexpected(row.missing_row_error());
     const auto stored = TP_TRY(row.get<std::optional<std::string>>(0));
     const auto universe = TP_TRY(row.get<std::optional<std::string>>(1));
     const bool real_world = universe == kRealWorldUniverseName;

@@ -204,8 +204,11 @@ Result<LeagueView> realign(Db& db, const std::vector<ConferenceEdit>& raw_edits)
         for (std::int64_t member : e.members)
             TP_TRY(db.execute("UPDATE programs SET conference_id = ?1 WHERE id = ?2", id, member));
     }
+    // The answer is read before the commit: a failing read after it would
+    // report an error for a realignment that was stored.
+    LeagueView view = TP_TRY(load_league(db));
     TP_TRY(tx.commit());
-    return load_league(db);
+    return view;
 }
 
 Result<json::Value> league_command(OpenSave& save) {

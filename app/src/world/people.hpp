@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/world/generation.hpp"
 #include "lib/db.hpp"
@@ -16,9 +17,20 @@ namespace tp {
 
 enum class PlayerStatus : std::uint8_t { Recruit, Rostered, Departed, Unsigned };
 
+inline constexpr std::string_view kPlayerStatusTexts[] = {"recruit", "rostered", "departed",
+                                                          "unsigned"};
+
 constexpr std::string_view player_status_text(PlayerStatus s) {
-    constexpr std::string_view texts[] = {"recruit", "rostered", "departed", "unsigned"};
-    return texts[static_cast<int>(s)];
+    return kPlayerStatusTexts[static_cast<int>(s)];
+}
+
+// A stored status; any other text is no value (and, read from a column, a
+// damaged save).
+constexpr std::optional<PlayerStatus> from_stored_text(std::type_identity<PlayerStatus>,
+                                                       std::string_view text) {
+    for (int i = 0; i < 4; ++i)
+        if (kPlayerStatusTexts[i] == text) return static_cast<PlayerStatus>(i);
+    return std::nullopt;
 }
 
 // The player's rating set goes into the hitting or the pitching columns by

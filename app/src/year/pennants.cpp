@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/stage.hpp"
 #include "store/game_row.hpp"
 #include "year/saves.hpp"
 
@@ -63,7 +64,7 @@ Result<std::vector<Pennant>> save_pennants(Sql& db) {
     std::map<std::int64_t, PennantKind> last_stage;  // national or cws, by year
     // A conference's tournament brackets are numbered conference id x 10 + k:
     // with two pods the title is the championship (k = 0), not a pod.
-    using Bracket = std::tuple<std::int64_t, std::string, bool, std::int64_t>;
+    using Bracket = std::tuple<std::int64_t, Stage, bool, std::int64_t>;
     for (const auto& [year, stage, won, number] : TP_TRY(db.all<Bracket>(
              "SELECT b.year, b.stage, b.champion_id IS ?1, b.number\n"
              "FROM brackets b JOIN bracket_teams t ON t.bracket_id = b.id\n"
@@ -72,12 +73,23 @@ Result<std::vector<Pennant>> save_pennants(Sql& db) {
              "    SELECT 1 FROM brackets c WHERE c.year = b.year AND c.stage = 'conference'\n"
              "      AND c.number / 10 = b.number / 10 AND c.number <> b.number))",
              program_id))) {
-        if (stage == "final" && won) {
-            last_stage.insert_or_assign(year, PennantKind::National);
-        } else if (stage == "final" || stage == "cws") {
-            last_stage.try_emplace(year, PennantKind::Cws);
-        } else if (stage == "conference" && won) {
-            entries.push_back({PennantKind::Tournament, year, abbrev_of(number / 10)});
+        switch (stage) {
+            case Stage::Final:
+                if (won)
+                    last_stage.insert_or_assign(year, PennantKind::National);
+                else
+                    last_stage.try_emplace(year, PennantKind::Cws);
+                break;
+            case Stage::Cws:
+                last_stage.try_emplace(year, PennantKind::Cws);
+                break;
+            case Stage::Conference:
+                if (won) entries.push_back({PennantKind::Tournament, year, abbrev_of(number / 10)});
+                break;
+            case Stage::Regular:
+            case Stage::Regional:
+            case Stage::Super:
+                break;
         }
     }
     for (const auto& [year, kind] : last_stage)

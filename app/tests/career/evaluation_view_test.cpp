@@ -183,7 +183,7 @@ TEST_F(EvaluationView, refusals_with_their_texts_and_nothing_written) {
         run(db, "DELETE FROM seasons WHERE program_id = 8");
         auto r = evaluation(db);
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.error().kind, ErrorKind::Database) << r.error().text();
+        EXPECT_EQ(r.error().kind, ErrorKind::Damaged) << r.error().text();
     }
     auto r = load_invites_view(db_, kYear, 999);
     ASSERT_FALSE(r);

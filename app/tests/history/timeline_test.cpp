@@ -136,7 +136,7 @@ TEST(Timeline, a_record_breaker_without_a_player_row_fails) {
                 "WHERE year = 2024");
     auto stories = season_record_stories(db);
     ASSERT_FALSE(stories);
-    EXPECT_EQ(stories.error().text(), "database error: Query returned no rows");
+    EXPECT_EQ(stories.error().text(), "save file is damaged: no player 99 of program 1");
 }
 
 // Six programs: 1 to 3 in the East, 4 to 6 in the West.

@@ -113,7 +113,7 @@ TEST_F(RivalViews, the_head_to_head_counts_a_tie_as_a_loss_and_never_as_one_run)
     EXPECT_EQ(row.streak, 1);
     ASSERT_TRUE(row.last);
     EXPECT_EQ(row.last->game_id, super_2031);
-    EXPECT_EQ(row.last->stage, "super");
+    EXPECT_EQ(row.last->stage, Stage::Super);
     EXPECT_TRUE(row.last->home);
     EXPECT_EQ(row.last->runs_for, 4u);
     EXPECT_EQ(row.last->runs_against, 3u);
@@ -200,18 +200,18 @@ TEST_F(RivalViews, heat_share_is_zero_when_the_hottest_heat_is_zero) {
     }
 }
 
-TEST_F(RivalViews, a_rival_without_its_program_or_conference_row_is_a_database_error) {
+TEST_F(RivalViews, a_rival_without_its_program_or_conference_row_is_a_damaged_save) {
     test::exec_ok(db, "PRAGMA foreign_keys = 0");
     test::exec_ok(db, "UPDATE programs SET conference_id = 99 WHERE id = 2");
     const auto missing_conference = rivals(db, 1);
     ASSERT_FALSE(missing_conference);
-    EXPECT_EQ(missing_conference.error().text(), "database error: Query returned no rows");
+    EXPECT_EQ(missing_conference.error().text(), "save file is damaged: missing a row of programs");
     EXPECT_FALSE(rivalry_series(db, 1, 2));
 
     test::exec_ok(db, "DELETE FROM programs WHERE id = 6");
     const auto missing_program = rivalry_series(db, 3, 6);
     ASSERT_FALSE(missing_program);
-    EXPECT_EQ(missing_program.error().text(), "database error: Query returned no rows");
+    EXPECT_EQ(missing_program.error().text(), "save file is damaged: missing a row of programs");
 }
 
 TEST_F(RivalViews, answers_keep_their_keys_in_order) {

@@ -195,11 +195,11 @@ TEST_F(RushmoreViews, a_value_the_sums_could_not_make_is_null_and_never_qualifie
     EXPECT_FALSE(c->qualified);
     EXPECT_EQ(json::write(*candidate_json(*c).find("war")), "null");
 
-    // A ranked player without his row is the database's error.
+    // A ranked player without his row is a damaged save.
     entry.player_id = 999;
     const auto missing = build_candidate(db, school, *model, entry, std::nullopt, std::nullopt);
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().kind, ErrorKind::Database);
+    EXPECT_EQ(missing.error().kind, ErrorKind::Damaged);
 }
 
 TEST_F(RushmoreViews, a_pick_shows_with_its_coach_and_the_replaced_player_stays_out_of_line) {
@@ -318,7 +318,7 @@ TEST_F(RushmoreViews, carvings_list_the_automatic_faces_of_a_year_with_their_pla
     test::exec_ok(db, "DELETE FROM conferences WHERE id = 1");
     const auto orphan = rushmore_carvings(db, 2031);
     ASSERT_FALSE(orphan);
-    EXPECT_EQ(orphan.error().kind, ErrorKind::Database);
+    EXPECT_EQ(orphan.error().kind, ErrorKind::Damaged);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "lib/db.hpp"
 
+#include "engine/stage.hpp"
+
 #include <type_traits>
 #include <gtest/gtest.h>
 
@@ -23,8 +25,9 @@ std::string error_of(const auto& r) {
     return r ? std::string("ok") : r.error().text();
 }
 
-// A stored value the reader cannot take is the save's damage, named by table
-// and column; a computed value or a bad query stays a database error.
+// A missing row or a value the reader cannot take is the save's damage,
+// named by table and column (a computed value by its column's name); a bad
+// query stays a database error.
 TEST(Db, typed_reads_name_a_bad_stored_value_as_damage) {
     Db db = memory_db();
     EXPECT_EQ(*db.one<std::string>("SELECT name FROM players WHERE id = ?", 1), "Abel");
@@ -43,7 +46,7 @@ TEST(Db, typed_reads_name_a_bad_stored_value_as_damage) {
     };
     const Case cases[] = {
         {db.one<int>("SELECT ovr FROM players WHERE id = 9"),
-         "database error: Query returned no rows"},
+         "save file is damaged: missing a row of players"},
         {db.one<int>("SELECT name FROM players WHERE id = 1"),
          "save file is damaged: players.name holds a text value"},
         {db.one<int>("SELECT note FROM players WHERE id = 1"),
@@ -52,9 +55,11 @@ TEST(Db, typed_reads_name_a_bad_stored_value_as_damage) {
          "save file is damaged: players.ovr holds 3000000000, out of range"},
         {db.one<int>("SELECT nope FROM players"), "database error: no such column: nope"},
         {db.one<int>("SELECT ovr * 2 FROM players WHERE id = 2"),
-         "database error: 6000000000, out of range at index 0"},
+         "save file is damaged: a computed column holds 6000000000, out of range"},
+        {db.one<int>("SELECT ovr * 2 AS doubled FROM players WHERE id = 2"),
+         "save file is damaged: doubled holds 6000000000, out of range"},
         {db.one<int>("SELECT upper(name) FROM players WHERE id = 1"),
-         "database error: Invalid column type Text at index: 0, name: upper(name)"},
+         "save file is damaged: a computed column holds a text value"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(error_of(c.result), c.text);
@@ -63,6 +68,17 @@ TEST(Db, typed_reads_name_a_bad_stored_value_as_damage) {
     EXPECT_EQ(*db.maybe<int>("SELECT ovr FROM players WHERE id = 9"), std::nullopt);
     EXPECT_EQ(*db.all<std::int64_t>("SELECT id FROM players ORDER BY id"),
               (std::vector<std::int64_t>{1, 2}));
+}
+
+// A stored word reads into its enum; a word outside the set is damage.
+TEST(Db, a_stored_word_reads_into_its_enum) {
+    Db db = memory_db();
+    EXPECT_EQ(*db.one<Stage>("SELECT 'cws'"), Stage::Cws);
+    EXPECT_EQ(*db.one<std::optional<Stage>>("SELECT note FROM players WHERE id = 1"), std::nullopt);
+    EXPECT_EQ(error_of(db.one<Stage>("SELECT name FROM players WHERE id = 1")),
+              "save file is damaged: players.name holds an unknown text \"Abel\"");
+    EXPECT_EQ(error_of(db.one<Stage>("SELECT ovr FROM players WHERE id = 1")),
+              "save file is damaged: players.ovr holds an integer value");
 }
 
 TEST(Db, empty_texts_and_blobs_are_stored_empty_not_null) {

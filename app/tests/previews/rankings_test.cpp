@@ -155,7 +155,7 @@ TEST(CollectIdValues, a_repeated_key_keeps_the_last_value_and_a_null_fails) {
         Stmt bad = *db.prepare(sql);
         auto r = collect_id_values(bad);
         ASSERT_FALSE(r) << sql;
-        EXPECT_EQ(r.error().kind, ErrorKind::Database) << sql;
+        EXPECT_EQ(r.error().kind, ErrorKind::Damaged) << sql;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/worker_pool.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/season_fixture.hpp"
 #include "support/team_fixture.hpp"
 
@@ -97,14 +98,13 @@ TEST(RunProjection, database_and_rules_failures_pass_through) {
     Db db = copy_of(fresh_league());
     const GameRow row = *load_game_row(db);
     const UnitsMap units = *team_strengths(db, std::nullopt);
-    for (std::uint64_t nth = 1; nth <= 4; ++nth) {
-        db.fail_statement(nth);
-        auto r = run_projection(db, row, units, Line::Current);
-        db.fail_statement(0);
-        if (!r) {
-            EXPECT_EQ(r.error().kind, ErrorKind::Database) << nth;
-        }
-    }
+    test::sweep_faults(
+        db,
+        [&](Db& d) -> Result<void> {
+            TP_TRY(run_projection(d, row, units, Line::Current));
+            return {};
+        },
+        "run_projection");
     ASSERT_TRUE(db.execute("UPDATE game SET rules = '{\"field\": ' WHERE id = 1"));
     auto r = run_projection(db, row, units, Line::Current);
     ASSERT_FALSE(r);

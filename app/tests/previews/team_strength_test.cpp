@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fault_sweep.hpp"
 #include "support/team_fixture.hpp"
 
 namespace tp {
@@ -96,19 +97,14 @@ TEST(TeamStrengths, a_database_failure_answers_the_error_and_no_map) {
     Db db = team_save();
     store_card(db, 1, fixture_card(1));
     const UnitsMap whole = *team_strengths(db, 1);
-    bool reached_the_end = false;
-    for (std::uint64_t nth = 1; nth < 50 && !reached_the_end; ++nth) {
-        db.fail_statement(nth);
-        auto r = team_strengths(db, 1);
-        db.fail_statement(0);
-        if (r) {
-            EXPECT_EQ(*r, whole) << "statement " << nth;
-            reached_the_end = true;
-        } else {
-            EXPECT_EQ(r.error().kind, ErrorKind::Database) << "statement " << nth;
-        }
-    }
-    EXPECT_TRUE(reached_the_end);
+    test::sweep_faults(
+        db,
+        [&](Db& d) -> Result<void> {
+            const UnitsMap units = TP_TRY(team_strengths(d, 1));
+            EXPECT_EQ(units, whole);
+            return {};
+        },
+        "team_strengths");
 }
 
 }  // namespace

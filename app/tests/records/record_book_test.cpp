@@ -409,7 +409,7 @@ TEST(RecordBook, a_ranked_row_without_its_player_fails_the_request) {
     const auto book = record_book(db, Span::season(kStatsYear), Scope::national(), kStatsYear,
                                   std::nullopt);
     ASSERT_FALSE(book);
-    EXPECT_EQ(book.error().text(), "database error: Query returned no rows");
+    EXPECT_EQ(book.error().text(), "save file is damaged: no player 11 of program 1");
 }
 
 // A long ranking reads its names in one go: the same rows and the same
@@ -441,7 +441,7 @@ TEST(RecordBook, a_long_ranking_names_its_rows_as_the_leaders_do) {
     const auto gone = record_book(db, Span::best_seasons(), Scope::national(), kStatsYear,
                                   StatFilter{"HR", false});
     ASSERT_FALSE(gone);
-    EXPECT_EQ(gone.error().text(), "database error: Query returned no rows");
+    EXPECT_EQ(gone.error().text(), "save file is damaged: no player 3000 of program 1");
     exec_ok(db, "UPDATE players SET position = 'P' WHERE id = 3001");
     const auto damaged = record_book(db, Span::best_seasons(), Scope::national(), kStatsYear,
                                      StatFilter{"HR", false});

@@ -268,7 +268,7 @@ TEST(BoxScore, an_unplayed_or_damaged_game_answers_an_error) {
     exec_ok(db, "PRAGMA foreign_keys = OFF; DELETE FROM programs WHERE id = 2");
     auto box = box_score(db, played);
     ASSERT_FALSE(box);
-    EXPECT_EQ(box.error().text(), "database error: Query returned no rows");
+    EXPECT_EQ(box.error().text(), "save file is damaged: missing a row of programs");
 }
 
 TEST(BoxScore, the_commands_answer_in_key_order) {

@@ -113,8 +113,17 @@ TEST(ProgramSchedule, runs_outside_the_unsigned_range_fail_the_read) {
                             first.game_id));
     auto rows = program_schedule_rows(db, 3, 2027);
     ASSERT_FALSE(rows);
-    EXPECT_EQ(rows.error().kind, ErrorKind::Database);
-    EXPECT_TRUE(rows.error().text().starts_with("database error: ")) << rows.error().text();
+    EXPECT_EQ(rows.error().text(), "save file is damaged: a computed column holds -1, out of range");
+}
+
+TEST(ProgramSchedule, a_stage_outside_the_set_is_a_damaged_save) {
+    Db db = scheduled_league();
+    const ScheduleRow first = rows_of(db, 3).front();
+    exec_ok(db, fmt::format("PRAGMA ignore_check_constraints = ON; "
+                            "UPDATE games SET stage = 'spring' WHERE id = {}",
+                            first.game_id));
+    EXPECT_EQ(test::error_text(program_schedule_rows(db, 3, 2027)),
+              "save file is damaged: games.stage holds an unknown text \"spring\"");
 }
 
 TEST(NationalGames, a_week_lists_its_regular_season_games_by_day) {
@@ -204,7 +213,7 @@ TEST(ScheduleCommands, answer_their_keys_in_order) {
         day, home_id, home, away_id, away)))
         << json::write(*week);
     EXPECT_EQ(json::write(*national_games_command(save, 0)), "[]");
-    EXPECT_EQ(json::write(*schedule_command(save, 12345)), "[]");
+    EXPECT_EQ(test::error_text(schedule_command(save, 12345)), "no such program");
 }
 
 }  // namespace

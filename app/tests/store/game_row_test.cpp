@@ -56,7 +56,7 @@ TEST(GameRow, save_without_a_chosen_program_reads_none) {
 TEST(GameRow, damaged_or_missing_rows_fail_with_their_texts) {
     {
         Db db = world();
-        const std::string none = "database error: Query returned no rows";
+        const std::string none = "save file is damaged: missing a row of game";
         EXPECT_EQ(error_text(load_game_row(db)), none);
         EXPECT_EQ(error_text(load_recruiting_week(db)), none);
         EXPECT_EQ(error_text(load_signing_wave(db)), none);

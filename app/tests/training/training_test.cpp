@@ -6,6 +6,7 @@
 
 #include "support/team_fixture.hpp"
 #include "engine/training_picks.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 
 namespace tp {
@@ -105,15 +106,9 @@ TEST(Training, a_pick_raises_the_rating_records_it_and_counts_against_the_picks)
 }
 
 TEST(Training, a_failing_pick_changes_nothing) {
-    for (std::uint64_t nth = 1; nth <= 12; ++nth) {
-        Db db = preseason_save();
-        const auto before = test::dump_tables(db);
-        db.fail_statement(nth);
-        auto gain = train(db, test::fixture_hitter_id(1, 0), 0);
-        db.fail_statement(0);
-        if (gain) continue;  // the failure fell past the pick's last statement
-        EXPECT_EQ(test::dump_tables(db), before) << "statement " << nth;
-    }
+    const Db db = preseason_save();
+    test::sweep_faults(
+        db, [](Db& d) { return train(d, test::fixture_hitter_id(1, 0), 0); }, "train");
 }
 
 TEST(AiTraining, every_program_but_the_users_trains_its_best_players) {

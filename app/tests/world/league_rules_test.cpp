@@ -51,7 +51,7 @@ TEST(LeagueRules, LoadAndStoreThroughTheGameRow) {
     auto db = Db::open_memory();
     ASSERT_TRUE(db);
     ASSERT_TRUE(db->exec("CREATE TABLE game (id INTEGER PRIMARY KEY, rules TEXT)"));
-    EXPECT_EQ(load_rules(*db).error().text(), "database error: Query returned no rows");
+    EXPECT_EQ(load_rules(*db).error().text(), "save file is damaged: missing a row of game");
     ASSERT_TRUE(db->exec("INSERT INTO game (id) VALUES (1)"));
     EXPECT_EQ(*load_rules(*db), Rules{});
     Rules changed;

@@ -5,6 +5,7 @@
 #include "commands.hpp"
 #include "lib/invoke.hpp"
 #include "runner.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/temp_folder.hpp"
 #include "support/world_fixture.hpp"
 
@@ -232,18 +233,10 @@ TEST(Realign, ten_characters_pass_and_a_ladder_may_rename) {
 }
 
 TEST(Realign, a_failed_write_rolls_everything_back) {
-    for (std::uint64_t nth : {1, 3, 6}) {
-        Db db = league_save();
-        const auto before = dump_tables(db);
-        auto edits = present();
-        std::swap(edits[0].members, edits[1].members);
-        // Reads first: game, rules, programs, conferences; then the writes.
-        db.fail_statement(5 + nth);
-        auto r = realign(db, edits);
-        ASSERT_FALSE(r) << nth;
-        EXPECT_EQ(r.error().kind, ErrorKind::Database);
-        EXPECT_EQ(dump_tables(db), before) << nth;
-    }
+    const Db db = league_save();
+    auto edits = present();
+    std::swap(edits[0].members, edits[1].members);
+    test::sweep_faults(db, [&](Db& d) { return realign(d, edits); }, "realign");
 }
 
 TEST(Realign, edits_decode_from_json) {

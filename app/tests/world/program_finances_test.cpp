@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fault_sweep.hpp"
 #include "support/world_fixture.hpp"
 #include "world/boosters.hpp"
 #include "engine/finance/finances.hpp"
@@ -97,20 +98,11 @@ TEST(ProgramFinances, the_same_seed_gives_the_same_money) {
 }
 
 TEST(ProgramFinances, a_failure_seeds_nothing) {
-    // Three reads and the BEGIN; per program five facilities, an update and a
-    // read and an insert per booster (2 for prestige 0, 14 for 99); the coach
-    // read, five salaries and the COMMIT.
-    for (std::uint64_t nth : {1, 2, 3, 4, 5, 10, 11, 14, 15, 21, 48, 49, 50, 54, 55}) {
-        Db db = small_save();
-        db.fail_statement(nth);
-        auto r = seed_program_finances(db);
-        ASSERT_FALSE(r) << nth;
-        EXPECT_FALSE(db.in_transaction());
-        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM facilities"), 0) << nth;
-        EXPECT_EQ(count(db, "SELECT SUM(reserves) FROM programs"), 0) << nth;
-        EXPECT_EQ(count(db, "SELECT SUM(salary) FROM coaches"), 0) << nth;
-        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM boosters"), 0) << nth;
-    }
+    // Every statement, reads included, until the seeding goes through.
+    const Db db = small_save();
+    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return seed_program_finances(d); },
+                                 "seed_program_finances"),
+              50u);
 }
 
 TEST(ProgramFinances, boosters_avoid_taken_surnames_and_backgrounds_while_they_can) {
@@ -170,7 +162,7 @@ TEST(ProgramFinances, boosters_avoid_taken_surnames_and_backgrounds_while_they_c
 TEST(ProgramFinances, a_save_without_a_game_row_fails_before_writing) {
     Db db = test::memory_save();
     auto r = seed_program_finances(db);
-    EXPECT_EQ(test::error_text(r), "database error: Query returned no rows");
+    EXPECT_EQ(test::error_text(r), "save file is damaged: missing a row of game");
 }
 
 }  // namespace

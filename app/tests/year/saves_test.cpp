@@ -425,7 +425,7 @@ TEST_F(SaveCommands, listing_keeps_only_sqlite_files_and_reads_older_files) {
 TEST_F(SaveCommands, one_unreadable_save_fails_the_list) {
     fs::create_directories(saves());
     { Db empty = test::save_at_version(saves() / "empty.sqlite", 39); }
-    EXPECT_EQ(list_saves(saves()).error().text(), "database error: Query returned no rows");
+    EXPECT_EQ(list_saves(saves()).error().text(), "save file is damaged: missing a row of game");
     fs::remove(saves() / "empty.sqlite");
     {
         Db odd = test::save_at_version(saves() / "odd.sqlite", 39);

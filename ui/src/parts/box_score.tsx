@@ -10,6 +10,7 @@ import { Segmented } from "../kit/inputs";
 import { Skeleton } from "../kit/placeholders";
 import { formatInnings } from "../kit/format";
 import { ProgramLink } from "./page_links";
+import { LineScoreTable } from "./line_score";
 import { PlayerLink } from "./player_link";
 import { stage_label } from "./words";
 import { batting_position, default_side, inning_cells, NOTE_LINES, note_text } from "./season_rules";
@@ -46,32 +47,15 @@ export function BoxScoreView({ box, programId }: { box: BoxScore; programId: num
           </div>
         ))}
       </div>
-      <table className="line-score" aria-label="Line score">
-        <thead>
-          <tr>
-            <th />
-            {cells.away.map((_, i) => (
-              <th key={i}>{i + 1}</th>
-            ))}
-            <th className="line-total">R</th>
-            <th>H</th>
-            <th>E</th>
-          </tr>
-        </thead>
-        <tbody>
-          {([away, home] as const).map((t, i) => (
-            <tr key={i}>
-              <th scope="row">{t.school}</th>
-              {(i === 0 ? cells.away : cells.home).map((c, j) => (
-                <td key={j}>{c}</td>
-              ))}
-              <td className="line-total">{t.runs}</td>
-              <td>{t.hits}</td>
-              <td>{t.errors}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
+      <LineScoreTable
+        className="line-score"
+        totalClass="line-total"
+        totalHead
+        sides={[
+          { name: away.school, cells: cells.away, runs: away.runs, hits: away.hits, errors: away.errors },
+          { name: home.school, cells: cells.home, runs: home.runs, hits: home.hits, errors: home.errors },
+        ]}
+      />
       <div className="box-side">
         <Segmented
           label="Side"

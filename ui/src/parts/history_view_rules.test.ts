@@ -10,7 +10,6 @@ import {
   honors_in_scope,
   ledger_conferences,
   ledger_status,
-  ordinal,
   pct_text,
   program_honor_text,
   program_tiles,
@@ -18,6 +17,7 @@ import {
   season_sort_keys,
   trophy_counts,
 } from "./history_view_rules";
+import { ordinal } from "./words";
 
 function ledger(school: string, conference: string, seasons = 3): LedgerRow {
   return {

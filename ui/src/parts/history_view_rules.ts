@@ -37,16 +37,6 @@ export function change_tone(change: number): "good" | "bad" | "muted" {
   return change > 0 ? "good" : change < 0 ? "bad" : "muted";
 }
 
-export function ordinal(n: number): string {
-  const last_two = n % 100;
-  if (last_two < 11 || last_two > 13) {
-    if (n % 10 === 1) return `${n}st`;
-    if (n % 10 === 2) return `${n}nd`;
-    if (n % 10 === 3) return `${n}rd`;
-  }
-  return `${n}th`;
-}
-
 export function win_share(w: number, l: number): number {
   return w / Math.max(1, w + l);
 }

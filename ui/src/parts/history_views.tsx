@@ -32,7 +32,6 @@ import {
   is_year_award,
   ledger_conferences,
   ledger_status,
-  ordinal,
   pct_text,
   per_game,
   program_honor_text,
@@ -47,6 +46,7 @@ import {
 import { ConferenceLink, ProgramLink } from "./page_links";
 import { PlayerLink } from "./player_link";
 import { ProgramMountain } from "./program_mountain";
+import { ordinal } from "./words";
 import "./history_views.css";
 
 function Change({ value }: { value: number }) {

@@ -10,12 +10,13 @@ import { Segmented } from "../../kit/inputs";
 import { Meter } from "../../kit/values";
 import type { Focus } from "./dugout";
 import { half_label, homer_field, play_text, running_scores, score_line, sub_text, type Frame, type Speed } from "./plays";
+import { LineScoreTable } from "../../parts/line_score";
 import { ordinal } from "../../parts/words";
 import {
   advice_text,
   call_label,
   decisions_line,
-  line_score_innings,
+  live_inning_cells,
   percent,
   season_batting,
   today_batting,
@@ -32,45 +33,21 @@ export const last_of = (view: GameDayView) => (id: number) => sheet(view, id)?.l
 
 export function LineScore({ view }: { view: GameDayView }) {
   const s = view.state;
-  const columns = line_score_innings(view);
-  const current = s.inning - 1;
   return (
     <div className="gd-linescore-row">
-      <table className="gd-linescore num" aria-label="Line score">
-        <thead>
-          <tr>
-            <th />
-            {Array.from({ length: columns }, (_, i) => (
-              <th key={i} className={!s.over && i === current ? "is-current" : undefined}>
-                {i + 1}
-              </th>
-            ))}
-            <th>R</th>
-            <th>H</th>
-            <th>E</th>
-          </tr>
-        </thead>
-        <tbody>
-          {s.teams.map((t, side) => (
-            <tr key={side} className={side === view.user_side ? "is-user" : undefined}>
-              <th scope="row">{view.teams[side]?.school}</th>
-              {Array.from({ length: columns }, (_, i) => {
-                // A home half the game never needed.
-                const unplayed = s.over && side === 1 && i >= t.innings.length && i < s.teams[0].innings.length;
-                const here = !s.over && i === current && (side === 0) === s.top;
-                return (
-                  <td key={i} className={here ? "is-current" : undefined}>
-                    {unplayed ? "x" : (t.innings[i] ?? "")}
-                  </td>
-                );
-              })}
-              <td className="is-total">{t.runs}</td>
-              <td>{t.hits}</td>
-              <td>{t.errors}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
+      <LineScoreTable
+        className="gd-linescore num"
+        totalClass="is-total"
+        current={s.over ? null : { inning: s.inning - 1, side: s.top ? 0 : 1 }}
+        sides={s.teams.map((t, side) => ({
+          name: view.teams[side]?.school,
+          cells: live_inning_cells(view, side),
+          runs: t.runs,
+          hits: t.hits,
+          errors: t.errors,
+          className: side === view.user_side ? "is-user" : undefined,
+        }))}
+      />
       {/* After the last out there is no half inning to point at; the page says Final. */}
       {!s.over && (
         <div className="gd-inning" aria-label="Inning">

@@ -4,6 +4,7 @@ import {
   advice_key,
   decisions_line,
   half_moved,
+  live_inning_cells,
   move_hitter,
   put_in,
   result_toast,
@@ -140,5 +141,25 @@ describe("result", () => {
     v.state.teams[0].pitching = [{ player_id: 32, decision: "L" } as never];
     v.state.teams[1].pitching = [{ player_id: 12, decision: "W" } as never, { player_id: 13, decision: null } as never];
     expect(decisions_line(v, (id) => v.players[String(id)]?.name ?? "")).toBe("W: Al Lowe · L: Al Nash");
+  });
+});
+
+describe("the live line score", () => {
+  function at(away: number[], home: number[], over: boolean) {
+    const v = view({ started: true });
+    const [a, h] = v.state.teams;
+    return { ...v, state: { ...v.state, over, teams: [{ ...a, innings: away }, { ...h, innings: home }] as typeof v.state.teams } };
+  }
+  const blank = (n: number) => Array.from({ length: n }, () => "");
+  it.each([
+    ["the first inning", [0], [], false, ["0", ...blank(8)], blank(9)],
+    ["a game won by the home side in the ninth", [1, 0, 0, 0, 0, 0, 0, 0, 0], [0, 0, 0, 0, 0, 0, 0, 0, 2], true, ["1", ...Array(8).fill("0")], [...Array(8).fill("0"), "2"]],
+    ["a home half never needed", [0, 0, 0, 0, 0, 0, 0, 0, 0], [1, 0, 0, 0, 0, 0, 0, 0], true, Array(9).fill("0"), ["1", ...Array(7).fill("0"), "x"]],
+    ["an unfinished home half in play", [0, 0, 0, 0, 0, 0, 0, 0, 0], [1, 0, 0, 0, 0, 0, 0, 0], false, Array(9).fill("0"), ["1", ...Array(7).fill("0"), ""]],
+    ["extra innings", Array(11).fill(0), Array(10).fill(0), true, Array(11).fill("0"), [...Array(10).fill("0"), "x"]],
+  ])("%s", (_, away, home, over, away_cells, home_cells) => {
+    const v = at(away, home, over);
+    expect(live_inning_cells(v, 0)).toEqual(away_cells);
+    expect(live_inning_cells(v, 1)).toEqual(home_cells);
   });
 });

@@ -238,6 +238,18 @@ export function line_score_innings(view: GameDayView): number {
   return Math.max(9, ...view.state.teams.map((t) => t.innings.length));
 }
 
+// A side's cells in the live line score: its runs by inning so far, and "x"
+// for a home half the finished game never needed.
+export function live_inning_cells(view: GameDayView, side: number): string[] {
+  const s = view.state;
+  const innings = s.teams[side]?.innings ?? [];
+  const away = s.teams[0]?.innings ?? [];
+  return Array.from({ length: line_score_innings(view) }, (_, i) => {
+    const unplayed = s.over && side === 1 && i >= innings.length && i < away.length;
+    return unplayed ? "x" : String(innings[i] ?? "");
+  });
+}
+
 export function decisions_line(view: GameDayView, name: (id: number) => string): string {
   const by: Partial<Record<"W" | "L" | "S", number>> = {};
   for (const team of view.state.teams) for (const p of team.pitching) if (p.decision) by[p.decision] = p.player_id;

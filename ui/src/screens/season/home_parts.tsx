@@ -1,8 +1,9 @@
 // Pieces of the Home page that stand alone: the RPI line, the starter card,
 // the linescore and the week's national-rank tape.
 
-import type { BoxScore, BoxTeam, StarterCard, TeamRank } from "../../api/commands";
+import type { BoxScore, StarterCard, TeamRank } from "../../api/commands";
 import { formatInnings, formatRunAverage } from "../../kit/format";
+import { LineScoreTable } from "../../parts/line_score";
 import { PlayerLink } from "../../parts/player_link";
 import { ordinal } from "../../parts/words";
 import { rank_bar, rpi_line } from "./home_rules";
@@ -45,43 +46,19 @@ export function StarterCardView({ weekday, team, card }: { weekday: string; team
   );
 }
 
-function LineRow({ team, line }: { team: BoxTeam; line: readonly string[] }) {
-  return (
-    <tr>
-      <th scope="row">{team.school}</th>
-      {line.map((text, i) => (
-        <td key={i}>{text}</td>
-      ))}
-      <td className="is-total">{team.runs}</td>
-      <td>{team.hits}</td>
-      <td>{team.errors}</td>
-    </tr>
-  );
-}
-
 // Away side first, as the box score lists them.
 export function Linescore({ box }: { box: BoxScore }) {
   const [away, home] = box.teams;
   const cells = inning_cells(away.innings, home.innings);
-  const cols = Array.from({ length: cells.columns }, (_, i) => i);
   return (
-    <table className="home-linescore num" aria-label="Line score">
-      <thead>
-        <tr>
-          <th />
-          {cols.map((i) => (
-            <th key={i}>{i + 1}</th>
-          ))}
-          <th>R</th>
-          <th>H</th>
-          <th>E</th>
-        </tr>
-      </thead>
-      <tbody>
-        <LineRow team={away} line={cells.away} />
-        <LineRow team={home} line={cells.home} />
-      </tbody>
-    </table>
+    <LineScoreTable
+      className="home-linescore num"
+      totalClass="is-total"
+      sides={[
+        { name: away.school, cells: cells.away, runs: away.runs, hits: away.hits, errors: away.errors },
+        { name: home.school, cells: cells.home, runs: home.runs, hits: home.hits, errors: home.errors },
+      ]}
+    />
   );
 }
 
