@@ -105,7 +105,14 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
         }
     }
 
-    // 6. Every line of a closed season of a player who can count.
+    // 6. Each line's own fielding, in the player's order: a long career's
+    // list is not walked again for every one of its lines.
+    std::unordered_map<LineKey, std::vector<FieldingLine>, LineKeyHash> fielding_of;
+    for (const auto& [player, list] : fielding)
+        for (const FieldingLine& f : list)
+            fielding_of[{player, f.year, f.program_id}].push_back(f);
+
+    // 7. Every line of a closed season of a player who can count.
     static const std::vector<FieldingLine> kNoFielding;
     Stmt lines = TP_TRY(db.prepare(kLines));
     TP_TRY(lines.bind(year - kCareerYears));
@@ -120,11 +127,11 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
         if (position == positions.end()) continue;
 
         const auto context = contexts.find(line.year);
-        const auto own = fielding.find(line.player_id);
+        const auto own = fielding_of.find({line.player_id, line.year, line.program_id});
         RushmoreSeason s;
         s.war = war_inputs(context == contexts.end() ? nullptr : &context->second, line.year,
                            line.program_id, position->second, line.batting, line.pitching,
-                           own == fielding.end() ? kNoFielding : own->second)
+                           own == fielding_of.end() ? kNoFielding : own->second)
                     .war;
         RushmoreCareer& career = model.careers[line.player_id];
         career.last_year = std::max(career.last_year, line.year);
