@@ -24,13 +24,14 @@ constexpr std::string_view kAwards =
 // year is later, so a younger player's lines never count). The open year's lines are
 // never frozen before its season rows exist; a line without a season row
 // is left out by the finish lookup. The table is read straight through in
-// key order: looking every row up from the year index costs twice as much.
+// key order, and the players who count are picked out once: looking a
+// player's wide row up for every line costs ten times the lines themselves.
 constexpr std::string_view kLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s NOT INDEXED JOIN players p ON p.id = s.player_id "
-    "WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1)";
+    "FROM player_seasons s NOT INDEXED WHERE s.player_id IN (SELECT id FROM players WHERE "
+    "status = 'departed' OR (status = 'rostered' AND hs_class <= ?1))";
 
 // Half a season's plate appearances or fifteen innings share the team's success.
 constexpr std::uint32_t kQualifyingPa = 100;

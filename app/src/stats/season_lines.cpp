@@ -81,8 +81,8 @@ constexpr std::string_view kPlayersLiveFielding =
 constexpr std::string_view kFinishedCareerFielding =
     "SELECT f.position, f.player_id, f.year, f.program_id, f.g, f.pa, f.outs, f.po, f.a, f.e, "
     "f.oaa, f.fld, f.rng, f.arm, f.frm FROM player_fielding f NOT INDEXED "
-    "JOIN players p ON p.id = f.player_id "
-    "WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1) "
+    "WHERE f.player_id IN (SELECT id FROM players WHERE "
+    "status = 'departed' OR (status = 'rostered' AND hs_class <= ?1)) "
     "ORDER BY f.player_id, f.year, f.g DESC, f.position";
 
 // A program's lines are all in its own games, which spares reading the rest
