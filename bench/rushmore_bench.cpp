@@ -6,8 +6,10 @@
 // mountain carved, in a transaction rolled back after each run) and the
 // model with one program's scope ranked, as the views and the unpick build
 // it; and the four views the screens ask for on ten closed seasons with
-// their mountains carved year by year (each rebuilds the model). Labels
-// hash the faces and the ranking, or count what a view shows.
+// their mountains carved year by year: as a coach flips between them (the
+// model kept while the save is unchanged), and the first view after the save
+// changed (the model rebuilt). Labels hash the faces and the ranking, or
+// count what a view shows.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -70,7 +72,8 @@ const tp::Db& closed_season() {
 tp::Result<tp::Db> grown(int back) {
     tp::Db db = TP_TRY(closed_season().backup_to_memory());
     const std::int64_t year = TP_TRY(tp::load_game_row(db)).year;
-    for (std::string_view table : {"seasons", "player_seasons", "player_fielding", "awards"}) {
+    for (std::string_view table : {"seasons", "player_seasons", "player_fielding", "awards",
+                                   "league_year_sums", "league_fielding_sums"}) {
         const std::string sql = TP_TRY(tp::bench::copy_back_sql(db, table));
         for (int b = 1; b <= back; ++b)
             TP_TRY(db.execute(sql, b, year));
@@ -152,11 +155,17 @@ tp::Db& carved_save() {
 }
 
 template <class View>
-void run_view(benchmark::State& state, View view) {
+void run_view(benchmark::State& state, View view, bool changed = false) {
     tp::Db& db = carved_save();
     std::string label;
     std::vector<double> wall;
     for (auto _ : state) {
+        if (changed) {
+            // A write that changes nothing still tells the model to rebuild.
+            state.PauseTiming();
+            (void)db.exec("UPDATE game SET year = year");
+            state.ResumeTiming();
+        }
         const auto start = std::chrono::steady_clock::now();
         auto r = view(db);
         wall.push_back(
@@ -181,6 +190,18 @@ void BM_rushmore_view_program(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_rushmore_view_program)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_rushmore_view_program_after_a_change(benchmark::State& state) {
+    run_view(
+        state,
+        [](tp::Db& db) -> tp::Result<std::string> {
+            const auto v = TP_TRY(tp::rushmore_view(db, tp::Scope::program(1)));
+            return fmt::format("{} faces, {} next, {} events", v.faces.size(), v.next.size(),
+                               v.events.size());
+        },
+        true);
+}
+BENCHMARK(BM_rushmore_view_program_after_a_change)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_rushmore_view_national(benchmark::State& state) {
     run_view(state, [](tp::Db& db) -> tp::Result<std::string> {

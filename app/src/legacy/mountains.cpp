@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "legacy/rushmore_model.hpp"
+#include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
 #include "world/staff.hpp"
 
@@ -171,6 +172,9 @@ Result<void> update_mountains(Tx& db, std::int64_t year, const RushmoreRanking& 
 }
 
 Result<RushmoreRanking> close_rushmore(Tx& db, std::int64_t year) {
+    // The closed season's league sums are final now: kept, the baselines of
+    // this and every later read sum no season twice.
+    TP_TRY(keep_league_sums(db));
     const RushmoreModel model = TP_TRY(rushmore_model(db));
     RushmoreRanking ranking = select_rushmore(model.seasons, year, model.careers);
     TP_TRY(update_mountains(db, year, ranking));
@@ -186,6 +190,7 @@ Result<void> backfill_rushmore(Db& db) {
 
     // Each season as its own as-of year, so the events carry their years.
     Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(keep_league_sums(tx.writes()));
     const RushmoreModel model = TP_TRY(rushmore_model(tx.writes()));
     for (const std::int64_t year : years)
         TP_TRY(update_mountains(tx.writes(), year, select_rushmore(model.seasons, year, model.careers)));

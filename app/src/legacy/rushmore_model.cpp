@@ -23,13 +23,15 @@ constexpr std::string_view kAwards =
 // their class four years past by the open year (?1 is that class; no as-of
 // year is later, so a younger player's lines never count). The open year's lines are
 // never frozen before its season rows exist; a line without a season row
-// is left out by the finish lookup.
+// is left out by the finish lookup. The table is read straight through in
+// key order, and the players who count are picked out once: looking a
+// player's wide row up for every line costs ten times the lines themselves.
 constexpr std::string_view kLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s JOIN players p ON p.id = s.player_id "
-    "WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1)";
+    "FROM player_seasons s NOT INDEXED WHERE s.player_id IN (SELECT id FROM players WHERE "
+    "status = 'departed' OR (status = 'rostered' AND hs_class <= ?1))";
 
 // Half a season's plate appearances or fifteen innings share the team's success.
 constexpr std::uint32_t kQualifyingPa = 100;
@@ -104,7 +106,14 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
         }
     }
 
-    // 6. Every line of a closed season of a player who can count.
+    // 6. Each line's own fielding, in the player's order: a long career's
+    // list is not walked again for every one of its lines.
+    std::unordered_map<LineKey, std::vector<FieldingLine>, LineKeyHash> fielding_of;
+    for (const auto& [player, list] : fielding)
+        for (const FieldingLine& f : list)
+            fielding_of[{player, f.year, f.program_id}].push_back(f);
+
+    // 7. Every line of a closed season of a player who can count.
     static const std::vector<FieldingLine> kNoFielding;
     Stmt lines = TP_TRY(db.prepare(kLines));
     TP_TRY(lines.bind(year - kCareerYears));
@@ -119,11 +128,11 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
         if (position == positions.end()) continue;
 
         const auto context = contexts.find(line.year);
-        const auto own = fielding.find(line.player_id);
+        const auto own = fielding_of.find({line.player_id, line.year, line.program_id});
         RushmoreSeason s;
         s.war = war_inputs(context == contexts.end() ? nullptr : &context->second, line.year,
                            line.program_id, position->second, line.batting, line.pitching,
-                           own == fielding.end() ? kNoFielding : own->second)
+                           own == fielding_of.end() ? kNoFielding : own->second)
                     .war;
         RushmoreCareer& career = model.careers[line.player_id];
         career.last_year = std::max(career.last_year, line.year);
@@ -136,9 +145,61 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
         s.conference_id = finish->second.conference_id;
         s.conf_title = finish->second.conf_title;
         s.finish = finish->second.finish;
+        model.lines_of[s.player_id].push_back(model.seasons.size());
         model.seasons.push_back(std::move(s));
     }
     return model;
+}
+
+Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
+    auto read = [&]() -> Result<std::shared_ptr<const RushmoreHistory>> {
+        RushmoreModel model = TP_TRY(rushmore_model(db));
+        return std::make_shared<const RushmoreHistory>(std::move(model),
+                                                       TP_TRY(latest_season_year(db)));
+    };
+    if (db.in_transaction()) return read();
+
+    // The same connection with no change of its own and none committed by
+    // another one since: the same history.
+    struct Stamp {
+        std::uint64_t connection = 0;
+        std::int64_t changes = 0;
+        std::int64_t data_version = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::mutex mutex;
+    static std::optional<std::pair<Stamp, std::shared_ptr<const RushmoreHistory>>> remembered;
+
+    const Stamp stamp{db.serial(), db.total_changes(),
+                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version"))};
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered->first == stamp) return remembered->second;
+    }
+    std::shared_ptr<const RushmoreHistory> history = TP_TRY(read());
+    std::lock_guard lock(mutex);
+    remembered.emplace(stamp, history);
+    return history;
+}
+
+std::vector<RushmoreScore> RushmoreHistory::ranked(std::optional<std::int64_t> year,
+                                                   const Scope& scope) const {
+    if (!year) return {};
+    std::shared_ptr<const RushmoreRanking> ranking;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = rankings_.find(*year); it != rankings_.end()) ranking = it->second;
+    }
+    if (!ranking) {
+        // A scope's ranking reads only its own lines, so ranking every scope
+        // at once gives each the list it would get alone.
+        ranking = std::make_shared<const RushmoreRanking>(
+            select_rushmore(model_.seasons, *year, model_.careers));
+        std::lock_guard lock(mutex_);
+        rankings_.try_emplace(*year, ranking);
+    }
+    const auto it = ranking->find(scope);
+    return it == ranking->end() ? std::vector<RushmoreScore>{} : it->second;
 }
 
 Result<std::optional<std::int64_t>> latest_season_year(Sql& db) {

@@ -121,8 +121,11 @@ Result<RushmoreCandidate> build_candidate(Sql& db, const Scope& scope, const Rus
     // 1-4. Honours, titles and the best season from his lines in the scope.
     std::array<std::uint32_t, kHonorOrder.size()> counts{};
     const RushmoreSeason* best = nullptr;
-    for (const RushmoreSeason& s : model.seasons) {
-        if (s.player_id != entry.player_id || !line_in_scope(s, scope)) continue;
+    static const std::vector<std::size_t> kNoLines;
+    const auto own = model.lines_of.find(entry.player_id);
+    for (const std::size_t at : own == model.lines_of.end() ? kNoLines : own->second) {
+        const RushmoreSeason& s = model.seasons[at];
+        if (!line_in_scope(s, scope)) continue;
         for (const HonorMark& mark : s.honors)
             for (std::size_t i = 0; i < kHonorOrder.size(); ++i)
                 if (kHonorOrder[i].first == mark.kind && kHonorOrder[i].second == mark.national)
@@ -218,9 +221,9 @@ Result<std::uint64_t> count_closed_seasons(Sql& db) {
 
 Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
     // 1. The scope ranked as of the last closed season.
-    const RushmoreModel model = TP_TRY(rushmore_model(db));
-    const auto as_of = TP_TRY(latest_season_year(db));
-    const std::vector<RushmoreScore> ranked = rank_scope_candidates(model, as_of, scope);
+    const auto history = TP_TRY(rushmore_history(db));
+    const RushmoreModel& model = history->model();
+    const std::vector<RushmoreScore> ranked = history->ranked(history->as_of(), scope);
 
     // 2-3. The stored faces, shown in ranking order.
     std::unordered_map<std::int64_t, std::pair<std::int64_t, std::optional<std::int64_t>>> faces;
@@ -286,11 +289,11 @@ json::Value rushmore_view_json(const RushmoreView& view) {
 
 Result<std::vector<RushmoreCandidate>> rushmore_candidates(Sql& db) {
     const Scope scope = Scope::program(TP_TRY(user_program(db)));
-    const RushmoreModel model = TP_TRY(rushmore_model(db));
-    const auto as_of = TP_TRY(latest_season_year(db));
+    const auto history = TP_TRY(rushmore_history(db));
     std::vector<RushmoreCandidate> out;
-    for (const RushmoreScore& entry : rank_scope_candidates(model, as_of, scope))
-        out.push_back(TP_TRY(build_candidate(db, scope, model, entry, std::nullopt, std::nullopt)));
+    for (const RushmoreScore& entry : history->ranked(history->as_of(), scope))
+        out.push_back(TP_TRY(
+            build_candidate(db, scope, history->model(), entry, std::nullopt, std::nullopt)));
     return out;
 }
 
@@ -325,10 +328,11 @@ Result<std::vector<Carving>> rushmore_carvings(Sql& db, std::int64_t year) {
     if (groups.empty()) return std::vector<Carving>{};
 
     // 5-6. Each face as of that year, with his place on the mountain today.
-    const RushmoreModel model = TP_TRY(rushmore_model(db));
+    const auto history = TP_TRY(rushmore_history(db));
+    const RushmoreModel& model = history->model();
     std::vector<Carving> out;
     for (const Group& g : groups) {
-        const std::vector<RushmoreScore> ranked = rank_scope_candidates(model, year, g.scope);
+        const std::vector<RushmoreScore> ranked = history->ranked(year, g.scope);
         const auto ids =
             TP_TRY(db.all<std::int64_t>(kFaceIds, scope_word(g.scope), scope_id(g.scope)));
         const std::unordered_set<std::int64_t> present(ids.begin(), ids.end());
@@ -371,9 +375,8 @@ Result<void> rushmore_pick(Db& db, std::int64_t player_id, std::optional<std::in
         return std::unexpected(Error::fixed("only your current school's mountain can be edited"));
 
     // 3. Any finished career ranked there, qualified or not.
-    const RushmoreModel model = TP_TRY(rushmore_model(db));
-    const auto as_of = TP_TRY(latest_season_year(db));
-    const auto ranked = rank_scope_candidates(model, as_of, scope);
+    const auto history = TP_TRY(rushmore_history(db));
+    const auto ranked = history->ranked(history->as_of(), scope);
     if (std::none_of(ranked.begin(), ranked.end(),
                      [&](const RushmoreScore& s) { return s.player_id == player_id; }))
         return std::unexpected(Error::fixed("he didn't finish a career here"));

@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <limits>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,9 +80,10 @@ constexpr std::string_view kPlayersLiveFielding =
 
 constexpr std::string_view kFinishedCareerFielding =
     "SELECT f.position, f.player_id, f.year, f.program_id, f.g, f.pa, f.outs, f.po, f.a, f.e, "
-    "f.oaa, f.fld, f.rng, f.arm, f.frm FROM player_fielding f JOIN players p ON p.id = f.player_id "
-    "WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1) "
-    "ORDER BY f.year, f.g DESC, f.position";
+    "f.oaa, f.fld, f.rng, f.arm, f.frm FROM player_fielding f NOT INDEXED "
+    "WHERE f.player_id IN (SELECT id FROM players WHERE "
+    "status = 'departed' OR (status = 'rostered' AND hs_class <= ?1)) "
+    "ORDER BY f.player_id, f.year, f.g DESC, f.position";
 
 // A program's lines are all in its own games, which spares reading the rest
 // of the league's.
@@ -93,16 +96,6 @@ constexpr std::string_view kLiveFielding =
     "AND (?3 IS NULL OR g.home_id = ?3 OR g.away_id = ?3) "
     "GROUP BY b.player_id, b.program_id, b.position ORDER BY COUNT(*) DESC, b.position";
 
-// The league's sums (the stored ones read their table straight through and
-// group it, rather than look every row up from the year index): column 0 the
-// year, 1-10 batting, 11-19 pitching counts, 20 the defence in thousandths. The parameter only has to be there: every
-// sum statement goes through the same reader.
-constexpr std::string_view kStoredLeagueSums =
-    "SELECT year, SUM(pa), SUM(ab), SUM(h), SUM(doubles), SUM(triples), SUM(hr), SUM(bb), "
-    "SUM(hbp), SUM(sb), SUM(cs), SUM(p_g), SUM(p_gs), SUM(p_outs), SUM(p_r), SUM(p_er), "
-    "SUM(p_hr), SUM(p_bb), SUM(p_hbp), SUM(p_so), SUM(p_def) "
-    "FROM player_seasons WHERE ?1 IS NOT NULL GROUP BY +year";
-
 // The open year's league sums come from the totals kept with its box lines.
 constexpr std::string_view kLiveLeagueBatting =
     "SELECT ?1, SUM(pa), SUM(ab), SUM(h), SUM(doubles), SUM(triples), SUM(hr), SUM(bb), "
@@ -114,9 +107,51 @@ constexpr std::string_view kLiveLeaguePitching =
     "SUM(p_r), SUM(p_er), SUM(p_hr), SUM(p_bb), SUM(p_hbp), SUM(p_so), SUM(p_def) "
     "FROM team_box_totals WHERE year = ?1";
 
-constexpr std::string_view kStoredLeagueFielding =
+// The league's sums: column 0 the year, 1-10 batting, 11-19 pitching
+// counts, 20 the defence in thousandths. The parameter only has to be there:
+// every sum statement goes through the same reader. Each closed year keeps
+// its sums in a row of its own.
+constexpr std::string_view kKeptLeagueSums =
+    "SELECT year, pa, ab, h, doubles, triples, hr, bb, hbp, sb, cs, p_g, p_gs, p_outs, p_r, p_er, "
+    "p_hr, p_bb, p_hbp, p_so, p_def FROM league_year_sums WHERE ?1 IS NOT NULL ORDER BY year";
+
+constexpr std::string_view kKeptLeagueFielding =
+    "SELECT position, 0, year, 0, 0, pa, outs, 0, 0, 0, oaa, fld, rng, arm, frm "
+    "FROM league_fielding_sums ORDER BY year, position";
+
+// A closed year not kept yet is summed from its own lines.
+constexpr std::string_view kYearLeagueSums =
+    "SELECT year, SUM(pa), SUM(ab), SUM(h), SUM(doubles), SUM(triples), SUM(hr), SUM(bb), "
+    "SUM(hbp), SUM(sb), SUM(cs), SUM(p_g), SUM(p_gs), SUM(p_outs), SUM(p_r), SUM(p_er), "
+    "SUM(p_hr), SUM(p_bb), SUM(p_hbp), SUM(p_so), SUM(p_def) "
+    "FROM player_seasons WHERE year = ?1 GROUP BY year";
+
+constexpr std::string_view kYearLeagueFielding =
     "SELECT position, 0, year, 0, 0, SUM(pa), SUM(outs), 0, 0, 0, SUM(oaa), SUM(fld), SUM(rng), "
-    "SUM(arm), SUM(frm) FROM player_fielding GROUP BY +year, position";
+    "SUM(arm), SUM(frm) FROM player_fielding WHERE year = ?1 GROUP BY position ORDER BY position";
+
+constexpr std::string_view kKeepYearSums =
+    "INSERT INTO league_year_sums SELECT year, SUM(pa), SUM(ab), SUM(h), SUM(doubles), "
+    "SUM(triples), SUM(hr), SUM(bb), SUM(hbp), SUM(sb), SUM(cs), SUM(p_g), SUM(p_gs), "
+    "SUM(p_outs), SUM(p_r), SUM(p_er), SUM(p_hr), SUM(p_bb), SUM(p_hbp), SUM(p_so), SUM(p_def) "
+    "FROM player_seasons WHERE year = ?1 GROUP BY year";
+
+constexpr std::string_view kKeepYearFielding =
+    "INSERT INTO league_fielding_sums SELECT year, position, SUM(pa), SUM(outs), SUM(oaa), "
+    "SUM(fld), SUM(rng), SUM(arm), SUM(frm) FROM player_fielding WHERE year = ?1 "
+    "GROUP BY position";
+
+// The years of a table with lines and without kept sums, walked along its
+// year index a year at a step.
+struct UnkeptYears {
+    std::string_view next_year;  // the first year after ?1
+    std::string_view kept;       // the kept years
+};
+constexpr UnkeptYears kUnkeptSeasonYears{
+    "SELECT MIN(year) FROM player_seasons WHERE year > ?1", "SELECT year FROM league_year_sums"};
+constexpr UnkeptYears kUnkeptFieldingYears{
+    "SELECT MIN(year) FROM player_fielding WHERE year > ?1",
+    "SELECT DISTINCT year FROM league_fielding_sums"};
 
 constexpr std::string_view kLiveLeagueFielding =
     "SELECT position, 0, ?1, 0, 0, pa, fo, 0, 0, 0, oaa, fld, rng, arm, frm "
@@ -210,6 +245,24 @@ Result<void> add_league_sums(Sql& db, std::string_view sql, std::int64_t open_ye
 }
 
 using LineKey = std::pair<std::int64_t, std::int64_t>;  // player, program
+
+Result<std::vector<std::int64_t>> unkept_years(Sql& db, const UnkeptYears& which) {
+    const auto kept_list = TP_TRY(db.all<std::int64_t>(which.kept));
+    const std::set<std::int64_t> kept(kept_list.begin(), kept_list.end());
+    std::vector<std::int64_t> out;
+    Stmt next = TP_TRY(db.prepare(which.next_year));
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    while (true) {
+        next.reset();
+        TP_TRY(next.bind(after));
+        if (!TP_TRY(next.step())) break;
+        const auto year = TP_TRY(next.get<std::optional<std::int64_t>>(0));
+        if (!year) break;
+        if (!kept.contains(*year)) out.push_back(*year);
+        after = *year;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -380,9 +433,15 @@ Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_
 Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year) {
     std::map<std::int64_t, LeagueSums> sums;
 
-    // 1-2. Closed years.
-    TP_TRY(add_league_sums(db, kStoredLeagueSums, open_year, sums));
-    std::vector<FieldingTotals> fielding = TP_TRY(query_fielding_totals(db, kStoredLeagueFielding));
+    // 1-2. Closed years: the sums they keep, and any not kept yet from its lines.
+    TP_TRY(add_league_sums(db, kKeptLeagueSums, open_year, sums));
+    for (const std::int64_t year : TP_TRY(unkept_years(db, kUnkeptSeasonYears)))
+        TP_TRY(add_league_sums(db, kYearLeagueSums, year, sums));
+    std::vector<FieldingTotals> fielding = TP_TRY(query_fielding_totals(db, kKeptLeagueFielding));
+    for (const std::int64_t year : TP_TRY(unkept_years(db, kUnkeptFieldingYears))) {
+        std::vector<FieldingTotals> own = TP_TRY(query_fielding_totals(db, kYearLeagueFielding, year));
+        fielding.insert(fielding.end(), own.begin(), own.end());
+    }
 
     // 3. The open year, even before its first game.
     if (!TP_TRY(season_closed(db, open_year))) {
@@ -402,6 +461,14 @@ Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year) {
     for (const auto& [year, s] : sums)
         out.emplace(year, league_context(s.batting, s.pitching, s.fielding));
     return out;
+}
+
+Result<void> keep_league_sums(Tx& db) {
+    for (const std::int64_t year : TP_TRY(unkept_years(db, kUnkeptSeasonYears)))
+        TP_TRY(db.execute(kKeepYearSums, year));
+    for (const std::int64_t year : TP_TRY(unkept_years(db, kUnkeptFieldingYears)))
+        TP_TRY(db.execute(kKeepYearFielding, year));
+    return {};
 }
 
 Result<LeagueContexts> recent_league_totals(Sql& db, std::int64_t open_year) {

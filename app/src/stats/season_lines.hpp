@@ -158,6 +158,10 @@ Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_
 // an entry (all-zero sums before its first game).
 Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year);
 
+// Keeps the league sums of every closed year that has none kept yet; a
+// year's are kept once its season totals are frozen for good.
+Result<void> keep_league_sums(Tx& db);
+
 // league_totals, remembered between reads while nothing in the save
 // changes: summing a whole season's box lines is the dearest part of every
 // view that shows value. Inside a transaction it always reads afresh, since

@@ -4,6 +4,7 @@
 // mountains.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,43 @@ TEST_F(Mountains, unpicking_carves_the_mountain_again_with_the_current_year) {
         EXPECT_TRUE(f.ends_with(" 2035")) << f;
     // The best newcomer took the unpicked face's place.
     EXPECT_EQ(events(db, school).at(0), fmt::format("2035 {} 9", ranked[0].player_id));
+}
+
+TEST_F(Mountains, the_remembered_history_ranks_as_the_model_does_and_follows_every_change) {
+    test::exec_ok(db, "DELETE FROM players WHERE id > 9");
+    write_careers(db, 2028, 2031);
+    const auto first = rushmore_history(db);
+    ASSERT_TRUE(first) << first.error().text();
+    EXPECT_EQ((*first)->as_of(), *latest_season_year(db));
+
+    // Every scope, as of every year, as the model ranks it alone.
+    const RushmoreModel model = model_of(db);
+    std::set<Scope> scopes = {Scope::national()};
+    for (const RushmoreSeason& s : model.seasons) {
+        scopes.insert(Scope::conference(s.conference_id));
+        scopes.insert(Scope::program(s.program_id));
+    }
+    for (const std::int64_t year : {2029, 2030, 2031})
+        for (const Scope& scope : scopes)
+            EXPECT_EQ((*first)->ranked(year, scope), rank_scope_candidates(model, year, scope))
+                << year << " " << scope_word(scope) << " " << scope_id(scope);
+    EXPECT_TRUE((*first)->ranked(std::nullopt, Scope::national()).empty());
+
+    // Unchanged, the same history; after a change, the change.
+    EXPECT_EQ(rushmore_history(db)->get(), first->get());
+    test::exec_ok(db, "UPDATE player_seasons SET h = 0 WHERE player_id = 1");
+    const auto second = rushmore_history(db);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->get(), first->get());
+    const auto national = (*second)->ranked(2031, Scope::national());
+    EXPECT_NE(national, (*first)->ranked(2031, Scope::national()));
+    EXPECT_EQ(national, rank_scope_candidates(model_of(db), 2031, Scope::national()));
+
+    // Inside a transaction it is built afresh, and nothing rolled back stays.
+    test::exec_ok(db, "BEGIN; UPDATE player_seasons SET h = 0 WHERE player_id = 2");
+    EXPECT_NE((*rushmore_history(db))->ranked(2031, Scope::national()), national);
+    test::exec_ok(db, "ROLLBACK");
+    EXPECT_EQ((*rushmore_history(db))->ranked(2031, Scope::national()), national);
 }
 
 TEST_F(Mountains, the_backfill_replays_the_closes_year_by_year) {

@@ -9,6 +9,7 @@
 
 #include "store/save_db.hpp"
 #include "support/box_lines_fixture.hpp"
+#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -335,6 +336,37 @@ TEST(LeagueTotals, closed_years_from_frozen_totals_and_the_open_year_live) {
     const LeagueContext& old = contexts.at(2020);
     EXPECT_EQ(old.ra9, 6.0);
     EXPECT_DOUBLE_EQ(old.position_avg[index_of(Position::Center)].fld, 0.005);
+}
+
+TEST(LeagueTotals, kept_sums_read_as_the_lines_they_came_from_and_unkept_years_still_count) {
+    Db db = two_seasons();
+    exec_ok(db,
+            "INSERT INTO player_fielding (player_id, year, program_id, position, outs, fld) "
+            "VALUES (12, 2020, 2, 'CF', 100, 500)");
+    const LeagueContexts summed = *league_totals(db, kStatsYear);
+    ASSERT_TRUE(test::in_transaction(db, keep_league_sums));
+    EXPECT_EQ(*db.all<std::int64_t>("SELECT year FROM league_year_sums"),
+              std::vector<std::int64_t>{kClosedYear});
+    EXPECT_EQ(*db.all<std::int64_t>("SELECT DISTINCT year FROM league_fielding_sums ORDER BY year"),
+              (std::vector<std::int64_t>{2020, kClosedYear}));
+    EXPECT_EQ(*league_totals(db, kStatsYear), summed);
+
+    // Kept sums are what the baselines read, and keeping again adds nothing.
+    exec_ok(db, "UPDATE league_year_sums SET p_r = 2 * p_r");
+    EXPECT_DOUBLE_EQ(league_totals(db, kStatsYear)->at(kClosedYear).ra9, 27.0 * 40 / 150);
+    const std::int64_t before = db.total_changes();
+    ASSERT_TRUE(test::in_transaction(db, keep_league_sums));
+    EXPECT_EQ(db.total_changes(), before);
+
+    // A closed year with no kept sums is summed from its lines, then kept.
+    exec_ok(db,
+            "INSERT INTO player_seasons (player_id, year, program_id, p_g, p_outs, p_r) "
+            "VALUES (11, 2025, 1, 10, 90, 5)");
+    EXPECT_DOUBLE_EQ(league_totals(db, kStatsYear)->at(2025).ra9, 27.0 * 5 / 90);
+    ASSERT_TRUE(test::in_transaction(db, keep_league_sums));
+    EXPECT_EQ(*db.all<std::int64_t>("SELECT year FROM league_year_sums ORDER BY year"),
+              (std::vector<std::int64_t>{2025, kClosedYear}));
+    EXPECT_DOUBLE_EQ(league_totals(db, kStatsYear)->at(2025).ra9, 27.0 * 5 / 90);
 }
 
 TEST(LeagueTotals, remembered_only_while_nothing_changes) {

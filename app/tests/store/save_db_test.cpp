@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <tuple>
 #include <vector>
@@ -346,6 +347,43 @@ INSERT INTO pitching_lines VALUES
         EXPECT_NE(detail.find(fmt::format("USING INDEX {}_player", table)), std::string::npos)
             << detail;
     }
+
+TEST(SaveConnection, a_save_from_before_kept_league_sums_keeps_those_of_its_closed_years) {
+    const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
+                                     [](const MigrationScript& m) { return m.name == "league_sums"; });
+    ASSERT_NE(script, migration_scripts().end());
+    ScratchDir dir;
+    const auto path = dir.file("sums.sqlite");
+    {
+        Db db = save_at_version(path, script->number - 1);
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO player_seasons (player_id, year, program_id, pa, ab, h, hr, bb, p_g, p_outs, p_r, p_er,
+                            p_so, p_def)
+VALUES (10, 2028, 3, 200, 180, 60, 9, 15, 0, 0, 0, 0, 0, 0),
+       (11, 2028, 3, 0, 0, 0, 0, 0, 20, 150, 20, 18, 40, 1500),
+       (10, 2029, 3, 150, 140, 40, 4, 8, 0, 0, 0, 0, 0, 0),
+       (13, 2029, 4, 10, 9, 2, 0, 1, 12, 90, 11, 9, 25, -250);
+INSERT INTO player_fielding (player_id, year, program_id, position, g, pa, outs, oaa, fld, rng, arm)
+VALUES (10, 2028, 3, 'SS', 40, 160, 300, 2500, 3000, 2000, 1000),
+       (10, 2029, 3, 'SS', 30, 120, 200, -500, 250, -250, 0),
+       (10, 2029, 3, '2B', 5, 30, 40, 125, 100, 0, 25),
+       (13, 2029, 4, 'SS', 2, 10, 12, 0, -40, 0, 0);
+)sql");
+    }
+    Db db = upgrade(path);
+    using Year = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                            std::int64_t>;
+    EXPECT_EQ(*db.all<Year>("SELECT year, pa, h, p_outs, p_r, p_def FROM league_year_sums ORDER BY year"),
+              (std::vector<Year>{{2028, 200, 60, 150, 20, 1500}, {2029, 160, 42, 90, 11, -250}}));
+    using Position = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int64_t,
+                                std::int64_t>;
+    EXPECT_EQ(*db.all<Position>("SELECT year, position, pa, outs, oaa, fld FROM league_fielding_sums "
+                                "ORDER BY year, position"),
+              (std::vector<Position>{{2028, "SS", 160, 300, 2500, 3000},
+                                     {2029, "2B", 30, 40, 125, 100},
+                                     {2029, "SS", 130, 212, -500, 210}}));
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
 }
