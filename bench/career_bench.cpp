@@ -9,7 +9,8 @@
 // 95th percentile of repeated calls), and each table's rows are counted, so
 // what grows year over year shows. Times are processor seconds of the whole
 // process, so a busy machine shows the work; each year also has its wall
-// seconds. The figures go to standard output as tables; the counters carry
+// seconds. The year's peak memory is that of its commands alone; the extra
+// looks have theirs apart. The figures go to standard output as tables; the counters carry
 // the headline figures. Fifty seasons take a good while; run it alone, on one
 // core (career/10 for ten seasons):
 //   taskset -c 0 build/bench/bench --benchmark_filter=career/50
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -62,6 +64,24 @@ double peak_memory_mb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The peak resident memory since it was last taken, then set back to the
+// memory resident now, so the game's own work and the benchmark's extra
+// looks (copies, repeated reads) each get their peak.
+double take_peak_mb() {
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
+        std::fclose(f);
+    }
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    return kb / 1024.0;
 }
 
 // ---- A move with its steps timed apart -----------------------------------------
@@ -138,6 +158,8 @@ struct Year {
     double into_regular = 0, regular = 0, into_post = 0, post = 0, close = 0, budget = 0,
            turnover = 0, into_recruiting = 0, weeks = 0, rankings = 0, development = 0,
            preseason = 0, size_mb = 0, peak_mb = 0;
+    // The peak of the year's commands alone, without the benchmark's extra looks.
+    double game_peak_mb = 0;
     // The year's commands together: processor and wall seconds.
     double cpu = 0, wall = 0;
     double offseason() const { return budget + turnover + into_recruiting + weeks + rankings + development + preseason; }
@@ -146,7 +168,7 @@ struct Year {
 // One read command's figures at one of the years looked at closely.
 struct Read {
     std::string where, name, args;
-    double first_ms = 0, p50_ms = 0, p95_ms = 0, p95_cpu_ms = 0;
+    double first_ms = 0, p50_ms = 0, p95_ms = 0, p95_cpu_ms = 0, peak_mb = 0;
     std::size_t bytes = 0;
     std::string refused;
 };
@@ -154,6 +176,7 @@ struct Read {
 // A move of the year with its steps, run again on a copy.
 struct SteppedMove {
     std::string into;
+    double peak_mb = 0;  // the copy and the move on it
     std::vector<std::pair<std::string, double>> steps;
 };
 
@@ -186,8 +209,13 @@ struct Career : bench::CommandSave {
 
     // On the years looked at closely, the move about to be made is first
     // made on a copy with its steps timed.
+    // The game's peak so far this year, taken before each extra look.
+    double game_peak = 0;
+    void game_peak_now() { game_peak = std::max(game_peak, take_peak_mb()); }
+
     bool step_move(int n, std::string_view into) {
         if (!looked_at(n)) return true;
+        game_peak_now();
         const fs::path copy = save_path(saves_folder().value_or(folder), "move-copy");
         fs::remove(copy);
         {
@@ -205,7 +233,7 @@ struct Career : bench::CommandSave {
             error = fmt::format("{} by steps: {}", into, steps.error().text());
             return false;
         }
-        close.back().moves.push_back({std::string(into), std::move(*steps)});
+        close.back().moves.push_back({std::string(into), take_peak_mb(), std::move(*steps)});
         return true;
     }
 
@@ -257,6 +285,8 @@ struct Career : bench::CommandSave {
     bool season(int n) {
         Year y;
         y.year = number("SELECT year FROM game").value_or(0);
+        take_peak_mb();
+        game_peak = 0;
         if (looked_at(n)) close.push_back({n, y.year, {}, {}});
         if (!move(n, y, y.into_regular, "regular_season") || !timed(y, y.regular, "sim", R"({"scope":"phase"})") ||
             !move(n, y, y.into_post, "postseason") || !timed(y, y.post, "sim", R"({"scope":"phase"})") ||
@@ -281,6 +311,8 @@ struct Career : bench::CommandSave {
             !move(n, y, y.preseason, "preseason"))
             return false;
         if (looked_at(n)) preseason_reads();
+        game_peak_now();
+        y.game_peak_mb = game_peak;
         y.size_mb = size_mb();
         y.peak_mb = peak_memory_mb();
         years.push_back(y);
@@ -289,6 +321,7 @@ struct Career : bench::CommandSave {
     }
 
     void time_reads(std::string_view where, const std::vector<std::pair<std::string, std::string>>& list) {
+        game_peak_now();
         for (const auto& [name, args] : list) {
             Read r;
             r.where = where;
@@ -322,6 +355,7 @@ struct Career : bench::CommandSave {
                 r.p95_ms = bench::quantile(ms, 0.95);
                 r.p95_cpu_ms = bench::quantile(cpu_ms, 0.95);
             }
+            r.peak_mb = take_peak_mb();
             close.back().reads.push_back(std::move(r));
         }
     }
@@ -478,8 +512,8 @@ struct Career : bench::CommandSave {
         for (int n = 1; n <= seasons; ++n) {
             if (!season(n)) return false;
             const Year& y = years.back();
-            fmt::print(stderr, "season {} ({}) done: {:.1f} s processor, {:.1f} MB, peak {:.1f} MB\n", n, y.year,
-                       y.cpu, y.size_mb, y.peak_mb);
+            fmt::print(stderr, "season {} ({}) done: {:.1f} s processor, {:.1f} MB, peak {:.1f} MB ({:.1f} MB with the extra looks)\n",
+                       n, y.year, y.cpu, y.size_mb, y.game_peak_mb, y.peak_mb);
         }
         return true;
     }
@@ -489,15 +523,15 @@ void print_tables(const Career& t) {
     fmt::print("\ncareer of {} seasons: processor seconds of each part of the year, the year's\n"
                "processor and wall seconds, the save's size and the peak memory after it\n",
                t.seasons);
-    fmt::print("{:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>8} {:>8}\n",
+    fmt::print("{:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>8} {:>8} {:>8}\n",
                "year", "into_rs", "regular", "into_ps", "post", "close", "budget", "turnovr", "into_rc",
-               "weeks", "ranks", "develop", "presea", "offseas", "cpu", "wall", "size_mb", "peak_mb");
+               "weeks", "ranks", "develop", "presea", "offseas", "cpu", "wall", "size_mb", "peak_mb", "all_peak");
     for (const Year& y : t.years)
         fmt::print("{:>5} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} "
-                   "{:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.2f} {:7.2f} {:8.1f} {:8.1f}\n",
+                   "{:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.2f} {:7.2f} {:8.1f} {:8.1f} {:8.1f}\n",
                    y.year, y.into_regular, y.regular, y.into_post, y.post, y.close, y.budget, y.turnover,
                    y.into_recruiting, y.weeks, y.rankings, y.development, y.preseason, y.offseason(), y.cpu,
-                   y.wall, y.size_mb, y.peak_mb);
+                   y.wall, y.size_mb, y.game_peak_mb, y.peak_mb);
 
     // The moves by steps, one column per year looked at.
     fmt::print("\neach move by steps, again on a copy (processor seconds); seasons");
@@ -506,7 +540,10 @@ void print_tables(const Career& t) {
     if (!t.close.empty())
         for (std::size_t m = 0; m < t.close.front().moves.size(); ++m) {
             const SteppedMove& first = t.close.front().moves[m];
-            fmt::print("into {}\n", first.into);
+            fmt::print("into {}; peak of the copy and the move (MB):", first.into);
+            for (const Close& c : t.close)
+                if (m < c.moves.size()) fmt::print(" {:.1f}", c.moves[m].peak_mb);
+            fmt::print("\n");
             for (std::size_t s = 0; s < first.steps.size(); ++s) {
                 fmt::print("  {:>28}", first.steps[s].first);
                 for (const Close& c : t.close)
@@ -518,15 +555,15 @@ void print_tables(const Career& t) {
 
     for (const Close& c : t.close) {
         fmt::print("\nreads of season {} ({}): first call, then p50 and p95 of {} calls, wall and\n"
-                   "processor (ms)\n",
+                   "processor (ms), the answer's size and the peak memory of the calls\n",
                    c.season, c.year, kReads);
         for (const Read& r : c.reads) {
             if (!r.refused.empty()) {
                 fmt::print("{:>10} {:>25} {:<56} refused: {}\n", r.where, r.name, r.args.substr(0, 56), r.refused);
                 continue;
             }
-            fmt::print("{:>10} {:>25} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>9} B\n", r.where, r.name,
-                       r.args.substr(0, 56), r.first_ms, r.p50_ms, r.p95_ms, r.p95_cpu_ms, r.bytes);
+            fmt::print("{:>10} {:>25} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>9} B {:7.1f} MB\n", r.where,
+                       r.name, r.args.substr(0, 56), r.first_ms, r.p50_ms, r.p95_ms, r.p95_cpu_ms, r.bytes, r.peak_mb);
         }
     }
 
@@ -567,7 +604,9 @@ void BM_career(benchmark::State& state) {
         state.counters["close_last_s"] = last.close;
         state.counters["offseason_last_s"] = last.offseason();
         state.counters["size_last_mb"] = last.size_mb;
-        state.counters["peak_mb"] = last.peak_mb;
+        double peak = 0;
+        for (const Year& y : t.years) peak = std::max(peak, y.game_peak_mb);
+        state.counters["peak_mb"] = peak;
         double slowest = 0;
         for (const Read& r : t.close.back().reads) slowest = std::max(slowest, r.p95_cpu_ms);
         state.counters["slowest_read_p95_cpu_ms"] = slowest;
