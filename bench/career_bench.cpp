@@ -512,8 +512,11 @@ struct Career : bench::CommandSave {
         for (int n = 1; n <= seasons; ++n) {
             if (!season(n)) return false;
             const Year& y = years.back();
-            fmt::print(stderr, "season {} ({}) done: {:.1f} s processor, {:.1f} MB, peak {:.1f} MB ({:.1f} MB with the extra looks)\n",
-                       n, y.year, y.cpu, y.size_mb, y.game_peak_mb, y.peak_mb);
+            fmt::print(stderr,
+                       "season {} ({}): regular {:.3f} s, postseason {:.3f} s, close {:.3f} s, offseason {:.3f} s, "
+                       "year {:.1f} s processor; {:.1f} MB; peak {:.1f} MB ({:.1f} MB with the extra looks)\n",
+                       n, y.year, y.regular, y.post, y.close, y.offseason(), y.cpu, y.size_mb, y.game_peak_mb,
+                       y.peak_mb);
         }
         return true;
     }
