@@ -47,6 +47,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr std::int64_t kProgram = 7;
 constexpr int kReads = 20;
+// A read slower than this is repeated only kSlowReads times, so the last
+// year's reads of a long career stay within minutes.
+constexpr double kSlowReadMs = 500.0;
+constexpr int kSlowReads = 5;
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -329,7 +333,8 @@ struct Career : bench::CommandSave {
             r.args = args;
             std::vector<double> ms;
             std::vector<double> cpu_ms;
-            for (int i = 0; i <= kReads && r.refused.empty(); ++i) {
+            int calls = kReads;
+            for (int i = 0; i <= calls && r.refused.empty(); ++i) {
                 auto parsed = json::parse(args);
                 const auto start = Clock::now();
                 const double cpu = process_cpu_seconds();
@@ -341,6 +346,7 @@ struct Career : bench::CommandSave {
                     break;
                 }
                 if (i == 0) {
+                    if (t_cpu > kSlowReadMs) calls = kSlowReads;
                     r.first_ms = t;
                     r.bytes = json::write(*a).size();
                 } else {
@@ -558,8 +564,9 @@ void print_tables(const Career& t) {
 
     for (const Close& c : t.close) {
         fmt::print("\nreads of season {} ({}): first call, then p50 and p95 of {} calls, wall and\n"
-                   "processor (ms), the answer's size and the peak memory of the calls\n",
-                   c.season, c.year, kReads);
+                   "processor (ms; {} calls of a read slower than {} ms), the answer's size and the\n"
+                   "peak memory of the calls\n",
+                   c.season, c.year, kReads, kSlowReads, kSlowReadMs);
         for (const Read& r : c.reads) {
             if (!r.refused.empty()) {
                 fmt::print("{:>10} {:>25} {:<56} refused: {}\n", r.where, r.name, r.args.substr(0, 56), r.refused);
