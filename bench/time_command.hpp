@@ -16,6 +16,11 @@
 
 namespace tp::bench {
 
+// The q-quantile of times sorted ascending (not empty).
+inline double quantile(const std::vector<double>& sorted, double q) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+}
+
 // `Save` has a `folder`, an `error` (the first refusal met) and
 // `call(command, args)` answering an optional JSON value.
 template <class Save>
@@ -38,11 +43,8 @@ void time_command(benchmark::State& state, Save& save, std::string_view command,
         bytes = json::write(*answer).size();
     }
     std::ranges::sort(wall);
-    const auto at = [&](double q) {
-        return wall[std::min(wall.size() - 1, static_cast<std::size_t>(q * static_cast<double>(wall.size())))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
+    state.counters["p50_ms"] = quantile(wall, 0.50);
+    state.counters["p95_ms"] = quantile(wall, 0.95);
     state.counters["max_ms"] = wall.back();
     state.SetLabel(fmt::format("{} bytes", bytes));
 }

@@ -1,12 +1,18 @@
 #!/bin/sh
-# Ten seasons of the built-in league chained through the command runner, the
-# user's recruiting left to the staff (the weeks ended, the rest signed by
-# finish_signing when signing waits on him). After every year, in the next
-# preseason: one seasons row per program for the year closed; every roster
-# at its limit; one development row per returning player, and none for
-# anybody else; box lines of closed years only in games of the program the
-# user coached that year, and still there for those; an intact file; the
-# history timeline and the records index listing each closed year once.
+# Seasons of the built-in league chained through the command runner, the
+# user's offseason left to the staff (the weeks ended, the rest signed by
+# finish_signing when signing waits on him; a fired coach takes the first job
+# offered). After every year, in the next preseason, the whole save holds:
+# an intact file; one head coach a program and every roster at its limit;
+# one seasons row per program for every closed year; one development row per
+# returning player, and none for anybody else; box lines of closed years only
+# in games of the program the user coached that year, and still there for
+# those; the history timeline, the records index, the ledger, the program's
+# history and the user's career listing each closed year once; the career's
+# stops one per job he held, their years running on without a gap, the last
+# one open at the program he coaches now.
+# CI runs ten seasons; the long form is fifty, by hand on the release build:
+#   sh tools/tests/ten_seasons_life.sh build/tools/run-commands 50
 # Usage: ten_seasons_life.sh <run-commands> [seasons, 10 by default]
 set -u
 RUN="$1"
@@ -27,6 +33,17 @@ check() {
 
 # The closed years as one list, 2027 to the year given.
 years_to() { seq -s, 2027 "$1"; }
+
+# The nth answer of the last phase as a file, for sqlite3's JSON functions.
+answer_file() { answer "$1" > "$WORK/answer$1.json"; echo "$WORK/answer$1.json"; }
+# A query of JSON files through sqlite3 (readfile and json_each).
+jq_sql() { sqlite3 :memory: "$1"; }
+
+# The user's jobs, oldest first: "program first-year" a line.
+JOBS="$WORK/jobs"
+echo "7 2027" > "$JOBS"
+# The program coached in a year, by the jobs list.
+coached_in() { awk -v y="$1" '$2 <= y { p = $1 } END { print p }' "$JOBS"; }
 
 phase <<EOT
 {"cmd":"create_save","args":{"name":"Ten Seasons","universe":null,"rules":null}} => "save_id":"ten-seasons"
@@ -50,6 +67,8 @@ EOT
     if answer 6 | grep -q '"can_advance":false'; then
         JOB=$(sql "SELECT MIN(program_id) FROM job_offers WHERE year = $YEAR AND status = 'open'")
         echo "$YEAR: the user's coach is fired and goes to program $JOB"
+        [ -n "$JOB" ] || { echo "$YEAR: no job offered"; failed=1; break; }
+        echo "$JOB $((YEAR + 1))" >> "$JOBS"
         phase <<EOT
 $OPEN => "phase":"postseason_wrap"
 {"cmd":"accept_offer","args":{"programId":$JOB}} => ^\{"ok":
@@ -75,6 +94,7 @@ $CLOSE
 EOT
     fi
     NEXT=$((YEAR + 1))
+    USER=$(sql "SELECT user_program_id FROM game")
     phase <<EOT
 $OPEN => "phase":"recruiting"
 {"cmd":"advance"} => "phase":"class_rankings"
@@ -82,15 +102,26 @@ $OPEN => "phase":"recruiting"
 {"cmd":"advance"} => "year":$NEXT,.*"phase":"preseason"
 {"cmd":"history_timeline"} => ^\{"ok":\[
 {"cmd":"records_meta"} => ^\{"ok":\{"years":\[
+{"cmd":"coaching_career"} => ^\{"ok":\{
+{"cmd":"program_ledger"} => ^\{"ok":\[
+{"cmd":"program_history","args":{"programId":$USER}} => ^\{"ok":\[
+{"cmd":"leaders","args":{"span":{"kind":"season","year":$YEAR},"scope":{"kind":"national"}}} => ^\{"ok":
 $CLOSE
 EOT
+    CAREER=$(answer_file 7)
+    LEDGER=$(answer_file 8)
+    HISTORY=$(answer_file 9)
 
-    check "programs without exactly one seasons row" \
-        "$(sql "SELECT COUNT(*) FROM programs p WHERE (SELECT COUNT(*) FROM seasons s WHERE s.program_id = p.id AND s.year = $YEAR) <> 1")" 0
-    check "seasons rows of the year" \
-        "$(sql "SELECT COUNT(*) FROM seasons WHERE year = $YEAR")" "$(sql "SELECT COUNT(*) FROM programs")"
+    CLOSED="WITH RECURSIVE closed(year) AS (SELECT 2027 UNION ALL SELECT year + 1 FROM closed WHERE year < $YEAR)"
+    check "program years without exactly one seasons row" \
+        "$(sql "$CLOSED SELECT COUNT(*) FROM programs p, closed y WHERE (SELECT COUNT(*) FROM seasons s WHERE s.program_id = p.id AND s.year = y.year) <> 1")" 0
+    check "seasons rows of the closed years" \
+        "$(sql "SELECT COUNT(*) FROM seasons")" "$(sql "SELECT COUNT(*) * $season FROM programs")"
     check "programs not at their roster limit" \
         "$(sql "SELECT COUNT(*) FROM programs p WHERE p.roster_limit <> (SELECT COUNT(*) FROM players x WHERE x.program_id = p.id AND x.status = 'rostered')")" 0
+    check "programs without exactly one head coach" \
+        "$(sql "SELECT COUNT(*) FROM programs p WHERE (SELECT COUNT(*) FROM coaches c WHERE c.program_id = p.id AND c.role = 'head') <> 1")" 0
+    check "the user's program" "$USER" "$(coached_in "$NEXT")"
     # The returning players were developed, and none of the class just signed.
     RETURNING=$(sql "SELECT COUNT(*) FROM players WHERE status = 'rostered' AND hs_class < $YEAR")
     check "development rows of the year" "$(sql "SELECT COUNT(*) FROM development WHERE year = $YEAR")" "$RETURNING"
@@ -115,6 +146,19 @@ EOT
         "$(answer 6 | grep -o '"years":\[[0-9,]*\]' | grep -o '[0-9][0-9]*' | sort -n | paste -sd, -)" "$(years_to "$YEAR")"
     check "award years of the records index" \
         "$(answer 6 | grep -o '"award_years":\[[0-9,]*\]' | grep -o '[0-9][0-9]*' | sort -n | paste -sd, -)" "$(years_to "$YEAR")"
+    check "programs whose ledger does not count every closed year" \
+        "$(jq_sql "SELECT COUNT(*) FROM json_each(readfile('$LEDGER'), '$.ok') WHERE json_extract(value, '$.seasons') <> $season")" 0
+    check "years of the program's history" \
+        "$(jq_sql "SELECT group_concat(y, ',') FROM (SELECT json_extract(value, '$.year') y FROM json_each(readfile('$HISTORY'), '$.ok') ORDER BY y)")" \
+        "$(years_to "$YEAR")"
+    # The career: a season a closed year at the program he coached then,
+    # and a stop a job, newest first, the current one open.
+    check "the career's seasons" \
+        "$(jq_sql "SELECT group_concat(y || ':' || p, ',') FROM (SELECT json_extract(value, '$.year') y, json_extract(value, '$.program_id') p FROM json_each(readfile('$CAREER'), '$.ok.seasons') ORDER BY y)")" \
+        "$(for y in $(seq 2027 "$YEAR"); do printf '%s:%s\n' "$y" "$(coached_in "$y")"; done | paste -sd, -)"
+    check "the career's stops" \
+        "$(jq_sql "SELECT group_concat(p || ' ' || f || '-' || l, ',') FROM (SELECT json_extract(value, '$.program_id') p, json_extract(value, '$.first') f, COALESCE(json_extract(value, '$.last'), 'now') l FROM json_each(readfile('$CAREER'), '$.ok.stops') ORDER BY key DESC)")" \
+        "$(awk '{ if (NR > 1) printf "%s %s-%s,", p, f, $2 - 1; p = $1; f = $2 } END { printf "%s %s-now\n", p, f }' "$JOBS")"
     echo "$YEAR closed: $(stat -c %s "$SAVE") bytes"
     season=$((season + 1))
 done
