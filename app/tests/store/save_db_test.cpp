@@ -347,6 +347,9 @@ INSERT INTO pitching_lines VALUES
         EXPECT_NE(detail.find(fmt::format("USING INDEX {}_player", table)), std::string::npos)
             << detail;
     }
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
 
 TEST(SaveConnection, a_save_from_before_kept_league_sums_keeps_those_of_its_closed_years) {
     const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
