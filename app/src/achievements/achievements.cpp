@@ -231,7 +231,8 @@ Result<void> write_achievements_file(const fs::path& file, const UnlockTimes& ti
     return {};
 }
 
-Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db) {
+Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db,
+                                                                ClosedClassRanks* closed) {
     std::array<bool, kAchievements.size()> met{};
     for (const auto& condition : existence_conditions()) {
         const bool found =
@@ -250,31 +251,47 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db) {
         "{} SELECT DISTINCT c.program_id, c.year FROM commitments c JOIN mine m ON m.program_id "
         "= c.program_id AND m.year = c.year",
         kUserYears))));
+    const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     std::unordered_map<std::int64_t,
                        std::optional<std::unordered_map<std::int64_t, std::int64_t>>>
         by_year;
-    for (const auto& [program, year] : classes) {
+    const auto rank_of = [&](std::int64_t program,
+                             std::int64_t year) -> Result<std::optional<std::int64_t>> {
         auto found = by_year.find(year);
         if (found == by_year.end())
             found = by_year.emplace(year, TP_TRY(rank_recruiting_classes(db, year))).first;
-        if (!found->second) continue;  // no ranked class that year
+        if (!found->second) return std::nullopt;  // no ranked class that year
         const auto rank = found->second->find(program);
-        if (rank == found->second->end()) continue;
-        if (rank->second <= kTopTenClass) met[index_of("top10_class")] = true;
-        if (rank->second == 1) met[index_of("top_class")] = true;
+        if (rank == found->second->end()) return std::nullopt;
+        return rank->second;
+    };
+    for (const auto& [program, year] : classes) {
+        std::optional<std::int64_t> rank;
+        // A year before the current one has signed its last recruit.
+        if (closed && year < current) {
+            const auto key = std::pair(program, year);
+            auto kept = closed->find(key);
+            if (kept == closed->end()) kept = closed->emplace(key, TP_TRY(rank_of(program, year))).first;
+            rank = kept->second;
+        } else {
+            rank = TP_TRY(rank_of(program, year));
+        }
+        if (!rank) continue;
+        if (*rank <= kTopTenClass) met[index_of("top10_class")] = true;
+        if (*rank == 1) met[index_of("top_class")] = true;
     }
     return met;
 }
 
 void evaluate_achievements(Sql& db, std::vector<PendingUnlock>& pending,
                            const std::optional<fs::path>& file, std::uint64_t now,
-                           const NewFileWriter& write) {
+                           const NewFileWriter& write, ClosedClassRanks* closed) {
     if (!file) return;
     auto times = read_achievements_file(*file);
     // Everything reached already: one file read and nothing more. Ids of
     // another version in the file don't count toward that.
     if (every_achievement_in(times)) return;
-    auto met = met_achievements(db);
+    auto met = met_achievements(db, closed);
     if (!met) {
         app_log("achievements: " + met.error().text());
         return;
@@ -295,7 +312,8 @@ void evaluate_achievements(Sql& db, std::vector<PendingUnlock>& pending,
 void evaluate_achievements(OpenSave& save) {
     std::optional<fs::path> file;
     if (auto dir = data_dir()) file = *dir / kAchievementsFile;
-    evaluate_achievements(save.conn, save.unlocks, file, unix_now());
+    evaluate_achievements(save.conn, save.unlocks, file, unix_now(), flushed_file_writer(),
+                          &save.closed_class_ranks);
 }
 
 json::Value achievement_json(const AchievementEntry& entry, std::optional<std::uint64_t> unlocked) {

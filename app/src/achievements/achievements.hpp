@@ -92,15 +92,18 @@ NewFileWriter flushed_file_writer();
 Result<void> write_achievements_file(const std::filesystem::path& file, const UnlockTimes& times,
                                      const NewFileWriter& write = flushed_file_writer());
 
-// Which milestones the save meets, by position in the list. Reads only.
-Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db);
+// Which milestones the save meets, by position in the list. Reads only;
+// `closed`, when given, keeps the ranks of classes whose signing is over.
+Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db,
+                                                                ClosedClassRanks* closed = nullptr);
 
 // Records the milestones newly met: into the file (when `file` is given) and
 // onto the pending list, in list order, all with the time `now`. Never
 // fails its caller; a failing query is logged and changes nothing.
 void evaluate_achievements(Sql& db, std::vector<PendingUnlock>& pending,
                            const std::optional<std::filesystem::path>& file, std::uint64_t now,
-                           const NewFileWriter& write = flushed_file_writer());
+                           const NewFileWriter& write = flushed_file_writer(),
+                           ClosedClassRanks* closed = nullptr);
 // The same on the open save, with the data folder's file and the clock.
 void evaluate_achievements(OpenSave& save);
 

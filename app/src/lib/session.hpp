@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/db.hpp"
@@ -23,6 +25,10 @@ struct PendingUnlock {
     std::uint64_t at = 0;  // Unix seconds
 };
 
+// The rank of the user's class by (program, signing year), for signings over.
+using ClosedClassRanks =
+    std::map<std::pair<std::int64_t, std::int64_t>, std::optional<std::int64_t>>;
+
 // The open save. Dropping it closes its connection and loses what it holds
 // only in memory; every command has committed its changes already.
 struct OpenSave {
@@ -32,6 +38,10 @@ struct OpenSave {
     // The user's recruiting pitch, kept from its start until the next one
     // replaces it; never stored, so a pitch left open leaves no trace.
     std::optional<PitchState> pitch{};
+    // The rank of the user's class of each (program, signing year) already
+    // over, kept while the save is open: such a class never changes, and
+    // ranking every past year after every move grew with the career.
+    ClosedClassRanks closed_class_ranks{};
 };
 
 class Session {

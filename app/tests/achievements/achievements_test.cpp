@@ -30,8 +30,8 @@ std::vector<std::string> ids(const std::vector<PendingUnlock>& list) {
     return out;
 }
 
-std::set<std::string> met_ids(Db& db) {
-    auto met = met_achievements(db);
+std::set<std::string> met_ids(Db& db, ClosedClassRanks* closed = nullptr) {
+    auto met = met_achievements(db, closed);
     EXPECT_TRUE(met) << met.error().text();
     std::set<std::string> out;
     if (!met) return out;
@@ -383,6 +383,26 @@ TEST(AchievementConditions, classes_rank_against_the_nation_in_their_year) {
     save.commitment(kUser, 2030, 41);
     save.commitment(kRival, 2030, 1);
     EXPECT_EQ(met_ids(save.db), (std::set<std::string>{"top10_class", "top_class"}));
+}
+
+// Ranks kept for signings that are over answer as a fresh ranking does; the
+// current year's class, still signing, is ranked anew on every call.
+TEST(AchievementConditions, kept_ranks_of_closed_classes_answer_as_fresh_ones) {
+    CareerSave save;
+    for (std::int64_t p = 3; p <= 12; ++p)
+        save.commitment(p, 2029, static_cast<int>(p));
+    save.commitment(kUser, 2029, 500);
+    save.evaluation(2029, kUser);
+    ClosedClassRanks kept;
+    EXPECT_EQ(met_ids(save.db, &kept), std::set<std::string>{});
+    EXPECT_EQ(kept, (ClosedClassRanks{{{kUser, 2029}, 11}}));
+    EXPECT_EQ(met_ids(save.db, &kept), std::set<std::string>{});
+    save.commitment(kUser, 2030, 40);
+    EXPECT_EQ(met_ids(save.db, &kept), (std::set<std::string>{"top10_class", "top_class"}));
+    save.commitment(kRival, 2030, 1);
+    EXPECT_EQ(met_ids(save.db, &kept), met_ids(save.db));
+    EXPECT_EQ(met_ids(save.db, &kept), std::set<std::string>{"top10_class"});
+    EXPECT_EQ(kept.size(), 1u);
 }
 
 TEST(ClassRanks, every_program_ranked_by_points_ties_to_the_lower_id) {
