@@ -102,8 +102,21 @@ kill_call "into postseason_wrap" 1 '"phase":"postseason_wrap",.*"can_advance":tr
 
 OFFER=$(sql "SELECT MIN(program_id) FROM job_offers WHERE year = $YEAR AND status = 'open'")
 INVITE=$(sql "SELECT MIN(conference_id) FROM conference_invites WHERE year = $YEAR AND status = 'open'")
-[ -n "$OFFER" ] && [ -n "$INVITE" ] ||
-    { echo "the close made no offer (${OFFER:-none}) or no invite (${INVITE:-none})"; exit 1; }
+# The players, and with them the carousel, are drawn afresh each time: when
+# no job within his reach opened, or no conference asked, one is made by hand.
+if [ -z "$OFFER" ]; then
+    OFFER=$(sql "SELECT MIN(id) FROM programs WHERE id <> $USER")
+    sql "UPDATE coaches SET program_id = NULL WHERE role = 'head' AND program_id = $OFFER;
+         INSERT INTO job_offers (year, program_id) VALUES ($YEAR, $OFFER)"
+fi
+if [ -z "$INVITE" ]; then
+    INVITE=$(sql "SELECT MIN(id) FROM conferences
+                  WHERE id <> (SELECT conference_id FROM programs WHERE id = $USER)")
+    sql "INSERT INTO conference_invites (year, program_id, conference_id, from_conference_id, swap_id, exit_fee)
+         SELECT $YEAR, $USER, $INVITE, conference_id,
+                (SELECT MIN(id) FROM programs WHERE conference_id = $INVITE), 0
+         FROM programs WHERE id = $USER"
+fi
 # Points to spend.
 sql "UPDATE coaches SET points = 6 WHERE id = $COACH"
 branch_from
