@@ -557,6 +557,9 @@ def main():
             refusals = 0
             for name in calls[:opts.lines - n]:
                 n += 1
+                if n % 5000 == 0:
+                    print(f"line {n}: {counts['err']} refused, {counts['ok']} accepted, "
+                          f"{len(problems)} problems so far", flush=True)
                 line = bad_line(rng, name, table[name], here)
                 where = f"line {n} in {label} (seed {opts.seed}): {line[:300]}"
                 try:
