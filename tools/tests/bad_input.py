@@ -49,13 +49,6 @@ NOT_HUMAN = re.compile(
     # A lookup's own failure is the database's text, not the player's.
     r"|Query returned no rows|^database error"
 )
-# Read commands whose refusals for foreign ids are being reworded elsewhere;
-# an unclear refusal of theirs is counted and shown, not failed.
-KNOWN_UNCLEAR = {
-    "team_stats", "program_history", "rivals", "schedule", "award_ceremony",
-    "conference_revenue_review", "rivalry_series", "leaders", "leaderboard", "records_meta",
-    "history_timeline", "box_score", "program_ledger", "program_honors", "budget",
-}
 # Commands that may leave the save the fuzzing works on when they succeed.
 SESSION = {"create_save", "open_save", "close_save", "delete_save"}
 # Commands whose right arguments would reach outside the runner (a file
@@ -485,7 +478,6 @@ def main():
     data = tempfile.mkdtemp(prefix="bad-input-")
     rng = random.Random(opts.seed)
     problems = []
-    known = {}
     counts = {"ok": 0, "err": 0}
     by_phase = {}
     shown = set()
@@ -580,9 +572,7 @@ def main():
                     print(f"{label} {name}: {line[:160]} -> {json.dumps(answer)[:160]}")
                 if "err" in answer:
                     trouble = refusal_problem(answer["err"])
-                    if trouble and name in KNOWN_UNCLEAR:
-                        known.setdefault(f"{name}: {answer['err'][:120]}", where)
-                    elif trouble:
+                    if trouble:
                         problems.append(f"{where}\n  {trouble}: {answer['err']!r}")
                     now = version()
                     if now != seen:
@@ -633,8 +623,6 @@ def main():
         else:
             shutil.rmtree(data, ignore_errors=True)
 
-    for text, where in sorted(known.items()):
-        print(f"known unclear refusal: {text}\n  first at {where}")
     for p in problems:
         print(p)
     if problems:
