@@ -20,7 +20,11 @@ Result<void> apply_allocation(Tx& db, std::int64_t program_id, std::int64_t year
         program_id, year));
     if (!old) return std::unexpected(Error::fixed("the books aren't open"));
     const auto [old_development, old_recruiting] = *old;
-    const std::int64_t change = (development + recruiting) - (old_development + old_recruiting);
+    // Amounts past the integer's range are past any reserves too.
+    std::int64_t asked = 0;
+    if (__builtin_add_overflow(development, recruiting, &asked))
+        return std::unexpected(Error::fixed("not enough in reserves"));
+    const std::int64_t change = asked - (old_development + old_recruiting);
     // 4-5. An increase needs the money; a cut or no change always goes through.
     const auto reserves =
         TP_TRY(db.one<std::int64_t>("SELECT reserves FROM programs WHERE id = ?1", program_id));

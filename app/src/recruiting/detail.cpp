@@ -144,6 +144,13 @@ Result<json::Value> recruit_command(OpenSave& save, std::int64_t recruit_id) {
 }
 
 Result<json::Value> favorite_recruit_command(OpenSave& save, std::int64_t recruit_id, bool on) {
+    // Only a recruit of the open class takes a star; taking one off anybody
+    // is harmless.
+    if (on) {
+        const GameRow game = TP_TRY(load_game_row(save.conn));
+        if (!TP_TRY(class_recruit_stars(save.conn, recruit_id, game.year)))
+            return std::unexpected(Error::fixed(kNotInClass));
+    }
     if (on)
         TP_TRY(save.conn.execute("INSERT OR IGNORE INTO recruit_favorites (recruit_id) VALUES (?1)",
                                  recruit_id));

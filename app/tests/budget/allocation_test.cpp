@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "budget/budget_support.hpp"
 #include "commands.hpp"
 #include "lib/invoke.hpp"
@@ -37,6 +39,9 @@ TEST(Allocation, charges_and_refunds_the_difference) {
          -50},
         {"negative development", 100'000, -1, 0, "amounts can't be negative", 100'000},
         {"negative recruiting", 100'000, 0, -1, "amounts can't be negative", 100'000},
+        {"amounts whose sum leaves the integer's range", std::numeric_limits<std::int64_t>::max(),
+         std::numeric_limits<std::int64_t>::max(), 999'999'999, "not enough in reserves",
+         std::numeric_limits<std::int64_t>::max()},
     };
     for (const Case& c : cases) {
         test::exec_ok(db, "DELETE FROM budgets");

@@ -439,10 +439,18 @@ TEST_F(BoardCommands, stars_on_and_off) {
     ASSERT_TRUE(favorite(a, false));
     EXPECT_EQ(count_of(db(), "SELECT COUNT(*) FROM recruit_favorites"), 0);
 
+    // Nobody but a recruit of the class takes a star: not an unknown id, not
+    // a player on a roster, not a recruit of another class.
+    const std::int64_t rostered = *db().one<std::int64_t>(
+        "SELECT MIN(id) FROM players WHERE status = 'rostered'");
+    const std::int64_t earlier = first_recruit(db(), 2);
+    exec_ok(db(), fmt::format("UPDATE players SET hs_class = 2026 WHERE id = {}", earlier));
     const auto before = test::dump_tables(db());
-    const Answer nobody = favorite(999999, true);
-    ASSERT_FALSE(nobody);
-    EXPECT_TRUE(nobody.error().starts_with("database error: ")) << nobody.error();
+    for (const std::int64_t id : {std::int64_t{999999}, std::int64_t{-1}, rostered, earlier}) {
+        const Answer refused = favorite(id, true);
+        ASSERT_FALSE(refused) << id;
+        EXPECT_EQ(refused.error(), "not a recruit in this class") << id;
+    }
     EXPECT_EQ(test::dump_tables(db()), before);
 }
 
