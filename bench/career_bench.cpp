@@ -35,6 +35,7 @@
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "time_command.hpp"
+#include "timed_move.hpp"
 #include "year/advance.hpp"
 #include "year/saves.hpp"
 
@@ -54,14 +55,6 @@ constexpr int kSlowReads = 5;
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The whole process's processor time, the invoker's workers included: on a
-// busy machine it shows the work where the wall clock also shows the wait.
-double process_cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double peak_memory_mb() {
@@ -88,71 +81,12 @@ double take_peak_mb() {
     return kb / 1024.0;
 }
 
-// ---- A move with its steps timed apart -----------------------------------------
-
-constexpr std::size_t kMaxSteps = 32;
-std::vector<MoveStep> g_steps;  // the move's steps, those of the phase left first
-std::array<double, kMaxSteps> g_step_s{};
-
-template <std::size_t I>
-Result<void> timed_run(Tx& tx, const Move& move) {
-    const double start = process_cpu_seconds();
-    auto r = g_steps[I].run(tx, move);
-    g_step_s[I] += process_cpu_seconds() - start;
-    return r;
-}
-
-template <std::size_t I>
-Result<RushmoreChanges> timed_hand(Tx& tx, const Move& move) {
-    const double start = process_cpu_seconds();
-    auto r = g_steps[I].hands_rushmore(tx, move);
-    g_step_s[I] += process_cpu_seconds() - start;
-    return r;
-}
-
-template <std::size_t I>
-Result<void> timed_take(Tx& tx, const Move& move, const RushmoreChanges& changes) {
-    const double start = process_cpu_seconds();
-    auto r = g_steps[I].takes_rushmore(tx, move, changes);
-    g_step_s[I] += process_cpu_seconds() - start;
-    return r;
-}
-
-template <std::size_t I>
-MoveStep timed_step() {
-    if (I >= g_steps.size()) return {};
-    const MoveStep& s = g_steps[I];
-    return {s.name, s.run ? &timed_run<I> : nullptr, s.hands_rushmore ? &timed_hand<I> : nullptr,
-            s.takes_rushmore ? &timed_take<I> : nullptr};
-}
-
-template <std::size_t... I>
-std::array<MoveStep, kMaxSteps> timed_steps(std::index_sequence<I...>) {
-    return {timed_step<I>()...};
-}
-
 // The move out of the phase the save at `path` stands in, each step timed;
 // the last entry is the whole move (the new year's schedule included).
 Result<std::vector<std::pair<std::string, double>>> move_by_steps(const fs::path& path) {
     Db db = TP_TRY(open_save_connection(path));
     const GameRow row = TP_TRY(load_game_row(db));
-    std::vector<PhaseMove> moves(phase_moves().begin(), phase_moves().end());
-    auto move = std::find_if(moves.begin(), moves.end(), [&](const PhaseMove& m) { return m.from == row.phase; });
-    if (move == moves.end() || move->leaving.size() + move->entering.size() > kMaxSteps)
-        return std::unexpected(Error::fixed("the move isn't as this benchmark knows it"));
-    g_steps.assign(move->leaving.begin(), move->leaving.end());
-    g_steps.insert(g_steps.end(), move->entering.begin(), move->entering.end());
-    g_step_s.fill(0.0);
-    const auto steps = timed_steps(std::make_index_sequence<kMaxSteps>{});
-    const std::size_t leaving = move->leaving.size();
-    move->leaving = std::span(steps.data(), leaving);
-    move->entering = std::span(steps.data() + leaving, g_steps.size() - leaving);
-    const double start = process_cpu_seconds();
-    TP_TRY(advance_phase(db, moves));
-    std::vector<std::pair<std::string, double>> out;
-    for (std::size_t i = 0; i < g_steps.size(); ++i) out.emplace_back(std::string(g_steps[i].name), g_step_s[i]);
-    out.emplace_back("whole move", process_cpu_seconds() - start);
-    return out;
+    return bench::timed_move(db, row.phase);
 }
 
 // ---- The seasons -------------------------------------------------------------------
@@ -245,9 +179,9 @@ struct Career : bench::CommandSave {
     // and wall seconds to the year's; false when it was refused.
     bool timed(Year& y, double& seconds, std::string_view name, std::string_view args = "{}") {
         const auto start = Clock::now();
-        const double cpu = process_cpu_seconds();
+        const double cpu = bench::process_cpu_seconds();
         const bool ok = call(name, args).has_value();
-        const double used = process_cpu_seconds() - cpu;
+        const double used = bench::process_cpu_seconds() - cpu;
         seconds += used;
         y.cpu += used;
         y.wall += seconds_since(start);
@@ -337,10 +271,10 @@ struct Career : bench::CommandSave {
             for (int i = 0; i <= calls && r.refused.empty(); ++i) {
                 auto parsed = json::parse(args);
                 const auto start = Clock::now();
-                const double cpu = process_cpu_seconds();
+                const double cpu = bench::process_cpu_seconds();
                 Answer a = invoker->call(name, std::move(*parsed));
                 const double t = seconds_since(start) * 1000.0;
-                const double t_cpu = (process_cpu_seconds() - cpu) * 1000.0;
+                const double t_cpu = (bench::process_cpu_seconds() - cpu) * 1000.0;
                 if (!a) {
                     r.refused = a.error();
                     break;

@@ -29,6 +29,7 @@
 #include "store/universe_json.hpp"
 #include "year/advance.hpp"
 #include "year/saves.hpp"
+#include "timed_move.hpp"
 
 namespace {
 
@@ -39,59 +40,10 @@ constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr std::int64_t kProgram = 7;
 constexpr int kReads = 20;
 
-double cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 int years_wanted() {
     const char* n = std::getenv("TP_YEARS");
     const int years = n ? std::atoi(n) : 10;
     return std::clamp(years, 1, 60);
-}
-
-// ---- The close with its steps timed apart ---------------------------------------
-
-constexpr std::size_t kMaxSteps = 16;
-std::span<const MoveStep> g_close;
-std::array<double, kMaxSteps> g_step_s{};
-
-template <std::size_t I>
-Result<void> timed_run(Tx& tx, const Move& move) {
-    const double start = cpu_seconds();
-    auto r = g_close[I].run(tx, move);
-    g_step_s[I] += cpu_seconds() - start;
-    return r;
-}
-
-template <std::size_t I>
-Result<RushmoreChanges> timed_hand(Tx& tx, const Move& move) {
-    const double start = cpu_seconds();
-    auto r = g_close[I].hands_rushmore(tx, move);
-    g_step_s[I] += cpu_seconds() - start;
-    return r;
-}
-
-template <std::size_t I>
-Result<void> timed_take(Tx& tx, const Move& move, const RushmoreChanges& changes) {
-    const double start = cpu_seconds();
-    auto r = g_close[I].takes_rushmore(tx, move, changes);
-    g_step_s[I] += cpu_seconds() - start;
-    return r;
-}
-
-template <std::size_t I>
-MoveStep timed_step() {
-    if (I >= g_close.size()) return {};
-    const MoveStep& s = g_close[I];
-    return {s.name, s.run ? &timed_run<I> : nullptr, s.hands_rushmore ? &timed_hand<I> : nullptr,
-            s.takes_rushmore ? &timed_take<I> : nullptr};
-}
-
-template <std::size_t... I>
-std::array<MoveStep, kMaxSteps> timed_steps(std::index_sequence<I...>) {
-    return {timed_step<I>()...};
 }
 
 // ---- The save ---------------------------------------------------------------------
@@ -165,23 +117,12 @@ struct Timed {
     double s = 0;
 };
 
+// The close out of the postseason, each step timed; the last entry is the
+// whole move.
 Result<std::vector<Timed>> close_by_steps(const fs::path& path) {
-    std::vector<PhaseMove> moves(phase_moves().begin(), phase_moves().end());
-    auto close = std::find_if(moves.begin(), moves.end(),
-                              [](const PhaseMove& m) { return m.from == Phase::Postseason; });
-    if (close == moves.end() || !close->leaving.empty() || close->entering.size() > kMaxSteps)
-        return std::unexpected(Error::fixed("the close isn't as this benchmark knows it"));
-    g_close = close->entering;
-    g_step_s.fill(0.0);
-    const auto steps = timed_steps(std::make_index_sequence<kMaxSteps>{});
-    close->entering = std::span(steps.data(), g_close.size());
     Db db = TP_TRY(open_save_connection(path));
-    const double start = cpu_seconds();
-    TP_TRY(advance_phase(db, moves));
     std::vector<Timed> out;
-    for (std::size_t i = 0; i < g_close.size(); ++i)
-        out.push_back({std::string(g_close[i].name), g_step_s[i]});
-    out.push_back({"whole move", cpu_seconds() - start});
+    for (auto& [name, s] : TP_TRY(bench::timed_move(db, Phase::Postseason))) out.push_back({name, s});
     return out;
 }
 
@@ -247,9 +188,9 @@ void BM_years_close(benchmark::State& state) {
             std::string refused;
             for (int i = 0; i <= kReads; ++i) {
                 auto parsed = json::parse(args);
-                const double start = cpu_seconds();
+                const double start = bench::process_cpu_seconds();
                 Answer a = s.invoker->call(name, std::move(*parsed));
-                const double t = (cpu_seconds() - start) * 1000.0;
+                const double t = (bench::process_cpu_seconds() - start) * 1000.0;
                 if (!a) {
                     refused = a.error();
                     break;
@@ -275,9 +216,9 @@ void BM_years_close(benchmark::State& state) {
         // The offseason's moves, each timed.
         fmt::print("\nthe offseason's moves (processor s)\n");
         auto step = [&](const char* label, const char* name, const char* args = "{}") {
-            const double start = cpu_seconds();
+            const double start = bench::process_cpu_seconds();
             const bool ok = s.call(name, args).has_value();
-            fmt::print("{:>26} {:8.3f}{}\n", label, cpu_seconds() - start, ok ? "" : " refused");
+            fmt::print("{:>26} {:8.3f}{}\n", label, bench::process_cpu_seconds() - start, ok ? "" : " refused");
             return ok;
         };
         bool ok = step("into budget", "advance") && step("into turnover", "advance") &&
