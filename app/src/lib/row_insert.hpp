@@ -33,15 +33,26 @@ inline std::string chunk_insert_sql(std::string_view head, int columns, std::siz
     return sql;
 }
 
+// A table's multi-row inserts, one statement a size of kInsertChunkRows,
+// built once where the same insert runs again and again.
+struct ChunkInserts {
+    std::array<std::string, kInsertChunkRows.size()> by_size;
+    ChunkInserts(std::string_view head, int columns) {
+        for (std::size_t i = 0; i < kInsertChunkRows.size(); ++i)
+            by_size[i] = chunk_insert_sql(head, columns, kInsertChunkRows[i]);
+    }
+};
+
 // Writes `rows` in order through the largest statements that fit;
 // `bind_row(stmt, first_parameter, row)` binds one row's `columns` values.
 template <class Row, class BindRow>
-Result<void> insert_in_chunks(Sql& db, std::string_view head, int columns,
+Result<void> insert_in_chunks(Sql& db, const ChunkInserts& sql, int columns,
                               std::span<const Row> rows, BindRow bind_row) {
     std::size_t next = 0;
-    for (const std::size_t chunk : kInsertChunkRows) {
+    for (std::size_t i = 0; i < kInsertChunkRows.size(); ++i) {
+        const std::size_t chunk = kInsertChunkRows[i];
         if (rows.size() - next < chunk) continue;
-        Stmt s = TP_TRY(db.prepare(chunk_insert_sql(head, columns, chunk)));
+        Stmt s = TP_TRY(db.prepare(sql.by_size[i]));
         while (rows.size() - next >= chunk) {
             s.reset();
             for (std::size_t k = 0; k < chunk; ++k)
@@ -51,6 +62,12 @@ Result<void> insert_in_chunks(Sql& db, std::string_view head, int columns,
         }
     }
     return {};
+}
+
+template <class Row, class BindRow>
+Result<void> insert_in_chunks(Sql& db, std::string_view head, int columns,
+                              std::span<const Row> rows, BindRow bind_row) {
+    return insert_in_chunks(db, ChunkInserts(head, columns), columns, rows, bind_row);
 }
 
 }  // namespace tp

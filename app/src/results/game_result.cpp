@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/row_insert.hpp"
 #include "results/plays_json.hpp"
 
 namespace tp {
@@ -38,9 +39,6 @@ constexpr std::string_view kInsertPitching =
     "INSERT OR FAIL INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, h, r, "
     "er, bb, so, hbp, hr, decision, def) VALUES ";
 constexpr int kPitchingColumns = 16;
-
-// The rows a statement writes, largest first; the last is 1 so any count fits.
-constexpr std::array<std::size_t, 3> kChunkRows = {16, 4, 1};
 
 // Binds one row's values to the parameters from `first` on.
 class RowBinder {
@@ -75,49 +73,6 @@ class RowBinder {
     int next_;
     int code_ = SQLITE_OK;
 };
-
-// The insert of `rows` rows of `columns` parameters each.
-std::string rows_insert_sql(std::string_view head, int columns, std::size_t rows) {
-    std::string row = "(?";
-    for (int c = 1; c < columns; ++c)
-        row += ", ?";
-    row += ")";
-    std::string sql(head);
-    for (std::size_t r = 0; r < rows; ++r) {
-        if (r > 0) sql += ", ";
-        sql += row;
-    }
-    return sql;
-}
-
-struct ChunkSql {
-    std::array<std::string, kChunkRows.size()> by_size;
-    ChunkSql(std::string_view head, int columns) {
-        for (std::size_t i = 0; i < kChunkRows.size(); ++i)
-            by_size[i] = rows_insert_sql(head, columns, kChunkRows[i]);
-    }
-};
-
-// Writes `rows` through the largest statements that fit, in order;
-// `bind_row(stmt, first_parameter, row)` binds one row.
-template <class Row, class BindRow>
-Result<void> insert_rows(Sql& db, const ChunkSql& sql, int columns, std::span<const Row> rows,
-                         BindRow bind_row) {
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < kChunkRows.size(); ++i) {
-        const std::size_t chunk = kChunkRows[i];
-        if (rows.size() - next < chunk) continue;
-        Stmt s = TP_TRY(db.prepare(sql.by_size[i]));
-        while (rows.size() - next >= chunk) {
-            s.reset();
-            for (std::size_t k = 0; k < chunk; ++k)
-                TP_TRY(bind_row(s, static_cast<int>(k) * columns + 1, rows[next + k]));
-            TP_TRY(s.run());
-            next += chunk;
-        }
-    }
-    return {};
-}
 
 constexpr std::string_view kAddTeamTotals =
     "INSERT INTO team_box_totals (year, program_id, games, pa, ab, r, h, doubles, triples, hr, "
@@ -165,8 +120,8 @@ struct PlacedLine {
 // written in the order of the tables' keys (the game, then the player).
 Result<void> store_lines(Sql& db, std::int64_t game_id, std::int64_t away_id, std::int64_t home_id,
                          const GameResult& result) {
-    static const ChunkSql batting_sql(kInsertBatting, kBattingColumns);
-    static const ChunkSql pitching_sql(kInsertPitching, kPitchingColumns);
+    static const ChunkInserts batting_sql(kInsertBatting, kBattingColumns);
+    static const ChunkInserts pitching_sql(kInsertPitching, kPitchingColumns);
     const std::int64_t programs[2] = {away_id, home_id};
 
     std::vector<PlacedLine<BattingLine>> batting;
@@ -183,7 +138,7 @@ Result<void> store_lines(Sql& db, std::int64_t game_id, std::int64_t away_id, st
     std::stable_sort(batting.begin(), batting.end(), by_player);
     std::stable_sort(pitching.begin(), pitching.end(), by_player);
 
-    TP_TRY(insert_rows(
+    TP_TRY(insert_in_chunks(
         db, batting_sql, kBattingColumns, std::span<const PlacedLine<BattingLine>>(batting),
         [&](Stmt& s, int first, const PlacedLine<BattingLine>& p) {
             const BattingLine& l = *p.line;
@@ -193,7 +148,7 @@ Result<void> store_lines(Sql& db, std::int64_t game_id, std::int64_t away_id, st
                 entered_value(l.entered), l.fo, l.po, l.a, l.e, thousandths(l.oaa),
                 thousandths(l.fld), thousandths(l.rng), thousandths(l.arm), thousandths(l.frm));
         }));
-    return insert_rows(
+    return insert_in_chunks(
         db, pitching_sql, kPitchingColumns, std::span<const PlacedLine<PitchingLine>>(pitching),
         [&](Stmt& s, int first, const PlacedLine<PitchingLine>& p) {
             const PitchingLine& l = *p.line;
