@@ -428,23 +428,10 @@ struct Career : bench::CommandSave {
         });
     }
 
-    // The new-game button's work with a fixed seed, so every run plays the
-    // same league; then the program chosen as the interface chooses it.
     bool create_seeded() {
-        const fs::path saves = saves_folder().value_or(folder);
-        fs::create_directories(saves);
-        auto prepared = prepare_new_save(saves, "Career", default_universe(), Rules{}, kSeed);
-        if (!prepared) {
-            error = prepared.error().text();
-            return false;
-        }
-        session.hold().install(std::move(prepared->save));
-        save = save_path(saves, "career");
-        return call("choose_program",
-                    fmt::format(R"({{"programId":{},"firstName":"Ann","lastName":"Lee",)"
-                                R"("recruiting":34,"scouting":33,"development":33}})",
-                                kProgram))
-            .has_value();
+        auto made = CommandSave::create_seeded("Career", kSeed, kProgram);
+        if (made) save = *made;
+        return made.has_value();
     }
 
     bool run() {

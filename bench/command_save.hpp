@@ -15,6 +15,8 @@
 #include "lib/invoke.hpp"
 #include "lib/session.hpp"
 #include "platform/data_dir.hpp"
+#include "store/universe_json.hpp"
+#include "year/saves.hpp"
 
 namespace tp::bench {
 
@@ -58,10 +60,34 @@ struct CommandSave {
     // (a JSON object, or null for the defaults).
     bool create(std::string_view name, std::int64_t program, std::string_view rules = "null") {
         const std::string create = fmt::format(R"({{"name":"{}","universe":null,"rules":{}}})", name, rules);
-        const std::string choose = fmt::format(
-            R"({{"programId":{},"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}})",
-            program);
-        return call("create_save", create) && call("choose_program", choose);
+        return call("create_save", create) && choose(program);
+    }
+
+    // The new-game button's work with a fixed seed, so every run plays the
+    // same league, then `program` chosen as the interface chooses it; the
+    // save's file, or none with `error` set.
+    std::optional<std::filesystem::path> create_seeded(std::string_view name, std::uint64_t seed,
+                                                       std::int64_t program) {
+        const std::filesystem::path saves = saves_folder().value_or(folder);
+        std::filesystem::create_directories(saves);
+        auto prepared = prepare_new_save(saves, name, default_universe(), Rules{}, seed);
+        if (!prepared) {
+            error = prepared.error().text();
+            return std::nullopt;
+        }
+        const std::filesystem::path path = save_path(saves, prepared->save.save_id);
+        session.hold().install(std::move(prepared->save));
+        if (!choose(program)) return std::nullopt;
+        return path;
+    }
+
+  private:
+    bool choose(std::int64_t program) {
+        return call("choose_program",
+                    fmt::format(R"({{"programId":{},"firstName":"Ann","lastName":"Lee",)"
+                                R"("recruiting":34,"scouting":33,"development":33}})",
+                                program))
+            .has_value();
     }
 };
 

@@ -84,20 +84,9 @@ struct Years : bench::CommandSave {
 
     // Seasons played up to the end of the last one's postseason, copied to `out`.
     bool build(int years, const fs::path& out) {
-        const fs::path saves = saves_folder().value_or(folder);
-        fs::create_directories(saves);
-        auto prepared = prepare_new_save(saves, "Years", default_universe(), Rules{}, kSeed);
-        if (!prepared) {
-            error = prepared.error().text();
-            return false;
-        }
-        session.hold().install(std::move(prepared->save));
-        save = save_path(saves, "years");
-        if (!call("choose_program",
-                  fmt::format(R"({{"programId":{},"firstName":"Ann","lastName":"Lee",)"
-                              R"("recruiting":34,"scouting":33,"development":33}})",
-                              kProgram)))
-            return false;
+        auto made = create_seeded("Years", kSeed, kProgram);
+        if (!made) return false;
+        save = *made;
         for (int n = 1; n <= years; ++n) {
             if (!season()) return false;
             if (n < years && !offseason()) return false;
