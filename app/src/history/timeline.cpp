@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
 #include <string_view>
 
 #include "records/awards_query.hpp"
@@ -41,6 +45,16 @@ constexpr std::string_view kRecordTotals =
     "FROM player_seasons NOT INDEXED WHERE hr > 0 OR h > 0 OR rbi > 0 OR sb > 0 OR doubles > 0 "
     "OR p_so > 0 OR p_w > 0 OR p_sv > 0";
 
+// The same for one year, through the year's index.
+constexpr std::string_view kRecordTotalsOfYear =
+    "SELECT year, player_id, program_id, hr, h, rbi, sb, doubles, p_so, p_w, p_sv "
+    "FROM player_seasons WHERE year = ?1 AND (hr > 0 OR h > 0 "
+    "OR rbi > 0 OR sb > 0 OR doubles > 0 OR p_so > 0 OR p_w > 0 OR p_sv > 0)";
+
+// Apart, each is one step down the year's index; together they read it all.
+constexpr std::string_view kFirstTotalsYear = "SELECT MIN(year) FROM player_seasons";
+constexpr std::string_view kLastTotalsYear = "SELECT MAX(year) FROM player_seasons";
+
 constexpr std::string_view kLeaderName =
     "SELECT p.first_name || ' ' || p.last_name, g.school FROM players p, programs g "
     "WHERE p.id = ?1 AND g.id = ?2";
@@ -57,8 +71,10 @@ constexpr std::string_view kFinalSeries =
 constexpr std::string_view kNationalAwards =
     "a.conference_id IS NULL AND a.kind IN ('player_of_year', 'pitcher_of_year', "
     "'freshman_of_year')";
+// One pass over the awards and a sort of a few dozen ids: walking the
+// player index instead looks up every award row.
 constexpr std::string_view kNationalWinners =
-    "SELECT DISTINCT a.player_id FROM awards a WHERE a.conference_id IS NULL "
+    "SELECT DISTINCT a.player_id FROM awards a NOT INDEXED WHERE a.conference_id IS NULL "
     "AND a.kind IN ('player_of_year', 'pitcher_of_year', 'freshman_of_year') ORDER BY a.player_id";
 
 // A cws team without an RPI rank lists after every ranked one.
@@ -70,6 +86,80 @@ struct Leader {
     std::int64_t program_id = 0;
     std::uint32_t value = 0;
 };
+
+// A year's leader of each total; none where nobody had one above 0.
+using YearLeaders = std::array<std::optional<Leader>, kTimelineRecordStats.size()>;
+
+// Folds every line the statement answers into its year's leaders: the
+// highest, ties to the lower player id.
+Result<void> take_leaders(Stmt& totals, std::map<std::int64_t, YearLeaders>& years) {
+    while (TP_TRY(totals.step())) {
+        const std::int64_t year = TP_TRY(totals.get<std::int64_t>(0));
+        const std::int64_t player = TP_TRY(totals.get<std::int64_t>(1));
+        const std::int64_t program = TP_TRY(totals.get<std::int64_t>(2));
+        YearLeaders& leaders = years[year];
+        for (std::size_t i = 0; i < kTimelineRecordStats.size(); ++i) {
+            const std::uint32_t value = TP_TRY(totals.get<std::uint32_t>(3 + static_cast<int>(i)));
+            if (value == 0) continue;
+            std::optional<Leader>& lead = leaders[i];
+            if (!lead || value > lead->value || (value == lead->value && player < lead->player_id))
+                lead = Leader{year, player, program, value};
+        }
+    }
+    return {};
+}
+
+Result<std::map<std::int64_t, YearLeaders>> read_year_leaders(Sql& db) {
+    std::map<std::int64_t, YearLeaders> years;
+    Stmt totals = TP_TRY(db.prepare(kRecordTotals));
+    TP_TRY(take_leaders(totals, years));
+    return years;
+}
+
+// The leaders of every year with season totals. A year's totals are written
+// once, by its close, so the years already read are kept for the connection
+// and only a year closed since is read, through its index: the whole table
+// grows by some eight thousand lines a year.
+Result<std::map<std::int64_t, YearLeaders>> year_leaders(Sql& db) {
+    if (db.in_transaction()) return read_year_leaders(db);
+    static std::mutex mutex;
+    static std::uint64_t kept_connection = 0;
+    static std::int64_t kept_version = -1;
+    static std::map<std::int64_t, YearLeaders> kept;
+    const std::int64_t version = TP_TRY(db.one<std::int64_t>("PRAGMA data_version"));
+    const auto first = TP_TRY(db.one<std::optional<std::int64_t>>(kFirstTotalsYear));
+    const auto last = TP_TRY(db.one<std::optional<std::int64_t>>(kLastTotalsYear));
+    std::lock_guard lock(mutex);
+    if (kept_connection != db.serial() || kept_version != version) {
+        kept.clear();
+        kept_connection = db.serial();
+        kept_version = version;
+    }
+    std::vector<std::int64_t> missing;
+    if (first && last)
+        for (std::int64_t year = *first; year <= *last; ++year)
+            if (!kept.contains(year)) missing.push_back(year);
+    // Reading a year by its index costs a lookup a line: past a few years
+    // one pass over the table is cheaper.
+    constexpr std::size_t kYearsByIndex = 3;
+    if (missing.size() > kYearsByIndex) {
+        kept = TP_TRY(read_year_leaders(db));
+    } else if (!missing.empty()) {
+        // Read apart first, so a failed read keeps no half of a year.
+        std::map<std::int64_t, YearLeaders> read;
+        Stmt totals = TP_TRY(db.prepare(kRecordTotalsOfYear));
+        for (const std::int64_t year : missing) {
+            totals.reset();
+            TP_TRY(totals.bind(year));
+            TP_TRY(take_leaders(totals, read));
+        }
+        kept.merge(read);
+    }
+    // A year without a line above 0 is remembered too, as no leader.
+    for (const std::int64_t year : missing)
+        kept.try_emplace(year);
+    return kept;
+}
 
 template <class... F>
 struct Overloaded : F... {
@@ -197,23 +287,8 @@ TimelineStory fact_story(const StoryFact& fact, std::int64_t year, const Program
 }
 
 Result<std::map<std::int64_t, std::vector<TimelineStory>>> season_record_stories(Sql& db) {
-    // 1. Each year's leader of every total: the highest, ties to the lower
-    // player id, only when above 0.
-    std::array<std::map<std::int64_t, Leader>, kTimelineRecordStats.size()> leaders_by_year;
-    Stmt totals = TP_TRY(db.prepare(kRecordTotals));
-    while (TP_TRY(totals.step())) {
-        const std::int64_t year = TP_TRY(totals.get<std::int64_t>(0));
-        const std::int64_t player = TP_TRY(totals.get<std::int64_t>(1));
-        const std::int64_t program = TP_TRY(totals.get<std::int64_t>(2));
-        for (std::size_t i = 0; i < kTimelineRecordStats.size(); ++i) {
-            const std::uint32_t value = TP_TRY(totals.get<std::uint32_t>(3 + static_cast<int>(i)));
-            if (value == 0) continue;
-            auto [it, fresh] = leaders_by_year[i].try_emplace(year, Leader{year, player, program, value});
-            Leader& lead = it->second;
-            if (!fresh && (value > lead.value || (value == lead.value && player < lead.player_id)))
-                lead = {year, player, program, value};
-        }
-    }
+    // 1. Each year's leader of every total.
+    const std::map<std::int64_t, YearLeaders> leaders_by_year = TP_TRY(year_leaders(db));
 
     std::map<std::int64_t, std::vector<TimelineStory>> out;
     Stmt name = TP_TRY(db.prepare(kLeaderName));
@@ -221,8 +296,8 @@ Result<std::map<std::int64_t, std::vector<TimelineStory>>> season_record_stories
         const RecordStat& stat = kTimelineRecordStats[i];
         // 2. The leaders, oldest year first.
         std::vector<Leader> leaders;
-        for (const auto& [year, lead] : leaders_by_year[i])
-            leaders.push_back(lead);
+        for (const auto& [year, lead] : leaders_by_year)
+            if (lead[i]) leaders.push_back(*lead[i]);
         // 3. The first three years set the record; it falls only to a higher total.
         if (leaders.size() < 4) continue;
         const Leader* record = &leaders[0];

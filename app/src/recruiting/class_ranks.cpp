@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <compare>
 #include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,8 +14,11 @@
 
 namespace tp {
 
-Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_recruiting_classes(
-    Sql& db, std::int64_t year) {
+namespace {
+
+using ClassRanks = std::optional<std::unordered_map<std::int64_t, std::int64_t>>;
+
+Result<ClassRanks> rank_classes_of(Sql& db, std::int64_t year) {
     const auto commitments = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT c.program_id, p.national_rank FROM commitments c JOIN players p ON p.id = "
         "c.recruit_id\nWHERE c.year = ?1 AND p.national_rank IS NOT NULL",
@@ -38,6 +42,31 @@ Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_recru
     for (std::size_t i = 0; i < order.size(); ++i)
         ranks.emplace(order[i].first, static_cast<std::int64_t>(i + 1));
     return ranks;
+}
+
+}  // namespace
+
+Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
+    // A year before the current one has signed its last recruit, so its
+    // ranking is kept for the connection: a program's history ranks every
+    // year of the league on each call.
+    if (db.in_transaction()) return rank_classes_of(db, year);
+    const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
+    if (year >= current) return rank_classes_of(db, year);
+    const std::int64_t version = TP_TRY(db.one<std::int64_t>("PRAGMA data_version"));
+    static std::mutex mutex;
+    static std::uint64_t kept_connection = 0;
+    static std::int64_t kept_version = -1;
+    static std::map<std::int64_t, ClassRanks> kept;
+    std::lock_guard lock(mutex);
+    if (kept_connection != db.serial() || kept_version != version) {
+        kept.clear();
+        kept_connection = db.serial();
+        kept_version = version;
+    }
+    auto found = kept.find(year);
+    if (found == kept.end()) found = kept.emplace(year, TP_TRY(rank_classes_of(db, year))).first;
+    return found->second;
 }
 
 void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing) {

@@ -127,6 +127,42 @@ TEST(Timeline, season_records_break_from_the_fourth_year_with_a_leader) {
             EXPECT_EQ(s.label, "Record book");
 }
 
+TEST(Timeline, season_records_read_after_each_close_match_a_fresh_read) {
+    Db db = test::stats_save(4, "postseason_wrap");
+    add_player(db, 10, 1, "1B", "Ada", "Cole");
+    add_player(db, 11, 3, "LF", "Bo", "Diaz");
+    // Four years at once, then a close at a time, read between: a record,
+    // a year without one, a tie broken to the lower id, a second record.
+    const std::int64_t first[] = {20, 25, 22, 24};
+    for (std::int64_t i = 0; i < 4; ++i)
+        add_totals(db, 10, 1, 2021 + i, first[i]);
+    using Line = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // player, program, hr
+    const std::pair<std::int64_t, std::vector<Line>> closes[] = {
+        {2025, {{11, 3, 27}}},
+        {2026, {{10, 1, 12}}},
+        {2027, {{11, 3, 30}, {10, 1, 30}}},
+        {2028, {{11, 3, 31}}},
+    };
+    for (const auto& [year, lines] : closes) {
+        ASSERT_TRUE(season_record_stories(db)) << year;
+        for (const auto& [player, program, hr] : lines)
+            add_totals(db, player, program, year, hr);
+    }
+    auto kept = season_record_stories(db);
+    ASSERT_TRUE(kept) << kept.error().text();
+    exec_ok(db, "BEGIN");  // inside a transaction the whole table is read afresh
+    auto fresh = season_record_stories(db);
+    exec_ok(db, "COMMIT");
+    ASSERT_TRUE(fresh) << fresh.error().text();
+    EXPECT_EQ(lines_of(*kept), lines_of(*fresh));
+    EXPECT_EQ(lines_of(*kept),
+              (std::vector<std::string>{
+                  "2025 Bo Diaz sets the season home run record with 27 | School 03 · old mark 25, 2022 | 3 11",
+                  "2027 Ada Cole sets the season home run record with 30 | School 01 · old mark 27, 2025 | 1 10",
+                  "2028 Bo Diaz sets the season home run record with 31 | School 03 · old mark 30, 2027 | 3 11",
+              }));
+}
+
 TEST(Timeline, a_record_breaker_without_a_player_row_fails) {
     Db db = test::stats_save(4, "postseason_wrap");
     add_player(db, 10, 1, "1B");
