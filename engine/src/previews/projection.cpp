@@ -1,6 +1,7 @@
 #include "engine/previews/projection.hpp"
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <map>
 #include <utility>
@@ -26,12 +27,20 @@ constexpr std::size_t kTeamChunk = 32;
 
 using Team = std::uint32_t;
 
-// One opponent of a team: the games between the two are
-// `pair_games[first, first + count)`, in game order.
+// One opponent of a team and how many games the two play.
 struct Opponent {
     Team team = 0;
-    std::uint32_t first = 0;
     std::uint32_t count = 0;
+};
+
+// A game drawn each season: its teams, and where each side's win is
+// counted in the other's opponent list.
+struct OpenGame {
+    Team home = 0;
+    Team away = 0;
+    std::uint32_t home_entry = 0;  // the home team in the away team's opponents
+    std::uint32_t away_entry = 0;  // the away team in the home team's opponents
+    bool conference = false;
 };
 
 // What does not change between simulated seasons.
@@ -40,12 +49,15 @@ struct League {
     std::vector<std::uint32_t> listed;     // games per team
     std::vector<std::uint32_t> opp_begin;  // team t's opponents: [opp_begin[t], opp_begin[t + 1])
     std::vector<Opponent> opponents;
-    std::vector<std::uint32_t> pair_games;
     std::vector<std::vector<Team>> groups;  // conferences by id, members in team order
-    std::vector<std::uint32_t> to_draw;     // games drawn each season, in game order
+    std::vector<OpenGame> open;             // games drawn each season, in game order
     std::vector<double> draw_chance;        // the home chance of each of them
     std::vector<double> powers;
     std::uint32_t most_games = 0;
+    // The decided games' share of every season: wins, conference wins and
+    // losses by team, and wins by opponent entry.
+    std::vector<std::uint32_t> decided_wins, decided_conf_wins, decided_conf_losses;
+    std::vector<std::uint32_t> decided_beaten;
 };
 
 League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGame> games) {
@@ -57,16 +69,18 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         lg.powers.push_back(t.power);
 
     // 1. Opponents in order of first meeting, each with its games.
-    std::vector<std::vector<std::pair<Team, std::vector<std::uint32_t>>>> met(lg.teams);
-    const auto add_meeting = [&](Team t, Team o, std::uint32_t g) {
+    std::vector<std::vector<std::pair<Team, std::uint32_t>>> met(lg.teams);  // (opponent, games)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> slot(games.size());  // each side's entry
+    const auto add_meeting = [&](Team t, Team o) {
         auto& list = met[t];
         auto it =
             std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == o; });
         if (it == list.end()) {
-            list.push_back({o, {}});
+            list.push_back({o, 0});
             it = list.end() - 1;
         }
-        it->second.push_back(g);
+        ++it->second;
+        return static_cast<std::uint32_t>(it - list.begin());
     };
     for (std::uint32_t g = 0; g < games.size(); ++g) {
         const ProjectedGame& game = games[g];
@@ -75,26 +89,44 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         TP_CHECK(game.result <= kToDraw, "game {} has result {}", g, game.result);
         ++lg.listed[game.home];
         ++lg.listed[game.away];
-        add_meeting(game.home, game.away, g);
-        add_meeting(game.away, game.home, g);
-        if (game.result == kToDraw) {
-            lg.to_draw.push_back(g);
-            lg.draw_chance.push_back(home_win_chance(lg.powers[game.home], lg.powers[game.away]));
-        }
+        slot[g].second = add_meeting(game.home, game.away);
+        slot[g].first = add_meeting(game.away, game.home);
     }
     lg.opp_begin.reserve(lg.teams + 1);
     for (Team t = 0; t < lg.teams; ++t) {
         lg.opp_begin.push_back(static_cast<std::uint32_t>(lg.opponents.size()));
-        for (auto& [o, list] : met[t]) {
-            lg.opponents.push_back({o, static_cast<std::uint32_t>(lg.pair_games.size()),
-                                    static_cast<std::uint32_t>(list.size())});
-            lg.pair_games.insert(lg.pair_games.end(), list.begin(), list.end());
-        }
+        for (const auto& [o, count] : met[t])
+            lg.opponents.push_back({o, count});
         lg.most_games = std::max(lg.most_games, lg.listed[t]);
     }
     lg.opp_begin.push_back(static_cast<std::uint32_t>(lg.opponents.size()));
 
-    // 2. Conferences by id, lowest first.
+    // 2. The games to draw, and the decided ones counted once.
+    lg.decided_wins.assign(lg.teams, 0);
+    lg.decided_conf_wins.assign(lg.teams, 0);
+    lg.decided_conf_losses.assign(lg.teams, 0);
+    lg.decided_beaten.assign(lg.opponents.size(), 0);
+    for (std::uint32_t g = 0; g < games.size(); ++g) {
+        const ProjectedGame& game = games[g];
+        const std::uint32_t home_entry = lg.opp_begin[game.away] + slot[g].first;
+        const std::uint32_t away_entry = lg.opp_begin[game.home] + slot[g].second;
+        if (game.result == kToDraw) {
+            lg.open.push_back({game.home, game.away, home_entry, away_entry, game.conference});
+            lg.draw_chance.push_back(home_win_chance(lg.powers[game.home], lg.powers[game.away]));
+            continue;
+        }
+        const bool home = game.result == kHomeWon;
+        const Team winner = home ? game.home : game.away;
+        const Team loser = home ? game.away : game.home;
+        ++lg.decided_wins[winner];
+        ++lg.decided_beaten[home ? home_entry : away_entry];
+        if (game.conference) {
+            ++lg.decided_conf_wins[winner];
+            ++lg.decided_conf_losses[loser];
+        }
+    }
+
+    // 3. Conferences by id, lowest first.
     std::map<std::int64_t, std::vector<Team>> by_conference;
     for (Team t = 0; t < lg.teams; ++t)
         by_conference[teams[t].conference_id].push_back(t);
@@ -103,7 +135,7 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
     return lg;
 }
 
-// The RPI of every team as select_field reads a map: find, end and a walk
+// The RPI of every team as the seed order reads a map: find, end and a walk
 // over (team, RPI) entries in team order.
 struct RpiByTeam {
     std::vector<std::pair<Team, double>> entries;
@@ -115,13 +147,27 @@ struct RpiByTeam {
     std::size_t size() const { return entries.size(); }
 };
 
+// A team's place in its conference, by these keys in this order.
+struct Standing {
+    double conf_share = 0.0;
+    double share = 0.0;
+    double rpi = 0.0;
+    std::int64_t program_id = 0;
+    Team team = 0;
+};
+
 // One simulated season's tables, kept between seasons to spare the
 // allocations; every entry is written before it is read each season.
 struct Season {
-    std::vector<std::uint8_t> home_won;
+    std::vector<std::uint8_t> home_won;  // by open game
     std::vector<std::uint32_t> wins, conf_wins, conf_losses;
+    std::vector<std::uint32_t> beaten;  // by opponent entry: the opponent's wins over the team
     std::vector<double> wp, owp, rpi;
     RpiByTeam rpi_map;
+    // Scratch of the conferences and the field.
+    std::vector<Standing> standings;
+    std::vector<Team> candidates;
+    std::vector<std::uint8_t> in_field;
 };
 
 // Totals over the seasons, as counts.
@@ -148,10 +194,9 @@ double share(std::uint32_t part, std::uint32_t whole) {
 }
 
 // 1. Results: the open games drawn in stretches, each stretch's generator
-// jumped to its first draw; then the wins added up in game order.
-void play_regular_season(const League& lg, std::span<const ProjectedGame> games, Season& s,
-                         Rng& rng, const ParallelFor& parallel_for) {
-    const std::size_t drawn = lg.to_draw.size();
+// jumped to its first draw; then their wins added to the decided games'.
+void play_regular_season(const League& lg, Season& s, Rng& rng, const ParallelFor& parallel_for) {
+    const std::size_t drawn = lg.open.size();
     const std::size_t chunks = (drawn + kDrawChunk - 1) / kDrawChunk;
     const Rng start = rng;
     parallel_for(chunks, [&](std::size_t c) {
@@ -160,40 +205,30 @@ void play_regular_season(const League& lg, std::span<const ProjectedGame> games,
         rng_advance(r, first);
         const std::size_t last = std::min(drawn, first + kDrawChunk);
         for (std::size_t j = first; j < last; ++j)
-            s.home_won[lg.to_draw[j]] = draw_home_win(r, lg.draw_chance[j]) ? 1 : 0;
+            s.home_won[j] = draw_home_win(r, lg.draw_chance[j]) ? 1 : 0;
     });
     rng_advance(rng, drawn);
 
-    std::fill(s.wins.begin(), s.wins.end(), 0u);
-    std::fill(s.conf_wins.begin(), s.conf_wins.end(), 0u);
-    std::fill(s.conf_losses.begin(), s.conf_losses.end(), 0u);
-    for (std::size_t g = 0; g < games.size(); ++g) {
-        const bool home = s.home_won[g] != 0;
-        const Team winner = home ? games[g].home : games[g].away;
-        const Team loser = home ? games[g].away : games[g].home;
+    std::ranges::copy(lg.decided_wins, s.wins.begin());
+    std::ranges::copy(lg.decided_conf_wins, s.conf_wins.begin());
+    std::ranges::copy(lg.decided_conf_losses, s.conf_losses.begin());
+    std::ranges::copy(lg.decided_beaten, s.beaten.begin());
+    for (std::size_t j = 0; j < drawn; ++j) {
+        const OpenGame& g = lg.open[j];
+        const bool home = s.home_won[j] != 0;
+        const Team winner = home ? g.home : g.away;
         ++s.wins[winner];
-        if (games[g].conference) {
+        ++s.beaten[home ? g.home_entry : g.away_entry];
+        if (g.conference) {
             ++s.conf_wins[winner];
-            ++s.conf_losses[loser];
+            ++s.conf_losses[home ? g.away : g.home];
         }
     }
 }
 
-std::uint32_t wins_against(const League& lg, std::span<const ProjectedGame> games, const Season& s,
-                           const Opponent& o) {
-    std::uint32_t w = 0;
-    for (std::uint32_t k = o.first; k < o.first + o.count; ++k) {
-        const std::uint32_t g = lg.pair_games[k];
-        const Team winner = s.home_won[g] != 0 ? games[g].home : games[g].away;
-        if (winner == o.team) ++w;
-    }
-    return w;
-}
-
 // 2. RPI: the winning part, the opponents' share without their games against
 // the team, and the opponents' opponents' part, team by team.
-void compute_rpi(const League& lg, std::span<const ProjectedGame> games, Season& s,
-                 const ParallelFor& parallel_for) {
+void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
     const std::size_t chunks = (lg.teams + kTeamChunk - 1) / kTeamChunk;
     const auto by_team = [&](auto&& body) {
         parallel_for(chunks, [&](std::size_t c) {
@@ -211,10 +246,9 @@ void compute_rpi(const League& lg, std::span<const ProjectedGame> games, Season&
         for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
             const Opponent& o = lg.opponents[k];
             const std::uint32_t others = lg.listed[o.team] - o.count;
-            const double rest =
-                others == 0 ? 0.0
-                            : static_cast<double>(s.wins[o.team] - wins_against(lg, games, s, o)) /
-                                  static_cast<double>(others);
+            const double rest = others == 0 ? 0.0
+                                            : static_cast<double>(s.wins[o.team] - s.beaten[k]) /
+                                                  static_cast<double>(others);
             sum += o.count * rest;
         }
         s.owp[t] = sum / std::max<std::uint32_t>(lg.listed[t], 1);
@@ -231,42 +265,112 @@ void compute_rpi(const League& lg, std::span<const ProjectedGame> games, Season&
     });
 }
 
-Team play_game(Team home, Team away, std::span<const double> powers, Rng& rng) {
-    return draw_home_win(rng, home_win_chance(powers[home], powers[away])) ? home : away;
+// A bracket's games over its seed places, played out once for every run of
+// results: a node is a game between two places and, for either result, the
+// next game or the champion's place (as -1 - place). Walking it draws the
+// same games in the same order as stepping through the bracket.
+struct BracketTree {
+    struct Node {
+        std::uint8_t home = 0;
+        std::uint8_t away = 0;
+        std::array<std::int16_t, 2> next{};  // [away won, home won]
+    };
+    std::vector<Node> nodes;
+};
+
+std::int16_t grow_bracket(BracketTree& tree, BracketFormat format, const std::vector<Team>& places,
+                          const std::vector<BracketGame<Team>>& played,
+                          std::vector<NextGame<Team>> pending, std::size_t at) {
+    if (at == pending.size()) {
+        BracketStep<Team> step = next_bracket_game(format, places, played);
+        TP_CHECK(step.kind != BracketStep<Team>::Kind::Wait,
+                 "a bracket whose every game was played waits on a game");
+        if (step.kind == BracketStep<Team>::Kind::Champion)
+            return static_cast<std::int16_t>(-1 - static_cast<int>(step.champion));
+        pending = std::move(step.games);
+        at = 0;
+    }
+    const NextGame<Team> g = pending[at];
+    const auto index = static_cast<std::int16_t>(tree.nodes.size());
+    tree.nodes.push_back(
+        {static_cast<std::uint8_t>(g.home), static_cast<std::uint8_t>(g.away), {}});
+    for (const bool home_won : {true, false}) {
+        std::vector<BracketGame<Team>> then = played;
+        then.push_back({home_won ? g.home : g.away, home_won ? g.away : g.home, g.slot});
+        const std::int16_t next = grow_bracket(tree, format, places, then, pending, at + 1);
+        tree.nodes[static_cast<std::size_t>(index)].next[home_won ? 1 : 0] = next;
+    }
+    return index;
+}
+
+const BracketTree& bracket_tree(BracketFormat format) {
+    static const std::array<BracketTree, 3> trees = [] {
+        std::array<BracketTree, 3> out;
+        for (const BracketFormat f :
+             {BracketFormat::DoubleElim, BracketFormat::Series, BracketFormat::Single}) {
+            std::vector<Team> places(bracket_team_count(f));
+            for (std::size_t k = 0; k < places.size(); ++k)
+                places[k] = static_cast<Team>(k);
+            grow_bracket(out[static_cast<std::size_t>(f)], f, places, {}, {}, 0);
+        }
+        return out;
+    }();
+    return trees[static_cast<std::size_t>(format)];
+}
+
+// `seeds` holds the bracket's teams, as many as its format takes.
+Team walk_bracket(BracketFormat format, const Team* seeds, std::span<const double> powers,
+                  Rng& rng) {
+    const BracketTree& tree = bracket_tree(format);
+    std::int16_t at = 0;
+    while (at >= 0) {
+        const BracketTree::Node& n = tree.nodes[static_cast<std::size_t>(at)];
+        const Team home = seeds[n.home];
+        const Team away = seeds[n.away];
+        const bool home_won = draw_home_win(rng, home_win_chance(powers[home], powers[away]));
+        at = n.next[home_won ? 1 : 0];
+    }
+    return seeds[-1 - at];
 }
 
 // 3. Conferences: the standings, the title, the tournament and the bid.
 std::vector<Team> play_conferences(const League& lg, std::span<const ProjectedTeam> teams,
                                    const Rules& rules, Season& s, Tally& tally, Rng& rng) {
     std::vector<Team> qualifiers;
+    std::vector<Team> order;
     for (const std::vector<Team>& group : lg.groups) {
-        std::vector<Team> order = group;
-        const auto conf_share = [&](Team t) {
-            return share(s.conf_wins[t], s.conf_wins[t] + s.conf_losses[t]);
-        };
-        std::stable_sort(order.begin(), order.end(), [&](Team a, Team b) {
-            if (auto c = std::strong_order(conf_share(a), conf_share(b)); c != 0) return c > 0;
-            if (auto c = std::strong_order(share(s.wins[a], lg.listed[a]),
-                                           share(s.wins[b], lg.listed[b]));
-                c != 0)
-                return c > 0;
-            if (auto c = std::strong_order(s.rpi[a], s.rpi[b]); c != 0) return c > 0;
-            return teams[a].program_id < teams[b].program_id;
-        });
-        const double best = conf_share(order.front());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            tally.conf_place[order[k]] += k + 1;
-            if (conf_share(order[k]) == best) ++tally.conf_title[order[k]];
+        s.standings.clear();
+        for (Team t : group)
+            s.standings.push_back({share(s.conf_wins[t], s.conf_wins[t] + s.conf_losses[t]),
+                                   share(s.wins[t], lg.listed[t]), s.rpi[t], teams[t].program_id,
+                                   t});
+        std::stable_sort(s.standings.begin(), s.standings.end(),
+                         [](const Standing& a, const Standing& b) {
+                             if (auto c = std::strong_order(a.conf_share, b.conf_share); c != 0)
+                                 return c > 0;
+                             if (auto c = std::strong_order(a.share, b.share); c != 0)
+                                 return c > 0;
+                             if (auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
+                             return a.program_id < b.program_id;
+                         });
+        order.clear();
+        const double best = s.standings.front().conf_share;
+        for (std::size_t k = 0; k < s.standings.size(); ++k) {
+            const Standing& st = s.standings[k];
+            order.push_back(st.team);
+            tally.conf_place[st.team] += k + 1;
+            if (st.conf_share == best) ++tally.conf_title[st.team];
         }
         const PodKind kind = pod_kind(rules.conference_tournaments, order.size());
         const auto pools = conference_tournament_pools(kind, order);
         Team champion = order.front();
         if (pools.size() == 1) {
-            champion = play_bracket(BracketFormat::DoubleElim, pools[0], lg.powers, rng);
+            champion = walk_bracket(BracketFormat::DoubleElim, pools[0].data(), lg.powers, rng);
         } else if (pools.size() == 2) {
-            const Team first = play_bracket(BracketFormat::DoubleElim, pools[0], lg.powers, rng);
-            const Team second = play_bracket(BracketFormat::DoubleElim, pools[1], lg.powers, rng);
-            champion = play_bracket(BracketFormat::Single, {first, second}, lg.powers, rng);
+            const std::array<Team, 2> finalists = {
+                walk_bracket(BracketFormat::DoubleElim, pools[0].data(), lg.powers, rng),
+                walk_bracket(BracketFormat::DoubleElim, pools[1].data(), lg.powers, rng)};
+            champion = walk_bracket(BracketFormat::Single, finalists.data(), lg.powers, rng);
         }
         if (!pools.empty()) ++tally.conf_tournament[champion];
         if (rules.automatic_bids) qualifiers.push_back(champion);
@@ -274,11 +378,34 @@ std::vector<Team> play_conferences(const League& lg, std::span<const ProjectedTe
     return qualifiers;
 }
 
+// The field in seed order: the qualifiers with the best RPI up to `size`,
+// then the best of everyone else; only the places still open are sorted.
+std::vector<Team> choose_field(const std::vector<Team>& qualifiers, Season& s, std::size_t size) {
+    const auto before = [&](Team a, Team b) { return seeds_before(s.rpi_map, a, b); };
+    std::vector<Team> out = qualifiers;
+    std::stable_sort(out.begin(), out.end(), before);
+    if (out.size() > size) out.resize(size);
+
+    std::ranges::fill(s.in_field, 0);
+    for (Team t : out)
+        s.in_field[t] = 1;
+    s.candidates.clear();
+    for (Team t = 0; t < s.in_field.size(); ++t)
+        if (s.in_field[t] == 0) s.candidates.push_back(t);
+    const std::size_t open = std::min(size - out.size(), s.candidates.size());
+    std::partial_sort(s.candidates.begin(), s.candidates.begin() + static_cast<std::ptrdiff_t>(open),
+                      s.candidates.end(), before);
+    out.insert(out.end(), s.candidates.begin(),
+               s.candidates.begin() + static_cast<std::ptrdiff_t>(open));
+    std::stable_sort(out.begin(), out.end(), before);
+    return out;
+}
+
 // 4 and 5. The field and the national rounds.
 void play_national(const League& lg, const Rules& rules, const std::vector<Team>& qualifiers,
                    Season& s, Tally& tally, Rng& rng) {
     const auto size = static_cast<std::size_t>(rules.field);
-    const std::vector<Team> field = select_field(qualifiers, s.rpi_map, size);
+    const std::vector<Team> field = choose_field(qualifiers, s, size);
     if (field.size() != size) return;
     for (Team t : field)
         ++tally.field[t];
@@ -315,7 +442,7 @@ void play_national(const League& lg, const Rules& rules, const std::vector<Team>
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         std::vector<Team> winners;
         for (const RoundBracket<Team>& b : national_round_brackets(rounds[r], teams))
-            winners.push_back(play_bracket(b.format, b.teams, lg.powers, rng));
+            winners.push_back(walk_bracket(b.format, b.teams.data(), lg.powers, rng));
         if (r + 1 < rounds.size()) {
             auto& reached =
                 rounds[r + 1] == NationalRound::Super ? tally.super_regional : tally.cws;
@@ -325,7 +452,7 @@ void play_national(const League& lg, const Rules& rules, const std::vector<Team>
         teams = std::move(winners);
     }
     TP_CHECK(teams.size() == 2, "the final needs two teams, not {}", teams.size());
-    ++tally.champion[play_bracket(BracketFormat::Series, teams, lg.powers, rng)];
+    ++tally.champion[walk_bracket(BracketFormat::Series, teams.data(), lg.powers, rng)];
 }
 
 }  // namespace
@@ -337,26 +464,14 @@ void serial_for(std::size_t count, const std::function<void(std::size_t)>& body)
 
 std::uint32_t play_bracket(BracketFormat format, const std::vector<std::uint32_t>& seeds,
                            std::span<const double> powers, Rng& rng) {
-    for (Team t : seeds)
-        TP_CHECK(t < powers.size(), "bracket names team {} of {}", t, powers.size());
-    std::vector<BracketGame<Team>> played;
-    for (;;) {
-        const BracketStep<Team> step = next_bracket_game(format, seeds, played);
-        switch (step.kind) {
-            case BracketStep<Team>::Kind::Champion:
-                return step.champion;
-            case BracketStep<Team>::Kind::Wait:
-                TP_CHECK(false, "a bracket whose every game was played waits on a game");
-                break;
-            case BracketStep<Team>::Kind::Games:
-                for (const NextGame<Team>& g : step.games) {
-                    const Team winner = play_game(g.home, g.away, powers, rng);
-                    const Team loser = winner == g.home ? g.away : g.home;
-                    played.push_back({winner, loser, g.slot});
-                }
-                break;
-        }
+    TP_CHECK(seeds.size() == bracket_team_count(format), "a {} bracket needs {} teams, not {}",
+             bracket_format_text(format), bracket_team_count(format), seeds.size());
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        TP_CHECK(seeds[i] < powers.size(), "bracket names team {} of {}", seeds[i], powers.size());
+        for (std::size_t j = i + 1; j < seeds.size(); ++j)
+            TP_CHECK(seeds[i] != seeds[j], "bracket names team {} twice", seeds[i]);
     }
+    return walk_bracket(format, seeds.data(), powers, rng);
 }
 
 std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> teams,
@@ -367,9 +482,8 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     const std::size_t n = lg.teams;
 
     Season s;
-    s.home_won.resize(games.size());
-    for (std::size_t g = 0; g < games.size(); ++g)
-        s.home_won[g] = games[g].result == kHomeWon ? 1 : 0;
+    s.home_won.resize(lg.open.size());
+    s.beaten.resize(lg.opponents.size());
     s.wins.resize(n);
     s.conf_wins.resize(n);
     s.conf_losses.resize(n);
@@ -377,6 +491,7 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     s.owp.resize(n);
     s.rpi.resize(n);
     s.rpi_map.entries.resize(n);
+    s.in_field.resize(n);
 
     Tally tally;
     for (auto* v :
@@ -388,8 +503,8 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     tally.win_counts.assign(n, std::vector<std::uint32_t>(lg.most_games + 1, 0));
 
     for (std::uint32_t season = 0; season < kProjectedSeasons; ++season) {
-        play_regular_season(lg, games, s, rng, parallel_for);
-        compute_rpi(lg, games, s, parallel_for);
+        play_regular_season(lg, s, rng, parallel_for);
+        compute_rpi(lg, s, parallel_for);
         const std::vector<Team> qualifiers = play_conferences(lg, teams, rules, s, tally, rng);
         play_national(lg, rules, qualifiers, s, tally, rng);
         // 6. Totals.
