@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <compare>
 #include <map>
 #include <utility>
@@ -23,24 +24,29 @@ constexpr double kLossWeight = 1.4;
 // Games drawn together on one thread; the generator of each stretch is
 // jumped to its first draw, so the size changes speed, never the answer.
 constexpr std::size_t kDrawChunk = 2048;
+// Runs of a stretch drawn side by side on one thread, each from its own
+// jumped generator: the draws are the same, the generators' steps overlap.
+constexpr std::size_t kDrawLanes = 4;
 constexpr std::size_t kTeamChunk = 32;
 
 using Team = std::uint32_t;
 
-// One opponent of a team and how many games the two play.
+// One opponent of a team, how many games the two play, and where the
+// shares of the opponent's other games start in the share table.
 struct Opponent {
     Team team = 0;
     std::uint32_t count = 0;
+    std::uint32_t shares = 0;
 };
 
-// A game drawn each season: its teams, and where each side's win is
-// counted in the other's opponent list.
+// A game drawn each season: the home team wins a draw whose top 24 bits
+// are below `home_below`. By whether home won: the loser, and the winner's
+// entry among the loser's opponents.
 struct OpenGame {
-    Team home = 0;
-    Team away = 0;
-    std::uint32_t home_entry = 0;  // the home team in the away team's opponents
-    std::uint32_t away_entry = 0;  // the away team in the home team's opponents
-    bool conference = false;
+    std::uint32_t home_below = 0;
+    std::uint32_t conference = 0;  // 1 for a conference game
+    std::array<Team, 2> loser{};
+    std::array<std::uint32_t, 2> winner_entry{};
 };
 
 // What does not change between simulated seasons.
@@ -51,14 +57,39 @@ struct League {
     std::vector<Opponent> opponents;
     std::vector<std::vector<Team>> groups;  // conferences by id, members in team order
     std::vector<OpenGame> open;             // games drawn each season, in game order
-    std::vector<double> draw_chance;        // the home chance of each of them
+    std::vector<std::uint32_t> open_conf;   // drawn conference games per team
+    // share_table[others * (most_games + 1) + w] is w / others, 0 without
+    // other games: the opponents' shares without a division each.
+    std::vector<double> share_table;
     std::vector<double> powers;
     std::uint32_t most_games = 0;
-    // The decided games' share of every season: wins, conference wins and
-    // losses by team, and wins by opponent entry.
-    std::vector<std::uint32_t> decided_wins, decided_conf_wins, decided_conf_losses;
+    // The decided games' share of every season: conference wins and losses
+    // by team, and wins by opponent entry.
+    std::vector<std::uint32_t> decided_conf_wins, decided_conf_losses;
     std::vector<std::uint32_t> decided_beaten;
 };
+
+// draw_home_win as an integer comparison: the draw u is k / 2^24 for the
+// top 24 bits k of the output, and chance > k / 2^24 exactly when k is below
+// chance * 2^24 rounded up (both sides scaled by a power of two, so exact).
+std::uint32_t home_win_threshold(double chance) {
+    if (!(chance > 0.0)) return 0;
+    if (chance >= 1.0) return 1u << 24;
+    return static_cast<std::uint32_t>(std::ceil(std::ldexp(chance, 24)));
+}
+
+// A stable sort for the few members of a conference or a field, without
+// the buffer a merge sort takes.
+template <class T, class Before>
+void insertion_sort(std::vector<T>& items, Before before) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        T item = items[i];
+        std::size_t j = i;
+        for (; j > 0 && before(item, items[j - 1]); --j)
+            items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
 
 League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGame> games) {
     League lg;
@@ -69,7 +100,7 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         lg.powers.push_back(t.power);
 
     // 1. Opponents in order of first meeting, each with its games.
-    std::vector<std::vector<std::pair<Team, std::uint32_t>>> met(lg.teams);  // (opponent, games)
+    std::vector<std::vector<std::pair<Team, std::uint32_t>>> met(lg.teams);   // (opponent, games)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> slot(games.size());  // each side's entry
     const auto add_meeting = [&](Team t, Team o) {
         auto& list = met[t];
@@ -87,6 +118,7 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         TP_CHECK(game.home < lg.teams && game.away < lg.teams, "game {} names team {} or {} of {}",
                  g, game.home, game.away, lg.teams);
         TP_CHECK(game.result <= kToDraw, "game {} has result {}", g, game.result);
+        TP_CHECK(game.home != game.away, "game {} has team {} play itself", g, game.home);
         ++lg.listed[game.home];
         ++lg.listed[game.away];
         slot[g].second = add_meeting(game.home, game.away);
@@ -102,31 +134,47 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
     lg.opp_begin.push_back(static_cast<std::uint32_t>(lg.opponents.size()));
 
     // 2. The games to draw, and the decided ones counted once.
-    lg.decided_wins.assign(lg.teams, 0);
     lg.decided_conf_wins.assign(lg.teams, 0);
     lg.decided_conf_losses.assign(lg.teams, 0);
     lg.decided_beaten.assign(lg.opponents.size(), 0);
+    lg.open_conf.assign(lg.teams, 0);
     for (std::uint32_t g = 0; g < games.size(); ++g) {
         const ProjectedGame& game = games[g];
         const std::uint32_t home_entry = lg.opp_begin[game.away] + slot[g].first;
         const std::uint32_t away_entry = lg.opp_begin[game.home] + slot[g].second;
         if (game.result == kToDraw) {
-            lg.open.push_back({game.home, game.away, home_entry, away_entry, game.conference});
-            lg.draw_chance.push_back(home_win_chance(lg.powers[game.home], lg.powers[game.away]));
+            lg.open.push_back(
+                {home_win_threshold(home_win_chance(lg.powers[game.home], lg.powers[game.away])),
+                 game.conference ? 1u : 0u,
+                 {game.home, game.away},
+                 {away_entry, home_entry}});
+            if (game.conference) {
+                ++lg.open_conf[game.home];
+                ++lg.open_conf[game.away];
+            }
             continue;
         }
         const bool home = game.result == kHomeWon;
-        const Team winner = home ? game.home : game.away;
-        const Team loser = home ? game.away : game.home;
-        ++lg.decided_wins[winner];
         ++lg.decided_beaten[home ? home_entry : away_entry];
         if (game.conference) {
-            ++lg.decided_conf_wins[winner];
-            ++lg.decided_conf_losses[loser];
+            ++lg.decided_conf_wins[home ? game.home : game.away];
+            ++lg.decided_conf_losses[home ? game.away : game.home];
         }
     }
 
-    // 3. Conferences by id, lowest first.
+    // 3. The opponents' shares: w / others for every count of other games.
+    const std::size_t row = lg.most_games + 1;
+    lg.share_table.assign(row * row, 0.0);
+    for (std::uint32_t others = 1; others < row; ++others)
+        for (std::uint32_t w = 0; w <= others; ++w)
+            lg.share_table[others * row + w] = static_cast<double>(w) / static_cast<double>(others);
+    for (Team t = 0; t < lg.teams; ++t)
+        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
+            Opponent& o = lg.opponents[k];
+            o.shares = static_cast<std::uint32_t>((lg.listed[o.team] - o.count) * row);
+        }
+
+    // 4. Conferences by id, lowest first.
     std::map<std::int64_t, std::vector<Team>> by_conference;
     for (Team t = 0; t < lg.teams; ++t)
         by_conference[teams[t].conference_id].push_back(t);
@@ -161,7 +209,7 @@ struct Standing {
 struct Season {
     std::vector<std::uint8_t> home_won;  // by open game
     std::vector<std::uint32_t> wins, conf_wins, conf_losses;
-    std::vector<std::uint32_t> beaten;  // by opponent entry: the opponent's wins over the team
+    std::vector<std::uint32_t> beaten;  // by opponent entry: its wins over the team
     std::vector<double> wp, owp, rpi;
     RpiByTeam rpi_map;
     // Scratch of the conferences and the field.
@@ -193,6 +241,10 @@ double share(std::uint32_t part, std::uint32_t whole) {
     return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
 
+std::uint8_t home_wins(const OpenGame& g, std::uint32_t output) {
+    return (output >> 8) < g.home_below ? 1 : 0;
+}
+
 // 1. Results: the open games drawn in stretches, each stretch's generator
 // jumped to its first draw; then their wins added to the decided games'.
 void play_regular_season(const League& lg, Season& s, Rng& rng, const ParallelFor& parallel_for) {
@@ -200,29 +252,43 @@ void play_regular_season(const League& lg, Season& s, Rng& rng, const ParallelFo
     const std::size_t chunks = (drawn + kDrawChunk - 1) / kDrawChunk;
     const Rng start = rng;
     parallel_for(chunks, [&](std::size_t c) {
-        Rng r = start;
         const std::size_t first = c * kDrawChunk;
-        rng_advance(r, first);
         const std::size_t last = std::min(drawn, first + kDrawChunk);
-        for (std::size_t j = first; j < last; ++j)
-            s.home_won[j] = draw_home_win(r, lg.draw_chance[j]) ? 1 : 0;
+        const std::size_t run = (last - first) / kDrawLanes;
+        std::array<Rng, kDrawLanes> lanes;
+        for (std::size_t i = 0; i < kDrawLanes; ++i) {
+            lanes[i] = start;
+            rng_advance(lanes[i], first + i * run);
+        }
+        for (std::size_t j = 0; j < run; ++j)
+            for (std::size_t i = 0; i < kDrawLanes; ++i) {
+                const std::size_t at = first + i * run + j;
+                s.home_won[at] = home_wins(lg.open[at], rng_next(lanes[i]));
+            }
+        // The last lane's generator stands at the first draw left over.
+        for (std::size_t at = first + kDrawLanes * run; at < last; ++at)
+            s.home_won[at] = home_wins(lg.open[at], rng_next(lanes[kDrawLanes - 1]));
     });
     rng_advance(rng, drawn);
 
-    std::ranges::copy(lg.decided_wins, s.wins.begin());
-    std::ranges::copy(lg.decided_conf_wins, s.conf_wins.begin());
-    std::ranges::copy(lg.decided_conf_losses, s.conf_losses.begin());
+    // A loss is a win of one of the team's opponents; the wins follow from
+    // the losses. Without branches: which side won is a coin the predictor
+    // cannot learn.
     std::ranges::copy(lg.decided_beaten, s.beaten.begin());
+    std::ranges::copy(lg.decided_conf_losses, s.conf_losses.begin());
     for (std::size_t j = 0; j < drawn; ++j) {
         const OpenGame& g = lg.open[j];
-        const bool home = s.home_won[j] != 0;
-        const Team winner = home ? g.home : g.away;
-        ++s.wins[winner];
-        ++s.beaten[home ? g.home_entry : g.away_entry];
-        if (g.conference) {
-            ++s.conf_wins[winner];
-            ++s.conf_losses[home ? g.away : g.home];
-        }
+        const std::uint32_t home = s.home_won[j];
+        ++s.beaten[g.winner_entry[home]];
+        s.conf_losses[g.loser[home]] += g.conference;
+    }
+    for (Team t = 0; t < lg.teams; ++t) {
+        std::uint32_t lost = 0;
+        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k)
+            lost += s.beaten[k];
+        s.wins[t] = lg.listed[t] - lost;
+        s.conf_wins[t] = lg.decided_conf_wins[t] + lg.open_conf[t] -
+                         (s.conf_losses[t] - lg.decided_conf_losses[t]);
     }
 }
 
@@ -245,10 +311,7 @@ void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
         double sum = 0.0;
         for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
             const Opponent& o = lg.opponents[k];
-            const std::uint32_t others = lg.listed[o.team] - o.count;
-            const double rest = others == 0 ? 0.0
-                                            : static_cast<double>(s.wins[o.team] - s.beaten[k]) /
-                                                  static_cast<double>(others);
+            const double rest = lg.share_table[o.shares + s.wins[o.team] - s.beaten[k]];
             sum += o.count * rest;
         }
         s.owp[t] = sum / std::max<std::uint32_t>(lg.listed[t], 1);
@@ -344,15 +407,12 @@ std::vector<Team> play_conferences(const League& lg, std::span<const ProjectedTe
             s.standings.push_back({share(s.conf_wins[t], s.conf_wins[t] + s.conf_losses[t]),
                                    share(s.wins[t], lg.listed[t]), s.rpi[t], teams[t].program_id,
                                    t});
-        std::stable_sort(s.standings.begin(), s.standings.end(),
-                         [](const Standing& a, const Standing& b) {
-                             if (auto c = std::strong_order(a.conf_share, b.conf_share); c != 0)
-                                 return c > 0;
-                             if (auto c = std::strong_order(a.share, b.share); c != 0)
-                                 return c > 0;
-                             if (auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
-                             return a.program_id < b.program_id;
-                         });
+        insertion_sort(s.standings, [](const Standing& a, const Standing& b) {
+            if (auto c = std::strong_order(a.conf_share, b.conf_share); c != 0) return c > 0;
+            if (auto c = std::strong_order(a.share, b.share); c != 0) return c > 0;
+            if (auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
+            return a.program_id < b.program_id;
+        });
         order.clear();
         const double best = s.standings.front().conf_share;
         for (std::size_t k = 0; k < s.standings.size(); ++k) {
@@ -383,7 +443,7 @@ std::vector<Team> play_conferences(const League& lg, std::span<const ProjectedTe
 std::vector<Team> choose_field(const std::vector<Team>& qualifiers, Season& s, std::size_t size) {
     const auto before = [&](Team a, Team b) { return seeds_before(s.rpi_map, a, b); };
     std::vector<Team> out = qualifiers;
-    std::stable_sort(out.begin(), out.end(), before);
+    insertion_sort(out, before);
     if (out.size() > size) out.resize(size);
 
     std::ranges::fill(s.in_field, 0);
@@ -393,11 +453,12 @@ std::vector<Team> choose_field(const std::vector<Team>& qualifiers, Season& s, s
     for (Team t = 0; t < s.in_field.size(); ++t)
         if (s.in_field[t] == 0) s.candidates.push_back(t);
     const std::size_t open = std::min(size - out.size(), s.candidates.size());
-    std::partial_sort(s.candidates.begin(), s.candidates.begin() + static_cast<std::ptrdiff_t>(open),
-                      s.candidates.end(), before);
+    std::partial_sort(s.candidates.begin(),
+                      s.candidates.begin() + static_cast<std::ptrdiff_t>(open), s.candidates.end(),
+                      before);
     out.insert(out.end(), s.candidates.begin(),
                s.candidates.begin() + static_cast<std::ptrdiff_t>(open));
-    std::stable_sort(out.begin(), out.end(), before);
+    insertion_sort(out, before);
     return out;
 }
 
