@@ -39,11 +39,9 @@ struct Opponent {
     std::uint32_t shares = 0;
 };
 
-// A game drawn each season: the home team wins a draw whose top 24 bits
-// are below `home_below`. By whether home won: the loser, and the winner's
-// entry among the loser's opponents.
+// A game drawn each season. By whether home won: the loser, and the
+// winner's entry among the loser's opponents.
 struct OpenGame {
-    std::uint32_t home_below = 0;
     std::uint32_t conference = 0;  // 1 for a conference game
     std::array<Team, 2> loser{};
     std::array<std::uint32_t, 2> winner_entry{};
@@ -57,7 +55,9 @@ struct League {
     std::vector<Opponent> opponents;
     std::vector<std::vector<Team>> groups;  // conferences by id, members in team order
     std::vector<OpenGame> open;             // games drawn each season, in game order
-    std::vector<std::uint32_t> open_conf;   // drawn conference games per team
+    // The home team of each wins a draw whose top 24 bits are below.
+    std::vector<std::uint32_t> home_below;
+    std::vector<std::uint32_t> open_conf;  // drawn conference games per team
     // share_table[others * (most_games + 1) + w] is w / others, 0 without
     // other games: the opponents' shares without a division each.
     std::vector<double> share_table;
@@ -143,11 +143,10 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         const std::uint32_t home_entry = lg.opp_begin[game.away] + slot[g].first;
         const std::uint32_t away_entry = lg.opp_begin[game.home] + slot[g].second;
         if (game.result == kToDraw) {
+            lg.home_below.push_back(
+                home_win_threshold(home_win_chance(lg.powers[game.home], lg.powers[game.away])));
             lg.open.push_back(
-                {home_win_threshold(home_win_chance(lg.powers[game.home], lg.powers[game.away])),
-                 game.conference ? 1u : 0u,
-                 {game.home, game.away},
-                 {away_entry, home_entry}});
+                {game.conference ? 1u : 0u, {game.home, game.away}, {away_entry, home_entry}});
             if (game.conference) {
                 ++lg.open_conf[game.home];
                 ++lg.open_conf[game.away];
@@ -241,10 +240,6 @@ double share(std::uint32_t part, std::uint32_t whole) {
     return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
 
-std::uint8_t home_wins(const OpenGame& g, std::uint32_t output) {
-    return (output >> 8) < g.home_below ? 1 : 0;
-}
-
 // 1. Results: the open games drawn in stretches, each stretch's generator
 // jumped to its first draw; then their wins added to the decided games'.
 void play_regular_season(const League& lg, Season& s, Rng& rng, const ParallelFor& parallel_for) {
@@ -255,19 +250,30 @@ void play_regular_season(const League& lg, Season& s, Rng& rng, const ParallelFo
         const std::size_t first = c * kDrawChunk;
         const std::size_t last = std::min(drawn, first + kDrawChunk);
         const std::size_t run = (last - first) / kDrawLanes;
-        std::array<Rng, kDrawLanes> lanes;
+        // Plain locals: a byte store may alias anything reached through memory.
+        const std::uint32_t* below = lg.home_below.data();
+        std::uint8_t* won = s.home_won.data();
+        std::array<std::uint64_t, kDrawLanes> state;
         for (std::size_t i = 0; i < kDrawLanes; ++i) {
-            lanes[i] = start;
-            rng_advance(lanes[i], first + i * run);
+            Rng lane = start;
+            rng_advance(lane, first + i * run);
+            state[i] = lane.state;
         }
+        const std::uint64_t inc = start.inc;
+        const auto draw = [inc](std::uint64_t& at, std::uint32_t home_below) -> std::uint8_t {
+            Rng r{at, inc};
+            const std::uint32_t output = rng_next(r);
+            at = r.state;
+            return (output >> 8) < home_below ? 1 : 0;
+        };
         for (std::size_t j = 0; j < run; ++j)
             for (std::size_t i = 0; i < kDrawLanes; ++i) {
                 const std::size_t at = first + i * run + j;
-                s.home_won[at] = home_wins(lg.open[at], rng_next(lanes[i]));
+                won[at] = draw(state[i], below[at]);
             }
         // The last lane's generator stands at the first draw left over.
         for (std::size_t at = first + kDrawLanes * run; at < last; ++at)
-            s.home_won[at] = home_wins(lg.open[at], rng_next(lanes[kDrawLanes - 1]));
+            won[at] = draw(state[kDrawLanes - 1], below[at]);
     });
     rng_advance(rng, drawn);
 
