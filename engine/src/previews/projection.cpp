@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <compare>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -458,14 +459,16 @@ std::vector<Team> choose_field(const std::vector<Team>& qualifiers, Season& s, s
     s.candidates.clear();
     for (Team t = 0; t < s.in_field.size(); ++t)
         if (s.in_field[t] == 0) s.candidates.push_back(t);
-    const std::size_t open = std::min(size - out.size(), s.candidates.size());
-    std::partial_sort(s.candidates.begin(),
-                      s.candidates.begin() + static_cast<std::ptrdiff_t>(open), s.candidates.end(),
+    const auto open = static_cast<std::ptrdiff_t>(std::min(size - out.size(), s.candidates.size()));
+    std::partial_sort(s.candidates.begin(), s.candidates.begin() + open, s.candidates.end(),
                       before);
-    out.insert(out.end(), s.candidates.begin(),
-               s.candidates.begin() + static_cast<std::ptrdiff_t>(open));
-    insertion_sort(out, before);
-    return out;
+    // Two lists in seed order, no team in both: merged, they are the field
+    // in seed order.
+    std::vector<Team> field;
+    field.reserve(out.size() + static_cast<std::size_t>(open));
+    std::merge(out.begin(), out.end(), s.candidates.begin(), s.candidates.begin() + open,
+               std::back_inserter(field), before);
+    return field;
 }
 
 // 4 and 5. The field and the national rounds.
