@@ -214,7 +214,7 @@ struct Season {
     RpiByTeam rpi_map;
     // Scratch of the conferences and the field.
     std::vector<Standing> standings;
-    std::vector<Team> candidates;
+    std::vector<Team> order, qualifiers, candidates, field, round, winners;
     std::vector<std::uint8_t> in_field;
 };
 
@@ -403,12 +403,66 @@ Team walk_bracket(BracketFormat format, const Team* seeds, std::span<const doubl
     return seeds[-1 - at];
 }
 
+// The brackets of the postseason by places, laid out once through the
+// bracket rules: a conference's pools as places in its standings, a
+// national round's brackets as places among the round's teams.
+struct Plan {
+    std::vector<std::vector<std::vector<std::uint32_t>>> pools;  // by group
+    std::vector<NationalRound> rounds;  // none for a field the rounds don't know
+    std::vector<std::vector<RoundBracket<std::uint32_t>>> brackets;  // by round
+};
+
+std::vector<std::uint32_t> places(std::size_t count) {
+    std::vector<std::uint32_t> out(count);
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = static_cast<std::uint32_t>(k);
+    return out;
+}
+
+Plan plan_postseason(const League& lg, const Rules& rules) {
+    Plan plan;
+    for (const std::vector<Team>& group : lg.groups)
+        plan.pools.push_back(conference_tournament_pools(
+            pod_kind(rules.conference_tournaments, group.size()), places(group.size())));
+    switch (rules.field) {
+        case 64:
+            plan.rounds = {NationalRound::Regional, NationalRound::Super, NationalRound::Cws};
+            break;
+        case 32:
+            plan.rounds = {NationalRound::Regional, NationalRound::Cws};
+            break;
+        case 16:
+            plan.rounds = {NationalRound::Super, NationalRound::Cws};
+            break;
+        case 8:
+            plan.rounds = {NationalRound::Cws};
+            break;
+        default:
+            break;
+    }
+    std::size_t teams = static_cast<std::size_t>(rules.field);
+    for (NationalRound round : plan.rounds) {
+        plan.brackets.push_back(national_round_brackets(round, places(teams)));
+        teams = plan.brackets.back().size();
+    }
+    return plan;
+}
+
+// The teams at `places` of `from`, as a bracket's seeds.
+std::array<Team, 4> seeds_at(const std::vector<std::uint32_t>& places,
+                             const std::vector<Team>& from) {
+    std::array<Team, 4> out{};
+    for (std::size_t k = 0; k < places.size(); ++k)
+        out[k] = from[places[k]];
+    return out;
+}
+
 // 3. Conferences: the standings, the title, the tournament and the bid.
-std::vector<Team> play_conferences(const League& lg, std::span<const ProjectedTeam> teams,
-                                   const Rules& rules, Season& s, Tally& tally, Rng& rng) {
-    std::vector<Team> qualifiers;
-    std::vector<Team> order;
-    for (const std::vector<Team>& group : lg.groups) {
+void play_conferences(const League& lg, std::span<const ProjectedTeam> teams, const Rules& rules,
+                      const Plan& plan, Season& s, Tally& tally, Rng& rng) {
+    s.qualifiers.clear();
+    for (std::size_t c = 0; c < lg.groups.size(); ++c) {
+        const std::vector<Team>& group = lg.groups[c];
         s.standings.clear();
         for (Team t : group)
             s.standings.push_back({share(s.conf_wins[t], s.conf_wins[t] + s.conf_losses[t]),
@@ -420,36 +474,37 @@ std::vector<Team> play_conferences(const League& lg, std::span<const ProjectedTe
             if (auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
             return a.program_id < b.program_id;
         });
-        order.clear();
+        s.order.clear();
         const double best = s.standings.front().conf_share;
         for (std::size_t k = 0; k < s.standings.size(); ++k) {
             const Standing& st = s.standings[k];
-            order.push_back(st.team);
+            s.order.push_back(st.team);
             tally.conf_place[st.team] += k + 1;
             if (st.conf_share == best) ++tally.conf_title[st.team];
         }
-        const PodKind kind = pod_kind(rules.conference_tournaments, order.size());
-        const auto pools = conference_tournament_pools(kind, order);
-        Team champion = order.front();
+        const auto& pools = plan.pools[c];
+        Team champion = s.order.front();
         if (pools.size() == 1) {
-            champion = walk_bracket(BracketFormat::DoubleElim, pools[0].data(), lg.powers, rng);
+            champion = walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[0], s.order).data(),
+                                    lg.powers, rng);
         } else if (pools.size() == 2) {
             const std::array<Team, 2> finalists = {
-                walk_bracket(BracketFormat::DoubleElim, pools[0].data(), lg.powers, rng),
-                walk_bracket(BracketFormat::DoubleElim, pools[1].data(), lg.powers, rng)};
+                walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[0], s.order).data(),
+                             lg.powers, rng),
+                walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[1], s.order).data(),
+                             lg.powers, rng)};
             champion = walk_bracket(BracketFormat::Single, finalists.data(), lg.powers, rng);
         }
         if (!pools.empty()) ++tally.conf_tournament[champion];
-        if (rules.automatic_bids) qualifiers.push_back(champion);
+        if (rules.automatic_bids) s.qualifiers.push_back(champion);
     }
-    return qualifiers;
 }
 
 // The field in seed order: the qualifiers with the best RPI up to `size`,
 // then the best of everyone else; only the places still open are sorted.
-std::vector<Team> choose_field(const std::vector<Team>& qualifiers, Season& s, std::size_t size) {
+void choose_field(Season& s, std::size_t size) {
     const auto before = [&](Team a, Team b) { return seeds_before(s.rpi_map, a, b); };
-    std::vector<Team> out = qualifiers;
+    std::vector<Team>& out = s.qualifiers;
     insertion_sort(out, before);
     if (out.size() > size) out.resize(size);
 
@@ -464,39 +519,23 @@ std::vector<Team> choose_field(const std::vector<Team>& qualifiers, Season& s, s
                       before);
     // Two lists in seed order, no team in both: merged, they are the field
     // in seed order.
-    std::vector<Team> field;
-    field.reserve(out.size() + static_cast<std::size_t>(open));
+    s.field.clear();
     std::merge(out.begin(), out.end(), s.candidates.begin(), s.candidates.begin() + open,
-               std::back_inserter(field), before);
-    return field;
+               std::back_inserter(s.field), before);
 }
 
 // 4 and 5. The field and the national rounds.
-void play_national(const League& lg, const Rules& rules, const std::vector<Team>& qualifiers,
-                   Season& s, Tally& tally, Rng& rng) {
+void play_national(const League& lg, const Rules& rules, const Plan& plan, Season& s, Tally& tally,
+                   Rng& rng) {
     const auto size = static_cast<std::size_t>(rules.field);
-    const std::vector<Team> field = choose_field(qualifiers, s, size);
+    choose_field(s, size);
+    const std::vector<Team>& field = s.field;
     if (field.size() != size) return;
     for (Team t : field)
         ++tally.field[t];
+    TP_CHECK(!plan.rounds.empty(), "a field of {} teams", size);
 
-    std::vector<NationalRound> rounds;
-    switch (size) {
-        case 64:
-            rounds = {NationalRound::Regional, NationalRound::Super, NationalRound::Cws};
-            break;
-        case 32:
-            rounds = {NationalRound::Regional, NationalRound::Cws};
-            break;
-        case 16:
-            rounds = {NationalRound::Super, NationalRound::Cws};
-            break;
-        case 8:
-            rounds = {NationalRound::Cws};
-            break;
-        default:
-            TP_CHECK(false, "a field of {} teams", size);
-    }
+    const std::vector<NationalRound>& rounds = plan.rounds;
     const std::size_t seeds =
         rounds.front() == NationalRound::Regional ? size / 4 : std::min<std::size_t>(size, 8);
     for (std::size_t k = 0; k < seeds; ++k)
@@ -508,21 +547,22 @@ void play_national(const League& lg, const Rules& rules, const std::vector<Team>
         for (Team t : field)
             ++tally.cws[t];
 
-    std::vector<Team> teams = field;
+    s.round = field;
     for (std::size_t r = 0; r < rounds.size(); ++r) {
-        std::vector<Team> winners;
-        for (const RoundBracket<Team>& b : national_round_brackets(rounds[r], teams))
-            winners.push_back(walk_bracket(b.format, b.teams.data(), lg.powers, rng));
+        s.winners.clear();
+        for (const RoundBracket<std::uint32_t>& b : plan.brackets[r])
+            s.winners.push_back(
+                walk_bracket(b.format, seeds_at(b.teams, s.round).data(), lg.powers, rng));
         if (r + 1 < rounds.size()) {
             auto& reached =
                 rounds[r + 1] == NationalRound::Super ? tally.super_regional : tally.cws;
-            for (Team t : winners)
+            for (Team t : s.winners)
                 ++reached[t];
         }
-        teams = std::move(winners);
+        std::swap(s.round, s.winners);
     }
-    TP_CHECK(teams.size() == 2, "the final needs two teams, not {}", teams.size());
-    ++tally.champion[walk_bracket(BracketFormat::Series, teams.data(), lg.powers, rng)];
+    TP_CHECK(s.round.size() == 2, "the final needs two teams, not {}", s.round.size());
+    ++tally.champion[walk_bracket(BracketFormat::Series, s.round.data(), lg.powers, rng)];
 }
 
 }  // namespace
@@ -551,6 +591,7 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     const League lg = prepare(teams, games);
     const std::size_t n = lg.teams;
 
+    const Plan plan = plan_postseason(lg, rules);
     Season s;
     s.home_won.resize(lg.open.size());
     s.beaten.resize(lg.opponents.size());
@@ -575,8 +616,8 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     for (std::uint32_t season = 0; season < kProjectedSeasons; ++season) {
         play_regular_season(lg, s, rng, parallel_for);
         compute_rpi(lg, s, parallel_for);
-        const std::vector<Team> qualifiers = play_conferences(lg, teams, rules, s, tally, rng);
-        play_national(lg, rules, qualifiers, s, tally, rng);
+        play_conferences(lg, teams, rules, plan, s, tally, rng);
+        play_national(lg, rules, plan, s, tally, rng);
         // 6. Totals.
         for (Team t = 0; t < n; ++t) {
             tally.wins[t] += s.wins[t];
