@@ -195,6 +195,26 @@ struct RpiByTeam {
     std::size_t size() const { return entries.size(); }
 };
 
+// The home team's threshold of every pairing met in a bracket, worked out
+// the first time the two meet: the same teams meet season after season.
+class BracketOdds {
+  public:
+    explicit BracketOdds(std::span<const double> powers)
+        : powers_(powers), below_(powers.size() * powers.size(), kUnknown) {}
+
+    std::uint32_t operator()(Team home, Team away) {
+        std::uint32_t& below = below_[home * powers_.size() + away];
+        if (below == kUnknown)
+            below = home_win_threshold(home_win_chance(powers_[home], powers_[away]));
+        return below;
+    }
+
+  private:
+    static constexpr std::uint32_t kUnknown = UINT32_MAX;
+    std::span<const double> powers_;
+    std::vector<std::uint32_t> below_;
+};
+
 // A team's place in its conference, by these keys in this order.
 struct Standing {
     double conf_share = 0.0;
@@ -207,6 +227,8 @@ struct Standing {
 // One simulated season's tables, kept between seasons to spare the
 // allocations; every entry is written before it is read each season.
 struct Season {
+    explicit Season(std::span<const double> powers) : odds(powers) {}
+
     std::vector<std::uint8_t> home_won;  // by open game
     std::vector<std::uint32_t> wins, conf_wins, conf_losses;
     std::vector<std::uint32_t> beaten;  // by opponent entry: its wins over the team
@@ -216,6 +238,7 @@ struct Season {
     std::vector<Standing> standings;
     std::vector<Team> order, qualifiers, candidates, field, round, winners;
     std::vector<std::uint8_t> in_field;
+    BracketOdds odds;
 };
 
 // Totals over the seasons, as counts.
@@ -388,16 +411,15 @@ const BracketTree& bracket_tree(BracketFormat format) {
     return trees[static_cast<std::size_t>(format)];
 }
 
-// `seeds` holds the bracket's teams, as many as its format takes.
-Team walk_bracket(BracketFormat format, const Team* seeds, std::span<const double> powers,
-                  Rng& rng) {
+// `seeds` holds the bracket's teams, as many as its format takes;
+// home_below(home, away) is the home team's threshold of one game.
+template <class HomeBelow>
+Team walk_bracket(BracketFormat format, const Team* seeds, HomeBelow&& home_below, Rng& rng) {
     const BracketTree& tree = bracket_tree(format);
     std::int16_t at = 0;
     while (at >= 0) {
         const BracketTree::Node& n = tree.nodes[static_cast<std::size_t>(at)];
-        const Team home = seeds[n.home];
-        const Team away = seeds[n.away];
-        const bool home_won = draw_home_win(rng, home_win_chance(powers[home], powers[away]));
+        const bool home_won = (rng_next(rng) >> 8) < home_below(seeds[n.home], seeds[n.away]);
         at = n.next[home_won ? 1 : 0];
     }
     return seeds[-1 - at];
@@ -486,14 +508,14 @@ void play_conferences(const League& lg, std::span<const ProjectedTeam> teams, co
         Team champion = s.order.front();
         if (pools.size() == 1) {
             champion = walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[0], s.order).data(),
-                                    lg.powers, rng);
+                                    s.odds, rng);
         } else if (pools.size() == 2) {
             const std::array<Team, 2> finalists = {
-                walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[0], s.order).data(),
-                             lg.powers, rng),
-                walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[1], s.order).data(),
-                             lg.powers, rng)};
-            champion = walk_bracket(BracketFormat::Single, finalists.data(), lg.powers, rng);
+                walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[0], s.order).data(), s.odds,
+                             rng),
+                walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[1], s.order).data(), s.odds,
+                             rng)};
+            champion = walk_bracket(BracketFormat::Single, finalists.data(), s.odds, rng);
         }
         if (!pools.empty()) ++tally.conf_tournament[champion];
         if (rules.automatic_bids) s.qualifiers.push_back(champion);
@@ -525,8 +547,7 @@ void choose_field(Season& s, std::size_t size) {
 }
 
 // 4 and 5. The field and the national rounds.
-void play_national(const League& lg, const Rules& rules, const Plan& plan, Season& s, Tally& tally,
-                   Rng& rng) {
+void play_national(const Rules& rules, const Plan& plan, Season& s, Tally& tally, Rng& rng) {
     const auto size = static_cast<std::size_t>(rules.field);
     choose_field(s, size);
     const std::vector<Team>& field = s.field;
@@ -552,7 +573,7 @@ void play_national(const League& lg, const Rules& rules, const Plan& plan, Seaso
         s.winners.clear();
         for (const RoundBracket<std::uint32_t>& b : plan.brackets[r])
             s.winners.push_back(
-                walk_bracket(b.format, seeds_at(b.teams, s.round).data(), lg.powers, rng));
+                walk_bracket(b.format, seeds_at(b.teams, s.round).data(), s.odds, rng));
         if (r + 1 < rounds.size()) {
             auto& reached =
                 rounds[r + 1] == NationalRound::Super ? tally.super_regional : tally.cws;
@@ -562,7 +583,7 @@ void play_national(const League& lg, const Rules& rules, const Plan& plan, Seaso
         std::swap(s.round, s.winners);
     }
     TP_CHECK(s.round.size() == 2, "the final needs two teams, not {}", s.round.size());
-    ++tally.champion[walk_bracket(BracketFormat::Series, s.round.data(), lg.powers, rng)];
+    ++tally.champion[walk_bracket(BracketFormat::Series, s.round.data(), s.odds, rng)];
 }
 
 }  // namespace
@@ -581,7 +602,12 @@ std::uint32_t play_bracket(BracketFormat format, const std::vector<std::uint32_t
         for (std::size_t j = i + 1; j < seeds.size(); ++j)
             TP_CHECK(seeds[i] != seeds[j], "bracket names team {} twice", seeds[i]);
     }
-    return walk_bracket(format, seeds.data(), powers, rng);
+    return walk_bracket(
+        format, seeds.data(),
+        [&](Team home, Team away) {
+            return home_win_threshold(home_win_chance(powers[home], powers[away]));
+        },
+        rng);
 }
 
 std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> teams,
@@ -592,7 +618,7 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     const std::size_t n = lg.teams;
 
     const Plan plan = plan_postseason(lg, rules);
-    Season s;
+    Season s(lg.powers);
     s.home_won.resize(lg.open.size());
     s.beaten.resize(lg.opponents.size());
     s.wins.resize(n);
@@ -617,7 +643,7 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
         play_regular_season(lg, s, rng, parallel_for);
         compute_rpi(lg, s, parallel_for);
         play_conferences(lg, teams, rules, plan, s, tally, rng);
-        play_national(lg, rules, plan, s, tally, rng);
+        play_national(rules, plan, s, tally, rng);
         // 6. Totals.
         for (Team t = 0; t < n; ++t) {
             tally.wins[t] += s.wins[t];
