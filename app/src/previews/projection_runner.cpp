@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "lib/id_values.hpp"
@@ -69,6 +71,19 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
         return std::unexpected(Error::damaged(
             fmt::format("league rules: a field of {} isn't supported", rules.field)));
     return ProjectionInputs{std::move(teams), std::move(games), rules, rng};
+}
+
+bool same_projection(const ProjectionInputs& a, const ProjectionInputs& b) {
+    const auto same_team = [](const ProjectedTeam& x, const ProjectedTeam& y) {
+        return x.program_id == y.program_id && x.conference_id == y.conference_id &&
+               std::bit_cast<std::uint64_t>(x.power) == std::bit_cast<std::uint64_t>(y.power);
+    };
+    const auto same_game = [](const ProjectedGame& x, const ProjectedGame& y) {
+        return x.home == y.home && x.away == y.away && x.result == y.result &&
+               x.conference == y.conference;
+    };
+    return std::ranges::equal(a.teams, b.teams, same_team) &&
+           std::ranges::equal(a.games, b.games, same_game) && a.rules == b.rules && a.rng == b.rng;
 }
 
 // 7. The seasons, paired back with the programs in team order.

@@ -40,6 +40,10 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
 
 ProjectionMap project_season(ProjectionInputs inputs, const ParallelFor& parallel_for = serial_for);
 
+// True when the two would project the same: the same teams, games, rules
+// and generator.
+bool same_projection(const ProjectionInputs& a, const ProjectionInputs& b);
+
 Result<ProjectionMap> run_projection(Sql& db, const GameRow& game, const UnitsMap& units, Line line,
                                      const ParallelFor& parallel_for = serial_for);
 
