@@ -197,7 +197,7 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
 
     // The season played out from where it stands.
     const ProjectionMap projections =
-        TP_TRY(run_projection(db, game, strengths, Line::Current, parallel_for));
+        TP_TRY(remembered_projection(db, game, strengths, Line::Current, user, parallel_for));
     auto projection_of = [&](std::int64_t id) -> Result<const TeamProjection*> {
         const auto p = projections.find(id);
         if (p == projections.end()) return std::unexpected(missing("projection", id));

@@ -53,17 +53,18 @@ Result<void> store_cached_odds(Db& db, std::int64_t year, std::int64_t played,
 Result<std::optional<std::vector<OddsRow>>> standings_odds(Db& db, const ParallelFor& parallel_for,
                                                            const ProjectionSeam& projected) {
     const GameRow game = TP_TRY(load_game_row(db));
-    const auto project = [&](const UnitsMap& units, Line line) -> Result<OddsMap> {
-        if (projected) projected();
-        return odds_of(TP_TRY(run_projection(db, game, units, line)));
-    };
+
 
     OddsMap now;
     std::optional<OddsMap> opening;
     switch (game.phase) {
         case Phase::Preseason: {
+            // Projected afresh, and left for the preview of the same save.
             const UnitsMap units = TP_TRY(team_strengths(db, game.user_program_id));
-            now = TP_TRY(project(units, Line::Current));
+            if (projected) projected();
+            const ProjectionMap projection = TP_TRY(run_projection(db, game, units, Line::Current));
+            TP_TRY(remember_projection(db, Line::Current, game.user_program_id, projection));
+            now = odds_of(projection);
             break;
         }
         case Phase::RegularSeason: {
