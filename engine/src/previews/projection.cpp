@@ -54,6 +54,9 @@ struct League {
     std::vector<std::uint32_t> listed;     // games per team
     std::vector<std::uint32_t> opp_begin;  // team t's opponents: [opp_begin[t], opp_begin[t + 1])
     std::vector<Opponent> opponents;
+    std::vector<Team> opp_team;            // the opponents' fields apart, by entry
+    std::vector<double> opp_games;
+    std::vector<std::uint32_t> opp_shares;
     std::vector<std::vector<Team>> groups;  // conferences by id, members in team order
     std::vector<OpenGame> open;             // games drawn each season, in game order
     // The home team of each wins a draw whose top 24 bits are below.
@@ -173,6 +176,12 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
             Opponent& o = lg.opponents[k];
             o.shares = static_cast<std::uint32_t>((lg.listed[o.team] - o.count) * row);
         }
+    // The RPI's loops read the entries field by field.
+    for (const Opponent& o : lg.opponents) {
+        lg.opp_team.push_back(o.team);
+        lg.opp_games.push_back(static_cast<double>(o.count));
+        lg.opp_shares.push_back(o.shares);
+    }
 
     // 4. Conferences by id, lowest first.
     std::map<std::int64_t, std::vector<Team>> by_conference;
@@ -340,18 +349,16 @@ void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
         s.wp[t] = lg.listed[t] == 0 ? 0.0 : kWinWeight * w / weighted;
         double sum = 0.0;
         for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
-            const Opponent& o = lg.opponents[k];
-            const double rest = lg.share_table[o.shares + s.wins[o.team] - s.beaten[k]];
-            sum += o.count * rest;
+            const double rest =
+                lg.share_table[lg.opp_shares[k] + s.wins[lg.opp_team[k]] - s.beaten[k]];
+            sum += lg.opp_games[k] * rest;
         }
         s.owp[t] = sum / std::max<std::uint32_t>(lg.listed[t], 1);
     });
     by_team([&](Team t) {
         double sum = 0.0;
-        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
-            const Opponent& o = lg.opponents[k];
-            sum += o.count * s.owp[o.team];
-        }
+        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k)
+            sum += lg.opp_games[k] * s.owp[lg.opp_team[k]];
         const double oowp = sum / std::max<std::uint32_t>(lg.listed[t], 1);
         s.rpi[t] = 0.25 * s.wp[t] + 0.5 * s.owp[t] + 0.25 * oowp;
         s.rpi_map.entries[t] = {t, s.rpi[t]};
