@@ -54,7 +54,6 @@ Result<std::optional<std::vector<OddsRow>>> standings_odds(Db& db, const Paralle
                                                            const ProjectionSeam& projected) {
     const GameRow game = TP_TRY(load_game_row(db));
 
-
     OddsMap now;
     std::optional<OddsMap> opening;
     switch (game.phase) {
