@@ -174,12 +174,16 @@ void BM_standings_odds_repeated(benchmark::State& state) {
 BENCHMARK(BM_standings_odds_repeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The season preview in the preseason for the first program: one projection
-// of the whole league and every lookup around it.
+// of the whole league and every lookup around it, the save touched between
+// calls so that no projection is handed back from the last.
 void BM_season_preview(benchmark::State& state) {
     tp::Db db = copy_in("preseason");
     (void)db.execute("UPDATE game SET user_program_id = (SELECT MIN(id) FROM programs) WHERE id = 1");
     std::string label;
     for (auto _ : state) {
+        state.PauseTiming();
+        (void)db.execute("UPDATE game SET phase = phase WHERE id = 1");
+        state.ResumeTiming();
         auto p = tp::season_preview(db, executor(state.range(0) != 0));
         if (!p) {
             state.SkipWithError(p.error().text().c_str());

@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <bit>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "lib/id_values.hpp"
@@ -12,6 +18,33 @@ namespace tp {
 namespace {
 
 constexpr std::string_view kConferences = "SELECT id, conference_id FROM programs";
+
+// What a remembered projection is good for: the connection, its own changes
+// and every other connection's, the line and the program whose units it ran
+// with.
+struct Stamp {
+    std::uint64_t connection = 0;
+    std::int64_t changes = 0;
+    std::int64_t data_version = 0;
+    Line line = Line::Current;
+    std::optional<std::int64_t> program;
+    bool operator==(const Stamp&) const = default;
+};
+
+Result<Stamp> projection_stamp(Sql& db, Line line, std::optional<std::int64_t> program) {
+    return Stamp{db.serial(), db.total_changes(),
+                 TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), line, program};
+}
+
+struct Remembered {
+    std::mutex mutex;
+    std::optional<std::pair<Stamp, std::shared_ptr<const ProjectionMap>>> last;
+};
+
+Remembered& remembered() {
+    static Remembered r;
+    return r;
+}
 constexpr std::string_view kGames =
     "SELECT home_id, away_id, conference, home_runs, away_runs FROM games\n"
     "WHERE year = ?1 AND stage = 'regular' ORDER BY day, id";
@@ -52,6 +85,9 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
         ProjectedGame g;
         g.home = TP_TRY(team_of(TP_TRY(rows.get<std::int64_t>(0))));
         g.away = TP_TRY(team_of(TP_TRY(rows.get<std::int64_t>(1))));
+        if (g.home == g.away)
+            return std::unexpected(Error::damaged(fmt::format(
+                "program {} plays itself in a regular-season game", teams[g.home].program_id)));
         g.conference = TP_TRY(rows.get<bool>(2));
         const auto home_runs = TP_TRY(rows.get<std::optional<std::int64_t>>(3));
         const auto away_runs = TP_TRY(rows.get<std::optional<std::int64_t>>(4));
@@ -71,6 +107,19 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
     return ProjectionInputs{std::move(teams), std::move(games), rules, rng};
 }
 
+bool same_projection(const ProjectionInputs& a, const ProjectionInputs& b) {
+    const auto same_team = [](const ProjectedTeam& x, const ProjectedTeam& y) {
+        return x.program_id == y.program_id && x.conference_id == y.conference_id &&
+               std::bit_cast<std::uint64_t>(x.power) == std::bit_cast<std::uint64_t>(y.power);
+    };
+    const auto same_game = [](const ProjectedGame& x, const ProjectedGame& y) {
+        return x.home == y.home && x.away == y.away && x.result == y.result &&
+               x.conference == y.conference;
+    };
+    return std::ranges::equal(a.teams, b.teams, same_team) &&
+           std::ranges::equal(a.games, b.games, same_game) && a.rules == b.rules && a.rng == b.rng;
+}
+
 // 7. The seasons, paired back with the programs in team order.
 ProjectionMap project_season(ProjectionInputs inputs, const ParallelFor& parallel_for) {
     const std::vector<TeamProjection> projected =
@@ -84,6 +133,32 @@ ProjectionMap project_season(ProjectionInputs inputs, const ParallelFor& paralle
 Result<ProjectionMap> run_projection(Sql& db, const GameRow& game, const UnitsMap& units, Line line,
                                      const ParallelFor& parallel_for) {
     return project_season(TP_TRY(load_projection_inputs(db, game, units, line)), parallel_for);
+}
+
+Result<void> remember_projection(Sql& db, Line line, std::optional<std::int64_t> program,
+                                 const ProjectionMap& projection) {
+    if (db.in_transaction()) return {};
+    const Stamp stamp = TP_TRY(projection_stamp(db, line, program));
+    auto kept = std::make_shared<const ProjectionMap>(projection);
+    Remembered& r = remembered();
+    std::lock_guard lock(r.mutex);
+    r.last.emplace(stamp, std::move(kept));
+    return {};
+}
+
+Result<ProjectionMap> remembered_projection(Sql& db, const GameRow& game, const UnitsMap& units,
+                                            Line line, std::optional<std::int64_t> program,
+                                            const ParallelFor& parallel_for) {
+    if (db.in_transaction()) return run_projection(db, game, units, line, parallel_for);
+    const Stamp stamp = TP_TRY(projection_stamp(db, line, program));
+    {
+        Remembered& r = remembered();
+        std::lock_guard lock(r.mutex);
+        if (r.last && r.last->first == stamp) return *r.last->second;
+    }
+    ProjectionMap projection = TP_TRY(run_projection(db, game, units, line, parallel_for));
+    TP_TRY(remember_projection(db, line, program, projection));
+    return projection;
 }
 
 }  // namespace tp

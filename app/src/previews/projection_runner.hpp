@@ -40,7 +40,22 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
 
 ProjectionMap project_season(ProjectionInputs inputs, const ParallelFor& parallel_for = serial_for);
 
+// True when the two would project the same: the same teams, games, rules
+// and generator.
+bool same_projection(const ProjectionInputs& a, const ProjectionInputs& b);
+
 Result<ProjectionMap> run_projection(Sql& db, const GameRow& game, const UnitsMap& units, Line line,
                                      const ParallelFor& parallel_for = serial_for);
+
+// The last projection of the save as it stands, remembered by whoever ran
+// it with the units of `program` (the user's, or none), and handed back
+// while nothing in the save has changed since: the preview asked again, or
+// after the preseason odds, answers without projecting. Nothing is
+// remembered or handed back inside a transaction.
+Result<void> remember_projection(Sql& db, Line line, std::optional<std::int64_t> program,
+                                 const ProjectionMap& projection);
+Result<ProjectionMap> remembered_projection(Sql& db, const GameRow& game, const UnitsMap& units,
+                                            Line line, std::optional<std::int64_t> program,
+                                            const ParallelFor& parallel_for = serial_for);
 
 }  // namespace tp

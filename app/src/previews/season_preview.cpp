@@ -11,14 +11,12 @@
 
 #include <fmt/format.h>
 
-#include "lib/worker_pool.hpp"
 #include "previews/poll.hpp"
 #include "previews/preview_outlook.hpp"
 #include "previews/projection_runner.hpp"
 #include "previews/team_strength.hpp"
 #include "season/schedule_views.hpp"
 #include "store/game_row.hpp"
-#include "world/directory.hpp"
 
 namespace tp {
 
@@ -37,6 +35,14 @@ constexpr std::string_view kLastRegular =
     "(away_id = ?1 AND away_runs > home_runs) THEN 0 ELSE 1 END), 0) "
     "FROM games WHERE year = ?2 AND stage = 'regular' AND home_runs IS NOT NULL "
     "AND away_runs IS NOT NULL AND (home_id = ?1 OR away_id = ?1)";
+
+constexpr std::string_view kListings =
+    "SELECT p.id, p.school, c.abbrev FROM programs p JOIN conferences c ON c.id = p.conference_id";
+
+struct Listing {
+    std::string school;
+    std::string conference;  // the current conference's abbreviation
+};
 
 constexpr std::array<std::string_view, 4> kUnitLabels = {"Lineup", "Defense", "Rotation", "Bullpen"};
 
@@ -108,19 +114,21 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
     for (const auto& [id, u] : strengths)
         power[id] = team_power(u);
 
-    std::map<std::int64_t, const DirectoryProgram*> directory;
-    const std::vector<DirectoryProgram> programs = TP_TRY(program_directory(db));
-    for (const DirectoryProgram& p : programs)
-        directory[p.id] = &p;
-    auto entry = [&](std::int64_t id) -> Result<const DirectoryProgram*> {
+    // Each program's school and conference, without the roster ratings the
+    // full directory reads.
+    std::map<std::int64_t, Listing> directory;
+    for (auto& [id, school, conference] :
+         TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string>>(kListings))))
+        directory.emplace(id, Listing{std::move(school), std::move(conference)});
+    auto entry = [&](std::int64_t id) -> Result<const Listing*> {
         const auto d = directory.find(id);
         if (d == directory.end()) return std::unexpected(missing("directory entry", id));
-        return d->second;
+        return &d->second;
     };
 
     SeasonPreview out;
     out.year = year;
-    const DirectoryProgram* me = TP_TRY(entry(user));
+    const Listing* me = TP_TRY(entry(user));
     out.school = me->school;
     out.conference = me->conference;
     out.power = power.at(user);
@@ -189,7 +197,7 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
 
     // The season played out from where it stands.
     const ProjectionMap projections =
-        TP_TRY(run_projection(db, game, strengths, Line::Current, parallel_for));
+        TP_TRY(remembered_projection(db, game, strengths, Line::Current, user, parallel_for));
     auto projection_of = [&](std::int64_t id) -> Result<const TeamProjection*> {
         const auto p = projections.find(id);
         if (p == projections.end()) return std::unexpected(missing("projection", id));
@@ -199,7 +207,7 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
 
     // The conference's projected table.
     for (const auto& [id, u] : strengths) {
-        const DirectoryProgram* d = TP_TRY(entry(id));
+        const Listing* d = TP_TRY(entry(id));
         if (d->conference != out.conference) continue;
         out.conference_table.push_back(
             {id, d->school, ranked(poll, id), power.at(id), *TP_TRY(projection_of(id))});
@@ -361,11 +369,10 @@ json::Value season_preview_json(const SeasonPreview& p) {
     return v;
 }
 
+// One projection's seasons are too short to share out between threads: the
+// hand-offs would cost more than they save.
 Result<json::Value> season_preview_command(OpenSave& save) {
-    const ParallelFor cores = [](std::size_t n, const std::function<void(std::size_t)>& body) {
-        WorkerPool::shared().run(n, body);
-    };
-    return season_preview_json(TP_TRY(season_preview(save.conn, cores)));
+    return season_preview_json(TP_TRY(season_preview(save.conn, serial_for)));
 }
 
 }  // namespace tp

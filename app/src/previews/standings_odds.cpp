@@ -53,17 +53,17 @@ Result<void> store_cached_odds(Db& db, std::int64_t year, std::int64_t played,
 Result<std::optional<std::vector<OddsRow>>> standings_odds(Db& db, const ParallelFor& parallel_for,
                                                            const ProjectionSeam& projected) {
     const GameRow game = TP_TRY(load_game_row(db));
-    const auto project = [&](const UnitsMap& units, Line line) -> Result<OddsMap> {
-        if (projected) projected();
-        return odds_of(TP_TRY(run_projection(db, game, units, line, parallel_for)));
-    };
 
     OddsMap now;
     std::optional<OddsMap> opening;
     switch (game.phase) {
         case Phase::Preseason: {
+            // Projected afresh, and left for the preview of the same save.
             const UnitsMap units = TP_TRY(team_strengths(db, game.user_program_id));
-            now = TP_TRY(project(units, Line::Current));
+            if (projected) projected();
+            const ProjectionMap projection = TP_TRY(run_projection(db, game, units, Line::Current));
+            TP_TRY(remember_projection(db, Line::Current, game.user_program_id, projection));
+            now = odds_of(projection);
             break;
         }
         case Phase::RegularSeason: {
@@ -83,10 +83,19 @@ Result<std::optional<std::vector<OddsRow>>> standings_odds(Db& db, const Paralle
                     if (projected) projected();
                     inputs.push_back(TP_TRY(load_projection_inputs(db, game, units, line)));
                 }
+                // Before the first result the two lines read the same games:
+                // one projection answers both.
                 std::vector<ProjectionMap> results(inputs.size());
-                parallel_for(inputs.size(), [&](std::size_t i) {
-                    results[i] = project_season(std::move(inputs[i]), parallel_for);
-                });
+                if (inputs.size() == 2 && same_projection(inputs[0], inputs[1])) {
+                    results[0] = project_season(std::move(inputs[0]));
+                    results[1] = results[0];
+                } else {
+                    // A projection's seasons are too short to share out
+                    // between threads; whole lines are not.
+                    parallel_for(inputs.size(), [&](std::size_t i) {
+                        results[i] = project_season(std::move(inputs[i]));
+                    });
+                }
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     if (lines[i] == Line::Opening) {
                         opening = odds_of(results[i]);

@@ -23,13 +23,22 @@ std::int32_t team_ovr(std::int64_t overall_sum, std::int64_t players) {
     return static_cast<std::int32_t>((2 * overall_sum + players) / (2 * players));
 }
 
-Result<std::vector<DirectoryProgram>> program_directory(Sql& db) {
+namespace {
+
+// Every program, or only `program`, with the team overall of its rostered
+// players.
+Result<std::vector<DirectoryProgram>> read_directory(Sql& db, std::optional<std::int64_t> program) {
     std::unordered_map<std::int64_t, OverallTotal> totals;
     {
+        // Apart, so that one program's read goes by its index.
         Stmt s = TP_TRY(db.prepare(
-            "SELECT program_id, position, contact, power, eye, speed, c_glove, if_glove, "
-            "of_glove, arm, stamina, fastball, offspeed, control, iq FROM players "
-            "WHERE status = 'rostered'"));
+            program ? "SELECT program_id, position, contact, power, eye, speed, c_glove, if_glove, "
+                      "of_glove, arm, stamina, fastball, offspeed, control, iq FROM players "
+                      "WHERE program_id = ?1 AND status = 'rostered'"
+                    : "SELECT program_id, position, contact, power, eye, speed, c_glove, if_glove, "
+                      "of_glove, arm, stamina, fastball, offspeed, control, iq FROM players "
+                      "WHERE status = 'rostered'"));
+        if (program) TP_TRY(s.bind(*program));
         while (TP_TRY(s.step())) {
             const auto program_id = TP_TRY(s.get<std::optional<std::int64_t>>(0));
             const auto position_name = TP_TRY(s.get<std::string>(1));
@@ -48,7 +57,9 @@ Result<std::vector<DirectoryProgram>> program_directory(Sql& db) {
     const auto rows = TP_TRY(
         db.all<Row>("SELECT p.id, p.school, p.nickname, c.abbrev, p.city, p.state, p.prestige, "
                     "p.primary_color, p.secondary_color FROM programs p "
-                    "JOIN conferences c ON c.id = p.conference_id ORDER BY p.school"));
+                    "JOIN conferences c ON c.id = p.conference_id WHERE ?1 IS NULL OR p.id = ?1 "
+                    "ORDER BY p.school",
+                    program));
     std::vector<DirectoryProgram> out;
     out.reserve(rows.size());
     for (const auto& [id, school, nickname, conference, city, state, prestige, primary, secondary] :
@@ -60,6 +71,18 @@ Result<std::vector<DirectoryProgram>> program_directory(Sql& db) {
         out.push_back(std::move(d));
     }
     return out;
+}
+
+}  // namespace
+
+Result<std::vector<DirectoryProgram>> program_directory(Sql& db) {
+    return read_directory(db, std::nullopt);
+}
+
+Result<std::optional<DirectoryProgram>> directory_entry(Sql& db, std::int64_t program_id) {
+    std::vector<DirectoryProgram> one = TP_TRY(read_directory(db, program_id));
+    if (one.empty()) return std::optional<DirectoryProgram>{};
+    return std::optional(std::move(one.front()));
 }
 
 void colors_json(json::Value& object, const Colors& colors) {

@@ -33,6 +33,9 @@ struct DirectoryProgram {
 // whole league, one over the rostered players and one over the programs.
 Result<std::vector<DirectoryProgram>> program_directory(Sql& db);
 
+// One program's entry, read over its own players only; none for an unknown id.
+Result<std::optional<DirectoryProgram>> directory_entry(Sql& db, std::int64_t program_id);
+
 // The mean of the players' overalls, halves away from zero; 0 for no players.
 std::int32_t team_ovr(std::int64_t overall_sum, std::int64_t players);
 

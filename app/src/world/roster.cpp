@@ -48,11 +48,10 @@ Result<RosterRow> read_roster_row(const Stmt& s, std::int64_t year) {
 Result<ProgramRoster> load_roster_rows(Sql& db, std::int64_t program_id, std::int64_t year) {
     ProgramRoster out;
     {
-        auto directory = TP_TRY(program_directory(db));
-        auto it = std::ranges::find(directory, program_id, &DirectoryProgram::id);
-        if (it == directory.end())
+        auto entry = TP_TRY(directory_entry(db, program_id));
+        if (!entry)
             return std::unexpected(Error::damaged(fmt::format("no program {}", program_id)));
-        out.program = std::move(*it);
+        out.program = std::move(*entry);
     }
     Stmt s = TP_TRY(db.prepare(
         fmt::format("SELECT {} FROM players WHERE program_id = ?1 AND status = 'rostered' "

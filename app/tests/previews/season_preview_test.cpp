@@ -1,7 +1,8 @@
 // The season preview on a twelve-program league in its first season: the
 // errors, the ranks against every team strength, a first season's empty
 // past, the schedule cut into series, the risers cut at three, the key
-// order, a save left as it was, and the thin cases: no games, level
+// order, a save left as it was, a change between two requests seen at once,
+// the preseason odds' projection shared, and the thin cases: no games, level
 // programs, tied freshmen, a short staff, too little value to split and a
 // failing database.
 #include "previews/season_preview.hpp"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 
+#include "previews/standings_odds.hpp"
 #include "previews/team_strength.hpp"
 #include "store/game_row.hpp"
 #include "support/season_fixture.hpp"
@@ -252,6 +254,44 @@ TEST(SeasonPreview, writes_its_keys_in_order_and_changes_nothing) {
         ASSERT_NE(next, std::string::npos) << key << " after " << at;
         at = next;
     }
+}
+
+// A projection is handed back only while the save stands still: whatever
+// changed between two requests shows in the second as in a fresh save.
+TEST(SeasonPreview, a_change_between_two_requests_shows_at_once) {
+    const struct {
+        std::string_view what;
+        std::string_view sql;
+    } cases[] = {
+        {"the user's starters leave",
+         "UPDATE players SET status = 'departed' WHERE program_id = 1 AND position = 'SP'"},
+        {"a rival's lineup leaves",
+         "UPDATE players SET status = 'departed' WHERE program_id = 2 AND position <> 'SP' "
+         "AND position <> 'RP'"},
+        {"the first game has a result",
+         "UPDATE games SET home_runs = 9, away_runs = 0 WHERE id = (SELECT MIN(id) FROM games)"},
+    };
+    for (const auto& c : cases) {
+        Db db = copy_of(league());
+        const std::string before = json::write(season_preview_json(preview_of(db)));
+        run(db, c.sql);
+        const std::string after = json::write(season_preview_json(preview_of(db)));
+        Db fresh = copy_of(league());
+        run(fresh, c.sql);
+        EXPECT_EQ(after, json::write(season_preview_json(preview_of(fresh)))) << c.what;
+        EXPECT_NE(after, before) << c.what;
+    }
+}
+
+// The preseason odds leave their projection for the preview; the preview
+// answers as it does on its own.
+TEST(SeasonPreview, after_the_preseason_odds_answers_as_alone) {
+    Db alone = copy_of(league());
+    const std::string expected = json::write(season_preview_json(preview_of(alone)));
+    Db db = copy_of(league());
+    ASSERT_TRUE(standings_odds(db));
+    EXPECT_EQ(json::write(season_preview_json(preview_of(db))), expected);
+    EXPECT_EQ(json::write(season_preview_json(preview_of(db))), expected);
 }
 
 // Without regular-season games a program's schedule is worth 0 and nobody

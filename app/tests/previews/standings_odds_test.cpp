@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "lib/worker_pool.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/season_fixture.hpp"
@@ -92,6 +94,17 @@ TEST(RunProjection, a_scheduled_program_without_units_is_named) {
     auto r = run_projection(db, row, units, Line::Current);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().text(), "School 00 has no roster to project");
+}
+
+TEST(RunProjection, a_program_scheduled_against_itself_is_a_damaged_save) {
+    Db db = copy_of(fresh_league());
+    ASSERT_TRUE(db.exec("UPDATE games SET away_id = home_id WHERE id = (SELECT MIN(id) FROM games)"));
+    const std::int64_t home = *db.one<std::int64_t>("SELECT home_id FROM games ORDER BY id LIMIT 1");
+    auto r = run_projection(db, *load_game_row(db), *team_strengths(db, std::nullopt), Line::Current);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().text(),
+              fmt::format("save file is damaged: program {} plays itself in a regular-season game",
+                          home));
 }
 
 TEST(RunProjection, database_and_rules_failures_pass_through) {

@@ -1,7 +1,10 @@
 #include "engine/previews/projection.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <compare>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -22,16 +25,27 @@ constexpr double kLossWeight = 1.4;
 // Games drawn together on one thread; the generator of each stretch is
 // jumped to its first draw, so the size changes speed, never the answer.
 constexpr std::size_t kDrawChunk = 2048;
+// Runs of a stretch drawn side by side on one thread, each from its own
+// jumped generator: the draws are the same, the generators' steps overlap.
+constexpr std::size_t kDrawLanes = 4;
 constexpr std::size_t kTeamChunk = 32;
 
 using Team = std::uint32_t;
 
-// One opponent of a team: the games between the two are
-// `pair_games[first, first + count)`, in game order.
+// One opponent of a team, how many games the two play, and where the
+// shares of the opponent's other games start in the share table.
 struct Opponent {
     Team team = 0;
-    std::uint32_t first = 0;
     std::uint32_t count = 0;
+    std::uint32_t shares = 0;
+};
+
+// A game drawn each season. By whether home won: the loser, and the
+// winner's entry among the loser's opponents.
+struct OpenGame {
+    std::uint32_t conference = 0;  // 1 for a conference game
+    std::array<Team, 2> loser{};
+    std::array<std::uint32_t, 2> winner_entry{};
 };
 
 // What does not change between simulated seasons.
@@ -40,13 +54,46 @@ struct League {
     std::vector<std::uint32_t> listed;     // games per team
     std::vector<std::uint32_t> opp_begin;  // team t's opponents: [opp_begin[t], opp_begin[t + 1])
     std::vector<Opponent> opponents;
-    std::vector<std::uint32_t> pair_games;
+    std::vector<Team> opp_team;            // the opponents' fields apart, by entry
+    std::vector<double> opp_games;
+    std::vector<std::uint32_t> opp_shares;
     std::vector<std::vector<Team>> groups;  // conferences by id, members in team order
-    std::vector<std::uint32_t> to_draw;     // games drawn each season, in game order
-    std::vector<double> draw_chance;        // the home chance of each of them
+    std::vector<OpenGame> open;             // games drawn each season, in game order
+    // The home team of each wins a draw whose top 24 bits are below.
+    std::vector<std::uint32_t> home_below;
+    std::vector<std::uint32_t> open_conf;  // drawn conference games per team
+    // share_table[others * (most_games + 1) + w] is w / others, 0 without
+    // other games: the opponents' shares without a division each.
+    std::vector<double> share_table;
     std::vector<double> powers;
     std::uint32_t most_games = 0;
+    // The decided games' share of every season: conference wins and losses
+    // by team, and wins by opponent entry.
+    std::vector<std::uint32_t> decided_conf_wins, decided_conf_losses;
+    std::vector<std::uint32_t> decided_beaten;
 };
+
+// draw_home_win as an integer comparison: the draw u is k / 2^24 for the
+// top 24 bits k of the output, and chance > k / 2^24 exactly when k is below
+// chance * 2^24 rounded up (both sides scaled by a power of two, so exact).
+std::uint32_t home_win_threshold(double chance) {
+    if (!(chance > 0.0)) return 0;
+    if (chance >= 1.0) return 1u << 24;
+    return static_cast<std::uint32_t>(std::ceil(std::ldexp(chance, 24)));
+}
+
+// A stable sort for the few members of a conference or a field, without
+// the buffer a merge sort takes.
+template <class T, class Before>
+void insertion_sort(std::vector<T>& items, Before before) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        T item = items[i];
+        std::size_t j = i;
+        for (; j > 0 && before(item, items[j - 1]); --j)
+            items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
 
 League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGame> games) {
     League lg;
@@ -57,44 +104,86 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         lg.powers.push_back(t.power);
 
     // 1. Opponents in order of first meeting, each with its games.
-    std::vector<std::vector<std::pair<Team, std::vector<std::uint32_t>>>> met(lg.teams);
-    const auto add_meeting = [&](Team t, Team o, std::uint32_t g) {
+    std::vector<std::vector<std::pair<Team, std::uint32_t>>> met(lg.teams);   // (opponent, games)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> slot(games.size());  // each side's entry
+    const auto add_meeting = [&](Team t, Team o) {
         auto& list = met[t];
         auto it =
             std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == o; });
         if (it == list.end()) {
-            list.push_back({o, {}});
+            list.push_back({o, 0});
             it = list.end() - 1;
         }
-        it->second.push_back(g);
+        ++it->second;
+        return static_cast<std::uint32_t>(it - list.begin());
     };
     for (std::uint32_t g = 0; g < games.size(); ++g) {
         const ProjectedGame& game = games[g];
         TP_CHECK(game.home < lg.teams && game.away < lg.teams, "game {} names team {} or {} of {}",
                  g, game.home, game.away, lg.teams);
         TP_CHECK(game.result <= kToDraw, "game {} has result {}", g, game.result);
+        TP_CHECK(game.home != game.away, "game {} has team {} play itself", g, game.home);
         ++lg.listed[game.home];
         ++lg.listed[game.away];
-        add_meeting(game.home, game.away, g);
-        add_meeting(game.away, game.home, g);
-        if (game.result == kToDraw) {
-            lg.to_draw.push_back(g);
-            lg.draw_chance.push_back(home_win_chance(lg.powers[game.home], lg.powers[game.away]));
-        }
+        slot[g].second = add_meeting(game.home, game.away);
+        slot[g].first = add_meeting(game.away, game.home);
     }
     lg.opp_begin.reserve(lg.teams + 1);
     for (Team t = 0; t < lg.teams; ++t) {
         lg.opp_begin.push_back(static_cast<std::uint32_t>(lg.opponents.size()));
-        for (auto& [o, list] : met[t]) {
-            lg.opponents.push_back({o, static_cast<std::uint32_t>(lg.pair_games.size()),
-                                    static_cast<std::uint32_t>(list.size())});
-            lg.pair_games.insert(lg.pair_games.end(), list.begin(), list.end());
-        }
+        for (const auto& [o, count] : met[t])
+            lg.opponents.push_back({o, count});
         lg.most_games = std::max(lg.most_games, lg.listed[t]);
     }
     lg.opp_begin.push_back(static_cast<std::uint32_t>(lg.opponents.size()));
 
-    // 2. Conferences by id, lowest first.
+    // 2. The games to draw, and the decided ones counted once.
+    lg.decided_conf_wins.assign(lg.teams, 0);
+    lg.decided_conf_losses.assign(lg.teams, 0);
+    lg.decided_beaten.assign(lg.opponents.size(), 0);
+    lg.open_conf.assign(lg.teams, 0);
+    for (std::uint32_t g = 0; g < games.size(); ++g) {
+        const ProjectedGame& game = games[g];
+        const std::uint32_t home_entry = lg.opp_begin[game.away] + slot[g].first;
+        const std::uint32_t away_entry = lg.opp_begin[game.home] + slot[g].second;
+        if (game.result == kToDraw) {
+            lg.home_below.push_back(
+                home_win_threshold(home_win_chance(lg.powers[game.home], lg.powers[game.away])));
+            lg.open.push_back(
+                {game.conference ? 1u : 0u, {game.home, game.away}, {away_entry, home_entry}});
+            if (game.conference) {
+                ++lg.open_conf[game.home];
+                ++lg.open_conf[game.away];
+            }
+            continue;
+        }
+        const bool home = game.result == kHomeWon;
+        ++lg.decided_beaten[home ? home_entry : away_entry];
+        if (game.conference) {
+            ++lg.decided_conf_wins[home ? game.home : game.away];
+            ++lg.decided_conf_losses[home ? game.away : game.home];
+        }
+    }
+
+    // 3. The opponents' shares: w / others for every count of other games.
+    const std::size_t row = lg.most_games + 1;
+    lg.share_table.assign(row * row, 0.0);
+    for (std::uint32_t others = 1; others < row; ++others)
+        for (std::uint32_t w = 0; w <= others; ++w)
+            lg.share_table[others * row + w] = static_cast<double>(w) / static_cast<double>(others);
+    for (Team t = 0; t < lg.teams; ++t)
+        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
+            Opponent& o = lg.opponents[k];
+            o.shares = static_cast<std::uint32_t>((lg.listed[o.team] - o.count) * row);
+        }
+    // The RPI's loops read the entries field by field.
+    for (const Opponent& o : lg.opponents) {
+        lg.opp_team.push_back(o.team);
+        lg.opp_games.push_back(static_cast<double>(o.count));
+        lg.opp_shares.push_back(o.shares);
+    }
+
+    // 4. Conferences by id, lowest first.
     std::map<std::int64_t, std::vector<Team>> by_conference;
     for (Team t = 0; t < lg.teams; ++t)
         by_conference[teams[t].conference_id].push_back(t);
@@ -103,7 +192,7 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
     return lg;
 }
 
-// The RPI of every team as select_field reads a map: find, end and a walk
+// The RPI of every team as the seed order reads a map: find, end and a walk
 // over (team, RPI) entries in team order.
 struct RpiByTeam {
     std::vector<std::pair<Team, double>> entries;
@@ -115,13 +204,50 @@ struct RpiByTeam {
     std::size_t size() const { return entries.size(); }
 };
 
+// The home team's threshold of every pairing met in a bracket, worked out
+// the first time the two meet: the same teams meet season after season.
+class BracketOdds {
+  public:
+    explicit BracketOdds(std::span<const double> powers)
+        : powers_(powers), below_(powers.size() * powers.size(), kUnknown) {}
+
+    std::uint32_t operator()(Team home, Team away) {
+        std::uint32_t& below = below_[home * powers_.size() + away];
+        if (below == kUnknown)
+            below = home_win_threshold(home_win_chance(powers_[home], powers_[away]));
+        return below;
+    }
+
+  private:
+    static constexpr std::uint32_t kUnknown = UINT32_MAX;
+    std::span<const double> powers_;
+    std::vector<std::uint32_t> below_;
+};
+
+// A team's place in its conference, by these keys in this order.
+struct Standing {
+    double conf_share = 0.0;
+    double share = 0.0;
+    double rpi = 0.0;
+    std::int64_t program_id = 0;
+    Team team = 0;
+};
+
 // One simulated season's tables, kept between seasons to spare the
 // allocations; every entry is written before it is read each season.
 struct Season {
-    std::vector<std::uint8_t> home_won;
+    explicit Season(std::span<const double> powers) : odds(powers) {}
+
+    std::vector<std::uint8_t> home_won;  // by open game
     std::vector<std::uint32_t> wins, conf_wins, conf_losses;
+    std::vector<std::uint32_t> beaten;  // by opponent entry: its wins over the team
     std::vector<double> wp, owp, rpi;
     RpiByTeam rpi_map;
+    // Scratch of the conferences and the field.
+    std::vector<Standing> standings;
+    std::vector<Team> order, qualifiers, candidates, field, round, winners;
+    std::vector<std::uint8_t> in_field;
+    BracketOdds odds;
 };
 
 // Totals over the seasons, as counts.
@@ -148,52 +274,66 @@ double share(std::uint32_t part, std::uint32_t whole) {
 }
 
 // 1. Results: the open games drawn in stretches, each stretch's generator
-// jumped to its first draw; then the wins added up in game order.
-void play_regular_season(const League& lg, std::span<const ProjectedGame> games, Season& s,
-                         Rng& rng, const ParallelFor& parallel_for) {
-    const std::size_t drawn = lg.to_draw.size();
+// jumped to its first draw; then their wins added to the decided games'.
+void play_regular_season(const League& lg, Season& s, Rng& rng, const ParallelFor& parallel_for) {
+    const std::size_t drawn = lg.open.size();
     const std::size_t chunks = (drawn + kDrawChunk - 1) / kDrawChunk;
     const Rng start = rng;
     parallel_for(chunks, [&](std::size_t c) {
-        Rng r = start;
         const std::size_t first = c * kDrawChunk;
-        rng_advance(r, first);
         const std::size_t last = std::min(drawn, first + kDrawChunk);
-        for (std::size_t j = first; j < last; ++j)
-            s.home_won[lg.to_draw[j]] = draw_home_win(r, lg.draw_chance[j]) ? 1 : 0;
+        const std::size_t run = (last - first) / kDrawLanes;
+        // Plain locals: a byte store may alias anything reached through memory.
+        const std::uint32_t* below = lg.home_below.data();
+        std::uint8_t* won = s.home_won.data();
+        std::array<std::uint64_t, kDrawLanes> state;
+        for (std::size_t i = 0; i < kDrawLanes; ++i) {
+            Rng lane = start;
+            rng_advance(lane, first + i * run);
+            state[i] = lane.state;
+        }
+        const std::uint64_t inc = start.inc;
+        const auto draw = [inc](std::uint64_t& at, std::uint32_t home_below) -> std::uint8_t {
+            Rng r{at, inc};
+            const std::uint32_t output = rng_next(r);
+            at = r.state;
+            return (output >> 8) < home_below ? 1 : 0;
+        };
+        for (std::size_t j = 0; j < run; ++j)
+            for (std::size_t i = 0; i < kDrawLanes; ++i) {
+                const std::size_t at = first + i * run + j;
+                won[at] = draw(state[i], below[at]);
+            }
+        // The last lane's generator stands at the first draw left over.
+        for (std::size_t at = first + kDrawLanes * run; at < last; ++at)
+            won[at] = draw(state[kDrawLanes - 1], below[at]);
     });
     rng_advance(rng, drawn);
 
-    std::fill(s.wins.begin(), s.wins.end(), 0u);
-    std::fill(s.conf_wins.begin(), s.conf_wins.end(), 0u);
-    std::fill(s.conf_losses.begin(), s.conf_losses.end(), 0u);
-    for (std::size_t g = 0; g < games.size(); ++g) {
-        const bool home = s.home_won[g] != 0;
-        const Team winner = home ? games[g].home : games[g].away;
-        const Team loser = home ? games[g].away : games[g].home;
-        ++s.wins[winner];
-        if (games[g].conference) {
-            ++s.conf_wins[winner];
-            ++s.conf_losses[loser];
-        }
+    // A loss is a win of one of the team's opponents; the wins follow from
+    // the losses. Without branches: which side won is a coin the predictor
+    // cannot learn.
+    std::ranges::copy(lg.decided_beaten, s.beaten.begin());
+    std::ranges::copy(lg.decided_conf_losses, s.conf_losses.begin());
+    for (std::size_t j = 0; j < drawn; ++j) {
+        const OpenGame& g = lg.open[j];
+        const std::uint32_t home = s.home_won[j];
+        ++s.beaten[g.winner_entry[home]];
+        s.conf_losses[g.loser[home]] += g.conference;
     }
-}
-
-std::uint32_t wins_against(const League& lg, std::span<const ProjectedGame> games, const Season& s,
-                           const Opponent& o) {
-    std::uint32_t w = 0;
-    for (std::uint32_t k = o.first; k < o.first + o.count; ++k) {
-        const std::uint32_t g = lg.pair_games[k];
-        const Team winner = s.home_won[g] != 0 ? games[g].home : games[g].away;
-        if (winner == o.team) ++w;
+    for (Team t = 0; t < lg.teams; ++t) {
+        std::uint32_t lost = 0;
+        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k)
+            lost += s.beaten[k];
+        s.wins[t] = lg.listed[t] - lost;
+        s.conf_wins[t] = lg.decided_conf_wins[t] + lg.open_conf[t] -
+                         (s.conf_losses[t] - lg.decided_conf_losses[t]);
     }
-    return w;
 }
 
 // 2. RPI: the winning part, the opponents' share without their games against
 // the team, and the opponents' opponents' part, team by team.
-void compute_rpi(const League& lg, std::span<const ProjectedGame> games, Season& s,
-                 const ParallelFor& parallel_for) {
+void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
     const std::size_t chunks = (lg.teams + kTeamChunk - 1) / kTeamChunk;
     const auto by_team = [&](auto&& body) {
         parallel_for(chunks, [&](std::size_t c) {
@@ -209,97 +349,221 @@ void compute_rpi(const League& lg, std::span<const ProjectedGame> games, Season&
         s.wp[t] = lg.listed[t] == 0 ? 0.0 : kWinWeight * w / weighted;
         double sum = 0.0;
         for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
-            const Opponent& o = lg.opponents[k];
-            const std::uint32_t others = lg.listed[o.team] - o.count;
             const double rest =
-                others == 0 ? 0.0
-                            : static_cast<double>(s.wins[o.team] - wins_against(lg, games, s, o)) /
-                                  static_cast<double>(others);
-            sum += o.count * rest;
+                lg.share_table[lg.opp_shares[k] + s.wins[lg.opp_team[k]] - s.beaten[k]];
+            sum += lg.opp_games[k] * rest;
         }
         s.owp[t] = sum / std::max<std::uint32_t>(lg.listed[t], 1);
     });
     by_team([&](Team t) {
         double sum = 0.0;
-        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
-            const Opponent& o = lg.opponents[k];
-            sum += o.count * s.owp[o.team];
-        }
+        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k)
+            sum += lg.opp_games[k] * s.owp[lg.opp_team[k]];
         const double oowp = sum / std::max<std::uint32_t>(lg.listed[t], 1);
         s.rpi[t] = 0.25 * s.wp[t] + 0.5 * s.owp[t] + 0.25 * oowp;
         s.rpi_map.entries[t] = {t, s.rpi[t]};
     });
 }
 
-Team play_game(Team home, Team away, std::span<const double> powers, Rng& rng) {
-    return draw_home_win(rng, home_win_chance(powers[home], powers[away])) ? home : away;
+// A bracket's games over its seed places, played out once for every run of
+// results: a node is a game between two places and, for either result, the
+// next game or the champion's place (as -1 - place). Walking it draws the
+// same games in the same order as stepping through the bracket.
+struct BracketTree {
+    struct Node {
+        std::uint8_t home = 0;
+        std::uint8_t away = 0;
+        std::array<std::int16_t, 2> next{};  // [away won, home won]
+    };
+    std::vector<Node> nodes;
+};
+
+std::int16_t grow_bracket(BracketTree& tree, BracketFormat format, const std::vector<Team>& places,
+                          const std::vector<BracketGame<Team>>& played,
+                          std::vector<NextGame<Team>> pending, std::size_t at) {
+    if (at == pending.size()) {
+        BracketStep<Team> step = next_bracket_game(format, places, played);
+        TP_CHECK(step.kind != BracketStep<Team>::Kind::Wait,
+                 "a bracket whose every game was played waits on a game");
+        if (step.kind == BracketStep<Team>::Kind::Champion)
+            return static_cast<std::int16_t>(-1 - static_cast<int>(step.champion));
+        pending = std::move(step.games);
+        at = 0;
+    }
+    const NextGame<Team> g = pending[at];
+    const auto index = static_cast<std::int16_t>(tree.nodes.size());
+    tree.nodes.push_back(
+        {static_cast<std::uint8_t>(g.home), static_cast<std::uint8_t>(g.away), {}});
+    for (const bool home_won : {true, false}) {
+        std::vector<BracketGame<Team>> then = played;
+        then.push_back({home_won ? g.home : g.away, home_won ? g.away : g.home, g.slot});
+        const std::int16_t next = grow_bracket(tree, format, places, then, pending, at + 1);
+        tree.nodes[static_cast<std::size_t>(index)].next[home_won ? 1 : 0] = next;
+    }
+    return index;
+}
+
+const BracketTree& bracket_tree(BracketFormat format) {
+    static const std::array<BracketTree, 3> trees = [] {
+        std::array<BracketTree, 3> out;
+        for (const BracketFormat f :
+             {BracketFormat::DoubleElim, BracketFormat::Series, BracketFormat::Single}) {
+            std::vector<Team> places(bracket_team_count(f));
+            for (std::size_t k = 0; k < places.size(); ++k)
+                places[k] = static_cast<Team>(k);
+            grow_bracket(out[static_cast<std::size_t>(f)], f, places, {}, {}, 0);
+        }
+        return out;
+    }();
+    return trees[static_cast<std::size_t>(format)];
+}
+
+// `seeds` holds the bracket's teams, as many as its format takes;
+// home_below(home, away) is the home team's threshold of one game.
+template <class HomeBelow>
+Team walk_bracket(BracketFormat format, const Team* seeds, HomeBelow&& home_below, Rng& rng) {
+    const BracketTree& tree = bracket_tree(format);
+    std::int16_t at = 0;
+    while (at >= 0) {
+        const BracketTree::Node& n = tree.nodes[static_cast<std::size_t>(at)];
+        const bool home_won = (rng_next(rng) >> 8) < home_below(seeds[n.home], seeds[n.away]);
+        at = n.next[home_won ? 1 : 0];
+    }
+    return seeds[-1 - at];
+}
+
+// The brackets of the postseason by places, laid out once through the
+// bracket rules: a conference's pools as places in its standings, a
+// national round's brackets as places among the round's teams.
+struct Plan {
+    std::vector<std::vector<std::vector<std::uint32_t>>> pools;  // by group
+    std::vector<NationalRound> rounds;  // none for a field the rounds don't know
+    std::vector<std::vector<RoundBracket<std::uint32_t>>> brackets;  // by round
+};
+
+std::vector<std::uint32_t> places(std::size_t count) {
+    std::vector<std::uint32_t> out(count);
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = static_cast<std::uint32_t>(k);
+    return out;
+}
+
+Plan plan_postseason(const League& lg, const Rules& rules) {
+    Plan plan;
+    for (const std::vector<Team>& group : lg.groups)
+        plan.pools.push_back(conference_tournament_pools(
+            pod_kind(rules.conference_tournaments, group.size()), places(group.size())));
+    switch (rules.field) {
+        case 64:
+            plan.rounds = {NationalRound::Regional, NationalRound::Super, NationalRound::Cws};
+            break;
+        case 32:
+            plan.rounds = {NationalRound::Regional, NationalRound::Cws};
+            break;
+        case 16:
+            plan.rounds = {NationalRound::Super, NationalRound::Cws};
+            break;
+        case 8:
+            plan.rounds = {NationalRound::Cws};
+            break;
+        default:
+            break;
+    }
+    std::size_t teams = static_cast<std::size_t>(rules.field);
+    for (NationalRound round : plan.rounds) {
+        plan.brackets.push_back(national_round_brackets(round, places(teams)));
+        teams = plan.brackets.back().size();
+    }
+    return plan;
+}
+
+// The teams at `places` of `from`, as a bracket's seeds.
+std::array<Team, 4> seeds_at(const std::vector<std::uint32_t>& places,
+                             const std::vector<Team>& from) {
+    std::array<Team, 4> out{};
+    for (std::size_t k = 0; k < places.size(); ++k)
+        out[k] = from[places[k]];
+    return out;
 }
 
 // 3. Conferences: the standings, the title, the tournament and the bid.
-std::vector<Team> play_conferences(const League& lg, std::span<const ProjectedTeam> teams,
-                                   const Rules& rules, Season& s, Tally& tally, Rng& rng) {
-    std::vector<Team> qualifiers;
-    for (const std::vector<Team>& group : lg.groups) {
-        std::vector<Team> order = group;
-        const auto conf_share = [&](Team t) {
-            return share(s.conf_wins[t], s.conf_wins[t] + s.conf_losses[t]);
-        };
-        std::stable_sort(order.begin(), order.end(), [&](Team a, Team b) {
-            if (auto c = std::strong_order(conf_share(a), conf_share(b)); c != 0) return c > 0;
-            if (auto c = std::strong_order(share(s.wins[a], lg.listed[a]),
-                                           share(s.wins[b], lg.listed[b]));
-                c != 0)
-                return c > 0;
-            if (auto c = std::strong_order(s.rpi[a], s.rpi[b]); c != 0) return c > 0;
-            return teams[a].program_id < teams[b].program_id;
+void play_conferences(const League& lg, std::span<const ProjectedTeam> teams, const Rules& rules,
+                      const Plan& plan, Season& s, Tally& tally, Rng& rng) {
+    s.qualifiers.clear();
+    for (std::size_t c = 0; c < lg.groups.size(); ++c) {
+        const std::vector<Team>& group = lg.groups[c];
+        s.standings.clear();
+        for (Team t : group)
+            s.standings.push_back({share(s.conf_wins[t], s.conf_wins[t] + s.conf_losses[t]),
+                                   share(s.wins[t], lg.listed[t]), s.rpi[t], teams[t].program_id,
+                                   t});
+        insertion_sort(s.standings, [](const Standing& a, const Standing& b) {
+            if (auto c = std::strong_order(a.conf_share, b.conf_share); c != 0) return c > 0;
+            if (auto c = std::strong_order(a.share, b.share); c != 0) return c > 0;
+            if (auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
+            return a.program_id < b.program_id;
         });
-        const double best = conf_share(order.front());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            tally.conf_place[order[k]] += k + 1;
-            if (conf_share(order[k]) == best) ++tally.conf_title[order[k]];
+        s.order.clear();
+        const double best = s.standings.front().conf_share;
+        for (std::size_t k = 0; k < s.standings.size(); ++k) {
+            const Standing& st = s.standings[k];
+            s.order.push_back(st.team);
+            tally.conf_place[st.team] += k + 1;
+            if (st.conf_share == best) ++tally.conf_title[st.team];
         }
-        const PodKind kind = pod_kind(rules.conference_tournaments, order.size());
-        const auto pools = conference_tournament_pools(kind, order);
-        Team champion = order.front();
+        const auto& pools = plan.pools[c];
+        Team champion = s.order.front();
         if (pools.size() == 1) {
-            champion = play_bracket(BracketFormat::DoubleElim, pools[0], lg.powers, rng);
+            champion = walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[0], s.order).data(),
+                                    s.odds, rng);
         } else if (pools.size() == 2) {
-            const Team first = play_bracket(BracketFormat::DoubleElim, pools[0], lg.powers, rng);
-            const Team second = play_bracket(BracketFormat::DoubleElim, pools[1], lg.powers, rng);
-            champion = play_bracket(BracketFormat::Single, {first, second}, lg.powers, rng);
+            const std::array<Team, 2> finalists = {
+                walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[0], s.order).data(), s.odds,
+                             rng),
+                walk_bracket(BracketFormat::DoubleElim, seeds_at(pools[1], s.order).data(), s.odds,
+                             rng)};
+            champion = walk_bracket(BracketFormat::Single, finalists.data(), s.odds, rng);
         }
         if (!pools.empty()) ++tally.conf_tournament[champion];
-        if (rules.automatic_bids) qualifiers.push_back(champion);
+        if (rules.automatic_bids) s.qualifiers.push_back(champion);
     }
-    return qualifiers;
+}
+
+// The field in seed order: the qualifiers with the best RPI up to `size`,
+// then the best of everyone else; only the places still open are sorted.
+void choose_field(Season& s, std::size_t size) {
+    const auto before = [&](Team a, Team b) { return seeds_before(s.rpi_map, a, b); };
+    std::vector<Team>& out = s.qualifiers;
+    insertion_sort(out, before);
+    if (out.size() > size) out.resize(size);
+
+    std::ranges::fill(s.in_field, 0);
+    for (Team t : out)
+        s.in_field[t] = 1;
+    s.candidates.clear();
+    for (Team t = 0; t < s.in_field.size(); ++t)
+        if (s.in_field[t] == 0) s.candidates.push_back(t);
+    const auto open = static_cast<std::ptrdiff_t>(std::min(size - out.size(), s.candidates.size()));
+    std::partial_sort(s.candidates.begin(), s.candidates.begin() + open, s.candidates.end(),
+                      before);
+    // Two lists in seed order, no team in both: merged, they are the field
+    // in seed order.
+    s.field.clear();
+    std::merge(out.begin(), out.end(), s.candidates.begin(), s.candidates.begin() + open,
+               std::back_inserter(s.field), before);
 }
 
 // 4 and 5. The field and the national rounds.
-void play_national(const League& lg, const Rules& rules, const std::vector<Team>& qualifiers,
-                   Season& s, Tally& tally, Rng& rng) {
+void play_national(const Rules& rules, const Plan& plan, Season& s, Tally& tally, Rng& rng) {
     const auto size = static_cast<std::size_t>(rules.field);
-    const std::vector<Team> field = select_field(qualifiers, s.rpi_map, size);
+    choose_field(s, size);
+    const std::vector<Team>& field = s.field;
     if (field.size() != size) return;
     for (Team t : field)
         ++tally.field[t];
+    TP_CHECK(!plan.rounds.empty(), "a field of {} teams", size);
 
-    std::vector<NationalRound> rounds;
-    switch (size) {
-        case 64:
-            rounds = {NationalRound::Regional, NationalRound::Super, NationalRound::Cws};
-            break;
-        case 32:
-            rounds = {NationalRound::Regional, NationalRound::Cws};
-            break;
-        case 16:
-            rounds = {NationalRound::Super, NationalRound::Cws};
-            break;
-        case 8:
-            rounds = {NationalRound::Cws};
-            break;
-        default:
-            TP_CHECK(false, "a field of {} teams", size);
-    }
+    const std::vector<NationalRound>& rounds = plan.rounds;
     const std::size_t seeds =
         rounds.front() == NationalRound::Regional ? size / 4 : std::min<std::size_t>(size, 8);
     for (std::size_t k = 0; k < seeds; ++k)
@@ -311,21 +575,22 @@ void play_national(const League& lg, const Rules& rules, const std::vector<Team>
         for (Team t : field)
             ++tally.cws[t];
 
-    std::vector<Team> teams = field;
+    s.round = field;
     for (std::size_t r = 0; r < rounds.size(); ++r) {
-        std::vector<Team> winners;
-        for (const RoundBracket<Team>& b : national_round_brackets(rounds[r], teams))
-            winners.push_back(play_bracket(b.format, b.teams, lg.powers, rng));
+        s.winners.clear();
+        for (const RoundBracket<std::uint32_t>& b : plan.brackets[r])
+            s.winners.push_back(
+                walk_bracket(b.format, seeds_at(b.teams, s.round).data(), s.odds, rng));
         if (r + 1 < rounds.size()) {
             auto& reached =
                 rounds[r + 1] == NationalRound::Super ? tally.super_regional : tally.cws;
-            for (Team t : winners)
+            for (Team t : s.winners)
                 ++reached[t];
         }
-        teams = std::move(winners);
+        std::swap(s.round, s.winners);
     }
-    TP_CHECK(teams.size() == 2, "the final needs two teams, not {}", teams.size());
-    ++tally.champion[play_bracket(BracketFormat::Series, teams, lg.powers, rng)];
+    TP_CHECK(s.round.size() == 2, "the final needs two teams, not {}", s.round.size());
+    ++tally.champion[walk_bracket(BracketFormat::Series, s.round.data(), s.odds, rng)];
 }
 
 }  // namespace
@@ -337,26 +602,19 @@ void serial_for(std::size_t count, const std::function<void(std::size_t)>& body)
 
 std::uint32_t play_bracket(BracketFormat format, const std::vector<std::uint32_t>& seeds,
                            std::span<const double> powers, Rng& rng) {
-    for (Team t : seeds)
-        TP_CHECK(t < powers.size(), "bracket names team {} of {}", t, powers.size());
-    std::vector<BracketGame<Team>> played;
-    for (;;) {
-        const BracketStep<Team> step = next_bracket_game(format, seeds, played);
-        switch (step.kind) {
-            case BracketStep<Team>::Kind::Champion:
-                return step.champion;
-            case BracketStep<Team>::Kind::Wait:
-                TP_CHECK(false, "a bracket whose every game was played waits on a game");
-                break;
-            case BracketStep<Team>::Kind::Games:
-                for (const NextGame<Team>& g : step.games) {
-                    const Team winner = play_game(g.home, g.away, powers, rng);
-                    const Team loser = winner == g.home ? g.away : g.home;
-                    played.push_back({winner, loser, g.slot});
-                }
-                break;
-        }
+    TP_CHECK(seeds.size() == bracket_team_count(format), "a {} bracket needs {} teams, not {}",
+             bracket_format_text(format), bracket_team_count(format), seeds.size());
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        TP_CHECK(seeds[i] < powers.size(), "bracket names team {} of {}", seeds[i], powers.size());
+        for (std::size_t j = i + 1; j < seeds.size(); ++j)
+            TP_CHECK(seeds[i] != seeds[j], "bracket names team {} twice", seeds[i]);
     }
+    return walk_bracket(
+        format, seeds.data(),
+        [&](Team home, Team away) {
+            return home_win_threshold(home_win_chance(powers[home], powers[away]));
+        },
+        rng);
 }
 
 std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> teams,
@@ -366,10 +624,10 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     const League lg = prepare(teams, games);
     const std::size_t n = lg.teams;
 
-    Season s;
-    s.home_won.resize(games.size());
-    for (std::size_t g = 0; g < games.size(); ++g)
-        s.home_won[g] = games[g].result == kHomeWon ? 1 : 0;
+    const Plan plan = plan_postseason(lg, rules);
+    Season s(lg.powers);
+    s.home_won.resize(lg.open.size());
+    s.beaten.resize(lg.opponents.size());
     s.wins.resize(n);
     s.conf_wins.resize(n);
     s.conf_losses.resize(n);
@@ -377,6 +635,7 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     s.owp.resize(n);
     s.rpi.resize(n);
     s.rpi_map.entries.resize(n);
+    s.in_field.resize(n);
 
     Tally tally;
     for (auto* v :
@@ -388,10 +647,10 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     tally.win_counts.assign(n, std::vector<std::uint32_t>(lg.most_games + 1, 0));
 
     for (std::uint32_t season = 0; season < kProjectedSeasons; ++season) {
-        play_regular_season(lg, games, s, rng, parallel_for);
-        compute_rpi(lg, games, s, parallel_for);
-        const std::vector<Team> qualifiers = play_conferences(lg, teams, rules, s, tally, rng);
-        play_national(lg, rules, qualifiers, s, tally, rng);
+        play_regular_season(lg, s, rng, parallel_for);
+        compute_rpi(lg, s, parallel_for);
+        play_conferences(lg, teams, rules, plan, s, tally, rng);
+        play_national(rules, plan, s, tally, rng);
         // 6. Totals.
         for (Team t = 0; t < n; ++t) {
             tally.wins[t] += s.wins[t];

@@ -1,7 +1,7 @@
 // The season projection on small leagues built in code: decided seasons,
 // shared titles, tournaments by conference size, bids, fields of every size
 // and a league too small for its field, the shape of the win counts, and the
-// same answer whichever executor runs it.
+// same answer whichever executor runs it, and a fixed league's pinned answer.
 #include "engine/previews/projection.hpp"
 
 #include <gtest/gtest.h>
@@ -311,6 +311,41 @@ TEST(SeasonProjection, a_recorded_result_stands_in_every_season) {
     EXPECT_EQ(after[0].win_counts[7], 0.0);  // team 0 lost that one for good
     EXPECT_EQ(after[1].win_counts[0], 0.0);  // and team 1 won it
     EXPECT_FALSE(before == after);
+}
+
+// A fixed league, some results recorded, projected from a fixed key: the
+// answer and the generator's state after it are pinned, so that a faster
+// projection is held to the same draws in the same order.
+TEST(SeasonProjection, a_fixed_league_projects_to_its_pinned_answer) {
+    League lg = make_league(6, 11);
+    for (std::size_t g = 0; g < lg.games.size(); g += 7)
+        lg.games[g].result = (g / 7) % 2 ? kHomeWon : kAwayWon;
+    Rng rng = rng_from_key(7);
+    const auto p = season_projection(lg.teams, lg.games, rules_with(64), rng);
+    EXPECT_EQ(rng.state, 0x2a81ae9d6a78885cULL);
+    const struct {
+        std::size_t team;
+        double wins, conf_place, conf_title, conf_tournament, field, national_seed,
+            super_regional, cws, champion, eight_wins;
+    } pinned[] = {
+        {0, 12.714, 3.322, 0.369, 0.213, 1.0, 0.722, 0.82, 0.656, 0.172, 0.014},
+        {12, 10.582, 5.964, 0.1, 0.145, 0.988, 0.157, 0.5, 0.287, 0.014, 0.09},
+        {40, 9.117, 7.838, 0.028, 0.037, 0.954, 0.046, 0.056, 0.008, 0.0, 0.167},
+        {65, 8.893, 8.311, 0.015, 0.017, 0.837, 0.022, 0.0, 0.0, 0.0, 0.179},
+    };
+    for (const auto& want : pinned) {
+        const TeamProjection& got = p[want.team];
+        EXPECT_EQ(got.wins, want.wins) << want.team;
+        EXPECT_EQ(got.conf_place, want.conf_place) << want.team;
+        EXPECT_EQ(got.conf_title, want.conf_title) << want.team;
+        EXPECT_EQ(got.conf_tournament, want.conf_tournament) << want.team;
+        EXPECT_EQ(got.field, want.field) << want.team;
+        EXPECT_EQ(got.national_seed, want.national_seed) << want.team;
+        EXPECT_EQ(got.super_regional, want.super_regional) << want.team;
+        EXPECT_EQ(got.cws, want.cws) << want.team;
+        EXPECT_EQ(got.champion, want.champion) << want.team;
+        EXPECT_EQ(got.win_counts[8], want.eight_wins) << want.team;
+    }
 }
 
 TEST(PlayBracket, draws_one_output_a_game_and_crowns_a_seed) {
