@@ -231,22 +231,38 @@ Result<void> write_achievements_file(const fs::path& file, const UnlockTimes& ti
     return {};
 }
 
-Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db,
-                                                                ClosedClassRanks* closed) {
+Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedClassRanks* closed,
+                                                                const UnlockTimes* unlocked) {
+    // Each sim asks again; what is unlocked already needs no query.
+    const auto wanted = [&](std::string_view id) {
+        return !unlocked || !unlocked->contains(std::string(id));
+    };
     std::array<bool, kAchievements.size()> met{};
     for (const auto& condition : existence_conditions()) {
+        if (!wanted(condition.id)) continue;
         const bool found =
             TP_TRY(db.one<bool>(fmt::format("{} SELECT EXISTS ({})", kUserYears, condition.query)));
         met[index_of(condition.id)] = found;
     }
-    const auto seasons = TP_TRY(db.one<std::int64_t>(fmt::format(
-        "{} SELECT COUNT(*) FROM evaluations WHERE coach_id = (SELECT id FROM me)", kUserYears)));
-    met[index_of("decade")] = seasons >= kDecadeSeasons;
-    const auto title_count = TP_TRY(
-        db.one<std::int64_t>(fmt::format("{} SELECT COUNT(*) FROM ({})", kUserYears, titles())));
-    met[index_of("dynasty")] = title_count >= kDynastyTitles;
+    if (wanted("decade")) {
+        const auto seasons = TP_TRY(db.one<std::int64_t>(fmt::format(
+            "{} SELECT COUNT(*) FROM evaluations WHERE coach_id = (SELECT id FROM me)",
+            kUserYears)));
+        met[index_of("decade")] = seasons >= kDecadeSeasons;
+    }
+    if (wanted("dynasty")) {
+        const auto title_count = TP_TRY(db.one<std::int64_t>(
+            fmt::format("{} SELECT COUNT(*) FROM ({})", kUserYears, titles())));
+        met[index_of("dynasty")] = title_count >= kDynastyTitles;
+    }
 
-    // Each of his signing years, ranked against the nation's classes.
+    // Each of his signing years, ranked against the nation's classes; a year
+    // can add nothing once both class milestones are met or unlocked.
+    const auto classes_done = [&] {
+        return (met[index_of("top10_class")] || !wanted("top10_class")) &&
+               (met[index_of("top_class")] || !wanted("top_class"));
+    };
+    if (classes_done()) return met;
     const auto classes = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(fmt::format(
         "{} SELECT DISTINCT c.program_id, c.year FROM commitments c JOIN mine m ON m.program_id "
         "= c.program_id AND m.year = c.year",
@@ -266,6 +282,7 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db,
         return rank->second;
     };
     for (const auto& [program, year] : classes) {
+        if (classes_done()) break;
         std::optional<std::int64_t> rank;
         // A year before the current one has signed its last recruit.
         if (closed && year < current) {
@@ -277,8 +294,8 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db,
             rank = TP_TRY(rank_of(program, year));
         }
         if (!rank) continue;
-        if (*rank <= kTopTenClass) met[index_of("top10_class")] = true;
-        if (*rank == 1) met[index_of("top_class")] = true;
+        if (*rank <= kTopTenClass && wanted("top10_class")) met[index_of("top10_class")] = true;
+        if (*rank == 1 && wanted("top_class")) met[index_of("top_class")] = true;
     }
     return met;
 }
@@ -291,7 +308,7 @@ void evaluate_achievements(Sql& db, std::vector<PendingUnlock>& pending,
     // Everything reached already: one file read and nothing more. Ids of
     // another version in the file don't count toward that.
     if (every_achievement_in(times)) return;
-    auto met = met_achievements(db, closed);
+    auto met = met_achievements(db, closed, &times);
     if (!met) {
         app_log("achievements: " + met.error().text());
         return;

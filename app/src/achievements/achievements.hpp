@@ -94,8 +94,9 @@ Result<void> write_achievements_file(const std::filesystem::path& file, const Un
 
 // Which milestones the save meets, by position in the list. Reads only;
 // `closed`, when given, keeps the ranks of classes whose signing is over.
-Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db,
-                                                                ClosedClassRanks* closed = nullptr);
+// Milestones in `unlocked` are not looked for and answer false.
+Result<std::array<bool, kAchievements.size()>> met_achievements(
+    Sql& db, ClosedClassRanks* closed = nullptr, const UnlockTimes* unlocked = nullptr);
 
 // Records the milestones newly met: into the file (when `file` is given) and
 // onto the pending list, in list order, all with the time `now`. Never

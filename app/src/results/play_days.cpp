@@ -141,6 +141,15 @@ Result<bool> play_day(Sql& db, const GameRow& row, League& league, std::uint64_t
     return held > 0;
 }
 
+// The first day with a game left, from `from` on: the caller has every game
+// before `from` played, so this is the season's open day, found without
+// stepping through the year's played games in the index.
+Result<std::optional<std::int32_t>> open_day_from(Sql& db, std::int64_t year, std::int32_t from) {
+    return db.one<std::optional<std::int32_t>>(
+        "SELECT MIN(day) FROM games WHERE year = ?1 AND day >= ?2 AND home_runs IS NULL", year,
+        from);
+}
+
 Result<bool> stage_undecided(Sql& db, std::int64_t year, std::string_view stage) {
     return db.one<bool>(
         "SELECT EXISTS(SELECT 1 FROM brackets WHERE year = ?1 AND stage = ?2 AND champion_id IS "
@@ -170,7 +179,9 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<std::string_view
     PendingBoxTotals totals;
     std::optional<std::int32_t> last_day;
     for (;;) {
-        const auto day = TP_TRY(next_open_day(w, row.year));
+        // Every game before the day last played is played, so the search starts there.
+        const auto day = last_day ? TP_TRY(open_day_from(w, row.year, *last_day))
+                                  : first_day;
         if (!day || *day > until) break;
         // A played day never opens again; a save where one does would loop here for ever.
         if (last_day && *day <= *last_day)

@@ -405,6 +405,45 @@ TEST(AchievementConditions, kept_ranks_of_closed_classes_answer_as_fresh_ones) {
     EXPECT_EQ(kept.size(), 1u);
 }
 
+// Milestones unlocked already are not looked for again: the class ranks,
+// the costly part, are left alone once both class milestones are had, and
+// the rest still answer as without the list.
+TEST(AchievementConditions, unlocked_milestones_are_not_looked_for) {
+    CareerSave save;
+    for (std::int64_t p = 3; p <= 12; ++p)
+        save.commitment(p, 2029, static_cast<int>(p));
+    save.commitment(kUser, 2029, 1);
+    save.evaluation(2029, kUser, 20);
+    const auto met_with = [&](const UnlockTimes& unlocked, ClosedClassRanks& kept) {
+        auto met = met_achievements(save.db, &kept, &unlocked);
+        EXPECT_TRUE(met) << met.error().text();
+        std::set<std::string> out;
+        for (std::size_t i = 0; met && i < kAchievements.size(); ++i)
+            if ((*met)[i]) out.emplace(kAchievements[i].id);
+        return out;
+    };
+    const std::set<std::string> all = met_ids(save.db);
+    ASSERT_TRUE(all.contains("top_class") && all.contains("exceeded"));
+    struct Case {
+        const char* name;
+        UnlockTimes unlocked;
+        std::size_t ranked;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"nothing unlocked", {}, 1},
+             {"one class milestone", {{"top10_class", kNow}}, 1},
+             {"both class milestones", {{"top10_class", kNow}, {"top_class", kNow}}, 0},
+             {"another milestone", {{"exceeded", kNow}}, 1},
+         }) {
+        ClosedClassRanks kept;
+        std::set<std::string> want;
+        for (const auto& id : all)
+            if (!c.unlocked.contains(id)) want.insert(id);
+        EXPECT_EQ(met_with(c.unlocked, kept), want) << c.name;
+        EXPECT_EQ(kept.size(), c.ranked) << c.name;
+    }
+}
+
 TEST(ClassRanks, every_program_ranked_by_points_ties_to_the_lower_id) {
     CareerSave save;
     save.commitment(9, 2030, 1);
