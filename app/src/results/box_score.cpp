@@ -64,8 +64,11 @@ Result<void> read_side(Sql& db, std::int64_t game_id, BoxTeam& team) {
                                   std::uint32_t, std::uint32_t, std::optional<std::string>>;
     for (auto& [id, first, last, position, ab, r, h, rbi, bb, so, doubles, triples, hr, sb,
                 entered] : TP_TRY(db.all<BattingRow>(kBattingRows, game_id, team.program_id)))
-        team.batting.push_back({id, box_name(first, last), std::move(position), ab, r, h, rbi, bb,
-                                so, doubles, triples, hr, sb, std::move(entered)});
+        team.batting.push_back({{ab, r, h, doubles, triples, hr, rbi, bb, so, sb},
+                                id,
+                                box_name(first, last),
+                                std::move(position),
+                                std::move(entered)});
 
     using PitchingRow =
         std::tuple<std::int64_t, std::string, std::string, std::uint32_t, std::uint32_t,

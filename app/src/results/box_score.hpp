@@ -14,23 +14,14 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "stats/season_lines.hpp"
 
 namespace tp {
 
-struct BoxBattingRow {
+struct BoxBattingRow : BoxBattingCounts {
     std::int64_t player_id = 0;
     std::string name;      // "J. Smith"
     std::string position;  // as played; empty for one who never took the field
-    std::uint32_t ab = 0;
-    std::uint32_t r = 0;
-    std::uint32_t h = 0;
-    std::uint32_t rbi = 0;
-    std::uint32_t bb = 0;
-    std::uint32_t so = 0;
-    std::uint32_t doubles = 0;
-    std::uint32_t triples = 0;
-    std::uint32_t hr = 0;
-    std::uint32_t sb = 0;
     std::optional<std::string> entered;  // none for a starter
 };
 

@@ -28,18 +28,8 @@ struct ProfileSeason {
     double war = 0.0;         // set by the profile
 };
 
-struct GameBatting {
+struct GameBatting : BoxBattingCounts {
     std::string position;  // as the box line stores it
-    std::uint32_t ab = 0;
-    std::uint32_t r = 0;
-    std::uint32_t h = 0;
-    std::uint32_t doubles = 0;
-    std::uint32_t triples = 0;
-    std::uint32_t hr = 0;
-    std::uint32_t rbi = 0;
-    std::uint32_t bb = 0;
-    std::uint32_t so = 0;
-    std::uint32_t sb = 0;
 };
 
 struct GamePitching {

@@ -22,6 +22,23 @@
 
 namespace tp {
 
+// What a box line counts for a batter in one game, as the box score and the
+// profile's game log both show it.
+struct BoxBattingCounts {
+    std::uint32_t ab = 0;
+    std::uint32_t r = 0;
+    std::uint32_t h = 0;
+    std::uint32_t doubles = 0;
+    std::uint32_t triples = 0;
+    std::uint32_t hr = 0;
+    std::uint32_t rbi = 0;
+    std::uint32_t bb = 0;
+    std::uint32_t so = 0;
+    std::uint32_t sb = 0;
+
+    friend bool operator==(const BoxBattingCounts&, const BoxBattingCounts&) = default;
+};
+
 struct BattingTotals {
     std::uint32_t g = 0;  // games with a batting line
     std::uint32_t pa = 0;

@@ -148,23 +148,10 @@ TEST_F(BoostersStep, a_failure_anywhere_rolls_the_season_close_back) {
                   "VALUES (2027, 'final', 1, 'series', 140, 1)");
     // The season close writes the year's rows itself.
     test::exec_ok(db, "DELETE FROM seasons WHERE year = 2027");
-    const auto before = test::dump_tables(db);
-    {
-        // A sweep only ends on a success: the move must succeed untouched.
-        Db clean = test::copy_of(db);
-        const auto r = advance_phase(clean);
-        ASSERT_TRUE(r) << r.error().text();
-    }
-    std::uint64_t n = 1;
-    for (;; n = test::next_fault_statement(n)) {
-        db.fail_statement(n);
-        const auto r = advance_phase(db);
-        db.fail_statement(0);
-        if (r) break;
-        ASSERT_FALSE(db.in_transaction()) << n;
-        ASSERT_TRUE(test::dump_tables(db) == before) << "statement " << n;
-    }
+    const auto n = test::sweep_faults(db, [](Db& d) { return advance_phase(d); }, "season close",
+                                      {.next = test::next_fault_statement});
     EXPECT_GT(n, 60u);
+    ASSERT_TRUE(advance_phase(db));
     EXPECT_EQ(load_game_row(db)->phase, Phase::PostseasonWrap);
 }
 

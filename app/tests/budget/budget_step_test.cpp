@@ -10,6 +10,7 @@
 #include "budget/budget_support.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "year/advance.hpp"
 
 namespace tp {
@@ -235,16 +236,8 @@ TEST_F(BuiltinBudgetStep, reserves_move_by_the_books_of_every_program) {
 TEST_F(BuiltinBudgetStep, a_failure_anywhere_in_the_move_leaves_nothing_of_it) {
     // Every 97th statement, to keep the sweep short: books, gifts, reserves,
     // coaches, allocations and projects are all reached.
-    const auto before = test::dump_tables(db);
-    std::uint64_t n = 1;
-    for (;; n += 97) {
-        db.fail_statement(n);
-        const auto r = advance_phase(db);
-        db.fail_statement(0);
-        if (r) break;
-        ASSERT_FALSE(db.in_transaction()) << n;
-        ASSERT_TRUE(test::dump_tables(db) == before) << "statement " << n;
-    }
+    const auto n = test::sweep_faults(db, [](Db& d) { return advance_phase(d); }, "budget move",
+                                      {.next = [](std::uint64_t at) { return at + 97; }});
     EXPECT_GT(n, 3000u);
 }
 

@@ -2,6 +2,7 @@
 // offer, leaving Season Review (lapsed offers and invites, generated head
 // coaches), the advance guard of a fired user, and the moves in and out of
 // Season Review under faults and twice.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -387,18 +388,10 @@ TEST_F(Carousel, a_failure_anywhere_in_the_carousel_leaves_the_save_as_it_was) {
         [](Db& db) { return advance_season(db); },   // out of Season Review
     };
     for (std::size_t step = 0; step < std::size(actions); ++step) {
-        const auto before = test::dump_tables(db_);
-        std::uint64_t n = 1;
-        for (;; n = test::next_fault_statement(n)) {
-            db_.fail_statement(n);
-            auto r = actions[step](db_);
-            db_.fail_statement(0);
-            if (r) break;
-            ASSERT_FALSE(db_.in_transaction()) << step << " at " << n;
-            ASSERT_EQ(test::dump_tables(db_), before) << step << " at statement " << n;
-            ASSERT_EQ(db_.one<std::string>("PRAGMA integrity_check").value_or(""), "ok");
-        }
+        const auto n = test::sweep_faults(db_, actions[step], fmt::format("carousel step {}", step),
+                                          {.next = test::next_fault_statement});
         EXPECT_GT(n, 3u) << step;
+        ASSERT_TRUE(actions[step](db_)) << step;
     }
     EXPECT_EQ(phase_of(db_), "program_investment");
 }

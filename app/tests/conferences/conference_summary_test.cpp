@@ -7,6 +7,7 @@
 
 #include "engine/finance/conference_payout.hpp"
 #include "support/league_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/world_fixture.hpp"
 
 namespace tp {
@@ -150,15 +151,13 @@ TEST(ConferenceSummary, an_empty_league_and_failed_reads) {
     EXPECT_TRUE(summary(db).empty());
     EXPECT_EQ(json::write(conference_summary_json({})), "[]");
 
-    // Any of the four reads failing fails the whole answer.
-    Db full = league();
-    for (std::uint64_t nth = 1; nth <= 4; ++nth) {
-        full.fail_statement(nth);
-        auto r = conference_summary(full);
-        full.fail_statement(0);
-        ASSERT_FALSE(r) << "statement " << nth;
-        EXPECT_EQ(r.error().kind, ErrorKind::Database);
-    }
+    // Any of the reads failing fails the whole answer, as a fault.
+    const auto n = test::sweep_faults(
+        league(), [](Db& d) { return conference_summary(d); }, "summary",
+        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+             EXPECT_EQ(e.kind, ErrorKind::Database) << "statement " << nth;
+         }});
+    EXPECT_GT(n, 4u);
 }
 
 TEST(RevenueReview, the_programs_conference_next_budget_and_last) {

@@ -7,6 +7,7 @@
 
 #include "engine/sim/play_game.hpp"
 #include "support/team_fixture.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -193,16 +194,12 @@ TEST(DayRosters, any_failed_read_fails_the_load) {
     Db db = test::team_save();
     test::store_card(db, 1, test::fixture_card(1));
     add_recent_games(db, 10);
-    std::uint64_t failures = 0;
-    for (std::uint64_t n = 1;; ++n) {
-        db.fail_statement(n);
-        auto r = load_day_rosters(db, test::kTeamYear, 10, kBoth);
-        if (r) break;
-        EXPECT_EQ(r.error().kind, ErrorKind::Database) << "statement " << n;
-        ++failures;
-    }
-    db.fail_statement(0);
-    EXPECT_GE(failures, 5u);  // rosters twice, cards, depth, pitching, batting
+    const auto n = test::sweep_faults(
+        db, [](Db& d) { return load_day_rosters(d, test::kTeamYear, 10, kBoth); }, "day rosters",
+        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+             EXPECT_EQ(e.kind, ErrorKind::Database) << "statement " << nth;
+         }});
+    EXPECT_GT(n, 5u);  // rosters twice, cards, depth, pitching, batting
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/sim/manager.hpp"
 #include "support/team_fixture.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -41,11 +42,6 @@ std::vector<DepthRow> depth_rows(Db& db) {
         "ORDER BY program_id, position");
     EXPECT_TRUE(rows) << rows.error().text();
     return rows ? *rows : std::vector<DepthRow>{};
-}
-
-std::string integrity(Db& db) {
-    auto r = db.one<std::string>("PRAGMA integrity_check");
-    return r ? *r : r.error().text();
 }
 
 // Every refusal, in the order the checks run. Each row breaks its rule on a
@@ -188,24 +184,14 @@ TEST(SaveLineup, a_card_without_closer_setup_or_depth_stores_only_what_it_has) {
 TEST(SaveLineup, a_failure_at_any_statement_leaves_the_stored_card) {
     Card card = fixture_card(1);
     card.depth = {Depth{Position::DH, 112, 40}};
-    bool saved = false;
-    for (std::uint64_t nth = 1; !saved; ++nth) {
-        ASSERT_LT(nth, 200u) << "the save never got through";
-        Db db = user_save();
-        test::store_card(db, 1, fixture_card(1));
-        const auto rows = card_rows(db);
-        const auto depth = depth_rows(db);
-        db.fail_statement(nth);
-        auto r = save_lineup(db, 1, card);
-        db.fail_statement(0);
-        saved = r.has_value();
-        if (saved) break;
-        EXPECT_EQ(r.error().kind, ErrorKind::Database) << nth;
-        EXPECT_FALSE(db.in_transaction()) << nth;
-        EXPECT_EQ(card_rows(db), rows) << nth;
-        EXPECT_EQ(depth_rows(db), depth) << nth;
-        EXPECT_EQ(integrity(db), "ok") << nth;
-    }
+    Db db = user_save();
+    test::store_card(db, 1, fixture_card(1));
+    const auto n = test::sweep_faults(
+        db, [&](Db& d) { return save_lineup(d, 1, card); }, "save lineup",
+        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+             EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+         }});
+    EXPECT_GT(n, 3u);
 }
 
 TEST(ResetLineup, hands_the_lineup_back_to_the_staff_for_one_program_only) {
@@ -223,27 +209,12 @@ TEST(ResetLineup, hands_the_lineup_back_to_the_staff_for_one_program_only) {
 }
 
 TEST(ResetLineup, deletes_both_tables_or_neither) {
-    bool reset = false;
-    for (std::uint64_t nth = 1; !reset; ++nth) {
-        ASSERT_LT(nth, 200u) << "the reset never got through";
-        Db db = user_save();
-        test::store_card(db, 1, fixture_card(1));
-        const auto rows = card_rows(db);
-        const auto depth = depth_rows(db);
-        db.fail_statement(nth);
-        auto r = reset_lineup(db, 1);
-        db.fail_statement(0);
-        reset = r.has_value();
-        if (reset) {
-            EXPECT_TRUE(card_rows(db).empty());
-            EXPECT_TRUE(depth_rows(db).empty());
-            break;
-        }
-        EXPECT_FALSE(db.in_transaction()) << nth;
-        EXPECT_EQ(card_rows(db), rows) << nth;
-        EXPECT_EQ(depth_rows(db), depth) << nth;
-        EXPECT_EQ(integrity(db), "ok") << nth;
-    }
+    Db db = user_save();
+    test::store_card(db, 1, fixture_card(1));
+    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return reset_lineup(d, 1); }, "reset lineup"), 2u);
+    ASSERT_TRUE(reset_lineup(db, 1));
+    EXPECT_TRUE(card_rows(db).empty());
+    EXPECT_TRUE(depth_rows(db).empty());
 }
 
 TEST(AutoDepth, refuses_an_order_that_is_not_a_lineup) {

@@ -11,6 +11,7 @@
 #include "lib/id_values.hpp"
 #include "previews/team_strength.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/world_fixture.hpp"
 
 namespace tp {
@@ -69,21 +70,15 @@ TEST(PreseasonRankings, other_phases_and_ranked_years_write_nothing) {
 }
 
 TEST(PreseasonRankings, a_failure_at_any_statement_leaves_the_year_unranked) {
-    Db db = copy_of(builtin_world());
-    std::uint64_t nth = 1;
-    for (;; ++nth) {
-        Db copy = copy_of(db);
-        copy.fail_statement(nth);
-        auto r = ensure_preseason_rankings(copy);
-        copy.fail_statement(0);
-        if (r) break;
-        EXPECT_EQ(rows_of(copy, 2027), 0) << "statement " << nth;
-        EXPECT_EQ(*copy.one<std::string>("PRAGMA integrity_check"), "ok");
-        // The next run ranks the year whole.
-        ASSERT_TRUE(ensure_preseason_rankings(copy)) << "statement " << nth;
-        EXPECT_GT(rows_of(copy, 2027), 300) << "statement " << nth;
-        if (nth > 20) nth += 37;  // the inserts: a sample is enough
-    }
+    const auto nth = sweep_faults(
+        builtin_world(), [](Db& d) { return ensure_preseason_rankings(d); }, "preseason rankings",
+        {// The inserts: a sample is enough.
+         .next = [](std::uint64_t n) { return n > 20 ? n + 38 : n + 1; },
+         .failed = [](Db& copy, const Error&, std::uint64_t n) {
+             // The next run ranks the year whole.
+             ASSERT_TRUE(ensure_preseason_rankings(copy)) << "statement " << n;
+             EXPECT_GT(rows_of(copy, 2027), 300) << "statement " << n;
+         }});
     EXPECT_GT(nth, 300u);  // every insert was reached
 }
 

@@ -205,21 +205,10 @@ TEST(StandingsOdds, a_store_failing_at_any_statement_leaves_the_table_as_it_was)
             "SELECT year, played, program_id, field FROM standings_odds ORDER BY 1, 2, 3");
     };
     const auto before = table(db);
-    bool succeeded = false;
-    for (std::uint64_t nth = 1; !succeeded; ++nth) {
-        Db copy = copy_of(db);
-        copy.fail_statement(nth);
-        auto r = standings_odds(copy);
-        copy.fail_statement(0);
-        if (r) {
-            succeeded = true;
-            EXPECT_NE(table(copy), before);
-            continue;
-        }
-        EXPECT_EQ(table(copy), before) << "statement " << nth;
-        EXPECT_EQ(*copy.one<std::string>("PRAGMA integrity_check"), "ok");
-        ASSERT_LT(nth, 400u);
-    }
+    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return standings_odds(d); }, "standings odds"), 3u);
+    Db done = copy_of(db);
+    ASSERT_TRUE(standings_odds(done));
+    EXPECT_NE(table(done), before);
 }
 
 TEST(StandingsOdds, json_rows_in_key_order) {

@@ -303,17 +303,11 @@ TEST_F(PromotionClose, decided_entering_season_review_and_carried_out_leaving_it
 // Every statement of each move in turn fails: the save stays exactly as it was.
 TEST_F(PromotionClose, a_failure_anywhere_in_either_move_leaves_the_save_as_it_was) {
     for (int move = 0; move < 2; ++move) {
-        const auto before = test::dump_tables(db_);
-        std::uint64_t n = 1;
-        for (;; n = test::next_fault_statement(n)) {
-            db_.fail_statement(n);
-            auto r = advance_phase(db_);
-            db_.fail_statement(0);
-            if (r) break;
-            ASSERT_FALSE(db_.in_transaction()) << move << " at " << n;
-            ASSERT_EQ(test::dump_tables(db_), before) << move << " at statement " << n;
-        }
+        const auto n = test::sweep_faults(db_, [](Db& d) { return advance_phase(d); },
+                                          fmt::format("move {}", move),
+                                          {.next = test::next_fault_statement});
         EXPECT_GT(n, 10u) << move;
+        ASSERT_TRUE(advance_phase(db_)) << move;
     }
     EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM promotions m JOIN programs p ON p.id = "
                             "m.program_id WHERE p.conference_id = m.to_conference_id"),

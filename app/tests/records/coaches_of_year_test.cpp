@@ -11,6 +11,7 @@
 #include "support/box_lines_fixture.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -70,16 +71,12 @@ TEST(CoachesOfYear, a_failed_rerun_keeps_the_years_places) {
     Db db = evaluated_year();
     ASSERT_TRUE(test::in_transaction(db, close_coach_awards, kStatsYear));
     const std::vector<std::string> before = places(db);
-    std::uint64_t nth = 1;
-    for (;; ++nth) {
-        db.fail_statement(nth);
-        const auto r = test::in_transaction(db, close_coach_awards, kStatsYear);
-        db.fail_statement(0);
-        if (r) break;
-        ASSERT_EQ(places(db), before) << "statement " << nth;
-    }
+    const auto nth = test::sweep_faults(
+        db, [](Db& d) { return test::in_transaction(d, close_coach_awards, kStatsYear); },
+        "coach awards rerun");
     // The candidates, the delete and every insert were in reach.
     EXPECT_GT(nth, before.size() + 2);
+    ASSERT_TRUE(test::in_transaction(db, close_coach_awards, kStatsYear));
     EXPECT_EQ(places(db), before);
 }
 

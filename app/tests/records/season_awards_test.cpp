@@ -14,6 +14,7 @@
 #include "support/box_lines_fixture.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -206,15 +207,8 @@ TEST(AwardRepairs, past_years_get_what_they_lack_and_a_complete_save_is_only_rea
 
 TEST(AwardRepairs, a_failure_keeps_every_year_as_it_was) {
     Db db = closed_year();
-    const auto before = test::dump_tables(db);
-    std::uint64_t nth = 1;
-    for (;; ++nth) {
-        db.fail_statement(nth);
-        const auto r = repair_past_awards(db);
-        db.fail_statement(0);
-        if (r) break;
-        ASSERT_EQ(test::dump_tables(db), before) << "statement " << nth;
-    }
+    const auto nth =
+        test::sweep_faults(db, [](Db& d) { return repair_past_awards(d); }, "award repairs");
     // Every award row was in reach of the sweep.
     EXPECT_GT(nth, static_cast<std::uint64_t>(test::count_of(db, "SELECT COUNT(*) FROM awards")));
 }

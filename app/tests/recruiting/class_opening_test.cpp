@@ -12,6 +12,7 @@
 #include "recruiting/world.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "year/advance.hpp"
 #include "year/repairs.hpp"
 
@@ -170,27 +171,11 @@ TEST(OpenRecruitingClass, the_same_seed_and_year_give_the_same_class) {
 TEST(OpenRecruitingClass, a_failed_move_into_recruiting_changes_nothing) {
     Db db = league_after_departures();
     exec_ok(db, "UPDATE game SET phase = 'roster_attrition' WHERE id = 1");
-    const auto snapshot = [](Db& d) {
-        auto game = d.all<std::string>(
-            "SELECT phase || '|' || recruiting_week || '|' || signing_wave FROM game");
-        EXPECT_TRUE(game);
-        auto tables = test::dump_tables(d);
-        return std::pair{*game, tables["players"]};
-    };
-    const auto before = snapshot(db);
-    std::uint64_t n = 1;
-    for (;; ++n) {
-        Db copy = test::copy_of(db);
-        copy.fail_statement(n);
-        auto r = advance_phase(copy);
-        copy.fail_statement(0);
-        if (r) {
-            EXPECT_EQ(count_of(copy, "SELECT recruiting_week FROM game"), 1);
-            break;
-        }
-        ASSERT_FALSE(copy.in_transaction()) << n;
-        ASSERT_EQ(snapshot(copy), before) << "statement " << n;
-    }
+    const auto n =
+        test::sweep_faults(db, [](Db& d) { return advance_phase(d); }, "into recruiting");
+    Db moved = test::copy_of(db);
+    ASSERT_TRUE(advance_phase(moved));
+    EXPECT_EQ(count_of(moved, "SELECT recruiting_week FROM game"), 1);
     // Every recruit's row (several a statement) and rank (one each, a class
     // of five recruits for four open spots) were in reach of the sweep.
     EXPECT_GT(n, static_cast<std::uint64_t>(open_spots(db)) * 5 / 4);

@@ -13,6 +13,7 @@
 
 #include "results/plays_json.hpp"
 #include "support/box_totals_check.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
 
@@ -271,20 +272,19 @@ TEST_F(StoredGame, a_game_missing_from_the_schedule_is_refused_and_writes_nothin
 }
 
 TEST_F(StoredGame, a_failure_at_any_statement_is_returned_and_rolled_back_by_the_caller) {
-    const auto before = test::dump_tables(db_);
     const GameResult result = small_result();
+    const auto store = [&](Db& d) -> Result<void> {
+        Transaction tx = TP_TRY(Transaction::begin(d));
+        TP_TRY(store_game_result(tx.writes(), game_, result, KeepPlays::Yes));
+        return tx.commit();
+    };
     // One update, the three batting lines one a statement, the four pitching
-    // lines in one, two team totals and three position totals.
-    for (std::uint64_t n = 1; n <= 10; ++n) {
-        auto tx = Transaction::begin(db_);
-        ASSERT_TRUE(tx) << error_text(tx);
-        db_.fail_statement(n);
-        auto stored = store_game_result(db_, game_, result, KeepPlays::Yes);
-        db_.fail_statement(0);
-        ASSERT_FALSE(stored) << "statement " << n;
-        EXPECT_EQ(stored.error().kind, ErrorKind::Database);
-    }
-    EXPECT_EQ(test::dump_tables(db_), before);
+    // lines in one, two team totals and three position totals: all in reach.
+    const auto n = test::sweep_faults(db_, store, "store game result",
+                                      {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+                                           EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+                                       }});
+    EXPECT_GT(n, 10u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/ratings.hpp"
 #include "support/player_fixture.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -266,18 +267,14 @@ TEST(RelistPlayer, a_failure_at_any_statement_changes_nothing) {
     ASSERT_TRUE(relist_player(b.db(), b.catcher, "1B"));
     // Every statement of the second move, the board read back and the
     // commit included, until the move goes through.
-    for (std::uint64_t nth = 1;; ++nth) {
-        ASSERT_LT(nth, 40u) << "the move never went through";
-        const auto before = test::dump_tables(b.db());
-        b.db().fail_statement(nth);
-        auto r = relist_player(b.db(), b.catcher, "C");
-        b.db().fail_statement(0);
-        if (r) break;
-        EXPECT_TRUE(r.error().text().starts_with("database error: ")) << nth;
-        EXPECT_FALSE(b.db().in_transaction()) << nth;
-        EXPECT_EQ(test::dump_tables(b.db()), before) << nth;
-        EXPECT_EQ(*b.db().one<std::string>("PRAGMA integrity_check"), "ok");
-    }
+    const auto catcher = b.catcher;
+    const auto n = test::sweep_faults(
+        b.db(), [&](Db& d) { return relist_player(d, catcher, "C"); }, "relist",
+        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+             EXPECT_TRUE(e.text().starts_with("database error: ")) << nth;
+         }});
+    EXPECT_GT(n, 2u);
+    ASSERT_TRUE(relist_player(b.db(), b.catcher, "C"));
     EXPECT_EQ(b.listed(b.catcher), "C");
     EXPECT_EQ(b.opening(b.catcher), std::nullopt);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "support/player_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -103,16 +104,12 @@ TEST(ReleasePlayer, a_cut_senior_leaves_the_roster_and_the_team_rating) {
 
 TEST(ReleasePlayer, a_failure_at_any_statement_changes_nothing) {
     Turnover t;
-    for (std::uint64_t nth = 1;; ++nth) {
-        ASSERT_LT(nth, 10u) << "the release never went through";
-        const auto before = test::dump_tables(t.db());
-        t.db().fail_statement(nth);
-        auto r = release_player(t.db(), t.senior);
-        t.db().fail_statement(0);
-        if (r) break;
-        EXPECT_TRUE(r.error().is_fault()) << nth;
-        EXPECT_EQ(test::dump_tables(t.db()), before) << nth;
-    }
+    const auto senior = t.senior;
+    const auto n = test::sweep_faults(
+        t.db(), [&](Db& d) { return release_player(d, senior); }, "release",
+        {.failed = [](Db&, const Error& e, std::uint64_t nth) { EXPECT_TRUE(e.is_fault()) << nth; }});
+    EXPECT_GT(n, 2u);
+    ASSERT_TRUE(release_player(t.db(), t.senior));
     EXPECT_EQ(*t.db().one<std::string>("SELECT status FROM players WHERE id = ?1", t.senior),
               "departed");
 }

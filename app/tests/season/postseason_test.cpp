@@ -15,6 +15,7 @@
 #include "season/season_games.hpp"
 #include "support/postseason_fixture.hpp"
 #include "support/in_transaction.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -490,31 +491,17 @@ TEST(Postseason, a_damaged_bracket_is_reported_not_trusted) {
 // ---- Failures ---------------------------------------------------------------
 
 // Runs `step` in a transaction, handed its writes, with its nth statement failing, for every n
-// until it succeeds, and checks that each failure left the save unchanged.
+// until it succeeds, and checks that each failure left the save unchanged; then runs it on `db`.
 template <class Step>
 void fail_each_statement(Db& db, Step step) {
     const auto before = test::dump_tables(db);
-    for (std::uint64_t nth = 1;; ++nth) {
-        ASSERT_LT(nth, 5000u) << "never succeeded";
-        Result<void> r;
-        {
-            auto tx = Transaction::begin(db);
-            ASSERT_TRUE(tx);
-            db.fail_statement(nth);
-            r = step(tx->writes());
-            db.fail_statement(0);
-            if (r) {
-                ASSERT_TRUE(tx->commit());
-            }
-        }
-        if (r) {
-            EXPECT_NE(test::dump_tables(db), before);
-            return;
-        }
-        EXPECT_EQ(r.error().kind, ErrorKind::Database) << nth;
-        ASSERT_EQ(test::dump_tables(db), before) << "statement " << nth;
-        EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
-    }
+    const auto run = [&](Db& d) { return test::in_transaction(d, step); };
+    test::sweep_faults(db, run, "postseason step",
+                       {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+                            EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+                        }});
+    ASSERT_TRUE(run(db));
+    EXPECT_NE(test::dump_tables(db), before);
 }
 
 TEST(Postseason, a_failing_statement_leaves_the_created_postseason_unwritten) {

@@ -17,6 +17,7 @@
 #include "support/world_fixture.hpp"
 #include "store/rules.hpp"
 #include "support/in_transaction.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -178,26 +179,17 @@ TEST(EnsureSchedule, unreadable_rules_are_a_damaged_save_and_write_nothing) {
 // The statements in order: the game row, the check, the programs, the
 // rules, BEGIN, the check again, the 336 games sixteen a statement and COMMIT.
 TEST(EnsureSchedule, a_failure_at_any_statement_stores_no_game) {
-    const std::uint64_t statements = 4 + 2 + 12 * 28 / 16 + 1;
     Db world = test::world_save(kSeed, test::twelve_universe());
-    for (std::uint64_t nth : {1, 2, 3, 4, 5, 6, 7, 8, 20, 26, 27, 28, 29}) {
-        Db db = *world.backup_to_memory();
-        db.fail_statement(nth);
-        auto r = ensure_schedule(db);
-        db.fail_statement(0);
-        if (nth > statements) {
-            ASSERT_TRUE(r) << r.error().text();
-            continue;
-        }
-        ASSERT_FALSE(r) << "statement " << nth;
-        EXPECT_EQ(r.error().kind, ErrorKind::Database) << nth;
-        EXPECT_FALSE(db.in_transaction()) << nth;
-        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM games"), 0) << nth;
-        EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
-        // The next call fills the gap.
-        ensure_ok(db);
-        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM games"), 12 * 28) << nth;
-    }
+    const auto n = test::sweep_faults(
+        world, [](Db& d) { return ensure_schedule(d); }, "schedule",
+        {.failed = [](Db& db, const Error& e, std::uint64_t nth) {
+             EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+             // The next call fills the gap.
+             ensure_ok(db);
+             EXPECT_EQ(count(db, "SELECT COUNT(*) FROM games"), 12 * 28) << nth;
+         }});
+    // Every insert of the games was in reach.
+    EXPECT_GT(n, 12u * 28 / 16 + 6);
 }
 
 // Opening the save that is open gives a second connection to the same file;

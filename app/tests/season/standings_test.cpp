@@ -15,6 +15,7 @@
 #include "season/schedule_store.hpp"
 #include "season/season_games.hpp"
 #include "support/box_totals_check.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/league_fixture.hpp"
 #include "support/postseason_fixture.hpp"
 #include "support/regular_season_fixture.hpp"
@@ -367,14 +368,12 @@ TEST(Standings, failures_end_the_build_with_their_error) {
     Db db = scheduled_league();
     play_through(db, 20);
     // Each statement of the build in turn fails; every one ends it.
-    for (std::uint64_t nth = 1;; ++nth) {
-        ASSERT_LT(nth, 50u) << "the build never finished";
-        db.fail_statement(nth);
-        auto t = build_standings(db, kYear);
-        db.fail_statement(0);
-        if (t) break;
-        EXPECT_EQ(t.error().kind, ErrorKind::Database) << nth << ": " << t.error().text();
-    }
+    const auto n = test::sweep_faults(
+        db, [](Db& d) { return build_standings(d, kYear); }, "standings",
+        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+             EXPECT_EQ(e.kind, ErrorKind::Database) << nth << ": " << e.text();
+         }});
+    EXPECT_GT(n, 2u);
     ASSERT_TRUE(db.execute("UPDATE game SET rules = '{\"field\": '"));
     auto damaged = build_standings(db, kYear);
     ASSERT_FALSE(damaged);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "lib/db.hpp"
@@ -22,10 +23,22 @@ inline std::uint64_t next_fault_statement(std::uint64_t n) {
     return n < 100 ? n + 1 : n + 1 + n / 16;
 }
 
+// How a sweep walks and what more it checks of each failure.
+struct FaultSweep {
+    // The statement to fail after `n`: every one, unless a long move is
+    // thinned (`next_fault_statement`, or a fixed stride).
+    std::function<std::uint64_t(std::uint64_t)> next = [](std::uint64_t n) { return n + 1; };
+    // A test's own checks of a failed run: the copy it left, its error and
+    // the statement that failed. The copy is the test's to use up.
+    std::function<void(Db&, const Error&, std::uint64_t)> failed = nullptr;
+};
+
 // `run(Db&)` answers a Result; `db` is never written. Answers the number of
-// statements the command ran, so a test can check the sweep reached far.
+// the statement whose failure the command first survived, so a test can
+// check the sweep reached far.
 template <class Run>
-std::uint64_t sweep_faults(const Db& db, Run run, const std::string& name) {
+std::uint64_t sweep_faults(const Db& db, Run run, const std::string& name,
+                           const FaultSweep& how = {}) {
     Db clean = copy_of(db);
     const auto ok = run(clean);
     EXPECT_TRUE(ok) << name << " fails without a fault";
@@ -34,7 +47,7 @@ std::uint64_t sweep_faults(const Db& db, Run run, const std::string& name) {
     Db untouched = copy_of(db);
     const auto before = dump_tables(untouched);
 
-    for (std::uint64_t nth = 1; nth < 100000; ++nth) {
+    for (std::uint64_t nth = 1; nth < 100000; nth = how.next(nth)) {
         Db copy = copy_of(db);
         copy.fail_statement(nth);
         const auto r = run(copy);
@@ -47,6 +60,7 @@ std::uint64_t sweep_faults(const Db& db, Run run, const std::string& name) {
         EXPECT_EQ(dump_tables(copy), before) << name << ": statement " << nth
                                              << " failed and changed the save";
         EXPECT_EQ(*copy.one<std::string>("PRAGMA integrity_check"), "ok");
+        if (how.failed) how.failed(copy, r.error(), nth);
         if (::testing::Test::HasFailure()) return nth;
     }
     ADD_FAILURE() << name << " never succeeded";

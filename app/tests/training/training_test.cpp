@@ -130,16 +130,10 @@ TEST(AiTraining, every_program_but_the_users_trains_its_best_players) {
 
 TEST(AiTraining, a_failure_anywhere_rolls_the_whole_step_back) {
     Db db = preseason_save();
-    GameRow game = *load_game_row(db);
-    const auto before = test::dump_tables(db);
-    {
-        auto tx = Transaction::begin(db);
-        ASSERT_TRUE(tx);
-        db.fail_statement(20);
-        EXPECT_FALSE(ai_training_picks(tx->writes(), game));
-        db.fail_statement(0);
-    }
-    EXPECT_EQ(test::dump_tables(db), before);
+    const GameRow game = *load_game_row(db);
+    const auto n = test::sweep_faults(
+        db, [&](Db& d) { return test::in_transaction(d, ai_training_picks, game); }, "ai training");
+    EXPECT_GT(n, 20u);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "store/game_row.hpp"
 #include "support/world_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "world/directory.hpp"
+#include "world/program_finances.hpp"
 
 namespace tp {
 namespace {
@@ -175,26 +177,46 @@ TEST(World, conference_without_programs_still_gets_its_row) {
 
 TEST(World, a_failed_creation_writes_nothing) {
     // Statements: the conferences, the game row, then per program its row,
-    // 4 coaches and its 34 players (16 + 16 + 1 + 1 a statement), then the market.
+    // 4 coaches and its 34 players (16 + 16 + 1 + 1 a statement), then the
+    // market and the commit; the finances follow in their own transaction.
     const std::uint64_t per_program = 1 + 4 + 4;
     const std::uint64_t last_market = 1 + 2 + 1 + 8 * per_program + 150;
-    for (std::uint64_t nth :
-         {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{4}, std::uint64_t{5}, std::uint64_t{6},
-          std::uint64_t{4 + per_program}, last_market - 1, last_market, last_market + 1}) {
-        Db db = test::memory_save();
-        test::insert_game_row(db, 77);
+    Db base = test::memory_save();
+    test::insert_game_row(base, 77);
+    Db whole = test::copy_of(base);
+    ASSERT_TRUE(create_world(whole, 77, 2027, small_universe()));
+    const auto complete = test::dump_tables(whole);
+    // Every statement until a creation goes through. A failure inside the
+    // world's transaction writes nothing; one in the finances after its
+    // commit leaves the whole world, which the next open completes. Past the
+    // first hundred the sweep thins: the rows are alike from there on.
+    std::uint64_t nth = 1;
+    std::uint64_t after_commit = 0;
+    for (;; nth = test::next_fault_statement(nth)) {
+        ASSERT_LT(nth, 5000u) << "the creation never went through";
+        Db db = test::copy_of(base);
         db.fail_statement(nth);
         auto r = create_world(db, 77, 2027, small_universe());
-        ASSERT_FALSE(r) << nth;
+        db.fail_statement(0);
+        if (r) break;
         EXPECT_EQ(r.error().kind, ErrorKind::Database) << nth;
-        EXPECT_FALSE(db.in_transaction());
-        for (const char* table : {"conferences", "programs", "coaches", "players", "facilities"})
-            EXPECT_EQ(count(db, fmt::format("SELECT COUNT(*) FROM {}", table)), 0)
-                << table << " after a failure at statement " << nth;
-        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM game WHERE universe IS NULL AND naming IS NULL"),
-                  1);
+        EXPECT_FALSE(db.in_transaction()) << nth;
         EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM facilities"), 0) << nth;
+        if (count(db, "SELECT COUNT(*) FROM programs") == 0) {
+            for (const char* table : {"conferences", "coaches", "players"})
+                EXPECT_EQ(count(db, fmt::format("SELECT COUNT(*) FROM {}", table)), 0)
+                    << table << " after a failure at statement " << nth;
+            EXPECT_EQ(
+                count(db, "SELECT COUNT(*) FROM game WHERE universe IS NULL AND naming IS NULL"), 1);
+            continue;
+        }
+        ++after_commit;
+        ASSERT_TRUE(seed_program_finances(db)) << nth;
+        EXPECT_EQ(test::dump_tables(db), complete) << "statement " << nth;
     }
+    EXPECT_GT(nth, last_market);
+    EXPECT_GT(after_commit, 0u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "results/play_days.hpp"
 #include "year/game_state.hpp"
 #include "support/season_fixture.hpp"
+#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -214,18 +215,11 @@ TEST_F(Advance, entering_the_postseason_creates_its_brackets_in_the_same_move) {
 TEST_F(Advance, a_failure_at_any_statement_of_a_move_leaves_the_old_phase_and_every_table) {
     set_phase("regular_season");
     finish_regular_season_by_sql(db_);
-    const auto before = test::dump_tables(db_);
-    std::uint64_t n = 1;
-    for (;; ++n) {
-        db_.fail_statement(n);
-        auto r = advance_phase(db_);
-        db_.fail_statement(0);
-        if (r) break;
-        ASSERT_FALSE(db_.in_transaction()) << n;
-        ASSERT_EQ(test::dump_tables(db_), before) << "statement " << n;
-    }
+    const auto n =
+        test::sweep_faults(db_, [](Db& d) { return advance_phase(d); }, "into the postseason");
     // The postseason's brackets and first games were in reach of the sweep.
     EXPECT_GT(n, 20u);
+    advance_ok();
     EXPECT_EQ(phase_of(db_), Phase::Postseason);
 }
 

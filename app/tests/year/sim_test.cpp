@@ -303,16 +303,9 @@ TEST_F(Sim, a_failed_simulation_gives_the_game_back_its_mark) {
                               kYear, kUser);
     ASSERT_TRUE(previous && *previous);
     play_ok((*previous)->day);
-    const auto before = test::dump_tables(db_);
-    std::uint64_t n = 1;
-    for (;; ++n) {
-        db_.fail_statement(n);
-        auto r = play_to_next_game(db_);
-        db_.fail_statement(0);
-        if (r) break;
-        ASSERT_EQ(test::dump_tables(db_), before) << "statement " << n;
-    }
+    const auto n = test::sweep_faults(db_, [](Db& d) { return play_to_next_game(d); }, "next game");
     EXPECT_GT(n, 50u);
+    ASSERT_TRUE(play_to_next_game(db_));
     EXPECT_EQ(state().game_day, (GameDaySlot{(*game)->id, false}));
 }
 

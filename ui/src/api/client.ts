@@ -24,6 +24,7 @@ import type {
   Action,
   Universe,
 } from "./commands";
+import { read_bracket_stage, read_stage } from "./stages";
 
 let transport: Transport | null = null;
 
@@ -51,9 +52,30 @@ export function invoke<N extends CommandName>(name: N, ...rest: ArgsParam<N>): P
     return Promise.reject(failure_text(error));
   }
   return sent.then(
-    (answer) => answer as ResultOf<N>,
+    (answer) => read_answer(name, answer as ResultOf<N>),
     (reason: unknown) => Promise.reject(failure_text(reason)),
   );
+}
+
+type Readers = { [N in CommandName]?: (answer: ResultOf<N>) => ResultOf<N> };
+
+// The answers that carry a game's stage go through the one stage reader: a
+// stage the interface does not know fails the call, with the command named,
+// instead of reaching a screen that would match it against nothing.
+const READERS: Readers = {
+  schedule: (games) => games.map((g) => ({ ...g, stage: read_stage(g.stage) })),
+  brackets: (brackets) => brackets.map((b) => ({ ...b, stage: read_bracket_stage(b.stage) })),
+  home_week: (week) => ({ ...week, games: week.games.map((g) => ({ ...g, stage: read_stage(g.stage) })) }),
+};
+
+function read_answer<N extends CommandName>(name: N, answer: ResultOf<N>): ResultOf<N> | Promise<never> {
+  const reader = READERS[name] as ((a: ResultOf<N>) => ResultOf<N>) | undefined;
+  if (reader === undefined) return answer;
+  try {
+    return reader(answer);
+  } catch (error) {
+    return Promise.reject(`the ${name} answer is damaged: ${failure_text(error)}`);
+  }
 }
 
 function ratings([recruiting, scouting, development]: RatingTriple) {

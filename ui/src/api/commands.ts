@@ -8,6 +8,7 @@
 
 import type { JsonObject, JsonValue } from "./json";
 import type { Naming } from "../naming/naming";
+import type { BracketStage, Stage } from "./stages";
 
 // Structured arguments owned by the areas that use them.
 export type ConferenceEdit = JsonObject;
@@ -141,8 +142,8 @@ export type GameState = {
   promotion: number;
 };
 
-// The stage a game is played in: the regular season, then the postseason's.
-export type Stage = "regular" | "conference" | "regional" | "super" | "cws" | "final";
+// The stage a game is played in, and the reader of its text, live in ./stages.
+export type { BracketStage, Stage } from "./stages";
 // How far a program got in a season, deepest last.
 export type Finish = "none" | "conference" | "regional" | "super" | "cws" | "finals" | "champion";
 // One program's closed season: its record, finish and prestige, the runs of
@@ -720,7 +721,6 @@ export type BoxScore = {
 };
 
 // The postseason's brackets of the current year, by id.
-export type BracketStage = Exclude<Stage, "regular">;
 export type BracketFormat = "double_elim" | "series" | "single";
 
 export type BracketTeamView = {

@@ -8,7 +8,7 @@ import type { BoxScore, BoxTeam } from "../api/commands";
 import { RetryLine, useLoad } from "../api/load";
 import { Segmented } from "../kit/inputs";
 import { Skeleton } from "../kit/placeholders";
-import { formatInnings } from "../kit/format";
+import { BattingLines, PitchingLines } from "./box_lines";
 import { ProgramLink } from "./page_links";
 import { LineScoreTable } from "./line_score";
 import { PlayerLink } from "./player_link";
@@ -86,83 +86,41 @@ export function BoxScoreView({ box, programId }: { box: BoxScore; programId: num
 
 function BattingTable({ team }: { team: BoxTeam }) {
   if (team.batting.length === 0) return <p className="cell-muted">No batting lines kept for this game.</p>;
-  const sum = (key: "ab" | "r" | "h" | "rbi" | "bb" | "so") => team.batting.reduce((n, r) => n + r[key], 0);
   return (
-    <table className="box-table" aria-label="Batting">
-      <thead>
-        <tr>
-          <th className="box-name">Batting</th>
-          <th>AB</th>
-          <th>R</th>
-          <th>H</th>
-          <th>RBI</th>
-          <th>BB</th>
-          <th>SO</th>
-        </tr>
-      </thead>
-      <tbody>
-        {team.batting.map((r) => (
-          <tr key={r.player_id} className={r.entered !== null ? "is-sub" : undefined}>
-            <td className="box-name">
-              <PlayerLink id={r.player_id}>{r.name}</PlayerLink> <span className="box-pos">{batting_position(r)}</span>
-            </td>
-            <td>{r.ab}</td>
-            <td>{r.r}</td>
-            <td>{r.h}</td>
-            <td>{r.rbi}</td>
-            <td>{r.bb}</td>
-            <td>{r.so}</td>
-          </tr>
-        ))}
-      </tbody>
-      <tfoot>
-        <tr>
-          <td className="box-name">Totals</td>
-          <td>{sum("ab")}</td>
-          <td>{sum("r")}</td>
-          <td>{sum("h")}</td>
-          <td>{sum("rbi")}</td>
-          <td>{sum("bb")}</td>
-          <td>{sum("so")}</td>
-        </tr>
-      </tfoot>
-    </table>
+    <BattingLines
+      rows={team.batting}
+      className="box-table"
+      label="Batting"
+      head="Batting"
+      headClass="box-name"
+      nameClass="box-name"
+      rowClass={(r) => (r.entered !== null ? "is-sub" : undefined)}
+      totals
+      name={(r) => (
+        <>
+          <PlayerLink id={r.player_id}>{r.name}</PlayerLink> <span className="box-pos">{batting_position(r)}</span>
+        </>
+      )}
+    />
   );
 }
 
 function PitchingTable({ team }: { team: BoxTeam }) {
   if (team.pitching.length === 0) return null;
   return (
-    <table className="box-table" aria-label="Pitching">
-      <thead>
-        <tr>
-          <th className="box-name">Pitching</th>
-          <th>IP</th>
-          <th>H</th>
-          <th>R</th>
-          <th>ER</th>
-          <th>BB</th>
-          <th>SO</th>
-          <th>PC</th>
-        </tr>
-      </thead>
-      <tbody>
-        {team.pitching.map((p) => (
-          <tr key={p.player_id}>
-            <td className="box-name">
-              <PlayerLink id={p.player_id}>{p.name}</PlayerLink>
-              {p.decision !== null && <span className="box-pos"> ({p.decision})</span>}
-            </td>
-            <td>{formatInnings(p.outs)}</td>
-            <td>{p.h}</td>
-            <td>{p.r}</td>
-            <td>{p.er}</td>
-            <td>{p.bb}</td>
-            <td>{p.so}</td>
-            <td>{p.pitches}</td>
-          </tr>
-        ))}
-      </tbody>
-    </table>
+    <PitchingLines
+      rows={team.pitching}
+      className="box-table"
+      label="Pitching"
+      head="Pitching"
+      headClass="box-name"
+      nameClass="box-name"
+      name={(p) => (
+        <>
+          <PlayerLink id={p.player_id}>{p.name}</PlayerLink>
+          {p.decision !== null && <span className="box-pos"> ({p.decision})</span>}
+        </>
+      )}
+    />
   );
 }

@@ -32,7 +32,7 @@ export function stage_label(stage: Stage): string {
 }
 
 // A stretch of the season, as the week's heading names it.
-export function stage_name(stage: string): string {
+export function stage_name(stage: Stage): string {
   switch (stage) {
     case "conference":
       return "Conference Tournament";
@@ -46,7 +46,5 @@ export function stage_name(stage: string): string {
       return rename("CWS Finals");
     case "regular":
       return "Regular season";
-    default:
-      return stage;
   }
 }

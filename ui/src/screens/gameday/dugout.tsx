@@ -5,11 +5,10 @@
 import { useEffect, useState } from "react";
 import type { Action, GameDayView, HitPosition } from "../../api/commands";
 import { Button } from "../../kit/buttons";
-import { formatInnings } from "../../kit/format";
-import { header_title } from "../../kit/headers";
 import { Segmented } from "../../kit/inputs";
 import { Select } from "../../kit/select";
 import { Meter } from "../../kit/values";
+import { BattingLines, PitchingLines } from "../../parts/box_lines";
 import { last_of, sheet } from "./live";
 import { percent, rating_at, today_batting } from "./rules";
 
@@ -353,64 +352,33 @@ function BoxTab({ view }: { view: GameDayView }) {
         options={view.teams.map((t, i) => ({ value: String(i), label: t.school }))}
         onChange={setSide}
       />
-      <table className="gd-table num">
-        <thead>
-          <tr>
-            <th className="t">Batters</th>
-            <th title={header_title("AB")}>AB</th>
-            <th title={header_title("R")}>R</th>
-            <th title={header_title("H")}>H</th>
-            <th title={header_title("RBI")}>RBI</th>
-            <th title={header_title("BB")}>BB</th>
-            <th title={header_title("SO")}>SO</th>
-          </tr>
-        </thead>
-        <tbody>
-          {team.batting.map((l, i) => (
-            <tr key={`${l.player_id}-${i}`}>
-              <td className="gd-name">
-                {sheet(view, l.player_id)?.name} <span className="gd-muted">{(l.entered && ENTERED[l.entered]) ?? l.position ?? ""}</span>
-              </td>
-              <td>{l.ab}</td>
-              <td>{l.r}</td>
-              <td>{l.h}</td>
-              <td>{l.rbi}</td>
-              <td>{l.bb}</td>
-              <td>{l.so}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-      <table className="gd-table num">
-        <thead>
-          <tr>
-            <th className="t">Pitchers</th>
-            <th title={header_title("IP")}>IP</th>
-            <th title={header_title("H")}>H</th>
-            <th title={header_title("R")}>R</th>
-            <th title={header_title("ER")}>ER</th>
-            <th title={header_title("BB")}>BB</th>
-            <th title={header_title("SO")}>SO</th>
-            <th title={header_title("PC")}>PC</th>
-          </tr>
-        </thead>
-        <tbody>
-          {team.pitching.map((l) => (
-            <tr key={l.player_id}>
-              <td className="gd-name">
-                {sheet(view, l.player_id)?.name} {l.decision && <span className="gd-muted">({l.decision})</span>}
-              </td>
-              <td>{formatInnings(l.outs)}</td>
-              <td>{l.h}</td>
-              <td>{l.r}</td>
-              <td>{l.er}</td>
-              <td>{l.bb}</td>
-              <td>{l.so}</td>
-              <td>{l.pitches}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
+      <BattingLines
+        rows={team.batting}
+        className="gd-table num"
+        head="Batters"
+        headClass="t"
+        nameClass="gd-name"
+        titles
+        rowKey={(l, i) => `${l.player_id}-${i}`}
+        name={(l) => (
+          <>
+            {sheet(view, l.player_id)?.name} <span className="gd-muted">{(l.entered && ENTERED[l.entered]) ?? l.position ?? ""}</span>
+          </>
+        )}
+      />
+      <PitchingLines
+        rows={team.pitching}
+        className="gd-table num"
+        head="Pitchers"
+        headClass="t"
+        nameClass="gd-name"
+        titles
+        name={(l) => (
+          <>
+            {sheet(view, l.player_id)?.name} {l.decision && <span className="gd-muted">({l.decision})</span>}
+          </>
+        )}
+      />
     </div>
   );
 }

@@ -99,7 +99,7 @@ describe("home rules", () => {
 });
 
 describe("the week ahead before and after games", () => {
-  const g = (home: boolean, runs_for: number | null, runs_against: number | null, stage = "regular"): VenueGame => ({ stage, home, runs_for, runs_against });
+  const g = (home: boolean, runs_for: number | null, runs_against: number | null, stage: VenueGame["stage"] = "regular"): VenueGame => ({ stage, home, runs_for, runs_against });
 
   it.each<[string, VenueGame[], boolean, string | null]>([
     ["nothing before the first game", [g(true, null, null), g(false, null, null)], true, null],

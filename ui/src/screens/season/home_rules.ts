@@ -2,7 +2,9 @@
 // which games form the week's series, the record tile's figures, the RPI
 // line's points, the conference snapshot's window and the RPI movers.
 
-export type HomeGameLite = { opponent_id: number; stage: string; conference: boolean; week: number };
+import type { Stage } from "../../api/commands";
+
+export type HomeGameLite = { opponent_id: number; stage: Stage; conference: boolean; week: number };
 
 // The series is the opponent met most often; on equal counts the one met
 // last in the list.
@@ -21,7 +23,7 @@ export function split_series<G extends { opponent_id: number }>(games: readonly 
   return { series: games.filter((g) => g.opponent_id === main), others: games.filter((g) => g.opponent_id !== main) };
 }
 
-export function week_header(first: HomeGameLite, count: number, stage_name: (stage: string) => string): string {
+export function week_header(first: HomeGameLite, count: number, stage_name: (stage: Stage) => string): string {
   const head = first.stage === "regular" ? `Week ${first.week} · ${count} ${count === 1 ? "game" : "games"}` : stage_name(first.stage);
   return first.conference ? `${head} · Conference` : head;
 }
@@ -35,7 +37,7 @@ export type Played = { runs_for: number; runs_against: number };
 // A side's record where it plays this week ("at home 4-1", "on the road
 // 0-2"), from its played regular-season games there; null before it has
 // played one, when the line would only say 0-0.
-export type VenueGame = { stage: string; home: boolean; runs_for: number | null; runs_against: number | null };
+export type VenueGame = { stage: Stage; home: boolean; runs_for: number | null; runs_against: number | null };
 
 export function venue_text(games: readonly VenueGame[], home: boolean): string | null {
   let w = 0;

@@ -3,7 +3,7 @@
 
 import { useState } from "react";
 import { api } from "../../api/client";
-import type { BoxScore, ConferenceStandings, HomeGame, Mandate, RosterAnswer, RpiMove, ScheduleRow, StandingsRow, WeekNote } from "../../api/commands";
+import type { BoxScore, ConferenceStandings, HomeGame, Mandate, RosterAnswer, RpiMove, ScheduleRow, Stage, StandingsRow, WeekNote } from "../../api/commands";
 import { useLoad } from "../../api/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
@@ -17,6 +17,7 @@ import { SECURITY_WORDS, mandate_tile } from "../../parts/career_rules";
 import { WordText } from "../../parts/career_parts";
 import { ShellHeader, useShell } from "../../shell/context";
 import { ProgramLink, useConferencePages } from "../../parts/page_links";
+import { BattingLines } from "../../parts/box_lines";
 import { PlayerLink } from "../../parts/player_link";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { stage_name } from "../../parts/words";
@@ -50,7 +51,7 @@ function played(schedule: readonly ScheduleRow[]): PlayedRow[] {
   return schedule.filter((g): g is PlayedRow => g.runs_for !== null && g.runs_against !== null);
 }
 
-function game_label(g: { stage: string; week: number; weekday: string }): string {
+function game_label(g: { stage: Stage; week: number; weekday: string }): string {
   return g.stage === "regular" ? `Wk ${g.week} · ${g.weekday}` : `${stage_name(g.stage)} · ${g.weekday}`;
 }
 
@@ -209,34 +210,17 @@ function BoxPanel({ box, program, onClose }: { box: BoxScore; program: number; o
       </div>
       <Linescore box={box} />
       {box.teams.map((t) => (
-        <table key={t.program_id} className={`home-box-lines num${t.program_id === program ? " is-user" : ""}`}>
-          <thead>
-            <tr>
-              <th>{t.school}</th>
-              <th>AB</th>
-              <th>R</th>
-              <th>H</th>
-              <th>RBI</th>
-              <th>BB</th>
-              <th>SO</th>
-            </tr>
-          </thead>
-          <tbody>
-            {t.batting.map((b) => (
-              <tr key={b.player_id}>
-                <th scope="row">
-                  <PlayerLink id={b.player_id}>{b.name}</PlayerLink> <span className="muted">{b.position}</span>
-                </th>
-                <td>{b.ab}</td>
-                <td>{b.r}</td>
-                <td>{b.h}</td>
-                <td>{b.rbi}</td>
-                <td>{b.bb}</td>
-                <td>{b.so}</td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <BattingLines
+          key={t.program_id}
+          rows={t.batting}
+          className={`home-box-lines num${t.program_id === program ? " is-user" : ""}`}
+          head={t.school}
+          name={(b) => (
+            <>
+              <PlayerLink id={b.player_id}>{b.name}</PlayerLink> <span className="muted">{b.position}</span>
+            </>
+          )}
+        />
       ))}
     </div>
   );
