@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -26,25 +27,26 @@ struct RushmoreModel {
     std::unordered_map<std::int64_t, std::vector<std::size_t>> lines_of;
 };
 
-// A model with the last closed season and the rankings asked of it, kept
-// while nothing in the save changes: the views rank the same history again
-// and again.
+// The last closed season's ranking of every scope, kept while nothing in the
+// save changes: the views rank the same history again and again.
 class RushmoreHistory {
 public:
-    RushmoreHistory(RushmoreModel model, std::optional<std::int64_t> as_of)
-        : model_(std::move(model)), as_of_(as_of) {}
+    RushmoreHistory(std::optional<std::int64_t> as_of, RushmoreRanking latest)
+        : as_of_(as_of), latest_(std::move(latest)) {}
 
-    const RushmoreModel& model() const { return model_; }
     std::optional<std::int64_t> as_of() const { return as_of_; }
 
-    // One scope's players as of `year`, best first: rank_scope_candidates
-    // of the model, every scope ranked once per year asked.
-    std::vector<RushmoreScore> ranked(std::optional<std::int64_t> year, const Scope& scope) const;
+    // One scope's players as of `year`, best first: rank_scope_candidates of
+    // the model. The last closed season's is kept; an earlier year's reads the
+    // whole history once, from `db` in the state this history was read from.
+    Result<std::vector<RushmoreScore>> ranked(Sql& db, std::optional<std::int64_t> year,
+                                              const Scope& scope) const;
 
 private:
-    RushmoreModel model_;
     std::optional<std::int64_t> as_of_;
+    RushmoreRanking latest_;
     mutable std::mutex mutex_;
+    mutable std::shared_ptr<const RushmoreModel> model_;
     mutable std::map<std::int64_t, std::shared_ptr<const RushmoreRanking>> rankings_;
 };
 
@@ -52,8 +54,28 @@ private:
 // whose stored position is none.
 Result<RushmoreModel> rushmore_model(Sql& db);
 
-// The model and the last closed season, shared by every read while the save
-// is unchanged. Inside a transaction it is always built afresh, since what it
+// The model of only `players` (those among them who can count).
+Result<RushmoreModel> rushmore_model_of(Sql& db, std::span<const std::int64_t> players);
+
+// Every scope ranked as of `as_of`, the last closed season or later: the
+// kept sums of settled careers joined with the sums of the other finished
+// careers read from their lines. The same as select_rushmore of the model.
+Result<RushmoreRanking> rushmore_ranking(Sql& db, std::int64_t as_of);
+
+// rushmore_ranking as of `year`, the season being closed, keeping on the way
+// the sums of every player departed since; a career settled before with a
+// line of this year is summed again.
+Result<RushmoreRanking> settle_and_rank(Tx& db, std::int64_t year);
+
+// Keeps the sums of every departed player not kept yet whose lines all
+// close by `as_of`.
+Result<void> settle_rushmore_sums(Tx& db, std::int64_t as_of);
+
+// A save from before the sums were kept gets them, once, in one transaction.
+Result<void> settle_rushmore_careers(Db& db);
+
+// The last closed season and its ranking, shared by every read while the
+// save is unchanged. Inside a transaction it is always built afresh, since what it
 // would remember might yet be rolled back.
 Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db);
 

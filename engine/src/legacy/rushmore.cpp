@@ -69,8 +69,8 @@ bool rushmore_qualified(const RushmoreScore& score) {
     return score.seasons >= kFaceMinSeasons && score.war >= kFaceMinWar;
 }
 
-RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
-                                const RushmoreCareers& careers) {
+RushmoreTotals rushmore_totals(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
+                               const RushmoreCareers& careers) {
     // 1. The lines of finished careers, year by year for each player.
     std::vector<const RushmoreSeason*> lines;
     for (const RushmoreSeason& s : seasons)
@@ -81,7 +81,7 @@ RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::in
     });
 
     // 2. Each line onto the nation, its conference and its program.
-    std::map<Scope, std::unordered_map<std::int64_t, RushmoreScore>> totals;
+    RushmoreTotals totals;
     for (const RushmoreSeason* s : lines) {
         double honors = 0.0;
         for (const HonorMark& mark : s->honors)
@@ -98,9 +98,12 @@ RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::in
             add_line(it->second, *s, honors, team);
         }
     }
+    return totals;
+}
 
-    // 3. Scores against each scope's best, then the ranking: best score
-    // first in the total order of doubles, equal scores by player id.
+RushmoreRanking rank_rushmore_totals(RushmoreTotals totals) {
+    // Scores against each scope's best, then the ranking: best score first
+    // in the total order of doubles, equal scores by player id.
     RushmoreRanking out;
     for (auto& [scope, entries] : totals) {
         double best_war = 0.0, best_honors = 0.0, best_team = 0.0;
@@ -124,6 +127,11 @@ RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::in
         });
     }
     return out;
+}
+
+RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
+                                const RushmoreCareers& careers) {
+    return rank_rushmore_totals(rushmore_totals(seasons, as_of, careers));
 }
 
 }  // namespace tp
