@@ -216,10 +216,7 @@ Result<void> rushmore_unpick(Db& db, std::int64_t player_id) {
     // bears the current year.
     const auto as_of = TP_TRY(latest_season_year(w));
     std::vector<RushmoreScore> candidates;
-    if (as_of) {
-        RushmoreRanking ranking = TP_TRY(rushmore_ranking(w, *as_of));
-        if (auto node = ranking.extract(scope); !node.empty()) candidates = std::move(node.mapped());
-    }
+    if (as_of) candidates = TP_TRY(rushmore_scope_ranking(w, *as_of, scope));
     RushmoreFaces faces = TP_TRY(load_faces(w));
     const auto mine = faces.find(scope);
     TP_TRY(apply_mountain(w, row.year, scope, candidates,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -66,15 +67,27 @@ constexpr std::string_view kUnsettled =
     "rushmore_settled)) OR (status = 'rostered' AND hs_class <= ?1) ORDER BY id";
 
 constexpr std::string_view kKeptSums =
-    "SELECT scope, scope_id, player_id, seasons, first, last, last_program_id, war_bits, "
-    "honors_bits, team_bits FROM rushmore_career_sums";
+    "SELECT scope, scope_id, player_id, program_id, conference_id, seasons, first, last, "
+    "last_program_id, war_bits, honors_bits, team_bits FROM rushmore_career_sums";
+
+// One scope's kept sums: its own rows and the one-program or one-conference
+// careers' national rows.
+constexpr std::string_view kKeptScopeSums =
+    "SELECT scope, scope_id, player_id, NULL, NULL, seasons, first, last, last_program_id, "
+    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE scope = ?1 AND scope_id = ?2 "
+    "UNION ALL SELECT ?1, ?2, player_id, NULL, NULL, seasons, first, last, last_program_id, "
+    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE ?1 = 'program' AND "
+    "program_id = ?2 "
+    "UNION ALL SELECT ?1, ?2, player_id, NULL, NULL, seasons, first, last, last_program_id, "
+    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE ?1 = 'conference' AND "
+    "conference_id = ?2";
 
 constexpr std::string_view kSettle =
     "INSERT INTO rushmore_settled (player_id) SELECT value FROM json_each(?1)";
 
 constexpr std::string_view kInsertSums =
-    "INSERT INTO rushmore_career_sums (player_id, scope, scope_id, seasons, first, last, "
-    "last_program_id, war_bits, honors_bits, team_bits) VALUES ";
+    "INSERT INTO rushmore_career_sums (scope, scope_id, player_id, program_id, conference_id, "
+    "seasons, first, last, last_program_id, war_bits, honors_bits, team_bits) VALUES ";
 
 // A line of the season being closed reopens a career settled before it.
 constexpr std::string_view kReopenSums =
@@ -230,6 +243,7 @@ namespace {
 struct KeptSums {
     Scope scope;
     RushmoreScore sums;
+    std::optional<std::int64_t> program_id, conference_id;  // a national row's only ones
 };
 
 Result<Scope> kept_scope(std::string_view word, std::int64_t id) {
@@ -239,24 +253,40 @@ Result<Scope> kept_scope(std::string_view word, std::int64_t id) {
     return std::unexpected(Error::damaged(fmt::format("scope {}", word)));
 }
 
-// The kept sums of every settled career, added to `totals`.
-Result<void> add_kept_sums(Sql& db, RushmoreTotals& totals) {
-    Stmt s = TP_TRY(db.prepare(kKeptSums));
+// Each kept row read by `s` (columns as kKeptSums), added to `totals`.
+Result<void> add_kept_rows(Stmt& s, RushmoreTotals& totals) {
     while (TP_TRY(s.step())) {
         const Scope scope =
             TP_TRY(kept_scope(TP_TRY(s.get<std::string>(0)), TP_TRY(s.get<std::int64_t>(1))));
         RushmoreScore e;
         e.player_id = TP_TRY(s.get<std::int64_t>(2));
-        e.seasons = TP_TRY(s.get<std::uint32_t>(3));
-        e.first = TP_TRY(s.get<std::int64_t>(4));
-        e.last = TP_TRY(s.get<std::int64_t>(5));
-        e.last_program_id = TP_TRY(s.get<std::int64_t>(6));
-        e.war = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(7)));
-        e.honors = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(8)));
-        e.team = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(9)));
+        const auto program = TP_TRY(s.get<std::optional<std::int64_t>>(3));
+        const auto conference = TP_TRY(s.get<std::optional<std::int64_t>>(4));
+        e.seasons = TP_TRY(s.get<std::uint32_t>(5));
+        e.first = TP_TRY(s.get<std::int64_t>(6));
+        e.last = TP_TRY(s.get<std::int64_t>(7));
+        e.last_program_id = TP_TRY(s.get<std::int64_t>(8));
+        e.war = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(9)));
+        e.honors = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(10)));
+        e.team = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(11)));
+        if (program) totals[Scope::program(*program)].emplace(e.player_id, e);
+        if (conference) totals[Scope::conference(*conference)].emplace(e.player_id, e);
         totals[scope].emplace(e.player_id, e);
     }
     return {};
+}
+
+// The kept sums of every settled career, added to `totals`.
+Result<void> add_kept_sums(Sql& db, RushmoreTotals& totals) {
+    Stmt s = TP_TRY(db.prepare(kKeptSums));
+    return add_kept_rows(s, totals);
+}
+
+// The kept sums of one scope's settled careers, added to `totals`.
+Result<void> add_kept_scope_sums(Sql& db, const Scope& scope, RushmoreTotals& totals) {
+    Stmt s = TP_TRY(db.prepare(kKeptScopeSums));
+    TP_TRY(s.bind(scope_word(scope), scope_id(scope)));
+    return add_kept_rows(s, totals);
 }
 
 // The totals of the careers not settled, as of `as_of`, and which of them
@@ -279,25 +309,55 @@ Result<Unsettled> unsettled_totals(Sql& db, std::int64_t as_of) {
     return out;
 }
 
-// Keeps the sums of the departed players among `unsettled`.
+// Keeps the sums of the departed players among `unsettled`: one national
+// row for a career at one program in one conference, else a row a scope.
 Result<void> settle(Tx& db, const Unsettled& unsettled) {
     if (unsettled.departed.empty()) return {};
     const std::unordered_set<std::int64_t> departed(unsettled.departed.begin(),
                                                     unsettled.departed.end());
-    std::vector<KeptSums> rows;
+    struct Career {
+        const RushmoreScore* national = nullptr;
+        std::vector<std::pair<Scope, const RushmoreScore*>> parts;
+    };
+    std::map<std::int64_t, Career> careers;
     for (const auto& [scope, entries] : unsettled.totals)
-        for (const auto& [id, e] : entries)
-            if (departed.contains(id)) rows.push_back({scope, e});
-    std::stable_sort(rows.begin(), rows.end(), [](const KeptSums& x, const KeptSums& y) {
-        return std::tie(x.sums.player_id, x.scope) < std::tie(y.sums.player_id, y.scope);
-    });
+        for (const auto& [id, e] : entries) {
+            if (!departed.contains(id)) continue;
+            if (scope.kind == ScopeKind::National)
+                careers[id].national = &e;
+            else
+                careers[id].parts.emplace_back(scope, &e);
+        }
+    std::vector<KeptSums> rows;
+    for (auto& [id, c] : careers) {
+        if (!c.national) continue;
+        KeptSums national{Scope::national(), *c.national, std::nullopt, std::nullopt};
+        // A scope holding every season of the career sums exactly as the nation does.
+        const auto whole = [&](ScopeKind kind) {
+            std::vector<std::pair<Scope, const RushmoreScore*>> of_kind;
+            for (const auto& part : c.parts)
+                if (part.first.kind == kind) of_kind.push_back(part);
+            return of_kind.size() == 1 && of_kind[0].second->seasons == c.national->seasons
+                       ? std::optional(of_kind[0].first.id)
+                       : std::nullopt;
+        };
+        national.program_id = whole(ScopeKind::Program);
+        national.conference_id = whole(ScopeKind::Conference);
+        rows.push_back(national);
+        for (const auto& [scope, e] : c.parts) {
+            const bool covered = scope.kind == ScopeKind::Program ? national.program_id.has_value()
+                                                                  : national.conference_id.has_value();
+            if (!covered) rows.push_back({scope, *e, std::nullopt, std::nullopt});
+        }
+    }
     TP_TRY(db.execute(kSettle, fmt::format("[{}]", fmt::join(unsettled.departed, ","))));
     return insert_in_chunks(
-        db, kInsertSums, 10, std::span<const KeptSums>(rows),
+        db, kInsertSums, 12, std::span<const KeptSums>(rows),
         [](Stmt& s, int first, const KeptSums& r) {
-            return s.bind_from(first, r.sums.player_id, scope_word(r.scope), scope_id(r.scope),
-                               std::int64_t{r.sums.seasons}, r.sums.first, r.sums.last,
-                               r.sums.last_program_id, std::bit_cast<std::int64_t>(r.sums.war),
+            return s.bind_from(first, scope_word(r.scope), scope_id(r.scope), r.sums.player_id,
+                               r.program_id, r.conference_id, std::int64_t{r.sums.seasons},
+                               r.sums.first, r.sums.last, r.sums.last_program_id,
+                               std::bit_cast<std::int64_t>(r.sums.war),
                                std::bit_cast<std::int64_t>(r.sums.honors),
                                std::bit_cast<std::int64_t>(r.sums.team));
         });
@@ -309,6 +369,17 @@ Result<RushmoreRanking> rushmore_ranking(Sql& db, std::int64_t as_of) {
     Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
     TP_TRY(add_kept_sums(db, unsettled.totals));
     return rank_rushmore_totals(std::move(unsettled.totals));
+}
+
+Result<std::vector<RushmoreScore>> rushmore_scope_ranking(Sql& db, std::int64_t as_of,
+                                                          const Scope& scope) {
+    Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
+    RushmoreTotals totals;
+    if (auto node = unsettled.totals.extract(scope); !node.empty()) totals.insert(std::move(node));
+    TP_TRY(add_kept_scope_sums(db, scope, totals));
+    RushmoreRanking ranking = rank_rushmore_totals(std::move(totals));
+    const auto it = ranking.find(scope);
+    return it == ranking.end() ? std::vector<RushmoreScore>{} : std::move(it->second);
 }
 
 Result<RushmoreRanking> settle_and_rank(Tx& db, std::int64_t year) {
@@ -337,10 +408,7 @@ Result<void> settle_rushmore_careers(Db& db) {
 
 Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
     auto read = [&]() -> Result<std::shared_ptr<const RushmoreHistory>> {
-        const auto as_of = TP_TRY(latest_season_year(db));
-        RushmoreRanking latest;
-        if (as_of) latest = TP_TRY(rushmore_ranking(db, *as_of));
-        return std::make_shared<const RushmoreHistory>(as_of, std::move(latest));
+        return std::make_shared<const RushmoreHistory>(TP_TRY(latest_season_year(db)));
     };
     if (db.in_transaction()) return read();
 
@@ -371,30 +439,32 @@ Result<std::vector<RushmoreScore>> RushmoreHistory::ranked(Sql& db,
                                                            std::optional<std::int64_t> year,
                                                            const Scope& scope) const {
     if (!year) return std::vector<RushmoreScore>{};
-    const RushmoreRanking* ranking = nullptr;
-    std::shared_ptr<const RushmoreRanking> earlier;
+    std::lock_guard lock(mutex_);
     if (year == as_of_) {
-        ranking = &latest_;
-    } else {
-        std::unique_lock lock(mutex_);
-        if (const auto it = rankings_.find(*year); it != rankings_.end()) earlier = it->second;
-        if (!earlier) {
-            if (!model_) {
-                lock.unlock();
-                auto model = std::make_shared<const RushmoreModel>(TP_TRY(rushmore_model(db)));
-                lock.lock();
-                if (!model_) model_ = std::move(model);
-            }
-            // A scope's ranking reads only its own lines, so ranking every
-            // scope at once gives each the list it would get alone.
-            earlier = std::make_shared<const RushmoreRanking>(
-                select_rushmore(model_->seasons, *year, model_->careers));
-            rankings_.try_emplace(*year, earlier);
-        }
-        ranking = earlier.get();
+        if (const auto it = latest_.find(scope); it != latest_.end()) return *it->second;
+        if (!unsettled_) unsettled_ = TP_TRY(unsettled_totals(db, *year)).totals;
+        RushmoreTotals totals;
+        if (const auto own = unsettled_->find(scope); own != unsettled_->end())
+            totals.emplace(scope, own->second);
+        TP_TRY(add_kept_scope_sums(db, scope, totals));
+        RushmoreRanking ranking = rank_rushmore_totals(std::move(totals));
+        auto list = std::make_shared<const std::vector<RushmoreScore>>(
+            ranking.contains(scope) ? std::move(ranking.at(scope)) : std::vector<RushmoreScore>{});
+        latest_.emplace(scope, list);
+        return *list;
     }
-    const auto it = ranking->find(scope);
-    return it == ranking->end() ? std::vector<RushmoreScore>{} : it->second;
+    auto it = rankings_.find(*year);
+    if (it == rankings_.end()) {
+        if (!model_) model_ = std::make_shared<const RushmoreModel>(TP_TRY(rushmore_model(db)));
+        // A scope's ranking reads only its own lines, so ranking every scope
+        // at once gives each the list it would get alone.
+        it = rankings_
+                 .emplace(*year, std::make_shared<const RushmoreRanking>(
+                                     select_rushmore(model_->seasons, *year, model_->careers)))
+                 .first;
+    }
+    const auto list = it->second->find(scope);
+    return list == it->second->end() ? std::vector<RushmoreScore>{} : list->second;
 }
 
 Result<std::optional<std::int64_t>> latest_season_year(Sql& db) {

@@ -31,21 +31,22 @@ struct RushmoreModel {
 // save changes: the views rank the same history again and again.
 class RushmoreHistory {
 public:
-    RushmoreHistory(std::optional<std::int64_t> as_of, RushmoreRanking latest)
-        : as_of_(as_of), latest_(std::move(latest)) {}
+    explicit RushmoreHistory(std::optional<std::int64_t> as_of) : as_of_(as_of) {}
 
     std::optional<std::int64_t> as_of() const { return as_of_; }
 
     // One scope's players as of `year`, best first: rank_scope_candidates of
-    // the model. The last closed season's is kept; an earlier year's reads the
-    // whole history once, from `db` in the state this history was read from.
+    // the model, each scope ranked once. The last closed season's come from
+    // the kept sums; an earlier year's read the whole history once. `db` is
+    // the save in the state this history was read from.
     Result<std::vector<RushmoreScore>> ranked(Sql& db, std::optional<std::int64_t> year,
                                               const Scope& scope) const;
 
 private:
     std::optional<std::int64_t> as_of_;
-    RushmoreRanking latest_;
     mutable std::mutex mutex_;
+    mutable std::optional<RushmoreTotals> unsettled_;  // the careers not kept, as of as_of_
+    mutable std::map<Scope, std::shared_ptr<const std::vector<RushmoreScore>>> latest_;
     mutable std::shared_ptr<const RushmoreModel> model_;
     mutable std::map<std::int64_t, std::shared_ptr<const RushmoreRanking>> rankings_;
 };
@@ -61,6 +62,10 @@ Result<RushmoreModel> rushmore_model_of(Sql& db, std::span<const std::int64_t> p
 // kept sums of settled careers joined with the sums of the other finished
 // careers read from their lines. The same as select_rushmore of the model.
 Result<RushmoreRanking> rushmore_ranking(Sql& db, std::int64_t as_of);
+
+// One scope's list of rushmore_ranking, reading only that scope's kept sums.
+Result<std::vector<RushmoreScore>> rushmore_scope_ranking(Sql& db, std::int64_t as_of,
+                                                          const Scope& scope);
 
 // rushmore_ranking as of `year`, the season being closed, keeping on the way
 // the sums of every player departed since; a career settled before with a

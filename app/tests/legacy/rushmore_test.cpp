@@ -327,10 +327,11 @@ TEST_F(Mountains, each_close_ranks_as_the_whole_history_does_with_the_ended_care
     test::exec_ok(db, "UPDATE players SET status = 'rostered', hs_class = 2015 + id WHERE id >= 7");
     test::exec_ok(db, "UPDATE game SET year = 2032");
     for (std::int64_t year = 2026; year <= 2031; ++year) {
-        // Between closes: a senior departs, and a kept career gets a later line.
+        // Between closes: a senior departs, and a kept career gets a later
+        // line at another school.
         if (year == 2029) {
             test::exec_ok(db, "UPDATE players SET status = 'departed' WHERE id = 8");
-            add_season_line(db, 1, 2029, 1, 250);
+            add_season_line(db, 1, 2029, 2, 250);
         }
         const RushmoreModel whole = model_of(db);
         const RushmoreRanking expected = select_rushmore(whole.seasons, year, whole.careers);
@@ -340,10 +341,18 @@ TEST_F(Mountains, each_close_ranks_as_the_whole_history_does_with_the_ended_care
         // The views' ranking of the same season.
         EXPECT_EQ(rushmore_ranking(db, year), expected) << year;
     }
-    // Player 1, kept after 2027, was summed again with his later line.
+    // Player 1, kept after 2027, was summed again with his later line, his
+    // two schools apart.
     EXPECT_EQ(db.one<std::int64_t>("SELECT seasons FROM rushmore_career_sums WHERE player_id = 1 "
-                                   "AND scope = 'national'"),
+                                   "AND scope = 'national' AND program_id IS NULL"),
               3);
+    EXPECT_EQ(db.one<std::int64_t>("SELECT COUNT(*) FROM rushmore_career_sums WHERE player_id = 1 "
+                                   "AND scope = 'program'"),
+              2);
+    // The views rank each scope alone as they rank all of them.
+    const RushmoreRanking all = *rushmore_ranking(db, 2031);
+    for (const auto& [scope, list] : all)
+        EXPECT_EQ(rushmore_scope_ranking(db, 2031, scope), list) << scope_word(scope) << scope_id(scope);
 
     // What the closes kept is what one settling of the whole history keeps.
     Db fresh = test::copy_of(db);
