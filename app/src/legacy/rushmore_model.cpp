@@ -253,8 +253,10 @@ Result<Scope> kept_scope(std::string_view word, std::int64_t id) {
     return std::unexpected(Error::damaged(fmt::format("scope {}", word)));
 }
 
-// Each kept row read by `s` (columns as kKeptSums), added to `totals`.
-Result<void> add_kept_rows(Stmt& s, RushmoreTotals& totals) {
+// Each kept row read by `s` (columns as kKeptSums), added to `sums`.
+Result<void> add_kept_rows(Stmt& s, RushmoreRanking& sums) {
+    Scope last_scope;
+    std::vector<RushmoreScore>* last = nullptr;
     while (TP_TRY(s.step())) {
         const Scope scope =
             TP_TRY(kept_scope(TP_TRY(s.get<std::string>(0)), TP_TRY(s.get<std::int64_t>(1))));
@@ -269,24 +271,38 @@ Result<void> add_kept_rows(Stmt& s, RushmoreTotals& totals) {
         e.war = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(9)));
         e.honors = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(10)));
         e.team = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(11)));
-        if (program) totals[Scope::program(*program)].emplace(e.player_id, e);
-        if (conference) totals[Scope::conference(*conference)].emplace(e.player_id, e);
-        totals[scope].emplace(e.player_id, e);
+        if (program) sums[Scope::program(*program)].push_back(e);
+        if (conference) sums[Scope::conference(*conference)].push_back(e);
+        // The rows come a scope at a time.
+        if (!last || scope != last_scope) {
+            last_scope = scope;
+            last = &sums[scope];
+        }
+        last->push_back(e);
     }
     return {};
 }
 
-// The kept sums of every settled career, added to `totals`.
-Result<void> add_kept_sums(Sql& db, RushmoreTotals& totals) {
+// The kept sums of every settled career, added to `sums`.
+Result<void> add_kept_sums(Sql& db, RushmoreRanking& sums) {
     Stmt s = TP_TRY(db.prepare(kKeptSums));
-    return add_kept_rows(s, totals);
+    return add_kept_rows(s, sums);
 }
 
-// The kept sums of one scope's settled careers, added to `totals`.
-Result<void> add_kept_scope_sums(Sql& db, const Scope& scope, RushmoreTotals& totals) {
+// The kept sums of one scope's settled careers, added to `sums`.
+Result<void> add_kept_scope_sums(Sql& db, const Scope& scope, RushmoreRanking& sums) {
     Stmt s = TP_TRY(db.prepare(kKeptScopeSums));
     TP_TRY(s.bind(scope_word(scope), scope_id(scope)));
-    return add_kept_rows(s, totals);
+    return add_kept_rows(s, sums);
+}
+
+// The unsettled careers' totals joined with the kept sums, ranked.
+RushmoreRanking rank_with_kept(RushmoreTotals unsettled, RushmoreRanking kept) {
+    for (auto& [scope, entries] : unsettled) {
+        std::vector<RushmoreScore>& list = kept[scope];
+        for (auto& [id, e] : entries) list.push_back(e);
+    }
+    return rank_rushmore_sums(std::move(kept));
 }
 
 // The totals of the careers not settled, as of `as_of`, and which of them
@@ -367,17 +383,19 @@ Result<void> settle(Tx& db, const Unsettled& unsettled) {
 
 Result<RushmoreRanking> rushmore_ranking(Sql& db, std::int64_t as_of) {
     Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
-    TP_TRY(add_kept_sums(db, unsettled.totals));
-    return rank_rushmore_totals(std::move(unsettled.totals));
+    RushmoreRanking kept;
+    TP_TRY(add_kept_sums(db, kept));
+    return rank_with_kept(std::move(unsettled.totals), std::move(kept));
 }
 
 Result<std::vector<RushmoreScore>> rushmore_scope_ranking(Sql& db, std::int64_t as_of,
                                                           const Scope& scope) {
     Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
-    RushmoreTotals totals;
-    if (auto node = unsettled.totals.extract(scope); !node.empty()) totals.insert(std::move(node));
-    TP_TRY(add_kept_scope_sums(db, scope, totals));
-    RushmoreRanking ranking = rank_rushmore_totals(std::move(totals));
+    RushmoreTotals own;
+    if (auto node = unsettled.totals.extract(scope); !node.empty()) own.insert(std::move(node));
+    RushmoreRanking kept;
+    TP_TRY(add_kept_scope_sums(db, scope, kept));
+    RushmoreRanking ranking = rank_with_kept(std::move(own), std::move(kept));
     const auto it = ranking.find(scope);
     return it == ranking.end() ? std::vector<RushmoreScore>{} : std::move(it->second);
 }
@@ -386,9 +404,10 @@ Result<RushmoreRanking> settle_and_rank(Tx& db, std::int64_t year) {
     TP_TRY(db.execute(kReopenSums, year));
     TP_TRY(db.execute(kReopenSettled, year));
     Unsettled unsettled = TP_TRY(unsettled_totals(db, year));
-    TP_TRY(add_kept_sums(db, unsettled.totals));
+    RushmoreRanking kept;
+    TP_TRY(add_kept_sums(db, kept));
     TP_TRY(settle(db, unsettled));
-    return rank_rushmore_totals(std::move(unsettled.totals));
+    return rank_with_kept(std::move(unsettled.totals), std::move(kept));
 }
 
 Result<void> settle_rushmore_sums(Tx& db, std::int64_t as_of) {
@@ -443,11 +462,12 @@ Result<std::vector<RushmoreScore>> RushmoreHistory::ranked(Sql& db,
     if (year == as_of_) {
         if (const auto it = latest_.find(scope); it != latest_.end()) return *it->second;
         if (!unsettled_) unsettled_ = TP_TRY(unsettled_totals(db, *year)).totals;
-        RushmoreTotals totals;
-        if (const auto own = unsettled_->find(scope); own != unsettled_->end())
-            totals.emplace(scope, own->second);
-        TP_TRY(add_kept_scope_sums(db, scope, totals));
-        RushmoreRanking ranking = rank_rushmore_totals(std::move(totals));
+        RushmoreTotals own;
+        if (const auto it = unsettled_->find(scope); it != unsettled_->end())
+            own.emplace(scope, it->second);
+        RushmoreRanking kept;
+        TP_TRY(add_kept_scope_sums(db, scope, kept));
+        RushmoreRanking ranking = rank_with_kept(std::move(own), std::move(kept));
         auto list = std::make_shared<const std::vector<RushmoreScore>>(
             ranking.contains(scope) ? std::move(ranking.at(scope)) : std::vector<RushmoreScore>{});
         latest_.emplace(scope, list);

@@ -96,6 +96,10 @@ RushmoreTotals rushmore_totals(std::span<const RushmoreSeason> seasons, std::int
 // Every scope's players scored against the scope's best and ranked.
 RushmoreRanking rank_rushmore_totals(RushmoreTotals totals);
 
+// The same for sums listed in any order, each player once a scope: `sums`
+// scored and sorted in place.
+RushmoreRanking rank_rushmore_sums(RushmoreRanking sums);
+
 // rank_rushmore_totals of rushmore_totals.
 RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
                                 const RushmoreCareers& careers);
