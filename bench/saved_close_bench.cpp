@@ -9,6 +9,7 @@
 //     --benchmark_filter=saved_close  (one line)
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,7 +80,9 @@ void BM_saved_close(benchmark::State& state) {
         fmt::print("\nfirst open (upgrade, repairs) {:.3f} s processor\n",
                    bench::process_cpu_seconds() - start);
 
-        // 2. The move by steps.
+        // 2. The move by steps, its peak apart from what the open left in
+        // the heap.
+        malloc_trim(0);
         peak_mb_since();
         auto steps = [&]() -> Result<std::vector<std::pair<std::string, double>>> {
             Db db = TP_TRY(open_save_connection(copy));
@@ -95,6 +98,8 @@ void BM_saved_close(benchmark::State& state) {
         for (const auto& [name, seconds] : *steps) fmt::print("{:>26} {:8.3f}\n", name, seconds);
 
         // 3. Mount Rushmore's reads after the move.
+        malloc_trim(0);
+        peak_mb_since();
         if (!s.call("open_save", R"({"id":"copy"})")) {
             state.SkipWithError(s.error.c_str());
             return;
