@@ -1,9 +1,10 @@
 // Mount Rushmore's inputs from the save: every season line of the players
 // who can ever count (rostered or departed) with its value, awards,
-// playing time and team finish, and each player's career. Built from the
-// whole history, read once table by table, and remembered between reads
-// while the save is unchanged; the scoring is the engine's
-// (engine/legacy/rushmore).
+// playing time and team finish, and each player's career; the scoring is
+// the engine's (engine/legacy/rushmore). A departed player's career no
+// longer changes, so its sums are kept once it has ended: a close or a view
+// sums the lines of the other careers only, and the same ranking comes out
+// as from the whole history.
 #pragma once
 
 #include <cstdint>
@@ -79,9 +80,9 @@ Result<void> settle_rushmore_sums(Tx& db, std::int64_t as_of);
 // A save from before the sums were kept gets them, once, in one transaction.
 Result<void> settle_rushmore_careers(Db& db);
 
-// The last closed season and its ranking, shared by every read while the
-// save is unchanged. Inside a transaction it is always built afresh, since what it
-// would remember might yet be rolled back.
+// The last closed season and its rankings, shared by every read while the
+// save is unchanged. Inside a transaction it is always built afresh, since
+// what it would remember might yet be rolled back.
 Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db);
 
 // The last closed season, the as-of year of the views and of the user's
