@@ -2,10 +2,10 @@
 // season played and closed, its season rows, frozen season totals,
 // fielding rows and awards repeated under the years before it, so ten (and
 // thirty) closed seasons are read. Timed on this thread (one core): the
-// season-close step (the whole model read, every scope ranked and every
-// mountain carved, in a transaction rolled back after each run) and the
-// model with one program's scope ranked, as the views and the unpick build
-// it; and the four views the screens ask for on ten closed seasons with
+// season-close step (the careers it finishes summed with those kept, every
+// scope ranked and every mountain carved, in a transaction rolled back after
+// each run) and the whole model with one program's scope ranked, as an
+// earlier year's carvings build it; and the four views the screens ask for on ten closed seasons with
 // their mountains carved year by year: as a coach flips between them (the
 // model kept while the save is unchanged), and the first view after the save
 // changed (the model rebuilt). Labels hash the faces and the ranking, or

@@ -175,8 +175,7 @@ Result<RushmoreRanking> close_rushmore(Tx& db, std::int64_t year) {
     // The closed season's league sums are final now: kept, the baselines of
     // this and every later read sum no season twice.
     TP_TRY(keep_league_sums(db));
-    const RushmoreModel model = TP_TRY(rushmore_model(db));
-    RushmoreRanking ranking = select_rushmore(model.seasons, year, model.careers);
+    RushmoreRanking ranking = TP_TRY(settle_and_rank(db, year));
     TP_TRY(update_mountains(db, year, ranking));
     return ranking;
 }
@@ -194,6 +193,8 @@ Result<void> backfill_rushmore(Db& db) {
     const RushmoreModel model = TP_TRY(rushmore_model(tx.writes()));
     for (const std::int64_t year : years)
         TP_TRY(update_mountains(tx.writes(), year, select_rushmore(model.seasons, year, model.careers)));
+    // The careers ended by now are kept as the closes would have kept them.
+    TP_TRY(settle_rushmore_sums(tx.writes(), years.back()));
     return tx.commit();
 }
 
@@ -213,9 +214,9 @@ Result<void> rushmore_unpick(Db& db, std::int64_t player_id) {
 
     // 3. The mountain carved again as of the last closed season; a new face
     // bears the current year.
-    const RushmoreModel model = TP_TRY(rushmore_model(w));
     const auto as_of = TP_TRY(latest_season_year(w));
-    const auto candidates = rank_scope_candidates(model, as_of, scope);
+    std::vector<RushmoreScore> candidates;
+    if (as_of) candidates = TP_TRY(rushmore_scope_ranking(w, *as_of, scope));
     RushmoreFaces faces = TP_TRY(load_faces(w));
     const auto mine = faces.find(scope);
     TP_TRY(apply_mountain(w, row.year, scope, candidates,

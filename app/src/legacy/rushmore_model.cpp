@@ -1,11 +1,19 @@
 // The Rushmore model.
 #include "legacy/rushmore_model.hpp"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <bit>
+#include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
+#include "lib/row_insert.hpp"
 #include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
 
@@ -32,6 +40,62 @@ constexpr std::string_view kLines =
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
     "FROM player_seasons s NOT INDEXED WHERE s.player_id IN (SELECT id FROM players WHERE "
     "status = 'departed' OR (status = 'rostered' AND hs_class <= ?1))";
+
+// The same reads for a list of players (?2 of the lines, ?1 of the rest):
+// each player's lines by his key.
+constexpr std::string_view kListed = "SELECT value FROM json_each(?1) ORDER BY value";
+
+constexpr std::string_view kListedPlayers =
+    "SELECT id, position, status, hs_class FROM players WHERE status IN ('rostered', 'departed') "
+    "AND id IN (SELECT value FROM json_each(?1))";
+
+constexpr std::string_view kListedAwards =
+    "SELECT player_id, year, program_id, kind, conference_id IS NULL, team FROM awards "
+    "WHERE player_id IN (SELECT value FROM json_each(?1))";
+
+constexpr std::string_view kListedLines =
+    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
+    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
+    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+    "FROM json_each(?2) j JOIN players p ON p.id = j.value JOIN player_seasons s ON "
+    "s.player_id = p.id WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1)";
+
+// The players whose sums are not kept: departed players not settled yet and
+// rostered players whose class is done by the as-of year (?1 is that class).
+constexpr std::string_view kUnsettled =
+    "SELECT id FROM players WHERE (status = 'departed' AND id NOT IN (SELECT player_id FROM "
+    "rushmore_settled)) OR (status = 'rostered' AND hs_class <= ?1) ORDER BY id";
+
+constexpr std::string_view kKeptSums =
+    "SELECT scope, scope_id, player_id, program_id, conference_id, seasons, first, last, "
+    "last_program_id, war_bits, honors_bits, team_bits FROM rushmore_career_sums";
+
+// One scope's kept sums: its own rows and the one-program or one-conference
+// careers' national rows.
+constexpr std::string_view kKeptScopeSums =
+    "SELECT scope, scope_id, player_id, NULL, NULL, seasons, first, last, last_program_id, "
+    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE scope = ?1 AND scope_id = ?2 "
+    "UNION ALL SELECT ?1, ?2, player_id, NULL, NULL, seasons, first, last, last_program_id, "
+    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE ?1 = 'program' AND "
+    "program_id = ?2 "
+    "UNION ALL SELECT ?1, ?2, player_id, NULL, NULL, seasons, first, last, last_program_id, "
+    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE ?1 = 'conference' AND "
+    "conference_id = ?2";
+
+constexpr std::string_view kSettle =
+    "INSERT INTO rushmore_settled (player_id) SELECT value FROM json_each(?1)";
+
+constexpr std::string_view kInsertSums =
+    "INSERT INTO rushmore_career_sums (scope, scope_id, player_id, program_id, conference_id, "
+    "seasons, first, last, last_program_id, war_bits, honors_bits, team_bits) VALUES ";
+
+// A line of the season being closed reopens a career settled before it.
+constexpr std::string_view kReopenSums =
+    "DELETE FROM rushmore_career_sums WHERE player_id IN (SELECT player_id FROM player_seasons "
+    "WHERE year = ?1)";
+constexpr std::string_view kReopenSettled =
+    "DELETE FROM rushmore_settled WHERE player_id IN (SELECT player_id FROM player_seasons WHERE "
+    "year = ?1)";
 
 // Half a season's plate appearances or fifteen innings share the team's success.
 constexpr std::uint32_t kQualifyingPa = 100;
@@ -63,21 +127,31 @@ bool in_scope(const RushmoreSeason& s, const Scope& scope) {
 
 }  // namespace
 
-Result<RushmoreModel> rushmore_model(Sql& db) {
+namespace {
+
+// The model of every player who can count, or of only `players` (a JSON
+// list of ids) among them.
+Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& players) {
     // 1. The open year, whose box lines are summed live.
     const std::int64_t year = TP_TRY(load_game_row(db)).year;
 
     // 2. The value context of every year, and the fielding of everyone who
     // can count.
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, year));
-    const FieldingByPlayer fielding =
-        TP_TRY(finished_career_fielding(db, year - kCareerYears, contexts));
+    FieldingByPlayer fielding;
+    if (players) {
+        const auto ids = TP_TRY(db.all<std::int64_t>(kListed, *players));
+        fielding = TP_TRY(players_stored_fielding(db, ids, contexts));
+    } else {
+        fielding = TP_TRY(finished_career_fielding(db, year - kCareerYears, contexts));
+    }
 
     // 3. The players who can count, with their careers.
     RushmoreModel model;
     std::unordered_map<std::int64_t, Position> positions;
     {
-        Stmt s = TP_TRY(db.prepare(kPlayers));
+        Stmt s = TP_TRY(db.prepare(players ? kListedPlayers : kPlayers));
+        if (players) TP_TRY(s.bind(*players));
         while (TP_TRY(s.step())) {
             const auto id = TP_TRY(s.get<std::int64_t>(0));
             const auto position = TP_TRY(s.get<std::string>(1));
@@ -95,7 +169,8 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
     // 5. The awards of each line; kinds that are no player award count nothing.
     std::unordered_map<LineKey, std::vector<HonorMark>, LineKeyHash> honors;
     {
-        Stmt s = TP_TRY(db.prepare(kAwards));
+        Stmt s = TP_TRY(db.prepare(players ? kListedAwards : kAwards));
+        if (players) TP_TRY(s.bind(*players));
         while (TP_TRY(s.step())) {
             const auto kind = parse_award_kind(TP_TRY(s.get<std::string>(3)));
             if (!kind) continue;
@@ -115,8 +190,11 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
 
     // 7. Every line of a closed season of a player who can count.
     static const std::vector<FieldingLine> kNoFielding;
-    Stmt lines = TP_TRY(db.prepare(kLines));
-    TP_TRY(lines.bind(year - kCareerYears));
+    Stmt lines = TP_TRY(db.prepare(players ? kListedLines : kLines));
+    if (players)
+        TP_TRY(lines.bind(year - kCareerYears, *players));
+    else
+        TP_TRY(lines.bind(year - kCareerYears));
     while (TP_TRY(lines.step())) {
         const SeasonLine line{TP_TRY(lines.get<std::int64_t>(0)), TP_TRY(lines.get<std::int64_t>(1)),
                               TP_TRY(lines.get<std::int64_t>(2)),
@@ -151,11 +229,205 @@ Result<RushmoreModel> rushmore_model(Sql& db) {
     return model;
 }
 
+}  // namespace
+
+Result<RushmoreModel> rushmore_model(Sql& db) { return read_model(db, std::nullopt); }
+
+Result<RushmoreModel> rushmore_model_of(Sql& db, std::span<const std::int64_t> players) {
+    if (players.empty()) return RushmoreModel{};
+    return read_model(db, fmt::format("[{}]", fmt::join(players, ",")));
+}
+
+namespace {
+
+struct KeptSums {
+    Scope scope;
+    RushmoreScore sums;
+    std::optional<std::int64_t> program_id, conference_id;  // a national row's only ones
+};
+
+Result<Scope> kept_scope(std::string_view word, std::int64_t id) {
+    if (word == "national") return Scope::national();
+    if (word == "conference") return Scope::conference(id);
+    if (word == "program") return Scope::program(id);
+    return std::unexpected(Error::damaged(fmt::format("scope {}", word)));
+}
+
+// Each kept row read by `s` (columns as kKeptSums), added to `sums`.
+Result<void> add_kept_rows(Stmt& s, RushmoreRanking& sums) {
+    Scope last_scope;
+    std::vector<RushmoreScore>* last = nullptr;
+    while (TP_TRY(s.step())) {
+        const Scope scope =
+            TP_TRY(kept_scope(TP_TRY(s.get<std::string>(0)), TP_TRY(s.get<std::int64_t>(1))));
+        RushmoreScore e;
+        e.player_id = TP_TRY(s.get<std::int64_t>(2));
+        const auto program = TP_TRY(s.get<std::optional<std::int64_t>>(3));
+        const auto conference = TP_TRY(s.get<std::optional<std::int64_t>>(4));
+        e.seasons = TP_TRY(s.get<std::uint32_t>(5));
+        e.first = TP_TRY(s.get<std::int64_t>(6));
+        e.last = TP_TRY(s.get<std::int64_t>(7));
+        e.last_program_id = TP_TRY(s.get<std::int64_t>(8));
+        e.war = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(9)));
+        e.honors = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(10)));
+        e.team = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(11)));
+        if (program) sums[Scope::program(*program)].push_back(e);
+        if (conference) sums[Scope::conference(*conference)].push_back(e);
+        // The rows come a scope at a time.
+        if (!last || scope != last_scope) {
+            last_scope = scope;
+            last = &sums[scope];
+        }
+        last->push_back(e);
+    }
+    return {};
+}
+
+// The kept sums of every settled career, added to `sums`.
+Result<void> add_kept_sums(Sql& db, RushmoreRanking& sums) {
+    Stmt s = TP_TRY(db.prepare(kKeptSums));
+    return add_kept_rows(s, sums);
+}
+
+// The kept sums of one scope's settled careers, added to `sums`.
+Result<void> add_kept_scope_sums(Sql& db, const Scope& scope, RushmoreRanking& sums) {
+    Stmt s = TP_TRY(db.prepare(kKeptScopeSums));
+    TP_TRY(s.bind(scope_word(scope), scope_id(scope)));
+    return add_kept_rows(s, sums);
+}
+
+// The unsettled careers' totals joined with the kept sums, ranked.
+RushmoreRanking rank_with_kept(RushmoreTotals unsettled, RushmoreRanking kept) {
+    for (auto& [scope, entries] : unsettled) {
+        std::vector<RushmoreScore>& list = kept[scope];
+        for (auto& [id, e] : entries) list.push_back(e);
+    }
+    return rank_rushmore_sums(std::move(kept));
+}
+
+// The totals of the careers not settled, as of `as_of`, and which of them
+// have ended for good.
+struct Unsettled {
+    RushmoreTotals totals;
+    std::vector<std::int64_t> departed;
+};
+
+Result<Unsettled> unsettled_totals(Sql& db, std::int64_t as_of) {
+    const auto ids = TP_TRY(db.all<std::int64_t>(kUnsettled, as_of - kCareerYears));
+    const RushmoreModel model = TP_TRY(rushmore_model_of(db, ids));
+    Unsettled out;
+    out.totals = rushmore_totals(model.seasons, as_of, model.careers);
+    // A career with a line after the as-of year is not summed whole yet.
+    for (const std::int64_t id : ids)
+        if (const auto c = model.careers.find(id);
+            c != model.careers.end() && c->second.departed && c->second.last_year <= as_of)
+            out.departed.push_back(id);
+    return out;
+}
+
+// Keeps the sums of the departed players among `unsettled`: one national
+// row for a career at one program in one conference, else a row a scope.
+Result<void> settle(Tx& db, const Unsettled& unsettled) {
+    if (unsettled.departed.empty()) return {};
+    const std::unordered_set<std::int64_t> departed(unsettled.departed.begin(),
+                                                    unsettled.departed.end());
+    struct Career {
+        const RushmoreScore* national = nullptr;
+        std::vector<std::pair<Scope, const RushmoreScore*>> parts;
+    };
+    std::map<std::int64_t, Career> careers;
+    for (const auto& [scope, entries] : unsettled.totals)
+        for (const auto& [id, e] : entries) {
+            if (!departed.contains(id)) continue;
+            if (scope.kind == ScopeKind::National)
+                careers[id].national = &e;
+            else
+                careers[id].parts.emplace_back(scope, &e);
+        }
+    std::vector<KeptSums> rows;
+    for (auto& [id, c] : careers) {
+        if (!c.national) continue;
+        KeptSums national{Scope::national(), *c.national, std::nullopt, std::nullopt};
+        // A scope holding every season of the career sums exactly as the nation does.
+        const auto whole = [&](ScopeKind kind) {
+            std::vector<std::pair<Scope, const RushmoreScore*>> of_kind;
+            for (const auto& part : c.parts)
+                if (part.first.kind == kind) of_kind.push_back(part);
+            return of_kind.size() == 1 && of_kind[0].second->seasons == c.national->seasons
+                       ? std::optional(of_kind[0].first.id)
+                       : std::nullopt;
+        };
+        national.program_id = whole(ScopeKind::Program);
+        national.conference_id = whole(ScopeKind::Conference);
+        rows.push_back(national);
+        for (const auto& [scope, e] : c.parts) {
+            const bool covered = scope.kind == ScopeKind::Program ? national.program_id.has_value()
+                                                                  : national.conference_id.has_value();
+            if (!covered) rows.push_back({scope, *e, std::nullopt, std::nullopt});
+        }
+    }
+    TP_TRY(db.execute(kSettle, fmt::format("[{}]", fmt::join(unsettled.departed, ","))));
+    return insert_in_chunks(
+        db, kInsertSums, 12, std::span<const KeptSums>(rows),
+        [](Stmt& s, int first, const KeptSums& r) {
+            return s.bind_from(first, scope_word(r.scope), scope_id(r.scope), r.sums.player_id,
+                               r.program_id, r.conference_id, std::int64_t{r.sums.seasons},
+                               r.sums.first, r.sums.last, r.sums.last_program_id,
+                               std::bit_cast<std::int64_t>(r.sums.war),
+                               std::bit_cast<std::int64_t>(r.sums.honors),
+                               std::bit_cast<std::int64_t>(r.sums.team));
+        });
+}
+
+}  // namespace
+
+Result<RushmoreRanking> rushmore_ranking(Sql& db, std::int64_t as_of) {
+    Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
+    RushmoreRanking kept;
+    TP_TRY(add_kept_sums(db, kept));
+    return rank_with_kept(std::move(unsettled.totals), std::move(kept));
+}
+
+Result<std::vector<RushmoreScore>> rushmore_scope_ranking(Sql& db, std::int64_t as_of,
+                                                          const Scope& scope) {
+    Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
+    RushmoreTotals own;
+    if (auto node = unsettled.totals.extract(scope); !node.empty()) own.insert(std::move(node));
+    RushmoreRanking kept;
+    TP_TRY(add_kept_scope_sums(db, scope, kept));
+    RushmoreRanking ranking = rank_with_kept(std::move(own), std::move(kept));
+    const auto it = ranking.find(scope);
+    return it == ranking.end() ? std::vector<RushmoreScore>{} : std::move(it->second);
+}
+
+Result<RushmoreRanking> settle_and_rank(Tx& db, std::int64_t year) {
+    TP_TRY(db.execute(kReopenSums, year));
+    TP_TRY(db.execute(kReopenSettled, year));
+    Unsettled unsettled = TP_TRY(unsettled_totals(db, year));
+    RushmoreRanking kept;
+    TP_TRY(add_kept_sums(db, kept));
+    TP_TRY(settle(db, unsettled));
+    return rank_with_kept(std::move(unsettled.totals), std::move(kept));
+}
+
+Result<void> settle_rushmore_sums(Tx& db, std::int64_t as_of) {
+    return settle(db, TP_TRY(unsettled_totals(db, as_of)));
+}
+
+Result<void> settle_rushmore_careers(Db& db) {
+    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM rushmore_settled) OR NOT EXISTS "
+                            "(SELECT 1 FROM players WHERE status = 'departed')")))
+        return {};
+    const auto as_of = TP_TRY(latest_season_year(db));
+    if (!as_of) return {};
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(settle_rushmore_sums(tx.writes(), *as_of));
+    return tx.commit();
+}
+
 Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
     auto read = [&]() -> Result<std::shared_ptr<const RushmoreHistory>> {
-        RushmoreModel model = TP_TRY(rushmore_model(db));
-        return std::make_shared<const RushmoreHistory>(std::move(model),
-                                                       TP_TRY(latest_season_year(db)));
+        return std::make_shared<const RushmoreHistory>(TP_TRY(latest_season_year(db)));
     };
     if (db.in_transaction()) return read();
 
@@ -182,24 +454,37 @@ Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
     return history;
 }
 
-std::vector<RushmoreScore> RushmoreHistory::ranked(std::optional<std::int64_t> year,
-                                                   const Scope& scope) const {
-    if (!year) return {};
-    std::shared_ptr<const RushmoreRanking> ranking;
-    {
-        std::lock_guard lock(mutex_);
-        if (const auto it = rankings_.find(*year); it != rankings_.end()) ranking = it->second;
+Result<std::vector<RushmoreScore>> RushmoreHistory::ranked(Sql& db,
+                                                           std::optional<std::int64_t> year,
+                                                           const Scope& scope) const {
+    if (!year) return std::vector<RushmoreScore>{};
+    std::lock_guard lock(mutex_);
+    if (year == as_of_) {
+        if (const auto it = latest_.find(scope); it != latest_.end()) return *it->second;
+        if (!unsettled_) unsettled_ = TP_TRY(unsettled_totals(db, *year)).totals;
+        RushmoreTotals own;
+        if (const auto it = unsettled_->find(scope); it != unsettled_->end())
+            own.emplace(scope, it->second);
+        RushmoreRanking kept;
+        TP_TRY(add_kept_scope_sums(db, scope, kept));
+        RushmoreRanking ranking = rank_with_kept(std::move(own), std::move(kept));
+        auto list = std::make_shared<const std::vector<RushmoreScore>>(
+            ranking.contains(scope) ? std::move(ranking.at(scope)) : std::vector<RushmoreScore>{});
+        latest_.emplace(scope, list);
+        return *list;
     }
-    if (!ranking) {
+    auto it = rankings_.find(*year);
+    if (it == rankings_.end()) {
+        if (!model_) model_ = std::make_shared<const RushmoreModel>(TP_TRY(rushmore_model(db)));
         // A scope's ranking reads only its own lines, so ranking every scope
         // at once gives each the list it would get alone.
-        ranking = std::make_shared<const RushmoreRanking>(
-            select_rushmore(model_.seasons, *year, model_.careers));
-        std::lock_guard lock(mutex_);
-        rankings_.try_emplace(*year, ranking);
+        it = rankings_
+                 .emplace(*year, std::make_shared<const RushmoreRanking>(
+                                     select_rushmore(model_->seasons, *year, model_->careers)))
+                 .first;
     }
-    const auto it = ranking->find(scope);
-    return it == ranking->end() ? std::vector<RushmoreScore>{} : it->second;
+    const auto list = it->second->find(scope);
+    return list == it->second->end() ? std::vector<RushmoreScore>{} : list->second;
 }
 
 Result<std::optional<std::int64_t>> latest_season_year(Sql& db) {

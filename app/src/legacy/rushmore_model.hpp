@@ -1,9 +1,10 @@
 // Mount Rushmore's inputs from the save: every season line of the players
 // who can ever count (rostered or departed) with its value, awards,
-// playing time and team finish, and each player's career. Built from the
-// whole history, read once table by table, and remembered between reads
-// while the save is unchanged; the scoring is the engine's
-// (engine/legacy/rushmore).
+// playing time and team finish, and each player's career; the scoring is
+// the engine's (engine/legacy/rushmore). A departed player's career no
+// longer changes, so its sums are kept once it has ended: a close or a view
+// sums the lines of the other careers only, and the same ranking comes out
+// as from the whole history.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -26,25 +28,27 @@ struct RushmoreModel {
     std::unordered_map<std::int64_t, std::vector<std::size_t>> lines_of;
 };
 
-// A model with the last closed season and the rankings asked of it, kept
-// while nothing in the save changes: the views rank the same history again
-// and again.
+// The last closed season's ranking of every scope, kept while nothing in the
+// save changes: the views rank the same history again and again.
 class RushmoreHistory {
 public:
-    RushmoreHistory(RushmoreModel model, std::optional<std::int64_t> as_of)
-        : model_(std::move(model)), as_of_(as_of) {}
+    explicit RushmoreHistory(std::optional<std::int64_t> as_of) : as_of_(as_of) {}
 
-    const RushmoreModel& model() const { return model_; }
     std::optional<std::int64_t> as_of() const { return as_of_; }
 
-    // One scope's players as of `year`, best first: rank_scope_candidates
-    // of the model, every scope ranked once per year asked.
-    std::vector<RushmoreScore> ranked(std::optional<std::int64_t> year, const Scope& scope) const;
+    // One scope's players as of `year`, best first: rank_scope_candidates of
+    // the model, each scope ranked once. The last closed season's come from
+    // the kept sums; an earlier year's read the whole history once. `db` is
+    // the save in the state this history was read from.
+    Result<std::vector<RushmoreScore>> ranked(Sql& db, std::optional<std::int64_t> year,
+                                              const Scope& scope) const;
 
 private:
-    RushmoreModel model_;
     std::optional<std::int64_t> as_of_;
     mutable std::mutex mutex_;
+    mutable std::optional<RushmoreTotals> unsettled_;  // the careers not kept, as of as_of_
+    mutable std::map<Scope, std::shared_ptr<const std::vector<RushmoreScore>>> latest_;
+    mutable std::shared_ptr<const RushmoreModel> model_;
     mutable std::map<std::int64_t, std::shared_ptr<const RushmoreRanking>> rankings_;
 };
 
@@ -52,9 +56,33 @@ private:
 // whose stored position is none.
 Result<RushmoreModel> rushmore_model(Sql& db);
 
-// The model and the last closed season, shared by every read while the save
-// is unchanged. Inside a transaction it is always built afresh, since what it
-// would remember might yet be rolled back.
+// The model of only `players` (those among them who can count).
+Result<RushmoreModel> rushmore_model_of(Sql& db, std::span<const std::int64_t> players);
+
+// Every scope ranked as of `as_of`, the last closed season or later: the
+// kept sums of settled careers joined with the sums of the other finished
+// careers read from their lines. The same as select_rushmore of the model.
+Result<RushmoreRanking> rushmore_ranking(Sql& db, std::int64_t as_of);
+
+// One scope's list of rushmore_ranking, reading only that scope's kept sums.
+Result<std::vector<RushmoreScore>> rushmore_scope_ranking(Sql& db, std::int64_t as_of,
+                                                          const Scope& scope);
+
+// rushmore_ranking as of `year`, the season being closed, keeping on the way
+// the sums of every player departed since; a career settled before with a
+// line of this year is summed again.
+Result<RushmoreRanking> settle_and_rank(Tx& db, std::int64_t year);
+
+// Keeps the sums of every departed player not kept yet whose lines all
+// close by `as_of`.
+Result<void> settle_rushmore_sums(Tx& db, std::int64_t as_of);
+
+// A save from before the sums were kept gets them, once, in one transaction.
+Result<void> settle_rushmore_careers(Db& db);
+
+// The last closed season and its rankings, shared by every read while the
+// save is unchanged. Inside a transaction it is always built afresh, since
+// what it would remember might yet be rolled back.
 Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db);
 
 // The last closed season, the as-of year of the views and of the user's

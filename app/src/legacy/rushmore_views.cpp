@@ -222,14 +222,28 @@ Result<std::uint64_t> count_closed_seasons(Sql& db) {
 Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
     // 1. The scope ranked as of the last closed season.
     const auto history = TP_TRY(rushmore_history(db));
-    const RushmoreModel& model = history->model();
-    const std::vector<RushmoreScore> ranked = history->ranked(history->as_of(), scope);
+    const std::vector<RushmoreScore> ranked = TP_TRY(history->ranked(db, history->as_of(), scope));
 
     // 2-3. The stored faces, shown in ranking order.
     std::unordered_map<std::int64_t, std::pair<std::int64_t, std::optional<std::int64_t>>> faces;
     for (const auto& [player, year, picker] :
          TP_TRY(db.all<FaceRow>(kScopeFaces, scope_word(scope), scope_id(scope))))
         faces.emplace(player, std::pair(year, picker));
+    const auto replaced = TP_TRY(user_replaced_players(db, scope));
+
+    // The lines of everyone shown: the faces and the best qualified players
+    // off the mountain, never one the user pushed off it.
+    std::vector<std::int64_t> shown, next;
+    for (const RushmoreScore& entry : ranked) {
+        if (faces.contains(entry.player_id)) {
+            shown.push_back(entry.player_id);
+        } else if (next.size() < kNextInLine && rushmore_qualified(entry) &&
+                   !replaced.contains(entry.player_id)) {
+            shown.push_back(entry.player_id);
+            next.push_back(entry.player_id);
+        }
+    }
+    const RushmoreModel model = TP_TRY(rushmore_model_of(db, shown));
     RushmoreView view;
     for (const RushmoreScore& entry : ranked) {
         const auto face = faces.find(entry.player_id);
@@ -238,17 +252,11 @@ Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
             build_candidate(db, scope, model, entry, face->second.first, face->second.second)));
     }
 
-    // 4-5. The best qualified players off the mountain, never one the user
-    // pushed off it.
-    const auto replaced = TP_TRY(user_replaced_players(db, scope));
-    for (const RushmoreScore& entry : ranked) {
-        if (view.next.size() >= kNextInLine) break;
-        if (!rushmore_qualified(entry) || replaced.contains(entry.player_id) ||
-            faces.contains(entry.player_id))
-            continue;
-        view.next.push_back(
-            TP_TRY(build_candidate(db, scope, model, entry, std::nullopt, std::nullopt)));
-    }
+    // 4-5. The best qualified players off the mountain.
+    for (const RushmoreScore& entry : ranked)
+        if (std::find(next.begin(), next.end(), entry.player_id) != next.end())
+            view.next.push_back(
+                TP_TRY(build_candidate(db, scope, model, entry, std::nullopt, std::nullopt)));
 
     // 6. The log, newest first.
     using EventRow = std::tuple<std::int64_t, std::int64_t, std::string, std::optional<std::int64_t>,
@@ -290,10 +298,13 @@ json::Value rushmore_view_json(const RushmoreView& view) {
 Result<std::vector<RushmoreCandidate>> rushmore_candidates(Sql& db) {
     const Scope scope = Scope::program(TP_TRY(user_program(db)));
     const auto history = TP_TRY(rushmore_history(db));
+    const std::vector<RushmoreScore> ranked = TP_TRY(history->ranked(db, history->as_of(), scope));
+    std::vector<std::int64_t> ids;
+    for (const RushmoreScore& entry : ranked) ids.push_back(entry.player_id);
+    const RushmoreModel model = TP_TRY(rushmore_model_of(db, ids));
     std::vector<RushmoreCandidate> out;
-    for (const RushmoreScore& entry : history->ranked(history->as_of(), scope))
-        out.push_back(TP_TRY(
-            build_candidate(db, scope, history->model(), entry, std::nullopt, std::nullopt)));
+    for (const RushmoreScore& entry : ranked)
+        out.push_back(TP_TRY(build_candidate(db, scope, model, entry, std::nullopt, std::nullopt)));
     return out;
 }
 
@@ -329,10 +340,13 @@ Result<std::vector<Carving>> rushmore_carvings(Sql& db, std::int64_t year) {
 
     // 5-6. Each face as of that year, with his place on the mountain today.
     const auto history = TP_TRY(rushmore_history(db));
-    const RushmoreModel& model = history->model();
+    std::vector<std::int64_t> carved;
+    for (const Group& g : groups)
+        for (const EventRow& e : g.rows) carved.push_back(e.player_id);
+    const RushmoreModel model = TP_TRY(rushmore_model_of(db, carved));
     std::vector<Carving> out;
     for (const Group& g : groups) {
-        const std::vector<RushmoreScore> ranked = history->ranked(year, g.scope);
+        const std::vector<RushmoreScore> ranked = TP_TRY(history->ranked(db, year, g.scope));
         const auto ids =
             TP_TRY(db.all<std::int64_t>(kFaceIds, scope_word(g.scope), scope_id(g.scope)));
         const std::unordered_set<std::int64_t> present(ids.begin(), ids.end());
@@ -376,7 +390,7 @@ Result<void> rushmore_pick(Db& db, std::int64_t player_id, std::optional<std::in
 
     // 3. Any finished career ranked there, qualified or not.
     const auto history = TP_TRY(rushmore_history(db));
-    const auto ranked = history->ranked(history->as_of(), scope);
+    const auto ranked = TP_TRY(history->ranked(db, history->as_of(), scope));
     if (std::none_of(ranked.begin(), ranked.end(),
                      [&](const RushmoreScore& s) { return s.player_id == player_id; }))
         return std::unexpected(Error::fixed("he didn't finish a career here"));

@@ -1,8 +1,7 @@
 // The Mount Rushmore views: one mountain with its next in line and its log,
 // the user's school's candidates, what a season close carved on the
 // mountains the user cares about, and the user's own pick. Every player is
-// shown as one card record built from his ranked entry; the model is
-// rebuilt from the whole history on each request.
+// shown as one card record built from his ranked entry and his own lines.
 #pragma once
 
 #include <cstdint>

@@ -430,6 +430,16 @@ Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_
     return out;
 }
 
+Result<FieldingByPlayer> players_stored_fielding(Sql& db, std::span<const std::int64_t> players,
+                                                 const LeagueContexts& contexts) {
+    FieldingByPlayer out;
+    if (players.empty()) return out;
+    const std::string ids = fmt::format("[{}]", fmt::join(players, ","));
+    for (const FieldingTotals& f : TP_TRY(query_fielding_totals(db, kPlayersStoredFielding, ids)))
+        out[f.player_id].push_back(fielding_line(f, contexts));
+    return out;
+}
+
 Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year) {
     std::map<std::int64_t, LeagueSums> sums;
 

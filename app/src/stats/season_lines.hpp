@@ -171,6 +171,11 @@ Result<FieldingByPlayer> players_fielding_lines(Sql& db, std::span<const std::in
 Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_class,
                                                   const LeagueContexts& contexts);
 
+// The stored fielding lines of each of `players`, as finished_career_fielding
+// gives them; never the open year's live lines.
+Result<FieldingByPlayer> players_stored_fielding(Sql& db, std::span<const std::int64_t> players,
+                                                 const LeagueContexts& contexts);
+
 // The baselines of every closed year and of the open year, which always has
 // an entry (all-zero sums before its first game).
 Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year);

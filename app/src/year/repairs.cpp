@@ -6,6 +6,7 @@
 
 #include "engine/rng.hpp"
 #include "legacy/mountains.hpp"
+#include "legacy/rushmore_model.hpp"
 #include "legacy/rivalries.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/warm_up.hpp"
@@ -88,6 +89,7 @@ Result<void> repair_save(Db& db) {
     TP_TRY(repair_past_awards(db));
     // 6. Mount Rushmore and rivalries of a save from before they existed.
     TP_TRY(backfill_rushmore(db));
+    TP_TRY(settle_rushmore_careers(db));
     TP_TRY(backfill_rivalries(db));
     return {};
 }

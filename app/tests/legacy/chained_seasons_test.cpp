@@ -98,6 +98,12 @@ TEST_F(LegacyChained, seasons_closed_one_after_another_carve_mountains_and_find_
         }
     }
 
+    // The careers the closes kept rank with the rest as the whole history does.
+    EXPECT_GT(*db.one<std::int64_t>("SELECT COUNT(*) FROM rushmore_career_sums"), 0);
+    const std::int64_t closed = **latest_season_year(db);
+    const RushmoreModel whole = *rushmore_model(db);
+    EXPECT_EQ(*rushmore_ranking(db, closed), select_rushmore(whole.seasons, closed, whole.careers));
+
     // The hottest pair reads back from either program.
     const auto hottest = db.maybe<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT program_a, program_b FROM rivalries ORDER BY heat DESC, program_a LIMIT 1");

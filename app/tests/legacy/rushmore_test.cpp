@@ -299,9 +299,9 @@ TEST_F(Mountains, the_remembered_history_ranks_as_the_model_does_and_follows_eve
     }
     for (const std::int64_t year : {2029, 2030, 2031})
         for (const Scope& scope : scopes)
-            EXPECT_EQ((*first)->ranked(year, scope), rank_scope_candidates(model, year, scope))
+            EXPECT_EQ(*(*first)->ranked(db, year, scope), rank_scope_candidates(model, year, scope))
                 << year << " " << scope_word(scope) << " " << scope_id(scope);
-    EXPECT_TRUE((*first)->ranked(std::nullopt, Scope::national()).empty());
+    EXPECT_TRUE((*first)->ranked(db, std::nullopt, Scope::national())->empty());
 
     // Unchanged, the same history; after a change, the change.
     EXPECT_EQ(rushmore_history(db)->get(), first->get());
@@ -309,15 +309,59 @@ TEST_F(Mountains, the_remembered_history_ranks_as_the_model_does_and_follows_eve
     const auto second = rushmore_history(db);
     ASSERT_TRUE(second);
     EXPECT_NE(second->get(), first->get());
-    const auto national = (*second)->ranked(2031, Scope::national());
-    EXPECT_NE(national, (*first)->ranked(2031, Scope::national()));
+    const auto national = *(*second)->ranked(db, 2031, Scope::national());
+    EXPECT_NE(national, *(*first)->ranked(db, 2031, Scope::national()));
     EXPECT_EQ(national, rank_scope_candidates(model_of(db), 2031, Scope::national()));
 
     // Inside a transaction it is built afresh, and nothing rolled back stays.
     test::exec_ok(db, "BEGIN; UPDATE player_seasons SET h = 0 WHERE player_id = 2");
-    EXPECT_NE((*rushmore_history(db))->ranked(2031, Scope::national()), national);
+    EXPECT_NE(*(*rushmore_history(db))->ranked(db, 2031, Scope::national()), national);
     test::exec_ok(db, "ROLLBACK");
-    EXPECT_EQ((*rushmore_history(db))->ranked(2031, Scope::national()), national);
+    EXPECT_EQ(*(*rushmore_history(db))->ranked(db, 2031, Scope::national()), national);
+}
+
+TEST_F(Mountains, each_close_ranks_as_the_whole_history_does_with_the_ended_careers_kept) {
+    test::exec_ok(db, "DELETE FROM players WHERE id > 9");
+    write_careers(db, 2026, 2031);
+    // Seniors still on the roster whose classes end in turn.
+    test::exec_ok(db, "UPDATE players SET status = 'rostered', hs_class = 2015 + id WHERE id >= 7");
+    test::exec_ok(db, "UPDATE game SET year = 2032");
+    for (std::int64_t year = 2026; year <= 2031; ++year) {
+        // Between closes: a senior departs, and a kept career gets a later
+        // line at another school.
+        if (year == 2029) {
+            test::exec_ok(db, "UPDATE players SET status = 'departed' WHERE id = 8");
+            add_season_line(db, 1, 2029, 2, 250);
+        }
+        const RushmoreModel whole = model_of(db);
+        const RushmoreRanking expected = select_rushmore(whole.seasons, year, whole.careers);
+        const auto closed = test::in_transaction(db, close_rushmore, year);
+        ASSERT_TRUE(closed) << closed.error().text();
+        EXPECT_EQ(*closed, expected) << year;
+        // The views' ranking of the same season.
+        EXPECT_EQ(rushmore_ranking(db, year), expected) << year;
+    }
+    // Player 1, kept after 2027, was summed again with his later line, his
+    // two schools apart.
+    EXPECT_EQ(db.one<std::int64_t>("SELECT seasons FROM rushmore_career_sums WHERE player_id = 1 "
+                                   "AND scope = 'national' AND program_id IS NULL"),
+              3);
+    EXPECT_EQ(db.one<std::int64_t>("SELECT COUNT(*) FROM rushmore_career_sums WHERE player_id = 1 "
+                                   "AND scope = 'program'"),
+              2);
+    // The views rank each scope alone as they rank all of them.
+    const RushmoreRanking all = *rushmore_ranking(db, 2031);
+    for (const auto& [scope, list] : all)
+        EXPECT_EQ(rushmore_scope_ranking(db, 2031, scope), list) << scope_word(scope) << scope_id(scope);
+
+    // What the closes kept is what one settling of the whole history keeps.
+    Db fresh = test::copy_of(db);
+    test::exec_ok(fresh, "DELETE FROM rushmore_settled; DELETE FROM rushmore_career_sums");
+    ASSERT_TRUE(settle_rushmore_careers(fresh));
+    EXPECT_EQ(test::dump_tables(fresh), test::dump_tables(db));
+    // Kept once: the next open writes nothing.
+    ASSERT_TRUE(settle_rushmore_careers(fresh));
+    EXPECT_EQ(test::dump_tables(fresh), test::dump_tables(db));
 }
 
 TEST_F(Mountains, the_backfill_replays_the_closes_year_by_year) {

@@ -69,8 +69,8 @@ bool rushmore_qualified(const RushmoreScore& score) {
     return score.seasons >= kFaceMinSeasons && score.war >= kFaceMinWar;
 }
 
-RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
-                                const RushmoreCareers& careers) {
+RushmoreTotals rushmore_totals(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
+                               const RushmoreCareers& careers) {
     // 1. The lines of finished careers, year by year for each player.
     std::vector<const RushmoreSeason*> lines;
     for (const RushmoreSeason& s : seasons)
@@ -81,7 +81,7 @@ RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::in
     });
 
     // 2. Each line onto the nation, its conference and its program.
-    std::map<Scope, std::unordered_map<std::int64_t, RushmoreScore>> totals;
+    RushmoreTotals totals;
     for (const RushmoreSeason* s : lines) {
         double honors = 0.0;
         for (const HonorMark& mark : s->honors)
@@ -98,32 +98,46 @@ RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::in
             add_line(it->second, *s, honors, team);
         }
     }
+    return totals;
+}
 
-    // 3. Scores against each scope's best, then the ranking: best score
-    // first in the total order of doubles, equal scores by player id.
-    RushmoreRanking out;
+RushmoreRanking rank_rushmore_totals(RushmoreTotals totals) {
+    RushmoreRanking sums;
     for (auto& [scope, entries] : totals) {
+        std::vector<RushmoreScore>& list = sums[scope];
+        list.reserve(entries.size());
+        for (auto& [id, e] : entries)
+            list.push_back(e);
+    }
+    return rank_rushmore_sums(std::move(sums));
+}
+
+RushmoreRanking rank_rushmore_sums(RushmoreRanking sums) {
+    // Scores against each scope's best, then the ranking: best score first
+    // in the total order of doubles, equal scores by player id.
+    for (auto& [scope, list] : sums) {
         double best_war = 0.0, best_honors = 0.0, best_team = 0.0;
-        for (const auto& [id, e] : entries) {
+        for (const RushmoreScore& e : list) {
             best_war = std::max(best_war, e.war);
             best_honors = std::max(best_honors, e.honors);
             best_team = std::max(best_team, e.team);
         }
-        std::vector<RushmoreScore>& list = out[scope];
-        list.reserve(entries.size());
-        for (auto& [id, e] : entries) {
+        for (RushmoreScore& e : list)
             e.score = share(kRushmoreWarWeight, e.war, best_war) +
                       share(kRushmoreHonorsWeight, e.honors, best_honors) +
                       share(kRushmoreTeamWeight, e.team, best_team);
-            list.push_back(e);
-        }
         std::sort(list.begin(), list.end(), [](const RushmoreScore& x, const RushmoreScore& y) {
             const auto order = std::strong_order(y.score, x.score);
             if (order != 0) return order < 0;
             return x.player_id < y.player_id;
         });
     }
-    return out;
+    return sums;
+}
+
+RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
+                                const RushmoreCareers& careers) {
+    return rank_rushmore_totals(rushmore_totals(seasons, as_of, careers));
 }
 
 }  // namespace tp

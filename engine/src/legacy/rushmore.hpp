@@ -83,8 +83,24 @@ double team_points(const RushmoreSeason& season);
 // A face carved automatically needs two seasons and 3.0 WAR.
 bool rushmore_qualified(const RushmoreScore& score);
 
-// The ranking as of a season: only careers finished by then count (four
-// years past the class, or departed), and none with a season after it.
+// Each scope's unscored players: their lines summed year by year.
+using RushmoreTotals = std::map<Scope, std::unordered_map<std::int64_t, RushmoreScore>>;
+
+// The totals as of a season: only careers finished by then count (four
+// years past the class, or departed), and none with a season after it. A
+// finished career's totals no longer change, so they can be kept and joined
+// with the totals of other players.
+RushmoreTotals rushmore_totals(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
+                               const RushmoreCareers& careers);
+
+// Every scope's players scored against the scope's best and ranked.
+RushmoreRanking rank_rushmore_totals(RushmoreTotals totals);
+
+// The same for sums listed in any order, each player once a scope: `sums`
+// scored and sorted in place.
+RushmoreRanking rank_rushmore_sums(RushmoreRanking sums);
+
+// rank_rushmore_totals of rushmore_totals.
 RushmoreRanking select_rushmore(std::span<const RushmoreSeason> seasons, std::int64_t as_of,
                                 const RushmoreCareers& careers);
 

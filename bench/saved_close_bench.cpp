@@ -1,0 +1,138 @@
+// The move out of a kept save's phase and Mount Rushmore's reads after it,
+// on a save that has grown through a long career (a year-fifty save made by
+// the "career" benchmark, say). On a fresh copy: the first open through the
+// command table (the upgrade and the open-time repairs, once), the move by
+// steps with the whole process's peak memory during it, then the Rushmore
+// views' first call and p95 of 20 through the command table. Skipped unless
+// TP_SAVED_CLOSE names the save; run it alone, on one core:
+//   TP_SAVED_CLOSE=/work/y50/postseason.sqlite taskset -c 0 build/bench/bench
+//     --benchmark_filter=saved_close  (one line)
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command_save.hpp"
+#include "store/game_row.hpp"
+#include "store/save_db.hpp"
+#include "timed_move.hpp"
+#include "year/saves.hpp"
+
+namespace {
+
+using namespace tp;
+namespace fs = std::filesystem;
+
+// The process's peak resident memory since the last call, in MB.
+double peak_mb_since() {
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
+        std::fclose(f);
+    }
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
+struct Saved : bench::CommandSave {
+    Saved() : CommandSave("saved-close") {}
+
+    // Processor milliseconds of one call, or a negative figure when refused.
+    double timed(std::string_view name, std::string_view args) {
+        const double start = bench::process_cpu_seconds();
+        const bool ok = call(name, args).has_value();
+        return ok ? (bench::process_cpu_seconds() - start) * 1000.0 : -1.0;
+    }
+};
+
+void BM_saved_close(benchmark::State& state) {
+    const char* source = std::getenv("TP_SAVED_CLOSE");
+    if (!source || !fs::exists(source)) {
+        state.SkipWithError("TP_SAVED_CLOSE names no save");
+        return;
+    }
+    for (auto _ : state) {
+        Saved s;
+        const fs::path saves = saves_folder().value_or(s.folder);
+        fs::create_directories(saves);
+        const fs::path copy = save_path(saves, "copy");
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+
+        // 1. The first open: the upgrade and the repairs.
+        double start = bench::process_cpu_seconds();
+        if (!s.call("open_save", R"({"id":"copy"})") || !s.call("close_save", "{}")) {
+            state.SkipWithError(s.error.c_str());
+            return;
+        }
+        fmt::print("\nfirst open (upgrade, repairs) {:.3f} s processor\n",
+                   bench::process_cpu_seconds() - start);
+
+        // 2. The move by steps, its peak apart from what the open left in
+        // the heap.
+        malloc_trim(0);
+        peak_mb_since();
+        auto steps = [&]() -> Result<std::vector<std::pair<std::string, double>>> {
+            Db db = TP_TRY(open_save_connection(copy));
+            const GameRow row = TP_TRY(load_game_row(db));
+            return bench::timed_move(db, row.phase);
+        }();
+        const double peak = peak_mb_since();
+        if (!steps) {
+            state.SkipWithError(steps.error().text().c_str());
+            return;
+        }
+        fmt::print("the move by steps (processor s); the process's peak {:.0f} MB\n", peak);
+        for (const auto& [name, seconds] : *steps) fmt::print("{:>26} {:8.3f}\n", name, seconds);
+
+        // 3. Mount Rushmore's reads after the move.
+        malloc_trim(0);
+        peak_mb_since();
+        if (!s.call("open_save", R"({"id":"copy"})")) {
+            state.SkipWithError(s.error.c_str());
+            return;
+        }
+        const auto program = s.call("game_state", "{}");
+        std::int64_t user = 1;
+        if (program)
+            if (const json::Value* id = program->find("user_program_id"); id && id->is_integer())
+                user = id->as_int();
+        std::int64_t closed = 0;
+        if (auto db = open_save_connection(copy))
+            closed = db->one<std::int64_t>("SELECT MAX(year) FROM seasons").value_or(0);
+        const std::vector<std::pair<std::string, std::string>> reads = {
+            {"rushmore", fmt::format(R"({{"scope":{{"kind":"program","id":{}}}}})", user)},
+            {"rushmore", R"({"scope":{"kind":"national"}})"},
+            {"rushmore_candidates", "{}"},
+            {"rushmore_carvings", fmt::format(R"({{"year":{}}})", closed)},
+        };
+        fmt::print("Rushmore reads: first, p95 of 20 (processor ms)\n");
+        for (const auto& [name, args] : reads) {
+            const double first = s.timed(name, args);
+            std::vector<double> ms;
+            for (int i = 0; i < 20 && first >= 0; ++i) ms.push_back(s.timed(name, args));
+            std::sort(ms.begin(), ms.end());
+            if (first < 0 || ms.empty() || ms.front() < 0) {
+                fmt::print("{:>20} {:<44} refused: {}\n", name, args, s.error);
+                continue;
+            }
+            fmt::print("{:>20} {:<44} {:8.1f} {:8.1f}\n", name, args, first, ms[ms.size() * 95 / 100]);
+        }
+        fmt::print("the reads' peak {:.0f} MB\n", peak_mb_since());
+    }
+}
+BENCHMARK(BM_saved_close)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
