@@ -126,14 +126,14 @@ Result<void> prune_closed_years_lines(Tx& tx, const Move& move) {
     return prune_box_lines(tx, move.year(), program);
 }
 
-// The new year's picks and class are still to come: everything before it
-// is closed.
+// The new year's picks and class are still to come: everything up to the
+// year just closed goes.
 Result<void> prune_closed_pitches(Tx& tx, const Move& move) {
-    return prune_closed_class_pitches(tx, move.entering.year);
+    return prune_closed_class_pitches(tx, move.year() + 1);
 }
 
 Result<void> prune_closed_training(Tx& tx, const Move& move) {
-    return prune_past_training(tx, move.entering.year);
+    return prune_past_training(tx, move.year() + 1);
 }
 
 Result<void> close_recruiting(Tx& tx, const Move&) {
