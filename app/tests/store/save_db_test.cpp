@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "results/plays_json.hpp"
 #include "roster/development_report.hpp"
 #include "support/box_totals_check.hpp"
 #include "support/save_test_support.hpp"
@@ -490,6 +491,45 @@ VALUES (1, 2029, 1, 'regular', NULL, 3, 4), (2, 2029, 60, 'regional', 5, 3, 4);
     EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+TEST(SaveConnection, a_kept_play_by_play_reads_the_same_plays_after_the_upgrade) {
+    ScratchDir dir;
+    const auto path = dir.file("plays.sqlite");
+    {
+        Db db = save_at_version(path, version_before("plays_by_place"));
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO games (id, year, day, stage, home_id, away_id, plays) VALUES
+(1, 2029, 1, 'regular', 3, 4,
+ '[{"inning":1,"top":true,"batter":10,"pitcher":13,"event":"walk","outs":0,"runs":0,"bases":1,"pitches":5,"zone":null,"moves":[{"player":10,"from":0,"to":1}]},{"inning":1,"top":false,"batter":13,"pitcher":11,"event":"home_run","outs":2,"runs":2,"bases":0,"pitches":1,"zone":"LF","moves":[{"player":12,"from":1,"to":4},{"player":13,"from":0,"to":4}]},{"inning":9,"top":false,"batter":13,"pitcher":11,"event":"wild_pitch","outs":1,"runs":0,"bases":0,"pitches":1,"zone":null,"moves":[]}]'),
+(2, 2029, 1, 'regular', 4, 3, '[]'),
+(3, 2029, 2, 'regular', 3, 4, NULL),
+(4, 2029, 2, 'regular', 4, 3, 'not json');
+)sql");
+    }
+    Db db = upgrade(path);
+    const auto texts = db.all<std::optional<std::string>>("SELECT plays FROM games ORDER BY id");
+    ASSERT_TRUE(texts) << error_text(texts);
+    ASSERT_EQ(texts->size(), 4u);
+    const std::string kept = *(*texts)[0];
+    EXPECT_EQ(kept,
+              R"([[1,1,10,13,"walk",0,0,1,5,null,[10,0,1]],)"
+              R"([1,0,13,11,"home_run",2,2,0,1,"LF",[12,1,4,13,0,4]],)"
+              R"([9,0,13,11,"wild_pitch",1,0,0,1,null,[]]])");
+    // What the box score reads back, and the text a game kept now gets.
+    const auto plays = read_plays(kept);
+    ASSERT_TRUE(plays) << plays.error().text();
+    ASSERT_EQ(plays->size(), 3u);
+    EXPECT_TRUE((*plays)[0].top);
+    EXPECT_FALSE((*plays)[1].top);
+    EXPECT_EQ((*plays)[1].zone, Position::Left);
+    EXPECT_EQ((*plays)[1].moves.size(), 2u);
+    EXPECT_EQ(plays_json(*plays), kept);
+    EXPECT_EQ((*texts)[1], "[]");
+    EXPECT_EQ((*texts)[2], std::nullopt);
+    EXPECT_EQ((*texts)[3], "not json");
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
 }
 
 TEST(SaveConnection, failed_migration_leaves_previous_version_unchanged) {
