@@ -136,7 +136,7 @@ void BM_season_close(benchmark::State& state) {
         const double development = seconds_of([&] { return advance(db); }, error);
         const std::string development_rows =
             signature(db, {"SELECT player_id || ',' || ovr_before || ',' || ovr_after || ',' || "
-                           "ratings_after AS r FROM development ORDER BY player_id, year"});
+                           "hex(ratings_after) AS r FROM development ORDER BY player_id, year"});
 
         // 3. The new year: the old box lines pruned and the schedule made.
         const double preseason = seconds_of([&] { return advance(db); }, error);

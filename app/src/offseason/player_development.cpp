@@ -163,10 +163,10 @@ Result<void> run_development(Tx& db, const GameRow& game) {
         // 4. Before, the growth, after.
         std::vector<std::int32_t> tenths = p.tenths;
         const std::int32_t ovr_before = overall_rating_tenths(p.position, tenths);
-        const std::string ratings_before = ratings_points_json(p.position, tenths);
+        const std::vector<std::uint8_t> ratings_before = ratings_points_record(tenths);
         develop_player(tenths, p.position, p.potential, multiplier, kTuning, rng);
         const std::int32_t ovr_after = overall_rating_tenths(p.position, tenths);
-        const std::string ratings_after = ratings_points_json(p.position, tenths);
+        const std::vector<std::uint8_t> ratings_after = ratings_points_record(tenths);
 
         // 5. The new ratings and the record of the year's growth.
         Stmt update = TP_TRY(db.prepare(is_pitcher(p.position) ? update_pitcher : update_hitter));

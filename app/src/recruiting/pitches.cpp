@@ -199,4 +199,8 @@ Result<json::Value> pitch_auto_command(OpenSave& save, std::int64_t recruit_id,
     return pitch_state_json(*save.pitch);
 }
 
+Result<void> prune_closed_class_pitches(Tx& tx, std::int64_t year) {
+    return tx.execute("DELETE FROM recruit_pitches WHERE year < ?1", year);
+}
+
 }  // namespace tp

@@ -62,6 +62,11 @@ Result<bool> already_pitched(Sql& db, std::int64_t year, std::int32_t week, std:
 
 json::Value pitch_state_json(const PitchState& pitch);
 
+// Deletes the pitches of every class before `year`'s. A signed class's
+// pitches are read by nothing; the open class's stay. Writes inside the
+// caller's transaction.
+Result<void> prune_closed_class_pitches(Tx& tx, std::int64_t year);
+
 // Commands
 Result<json::Value> pitch_start_command(OpenSave& save, std::int64_t recruit_id,
                                         std::int64_t coach_id);

@@ -10,10 +10,6 @@
 
 namespace tp {
 
-using gameday_json::read_into;
-using json::Field;
-using json::into;
-using json::Presence;
 
 json::Value play_to_json(const PlayEvent& play) {
     json::Array moves;
@@ -48,7 +44,23 @@ json::Value plays_to_json(std::span<const PlayEvent> plays) {
 }
 
 std::string plays_json(std::span<const PlayEvent> plays) {
-    return json::write(plays_to_json(plays));
+    json::Array out;
+    out.reserve(plays.size());
+    for (const PlayEvent& p : plays) {
+        json::Array moves;
+        moves.reserve(p.moves.size() * 3);
+        for (const RunnerMove& m : p.moves) {
+            moves.push_back(m.player);
+            moves.push_back(static_cast<unsigned>(m.from));
+            moves.push_back(static_cast<unsigned>(m.to));
+        }
+        out.push_back(json::Array{
+            static_cast<unsigned>(p.inning), p.top ? 1 : 0, p.batter, p.pitcher,
+            play_kind_text(p.event), static_cast<unsigned>(p.outs), static_cast<unsigned>(p.runs),
+            static_cast<unsigned>(p.bases), static_cast<unsigned>(p.pitches),
+            p.zone ? json::Value(position_text(*p.zone)) : json::Value(), std::move(moves)});
+    }
+    return json::write(json::Value(std::move(out)));
 }
 
 namespace {
@@ -77,51 +89,73 @@ json::Decoded<std::optional<Position>> read_zone(const json::Value& v) {
     return std::optional<Position>(*p);
 }
 
-json::Decoded<RunnerMove> read_move(const json::Value& v) {
-    RunnerMove m;
-    const Field fields[] = {
-        {"player", Presence::Required, into(m.player)},
-        {"from", Presence::Required, read_into(m.from, up_to(3, "a base from 0 to 3"))},
-        {"to", Presence::Required, read_into(m.to, up_to(4, "a base from 0 to 4"))},
-    };
-    if (auto e = json::read_record(v, json::Source::Text, "struct Move", fields,
-                                   json::UnknownKeys::Ignore))
-        return std::unexpected(std::move(*e));
-    return m;
-}
-
+// The moves as one flat list, three numbers a move.
 json::Decoded<RunnerMoves> read_moves(const json::Value& v) {
     if (v.kind() != json::Kind::Array) return std::unexpected(json::invalid_type(v, "a sequence"));
     const json::Array& items = v.as_array();
-    if (items.size() > RunnerMoves::capacity())
-        return std::unexpected(json::invalid_length(items.size(), "at most 4 moves", v.end));
+    if (items.size() % 3 != 0)
+        return std::unexpected(json::invalid_length(items.size(), "three numbers a move", v.end));
+    if (items.size() > 3 * RunnerMoves::capacity())
+        return std::unexpected(json::invalid_length(items.size() / 3, "at most 4 moves", v.end));
     RunnerMoves moves;
-    for (const json::Value& item : items) {
-        auto m = read_move(item);
-        if (!m) return std::unexpected(std::move(m.error()));
-        moves.push_back(*m);
+    for (std::size_t i = 0; i < items.size(); i += 3) {
+        RunnerMove m;
+        auto player = json::decode<std::int64_t>(items[i]);
+        if (!player) return std::unexpected(std::move(player.error()));
+        auto from = up_to(3, "a base from 0 to 3")(items[i + 1]);
+        if (!from) return std::unexpected(std::move(from.error()));
+        auto to = up_to(4, "a base from 0 to 4")(items[i + 2]);
+        if (!to) return std::unexpected(std::move(to.error()));
+        moves.push_back({*player, *from, *to});
     }
     return moves;
 }
 
+// A value read into its place of the play, or the first error.
+template <class T, class Read>
+bool read_at(const json::Value& v, T& into_place, Read read, std::optional<json::Error>& error) {
+    auto r = read(v);
+    if (!r) {
+        error = std::move(r.error());
+        return false;
+    }
+    into_place = std::move(*r);
+    return true;
+}
+
+template <class T>
+auto plain() {
+    return [](const json::Value& v) { return json::decode<T>(v); };
+}
+
+json::Decoded<bool> read_half(const json::Value& v) {
+    auto n = up_to(1, "1 for the top of an inning or 0")(v);
+    if (!n) return std::unexpected(std::move(n.error()));
+    return *n == 1;
+}
+
+constexpr std::size_t kPlayFields = 11;
+
 json::Decoded<PlayEvent> read_play(const json::Value& v) {
+    if (v.kind() != json::Kind::Array)
+        return std::unexpected(json::invalid_type(v, "a play of 11 fields"));
+    const json::Array& f = v.as_array();
+    if (f.size() != kPlayFields)
+        return std::unexpected(json::invalid_length(f.size(), "a play of 11 fields", v.end));
     PlayEvent p;
-    const Field fields[] = {
-        {"inning", Presence::Required, into(p.inning)},
-        {"top", Presence::Required, into(p.top)},
-        {"batter", Presence::Required, into(p.batter)},
-        {"pitcher", Presence::Required, into(p.pitcher)},
-        {"event", Presence::Required, read_into(p.event, read_event)},
-        {"outs", Presence::Required, into(p.outs)},
-        {"runs", Presence::Required, into(p.runs)},
-        {"bases", Presence::Required, read_into(p.bases, up_to(7, "a bases mask from 0 to 7"))},
-        {"pitches", Presence::Required, into(p.pitches)},
-        {"zone", Presence::Required, read_into(p.zone, read_zone)},
-        {"moves", Presence::Required, read_into(p.moves, read_moves)},
-    };
-    if (auto e = json::read_record(v, json::Source::Text, "struct PlayEvent", fields,
-                                   json::UnknownKeys::Ignore))
-        return std::unexpected(std::move(*e));
+    std::optional<json::Error> error;
+    const bool read =
+        read_at(f[0], p.inning, plain<std::uint8_t>(), error) &&
+        read_at(f[1], p.top, read_half, error) &&
+        read_at(f[2], p.batter, plain<std::int64_t>(), error) &&
+        read_at(f[3], p.pitcher, plain<std::int64_t>(), error) &&
+        read_at(f[4], p.event, read_event, error) &&
+        read_at(f[5], p.outs, plain<std::uint8_t>(), error) &&
+        read_at(f[6], p.runs, plain<std::uint8_t>(), error) &&
+        read_at(f[7], p.bases, up_to(7, "a bases mask from 0 to 7"), error) &&
+        read_at(f[8], p.pitches, plain<std::uint8_t>(), error) &&
+        read_at(f[9], p.zone, read_zone, error) && read_at(f[10], p.moves, read_moves, error);
+    if (!read) return std::unexpected(std::move(*error));
     return p;
 }
 

@@ -6,6 +6,10 @@
 // Each play is {"inning","top","batter","pitcher","event","outs","runs",
 // "bases","pitches","zone","moves"} with moves [{"player","from","to"}]:
 // from 0 the batter, 1-3 a base; to 0 out, 1-3 a base, 4 scored.
+// The kept text holds the same fields by place, a play an array
+// [inning, top 1 or 0, batter, pitcher, event, outs, runs, bases, pitches,
+// zone or null, [player, from, to, ...]]: the names were most of a long
+// save's play-by-play.
 #pragma once
 
 #include <span>
@@ -18,14 +22,14 @@
 
 namespace tp {
 
-// Compact text of the plays in order; "[]" for none.
+// The kept text of the plays in order; "[]" for none.
 std::string plays_json(std::span<const PlayEvent> plays);
 
 json::Value plays_to_json(std::span<const PlayEvent> plays);
 json::Value play_to_json(const PlayEvent& play);
 
-// Reads a stored text back. Every key is required and a repeated key is
-// refused; the error carries its place in the text.
+// Reads a kept text back. Every field is required in its place; the error
+// carries its place in the text.
 json::Decoded<std::vector<PlayEvent>> read_plays(std::string_view text);
 
 }  // namespace tp

@@ -6,6 +6,7 @@
 #include <span>
 #include <tuple>
 
+#include "engine/offseason/growth.hpp"
 #include "engine/ratings.hpp"
 #include "store/game_row.hpp"
 #include "world/roster.hpp"
@@ -25,16 +26,12 @@ constexpr std::string_view kReport =
 
 }  // namespace
 
-std::optional<RatingMap> parse_rating_map(std::string_view text) {
-    auto value = json::parse(text);
-    if (!value || value->kind() != json::Kind::Object) return std::nullopt;
+std::optional<RatingMap> rating_map_of_record(std::span<const std::uint8_t> record) {
+    const auto named = ratings_of_record(record);
+    if (named.empty()) return std::nullopt;
     RatingMap out;
-    for (const json::Member& m : value->as_object()) {
-        auto points = json::decode<std::int32_t>(m.value);
-        if (!points) return std::nullopt;
-        // A repeated name keeps its last value.
-        out.insert_or_assign(m.key, *points);
-    }
+    for (const auto& [name, points] : named)
+        out.emplace(name, points);
     return out;
 }
 
@@ -98,9 +95,9 @@ Result<std::vector<DevelopmentReportRow>> development_report(Sql& db, std::int64
         r.ovr_before = TP_TRY(s.get<std::int32_t>(6));
         r.ovr_after = TP_TRY(s.get<std::int32_t>(7));
         const RatingMap before =
-            parse_rating_map(TP_TRY(s.get<std::string>(8))).value_or(RatingMap{});
+            rating_map_of_record(TP_TRY(s.get<std::vector<std::uint8_t>>(8))).value_or(RatingMap{});
         const RatingMap after =
-            parse_rating_map(TP_TRY(s.get<std::string>(9))).value_or(RatingMap{});
+            rating_map_of_record(TP_TRY(s.get<std::vector<std::uint8_t>>(9))).value_or(RatingMap{});
         for (std::string_view name : rating_names(r.position)) {
             const auto b = before.find(name);
             const auto a = after.find(name);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -42,10 +43,10 @@ struct DevelopmentReportRow {
     std::vector<RatingChange> ratings;
 };
 
-// A development row's ratings text: rating name to whole points. Anything
-// but an object of names to whole numbers reads as none.
+// A development row's ratings record: rating name to whole points. A record
+// that holds no whole rating set reads as none.
 using RatingMap = std::map<std::string, std::int32_t, std::less<>>;
-std::optional<RatingMap> parse_rating_map(std::string_view text);
+std::optional<RatingMap> rating_map_of_record(std::span<const std::uint8_t> record);
 
 // The average overall gain of a potential grade; 0 for a text that is no grade.
 double expected_gain(std::string_view potential);

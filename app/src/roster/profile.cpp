@@ -59,10 +59,11 @@ constexpr std::string_view kDevelopmentRows =
 constexpr std::int64_t kHitterGamesToCount = 10;
 constexpr std::int64_t kPitcherAppearancesToCount = 6;
 
-// The values of a ratings text in set order; all missing when it is no
-// rating map.
-std::vector<std::optional<std::int32_t>> snapshot_ratings(std::string_view text, Position listed) {
-    const std::optional<RatingMap> map = parse_rating_map(text);
+// The values of a ratings record in set order; all missing when it holds no
+// rating set.
+std::vector<std::optional<std::int32_t>> snapshot_ratings(std::span<const std::uint8_t> record,
+                                                          Position listed) {
+    const std::optional<RatingMap> map = rating_map_of_record(record);
     std::vector<std::optional<std::int32_t>> out;
     for (std::string_view name : rating_names(listed)) {
         std::optional<std::int32_t> value;
@@ -190,12 +191,12 @@ Result<std::vector<RatingSnapshot>> rating_history(Sql& db, std::int64_t player_
             const std::int64_t year = TP_TRY(s.get<std::int64_t>(0));
             out.push_back({year, std::string(college_class(year, hs_class)),
                            TP_TRY(s.get<std::int32_t>(1)),
-                           snapshot_ratings(TP_TRY(s.get<std::string>(3)), listed)});
+                           snapshot_ratings(TP_TRY(s.get<std::vector<std::uint8_t>>(3)), listed)});
             // A row holds the offseason after season y: its after-state is season y + 1.
             const std::int64_t next = year + 1;
             after_last = RatingSnapshot{next, std::string(college_class(next, hs_class)),
                                         TP_TRY(s.get<std::int32_t>(2)),
-                                        snapshot_ratings(TP_TRY(s.get<std::string>(4)), listed)};
+                                        snapshot_ratings(TP_TRY(s.get<std::vector<std::uint8_t>>(4)), listed)};
         }
         if (after_last) out.push_back(std::move(*after_last));
     }

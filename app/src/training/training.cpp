@@ -173,4 +173,8 @@ Result<json::Value> train_command(OpenSave& save, std::int64_t player_id, std::u
     return json::Value(TP_TRY(train(save.conn, player_id, rating)));
 }
 
+Result<void> prune_past_training(Tx& tx, std::int64_t year) {
+    return tx.execute("DELETE FROM training WHERE year < ?1", year);
+}
+
 }  // namespace tp

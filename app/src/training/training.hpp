@@ -24,6 +24,10 @@ struct TrainingCapacity {
 Result<TrainingCapacity> training_capacity(Sql& db, std::int64_t program_id);
 Result<std::int32_t> training_picks_used(Sql& db, std::int64_t program_id, std::int64_t year);
 
+// Deletes the picks of the preseasons before `year`'s: only the current
+// preseason's are read. Writes inside the caller's transaction.
+Result<void> prune_past_training(Tx& tx, std::int64_t year);
+
 // Raises the rating and records the pick; answers the gain in whole points.
 // Joins the caller's transaction.
 Result<std::int32_t> apply_training_pick(Sql& db, std::uint64_t seed, std::int64_t year,

@@ -126,6 +126,16 @@ Result<void> prune_closed_years_lines(Tx& tx, const Move& move) {
     return prune_box_lines(tx, move.year(), program);
 }
 
+// The new year's picks and class are still to come: everything up to the
+// year just closed goes.
+Result<void> prune_closed_pitches(Tx& tx, const Move& move) {
+    return prune_closed_class_pitches(tx, move.year() + 1);
+}
+
+Result<void> prune_closed_training(Tx& tx, const Move& move) {
+    return prune_past_training(tx, move.year() + 1);
+}
+
 Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -177,10 +187,13 @@ constexpr MoveStep kIntoDevelopment[] = {
 };
 
 // The new year: finished facility projects, then the box lines of last
-// season's games that the user's program did not play are pruned.
+// season's games that the user's program did not play are pruned, and the
+// closed class's pitches and last preseason's training picks go.
 constexpr MoveStep kIntoPreseason[] = {
     {"complete_projects", finish_due_projects},
     {"prune_box_lines", prune_closed_years_lines},
+    {"prune_recruit_pitches", prune_closed_pitches},
+    {"prune_training", prune_closed_training},
 };
 
 constexpr std::array<PhaseMove, kPhaseCount> kMoves = {{

@@ -106,7 +106,8 @@ std::vector<std::int32_t> ratings_of(Db& db, std::int64_t player, Position posit
     return out;
 }
 
-using DevRow = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string, std::string>;
+using DevRow = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::vector<std::uint8_t>,
+                          std::vector<std::uint8_t>>;
 
 std::vector<DevRow> development_rows(Db& db) {
     auto rows = db.all<DevRow>(
@@ -170,21 +171,20 @@ TEST(PlayerDevelopment, returning_players_grow_by_staff_and_playing_time) {
         const std::vector<std::int32_t> after = ratings_of(db, row.player, row.position);
         EXPECT_EQ(after, expected);
 
-        const auto& [id, ovr_before, ovr_after, json_before, json_after] = stored[i];
+        const auto& [id, ovr_before, ovr_after, record_before, record_after] = stored[i];
         EXPECT_EQ(id, row.player);
         EXPECT_EQ(ovr_before, overall_rating_tenths(row.position, before));
         EXPECT_EQ(ovr_after, overall_rating_tenths(row.position, after));
         EXPECT_GE(ovr_after, ovr_before);
-        EXPECT_EQ(json_before, ratings_points_json(row.position, before));
-        EXPECT_EQ(json_after, ratings_points_json(row.position, after));
+        EXPECT_EQ(record_before, ratings_points_record(before));
+        EXPECT_EQ(record_after, ratings_points_record(after));
         for (std::size_t r = 0; r < after.size(); ++r) {
             EXPECT_GE(after[r], before[r]);
             EXPECT_LE(after[r], 800);
         }
     }
     // The compact record of whole points.
-    EXPECT_EQ(std::get<3>(stored[3]),
-              R"({"stamina":80,"fastball":80,"offspeed":80,"control":80,"iq":80})");
+    EXPECT_EQ(std::get<3>(stored[3]), (std::vector<std::uint8_t>{80, 80, 80, 80, 80}));
 }
 
 TEST(PlayerDevelopment, growth_does_not_depend_on_who_else_is_read_or_in_what_order) {

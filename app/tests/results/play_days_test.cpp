@@ -191,7 +191,7 @@ TEST_F(PlayDays, the_users_managed_game_holds_its_day_and_only_the_user_keeps_pl
     EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM games WHERE plays IS NOT NULL"), 3);
     EXPECT_EQ(count_of(db_, fmt::format("SELECT COUNT(*) FROM games WHERE plays IS NOT NULL "
                                         "AND (home_id = {0} OR away_id = {0}) AND plays LIKE "
-                                        "'[{{\"inning\":1,%'",
+                                        "'[[1,%'",
                                         user)),
               3);
 }

@@ -37,9 +37,10 @@ void add_player(Db& db, const NewPlayer& p) {
            "player");
 }
 
+using Record = std::vector<std::uint8_t>;
+
 void add_development(Db& db, std::int64_t player, std::int64_t year, int before, int after,
-                     std::string_view ratings_before = "{}",
-                     std::string_view ratings_after = "{}") {
+                     const Record& ratings_before = {}, const Record& ratings_after = {}) {
     run_ok(db.execute("INSERT INTO development (player_id, year, ovr_before, ovr_after, "
                       "ratings_before, ratings_after) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                       player, year, before, after, ratings_before, ratings_after),
@@ -90,13 +91,13 @@ TEST(DevelopmentReport, lists_this_years_rostered_players_of_the_program_by_gain
     add_player(db, {.id = 12, .position = "QQ", .hs_class = 2031});
     add_player(db, {.id = 13, .status = "departed"});
     add_player(db, {.id = 14, .program = 2});
-    // Every pitching rating, and hitting names he does not carry.
-    add_development(db, 10, kYear, 50, 52,
-                    R"({"iq":44,"control":43,"offspeed":42,"fastball":41,"stamina":40,"power":9})",
-                    R"({"stamina":41,"fastball":42,"offspeed":43,"control":44,"iq":45,"eye":9})");
-    // Rows from before the per-rating columns; a damaged text; a name missing after.
-    add_development(db, 11, kYear, 60, 66, "{}", R"({"contact":61})");
-    add_development(db, 12, kYear, 40, 44, R"({"contact":40,"power":41})", R"({"contact":44})");
+    // Every pitching rating.
+    add_development(db, 10, kYear, 50, 52, {40, 41, 42, 43, 44}, {41, 42, 43, 44, 45});
+    // A row from before the per-rating columns; a damaged position reads as
+    // a hitter's.
+    add_development(db, 11, kYear, 60, 66, {}, {61, 50, 50, 50, 50, 50, 50, 50});
+    add_development(db, 12, kYear, 40, 44, {40, 41, 42, 43, 44, 45, 46, 47},
+                    {44, 41, 42, 43, 44, 45, 46, 48});
     add_development(db, 11, kYear - 1, 50, 60);
     add_development(db, 13, kYear, 40, 50);
     add_development(db, 14, kYear, 40, 50);
@@ -109,7 +110,10 @@ TEST(DevelopmentReport, lists_this_years_rostered_players_of_the_program_by_gain
         R"("ovr_before":60,"ovr_after":66,"expected":0.0,"ratings":[]},)"
         R"({"player_id":12,"name":"Ty Cobb12","position":"DH","class":"--","potential":"B",)"
         R"("ovr_before":40,"ovr_after":44,"expected":4.0,"ratings":[)"
-        R"({"name":"contact","before":40,"after":44}]},)"
+        R"({"name":"contact","before":40,"after":44},{"name":"power","before":41,"after":41},)"
+        R"({"name":"eye","before":42,"after":42},{"name":"speed","before":43,"after":43},)"
+        R"({"name":"c_glove","before":44,"after":44},{"name":"if_glove","before":45,"after":45},)"
+        R"({"name":"of_glove","before":46,"after":46},{"name":"arm","before":47,"after":48}]},)"
         R"({"player_id":10,"name":"Ty Cobb10","position":"SP","class":"FR","potential":"B+",)"
         R"("ovr_before":50,"ovr_after":52,"expected":4.5,"ratings":[)"
         R"({"name":"stamina","before":40,"after":41},{"name":"fastball","before":41,"after":42},)"
@@ -141,13 +145,15 @@ TEST(DevelopmentReport, command_reads_the_current_year) {
               R"([{"year":2030,"ovr":47},{"year":2031,"ovr":50},{"year":2032,"ovr":53}])");
 }
 
-TEST(RatingMap, reads_an_object_of_whole_points_or_nothing) {
-    EXPECT_EQ(parse_rating_map(R"({"contact":50,"iq":61})"),
-              (RatingMap{{"contact", 50}, {"iq", 61}}));
-    EXPECT_EQ(parse_rating_map("{}"), RatingMap{});
-    for (std::string_view bad :
-         {"", "[]", "null", R"({"contact":"50"})", R"({"contact":50.5})", "{"})
-        EXPECT_EQ(parse_rating_map(bad), std::nullopt) << bad;
+TEST(RatingMap, reads_a_whole_set_or_nothing) {
+    EXPECT_EQ(rating_map_of_record(Record{62, 58, 51, 49, 56}),
+              (RatingMap{{"stamina", 62}, {"fastball", 58}, {"offspeed", 51}, {"control", 49},
+                         {"iq", 56}}));
+    EXPECT_EQ(rating_map_of_record(Record{20, 80, 55, 56, 30, 30, 31, 80}),
+              (RatingMap{{"contact", 20}, {"power", 80}, {"eye", 55}, {"speed", 56},
+                         {"c_glove", 30}, {"if_glove", 30}, {"of_glove", 31}, {"arm", 80}}));
+    for (const Record& bad : {Record{}, Record{50}, Record{50, 50, 50, 50, 50, 50, 50, 50, 50}})
+        EXPECT_EQ(rating_map_of_record(bad), std::nullopt) << bad.size() << " bytes";
 }
 
 }  // namespace

@@ -173,7 +173,8 @@ TEST(PlayingPosition, a_box_line_at_no_position_is_a_damaged_save) {
 // ---- Ratings by year ---------------------------------------------------------
 
 void add_development(Db& db, std::int64_t player, std::int64_t year, int before, int after,
-                     std::string_view ratings_before, std::string_view ratings_after) {
+                     const std::vector<std::uint8_t>& ratings_before = {},
+                     const std::vector<std::uint8_t>& ratings_after = {}) {
     run_ok(db.execute("INSERT INTO development (player_id, year, ovr_before, ovr_after, "
                       "ratings_before, ratings_after) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                       player, year, before, after, ratings_before, ratings_after),
@@ -198,11 +199,9 @@ TEST(RatingHistory, without_development_is_the_current_state) {
 TEST(RatingHistory, gives_each_row_before_then_the_last_row_after) {
     Db db = profile_save();
     add_player(db, {.id = 10, .position = "RP"});
-    add_development(
-        db, 10, 2025, 50, 53,
-        R"({"stamina":40,"fastball":41,"offspeed":42,"control":43,"iq":44,"contact":9})", "{}");
-    // The row before the per-rating columns, and a text that is no rating map.
-    add_development(db, 10, 2026, 53, 56, "{}", "not json");
+    add_development(db, 10, 2025, 50, 53, {40, 41, 42, 43, 44});
+    // The row before the per-rating columns, and a record of no rating set.
+    add_development(db, 10, 2026, 53, 56, {}, {1, 2, 3});
     const auto h = rating_history(db, 10, Position::RP, 2024, {}, false, {kYear, 60, {}});
     ASSERT_TRUE(h) << h.error().text();
     ASSERT_EQ(h->size(), 3u);
@@ -238,8 +237,8 @@ TEST(RatingHistory, of_a_departed_player_stops_at_his_last_season) {
     for (const Case& c : cases) {
         Db db = profile_save();
         add_player(db, {.id = 10, .status = "departed"});
-        add_development(db, 10, 2025, 50, 53, "{}", "{}");
-        add_development(db, 10, 2026, 53, 56, "{}", "{}");
+        add_development(db, 10, 2025, 50, 53);
+        add_development(db, 10, 2026, 53, 56);
         const auto h =
             rating_history(db, 10, Position::Short, 2024, c.seasons, c.departed, {kYear, 60, {}});
         ASSERT_TRUE(h) << h.error().text();
@@ -405,7 +404,7 @@ TEST(PlayerProfile, answers_every_key_in_order_for_a_rostered_player) {
     store_season(db, 10, 2026, 1, 40, 150);
     // Ten games at DH and two at second this year.
     play_lines(db, 10, {{{"DH", 10}, {"2B", 2}}});
-    add_development(db, 10, 2026, 48, 50, "{}", "{}");
+    add_development(db, 10, 2026, 48, 50);
 
     const auto p = load_player_profile(db, 10, kYear);
     ASSERT_TRUE(p) << p.error().text();
@@ -555,7 +554,7 @@ TEST(PlayerProfile, a_graduate_who_gives_to_his_old_program_shows_the_link) {
     add_player(db, {.id = 10, .status = "departed", .hs_class = 2022});
     store_season(db, 10, 2023, 1, 40, 150);
     store_season(db, 10, 2026, 1, 40, 150);
-    add_development(db, 10, 2026, 60, 63, "{}", "{}");
+    add_development(db, 10, 2026, 60, 63);
     run_ok(db.exec("INSERT INTO boosters (program_id, first_name, last_name, background, "
                    "capacity, enthusiasm, wish, joined_year, left_program, left_year, player_id) "
                    "VALUES (NULL, 'Sam', 'Lane', 'alumnus', 5, 50, 'win', 2027, 3, 2029, 10)"),

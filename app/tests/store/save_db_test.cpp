@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "results/plays_json.hpp"
+#include "roster/development_report.hpp"
 #include "support/box_totals_check.hpp"
 #include "support/save_test_support.hpp"
 
@@ -389,6 +391,145 @@ VALUES (10, 2028, 3, 'SS', 40, 160, 300, 2500, 3000, 2000, 1000),
     EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+// The version just before the one whose script is named `name`.
+int version_before(std::string_view name) {
+    const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
+                                     [&](const MigrationScript& m) { return m.name == name; });
+    EXPECT_NE(script, migration_scripts().end()) << name;
+    return script == migration_scripts().end() ? 0 : script->number - 1;
+}
+
+TEST(SaveConnection, a_save_with_named_development_ratings_keeps_what_its_reports_show) {
+    ScratchDir dir;
+    const auto path = dir.file("development.sqlite");
+    {
+        Db db = save_at_version(path, version_before("compact_development_ratings"));
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO development (player_id, year, ovr_before, ovr_after, ratings_before, ratings_after)
+VALUES (10, 2029, 50, 53,
+        '{"contact":47,"power":45,"eye":44,"speed":46,"c_glove":24,"if_glove":43,"of_glove":29,"arm":51}',
+        '{"contact":51,"power":49,"eye":47,"speed":49,"c_glove":25,"if_glove":47,"of_glove":29,"arm":80}'),
+       (11, 2029, 60, 62, '{"stamina":62,"fastball":58,"offspeed":51,"control":49,"iq":56}',
+        '{"iq":57,"control":50,"offspeed":52,"fastball":59,"stamina":63}'),
+       (10, 2028, 48, 50, '{}', '{}'),
+       (12, 2029, 40, 41, '{"stamina":40,"fastball":41}', 'not json'),
+       (13, 2029, 40, 41, '{"stamina":40,"fastball":41,"offspeed":42,"control":43,"iq":"44"}',
+        '{"stamina":40,"fastball":41,"offspeed":42,"control":43,"iq":44.5}');
+)sql");
+    }
+    Db db = upgrade(path);
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::string,
+                           std::string>;
+    EXPECT_EQ(*db.all<Row>("SELECT player_id, year, ovr_before, ovr_after, hex(ratings_before), "
+                           "hex(ratings_after) FROM development ORDER BY player_id, year"),
+              (std::vector<Row>{{10, 2028, 48, 50, "", ""},
+                                {10, 2029, 50, 53, "2F2D2C2E182B1D33", "33312F31192F1D50"},
+                                {11, 2029, 60, 62, "3E3A333138", "3F3B343239"},
+                                // Part of a set, no map, and values that are no whole points.
+                                {12, 2029, 40, 41, "", ""},
+                                {13, 2029, 40, 41, "", ""}}));
+    // The report reads them back by name, as the named texts gave them.
+    const auto report = development_report(db, 3, 2029);
+    ASSERT_TRUE(report) << error_text(report);
+    ASSERT_EQ(report->size(), 3u);
+    using Change = std::tuple<std::string, std::int32_t, std::int32_t>;
+    std::vector<std::vector<Change>> changes;
+    for (const DevelopmentReportRow& r : *report) {
+        changes.emplace_back();
+        for (const RatingChange& c : r.ratings)
+            changes.back().emplace_back(c.name, c.before, c.after);
+    }
+    EXPECT_EQ(changes, (std::vector<std::vector<Change>>{
+                           {{"contact", 47, 51}, {"power", 45, 49}, {"eye", 44, 47},
+                            {"speed", 46, 49}, {"c_glove", 24, 25}, {"if_glove", 43, 47},
+                            {"of_glove", 29, 29}, {"arm", 51, 80}},
+                           {{"stamina", 62, 63}, {"fastball", 58, 59}, {"offspeed", 51, 52},
+                            {"control", 49, 50}, {"iq", 56, 57}},
+                           {}}));
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+TEST(SaveConnection, a_save_drops_the_pitches_and_picks_of_its_closed_years) {
+    ScratchDir dir;
+    const auto path = dir.file("closed.sqlite");
+    {
+        Db db = save_at_version(path, version_before("closed_years_pitches_and_picks"));
+        exec_ok(db, kWorld);  // the save is in 2030
+        exec_ok(db, R"sql(
+INSERT INTO coaches (id, program_id, first_name, last_name, role, recruiting)
+VALUES (1, 3, 'Ann', 'Lee', 'head', 40);
+INSERT INTO recruit_pitches (year, week, recruit_id, program_id, coach_id, gain, busted)
+VALUES (2028, 1, 12, 3, 1, 5, 0), (2029, 4, 12, 3, 1, 7, 0), (2030, 1, 12, 3, 1, 9, 1);
+INSERT INTO training (player_id, year, rating, gain)
+VALUES (10, 2029, 'Contact', 2), (10, 2030, 'Contact', 1), (11, 2030, 'IQ', 0);
+INSERT INTO brackets (id, year, stage, number, format, first_day)
+VALUES (5, 2029, 'regional', 1, 'double_elim', 60);
+INSERT INTO games (id, year, day, stage, bracket_id, home_id, away_id)
+VALUES (1, 2029, 1, 'regular', NULL, 3, 4), (2, 2029, 60, 'regional', 5, 3, 4);
+)sql");
+    }
+    Db db = upgrade(path);
+    EXPECT_EQ(*db.all<std::int64_t>("SELECT year FROM recruit_pitches"),
+              std::vector<std::int64_t>{2030});
+    using Pick = std::tuple<std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db.all<Pick>("SELECT player_id, year FROM training ORDER BY player_id"),
+              (std::vector<Pick>{{10, 2030}, {11, 2030}}));
+    // A bracket's games are still found through their index.
+    using Step = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>;
+    const auto plan = db.all<Step>("EXPLAIN QUERY PLAN SELECT slot FROM games WHERE bracket_id = 5");
+    ASSERT_TRUE(plan) << error_text(plan);
+    ASSERT_EQ(plan->size(), 1u);
+    EXPECT_NE(std::get<3>(plan->front()).find("USING INDEX games_bracket"), std::string::npos)
+        << std::get<3>(plan->front());
+    EXPECT_EQ(*db.all<std::int64_t>("SELECT id FROM games WHERE bracket_id = 5"),
+              std::vector<std::int64_t>{2});
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
+TEST(SaveConnection, a_kept_play_by_play_reads_the_same_plays_after_the_upgrade) {
+    ScratchDir dir;
+    const auto path = dir.file("plays.sqlite");
+    {
+        Db db = save_at_version(path, version_before("plays_by_place"));
+        exec_ok(db, kWorld);
+        exec_ok(db, R"sql(
+INSERT INTO games (id, year, day, stage, home_id, away_id, plays) VALUES
+(1, 2029, 1, 'regular', 3, 4,
+ '[{"inning":1,"top":true,"batter":10,"pitcher":13,"event":"walk","outs":0,"runs":0,"bases":1,"pitches":5,"zone":null,"moves":[{"player":10,"from":0,"to":1}]},{"inning":1,"top":false,"batter":13,"pitcher":11,"event":"home_run","outs":2,"runs":2,"bases":0,"pitches":1,"zone":"LF","moves":[{"player":12,"from":1,"to":4},{"player":13,"from":0,"to":4}]},{"inning":9,"top":false,"batter":13,"pitcher":11,"event":"wild_pitch","outs":1,"runs":0,"bases":0,"pitches":1,"zone":null,"moves":[]}]'),
+(2, 2029, 1, 'regular', 4, 3, '[]'),
+(3, 2029, 2, 'regular', 3, 4, NULL),
+(4, 2029, 2, 'regular', 4, 3, 'not json');
+)sql");
+    }
+    Db db = upgrade(path);
+    const auto texts = db.all<std::optional<std::string>>("SELECT plays FROM games ORDER BY id");
+    ASSERT_TRUE(texts) << error_text(texts);
+    ASSERT_EQ(texts->size(), 4u);
+    const std::string kept = *(*texts)[0];
+    EXPECT_EQ(kept,
+              R"([[1,1,10,13,"walk",0,0,1,5,null,[10,0,1]],)"
+              R"([1,0,13,11,"home_run",2,2,0,1,"LF",[12,1,4,13,0,4]],)"
+              R"([9,0,13,11,"wild_pitch",1,0,0,1,null,[]]])");
+    // What the box score reads back, and the text a game kept now gets.
+    const auto plays = read_plays(kept);
+    ASSERT_TRUE(plays) << plays.error().text();
+    ASSERT_EQ(plays->size(), 3u);
+    EXPECT_TRUE((*plays)[0].top);
+    EXPECT_FALSE((*plays)[1].top);
+    EXPECT_EQ((*plays)[1].zone, Position::Left);
+    EXPECT_EQ((*plays)[1].moves.size(), 2u);
+    EXPECT_EQ(plays_json(*plays), kept);
+    EXPECT_EQ((*texts)[1], "[]");
+    EXPECT_EQ((*texts)[2], std::nullopt);
+    EXPECT_EQ((*texts)[3], "not json");
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
 }
 
 TEST(SaveConnection, failed_migration_leaves_previous_version_unchanged) {

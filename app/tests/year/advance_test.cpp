@@ -297,9 +297,37 @@ TEST_F(Advance, the_moves_are_listed_in_phase_order_with_their_steps_in_order) {
         "roster_attrition +depart_graduates +open_recruiting_class",
         "recruiting",
         "class_rankings +run_development +close_recruiting",
-        "development +complete_projects +prune_box_lines",
+        "development +complete_projects +prune_box_lines +prune_recruit_pitches +prune_training",
     };
     EXPECT_EQ(names, expected);
+}
+
+TEST_F(Advance, the_new_year_drops_the_closed_class_pitches_and_the_last_preseason_picks) {
+    set_phase("development");
+    // Rows of the closed year, and of the new one (which only its own
+    // preseason could write) at the edge.
+    for (const std::int64_t year : {kYear, kYear + 1}) {
+        auto r = db_.execute(
+            "INSERT INTO recruit_pitches (year, week, recruit_id, program_id, coach_id, gain, "
+            "busted) SELECT ?1, 1, p.id, c.program_id, c.id, 5, 0 FROM players p, coaches c "
+            "WHERE c.role = 'head' ORDER BY p.id, c.id LIMIT 3",
+            year);
+        ASSERT_TRUE(r) << error_text(r);
+        r = db_.execute(
+            "INSERT INTO training (player_id, year, rating, gain) SELECT id, ?1, 'Contact', 1 "
+            "FROM players WHERE status = 'rostered' ORDER BY id LIMIT 4",
+            year);
+        ASSERT_TRUE(r) << error_text(r);
+    }
+    advance_ok();
+    ASSERT_EQ(phase_of(db_), Phase::Preseason);
+    for (std::string_view table : {"recruit_pitches", "training"})
+        EXPECT_EQ(count_of(db_, fmt::format("SELECT COUNT(*) FROM {} WHERE year <> {}", table,
+                                            kYear + 1)),
+                  0)
+            << table;
+    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM recruit_pitches"), 3);
+    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM training"), 4);
 }
 
 TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_on_the_next_open) {

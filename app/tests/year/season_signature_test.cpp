@@ -44,7 +44,7 @@ TEST(Golden, a_whole_built_in_season_as_stored) {
         std::string_view rows;
         std::uint64_t recorded;
     } tables[] = {
-        {"games", "(SELECT * FROM games ORDER BY id)", 0x331f0f291b0d029d},
+        {"games", "(SELECT * FROM games ORDER BY id)", 0x44ccb39913b375e9},
         {"batting_lines", "(SELECT * FROM batting_lines ORDER BY game_id, player_id)", 0xed6cba2525030b34},
         {"pitching_lines", "(SELECT * FROM pitching_lines ORDER BY game_id, player_id)", 0xd61c8e061efd8266},
         {"brackets", "(SELECT * FROM brackets ORDER BY id)", 0xdf992f070bc147e5},

@@ -1,11 +1,8 @@
 // Playing time and the growth record.
 #include "engine/offseason/growth.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
-#include "engine/json_text.hpp"
 #include "engine/ratings.hpp"
 
 namespace tp {
@@ -26,15 +23,23 @@ double playing_time_factor(double share) {
     return 0.9 + 0.2 * std::clamp(share / 0.12, 0.0, 1.0);
 }
 
-std::string ratings_points_json(Position position, std::span<const std::int32_t> tenths) {
-    const auto names = rating_names(position);
-    std::string out = "{";
-    for (std::size_t i = 0; i < names.size() && i < tenths.size(); ++i) {
-        if (i > 0) out += ',';
-        append_json_quoted(out, names[i]);
-        out += fmt::format(":{}", rating_points(tenths[i]));
-    }
-    out += '}';
+std::vector<std::uint8_t> ratings_points_record(std::span<const std::int32_t> tenths) {
+    std::vector<std::uint8_t> out;
+    out.reserve(tenths.size());
+    for (const std::int32_t t : tenths)
+        out.push_back(static_cast<std::uint8_t>(std::clamp(rating_points(t), 0, 255)));
+    return out;
+}
+
+std::vector<std::pair<std::string_view, std::int32_t>> ratings_of_record(
+    std::span<const std::uint8_t> record) {
+    std::span<const std::string_view> names;
+    if (record.size() == kHittingRatingNames.size()) names = kHittingRatingNames;
+    if (record.size() == kPitchingRatingNames.size()) names = kPitchingRatingNames;
+    std::vector<std::pair<std::string_view, std::int32_t>> out;
+    out.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out.emplace_back(names[i], record[i]);
     return out;
 }
 

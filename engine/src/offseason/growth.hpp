@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <span>
-#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/types.hpp"
 
@@ -31,8 +33,14 @@ void add_playing_time(std::span<const PlayingTimeRow> rows, std::map<std::int64_
 // played by 0.9, and the rest in between.
 double playing_time_factor(double share);
 
-// The rating set as a compact JSON object of whole points, members named by
-// the position's rating columns in set order: {"stamina":62,"fastball":58,...}.
-std::string ratings_points_json(Position position, std::span<const std::int32_t> tenths);
+// The rating set as it is kept in a long save: one byte a rating in whole
+// points, in set order, so eight bytes for a hitter and five for a pitcher.
+// The set's length is the record's; nothing else is stored with it.
+std::vector<std::uint8_t> ratings_points_record(std::span<const std::int32_t> tenths);
+
+// A record's ratings by name in set order; none when its length is neither
+// set's.
+std::vector<std::pair<std::string_view, std::int32_t>> ratings_of_record(
+    std::span<const std::uint8_t> record);
 
 }  // namespace tp

@@ -44,12 +44,38 @@ TEST(Growth, playing_time_factor_runs_from_0_9_to_1_1) {
 
 TEST(Growth, ratings_record_in_whole_points) {
     const std::array<std::int32_t, 5> pitcher = {615, 584, 505, 494, 555};
-    EXPECT_EQ(ratings_points_json(Position::SP, pitcher),
-              R"({"stamina":62,"fastball":58,"offspeed":51,"control":49,"iq":56})");
+    EXPECT_EQ(ratings_points_record(pitcher), (std::vector<std::uint8_t>{62, 58, 51, 49, 56}));
     const std::array<std::int32_t, 8> hitter = {200, 800, 554, 555, 300, 301, 305, 799};
-    EXPECT_EQ(ratings_points_json(Position::Center, hitter),
-              R"({"contact":20,"power":80,"eye":55,"speed":56,"c_glove":30,"if_glove":30,)"
-              R"("of_glove":31,"arm":80})");
+    EXPECT_EQ(ratings_points_record(hitter),
+              (std::vector<std::uint8_t>{20, 80, 55, 56, 30, 30, 31, 80}));
+}
+
+TEST(Growth, a_record_reads_back_by_its_set_or_not_at_all) {
+    using Named = std::vector<std::pair<std::string_view, std::int32_t>>;
+    struct Case {
+        std::vector<std::uint8_t> record;
+        Named named;
+    };
+    const Case cases[] = {
+        {{62, 58, 51, 49, 56},
+         {{"stamina", 62}, {"fastball", 58}, {"offspeed", 51}, {"control", 49}, {"iq", 56}}},
+        {{20, 80, 55, 56, 30, 30, 31, 80},
+         {{"contact", 20},
+          {"power", 80},
+          {"eye", 55},
+          {"speed", 56},
+          {"c_glove", 30},
+          {"if_glove", 30},
+          {"of_glove", 31},
+          {"arm", 80}}},
+        // Rows from before the ratings were kept, and damaged ones.
+        {{}, {}},
+        {{50, 50, 50, 50}, {}},
+        {{50, 50, 50, 50, 50, 50}, {}},
+        {{50, 50, 50, 50, 50, 50, 50, 50, 50}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ratings_of_record(c.record), c.named) << c.record.size() << " bytes";
 }
 
 }  // namespace
