@@ -68,6 +68,12 @@ void BM_saved_reads(benchmark::State& state) {
             {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
             {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
             {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false})"},
+            // The pages the full-ranking view asks for: the first, one deep
+            // in the list, and one past the end (the last).
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000,"limit":100}})"},
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000000,"limit":25}})"},
+            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
             {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
         };
         fmt::print("\n{:>16} {:<56} {:>8} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args", "first",
@@ -101,7 +107,7 @@ void BM_saved_reads(benchmark::State& state) {
             std::ranges::sort(wall);
             std::ranges::sort(cpu);
             fmt::print("{:>16} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>11} {:9.1f}\n", name,
-                       args.substr(0, 56), first, bench::quantile(wall, 0.5),
+                       args.size() > 56 ? args.substr(args.size() - 56) : args, first, bench::quantile(wall, 0.5),
                        bench::quantile(wall, 0.95), bench::quantile(cpu, 0.95), bytes, take_peak_mb());
         }
     }

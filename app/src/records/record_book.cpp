@@ -588,8 +588,66 @@ Result<std::shared_ptr<const ValuedLines>> valued_lines(Sql& db, std::optional<s
 struct SpanLines {
     std::shared_ptr<const ValuedLines> valued;
     std::vector<RecordLine> own;
+    std::shared_ptr<const std::vector<RecordLine>> careers;
     std::span<const RecordLine> lines;
 };
+
+// 8. A career sums a player's seasons in scope; its program is his latest.
+std::vector<RecordLine> career_lines(const ValuedLines& valued, const Scope& scope) {
+    std::map<std::int64_t, RecordLine> careers;
+    for (const RecordLine& s : valued.seasons) {
+        if (!in_scope(scope, s.program_id, valued.conference_of)) continue;
+        auto [it, fresh] = careers.try_emplace(s.player_id, s);
+        if (fresh) continue;
+        RecordLine& c = it->second;
+        add_batting_totals(c.batting, s.batting);
+        add_pitching_totals(c.pitching, s.pitching);
+        c.war.batting += s.war.batting;
+        c.war.fielding += s.war.fielding;
+        c.war.positional += s.war.positional;
+        c.war.pitching += s.war.pitching;
+        c.war.replacement += s.war.replacement;
+        c.war.war += s.war.war;
+        c.war.arm += s.war.arm;
+        c.war.framing += s.war.framing;
+        c.first_year = std::min(c.first_year, s.first_year);
+        if (s.last_year >= c.last_year) {
+            c.last_year = s.last_year;
+            c.program_id = s.program_id;
+        }
+    }
+    std::vector<RecordLine> out;
+    out.reserve(careers.size());
+    for (auto& [player, c] : careers) {
+        c.pa_needed = kCareerPaNeeded;
+        c.outs_needed = kCareerOutsNeeded;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// The careers of the last scope asked, remembered while the season lines they
+// were summed from are: paging through a career ranking, or flipping between its
+// statistics, sums a grown save's careers once.
+std::shared_ptr<const std::vector<RecordLine>> remembered_careers(
+    const std::shared_ptr<const ValuedLines>& valued, const Scope& scope) {
+    static std::mutex mutex;
+    // Weak: the careers never keep season lines alive that the save has left.
+    static std::weak_ptr<const ValuedLines> summed_from;
+    static Scope summed_scope;
+    static std::shared_ptr<const std::vector<RecordLine>> remembered;
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && summed_from.lock() == valued && summed_scope == scope)
+            return remembered;
+    }
+    auto careers = std::make_shared<const std::vector<RecordLine>>(career_lines(*valued, scope));
+    std::lock_guard lock(mutex);
+    summed_from = valued;
+    summed_scope = scope;
+    remembered = careers;
+    return careers;
+}
 
 Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
                              std::int64_t current_year) {
@@ -614,36 +672,15 @@ Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
         return out;
     }
 
-    // 8. A career sums a player's seasons in scope; its program is his latest.
-    std::map<std::int64_t, RecordLine> careers;
-    for (const RecordLine& s : seasons) {
-        if (!kept(s)) continue;
-        auto [it, fresh] = careers.try_emplace(s.player_id, s);
-        if (fresh) continue;
-        RecordLine& c = it->second;
-        add_batting_totals(c.batting, s.batting);
-        add_pitching_totals(c.pitching, s.pitching);
-        c.war.batting += s.war.batting;
-        c.war.fielding += s.war.fielding;
-        c.war.positional += s.war.positional;
-        c.war.pitching += s.war.pitching;
-        c.war.replacement += s.war.replacement;
-        c.war.war += s.war.war;
-        c.war.arm += s.war.arm;
-        c.war.framing += s.war.framing;
-        c.first_year = std::min(c.first_year, s.first_year);
-        if (s.last_year >= c.last_year) {
-            c.last_year = s.last_year;
-            c.program_id = s.program_id;
-        }
+    // Inside a transaction the season lines are the request's own: so are
+    // its careers.
+    if (db.in_transaction()) {
+        out.own = career_lines(*out.valued, scope);
+        out.lines = out.own;
+        return out;
     }
-    out.own.reserve(careers.size());
-    for (auto& [player, c] : careers) {
-        c.pa_needed = kCareerPaNeeded;
-        c.outs_needed = kCareerOutsNeeded;
-        out.own.push_back(c);
-    }
-    out.lines = out.own;
+    out.careers = remembered_careers(out.valued, scope);
+    out.lines = *out.careers;
     return out;
 }
 
