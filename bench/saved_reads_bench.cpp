@@ -3,7 +3,9 @@
 // a player has grown (the career benchmark's, or one kept by hand). Each read
 // gives its first call, the median and 95th percentile of repeated calls
 // (wall and processor), the answer's size and the peak memory of its calls.
-// Nothing happens without TP_READS_SAVE; run it alone, on one core:
+// Nothing happens without TP_READS_SAVE; TP_READS_ONLY keeps the reads whose
+// command and arguments hold its text (to count one read's instructions).
+// Run it alone, on one core:
 //   TP_READS_SAVE=/path/to/save.sqlite taskset -c 0 build/bench/bench
 //     --benchmark_filter=saved_reads  (one line)
 #include <benchmark/benchmark.h>
@@ -79,7 +81,9 @@ void BM_saved_reads(benchmark::State& state) {
         fmt::print("\n{:>16} {:<56} {:>8} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args", "first",
                    "p50", "p95", "p95 cpu", "bytes", "peak MB");
         take_peak_mb();
+        const char* only = std::getenv("TP_READS_ONLY");
         for (const auto& [name, args] : reads) {
+            if (only != nullptr && (name + args).find(only) == std::string::npos) continue;
             std::vector<double> wall, cpu;
             double first = 0;
             std::size_t bytes = 0;
