@@ -53,6 +53,13 @@ constexpr int kReads = 20;
 constexpr double kSlowReadMs = 500.0;
 constexpr int kSlowReads = 5;
 
+// A read's arguments in 56 columns; a long one keeps its end too, where a
+// page's offset and limit stand.
+std::string shown_args(const std::string& args) {
+    if (args.size() <= 56) return args;
+    return args.substr(0, 40) + "…" + args.substr(args.size() - 15);
+}
+
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -338,6 +345,9 @@ struct Career : bench::CommandSave {
             {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
             {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
             {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            // The pages the full-ranking view asks for.
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
+            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
             {"leaders", fmt::format(R"({{"span":{{"kind":"season","year":{}}},"scope":{{"kind":"national"}}}})", year)},
             {"records_meta", "{}"},
             {"history_timeline", "{}"},
@@ -490,11 +500,11 @@ void print_tables(const Career& t) {
                    c.season, c.year, kReads, kSlowReads, kSlowReadMs);
         for (const Read& r : c.reads) {
             if (!r.refused.empty()) {
-                fmt::print("{:>10} {:>25} {:<56} refused: {}\n", r.where, r.name, r.args.substr(0, 56), r.refused);
+                fmt::print("{:>10} {:>25} {:<56} refused: {}\n", r.where, r.name, shown_args(r.args), r.refused);
                 continue;
             }
             fmt::print("{:>10} {:>25} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>9} B {:7.1f} MB\n", r.where,
-                       r.name, r.args.substr(0, 56), r.first_ms, r.p50_ms, r.p95_ms, r.p95_cpu_ms, r.bytes, r.peak_mb);
+                       r.name, shown_args(r.args), r.first_ms, r.p50_ms, r.p95_ms, r.p95_cpu_ms, r.bytes, r.peak_mb);
         }
     }
 

@@ -206,8 +206,9 @@ CommandTable game_commands() {
 
     // The record book
     t.save<Span, Scope>("leaders", keys("span", "scope"), Logging::Faults, leaders_command);
-    t.save<Span, Scope, std::string, bool>("leaderboard", keys("span", "scope", "stat", "pitching"),
-                                           Logging::Faults, leaderboard_command);
+    t.save<Span, Scope, std::string, bool, std::optional<RankingPage>>(
+        "leaderboard", keys("span", "scope", "stat", "pitching", "page"), Logging::Faults,
+        leaderboard_command);
     t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
     t.save<>("season_review", keys(), Logging::Faults, season_review_command);
     // Program legacy

@@ -81,6 +81,11 @@ Object& Value::as_object() {
     return std::get<Object>(data_);
 }
 
+const std::string& Value::as_written() const {
+    TP_CHECK(kind() == Kind::Written, "json value is not a written text");
+    return std::get<Written>(data_).text;
+}
+
 const Value* Value::find(std::string_view key) const {
     if (kind() != Kind::Object) return nullptr;
     const Object& o = std::get<Object>(data_);
@@ -381,6 +386,9 @@ void write_value(std::string& out, const Value& v, int indent, int level) {
             out += '}';
             break;
         }
+        case Kind::Written:
+            out += v.as_written();
+            break;
     }
 }
 
@@ -397,6 +405,69 @@ std::string write_pretty(const Value& v) {
     write_value(out, v, 2, 0);
     out += '\n';
     return out;
+}
+
+// ---- Writer -----------------------------------------------------------------
+
+namespace {
+
+template <class I>
+void append_integer(std::string& out, I i) {
+    char buffer[24];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, i);
+    out.append(buffer, end);
+}
+
+}  // namespace
+
+Writer& Writer::key(std::string_view key) {
+    separate();
+    write_string(out_, key);
+    out_ += ':';
+    after_value_ = false;
+    return *this;
+}
+
+Writer& Writer::value(std::int64_t i) {
+    separate();
+    append_integer(out_, i);
+    return done();
+}
+
+Writer& Writer::value(std::uint64_t u) {
+    separate();
+    append_integer(out_, u);
+    return done();
+}
+
+Writer& Writer::value(double d) {
+    separate();
+    out_ += format_double(d);
+    return done();
+}
+
+Writer& Writer::value(std::string_view s) {
+    separate();
+    write_string(out_, s);
+    return done();
+}
+
+Writer& Writer::value(bool b) {
+    separate();
+    out_ += b ? "true" : "false";
+    return done();
+}
+
+Writer& Writer::null() {
+    separate();
+    out_ += "null";
+    return done();
+}
+
+Writer& Writer::written(std::string_view text) {
+    separate();
+    out_ += text;
+    return done();
 }
 
 // ---- Refusal texts ----------------------------------------------------------
@@ -448,6 +519,8 @@ std::string describe(const Value& v) {
             return "sequence";
         case Kind::Object:
             return "map";
+        case Kind::Written:
+            return "value";
     }
     return "value";
 }

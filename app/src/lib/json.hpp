@@ -29,10 +29,17 @@ struct Position {
 
 class Value;
 struct Member;
+
+// A text already in the compact form, copied as it is into an answer: a long
+// list is written row by row instead of being held as values first.
+struct Written {
+    std::string text;
+    friend bool operator==(const Written&, const Written&) = default;
+};
 using Array = std::vector<Value>;
 using Object = std::vector<Member>;
 
-enum class Kind : std::uint8_t { Null, Bool, Int, Uint, Double, String, Array, Object };
+enum class Kind : std::uint8_t { Null, Bool, Int, Uint, Double, String, Array, Object, Written };
 
 // A JSON value. Integers written without fraction or exponent stay integers
 // (Int for the signed 64-bit range, Uint above it), so 1 and 1.0 differ.
@@ -54,6 +61,7 @@ class Value {
     Value(const char* s) : data_(std::string(s)) {}
     Value(Array a) : data_(std::move(a)) {}
     Value(Object o) : data_(std::move(o)) {}
+    Value(Written w) : data_(std::move(w)) {}
     template <class T>
     Value(const std::optional<T>& o) {
         if (o) *this = Value(*o);
@@ -74,6 +82,7 @@ class Value {
     Array& as_array();
     const Object& as_object() const;
     Object& as_object();
+    const std::string& as_written() const;
 
     // The last member with this key (a repeated key keeps its last value),
     // or null when this is not an object or has no such member.
@@ -88,7 +97,7 @@ class Value {
   private:
     void set_unsigned(std::uint64_t u);
     std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Array,
-                 Object>
+                 Object, Written>
         data_;
 };
 
@@ -125,6 +134,62 @@ std::string write(const Value& v);
 std::string write_pretty(const Value& v);
 // Shortest text that reads back as the same double; integral values get ".0".
 std::string format_double(double d);
+
+// Writes the compact form straight into a text, as `write` would write the
+// same values: the caller opens and closes arrays and objects and names each
+// member's key before its value; commas go where they belong.
+class Writer {
+  public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    Writer& begin_array() { return open('['); }
+    Writer& end_array() { return close(']'); }
+    Writer& begin_object() { return open('{'); }
+    Writer& end_object() { return close('}'); }
+    Writer& key(std::string_view key);
+
+    Writer& value(std::int64_t i);
+    Writer& value(std::uint64_t u);
+    Writer& value(std::int32_t i) { return value(std::int64_t{i}); }
+    Writer& value(std::uint32_t u) { return value(std::uint64_t{u}); }
+    Writer& value(double d);
+    Writer& value(std::string_view s);
+    Writer& value(const char* s) { return value(std::string_view(s)); }
+    Writer& value(const std::string& s) { return value(std::string_view(s)); }
+    Writer& value(bool b);
+    Writer& null();
+    // A value already written, as `write` gives it.
+    Writer& written(std::string_view text);
+
+    // key(k).value(v) in one.
+    template <class T>
+    Writer& member(std::string_view k, const T& v) {
+        return key(k).value(v);
+    }
+
+  private:
+    void separate() {
+        if (after_value_) out_ += ',';
+    }
+    Writer& open(char c) {
+        separate();
+        out_ += c;
+        after_value_ = false;
+        return *this;
+    }
+    Writer& close(char c) {
+        out_ += c;
+        after_value_ = true;
+        return *this;
+    }
+    Writer& done() {
+        after_value_ = true;
+        return *this;
+    }
+
+    std::string& out_;
+    bool after_value_ = false;
+};
 
 // ---- Refusal texts --------------------------------------------------------
 

@@ -78,10 +78,10 @@ Result<json::Value> leaders_command(OpenSave& save, Span span, Scope scope) {
 }
 
 Result<json::Value> leaderboard_command(OpenSave& save, Span span, Scope scope, std::string stat,
-                                        bool pitching) {
+                                        bool pitching, std::optional<RankingPage> page) {
     const GameRow game = TP_TRY(load_game_row(save.conn));
-    return leaders_json(TP_TRY(
-        record_book(save.conn, span, scope, game.year, StatFilter{std::move(stat), pitching})));
+    return json::Value(json::Written{TP_TRY(leaderboard_text(
+        save.conn, span, scope, game.year, StatFilter{std::move(stat), pitching}, page))});
 }
 
 Result<json::Value> records_meta_command(OpenSave& save) {

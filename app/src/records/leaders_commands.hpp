@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ Result<RecordsIndex> records_index(Sql& db);
 json::Value records_index_json(const RecordsIndex& index);
 
 Result<json::Value> leaders_command(OpenSave& save, Span span, Scope scope);
+// The whole ranking of one statistic, or with `page` one page of it.
 Result<json::Value> leaderboard_command(OpenSave& save, Span span, Scope scope, std::string stat,
-                                        bool pitching);
+                                        bool pitching, std::optional<RankingPage> page);
 Result<json::Value> records_meta_command(OpenSave& save);
 
 }  // namespace tp

@@ -89,4 +89,20 @@ json::Decoded<Scope> deserialize_scope(const json::Value& v) {
     return Scope{kind, TP_TRY(integer_content(v, t.content, "id"))};
 }
 
+json::Decoded<RankingPage> deserialize_ranking_page(const json::Value& v) {
+    RankingPage page;
+    const json::Field fields[] = {
+        {"offset", json::Presence::Defaulted, json::into(page.offset)},
+        {"limit", json::Presence::Required, json::into(page.limit)},
+    };
+    if (auto err = json::read_record(v, json::Source::Value, "struct RankingPage", fields,
+                                     json::UnknownKeys::Ignore))
+        return std::unexpected(std::move(*err));
+    if (page.limit == 0) {
+        const json::Value* limit = v.kind() == json::Kind::Array ? &v.as_array()[1] : v.find("limit");
+        return std::unexpected(json::invalid_value(limit ? *limit : v, "a limit of at least 1"));
+    }
+    return page;
+}
+
 }  // namespace tp

@@ -27,8 +27,18 @@ struct Span {
     friend constexpr bool operator==(const Span&, const Span&) = default;
 };
 
+// One page of a full ranking: `limit` lines from the `offset`-th (0 is the
+// first); a limit of at least one line.
+struct RankingPage {
+    std::uint64_t offset = 0;
+    std::uint64_t limit = 0;
+
+    friend constexpr bool operator==(const RankingPage&, const RankingPage&) = default;
+};
+
 json::Decoded<Span> deserialize_span(const json::Value& v);
 json::Decoded<Scope> deserialize_scope(const json::Value& v);
+json::Decoded<RankingPage> deserialize_ranking_page(const json::Value& v);
 
 }  // namespace tp
 
@@ -42,6 +52,11 @@ struct Decode<Span> {
 template <>
 struct Decode<Scope> {
     static Decoded<Scope> read(const Value& v) { return deserialize_scope(v); }
+};
+
+template <>
+struct Decode<RankingPage> {
+    static Decoded<RankingPage> read(const Value& v) { return deserialize_ranking_page(v); }
 };
 
 }  // namespace tp::json

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -247,26 +248,53 @@ EveryStatValues every_stat_values(std::span<const RecordLine> lines,
 std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
                                           std::span<const RecordLine> lines,
                                           const RecordStat& stat, std::size_t keep) {
+    // The keys sorted are small and hold all the order needs, so a long list
+    // is sorted without reaching into its lines at every comparison.
+    struct Key {
+        double value;
+        std::int64_t player_id;
+        std::int64_t first_year;
+        std::size_t line;
+    };
     // A total order (the line index last), so picking the first rows out of
     // the whole list gives the same rows as a stable sort of all of it.
-    auto before = [&](const StatValueAt& a, const StatValueAt& b) {
-        const std::strong_ordering by_value = stat.lower_is_better
-                                                  ? std::strong_order(a.value, b.value)
-                                                  : std::strong_order(b.value, a.value);
+    auto before = [lower = stat.lower_is_better](const Key& a, const Key& b) {
+        const std::strong_ordering by_value =
+            lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
         if (by_value != 0) return by_value < 0;
-        const RecordLine& la = lines[a.line];
-        const RecordLine& lb = lines[b.line];
-        return std::tie(la.player_id, la.first_year, a.line) <
-               std::tie(lb.player_id, lb.first_year, b.line);
+        return std::tie(a.player_id, a.first_year, a.line) <
+               std::tie(b.player_id, b.first_year, b.line);
     };
-    if (keep >= values.size()) {
-        // The whole list: a plain sort is cheaper than a heap over all of it.
-        std::vector<StatValueAt> out(values.begin(), values.end());
-        std::sort(out.begin(), out.end(), before);
+    auto key_of = [&](const StatValueAt& v) {
+        const RecordLine& l = lines[v.line];
+        return Key{v.value, l.player_id, l.first_year, v.line};
+    };
+    if (keep < values.size() / 8) {
+        // A few leaders out of many: a heap of `keep` over the values, each
+        // key made only when compared.
+        std::vector<StatValueAt> out(keep);
+        std::partial_sort_copy(values.begin(), values.end(), out.begin(), out.end(),
+                               [&](const StatValueAt& a, const StatValueAt& b) {
+                                   return before(key_of(a), key_of(b));
+                               });
         return out;
     }
-    std::vector<StatValueAt> out(keep);
-    std::partial_sort_copy(values.begin(), values.end(), out.begin(), out.end(), before);
+    std::vector<Key> keys;
+    keys.reserve(values.size());
+    for (const StatValueAt& v : values)
+        keys.push_back(key_of(v));
+    if (keep >= keys.size()) {
+        // The whole list: a plain sort is cheaper than a heap over all of it.
+        std::sort(keys.begin(), keys.end(), before);
+    } else {
+        std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(keep),
+                          keys.end(), before);
+        keys.resize(keep);
+    }
+    std::vector<StatValueAt> out;
+    out.reserve(keys.size());
+    for (const Key& k : keys)
+        out.push_back({k.line, k.value});
     return out;
 }
 
@@ -281,8 +309,17 @@ std::vector<std::uint64_t> shared_ranks(std::span<const StatValueAt> sorted) {
 }
 
 std::string years_text(std::int64_t first_year, std::int64_t last_year) {
-    if (first_year == last_year) return fmt::format("{}", first_year);
-    return fmt::format("{}–{:02}", first_year, ((last_year % 100) + 100) % 100);
+    std::string out;
+    append_years_text(out, first_year, last_year);
+    return out;
+}
+
+void append_years_text(std::string& out, std::int64_t first_year, std::int64_t last_year) {
+    if (first_year == last_year) {
+        fmt::format_to(std::back_inserter(out), "{}", first_year);
+        return;
+    }
+    fmt::format_to(std::back_inserter(out), "{}–{:02}", first_year, ((last_year % 100) + 100) % 100);
 }
 
 namespace {
@@ -291,6 +328,13 @@ struct Identity {
     std::string name;
     Position position = Position::DH;
     std::string school;
+};
+
+// Who a line shows, borrowed from what the request has read.
+struct IdentityView {
+    std::string_view name;
+    Position position = Position::DH;
+    std::string_view school;
 };
 
 Result<Position> parsed_position(std::string_view text) {
@@ -373,17 +417,29 @@ class Identities {
         return Error::damaged(fmt::format("no player {} of program {}", player_id, program_id));
     }
 
-    Result<Identity> of(std::int64_t player_id, std::int64_t program_id) {
+    Result<IdentityView> view(std::int64_t player_id, std::int64_t program_id) {
         if (people_) {
             const auto player = people_->players.find(player_id);
             const auto school = people_->schools.find(program_id);
             if (player == people_->players.end() || school == people_->schools.end())
                 return std::unexpected(missing(player_id, program_id));
-            return Identity{player->second.name, TP_TRY(parsed_position(player->second.position)),
-                            school->second};
+            return IdentityView{player->second.name,
+                                TP_TRY(parsed_position(player->second.position)), school->second};
         }
+        const Identity* who = TP_TRY(looked_up(player_id, program_id));
+        return IdentityView{who->name, who->position, who->school};
+    }
+
+    Result<Identity> of(std::int64_t player_id, std::int64_t program_id) {
+        const IdentityView who = TP_TRY(view(player_id, program_id));
+        return Identity{std::string(who.name), who.position, std::string(who.school)};
+    }
+
+  private:
+    // One statement per (player, program) a request meets, remembered.
+    Result<const Identity*> looked_up(std::int64_t player_id, std::int64_t program_id) {
         const auto key = std::pair(player_id, program_id);
-        if (auto it = known_.find(key); it != known_.end()) return it->second;
+        if (auto it = known_.find(key); it != known_.end()) return &it->second;
         const auto row =
             TP_TRY((db_.maybe<std::tuple<std::string, std::string, std::string, std::string>>(
                 "SELECT p.first_name, p.last_name, p.position, g.school "
@@ -393,10 +449,9 @@ class Identities {
         const auto& [first, last, position, school] = *row;
         Identity identity{fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)),
                           school};
-        return known_.emplace(key, std::move(identity)).first->second;
+        return &known_.emplace(key, std::move(identity)).first->second;
     }
 
-  private:
     static constexpr std::size_t kReadAllFrom = 2000;
 
     Sql& db_;
@@ -490,6 +545,7 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
                              : static_cast<double>(std::max<std::int64_t>(games_it->second, 1));
         r.pa_needed = 2.0 * n;
         r.outs_needed = 3.0 * n;
+        r.listed = position;
         out.seasons.push_back(r);
     }
     return out;
@@ -532,8 +588,66 @@ Result<std::shared_ptr<const ValuedLines>> valued_lines(Sql& db, std::optional<s
 struct SpanLines {
     std::shared_ptr<const ValuedLines> valued;
     std::vector<RecordLine> own;
+    std::shared_ptr<const std::vector<RecordLine>> careers;
     std::span<const RecordLine> lines;
 };
+
+// 8. A career sums a player's seasons in scope; its program is his latest.
+std::vector<RecordLine> career_lines(const ValuedLines& valued, const Scope& scope) {
+    std::map<std::int64_t, RecordLine> careers;
+    for (const RecordLine& s : valued.seasons) {
+        if (!in_scope(scope, s.program_id, valued.conference_of)) continue;
+        auto [it, fresh] = careers.try_emplace(s.player_id, s);
+        if (fresh) continue;
+        RecordLine& c = it->second;
+        add_batting_totals(c.batting, s.batting);
+        add_pitching_totals(c.pitching, s.pitching);
+        c.war.batting += s.war.batting;
+        c.war.fielding += s.war.fielding;
+        c.war.positional += s.war.positional;
+        c.war.pitching += s.war.pitching;
+        c.war.replacement += s.war.replacement;
+        c.war.war += s.war.war;
+        c.war.arm += s.war.arm;
+        c.war.framing += s.war.framing;
+        c.first_year = std::min(c.first_year, s.first_year);
+        if (s.last_year >= c.last_year) {
+            c.last_year = s.last_year;
+            c.program_id = s.program_id;
+        }
+    }
+    std::vector<RecordLine> out;
+    out.reserve(careers.size());
+    for (auto& [player, c] : careers) {
+        c.pa_needed = kCareerPaNeeded;
+        c.outs_needed = kCareerOutsNeeded;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// The careers of the last scope asked, remembered while the season lines they
+// were summed from are: paging through a career ranking, or flipping between its
+// statistics, sums a grown save's careers once.
+std::shared_ptr<const std::vector<RecordLine>> remembered_careers(
+    const std::shared_ptr<const ValuedLines>& valued, const Scope& scope) {
+    static std::mutex mutex;
+    // Weak: the careers never keep season lines alive that the save has left.
+    static std::weak_ptr<const ValuedLines> summed_from;
+    static Scope summed_scope;
+    static std::shared_ptr<const std::vector<RecordLine>> remembered;
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && summed_from.lock() == valued && summed_scope == scope)
+            return remembered;
+    }
+    auto careers = std::make_shared<const std::vector<RecordLine>>(career_lines(*valued, scope));
+    std::lock_guard lock(mutex);
+    summed_from = valued;
+    summed_scope = scope;
+    remembered = careers;
+    return careers;
+}
 
 Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
                              std::int64_t current_year) {
@@ -558,49 +672,51 @@ Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
         return out;
     }
 
-    // 8. A career sums a player's seasons in scope; its program is his latest.
-    std::map<std::int64_t, RecordLine> careers;
-    for (const RecordLine& s : seasons) {
-        if (!kept(s)) continue;
-        auto [it, fresh] = careers.try_emplace(s.player_id, s);
-        if (fresh) continue;
-        RecordLine& c = it->second;
-        add_batting_totals(c.batting, s.batting);
-        add_pitching_totals(c.pitching, s.pitching);
-        c.war.batting += s.war.batting;
-        c.war.fielding += s.war.fielding;
-        c.war.positional += s.war.positional;
-        c.war.pitching += s.war.pitching;
-        c.war.replacement += s.war.replacement;
-        c.war.war += s.war.war;
-        c.war.arm += s.war.arm;
-        c.war.framing += s.war.framing;
-        c.first_year = std::min(c.first_year, s.first_year);
-        if (s.last_year >= c.last_year) {
-            c.last_year = s.last_year;
-            c.program_id = s.program_id;
-        }
+    // Inside a transaction the season lines are the request's own: so are
+    // its careers.
+    if (db.in_transaction()) {
+        out.own = career_lines(*out.valued, scope);
+        out.lines = out.own;
+        return out;
     }
-    out.own.reserve(careers.size());
-    for (auto& [player, c] : careers) {
-        c.pa_needed = kCareerPaNeeded;
-        c.outs_needed = kCareerOutsNeeded;
-        out.own.push_back(c);
-    }
-    out.lines = out.own;
+    out.careers = remembered_careers(out.valued, scope);
+    out.lines = *out.careers;
     return out;
 }
 
 }  // namespace
 
-Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
-                               std::int64_t current_year, const std::optional<StatFilter>& filter) {
-    RecordBook book;
+namespace {
+
+// One statistic ranked: the values best first with their shared ranks, of
+// which the lines from `first` on are wanted; `qualified` holds every line
+// that qualified, unsorted.
+struct RankedStat {
+    const RecordStat* stat = nullptr;
+    std::vector<StatValueAt> values;
+    std::vector<std::uint64_t> ranks;
+    std::size_t first = 0;
+    std::span<const StatValueAt> qualified;
+};
+
+// The first line of a page: a page asked past the end shows the last one.
+std::size_t page_start(const RankingPage& page, std::size_t total) {
+    if (page.offset < total) return static_cast<std::size_t>(page.offset);
+    if (total == 0) return 0;
+    return static_cast<std::size_t>((total - 1) / page.limit * page.limit);
+}
+
+// Ranks every statistic the filter wants over the span's lines and hands
+// each to `take(ranked, lines, identities)`, in table order.
+template <class Take>
+Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int64_t current_year,
+                        const std::optional<StatFilter>& filter,
+                        const std::optional<RankingPage>& page, Take take) {
     // A code that names no statistic on its side is no error: nothing to rank.
     if (filter && std::ranges::none_of(RECORD_STATS, [&](const RecordStat& s) {
             return stat_matches(s, filter->code, filter->pitching);
         }))
-        return book;
+        return {};
 
     const SpanLines ranked = TP_TRY(span_lines(db, span, scope, current_year));
     const std::span<const RecordLine> lines = ranked.lines;
@@ -613,26 +729,121 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
     const EveryStatValues every = every_stat_values(lines, wanted);
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         if (!wanted[s]) continue;
-        const RecordStat& stat = RECORD_STATS[s];
-        const std::vector<StatValueAt> values = sort_stat_values(
-            every[s], lines, stat, filter ? every[s].size() : kLeadersPerStat);
-        const std::vector<std::uint64_t> ranks = shared_ranks(values);
-        TP_TRY(identities.expect_rows(values.size()));
-
-        StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
-        table.rows.reserve(values.size());
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const RecordLine& line = lines[values[i].line];
-            Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
-            table.rows.push_back(LeaderRow{ranks[i], line.batting.pa, line.pitching.outs,
-                                           line.player_id, std::move(who.name), who.position,
-                                           line.program_id, std::move(who.school),
-                                           years_text(line.first_year, line.last_year),
-                                           values[i].value});
+        RankedStat r;
+        r.stat = &RECORD_STATS[s];
+        r.qualified = every[s];
+        std::size_t keep = filter ? every[s].size() : kLeadersPerStat;
+        if (page) {
+            // Only the lines up to the page's end are put in order: the ranks
+            // of the page need no line after it.
+            r.first = page_start(*page, every[s].size());
+            keep = static_cast<std::size_t>(
+                std::min<std::uint64_t>(every[s].size(), r.first + page->limit));
         }
-        (stat.pitching ? book.pitching : book.batting).push_back(std::move(table));
+        r.values = sort_stat_values(every[s], lines, *r.stat, keep);
+        r.ranks = shared_ranks(r.values);
+        TP_TRY(identities.expect_rows(r.values.size() - r.first));
+        TP_TRY(take(r, lines, identities));
     }
+    return {};
+}
+
+}  // namespace
+
+Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
+                               std::int64_t current_year, const std::optional<StatFilter>& filter) {
+    RecordBook book;
+    TP_TRY(rank_stats(
+        db, span, scope, current_year, filter, std::nullopt,
+        [&](const RankedStat& r, std::span<const RecordLine> lines,
+            Identities& identities) -> Result<void> {
+            const RecordStat& stat = *r.stat;
+            StatTable table{std::string(stat.code), std::string(stat.description), stat.format,
+                            {}};
+            table.rows.reserve(r.values.size());
+            for (std::size_t i = 0; i < r.values.size(); ++i) {
+                const RecordLine& line = lines[r.values[i].line];
+                Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
+                table.rows.push_back(LeaderRow{r.ranks[i], line.batting.pa, line.pitching.outs,
+                                               line.player_id, std::move(who.name), who.position,
+                                               line.program_id, std::move(who.school),
+                                               years_text(line.first_year, line.last_year),
+                                               r.values[i].value});
+            }
+            (stat.pitching ? book.pitching : book.batting).push_back(std::move(table));
+            return {};
+        }));
     return book;
+}
+
+Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& scope,
+                                     std::int64_t current_year, const StatFilter& filter,
+                                     const std::optional<RankingPage>& page) {
+    // One statistic at most, on the side the filter names; the other list
+    // stays empty. Each row goes straight into the text.
+    std::string table_text;
+    json::Writer out(table_text);
+    std::size_t total = 0;
+    std::size_t first = 0;
+    std::array<bool, kPositionCount> listed{};
+    TP_TRY(rank_stats(
+        db, span, scope, current_year, filter, page,
+        [&](const RankedStat& r, std::span<const RecordLine> lines,
+            Identities& identities) -> Result<void> {
+            const RecordStat& stat = *r.stat;
+            total = r.qualified.size();
+            first = r.first;
+            if (page)
+                for (const StatValueAt& v : r.qualified)
+                    listed[static_cast<std::size_t>(lines[v.line].listed)] = true;
+            out.begin_object();
+            out.member("stat", stat.code);
+            out.member("title", stat.description);
+            out.member("format", stat_format_word(stat.format));
+            out.key("rows").begin_array();
+            std::string years;
+            for (std::size_t i = r.first; i < r.values.size(); ++i) {
+                const RecordLine& line = lines[r.values[i].line];
+                const IdentityView who = TP_TRY(identities.view(line.player_id, line.program_id));
+                years.clear();
+                append_years_text(years, line.first_year, line.last_year);
+                out.begin_object();
+                out.member("rank", r.ranks[i]);
+                out.member("pa", line.batting.pa);
+                out.member("outs", line.pitching.outs);
+                out.member("player_id", line.player_id);
+                out.member("name", who.name);
+                out.member("position", position_text(who.position));
+                out.member("program_id", line.program_id);
+                out.member("school", who.school);
+                out.member("years", years);
+                out.member("value", r.values[i].value);
+                out.end_object();
+            }
+            out.end_array().end_object();
+            return {};
+        }));
+    std::string text;
+    text.reserve(table_text.size() + 96);
+    json::Writer answer(text);
+    answer.begin_object();
+    answer.key("batting").begin_array();
+    if (!filter.pitching && !table_text.empty()) answer.written(table_text);
+    answer.end_array();
+    answer.key("pitching").begin_array();
+    if (filter.pitching && !table_text.empty()) answer.written(table_text);
+    answer.end_array();
+    if (page) {
+        answer.member("total", std::uint64_t{total});
+        answer.member("offset", std::uint64_t{first});
+        answer.key("positions").begin_array();
+        for (int p = 0; p < kPositionCount; ++p)
+            if (listed[static_cast<std::size_t>(p)])
+                answer.value(position_text(static_cast<Position>(p)));
+        answer.end_array();
+    }
+    answer.end_object();
+    return text;
 }
 
 namespace {

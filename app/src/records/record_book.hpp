@@ -66,6 +66,7 @@ struct RecordLine {
     double pa_needed = 0.0;    // for the batting rates
     double outs_needed = 0.0;  // for the pitching rates
     BattingTotals batting;
+    Position listed = Position::DH;  // the player's listed position now
 };
 
 // Summing a career: every count, and the pitcher's defence and FIP base.
@@ -101,6 +102,7 @@ std::vector<std::uint64_t> shared_ranks(std::span<const StatValueAt> sorted);
 
 // "2027", or "2027–29" for a span of years.
 std::string years_text(std::int64_t first_year, std::int64_t last_year);
+void append_years_text(std::string& out, std::int64_t first_year, std::int64_t last_year);
 
 struct LeaderRow {
     std::uint64_t rank = 0;
@@ -149,5 +151,15 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
 
 // {"batting": [...], "pitching": [...]}, both keys always present.
 json::Value leaders_json(RecordBook book);
+
+// The same text as leaders_json(record_book(...filter)) writes, each ranked
+// line written as it is reached instead of held as a row and a value. With a
+// page, the table holds only that page's lines (ranked as in the whole list)
+// and the answer adds "total" (every ranked line), "offset" (the page's first
+// line, moved back onto the last page when asked past it) and "positions"
+// (the listed positions among all the lines, C to RP).
+Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& scope,
+                                     std::int64_t current_year, const StatFilter& filter,
+                                     const std::optional<RankingPage>& page = std::nullopt);
 
 }  // namespace tp

@@ -66,16 +66,24 @@ Result<json::Value> roster_command(OpenSave& save, std::int64_t program_id) {
 
 Result<json::Value> player_ratings_command(OpenSave& save) {
     const GameRow game = TP_TRY(load_game_row(save.conn));
-    // Each row becomes its answer line as it is read: the league's rows are
-    // never held a second time beside their lines.
-    const auto count = TP_TRY(save.conn.one<std::int64_t>(
-        "SELECT COUNT(*) FROM players WHERE status = 'rostered'"));
-    json::Array lines;
-    lines.reserve(static_cast<std::size_t>(count));
+    // Each row is written into the answer's text as it is read: the league's
+    // players are never held as rows or as values.
+    std::string text;
+    json::Writer out(text);
+    out.begin_array();
     Stmt s = TP_TRY(save.conn.prepare(kRatingsQuery));
-    while (TP_TRY(s.step()))
-        lines.push_back(ratings_row_json(TP_TRY(read_ratings_row(s, game.year))));
-    return json::Value(std::move(lines));
+    while (TP_TRY(s.step())) {
+        const RatingsRow r = TP_TRY(read_ratings_row(s, game.year));
+        out.begin_object();
+        write_roster_row_members(out, r.player);
+        out.member("program_id", r.program_id);
+        out.member("school", r.school);
+        out.member("conference_id", r.conference_id);
+        out.member("conference", r.conference);
+        out.end_object();
+    }
+    out.end_array();
+    return json::Value(json::Written{std::move(text)});
 }
 
 }  // namespace tp

@@ -96,4 +96,22 @@ json::Value roster_row_json(const RosterRow& r) {
     return v;
 }
 
+void write_roster_row_members(json::Writer& out, const RosterRow& r) {
+    out.member("id", r.id);
+    out.member("first_name", r.first_name);
+    out.member("last_name", r.last_name);
+    out.member("position", position_text(r.position));
+    out.member("class", r.class_label);
+    out.member("bats", r.bats);
+    out.member("throws", r.throws);
+    out.member("hometown", r.hometown);
+    out.member("home_state", r.home_state);
+    out.member("potential", r.potential);
+    out.member("ovr", r.ovr);
+    out.key("ratings").begin_array();
+    for (std::int32_t x : r.ratings)
+        out.value(x);
+    out.end_array();
+}
+
 }  // namespace tp

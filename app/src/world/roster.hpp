@@ -65,6 +65,9 @@ Result<ProgramRoster> load_roster_rows(Sql& db, std::int64_t program_id, std::in
 
 // The roster player object; shared by every view that lists players.
 json::Value roster_row_json(const RosterRow& row);
+// The same object's members written in place, for a caller that streams a
+// long list and may add members of its own before closing the object.
+void write_roster_row_members(json::Writer& out, const RosterRow& row);
 // Adds `key`: [ ...values ] to an object; an empty list is [].
 void ratings_json(json::Value& object, std::string key, std::span<const std::int32_t> values);
 // Adds `key`: the position's text, or null without one.

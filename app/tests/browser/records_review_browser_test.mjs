@@ -73,9 +73,20 @@ await journey("records-review", async ({ page, shootSizes, watcher }) => {
     await page.locator(".lb-page", { hasText: `Page 2 of ${pages}` }).waitFor({ timeout: 15000 });
     const first = squash(await table.first().locator("td").first().textContent());
     check(first === String(all[25].rank), `the next page starts at rank ${all[25].rank}`);
+    await page.getByRole("button", { name: "Last page" }).click();
+    await page.locator(".lb-page", { hasText: `Page ${pages} of ${pages}` }).waitFor({ timeout: 15000 });
+    const last = squash(await table.last().locator("td").first().textContent());
+    check((await table.count()) === all.length - (pages - 1) * 25 && last === String(all.at(-1).rank), `the last page ends at rank ${all.at(-1).rank}`);
     await page.getByRole("button", { name: "First page" }).click();
     await page.locator(".lb-page", { hasText: `Page 1 of ${pages}` }).waitFor({ timeout: 15000 });
     check(true, "First page returns");
+    // A search reaches past the page shown.
+    const sought = all[all.length - 1];
+    await page.getByPlaceholder("Player, school, or year").fill(sought.name);
+    await page.locator(".lb-table tbody tr[data-key]", { hasText: sought.name }).first().waitFor({ timeout: 15000 });
+    check(true, `a search finds ${sought.name} from the last page`);
+    await page.getByRole("button", { name: "Reset" }).click();
+    await page.locator(".lb-page", { hasText: `Page 1 of ${pages}` }).waitFor({ timeout: 15000 });
   }
   await page.locator(".frame-content").evaluate((el) => el.scrollTo(0, 0));
   await shootSizes("leaderboards-full-ranking", { fits: true });

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace tp::json {
@@ -315,6 +316,55 @@ TEST(JsonWriter, every_control_character_is_escaped_in_texts_and_keys) {
     auto back = parse(write(Value(all)));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->as_string(), all);
+}
+
+TEST(JsonWriter, a_streamed_text_equals_the_written_values_and_is_copied_into_answers_as_is) {
+    // Each case writes the same thing twice: as values, and member by member.
+    struct Case {
+        std::string_view name;
+        Value value;
+        std::function<void(Writer&)> stream;
+    };
+    Value nested;
+    nested.add("id", std::int64_t{-7});
+    nested.add("name", "Ño \"Q\"\n");
+    nested.add("list", Array{Value(1), Value(2.5), Value(Array{}), Value(Object{})});
+    nested.add("big", std::numeric_limits<std::uint64_t>::max());
+    nested.add("flag", false);
+    nested.add("none", nullptr);
+    const Case cases[] = {
+        {"empty array", Value(Array{}), [](Writer& w) { w.begin_array().end_array(); }},
+        {"empty object", Value(Object{}), [](Writer& w) { w.begin_object().end_object(); }},
+        {"array of arrays", Value(Array{Value(Array{}), Value(Array{Value(0.1)})}),
+         [](Writer& w) {
+             w.begin_array().begin_array().end_array().begin_array().value(0.1).end_array().end_array();
+         }},
+        {"object with every kind", nested,
+         [](Writer& w) {
+             w.begin_object().member("id", std::int64_t{-7}).member("name", "Ño \"Q\"\n");
+             w.key("list").begin_array().value(std::int64_t{1}).value(2.5);
+             w.begin_array().end_array().begin_object().end_object().end_array();
+             w.member("big", std::numeric_limits<std::uint64_t>::max()).member("flag", false);
+             w.key("none").null().end_object();
+         }},
+        {"integral double", Value(Array{Value(3.0), Value(-0.0)}),
+         [](Writer& w) { w.begin_array().value(3.0).value(-0.0).end_array(); }},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        Writer w(text);
+        c.stream(w);
+        EXPECT_EQ(text, write(c.value)) << c.name;
+        // Inside a larger answer the written text stands where a value would.
+        Value outer;
+        outer.add("a", 1);
+        outer.add("b", Value(Written{text}));
+        Value plain;
+        plain.add("a", 1);
+        plain.add("b", c.value);
+        EXPECT_EQ(write(outer), write(plain)) << c.name;
+        EXPECT_EQ(write_pretty(Value(Written{text})), text + "\n") << c.name;
+    }
 }
 
 TEST(JsonWriter, pretty_form_indents_two_blanks_a_level_and_ends_with_a_line_feed) {

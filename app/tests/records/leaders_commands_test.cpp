@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
+#include "records/record_book.hpp"
 #include "runner.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/temp_folder.hpp"
@@ -84,6 +86,96 @@ TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
     const json::Value& era = leaders.find("pitching")->as_array()[1];
     ASSERT_EQ(era.find("stat")->as_string(), "ERA");
     EXPECT_EQ(json::Array(rows.begin(), rows.begin() + 10), era.find("rows")->as_array());
+
+    // Every full ranking, written row by row, reads as the record book's
+    // tables written as values: long national lists (their names read all at
+    // once) and short scoped ones (names asked one by one), both sides.
+    {
+        OpenSave* save = session.hold().save();
+        ASSERT_NE(save, nullptr);
+        const std::int64_t conference =
+            save->conn.one<std::int64_t>("SELECT conference_id FROM programs WHERE id = 7").value();
+        struct Case {
+            Span span;
+            Scope scope;
+            std::string stat;
+            bool pitching;
+        };
+        const Span season{SpanKind::Season, 2027};
+        const Span best{SpanKind::BestSeasons, 0};
+        const Span career{SpanKind::Career, 0};
+        const Scope nation{ScopeKind::National, 0};
+        const Scope conf{ScopeKind::Conference, conference};
+        const Scope program{ScopeKind::Program, 7};
+        const Case cases[] = {
+            {season, nation, "WAR", false}, {season, nation, "WAR", true},
+            {best, nation, "AVG", false},   {career, nation, "ERA", true},
+            {best, conf, "K%", false},      {career, conf, "IP", true},
+            {season, program, "HR", false}, {career, program, "FIP", true},
+            {season, nation, "ERA", false}, {career, program, "Frm", false},
+        };
+        for (const Case& c : cases) {
+            const auto text =
+                leaderboard_text(save->conn, c.span, c.scope, 2027, {c.stat, c.pitching});
+            ASSERT_TRUE(text) << text.error().text();
+            const auto book =
+                record_book(save->conn, c.span, c.scope, 2027, StatFilter{c.stat, c.pitching});
+            ASSERT_TRUE(book) << book.error().text();
+            EXPECT_EQ(*text, json::write(leaders_json(*book))) << c.stat << " " << c.pitching;
+        }
+    }
+
+    // A page is a slice of the whole ranking, ranks and all; asked past the
+    // end it is the last page; it tells the whole count and the positions.
+    {
+        OpenSave* save = session.hold().save();
+        ASSERT_NE(save, nullptr);
+        const Span best{SpanKind::BestSeasons, 0};
+        const Scope nation{ScopeKind::National, 0};
+        const StatFilter hr{"HR", false};
+        const RecordBook whole = record_book(save->conn, best, nation, 2027, hr).value();
+        ASSERT_EQ(whole.batting.size(), 1u);
+        const std::vector<LeaderRow>& all = whole.batting[0].rows;
+        const std::size_t n = all.size();
+        ASSERT_GT(n, 60u);
+        std::vector<std::string> positions;
+        for (std::size_t p = 0; p < kPositionTexts.size(); ++p)
+            if (std::ranges::any_of(all, [&](const LeaderRow& r) {
+                    return static_cast<std::size_t>(r.position) == p;
+                }))
+                positions.emplace_back(kPositionTexts[p]);
+        struct Case {
+            RankingPage page;
+            std::size_t start;
+        };
+        const Case cases[] = {
+            {{0, 25}, 0},
+            {{25, 25}, 25},
+            {{n - 3, 25}, n - 3},
+            {{n + 100, 25}, (n - 1) / 25 * 25},
+            {{0, n + 5}, 0},
+            {{7, 1}, 7},
+        };
+        for (const Case& c : cases) {
+            const std::string text =
+                leaderboard_text(save->conn, best, nation, 2027, hr, c.page).value();
+            const json::Value v = json::parse(text).value();
+            const std::size_t end = std::min<std::size_t>(n, c.start + c.page.limit);
+            RecordBook slice = whole;
+            slice.batting[0].rows.assign(all.begin() + static_cast<std::ptrdiff_t>(c.start),
+                                         all.begin() + static_cast<std::ptrdiff_t>(end));
+            const json::Value expected = leaders_json(slice);
+            EXPECT_EQ(*v.find("batting"), *expected.find("batting")) << c.page.offset;
+            EXPECT_TRUE(v.find("pitching")->as_array().empty());
+            EXPECT_EQ(v.find("total")->as_int(), static_cast<std::int64_t>(n));
+            EXPECT_EQ(v.find("offset")->as_int(), static_cast<std::int64_t>(c.start));
+            json::Array listed(positions.begin(), positions.end());
+            EXPECT_EQ(v.find("positions")->as_array(), listed);
+        }
+        EXPECT_EQ(leaderboard_text(save->conn, best, nation, 2027, {"ERA", false}, RankingPage{0, 25})
+                      .value(),
+                  R"({"batting":[],"pitching":[],"total":0,"offset":0,"positions":[]})");
+    }
 
     for (std::string_view wrong :
          {R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":false}})",

@@ -336,6 +336,16 @@ TEST(RecordBook, a_scoped_career_counts_only_the_seasons_inside_the_scope) {
               (std::vector<Shown>{{10, 2, "2026–27", 8}, {11, 1, "2027", 3}}));
 }
 
+TEST(RecordBook, a_career_ranking_asked_again_follows_a_changed_season) {
+    Db db = record_save();
+    const auto career_hr = [&] {
+        return shown(table_of(book_of(db, Span::career(), Scope::national()), "HR"));
+    };
+    EXPECT_EQ(career_hr(), (std::vector<Shown>{{10, 2, "2026–27", 8}, {11, 1, "2027", 3}}));
+    exec_ok(db, "UPDATE player_seasons SET hr = 20 WHERE player_id = 10 AND year = 2026");
+    EXPECT_EQ(career_hr(), (std::vector<Shown>{{10, 2, "2026–27", 23}, {11, 1, "2027", 3}}));
+}
+
 TEST(RecordBook, season_rates_need_two_pa_per_finished_team_game_postseason_included) {
     Db db = test::stats_save();
     add_player(db, 20, 1, "C");

@@ -13,6 +13,13 @@ namespace {
 using test::add_player;
 using test::kUserProgram;
 
+// A streamed answer read back as the interface reads it.
+json::Value read_back(const json::Value& answer) {
+    auto v = json::parse(json::write(answer));
+    EXPECT_TRUE(v) << v.error().text();
+    return v ? std::move(*v) : json::Value();
+}
+
 std::vector<std::string> keys_of(const json::Value& v) {
     std::vector<std::string> out;
     for (const json::Member& m : v.as_object())
@@ -73,7 +80,8 @@ TEST(PlayerRatings, lists_every_rostered_player_by_name_then_id_with_school_and_
 
     const auto v = player_ratings_command(save);
     ASSERT_TRUE(v) << v.error().text();
-    const auto& lines = v->as_array();
+    const json::Value answer = read_back(*v);
+    const auto& lines = answer.as_array();
     const auto rostered =
         *db.one<std::int64_t>("SELECT COUNT(*) FROM players WHERE status = 'rostered'");
     ASSERT_EQ(static_cast<std::int64_t>(lines.size()), rostered);
@@ -105,7 +113,25 @@ TEST(PlayerRatings, needs_no_chosen_program) {
     ASSERT_TRUE(save.conn.execute("UPDATE game SET user_program_id = NULL"));
     const auto v = player_ratings_command(save);
     ASSERT_TRUE(v) << v.error().text();
-    EXPECT_FALSE(v->as_array().empty());
+    EXPECT_FALSE(read_back(*v).as_array().empty());
+}
+
+TEST(PlayerRatings, each_streamed_line_is_the_ratings_line_of_its_row) {
+    OpenSave save = test::user_save();
+    Db& db = save.conn;
+    // Texts that need escaping, a pitcher's short set and a class of no year.
+    add_player(db, {.position = "SP", .hs_class = 1990, .first = "Ñico \"Q\"", .last = "A\\b"});
+    add_player(db, {.position = "C", .first = "Tab\tbed", .last = "O'Neil"});
+
+    const auto v = player_ratings_command(save);
+    ASSERT_TRUE(v) << v.error().text();
+    const auto game_year = *db.one<std::int64_t>("SELECT year FROM game");
+    const auto rows = load_ratings_rows(db, game_year);
+    ASSERT_TRUE(rows) << rows.error().text();
+    json::Array expected;
+    for (const RatingsRow& r : *rows)
+        expected.push_back(ratings_row_json(r));
+    EXPECT_EQ(json::write(*v), json::write(json::Value(std::move(expected))));
 }
 
 TEST(RosterCommands, each_is_in_the_table_with_its_keys_and_needs_an_open_save) {

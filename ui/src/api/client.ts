@@ -20,6 +20,7 @@ import type {
   Scope,
   SimScope,
   Slot,
+  RankingPage,
   Span,
   Action,
   Universe,
@@ -148,8 +149,8 @@ export const api = {
   awardCeremony: (year: number) => invoke("award_ceremony", { year }),
   awards: (year: number) => invoke("awards", { year }),
   historyTimeline: () => invoke("history_timeline"),
-  leaderboard: (span: Span, scope: Scope, stat: string, pitching: boolean) =>
-    invoke("leaderboard", { span, scope, stat, pitching }),
+  leaderboard: (span: Span, scope: Scope, stat: string, pitching: boolean, page?: RankingPage) =>
+    invoke("leaderboard", page === undefined ? { span, scope, stat, pitching } : { span, scope, stat, pitching, page }),
   leaders: (span: Span, scope: Scope) => invoke("leaders", { span, scope }),
   recordsMeta: () => invoke("records_meta"),
   seasonReview: () => invoke("season_review"),

@@ -321,6 +321,12 @@ export type LeaderRow = {
 export type StatTable = { stat: string; title: string; format: StatFormat; rows: LeaderRow[] };
 // Both sides always present, each in the record book's table order.
 export type RecordBook = { batting: StatTable[]; pitching: StatTable[] };
+// One page of a full ranking: `limit` lines from the `offset`-th.
+export type RankingPage = { offset: number; limit: number };
+// Asked for a page, a ranking also tells how many lines it has in all, where
+// the page starts (a page past the end is the last one) and the listed
+// positions among all its lines.
+export type Leaderboard = RecordBook & { total?: number; offset?: number; positions?: Position[] };
 
 // "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
 export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
@@ -1919,7 +1925,7 @@ export type Commands = {
   award_ceremony: Cmd<YearArg, AwardCeremony>;
   awards: Cmd<YearArg, AwardRow[]>;
   history_timeline: Cmd<None, TimelineYear[]>;
-  leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean }, RecordBook>;
+  leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean; page?: RankingPage }, Leaderboard>;
   leaders: Cmd<{ span: Span; scope: Scope }, RecordBook>;
   records_meta: Cmd<None, RecordsMeta>;
   season_review: Cmd<None, SeasonRow[]>;
@@ -2062,7 +2068,7 @@ export const commandKeys = {
   award_ceremony: ["year"],
   awards: ["year"],
   history_timeline: [],
-  leaderboard: ["span", "scope", "stat", "pitching"],
+  leaderboard: ["span", "scope", "stat", "pitching", "page"],
   leaders: ["span", "scope"],
   records_meta: [],
   season_review: [],

@@ -49,7 +49,10 @@ describe("LeadersPanel", () => {
     expect(screen.getByText(".400")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "AVG title: full ranking" }));
     await settle();
-    expect(t.calls.at(-1)).toEqual({ name: "leaderboard", args: { span: { kind: "season", year: 2027 }, scope: { kind: "national" }, stat: "AVG", pitching: false } });
+    expect(t.calls.at(-1)).toEqual({
+      name: "leaderboard",
+      args: { span: { kind: "season", year: 2027 }, scope: { kind: "national" }, stat: "AVG", pitching: false, page: { offset: 0, limit: 25 } },
+    });
     expect(screen.getByRole("table", { name: "AVG title ranking" })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Pitching" }));
     await settle();
@@ -57,6 +60,38 @@ describe("LeadersPanel", () => {
     fireEvent.click(screen.getByRole("button", { name: /All categories/ }));
     await settle();
     expect(t.calls.at(-1)?.name).toBe("leaders");
+  });
+
+  it("asks a long ranking a page at a time, and the whole list once a search is typed", async () => {
+    const rows = (from: number, n: number) => Array.from({ length: n }, (_, i) => ({ ...line, rank: from + i + 1, player_id: from + i, name: `Player ${from + i + 1}` }));
+    const t = draw({
+      leaders: () => BOOK,
+      leaderboard: (args) => {
+        const page = args.page as { offset: number; limit: number } | undefined;
+        if (page === undefined) return { batting: [table("AVG", [...rows(0, 59), { ...line, rank: 60, player_id: 99, name: "Zed Quill" }])], pitching: [] };
+        const offset = Math.min(page.offset, 50);
+        return { batting: [table("AVG", rows(offset, Math.min(page.limit, 60 - offset)))], pitching: [], total: 60, offset, positions: ["SS", "C"] };
+      },
+    });
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "AVG title: full ranking" }));
+    await settle();
+    expect(screen.getByText("Player 1")).toBeTruthy();
+    expect(screen.getByText(/Page/).textContent).toBe("Page 1 of 3");
+    fireEvent.click(screen.getByRole("button", { name: "Last page" }));
+    await settle();
+    expect(t.calls.at(-1)?.args).toMatchObject({ page: { offset: 50, limit: 25 } });
+    expect(screen.getByText(/Page/).textContent).toBe("Page 3 of 3");
+    expect(screen.getByText("Player 51")).toBeTruthy();
+    expect(screen.queryByText("Player 1")).toBeNull();
+    // The search box stays the same element while the whole list loads.
+    const search = screen.getByPlaceholderText("Player, school, or year");
+    fireEvent.change(search, { target: { value: "quill" } });
+    await settle();
+    expect(t.calls.at(-1)?.args).not.toHaveProperty("page");
+    expect(screen.getByText("Zed Quill")).toBeTruthy();
+    expect(screen.getByText("1 of 60")).toBeTruthy();
+    expect(screen.getByPlaceholderText("Player, school, or year")).toBe(search);
   });
 
   it("shows a failure with Retry rankings, and asks again", async () => {

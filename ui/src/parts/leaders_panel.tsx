@@ -4,9 +4,9 @@
 // "Ratings"); in "records" mode the save's best seasons and careers. A
 // screen may fix the scope (a conference page) and hide its controls.
 
-import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { useMemo, useRef, useState, type ReactNode } from "react";
 import { api } from "../api/client";
-import type { LeaderRow, Position, RecordBook, RecordsMeta, Scope, StatTable } from "../api/commands";
+import type { LeaderRow, Leaderboard, Position, RecordsMeta, Scope, StatTable } from "../api/commands";
 import { RetryLine, useLoad } from "../api/load";
 import { Button } from "../kit/buttons";
 import { Icon } from "../kit/icons";
@@ -33,13 +33,17 @@ import {
   page_at,
   page_rows,
   page_total,
+  paged_ranking,
   panel_request,
   rates_note,
+  ranking_page,
   ranking_rows,
   request_key,
   scope_for,
   with_group,
+  with_page,
   type LeadersMode,
+  type PagedRanking,
   type PanelChoice,
   type RankingFilter,
   type RankingSort,
@@ -66,13 +70,27 @@ function Panel({ mode, meta, fixedScope, ratings }: { mode: LeadersMode; meta: R
   const [choice, setChoice] = useState<PanelChoice>(() => first_choice(mode, meta.years, fixedScope ?? { kind: "national" }));
   // The year follows the list of years; a fixed scope follows its screen.
   const shown: PanelChoice = { ...choice, year: kept_year(choice.year, meta.years), scope: fixedScope ?? choice.scope };
-  const request = panel_request(shown);
+  // The full ranking's search, sort and page belong to one ranking: a new
+  // request or a new version of the save starts them afresh.
+  const base = `${request_key(panel_request(shown))}|${version}`;
+  const [held, setHeld] = useState<RankingView & { base: string }>({ base, ...FIRST_VIEW });
+  const view = held.base === base ? held : { base, ...FIRST_VIEW };
+  const setView = (change: Partial<RankingView>) => setHeld({ ...view, ...change, base });
+  const request = with_page(panel_request(shown), ranking_page(view.filter, view.page, view.size));
   const key = `${request_key(request)}|${version}`;
-  const book = useLoad<RecordBook | null>(() => {
+  const loaded = useLoad<Leaderboard | null>(() => {
     if (request === null) return Promise.resolve(null);
     if (request.command === "leaders") return api.leaders(request.span, request.scope);
-    return api.leaderboard(request.span, request.scope, request.stat, request.pitching);
+    return api.leaderboard(request.span, request.scope, request.stat, request.pitching, request.page);
   }, key);
+  // Another page of the same ranking keeps the one shown until it arrives,
+  // so the search box and the pager stay where the user is.
+  const last = useRef<{ base: string; data: Leaderboard } | null>(null);
+  if (loaded.data) last.current = { base, data: loaded.data };
+  const book = {
+    ...loaded,
+    data: loaded.data ?? (loaded.loading && last.current?.base === base ? last.current.data : loaded.data),
+  };
 
   const set = (change: Partial<PanelChoice>) => setChoice((c) => ({ ...c, year: shown.year, ...change }));
   const userConference = meta.conferences.find((c) => c.abbrev === team?.conference || c.name === team?.conference)?.id ?? null;
@@ -87,7 +105,7 @@ function Panel({ mode, meta, fixedScope, ratings }: { mode: LeadersMode; meta: R
     const table = open_table(book.data, shown);
     body =
       table !== undefined ? (
-        <FullRanking key={key} table={table} choice={shown} userProgram={userProgram} />
+        <FullRanking key={base} table={table} paged={paged_ranking(book.data)} view={view} onView={setView} choice={shown} userProgram={userProgram} />
       ) : (
         <div className="lb-boards">
           {group_tables(book.data, shown.group).map((t) => (
@@ -256,16 +274,30 @@ const SORTS: { value: RankingSort; label: string }[] = [
   { value: "school", label: "School A–Z" },
 ];
 
-function FullRanking({ table, choice, userProgram }: { table: StatTable; choice: PanelChoice; userProgram: number | null }) {
-  const [filter, setFilter] = useState<RankingFilter>(NO_FILTER);
-  const [size, setSize] = useState<number>(PAGE_SIZES[0]);
-  const [page, setPage] = useState(0);
-  useEffect(() => setPage(0), [filter, size]);
-  const positions = useMemo(() => listed_positions(table.rows), [table.rows]);
-  const rows = useMemo(() => ranking_rows(table.rows, filter, userProgram), [table.rows, filter, userProgram]);
-  const at = page_at(page, rows.length, size);
-  const pages = page_total(rows.length, size);
-  const shown = page_rows(rows, at, size);
+type RankingView = { filter: RankingFilter; size: number; page: number };
+const FIRST_VIEW: RankingView = { filter: NO_FILTER, size: PAGE_SIZES[0], page: 0 };
+
+// A paged answer holds only the page shown; a whole list (asked for while a
+// search, filter or name sort is set) is filtered and paged here.
+function FullRanking({ table, paged, view, onView, choice, userProgram }: {
+  table: StatTable;
+  paged: PagedRanking | null;
+  view: RankingView;
+  onView: (change: Partial<RankingView>) => void;
+  choice: PanelChoice;
+  userProgram: number | null;
+}) {
+  const { filter, size, page } = view;
+  const setPage = (p: number) => onView({ page: p });
+  const setSize = (n: number) => onView({ size: n, page: 0 });
+  const setFilter = (next: (f: RankingFilter) => RankingFilter) => onView({ filter: next(filter), page: 0 });
+  const positions = useMemo(() => paged?.positions ?? listed_positions(table.rows), [paged, table.rows]);
+  const rows = useMemo(() => (paged ? table.rows : ranking_rows(table.rows, filter, userProgram)), [paged, table.rows, filter, userProgram]);
+  const count = paged ? paged.total : rows.length;
+  const at = paged ? page_at(Math.floor(paged.offset / size), count, size) : page_at(page, rows.length, size);
+  const pages = page_total(count, size);
+  const shown = paged ? rows : page_rows(rows, at, size);
+  const all = paged ? paged.total : table.rows.length;
   const pitching = choice.group === "pitching";
   const columns = useMemo<Column<LeaderRow>[]>(() => {
     const all: (Column<LeaderRow> | null)[] = [
@@ -317,13 +349,13 @@ function FullRanking({ table, choice, userProgram }: { table: StatTable; choice:
           </label>
         )}
         {(filtered || filter.sort !== "rank") && (
-          <Button variant="quiet" size="sm" onClick={() => setFilter(NO_FILTER)}>
+          <Button variant="quiet" size="sm" onClick={() => setFilter(() => NO_FILTER)}>
             Reset
           </Button>
         )}
         {filtered && (
           <span className="lb-count num">
-            {rows.length.toLocaleString()} of {table.rows.length.toLocaleString()}
+            {rows.length.toLocaleString()} of {all.toLocaleString()}
           </span>
         )}
       </div>
@@ -332,7 +364,7 @@ function FullRanking({ table, choice, userProgram }: { table: StatTable; choice:
         {table.title !== table.stat && <span className="lb-title">{table.title}</span>}
       </h2>
       {rows.length === 0 ? (
-        <Empty title={empty_ranking(table.rows.length)} />
+        <Empty title={empty_ranking(all)} />
       ) : (
         <>
           <DataTable

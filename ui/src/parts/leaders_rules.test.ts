@@ -16,6 +16,9 @@ import {
   scope_for,
   team_leaders,
   with_group,
+  with_page,
+  paged_ranking,
+  ranking_page,
   type RankingFilter,
 } from "./leaders_rules";
 
@@ -163,6 +166,28 @@ describe("the full ranking", () => {
     expect(page_at(-1, 60, 25)).toBe(0);
     expect(page_rows(many, 2, 25)).toEqual([50, 51, 52, 53, 54, 55, 56, 57, 58, 59]);
     expect(page_rows(many, 9, 50)).toEqual(many.slice(50));
+  });
+
+  it.each([
+    ["the plain ranking asks for its page", {}, 2, 50, { offset: 100, limit: 50 }],
+    ["a page before the first asks for the first", {}, -3, 25, { offset: 0, limit: 25 }],
+    ["a search asks for the whole list", { search: "bell" }, 1, 25, null],
+    ["a blank search is no search", { search: "  " }, 1, 25, { offset: 25, limit: 25 }],
+    ["a position asks for the whole list", { position: "SS" as const }, 0, 25, null],
+    ["your program asks for the whole list", { mine: true }, 0, 25, null],
+    ["a name sort asks for the whole list", { sort: "school" as const }, 0, 25, null],
+  ])("%s", (_, change, page, size, asked) => {
+    expect(ranking_page(filter(change), page, size)).toEqual(asked);
+  });
+
+  it("reads what a paged answer says of the whole ranking, and nothing of a whole list", () => {
+    const book = { batting: [], pitching: [] };
+    expect(paged_ranking(book)).toBeNull();
+    expect(paged_ranking({ ...book, total: 80, offset: 75, positions: ["RP", "C", "SS"] })).toEqual({ total: 80, offset: 75, positions: ["C", "SS", "RP"] });
+    const request = { command: "leaderboard" as const, span: { kind: "career" as const }, scope: { kind: "national" as const }, stat: "WAR", pitching: true };
+    expect(with_page(request, { offset: 25, limit: 25 })).toEqual({ ...request, page: { offset: 25, limit: 25 } });
+    expect(with_page(request, null)).toEqual(request);
+    expect(with_page({ command: "leaders", span: request.span, scope: request.scope }, { offset: 0, limit: 25 })).toEqual({ command: "leaders", span: request.span, scope: request.scope });
   });
 
   it("says why a ranking is empty", () => {

@@ -2,7 +2,7 @@
 // request the panel's choices make, and the full ranking's search, filters,
 // sorts and pages. Pure, so each is tested by a table.
 
-import type { LeaderRow, Position, RecordBook, RecordsMeta, Scope, Span, StatFormat, StatTable } from "../api/commands";
+import type { LeaderRow, Leaderboard, Position, RankingPage, RecordBook, RecordsMeta, Scope, Span, StatFormat, StatTable } from "../api/commands";
 import { formatInnings } from "../kit/format";
 import { POSITIONS } from "./player_rules";
 
@@ -79,7 +79,7 @@ export function with_group(choice: PanelChoice, group: StatGroup): PanelChoice {
 
 export type PanelRequest =
   | { command: "leaders"; span: Span; scope: Scope }
-  | { command: "leaderboard"; span: Span; scope: Scope; stat: string; pitching: boolean };
+  | { command: "leaderboard"; span: Span; scope: Scope; stat: string; pitching: boolean; page?: RankingPage };
 
 export function span_of(choice: Pick<PanelChoice, "span" | "year">): Span | null {
   if (choice.span === "season") return choice.year === null ? null : { kind: "season", year: choice.year };
@@ -98,6 +98,12 @@ export function panel_request(choice: PanelChoice): PanelRequest | null {
 
 export function request_key(request: PanelRequest | null): string {
   return request === null ? "none" : JSON.stringify(request);
+}
+
+// A full ranking asks for the page it shows; leaders have no pages.
+export function with_page(request: PanelRequest | null, page: RankingPage | null): PanelRequest | null {
+  if (request === null || request.command !== "leaderboard" || page === null) return request;
+  return { ...request, page };
 }
 
 // Choosing a scope kind: the user's own conference (the first one when he
@@ -178,6 +184,22 @@ export function ranking_rows(rows: readonly LeaderRow[], filter: RankingFilter, 
   if (filter.sort === "player") return kept.sort((a, b) => collator.compare(a.name, b.name) || by_rank(a, b));
   if (filter.sort === "school") return kept.sort((a, b) => collator.compare(a.school, b.school) || by_rank(a, b));
   return kept.sort(by_rank);
+}
+
+// The page a full ranking asks the back end for. Searches, filters and the
+// name sorts work on the whole list here, so they ask for all of it.
+export function ranking_page(filter: RankingFilter, page: number, size: number): RankingPage | null {
+  if (filter_set(filter) || filter.sort !== "rank") return null;
+  return { offset: Math.max(0, page) * size, limit: size };
+}
+
+// What a paged answer says of the whole ranking, or null for a whole list.
+export type PagedRanking = { total: number; offset: number; positions: Position[] };
+
+export function paged_ranking(book: Leaderboard): PagedRanking | null {
+  if (book.total === undefined) return null;
+  const listed = new Set(book.positions ?? []);
+  return { total: book.total, offset: book.offset ?? 0, positions: POSITIONS.filter((p) => listed.has(p)) };
 }
 
 export function page_total(count: number, size: number): number {

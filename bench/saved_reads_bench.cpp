@@ -1,0 +1,121 @@
+// The long answers of a grown save: the league's ratings list and the record
+// book's full rankings, read through the command table from a copy of a save
+// a player has grown (the career benchmark's, or one kept by hand). Each read
+// gives its first call, the median and 95th percentile of repeated calls
+// (wall and processor), the answer's size and the peak memory of its calls.
+// Nothing happens without TP_READS_SAVE; TP_READS_ONLY keeps the reads whose
+// command and arguments hold its text (to count one read's instructions).
+// Run it alone, on one core:
+//   TP_READS_SAVE=/path/to/save.sqlite taskset -c 0 build/bench/bench
+//     --benchmark_filter=saved_reads  (one line)
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command_save.hpp"
+#include "time_command.hpp"
+#include "timed_move.hpp"
+
+namespace {
+
+using namespace tp;
+namespace fs = std::filesystem;
+
+constexpr int kCalls = 20;
+
+// The peak resident memory since it was last taken, then set back to what is
+// resident now, so each read gets its own.
+double take_peak_mb() {
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
+        std::fclose(f);
+    }
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
+void BM_saved_reads(benchmark::State& state) {
+    const char* source = std::getenv("TP_READS_SAVE");
+    if (source == nullptr || !fs::exists(source)) {
+        state.SkipWithError("TP_READS_SAVE names no save");
+        return;
+    }
+    for (auto _ : state) {
+        bench::CommandSave s("saved-reads");
+        const fs::path saves = saves_folder().value_or(s.folder);
+        fs::create_directories(saves);
+        fs::copy_file(source, save_path(saves, "copy"), fs::copy_options::overwrite_existing);
+        if (!s.call("open_save", R"({"id":"copy"})")) {
+            state.SkipWithError(s.error.c_str());
+            return;
+        }
+        const std::vector<std::pair<std::string, std::string>> reads = {
+            {"player_ratings", "{}"},
+            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false})"},
+            // The pages the full-ranking view asks for: the first, one deep
+            // in the list, and one past the end (the last).
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000,"limit":100}})"},
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000000,"limit":25}})"},
+            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
+            {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
+        };
+        fmt::print("\n{:>16} {:<56} {:>8} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args", "first",
+                   "p50", "p95", "p95 cpu", "bytes", "peak MB");
+        take_peak_mb();
+        const char* only = std::getenv("TP_READS_ONLY");
+        for (const auto& [name, args] : reads) {
+            if (only != nullptr && (name + args).find(only) == std::string::npos) continue;
+            std::vector<double> wall, cpu;
+            double first = 0;
+            std::size_t bytes = 0;
+            for (int i = 0; i <= kCalls; ++i) {
+                auto parsed = json::parse(args);
+                const auto start = std::chrono::steady_clock::now();
+                const double c = bench::process_cpu_seconds();
+                Answer a = s.invoker->call(name, std::move(*parsed));
+                const double t_cpu = (bench::process_cpu_seconds() - c) * 1000.0;
+                const double t =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
+                if (!a) {
+                    state.SkipWithError(a.error().c_str());
+                    return;
+                }
+                if (i == 0) {
+                    first = t;
+                    bytes = json::write(*a).size();
+                } else {
+                    wall.push_back(t);
+                    cpu.push_back(t_cpu);
+                }
+            }
+            std::ranges::sort(wall);
+            std::ranges::sort(cpu);
+            fmt::print("{:>16} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>11} {:9.1f}\n", name,
+                       args.size() > 56 ? args.substr(args.size() - 56) : args, first, bench::quantile(wall, 0.5),
+                       bench::quantile(wall, 0.95), bench::quantile(cpu, 0.95), bytes, take_peak_mb());
+        }
+    }
+}
+BENCHMARK(BM_saved_reads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
