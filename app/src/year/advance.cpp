@@ -64,8 +64,9 @@ Result<void> open_the_books(Tx& tx, const Move& move) {
     return compute_budgets(tx, move.entering);
 }
 
+// The move's rows keep the year as read: the preseason entered is the next one.
 Result<void> finish_due_projects(Tx& tx, const Move& move) {
-    return complete_projects(tx, move.entering.year);
+    return complete_projects(tx, move.year() + 1);
 }
 
 Result<void> grade_head_coaches(Tx& tx, const Move& move) {

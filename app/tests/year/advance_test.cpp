@@ -330,6 +330,30 @@ TEST_F(Advance, the_new_year_drops_the_closed_class_pitches_and_the_last_preseas
     EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM training"), 4);
 }
 
+TEST_F(Advance, the_new_year_opens_the_facilities_ready_by_it_and_no_later_ones) {
+    set_phase("development");
+    const std::int64_t program =
+        count_of(db_, "SELECT program_id FROM facilities ORDER BY program_id LIMIT 1");
+    // Ready by the new year, and a year after it.
+    for (const auto& [kind, ready] : {std::pair{"field", kYear + 1}, std::pair{"stadium", kYear + 2}}) {
+        auto r = db_.execute(
+            "INSERT INTO projects (program_id, kind, to_level, cost, started_year, ready_year) "
+            "VALUES (?1, ?2, 5, 1, ?3, ?4)",
+            program, kind, kYear, ready);
+        ASSERT_TRUE(r) << error_text(r);
+    }
+    advance_ok();
+    EXPECT_EQ(count_of(db_, fmt::format("SELECT COUNT(*) FROM facilities WHERE program_id = {} "
+                                        "AND kind = 'field' AND level = 5 AND opened_year = {}",
+                                        program, kYear + 1)),
+              1);
+    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM projects WHERE done = 1"), 1);
+    EXPECT_EQ(count_of(db_, fmt::format("SELECT COUNT(*) FROM projects WHERE done = 0 AND "
+                                        "ready_year = {}",
+                                        kYear + 2)),
+              1);
+}
+
 TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_on_the_next_open) {
     set_phase("development");
     const auto games = count_of(db_, "SELECT COUNT(*) FROM games");
