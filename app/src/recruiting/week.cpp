@@ -104,15 +104,13 @@ std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const I
     return prospects;
 }
 
-Result<void> run_recruiting_week(Tx& db) {
-    // 1. Only the pitching weeks end this way.
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+namespace {
 
-    // 2-6. The class as it stands, what a pitch is worth, last week's
-    // pursuits and every program's recruiting budget.
-    const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
+// The week once the world is at hand. With `keep` the world takes in the
+// week's pitches and the signing waves run from it; without, they load
+// their own.
+Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, RecruitingWorld& world,
+                        bool keep) {
     const ExpectedGainTable table = gain_table_for_seed(game.seed);
     const double typical = table[kReferenceRecruiting];
     const InterestTops tops = interest_tops(world);
@@ -181,15 +179,47 @@ Result<void> run_recruiting_week(Tx& db) {
                                row.coach_id, row.gain, 0);
         }));
 
+    if (keep) TP_TRY(reload_pitch_gains(db, world));
+
     // 10-11. The next week; the last pitching week opens signing day.
     TP_TRY(db.execute("UPDATE game SET recruiting_week = recruiting_week + 1 WHERE id = 1"));
-    if (week == kLastPitchingWeek) TP_TRY(run_signing_wave(db, std::nullopt, false));
+    if (week == kLastPitchingWeek) {
+        if (keep) return run_signing_wave(db, world, std::nullopt, false);
+        return run_signing_wave(db, std::nullopt, false);
+    }
     return {};
+}
+
+}  // namespace
+
+Result<void> run_recruiting_week(Tx& db) {
+    // 1. Only the pitching weeks end this way.
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::int32_t week = TP_TRY(load_recruiting_week(db));
+    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+
+    // 2-6. The class as it stands, what a pitch is worth, last week's
+    // pursuits and every program's recruiting budget.
+    RecruitingWorld world = TP_TRY(load_recruiting_world(db));
+    return pitch_week(db, game, week, world, false);
+}
+
+Result<void> run_recruiting_week(Tx& db, RecruitingWorld& world) {
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::int32_t week = TP_TRY(load_recruiting_week(db));
+    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    return pitch_week(db, game, week, world, true);
 }
 
 Result<void> end_recruiting_week(Db& db) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     TP_TRY(run_recruiting_week(tx.writes()));
+    return tx.commit();
+}
+
+Result<void> end_recruiting_week(Db& db, RecruitingWorld& world) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(run_recruiting_week(tx.writes(), world));
     return tx.commit();
 }
 
