@@ -224,11 +224,20 @@ std::vector<std::int64_t> choose_targets(std::span<const std::int64_t> pursued,
     };
     std::vector<std::int64_t> kept_ids(result.begin(), result.end());
     std::ranges::sort(kept_ids);
+    // Candidates in id order (the class order) meet the kept ones in one walk.
+    const bool by_id = std::ranges::is_sorted(candidates, {}, &AiCandidate::id);
+    auto next_kept = kept_ids.begin();
+    auto is_kept = [&](std::int64_t id) {
+        if (!by_id) return std::ranges::binary_search(kept_ids, id);
+        while (next_kept != kept_ids.end() && *next_kept < id)
+            ++next_kept;
+        return next_kept != kept_ids.end() && *next_kept == id;
+    };
     std::vector<Scored> others;
     for (const AiCandidate& c : candidates) {
         const double chance = chance_of(c);
         if (chance < weights.min_chance) continue;
-        if (std::ranges::binary_search(kept_ids, c.id)) continue;
+        if (is_kept(c.id)) continue;
         others.push_back({chance * chance * c.value * star_value(weights, c.stars), c.id});
     }
     // Score then id is a total order, so sorting only the head picks the
