@@ -107,10 +107,19 @@ std::int64_t race_key(const RecruitingWorld& world, std::size_t recruit, std::si
 }
 
 std::vector<std::int64_t> recruit_preferences(const RecruitingWorld& world, std::size_t recruit) {
+    // race_key's chain, its common head worked out once for the recruit.
+    const std::uint64_t head =
+        seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[recruit].id)});
+    const std::vector<std::int32_t>& interest = world.interest[recruit];
     std::vector<std::pair<std::int64_t, std::int64_t>> keyed;  // (key, program id)
     keyed.reserve(world.programs.size());
-    for (std::size_t p = 0; p < world.programs.size(); ++p)
-        keyed.emplace_back(race_key(world, recruit, p), world.programs[p].id);
+    for (std::size_t p = 0; p < world.programs.size(); ++p) {
+        const std::int64_t id = world.programs[p].id;
+        const std::uint64_t jitter = seed_hash_step(head, key_input(id)) % kJitterSpread;
+        keyed.emplace_back(std::int64_t{interest[p]} * kJitterSpread +
+                               static_cast<std::int64_t>(jitter),
+                           id);
+    }
     // Key then id is a total order: a plain sort gives the stable order.
     std::ranges::sort(keyed, [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first > b.first;

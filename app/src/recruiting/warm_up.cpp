@@ -5,6 +5,7 @@
 #include "recruiting/class_opening.hpp"
 #include "recruiting/signing.hpp"
 #include "recruiting/week.hpp"
+#include "recruiting/world.hpp"
 #include "store/game_row.hpp"
 #include "store/save_db.hpp"
 #include "world/program_finances.hpp"
@@ -33,8 +34,10 @@ Result<void> open_warm_up_class(Db& copy, std::uint64_t seed, std::int64_t class
 }
 
 Result<void> run_warm_up_cycle(Db& copy) {
+    // Only the pitches change from week to week: the class is read once.
+    RecruitingWorld world = TP_TRY(load_recruiting_world(copy));
     for (int week = 1; week <= kPitchingWeeks; ++week)
-        TP_TRY(end_recruiting_week(copy));
+        TP_TRY(end_recruiting_week(copy, world));
     // Without a user program the waves normally run to the close already.
     if (TP_TRY(load_recruiting_week(copy)) == kSigningWeek) TP_TRY(finish_signing(copy));
     return {};

@@ -104,15 +104,64 @@ std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const I
     return prospects;
 }
 
-Result<void> run_recruiting_week(Tx& db) {
-    // 1. Only the pitching weeks end this way.
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+namespace {
 
-    // 2-6. The class as it stands, what a pitch is worth, last week's
-    // pursuits and every program's recruiting budget.
-    const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
+struct PitchRow {
+    std::int64_t recruit_id;
+    std::int64_t program_id;
+    std::int64_t coach_id;
+    std::int32_t gain;
+    std::size_t recruit_at;  // places in the world
+    std::size_t program_at;
+};
+
+// A race's chance depends on its lead alone and most leads repeat, so each
+// is worked out once a week.
+class LeadChances {
+  public:
+    LeadChances(std::uint32_t weeks_left, double typical_gain)
+        : weeks_left_(weeks_left), typical_gain_(typical_gain), kept_(2 * kKept, -1.0) {}
+
+    double of(const AiCandidate& c) {
+        const std::int64_t lead = std::int64_t{c.own} - std::int64_t{c.rival};
+        if (lead < -kKept || lead >= kKept)
+            return win_chance(c.own, c.rival, weeks_left_, typical_gain_);
+        double& chance = kept_[static_cast<std::size_t>(lead + kKept)];
+        if (chance < 0.0) chance = win_chance(c.own, c.rival, weeks_left_, typical_gain_);
+        return chance;
+    }
+
+  private:
+    static constexpr std::int64_t kKept = 512;
+    std::uint32_t weeks_left_;
+    double typical_gain_;
+    std::vector<double> kept_;  // -1: not yet worked out
+};
+
+// The world as reload_pitch_gains would leave it once the week's pitches are
+// stored, worked out in place: a cell off the limits of its column is its
+// baseline plus its gains, so it takes the new gain by itself. Near a limit,
+// or with a sum past the gains' column, the world is read again.
+Result<void> take_in_pitches(Sql& db, RecruitingWorld& world, std::span<const PitchRow> pitches) {
+    constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+    for (const PitchRow& row : pitches) {
+        std::int32_t& total = world.gains[{row.recruit_id, row.program_id}];
+        std::int32_t& cell = world.interest[row.recruit_at][row.program_at];
+        const std::int64_t sum = std::int64_t{total} + row.gain;
+        if (sum < kLow || sum > kHigh || cell == kLow || cell == kHigh)
+            return reload_pitch_gains(db, world);
+        total = static_cast<std::int32_t>(sum);
+        cell = static_cast<std::int32_t>(std::clamp(std::int64_t{cell} + row.gain, kLow, kHigh));
+    }
+    return {};
+}
+
+// The week once the world is at hand. With `keep` the world takes in the
+// week's pitches and the signing waves run from it; without, they load
+// their own.
+Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, RecruitingWorld& world,
+                        bool keep) {
     const ExpectedGainTable table = gain_table_for_seed(game.seed);
     const double typical = table[kReferenceRecruiting];
     const InterestTops tops = interest_tops(world);
@@ -120,6 +169,7 @@ Result<void> run_recruiting_week(Tx& db) {
     const auto budgets = TP_TRY(recruiting_budgets(db, game.year));
     const auto weeks_left = static_cast<std::uint32_t>(kLastPitchingWeek - week);
     const AiWeights weights;
+    LeadChances chances(weeks_left, typical);
 
     std::unordered_map<std::int64_t, std::size_t> class_index;
     for (std::size_t r = 0; r < world.recruits.size(); ++r)
@@ -131,19 +181,17 @@ Result<void> run_recruiting_week(Tx& db) {
 
     // 9. Every computer-run program in turn; the week's pitches are written
     // together once every program has chosen, as nothing here reads them.
-    struct PitchRow {
-        std::int64_t recruit_id;
-        std::int64_t program_id;
-        std::int64_t coach_id;
-        std::int32_t gain;
-    };
     std::vector<PitchRow> pitches;
     for (std::size_t pi = 0; pi < world.programs.size(); ++pi) {
         const RecruitingProgram& program = world.programs[pi];
         if (program.id == game.user_program_id) continue;
         if (program.coaches.empty()) continue;
 
-        const auto prospects = recruit_prospects(world, tops, pi);
+        // A program chases and pitches only races it can likely win: the
+        // rest leave before the choice.
+        auto prospects = recruit_prospects(world, tops, pi);
+        std::erase_if(prospects,
+                      [&](const AiCandidate& c) { return chances.of(c) < weights.min_chance; });
         const auto pursued_it = last_week.find(program.id);
         const std::span<const std::int64_t> pursued =
             pursued_it == last_week.end() ? std::span<const std::int64_t>{}
@@ -165,11 +213,12 @@ Result<void> run_recruiting_week(Tx& db) {
 
         Rng rng = rng_from_key(seed_hash_step(chain, key_input(program.id)));
         for (const auto& [recruit_id, coach_id] : plan) {
-            const ClassRecruit& recruit = world.recruits[class_index.at(recruit_id)];
+            const std::size_t at = class_index.at(recruit_id);
+            const ClassRecruit& recruit = world.recruits[at];
             const std::int32_t receptiveness = pitch_receptiveness(recruit.stars, program.prestige);
             const std::int32_t gain =
                 computer_pitch_gain(receptiveness, table[rating_of.at(coach_id)], rng);
-            pitches.push_back({recruit_id, program.id, coach_id, gain});
+            pitches.push_back({recruit_id, program.id, coach_id, gain, at, pi});
         }
     }
     TP_TRY(insert_in_chunks(
@@ -181,15 +230,47 @@ Result<void> run_recruiting_week(Tx& db) {
                                row.coach_id, row.gain, 0);
         }));
 
+    if (keep) TP_TRY(take_in_pitches(db, world, pitches));
+
     // 10-11. The next week; the last pitching week opens signing day.
     TP_TRY(db.execute("UPDATE game SET recruiting_week = recruiting_week + 1 WHERE id = 1"));
-    if (week == kLastPitchingWeek) TP_TRY(run_signing_wave(db, std::nullopt, false));
+    if (week == kLastPitchingWeek) {
+        if (keep) return run_signing_wave(db, world, std::nullopt, false);
+        return run_signing_wave(db, std::nullopt, false);
+    }
     return {};
+}
+
+}  // namespace
+
+Result<void> run_recruiting_week(Tx& db) {
+    // 1. Only the pitching weeks end this way.
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::int32_t week = TP_TRY(load_recruiting_week(db));
+    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+
+    // 2-6. The class as it stands, what a pitch is worth, last week's
+    // pursuits and every program's recruiting budget.
+    RecruitingWorld world = TP_TRY(load_recruiting_world(db));
+    return pitch_week(db, game, week, world, false);
+}
+
+Result<void> run_recruiting_week(Tx& db, RecruitingWorld& world) {
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::int32_t week = TP_TRY(load_recruiting_week(db));
+    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    return pitch_week(db, game, week, world, true);
 }
 
 Result<void> end_recruiting_week(Db& db) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     TP_TRY(run_recruiting_week(tx.writes()));
+    return tx.commit();
+}
+
+Result<void> end_recruiting_week(Db& db, RecruitingWorld& world) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(run_recruiting_week(tx.writes(), world));
     return tx.commit();
 }
 

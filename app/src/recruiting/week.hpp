@@ -47,4 +47,10 @@ Result<void> run_recruiting_week(Tx& db);
 // The same as one transaction: a failure anywhere keeps nothing.
 Result<void> end_recruiting_week(Db& db);
 
+// The week from a world loaded at its start, which afterwards holds the
+// week's pitches as the save does: a run of weeks loads the class once.
+// After a failure the world no longer matches the save.
+Result<void> run_recruiting_week(Tx& db, RecruitingWorld& world);
+Result<void> end_recruiting_week(Db& db, RecruitingWorld& world);
+
 }  // namespace tp

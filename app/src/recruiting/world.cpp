@@ -286,6 +286,12 @@ std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecru
     return table;
 }
 
+Result<void> reload_pitch_gains(Sql& db, RecruitingWorld& world) {
+    world.gains = TP_TRY(load_gains(db, world.game.year));
+    world.interest = interest_table(world.recruits, world.programs, world.game.seed, world.gains);
+    return {};
+}
+
 std::optional<std::size_t> program_index(const RecruitingWorld& world, std::int64_t program_id) {
     const auto it =
         std::ranges::lower_bound(world.programs, program_id, {}, &RecruitingProgram::id);

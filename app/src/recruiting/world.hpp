@@ -57,6 +57,10 @@ struct RecruitingWorld {
 
 Result<RecruitingWorld> load_recruiting_world(Sql& db);
 
+// The pitch gains read again and the interest with them; the rest of the
+// world stays as loaded.
+Result<void> reload_pitch_gains(Sql& db, RecruitingWorld& world);
+
 // The class of `year`: every player of that high-school class with stars.
 Result<std::vector<ClassRecruit>> load_class_recruits(Sql& db, std::int64_t year);
 

@@ -242,6 +242,58 @@ TEST(RunRecruitingWeek, the_same_save_gives_the_same_pitches) {
     EXPECT_EQ(pitches_of_week(a, 1), pitches_of_week(b, 1));
 }
 
+// A run of weeks from one world loaded at the start: after each week the
+// world must read as the save does, and the waves run from it must leave the
+// save as the weeks that load their own. A pitch gain near the limit of the
+// interest column pins that recruit's cells, which the kept world cannot move
+// by itself.
+TEST(RunRecruitingWeek, a_world_kept_across_the_weeks_reads_as_the_save) {
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> user;
+        std::int32_t first_week;
+        std::int64_t stored_gain;  // of a week-1 pitch by every program to one recruit; 0: none
+    };
+    const Case cases[] = {
+        {"no user program", std::nullopt, 1, 0},
+        {"a user program", kUser, 1, 0},
+        {"cells pinned at the limit", std::nullopt, 2, 2147483647 - 1000},
+    };
+    for (const Case& c : cases) {
+        Db kept = week_save(c.user, c.first_week);
+        if (c.stored_gain != 0)
+            exec_ok(kept, fmt::format(
+                              "INSERT INTO recruit_pitches (year, week, recruit_id, program_id, "
+                              "coach_id, gain, busted) SELECT 2027, 1, (SELECT MIN(id) FROM "
+                              "players WHERE hs_class = 2027 AND stars IS NOT NULL), p.id, (SELECT "
+                              "MIN(k.id) FROM coaches k WHERE k.program_id = p.id), {}, 0 FROM "
+                              "programs p",
+                              c.stored_gain));
+        Db fresh = test::copy_of(kept);
+        RecruitingWorld world = world_of(kept);
+        for (std::int32_t week = c.first_week; week <= 4; ++week) {
+            const auto r = end_recruiting_week(kept, world);
+            ASSERT_TRUE(r) << c.name << " week " << week << ": " << error_text(r);
+            end_week_ok(fresh);
+            EXPECT_EQ(pitches_of_week(kept, week), pitches_of_week(fresh, week))
+                << c.name << " week " << week;
+            if (c.stored_gain != 0 && week == c.first_week) {
+                EXPECT_GT(count_of(kept,
+                                   "SELECT COUNT(*) FROM recruit_pitches WHERE week = 2 AND "
+                                   "recruit_id = (SELECT MIN(id) FROM players WHERE hs_class = "
+                                   "2027 AND stars IS NOT NULL)"),
+                          0)
+                    << "no pitch reached a pinned cell";
+            }
+            if (week == 4) break;  // the waves have moved the class on
+            const RecruitingWorld saved = world_of(kept);
+            EXPECT_EQ(world.gains, saved.gains) << c.name << " week " << week;
+            EXPECT_EQ(world.interest, saved.interest) << c.name << " week " << week;
+        }
+        EXPECT_EQ(test::dump_tables(kept), test::dump_tables(fresh)) << c.name;
+    }
+}
+
 TEST(RunRecruitingWeek, refusals_outside_the_pitching_weeks_change_nothing) {
     struct Case {
         const char* name;

@@ -193,23 +193,6 @@ std::vector<std::int64_t> choose_targets(std::span<const std::int64_t> pursued,
     const double want = std::ceil(static_cast<double>(open_spots) * weights.targets_per_spot);
     const std::uint64_t wanted = want > 0.0 ? static_cast<std::uint64_t>(want) : 0;
 
-    // 1. Races already run that can still be won are kept, whatever their number.
-    std::vector<std::int64_t> result;
-    std::vector<std::int64_t> chased(pursued.begin(), pursued.end());
-    std::ranges::sort(chased);
-    auto is_pursued = [&](std::int64_t id) { return std::ranges::binary_search(chased, id); };
-    for (const AiCandidate& c : candidates)
-        if (is_pursued(c.id) &&
-            win_chance(c.own, c.rival, weeks_left, typical_gain) >= weights.min_chance)
-            result.push_back(c.id);
-    const std::size_t kept = result.size();
-    if (kept >= wanted) return result;
-
-    // 2. The best of the rest, where winning is likely and worth the most.
-    struct Scored {
-        double score;
-        std::int64_t id;
-    };
     // The chance depends on the lead alone, and most leads repeat.
     constexpr std::int64_t kKeptLeads = 512;
     std::vector<double> chance_at(2 * kKeptLeads, -1.0);  // -1: not yet worked out
@@ -221,13 +204,40 @@ std::vector<std::int64_t> choose_targets(std::span<const std::int64_t> pursued,
         if (kept_chance < 0.0) kept_chance = win_chance(c.own, c.rival, weeks_left, typical_gain);
         return kept_chance;
     };
+
+    // 1. Races already run that can still be won are kept, whatever their number.
+    // The chance rules most recruits out before the search of the list.
+    std::vector<std::int64_t> result;
+    std::vector<std::int64_t> chased(pursued.begin(), pursued.end());
+    std::ranges::sort(chased);
+    auto is_pursued = [&](std::int64_t id) { return std::ranges::binary_search(chased, id); };
+    if (!chased.empty())
+        for (const AiCandidate& c : candidates)
+            if (chance_of(c) >= weights.min_chance && is_pursued(c.id)) result.push_back(c.id);
+    const std::size_t kept = result.size();
+    if (kept >= wanted) return result;
+
+    // 2. The best of the rest, where winning is likely and worth the most.
+    struct Scored {
+        double score;
+        std::int64_t id;
+    };
     std::vector<std::int64_t> kept_ids(result.begin(), result.end());
     std::ranges::sort(kept_ids);
+    // Candidates in id order (the class order) meet the kept ones in one walk.
+    const bool by_id = std::ranges::is_sorted(candidates, {}, &AiCandidate::id);
+    auto next_kept = kept_ids.begin();
+    auto is_kept = [&](std::int64_t id) {
+        if (!by_id) return std::ranges::binary_search(kept_ids, id);
+        while (next_kept != kept_ids.end() && *next_kept < id)
+            ++next_kept;
+        return next_kept != kept_ids.end() && *next_kept == id;
+    };
     std::vector<Scored> others;
     for (const AiCandidate& c : candidates) {
         const double chance = chance_of(c);
         if (chance < weights.min_chance) continue;
-        if (std::ranges::binary_search(kept_ids, c.id)) continue;
+        if (is_kept(c.id)) continue;
         others.push_back({chance * chance * c.value * star_value(weights, c.stars), c.id});
     }
     // Score then id is a total order, so sorting only the head picks the
@@ -253,9 +263,18 @@ std::vector<std::pair<std::int64_t, std::int64_t>> assign_pitches(
     };
     std::vector<std::int64_t> wanted(targets.begin(), targets.end());
     std::ranges::sort(wanted);
+    // Candidates in id order (the class order) meet the targets in one walk.
+    const bool by_id = std::ranges::is_sorted(candidates, {}, &AiCandidate::id);
+    auto next_wanted = wanted.begin();
+    auto is_wanted = [&](std::int64_t id) {
+        if (!by_id) return std::ranges::binary_search(wanted, id);
+        while (next_wanted != wanted.end() && *next_wanted < id)
+            ++next_wanted;
+        return next_wanted != wanted.end() && *next_wanted == id;
+    };
     std::vector<Scored> scored;
     for (const AiCandidate& c : candidates) {
-        if (!std::ranges::binary_search(wanted, c.id)) continue;
+        if (!is_wanted(c.id)) continue;
         const double chance = win_chance(c.own, c.rival, weeks_left, typical_gain);
         scored.push_back({c.value * star_value(weights, c.stars) * chance * (1.0 - chance), c.id});
     }

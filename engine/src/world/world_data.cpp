@@ -241,22 +241,30 @@ HometownWeights hometown_weights(const WeightedTable<Place>& places, double lat,
     // One pass straight into the running sums: 310 campuses over 20,000-odd
     // places is the largest share of building a world. The sums and checks are
     // build_cumulative's, in its order, so the doubles are the same.
+    // The loop keeps what it needs in locals, so the calls into the maths
+    // library leave them in registers; a bad weight stops the program all the
+    // same once the pass is done.
     const double cos_lat = std::cos(lat * kRadiansPerDegree);
+    const Place* const entries = places.entries.data();
+    const std::size_t n = places.entries.size();
     HometownWeights out;
-    out.cumulative.reserve(places.entries.size());
+    out.cumulative.reserve(n);
     double sum = 0.0;
-    for (std::size_t i = 0; i < places.entries.size(); ++i) {
-        const Place& p = places.entries[i];
+    bool valid = true;
+    std::size_t last_positive = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Place& p = entries[i];
         const double w =
             p.weight * std::exp(-distance_miles(lat, cos_lat, lon, p.lat, p.cos_lat, p.lon) /
                                 kHometownDecayMiles);
-        TP_CHECK(std::isfinite(w) && w >= 0.0, "invalid hometown weight");
+        valid &= std::isfinite(w) & (w >= 0.0);
         sum += w;
         out.cumulative.push_back(sum);
-        if (w > 0.0) out.last_positive = i;
+        if (w > 0.0) last_positive = i;
     }
-    TP_CHECK(!out.cumulative.empty() && std::isfinite(sum) && sum > 0.0,
-             "no hometown weight to draw from");
+    TP_CHECK(valid, "invalid hometown weight");
+    TP_CHECK(n > 0 && std::isfinite(sum) && sum > 0.0, "no hometown weight to draw from");
+    out.last_positive = last_positive;
     return out;
 }
 
