@@ -57,9 +57,10 @@ function stop_columns(): Column<CoachStop>[] {
       label: rename("NCAA"),
       title: rename("NCAA Tournament appearances"),
       align: "right",
+      className: "head-wraps",
       render: (s) => <span className="num">{s.tournaments}</span>,
     },
-    { key: "omaha", label: rename("Omaha"), align: "right", render: (s) => <span className="num">{s.omaha}</span> },
+    { key: "omaha", label: rename("Omaha"), align: "right", className: "head-wraps", render: (s) => <span className="num">{s.omaha}</span> },
     {
       key: "titles",
       label: "Titles",
