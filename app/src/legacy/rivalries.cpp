@@ -21,9 +21,9 @@ namespace {
 
 constexpr std::string_view kFinishes = "SELECT program_id, year, finish FROM seasons";
 
-// In the table's own order: asking for the playing order made SQLite sort
-// every game of every season at each close. The playing order is kept by
-// (year, day, slot, id), needed only for each program's last game of a year.
+// In the table's own order: asking for the playing order made SQLite look
+// up every game of every season through the day index at each close. The
+// playing order, (year, day, slot, id), is restored here when it differs.
 constexpr std::string_view kPlayedGames =
     "SELECT year, stage, home_id, away_id, home_runs, away_runs, linescore, day, slot, id\n"
     "FROM games WHERE home_runs IS NOT NULL";
@@ -42,7 +42,7 @@ constexpr std::string_view kUpsertPair =
     "ON CONFLICT (program_a, program_b) DO UPDATE SET heat = excluded.heat";
 
 using ProgramYear = std::pair<std::int64_t, std::int64_t>;
-using PlayOrder = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // day, slot, id
+using PlayOrder = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;  // year, day, slot, id
 
 // A value per (program, year) in one flat block: the programs numbered in
 // the order first met, the years from the earliest. Every game looks up both
@@ -121,9 +121,26 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db) {
             g.away_runs = TP_TRY(s.get<std::uint32_t>(5));
             g.innings = innings_of(text_column(s, 6));
             out.games.push_back(g);
-            order.emplace_back(TP_TRY(s.get<std::int64_t>(7)), TP_TRY(s.get<std::int64_t>(8)),
+            order.emplace_back(g.year, TP_TRY(s.get<std::int64_t>(7)), TP_TRY(s.get<std::int64_t>(8)),
                                TP_TRY(s.get<std::int64_t>(9)));
         }
+    }
+    // The table's order is nearly always the playing order already.
+    if (!std::is_sorted(order.begin(), order.end())) {
+        std::vector<std::size_t> by_play(order.size());
+        for (std::size_t i = 0; i < by_play.size(); ++i) by_play[i] = i;
+        std::sort(by_play.begin(), by_play.end(),
+                  [&](std::size_t x, std::size_t y) { return order[x] < order[y]; });
+        std::vector<RivalryGame> games;
+        std::vector<PlayOrder> sorted;
+        games.reserve(by_play.size());
+        sorted.reserve(by_play.size());
+        for (const std::size_t i : by_play) {
+            games.push_back(out.games[i]);
+            sorted.push_back(order[i]);
+        }
+        out.games = std::move(games);
+        order = std::move(sorted);
     }
 
     // The programs and years met, numbered for the flat tables.
