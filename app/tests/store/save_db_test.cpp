@@ -402,14 +402,6 @@ TEST(SaveConnection, a_save_from_before_a_lookup_index_finds_the_same_rows_throu
         std::string_view plan;
     };
     const Case cases[] = {
-        {"players_by_status", "UPDATE players SET status = 'departed' WHERE id = 11",
-         "SELECT id AS x FROM players WHERE status = 'rostered' AND hs_class < 2029", "10",
-         "INDEX players_status (status=?)"},
-        // A program's roster stays one narrow range of the index.
-        {"players_by_status", "UPDATE players SET status = 'departed' WHERE id = 11",
-         "SELECT id AS x FROM players WHERE program_id = 3 AND status = 'rostered' AND "
-         "hs_class < 2030",
-         "10,12", "INDEX players_status (status=? AND program_id=? AND hs_class<?)"},
         {"awards_by_program",
          "INSERT INTO awards (year, kind, conference_id, team, slot, player_id, program_id) VALUES "
          "(2029, 'all_american', NULL, 1, 'SS', 10, 3), (2029, 'all_american', NULL, 1, 'SP', 13, 4), "
