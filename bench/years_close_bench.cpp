@@ -117,6 +117,13 @@ Result<std::vector<Timed>> close_by_steps(const fs::path& path) {
 
 struct Session2 : bench::CommandSave {
     Session2() : CommandSave("years-close-2") {}
+
+    std::optional<std::int64_t> number(std::string_view sql) {
+        OpenSave* open = session.hold().save();
+        if (!open) return std::nullopt;
+        auto n = open->conn.one<std::optional<std::int64_t>>(sql);
+        return n && *n ? std::optional(**n) : std::nullopt;
+    }
 };
 
 void BM_years_close(benchmark::State& state) {
@@ -204,19 +211,25 @@ void BM_years_close(benchmark::State& state) {
 
         // The offseason's moves, each timed.
         fmt::print("\nthe offseason's moves (processor s)\n");
+        double offseason = 0;
         auto step = [&](const char* label, const char* name, const char* args = "{}") {
             const double start = bench::process_cpu_seconds();
             const bool ok = s.call(name, args).has_value();
-            fmt::print("{:>26} {:8.3f}{}\n", label, bench::process_cpu_seconds() - start, ok ? "" : " refused");
+            const double took = bench::process_cpu_seconds() - start;
+            offseason += took;
+            fmt::print("{:>26} {:8.3f}{}\n", label, took, ok ? "" : " refused");
             return ok;
         };
         bool ok = step("into budget", "advance") && step("into turnover", "advance") &&
                   step("into recruiting", "advance");
         for (int w = 0; ok && w < 4; ++w) ok = step("end_recruiting_week", "end_recruiting_week");
-        if (ok) (void)s.call("finish_signing", "{}");
+        // Signing waits on the user only in some years.
+        if (ok && s.number("SELECT recruiting_week FROM game") == 5)
+            ok = step("finish_signing", "finish_signing");
         ok = ok && step("into class rankings", "advance") && step("into development", "advance") &&
              step("into preseason", "advance");
         if (!ok) fmt::print("stopped: {}\n", s.error);
+        fmt::print("{:>26} {:8.3f}\n", "whole offseason", offseason);
 
         // The size after the prune, with the largest tables.
         if (OpenSave* open = s.session.hold().save()) {

@@ -23,10 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The user's coach (the head coach of the user's program), and every
-// (program, year) he was evaluated for plus the current season.
+// (program, year) he was evaluated for plus the current season. The game
+// row leads: led by the coaches, every coach ever hired was read.
 constexpr std::string_view kUserYears =
-    "WITH me AS (SELECT c.id FROM coaches c JOIN game g ON c.program_id = g.user_program_id "
-    "WHERE c.role = 'head'), "
+    "WITH me AS (SELECT c.id FROM game g CROSS JOIN coaches c ON c.program_id = "
+    "g.user_program_id WHERE c.role = 'head'), "
     "mine AS (SELECT program_id, year FROM evaluations WHERE coach_id = (SELECT id FROM me) "
     "UNION SELECT user_program_id, year FROM game WHERE user_program_id IS NOT NULL)";
 
@@ -257,15 +258,16 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
     }
 
     // Each of his signing years, ranked against the nation's classes; a year
-    // can add nothing once both class milestones are met or unlocked.
+    // can add nothing once both class milestones are met or unlocked. His
+    // years lead, so that only his programs' commitments are read.
     const auto classes_done = [&] {
         return (met[index_of("top10_class")] || !wanted("top10_class")) &&
                (met[index_of("top_class")] || !wanted("top_class"));
     };
     if (classes_done()) return met;
     const auto classes = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(fmt::format(
-        "{} SELECT DISTINCT c.program_id, c.year FROM commitments c JOIN mine m ON m.program_id "
-        "= c.program_id AND m.year = c.year",
+        "{} SELECT DISTINCT c.program_id, c.year FROM mine m CROSS JOIN commitments c ON "
+        "c.program_id = m.program_id AND c.year = m.year",
         kUserYears))));
     const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     std::unordered_map<std::int64_t,

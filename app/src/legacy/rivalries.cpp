@@ -2,6 +2,7 @@
 #include "legacy/rivalries.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/postseason/finish.hpp"
 
@@ -19,9 +21,12 @@ namespace {
 
 constexpr std::string_view kFinishes = "SELECT program_id, year, finish FROM seasons";
 
+// In the table's own order: asking for the playing order made SQLite look
+// up every game of every season through the day index at each close. The
+// playing order, (year, day, slot, id), is restored here when it differs.
 constexpr std::string_view kPlayedGames =
-    "SELECT year, stage, home_id, away_id, home_runs, away_runs, linescore FROM games\n"
-    "WHERE home_runs IS NOT NULL ORDER BY year, day, slot, id";
+    "SELECT year, stage, home_id, away_id, home_runs, away_runs, linescore, day, slot, id\n"
+    "FROM games WHERE home_runs IS NOT NULL";
 
 constexpr std::string_view kTopTwoRanks =
     "SELECT s.year, COALESCE(s.conference_id, p.conference_id), s.conf_rank, s.program_id\n"
@@ -37,30 +42,51 @@ constexpr std::string_view kUpsertPair =
     "ON CONFLICT (program_a, program_b) DO UPDATE SET heat = excluded.heat";
 
 using ProgramYear = std::pair<std::int64_t, std::int64_t>;
+using PlayOrder = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;  // year, day, slot, id
 
-struct ProgramYearHash {
-    std::size_t operator()(const ProgramYear& k) const {
-        return std::hash<std::int64_t>{}(k.first * 1000003 ^ k.second);
-    }
-};
+// A value per (program, year) in one flat block: the programs numbered in
+// the order first met, the years from the earliest. Every game looks up both
+// of its programs several times, so this is the hot path of the load.
 template <class V>
-using ProgramYearMap = std::unordered_map<ProgramYear, V, ProgramYearHash>;
+class ProgramYearTable {
+public:
+    ProgramYearTable(std::unordered_map<std::int64_t, std::size_t> programs, std::int64_t first_year,
+                     std::int64_t last_year, V empty)
+        : programs_(std::move(programs)),
+          first_year_(first_year),
+          years_(static_cast<std::size_t>(std::max<std::int64_t>(last_year - first_year + 1, 0))),
+          cells_(programs_.size() * years_, empty) {}
+
+    V* find(std::int64_t program, std::int64_t year) {
+        const auto p = programs_.find(program);
+        if (p == programs_.end() || year < first_year_) return nullptr;
+        const auto y = static_cast<std::size_t>(year - first_year_);
+        if (y >= years_) return nullptr;
+        return &cells_[p->second * years_ + y];
+    }
+
+private:
+    std::unordered_map<std::int64_t, std::size_t> programs_;
+    std::int64_t first_year_;
+    std::size_t years_;
+    std::vector<V> cells_;
+};
 
 // The away side's innings in "0,1,0|2,0"; a game without a line score
 // went nine.
-std::uint32_t innings_of(const std::optional<std::string>& linescore) {
+std::uint32_t innings_of(std::optional<std::string_view> linescore) {
     if (!linescore) return 9;
-    const std::string_view away = std::string_view(*linescore).substr(0, linescore->find('|'));
+    const std::string_view away = linescore->substr(0, linescore->find('|'));
     std::uint32_t n = 1;
     for (const char c : away)
         if (c == ',') ++n;
     return n;
 }
 
-bool reached_the_field(const ProgramYearMap<Finish>& finishes, std::int64_t program,
-                       std::int64_t year) {
-    const auto f = finishes.find({program, year});
-    return f != finishes.end() && f->second >= Finish::Regional;
+std::optional<std::string_view> text_column(Stmt& s, int index) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), index));
+    if (!text) return std::nullopt;
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s.handle(), index)));
 }
 
 }  // namespace
@@ -69,47 +95,99 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db) {
     RivalryInputs out;
 
     // 1. How far every closed season went; an unknown word went nowhere.
-    ProgramYearMap<Finish> finishes;
+    std::vector<std::tuple<std::int64_t, std::int64_t, Finish>> seasons;
     {
         Stmt s = TP_TRY(db.prepare(kFinishes));
         while (TP_TRY(s.step())) {
             const auto program = TP_TRY(s.get<std::int64_t>(0));
             const auto year = TP_TRY(s.get<std::int64_t>(1));
             const auto finish = parse_finish(TP_TRY(s.get<std::string>(2)));
-            finishes[{program, year}] = finish.value_or(Finish::None);
+            seasons.emplace_back(program, year, finish.value_or(Finish::None));
         }
     }
 
-    // 2. Every played game in playing order, and each program's last game
-    // of each year.
-    ProgramYearMap<std::size_t> last_game;
+    // 2. Every played game, with its place in the playing order.
+    std::vector<PlayOrder> order;
     {
         Stmt s = TP_TRY(db.prepare(kPlayedGames));
         while (TP_TRY(s.step())) {
             RivalryGame g;
             g.year = TP_TRY(s.get<std::int64_t>(0));
-            g.stage = stage_finish(TP_TRY(s.get<std::string>(1)));
+            const auto stage = text_column(s, 1);
+            g.stage = stage_finish(stage.value_or(std::string_view{}));
             g.home_id = TP_TRY(s.get<std::int64_t>(2));
             g.away_id = TP_TRY(s.get<std::int64_t>(3));
             g.home_runs = TP_TRY(s.get<std::uint32_t>(4));
             g.away_runs = TP_TRY(s.get<std::uint32_t>(5));
-            g.innings = innings_of(TP_TRY(s.get<std::optional<std::string>>(6)));
-            const std::size_t position = out.games.size();
-            last_game[{g.home_id, g.year}] = position;
-            last_game[{g.away_id, g.year}] = position;
-            g.in_field = reached_the_field(finishes, g.home_id, g.year) &&
-                         reached_the_field(finishes, g.away_id, g.year);
+            g.innings = innings_of(text_column(s, 6));
             out.games.push_back(g);
+            order.emplace_back(g.year, TP_TRY(s.get<std::int64_t>(7)), TP_TRY(s.get<std::int64_t>(8)),
+                               TP_TRY(s.get<std::int64_t>(9)));
+        }
+    }
+    // The table's order is nearly always the playing order already.
+    if (!std::is_sorted(order.begin(), order.end())) {
+        std::vector<std::size_t> by_play(order.size());
+        for (std::size_t i = 0; i < by_play.size(); ++i) by_play[i] = i;
+        std::sort(by_play.begin(), by_play.end(),
+                  [&](std::size_t x, std::size_t y) { return order[x] < order[y]; });
+        std::vector<RivalryGame> games;
+        std::vector<PlayOrder> sorted;
+        games.reserve(by_play.size());
+        sorted.reserve(by_play.size());
+        for (const std::size_t i : by_play) {
+            games.push_back(out.games[i]);
+            sorted.push_back(order[i]);
+        }
+        out.games = std::move(games);
+        order = std::move(sorted);
+    }
+
+    // The programs and years met, numbered for the flat tables.
+    std::unordered_map<std::int64_t, std::size_t> programs;
+    std::int64_t first_year = std::numeric_limits<std::int64_t>::max();
+    std::int64_t last_year = std::numeric_limits<std::int64_t>::min();
+    const auto meet = [&](std::int64_t program, std::int64_t year) {
+        programs.try_emplace(program, programs.size());
+        first_year = std::min(first_year, year);
+        last_year = std::max(last_year, year);
+    };
+    for (const auto& [program, year, finish] : seasons) meet(program, year);
+    for (const RivalryGame& g : out.games) {
+        meet(g.home_id, g.year);
+        meet(g.away_id, g.year);
+    }
+
+    // Each season's finish, and whether a season is closed at all.
+    constexpr std::int8_t kNoSeason = -1;
+    ProgramYearTable<std::int8_t> finishes(programs, first_year, last_year, kNoSeason);
+    for (const auto& [program, year, finish] : seasons)
+        *finishes.find(program, year) = static_cast<std::int8_t>(finish);
+    const auto reached_the_field = [&](std::int64_t program, std::int64_t year) {
+        const std::int8_t* f = finishes.find(program, year);
+        return *f != kNoSeason && static_cast<Finish>(*f) >= Finish::Regional;
+    };
+
+    // Each program's last game of each year in the playing order.
+    constexpr std::size_t kNoGame = static_cast<std::size_t>(-1);
+    ProgramYearTable<std::size_t> last_game(std::move(programs), first_year, last_year, kNoGame);
+    for (std::size_t i = 0; i < out.games.size(); ++i) {
+        const RivalryGame& g = out.games[i];
+        for (const std::int64_t program : {g.home_id, g.away_id}) {
+            std::size_t* last = last_game.find(program, g.year);
+            if (*last == kNoGame || order[*last] < order[i]) *last = i;
         }
     }
 
-    // 3. A postseason loss ended the loser's season when that season is
-    // closed and he never played again that year.
+    // 3. Both in the national tournament that year; a postseason loss ended
+    // the loser's season when that season is closed and he never played
+    // again that year.
     for (std::size_t i = 0; i < out.games.size(); ++i) {
         RivalryGame& g = out.games[i];
+        g.in_field = reached_the_field(g.home_id, g.year) && reached_the_field(g.away_id, g.year);
         const std::int64_t loser = g.home_runs > g.away_runs ? g.away_id : g.home_id;
-        g.elimination = g.stage != Finish::None && finishes.contains({loser, g.year}) &&
-                        last_game.at({loser, g.year}) == i;
+        g.elimination = g.stage != Finish::None && *finishes.find(loser, g.year) != kNoSeason &&
+                        *last_game.find(loser, g.year) == i;
     }
 
     // 4. First and second of each conference season. A season without a

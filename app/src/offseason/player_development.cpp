@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/development.hpp"
@@ -27,10 +28,10 @@ constexpr std::string_view kDepart =
 constexpr std::string_view kStaff =
     "SELECT program_id, development FROM coaches WHERE program_id IS NOT NULL";
 
-// Ordered so that the shares are summed in one order whatever the plan.
+// Summed here rather than grouped in SQL, which sorted the year's lines.
 constexpr std::string_view kPlayingTime =
-    "SELECT x.player_id, x.program_id, SUM(x.{0}) FROM {1} x JOIN games g ON g.id = x.game_id "
-    "WHERE g.year = ?1 GROUP BY x.player_id, x.program_id ORDER BY x.player_id, x.program_id";
+    "SELECT x.player_id, x.program_id, x.{0} FROM {1} x JOIN games g ON g.id = x.game_id "
+    "WHERE g.year = ?1";
 
 constexpr std::string_view kReturningPlayers =
     "SELECT id, program_id, position, potential, contact, power, eye, speed, c_glove, if_glove, "
@@ -85,12 +86,20 @@ Result<std::map<std::int64_t, double>> load_playing_time(Sql& db, std::int64_t y
     constexpr std::array<std::array<std::string_view, 2>, 2> kSources = {
         {{"pa", "batting_lines"}, {"outs", "pitching_lines"}}};
     for (const auto& [column, table] : kSources) {
-        std::vector<PlayingTimeRow> rows;
+        // By (player, program), so that the shares are summed in one order
+        // whatever the plan.
+        std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> sums;
         Stmt s = TP_TRY(db.prepare(fmt::format(fmt::runtime(kPlayingTime), column, table)));
         TP_TRY(s.bind(year));
-        while (TP_TRY(s.step()))
-            rows.push_back({TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
-                            TP_TRY(s.get<std::int64_t>(2))});
+        while (TP_TRY(s.step())) {
+            std::int64_t& sum =
+                sums[{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1))}];
+            if (__builtin_add_overflow(sum, TP_TRY(s.get<std::int64_t>(2)), &sum))
+                return std::unexpected(Error::database("integer overflow"));
+        }
+        std::vector<PlayingTimeRow> rows;
+        rows.reserve(sums.size());
+        for (const auto& [key, amount] : sums) rows.push_back({key.first, key.second, amount});
         add_playing_time(rows, shares);
     }
     return shares;

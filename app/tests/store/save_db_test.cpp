@@ -532,6 +532,51 @@ INSERT INTO games (id, year, day, stage, home_id, away_id, plays) VALUES
     EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
 }
 
+// Indexes added for lookups that read whole tables as the years piled up: a
+// save from before each finds the same rows, now through the index.
+TEST(SaveConnection, a_save_from_before_a_lookup_index_finds_the_same_rows_through_it) {
+    struct Case {
+        std::string_view script;
+        std::string_view rows;
+        std::string_view query;
+        std::string_view found;
+        std::string_view plan;
+    };
+    const Case cases[] = {
+        {"awards_by_program",
+         "INSERT INTO awards (year, kind, conference_id, team, slot, player_id, program_id) VALUES "
+         "(2029, 'all_american', NULL, 1, 'SS', 10, 3), (2029, 'all_american', NULL, 1, 'SP', 13, 4), "
+         "(2028, 'player_of_year', NULL, 1, NULL, 11, 3)",
+         "SELECT player_id AS x FROM awards WHERE program_id = 3 AND year = 2029", "10",
+         "INDEX awards_program (program_id=? AND year=?)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
+                                         [&](const MigrationScript& m) { return m.name == c.script; });
+        ASSERT_NE(script, migration_scripts().end());
+        ScratchDir dir;
+        const auto path = dir.file("before-index.sqlite");
+        {
+            Db db = save_at_version(path, script->number - 1);
+            exec_ok(db, kWorld);
+            exec_ok(db, c.rows);
+        }
+        Db db = upgrade(path);
+        EXPECT_EQ(*db.one<std::string>(fmt::format("SELECT group_concat(x) FROM ({})", c.query)),
+                  c.found);
+        EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+        using Step = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>;
+        const auto plan = db.all<Step>(fmt::format("EXPLAIN QUERY PLAN {}", c.query));
+        ASSERT_TRUE(plan) << error_text(plan);
+        ASSERT_EQ(plan->size(), 1u);
+        const std::string& detail = std::get<3>(plan->front());
+        EXPECT_NE(detail.find(c.plan), std::string::npos) << detail;
+        Db fresh = fresh_save(dir);
+        EXPECT_EQ(schema_of(db), schema_of(fresh));
+    }
+}
+
 TEST(SaveConnection, failed_migration_leaves_previous_version_unchanged) {
     // A version 12 save whose facilities have no game row to date them: the
     // age spread of migration 13 cannot fill the new column.
