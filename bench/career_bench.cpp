@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "command_save.hpp"
+#include "peak_memory.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "time_command.hpp"
@@ -68,24 +69,6 @@ double peak_memory_mb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-// The peak resident memory since it was last taken, then set back to the
-// memory resident now, so the game's own work and the benchmark's extra
-// looks (copies, repeated reads) each get their peak.
-double take_peak_mb() {
-    double kb = 0;
-    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
-        std::fclose(f);
-    }
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-    return kb / 1024.0;
 }
 
 // The move out of the phase the save at `path` stands in, each step timed;
@@ -156,7 +139,7 @@ struct Career : bench::CommandSave {
     // made on a copy with its steps timed.
     // The game's peak so far this year, taken before each extra look.
     double game_peak = 0;
-    void game_peak_now() { game_peak = std::max(game_peak, take_peak_mb()); }
+    void game_peak_now() { game_peak = std::max(game_peak, bench::take_peak_mb()); }
 
     bool step_move(int n, std::string_view into) {
         if (!looked_at(n)) return true;
@@ -178,7 +161,7 @@ struct Career : bench::CommandSave {
             error = fmt::format("{} by steps: {}", into, steps.error().text());
             return false;
         }
-        close.back().moves.push_back({std::string(into), take_peak_mb(), std::move(*steps)});
+        close.back().moves.push_back({std::string(into), bench::take_peak_mb(), std::move(*steps)});
         return true;
     }
 
@@ -230,7 +213,7 @@ struct Career : bench::CommandSave {
     bool season(int n) {
         Year y;
         y.year = number("SELECT year FROM game").value_or(0);
-        take_peak_mb();
+        bench::take_peak_mb();
         game_peak = 0;
         if (looked_at(n)) close.push_back({n, y.year, {}, {}});
         if (!move(n, y, y.into_regular, "regular_season") || !timed(y, y.regular, "sim", R"({"scope":"phase"})") ||
@@ -302,7 +285,7 @@ struct Career : bench::CommandSave {
                 r.p95_ms = bench::quantile(ms, 0.95);
                 r.p95_cpu_ms = bench::quantile(cpu_ms, 0.95);
             }
-            r.peak_mb = take_peak_mb();
+            r.peak_mb = bench::take_peak_mb();
             close.back().reads.push_back(std::move(r));
         }
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "command_save.hpp"
+#include "peak_memory.hpp"
 #include "store/game_row.hpp"
 #include "store/save_db.hpp"
 #include "timed_move.hpp"
@@ -29,22 +30,6 @@ namespace {
 
 using namespace tp;
 namespace fs = std::filesystem;
-
-// The process's peak resident memory since the last call, in MB.
-double peak_mb_since() {
-    double kb = 0;
-    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
-        std::fclose(f);
-    }
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-    return kb / 1024.0;
-}
 
 struct Saved : bench::CommandSave {
     Saved() : CommandSave("saved-close") {}
@@ -83,13 +68,13 @@ void BM_saved_close(benchmark::State& state) {
         // 2. The move by steps, its peak apart from what the open left in
         // the heap.
         malloc_trim(0);
-        peak_mb_since();
+        bench::take_peak_mb();
         auto steps = [&]() -> Result<std::vector<std::pair<std::string, double>>> {
             Db db = TP_TRY(open_save_connection(copy));
             const GameRow row = TP_TRY(load_game_row(db));
             return bench::timed_move(db, row.phase);
         }();
-        const double peak = peak_mb_since();
+        const double peak = bench::take_peak_mb();
         if (!steps) {
             state.SkipWithError(steps.error().text().c_str());
             return;
@@ -99,7 +84,7 @@ void BM_saved_close(benchmark::State& state) {
 
         // 3. Mount Rushmore's reads after the move.
         malloc_trim(0);
-        peak_mb_since();
+        bench::take_peak_mb();
         if (!s.call("open_save", R"({"id":"copy"})")) {
             state.SkipWithError(s.error.c_str());
             return;
@@ -130,7 +115,7 @@ void BM_saved_close(benchmark::State& state) {
             }
             fmt::print("{:>20} {:<44} {:8.1f} {:8.1f}\n", name, args, first, ms[ms.size() * 95 / 100]);
         }
-        fmt::print("the reads' peak {:.0f} MB\n", peak_mb_since());
+        fmt::print("the reads' peak {:.0f} MB\n", bench::take_peak_mb());
     }
 }
 BENCHMARK(BM_saved_close)->Unit(benchmark::kSecond)->Iterations(1);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "command_save.hpp"
+#include "peak_memory.hpp"
 #include "time_command.hpp"
 #include "timed_move.hpp"
 
@@ -30,23 +31,6 @@ using namespace tp;
 namespace fs = std::filesystem;
 
 constexpr int kCalls = 20;
-
-// The peak resident memory since it was last taken, then set back to what is
-// resident now, so each read gets its own.
-double take_peak_mb() {
-    double kb = 0;
-    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
-        std::fclose(f);
-    }
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-    return kb / 1024.0;
-}
 
 void BM_saved_reads(benchmark::State& state) {
     const char* source = std::getenv("TP_READS_SAVE");
@@ -80,7 +64,7 @@ void BM_saved_reads(benchmark::State& state) {
         };
         fmt::print("\n{:>16} {:<56} {:>8} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args", "first",
                    "p50", "p95", "p95 cpu", "bytes", "peak MB");
-        take_peak_mb();
+        bench::take_peak_mb();
         const char* only = std::getenv("TP_READS_ONLY");
         for (const auto& [name, args] : reads) {
             if (only != nullptr && (name + args).find(only) == std::string::npos) continue;
@@ -112,7 +96,7 @@ void BM_saved_reads(benchmark::State& state) {
             std::ranges::sort(cpu);
             fmt::print("{:>16} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>11} {:9.1f}\n", name,
                        args.size() > 56 ? args.substr(args.size() - 56) : args, first, bench::quantile(wall, 0.5),
-                       bench::quantile(wall, 0.95), bench::quantile(cpu, 0.95), bytes, take_peak_mb());
+                       bench::quantile(wall, 0.95), bench::quantile(cpu, 0.95), bytes, bench::take_peak_mb());
         }
     }
 }
