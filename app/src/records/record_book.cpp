@@ -272,9 +272,15 @@ std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
     if (keep < values.size() / 8) {
         // A few leaders out of many: a heap of `keep` over the values, each
         // key made only when compared.
+        // Most values lose to the heap's worst on the value alone: the line
+        // is reached only for a tie.
         std::vector<StatValueAt> out(keep);
         std::partial_sort_copy(values.begin(), values.end(), out.begin(), out.end(),
                                [&](const StatValueAt& a, const StatValueAt& b) {
+                                   const std::strong_ordering by_value =
+                                       stat.lower_is_better ? std::strong_order(a.value, b.value)
+                                                            : std::strong_order(b.value, a.value);
+                                   if (by_value != 0) return by_value < 0;
                                    return before(key_of(a), key_of(b));
                                });
         return out;
