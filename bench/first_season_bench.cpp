@@ -11,7 +11,7 @@
 // (regular_vs_play_game) and against storing their results
 // (storing_share). The benchmark is single-threaded (the invoker's one worker
 // runs while the caller waits); run it on one core, for example:
-//   taskset -c 2 build/bench/bench --benchmark_filter='first_season|screen_'
+//   taskset -c 2 build/bench/bench --benchmark_filter='first_season|BM_screen'
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
