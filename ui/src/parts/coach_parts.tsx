@@ -43,6 +43,7 @@ function stop_columns(): Column<CoachStop>[] {
     {
       key: "school",
       label: "School",
+      className: "name-wraps",
       render: (s) => (
         <strong>
           <ProgramLink id={s.program_id}>{s.school}</ProgramLink>
@@ -57,10 +58,10 @@ function stop_columns(): Column<CoachStop>[] {
       label: rename("NCAA"),
       title: rename("NCAA Tournament appearances"),
       align: "right",
-      className: "head-wraps",
+      className: "wraps",
       render: (s) => <span className="num">{s.tournaments}</span>,
     },
-    { key: "omaha", label: rename("Omaha"), align: "right", className: "head-wraps", render: (s) => <span className="num">{s.omaha}</span> },
+    { key: "omaha", label: rename("Omaha"), align: "right", className: "wraps", render: (s) => <span className="num">{s.omaha}</span> },
     {
       key: "titles",
       label: "Titles",
