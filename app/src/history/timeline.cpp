@@ -123,17 +123,15 @@ Result<std::map<std::int64_t, YearLeaders>> read_year_leaders(Sql& db) {
 Result<std::map<std::int64_t, YearLeaders>> year_leaders(Sql& db) {
     if (db.in_transaction()) return read_year_leaders(db);
     static std::mutex mutex;
-    static std::uint64_t kept_connection = 0;
-    static std::int64_t kept_version = -1;
+    static SaveStamp kept_at;
     static std::map<std::int64_t, YearLeaders> kept;
-    const std::int64_t version = TP_TRY(db.one<std::int64_t>("PRAGMA data_version"));
+    const SaveStamp stamp = TP_TRY(save_stamp(db));
     const auto first = TP_TRY(db.one<std::optional<std::int64_t>>(kFirstTotalsYear));
     const auto last = TP_TRY(db.one<std::optional<std::int64_t>>(kLastTotalsYear));
     std::lock_guard lock(mutex);
-    if (kept_connection != db.serial() || kept_version != version) {
+    if (!stamp.unchanged_outside(kept_at)) {
         kept.clear();
-        kept_connection = db.serial();
-        kept_version = version;
+        kept_at = stamp;
     }
     std::vector<std::int64_t> missing;
     if (first && last)

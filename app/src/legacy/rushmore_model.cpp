@@ -433,17 +433,10 @@ Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
 
     // The same connection with no change of its own and none committed by
     // another one since: the same history.
-    struct Stamp {
-        std::uint64_t connection = 0;
-        std::int64_t changes = 0;
-        std::int64_t data_version = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     static std::mutex mutex;
-    static std::optional<std::pair<Stamp, std::shared_ptr<const RushmoreHistory>>> remembered;
+    static std::optional<std::pair<SaveStamp, std::shared_ptr<const RushmoreHistory>>> remembered;
 
-    const Stamp stamp{db.serial(), db.total_changes(),
-                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version"))};
+    const SaveStamp stamp = TP_TRY(save_stamp(db));
     {
         std::lock_guard lock(mutex);
         if (remembered && remembered->first == stamp) return remembered->second;

@@ -316,6 +316,11 @@ std::int64_t Sql::total_changes() const {
 std::uint64_t Sql::serial() const {
     return conn_->serial;
 }
+Result<SaveStamp> save_stamp(Sql& db) {
+    return SaveStamp{db.serial(), db.total_changes(),
+                     TP_TRY(db.one<std::int64_t>("PRAGMA data_version"))};
+}
+
 bool Sql::in_transaction() const {
     return sqlite3_get_autocommit(conn_->db) == 0;
 }

@@ -140,6 +140,25 @@ class Stmt {
 // The statements of one connection: what every reader and writer needs.
 // Only `Db`, which owns the connection, begins a transaction; inside one, a
 // function is handed `Tx`, the same statements without that power.
+class Sql;
+
+// What a connection's reads stand on: the connection, its own changes and
+// every other connection's commits. Equal stamps read the same save, so an
+// answer built from it may be kept until the stamp moves.
+struct SaveStamp {
+    std::uint64_t connection = 0;
+    std::int64_t changes = 0;
+    std::int64_t data_version = 0;
+    bool operator==(const SaveStamp&) const = default;
+    // The same connection with nothing committed by another one since: what
+    // only this connection's own writes could change reads as it did.
+    bool unchanged_outside(const SaveStamp& o) const {
+        return connection == o.connection && data_version == o.data_version;
+    }
+};
+
+Result<SaveStamp> save_stamp(Sql& db);
+
 class Sql {
   public:
     Sql(const Sql&) = delete;

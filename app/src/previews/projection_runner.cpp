@@ -23,17 +23,14 @@ constexpr std::string_view kConferences = "SELECT id, conference_id FROM program
 // and every other connection's, the line and the program whose units it ran
 // with.
 struct Stamp {
-    std::uint64_t connection = 0;
-    std::int64_t changes = 0;
-    std::int64_t data_version = 0;
+    SaveStamp save;
     Line line = Line::Current;
     std::optional<std::int64_t> program;
     bool operator==(const Stamp&) const = default;
 };
 
 Result<Stamp> projection_stamp(Sql& db, Line line, std::optional<std::int64_t> program) {
-    return Stamp{db.serial(), db.total_changes(),
-                 TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), line, program};
+    return Stamp{TP_TRY(save_stamp(db)), line, program};
 }
 
 struct Remembered {

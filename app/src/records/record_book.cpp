@@ -352,16 +352,13 @@ Result<Position> parsed_position(std::string_view text) {
 // What a save's answers are remembered against: the connection, its own
 // changes and every other connection's, and the year asked about.
 struct Stamp {
-    std::uint64_t connection = 0;
-    std::int64_t changes = 0;
-    std::int64_t data_version = 0;
+    SaveStamp save;
     std::int64_t current_year = 0;
     bool operator==(const Stamp&) const = default;
 };
 
 Result<Stamp> stamp_of(Sql& db, std::int64_t current_year) {
-    return Stamp{db.serial(), db.total_changes(),
-                 TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), current_year};
+    return Stamp{TP_TRY(save_stamp(db)), current_year};
 }
 
 // Every player's name and listed position and every program's school, for

@@ -53,16 +53,14 @@ Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
     if (db.in_transaction()) return rank_classes_of(db, year);
     const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     if (year >= current) return rank_classes_of(db, year);
-    const std::int64_t version = TP_TRY(db.one<std::int64_t>("PRAGMA data_version"));
+    const SaveStamp stamp = TP_TRY(save_stamp(db));
     static std::mutex mutex;
-    static std::uint64_t kept_connection = 0;
-    static std::int64_t kept_version = -1;
+    static SaveStamp kept_at;
     static std::map<std::int64_t, ClassRanks> kept;
     std::lock_guard lock(mutex);
-    if (kept_connection != db.serial() || kept_version != version) {
+    if (!stamp.unchanged_outside(kept_at)) {
         kept.clear();
-        kept_connection = db.serial();
-        kept_version = version;
+        kept_at = stamp;
     }
     auto found = kept.find(year);
     if (found == kept.end()) found = kept.emplace(year, TP_TRY(rank_classes_of(db, year))).first;

@@ -409,15 +409,12 @@ Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
 Result<FieldingByPlayer> players_fielding_lines(Sql& db, std::span<const std::int64_t> players,
                                                 std::int64_t open_year,
                                                 const LeagueContexts& contexts) {
-    FieldingByPlayer out;
-    if (players.empty()) return out;
+    FieldingByPlayer out = TP_TRY(players_stored_fielding(db, players, contexts));
+    if (players.empty() || TP_TRY(season_closed(db, open_year))) return out;
     const std::string ids = fmt::format("[{}]", fmt::join(players, ","));
-    for (const FieldingTotals& f : TP_TRY(query_fielding_totals(db, kPlayersStoredFielding, ids)))
+    for (const FieldingTotals& f :
+         TP_TRY(query_fielding_totals(db, kPlayersLiveFielding, open_year, ids)))
         out[f.player_id].push_back(fielding_line(f, contexts));
-    if (!TP_TRY(season_closed(db, open_year)))
-        for (const FieldingTotals& f :
-             TP_TRY(query_fielding_totals(db, kPlayersLiveFielding, open_year, ids)))
-            out[f.player_id].push_back(fielding_line(f, contexts));
     return out;
 }
 
@@ -487,17 +484,14 @@ Result<LeagueContexts> recent_league_totals(Sql& db, std::int64_t open_year) {
     // The same connection with no change of its own and none committed by
     // another one since: the same box lines and season totals.
     struct Stamp {
-        std::uint64_t connection = 0;
-        std::int64_t changes = 0;
-        std::int64_t data_version = 0;
+        SaveStamp save;
         std::int64_t open_year = 0;
         bool operator==(const Stamp&) const = default;
     };
     static std::mutex mutex;
     static std::optional<std::pair<Stamp, LeagueContexts>> remembered;
 
-    const Stamp stamp{db.serial(), db.total_changes(),
-                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version")), open_year};
+    const Stamp stamp{TP_TRY(save_stamp(db)), open_year};
     {
         std::lock_guard lock(mutex);
         if (remembered && remembered->first == stamp) return remembered->second;
