@@ -1,6 +1,7 @@
-// The long answers of a grown save: the league's ratings list and the record
-// book's full rankings, read through the command table from a copy of a save
-// a player has grown (the career benchmark's, or one kept by hand). Each read
+// The long answers of a grown save: the league's ratings list, the record
+// book's full rankings and the screens that read every closed year, read
+// through the command table from a copy of a save a player has grown (the
+// career benchmark's, or one kept by hand). Each read
 // gives its first call, the median and 95th percentile of repeated calls
 // (wall and processor), the answer's size and the peak memory of its calls.
 // Nothing happens without TP_READS_SAVE; TP_READS_ONLY keeps the reads whose
@@ -61,6 +62,10 @@ void BM_saved_reads(benchmark::State& state) {
             {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000000,"limit":25}})"},
             {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
             {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
+            // Screens whose first call reads every closed year.
+            {"history_timeline", "{}"},
+            {"rushmore", R"({"scope":{"kind":"national"}})"},
+            {"season_preview", "{}"},
         };
         fmt::print("\n{:>16} {:<56} {:>8} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args", "first",
                    "p50", "p95", "p95 cpu", "bytes", "peak MB");

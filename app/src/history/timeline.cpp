@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <mutex>
+#include <limits>
 #include <optional>
 #include <vector>
 #include <string_view>
@@ -51,9 +51,12 @@ constexpr std::string_view kRecordTotalsOfYear =
     "FROM player_seasons WHERE year = ?1 AND (hr > 0 OR h > 0 "
     "OR rbi > 0 OR sb > 0 OR doubles > 0 OR p_so > 0 OR p_w > 0 OR p_sv > 0)";
 
-// Apart, each is one step down the year's index; together they read it all.
-constexpr std::string_view kFirstTotalsYear = "SELECT MIN(year) FROM player_seasons";
-constexpr std::string_view kLastTotalsYear = "SELECT MAX(year) FROM player_seasons";
+// The years with season totals, walked along the year index a year at a step.
+constexpr std::string_view kNextTotalsYear = "SELECT MIN(year) FROM player_seasons WHERE year > ?1";
+
+// Each closed year's leaders as its close kept them.
+constexpr std::string_view kKeptLeaders =
+    "SELECT year, stat, player_id, program_id, value FROM season_total_leaders";
 
 constexpr std::string_view kLeaderName =
     "SELECT p.first_name || ' ' || p.last_name, g.school FROM players p, programs g "
@@ -116,46 +119,53 @@ Result<std::map<std::int64_t, YearLeaders>> read_year_leaders(Sql& db) {
     return years;
 }
 
-// The leaders of every year with season totals. A year's totals are written
-// once, by its close, so the years already read are kept for the connection
-// and only a year closed since is read, through its index: the whole table
-// grows by some eight thousand lines a year.
+// The leaders of every year with season totals: those its close kept, and
+// those of a year with lines but none kept read from its lines.
 Result<std::map<std::int64_t, YearLeaders>> year_leaders(Sql& db) {
-    if (db.in_transaction()) return read_year_leaders(db);
-    static std::mutex mutex;
-    static SaveStamp kept_at;
-    static std::map<std::int64_t, YearLeaders> kept;
-    const SaveStamp stamp = TP_TRY(save_stamp(db));
-    const auto first = TP_TRY(db.one<std::optional<std::int64_t>>(kFirstTotalsYear));
-    const auto last = TP_TRY(db.one<std::optional<std::int64_t>>(kLastTotalsYear));
-    std::lock_guard lock(mutex);
-    if (!stamp.unchanged_outside(kept_at)) {
-        kept.clear();
-        kept_at = stamp;
+    std::map<std::int64_t, YearLeaders> kept;
+    {
+        Stmt s = TP_TRY(db.prepare(kKeptLeaders));
+        while (TP_TRY(s.step())) {
+            const std::int64_t year = TP_TRY(s.get<std::int64_t>(0));
+            const std::string stat = TP_TRY(s.get<std::string>(1));
+            const auto at = std::ranges::find(kTimelineRecordStats, std::string_view(stat),
+                                              &RecordStat::column);
+            if (at == kTimelineRecordStats.end()) continue;
+            kept[year][static_cast<std::size_t>(at - kTimelineRecordStats.begin())] =
+                Leader{year, TP_TRY(s.get<std::int64_t>(2)), TP_TRY(s.get<std::int64_t>(3)),
+                       TP_TRY(s.get<std::uint32_t>(4))};
+        }
     }
     std::vector<std::int64_t> missing;
-    if (first && last)
-        for (std::int64_t year = *first; year <= *last; ++year)
-            if (!kept.contains(year)) missing.push_back(year);
+    {
+        Stmt next = TP_TRY(db.prepare(kNextTotalsYear));
+        std::int64_t after = std::numeric_limits<std::int64_t>::min();
+        while (true) {
+            next.reset();
+            TP_TRY(next.bind(after));
+            if (!TP_TRY(next.step())) break;
+            const auto year = TP_TRY(next.get<std::optional<std::int64_t>>(0));
+            if (!year) break;
+            if (!kept.contains(*year)) missing.push_back(*year);
+            after = *year;
+        }
+    }
     // Reading a year by its index costs a lookup a line: past a few years
     // one pass over the table is cheaper.
     constexpr std::size_t kYearsByIndex = 3;
+    std::map<std::int64_t, YearLeaders> read;
     if (missing.size() > kYearsByIndex) {
-        kept = TP_TRY(read_year_leaders(db));
-    } else if (!missing.empty()) {
-        // Read apart first, so a failed read keeps no half of a year.
-        std::map<std::int64_t, YearLeaders> read;
+        read = TP_TRY(read_year_leaders(db));
+    } else {
         Stmt totals = TP_TRY(db.prepare(kRecordTotalsOfYear));
         for (const std::int64_t year : missing) {
             totals.reset();
             TP_TRY(totals.bind(year));
             TP_TRY(take_leaders(totals, read));
         }
-        kept.merge(read);
     }
-    // A year without a line above 0 is remembered too, as no leader.
     for (const std::int64_t year : missing)
-        kept.try_emplace(year);
+        if (auto found = read.find(year); found != read.end()) kept[year] = found->second;
     return kept;
 }
 

@@ -60,6 +60,15 @@ constexpr std::string_view kListedLines =
     "FROM json_each(?2) j JOIN players p ON p.id = j.value JOIN player_seasons s ON "
     "s.player_id = p.id WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1)";
 
+// How each season of the listed players' lines ended: the only finishes
+// their lines look up, found through the keys instead of reading every
+// closed season of the league.
+constexpr std::string_view kListedFinishes =
+    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, p.conference_id) "
+    "FROM seasons s JOIN programs p ON p.id = s.program_id WHERE (s.program_id, s.year) IN "
+    "(SELECT program_id, year FROM player_seasons WHERE player_id IN (SELECT value FROM "
+    "json_each(?1)))";
+
 // The players whose sums are not kept: departed players not settled yet and
 // rostered players whose class is done by the as-of year (?1 is that class).
 constexpr std::string_view kUnsettled =
@@ -129,6 +138,21 @@ bool in_scope(const RushmoreSeason& s, const Scope& scope) {
 
 namespace {
 
+Result<SeasonFinishes> listed_finishes(Sql& db, const std::string& players) {
+    SeasonFinishes out;
+    Stmt s = TP_TRY(db.prepare(kListedFinishes));
+    TP_TRY(s.bind(players));
+    while (TP_TRY(s.step())) {
+        const auto program = TP_TRY(s.get<std::int64_t>(0));
+        const auto year = TP_TRY(s.get<std::int64_t>(1));
+        SeasonFinish& f = out[{program, year}];
+        f.finish = parse_finish(TP_TRY(s.get<std::string>(2))).value_or(Finish::None);
+        f.conf_title = TP_TRY(s.get<std::int64_t>(3)) == 1;
+        f.conference_id = TP_TRY(s.get<std::int64_t>(4));
+    }
+    return out;
+}
+
 // The model of every player who can count, or of only `players` (a JSON
 // list of ids) among them.
 Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& players) {
@@ -164,7 +188,8 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
     }
 
     // 4. How each closed season ended.
-    const SeasonFinishes finishes = TP_TRY(load_season_finishes(db));
+    const SeasonFinishes finishes =
+        players ? TP_TRY(listed_finishes(db, *players)) : TP_TRY(load_season_finishes(db));
 
     // 5. The awards of each line; kinds that are no player award count nothing.
     std::unordered_map<LineKey, std::vector<HonorMark>, LineKeyHash> honors;
@@ -289,11 +314,28 @@ Result<void> add_kept_sums(Sql& db, RushmoreRanking& sums) {
     return add_kept_rows(s, sums);
 }
 
-// The kept sums of one scope's settled careers, added to `sums`.
+// The kept sums of one scope's settled careers, added to `sums`. Every row
+// is of the scope asked for, so a row reads only its sums: the nation's
+// list holds every settled career of the league.
 Result<void> add_kept_scope_sums(Sql& db, const Scope& scope, RushmoreRanking& sums) {
     Stmt s = TP_TRY(db.prepare(kKeptScopeSums));
     TP_TRY(s.bind(scope_word(scope), scope_id(scope)));
-    return add_kept_rows(s, sums);
+    sqlite3_stmt* row = s.handle();
+    const auto whole = [&](int column) { return sqlite3_column_int64(row, column); };
+    std::vector<RushmoreScore>* list = nullptr;
+    while (TP_TRY(s.step())) {
+        if (list == nullptr) list = &sums[scope];
+        RushmoreScore& e = list->emplace_back();
+        e.player_id = whole(2);
+        e.seasons = TP_TRY(s.get<std::uint32_t>(5));
+        e.first = whole(6);
+        e.last = whole(7);
+        e.last_program_id = whole(8);
+        e.war = std::bit_cast<double>(whole(9));
+        e.honors = std::bit_cast<double>(whole(10));
+        e.team = std::bit_cast<double>(whole(11));
+    }
+    return {};
 }
 
 // The unsettled careers' totals joined with the kept sums, ranked.

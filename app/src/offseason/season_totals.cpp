@@ -52,6 +52,27 @@ constexpr std::string_view kInsertFielding =
     "oaa, fld, rng, arm, frm) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
     "?14, ?15)";
 
+constexpr std::string_view kInsertLeader =
+    "INSERT INTO season_total_leaders (year, stat, player_id, program_id, value) "
+    "VALUES (?1, ?2, ?3, ?4, ?5)";
+
+// The totals whose yearly leader is kept, and where each sits in the sums.
+struct LeaderStat {
+    std::string_view column;
+    bool pitching;
+    std::size_t at;
+};
+constexpr std::array<LeaderStat, 8> kLeaderStats = {{
+    {"hr", false, 7},
+    {"h", false, 4},
+    {"rbi", false, 8},
+    {"sb", false, 12},
+    {"doubles", false, 5},
+    {"p_so", true, 10},
+    {"p_w", true, 2},
+    {"p_sv", true, 4},
+}};
+
 // A sum past 64 bits is refused as the database's own SUM refuses it.
 Result<void> add_to(std::int64_t& into, std::int64_t value) {
     if (__builtin_add_overflow(into, value, &into))
@@ -122,6 +143,26 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
             TP_TRY(insert.bind(player, year, program, position));
             int index = 5;
             for (const std::int64_t v : sums) TP_TRY(bind_int(insert, index++, v));
+            TP_TRY(insert.run());
+            insert.reset();
+        }
+    }
+    {
+        // The highest of each total above 0; the sums are in (player,
+        // program) order, so the first of equals is the lower player.
+        Stmt insert = TP_TRY(db.prepare(kInsertLeader));
+        for (const LeaderStat& stat : kLeaderStats) {
+            const Key* leader = nullptr;
+            std::int64_t best = 0;
+            for (const auto& [key, sums] : seasons) {
+                const std::int64_t v = stat.pitching ? sums.pitching[stat.at] : sums.batting[stat.at];
+                if (v > best) {
+                    best = v;
+                    leader = &key;
+                }
+            }
+            if (leader == nullptr) continue;
+            TP_TRY(insert.bind(year, stat.column, leader->first, leader->second, best));
             TP_TRY(insert.run());
             insert.reset();
         }

@@ -258,9 +258,8 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
 
     out.roster = TP_TRY(preview_roster(db, user, year));
 
-    // Last season, read by program until the history views answer it.
-    for (SeasonRow& r : TP_TRY(load_season_rows(db, SeasonRowsOf::Program, user)))
-        if (r.year == year - 1) out.last = std::move(r);
+    // Last season.
+    out.last = TP_TRY(load_program_season_row(db, user, year - 1));
     if (out.last) {
         using Counts = std::tuple<std::uint32_t, std::uint32_t>;
         const auto [w, l] = TP_TRY(db.one<Counts>(kLastRegular, user, year - 1));

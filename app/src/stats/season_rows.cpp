@@ -40,8 +40,38 @@ constexpr std::string_view kRowsOfYear =
     "WHERE year = ?1 AND home_runs IS NOT NULL" TP_SEASON_ROWS_RUNS_JOIN
     "WHERE s.year = ?1";
 
+constexpr std::string_view kRowOfProgramYear =
+    TP_SEASON_ROWS_SELECT
+    "SELECT home_id AS t, year, home_runs AS rf, away_runs AS ra FROM games "
+    "WHERE home_id = ?1 AND year = ?2 AND home_runs IS NOT NULL "
+    "UNION ALL SELECT away_id, year, away_runs, home_runs FROM games "
+    "WHERE away_id = ?1 AND year = ?2 AND home_runs IS NOT NULL" TP_SEASON_ROWS_RUNS_JOIN
+    "WHERE s.program_id = ?1 AND s.year = ?2";
+
 #undef TP_SEASON_ROWS_SELECT
 #undef TP_SEASON_ROWS_RUNS_JOIN
+
+Result<SeasonRow> read_season_row(const Stmt& s) {
+    SeasonRow r;
+    r.program_id = TP_TRY(s.get<std::int64_t>(0));
+    r.school = TP_TRY(s.get<std::string>(1));
+    r.conference = TP_TRY(s.get<std::string>(2));
+    r.year = TP_TRY(s.get<std::int64_t>(3));
+    r.w = TP_TRY(s.get<std::uint32_t>(4));
+    r.l = TP_TRY(s.get<std::uint32_t>(5));
+    r.conf_w = TP_TRY(s.get<std::uint32_t>(6));
+    r.conf_l = TP_TRY(s.get<std::uint32_t>(7));
+    r.conf_rank = TP_TRY(s.get<std::uint32_t>(8));
+    r.rpi_rank = TP_TRY(s.get<std::optional<std::uint32_t>>(9));
+    r.finish = parse_finish(TP_TRY(s.get<std::string>(10))).value_or(Finish::None);
+    r.prestige_before = TP_TRY(s.get<std::int64_t>(11));
+    r.prestige_after = TP_TRY(s.get<std::int64_t>(12));
+    r.runs_for = TP_TRY(s.get<std::int64_t>(13));
+    r.runs_against = TP_TRY(s.get<std::int64_t>(14));
+    r.coach_id = TP_TRY(s.get<std::optional<std::int64_t>>(15));
+    r.coach = TP_TRY(s.get<std::optional<std::string>>(16));
+    return r;
+}
 
 }  // namespace
 
@@ -49,28 +79,17 @@ Result<std::vector<SeasonRow>> load_season_rows(Sql& db, SeasonRowsOf of, std::i
     Stmt s = TP_TRY(db.prepare(of == SeasonRowsOf::Program ? kRowsOfProgram : kRowsOfYear));
     TP_TRY(s.bind(id));
     std::vector<SeasonRow> out;
-    while (TP_TRY(s.step())) {
-        SeasonRow r;
-        r.program_id = TP_TRY(s.get<std::int64_t>(0));
-        r.school = TP_TRY(s.get<std::string>(1));
-        r.conference = TP_TRY(s.get<std::string>(2));
-        r.year = TP_TRY(s.get<std::int64_t>(3));
-        r.w = TP_TRY(s.get<std::uint32_t>(4));
-        r.l = TP_TRY(s.get<std::uint32_t>(5));
-        r.conf_w = TP_TRY(s.get<std::uint32_t>(6));
-        r.conf_l = TP_TRY(s.get<std::uint32_t>(7));
-        r.conf_rank = TP_TRY(s.get<std::uint32_t>(8));
-        r.rpi_rank = TP_TRY(s.get<std::optional<std::uint32_t>>(9));
-        r.finish = parse_finish(TP_TRY(s.get<std::string>(10))).value_or(Finish::None);
-        r.prestige_before = TP_TRY(s.get<std::int64_t>(11));
-        r.prestige_after = TP_TRY(s.get<std::int64_t>(12));
-        r.runs_for = TP_TRY(s.get<std::int64_t>(13));
-        r.runs_against = TP_TRY(s.get<std::int64_t>(14));
-        r.coach_id = TP_TRY(s.get<std::optional<std::int64_t>>(15));
-        r.coach = TP_TRY(s.get<std::optional<std::string>>(16));
-        out.push_back(std::move(r));
-    }
+    while (TP_TRY(s.step()))
+        out.push_back(TP_TRY(read_season_row(s)));
     return out;
+}
+
+Result<std::optional<SeasonRow>> load_program_season_row(Sql& db, std::int64_t program_id,
+                                                         std::int64_t year) {
+    Stmt s = TP_TRY(db.prepare(kRowOfProgramYear));
+    TP_TRY(s.bind(program_id, year));
+    if (!TP_TRY(s.step())) return std::optional<SeasonRow>{};
+    return std::optional<SeasonRow>(TP_TRY(read_season_row(s)));
 }
 
 json::Value season_row_json(const SeasonRow& r) {

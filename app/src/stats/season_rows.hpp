@@ -46,6 +46,10 @@ enum class SeasonRowsOf : std::uint8_t { Program, Year };
 // In no particular order. A stored finish that is no finish reads as none.
 Result<std::vector<SeasonRow>> load_season_rows(Sql& db, SeasonRowsOf of, std::int64_t id);
 
+// One program's season of one year, if it was closed.
+Result<std::optional<SeasonRow>> load_program_season_row(Sql& db, std::int64_t program_id,
+                                                         std::int64_t year);
+
 json::Value season_row_json(const SeasonRow& row);
 json::Value season_rows_json(const std::vector<SeasonRow>& rows);
 

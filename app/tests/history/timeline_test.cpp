@@ -127,6 +127,39 @@ TEST(Timeline, season_records_break_from_the_fourth_year_with_a_leader) {
             EXPECT_EQ(s.label, "Record book");
 }
 
+TEST(Timeline, season_records_read_the_same_from_kept_leaders_and_from_lines) {
+    // The years up to the last kept have their leaders kept as a close
+    // keeps them; the rest are read from their lines, a few years by the
+    // year, many in one pass.
+    for (const std::int64_t last_kept : {2020, 2022, 2025, 2027}) {
+        SCOPED_TRACE(last_kept);
+        Db db = test::stats_save(4, "postseason_wrap");
+        add_player(db, 10, 1, "1B", "Ada", "Cole");
+        add_player(db, 11, 3, "LF", "Bo", "Diaz");
+        add_player(db, 12, 2, "RP", "Cy", "Eck");
+        const std::int64_t leaders[] = {20, 25, 22, 24, 26, 26, 30};
+        for (std::int64_t i = 0; i < 7; ++i)
+            add_totals(db, i == 6 ? 11 : 10, i == 6 ? 3 : 1, 2021 + i, leaders[i], i == 4 ? 30 : 6);
+        add_totals(db, 11, 3, 2025, 26);
+        for (const std::string_view stat : {"hr", "p_sv"})
+            exec_ok(db, fmt::format(
+                            "INSERT INTO season_total_leaders (year, stat, player_id, program_id, value) "
+                            "SELECT year, '{0}', player_id, program_id, {0} FROM player_seasons s "
+                            "WHERE year <= {1} AND {0} > 0 AND NOT EXISTS (SELECT 1 FROM player_seasons o "
+                            "WHERE o.year = s.year AND (o.{0} > s.{0} OR (o.{0} = s.{0} AND o.player_id < "
+                            "s.player_id)))",
+                            stat, last_kept));
+        auto stories = season_record_stories(db);
+        ASSERT_TRUE(stories) << stories.error().text();
+        EXPECT_EQ(lines_of(*stories),
+                  (std::vector<std::string>{
+                      "2025 Ada Cole sets the season home run record with 26 | School 01 · old mark 25, 2022 | 1 10",
+                      "2025 Ada Cole sets the season saves record with 30 | School 01 · old mark 6, 2021 | 1 10",
+                      "2027 Bo Diaz sets the season home run record with 30 | School 03 · old mark 26, 2025 | 3 11",
+                  }));
+    }
+}
+
 TEST(Timeline, season_records_read_after_each_close_match_a_fresh_read) {
     Db db = test::stats_save(4, "postseason_wrap");
     add_player(db, 10, 1, "1B", "Ada", "Cole");
@@ -150,7 +183,7 @@ TEST(Timeline, season_records_read_after_each_close_match_a_fresh_read) {
     }
     auto kept = season_record_stories(db);
     ASSERT_TRUE(kept) << kept.error().text();
-    exec_ok(db, "BEGIN");  // inside a transaction the whole table is read afresh
+    exec_ok(db, "BEGIN");  // read again inside a transaction: the same answer
     auto fresh = season_record_stories(db);
     exec_ok(db, "COMMIT");
     ASSERT_TRUE(fresh) << fresh.error().text();

@@ -83,6 +83,22 @@ TEST(SeasonRows, a_programs_rows_each_with_its_own_years_runs_and_conference) {
     EXPECT_TRUE(rows_of(db, SeasonRowsOf::Year, 2028).empty());
 }
 
+TEST(SeasonRows, one_programs_year_reads_as_its_row_in_the_programs_list) {
+    Db db = seasons_save();
+    const std::vector<SeasonRow> all = rows_of(db, SeasonRowsOf::Program, 1);
+    ASSERT_EQ(all.size(), 2u);
+    // Each year's own runs only; no row for a year not closed or a program
+    // without one.
+    const std::tuple<std::int64_t, std::int64_t, std::optional<SeasonRow>> cases[] = {
+        {1, 2026, all[0]}, {1, 2027, all[1]}, {1, 2028, std::nullopt}, {3, 2027, std::nullopt}};
+    for (const auto& [program, year, expected] : cases) {
+        SCOPED_TRACE(year);
+        auto row = load_program_season_row(db, program, year);
+        ASSERT_TRUE(row) << test::error_text(row);
+        EXPECT_EQ(*row, expected);
+    }
+}
+
 TEST(SeasonRows, json_keys_in_order_and_an_empty_list) {
     Db db = seasons_save();
     EXPECT_EQ(json::write(season_rows_json({})), "[]");

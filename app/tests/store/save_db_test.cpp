@@ -393,6 +393,40 @@ VALUES (10, 2028, 3, 'SS', 40, 160, 300, 2500, 3000, 2000, 1000),
     EXPECT_EQ(schema_of(db), schema_of(fresh));
 }
 
+TEST(SaveConnection, a_save_from_before_kept_total_leaders_keeps_those_of_its_closed_years) {
+    const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
+                                     [](const MigrationScript& m) { return m.name == "season_total_leaders"; });
+    ASSERT_NE(script, migration_scripts().end());
+    ScratchDir dir;
+    const auto path = dir.file("leaders.sqlite");
+    {
+        Db db = save_at_version(path, script->number - 1);
+        exec_ok(db, kWorld);
+        // 2028: 11 and 13 tie on hits, the lower id leads; 10 leads twice at
+        // two programs, the lower program first. 2029: nobody steals a base.
+        exec_ok(db, R"sql(
+INSERT INTO player_seasons (player_id, year, program_id, h, hr, rbi, sb, doubles, p_so, p_w, p_sv)
+VALUES (13, 2028, 4, 30, 2, 10, 1, 3, 0, 0, 0),
+       (11, 2028, 3, 30, 0, 0, 0, 0, 40, 5, 0),
+       (10, 2028, 4, 12, 9, 25, 6, 1, 0, 0, 2),
+       (10, 2028, 3, 12, 9, 25, 6, 2, 0, 0, 2),
+       (12, 2029, 3, 50, 4, 20, 0, 9, 10, 0, 7),
+       (13, 2029, 4, 40, 5, 10, 0, 2, 12, 3, 0);
+)sql");
+    }
+    Db db = upgrade(path);
+    EXPECT_EQ(*db.all<std::string>("SELECT year || ' ' || stat || ' ' || player_id || ' ' || program_id || "
+                                   "' ' || value FROM season_total_leaders ORDER BY year, stat"),
+              (std::vector<std::string>{"2028 doubles 13 4 3", "2028 h 11 3 30", "2028 hr 10 3 9",
+                                        "2028 p_so 11 3 40", "2028 p_sv 10 3 2", "2028 p_w 11 3 5",
+                                        "2028 rbi 10 3 25", "2028 sb 10 3 6", "2029 doubles 12 3 9",
+                                        "2029 h 12 3 50", "2029 hr 13 4 5", "2029 p_so 13 4 12",
+                                        "2029 p_sv 12 3 7", "2029 p_w 13 4 3", "2029 rbi 12 3 20"}));
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
+}
+
 // The version just before the one whose script is named `name`.
 int version_before(std::string_view name) {
     const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
