@@ -1,0 +1,42 @@
+// The record book's kept leaders. A departed player's seasons are closed and
+// valued for good, so the season close folds them once into the ten best
+// careers and the ten best seasons of each statistic of the nation; the
+// leaders then value only the lines of players still playing and merge them
+// with these. Nothing here ranks for a reader: it keeps what ranking needs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "lib/db.hpp"
+#include "records/record_book.hpp"
+
+namespace tp {
+
+// A folded line kept among a statistic's best, and its value there.
+struct KeptTop {
+    RecordLine line;  // its player, program, years, plate appearances and outs
+    double value = 0.0;
+};
+
+using KeptTopLists = std::array<std::vector<KeptTop>, kRecordStatCount>;
+
+struct KeptTops {
+    KeptTopLists careers;  // per statistic, by player, year and program
+    KeptTopLists seasons;
+    std::vector<std::int64_t> live;  // players with closed seasons not folded in, ascending
+};
+
+// The kept leaders, or none while a closed year is not folded in yet.
+Result<std::optional<KeptTops>> kept_record_tops(Sql& db);
+
+// The season close of `year`: the year's finished games kept, its players
+// marked, and every player who has departed since folded in.
+Result<void> close_record_tops(Tx& db, std::int64_t year);
+
+// A save whose closed seasons were never folded gets them all.
+Result<void> fill_record_tops(Db& db);
+
+}  // namespace tp
