@@ -61,6 +61,7 @@ void BM_saved_reads(benchmark::State& state) {
             {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000000,"limit":25}})"},
             {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
             {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
+            {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
         };
         fmt::print("\n{:>16} {:<56} {:>8} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args", "first",
                    "p50", "p95", "p95 cpu", "bytes", "peak MB");

@@ -898,26 +898,27 @@ Result<std::optional<RecordBook>> kept_leaders(Sql& db, const Span& span,
         TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
     if (careers) valued = national_career_lines(valued);
 
-    // 3. Each statistic: the kept lines, then these, ranked together.
+    // 3. Each statistic: these lines and its kept ones, ranked together. A
+    // player is never both kept and live, so only the kept lines' order
+    // among themselves matters.
     const KeptTopLists& tops = careers ? kept->careers : kept->seasons;
     std::array<bool, kRecordStatCount> all{};
     all.fill(true);
     const EveryStatValues every = every_stat_values(valued, all);
+    std::vector<RecordLine>& joined = valued;
+    std::array<std::size_t, kRecordStatCount> kept_from{};
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        kept_from[s] = joined.size();
+        for (const KeptTop& top : tops[s])
+            joined.push_back(top.line);
+    }
     Identities identities(db);
     RecordBook book;
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         const RecordStat& stat = RECORD_STATS[s];
-        std::vector<RecordLine> joined;
-        std::vector<StatValueAt> values;
-        joined.reserve(tops[s].size() + valued.size());
-        for (const KeptTop& top : tops[s]) {
-            values.push_back({joined.size(), top.value});
-            joined.push_back(top.line);
-        }
-        const std::size_t offset = joined.size();
-        joined.insert(joined.end(), valued.begin(), valued.end());
-        for (const StatValueAt& v : every[s])
-            values.push_back({offset + v.line, v.value});
+        std::vector<StatValueAt> values = every[s];
+        for (std::size_t k = 0; k < tops[s].size(); ++k)
+            values.push_back({kept_from[s] + k, tops[s][k].value});
         const std::vector<StatValueAt> ranked =
             sort_stat_values(values, joined, stat, kLeadersPerStat);
         const std::vector<std::uint64_t> ranks = shared_ranks(ranked);
@@ -937,6 +938,28 @@ Result<std::optional<RecordBook>> kept_leaders(Sql& db, const Span& span,
     return std::optional(std::move(book));
 }
 
+// The kept leaders' tables, remembered while nothing in the save changes:
+// the Record Book opens on them and a coach comes back to them.
+Result<std::optional<RecordBook>> remembered_kept_leaders(Sql& db, const Span& span,
+                                                          std::int64_t current_year) {
+    if (db.in_transaction()) return kept_leaders(db, span, current_year);
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::map<SpanKind, std::optional<RecordBook>> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered_at == stamp)
+            if (auto it = remembered.find(span.kind); it != remembered.end()) return it->second;
+    }
+    std::optional<RecordBook> book = TP_TRY(kept_leaders(db, span, current_year));
+    std::lock_guard lock(mutex);
+    if (!(remembered_at == stamp)) remembered.clear();
+    remembered_at = stamp;
+    remembered[span.kind] = book;
+    return book;
+}
+
 }  // namespace
 
 Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
@@ -944,7 +967,7 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
     RecordBook book;
     if (!filter && scope.kind == ScopeKind::National &&
         (span.kind == SpanKind::Career || span.kind == SpanKind::BestSeasons))
-        if (std::optional<RecordBook> kept = TP_TRY(kept_leaders(db, span, current_year)))
+        if (std::optional<RecordBook> kept = TP_TRY(remembered_kept_leaders(db, span, current_year)))
             return std::move(*kept);
     TP_TRY(rank_stats(
         db, span, scope, current_year, filter, std::nullopt,

@@ -185,13 +185,12 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
                                         *through, year));
     if (!follows) return refold_all(db);
 
-    TP_TRY(db.execute(
-        "INSERT OR REPLACE INTO record_team_games (program_id, year, games) "
-        "SELECT t, year, COUNT(*) FROM ("
-        "SELECT home_id AS t, year FROM games WHERE year = ?1 AND home_runs IS NOT NULL "
-        "UNION ALL SELECT away_id, year FROM games WHERE year = ?1 AND home_runs IS NOT NULL) "
-        "GROUP BY t, year",
-        year));
+    // The year's box totals count each side's finished games as they were
+    // stored, without reading every game of the year again.
+    TP_TRY(db.execute("INSERT OR REPLACE INTO record_team_games (program_id, year, games) "
+                      "SELECT program_id, year, games FROM team_box_totals "
+                      "WHERE year = ?1 AND games > 0",
+                      year));
     TP_TRY(db.execute("INSERT OR IGNORE INTO record_live (player_id) "
                       "SELECT DISTINCT player_id FROM player_seasons WHERE year = ?1",
                       year));

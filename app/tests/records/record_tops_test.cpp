@@ -25,7 +25,7 @@ using test::add_player;
 using test::exec_ok;
 using test::kStatsYear;
 
-constexpr std::int64_t kFirstYear = kStatsYear - 5;
+constexpr std::int64_t kFirstYear = kStatsYear - 8;
 
 // The leaders as ranking every line gives them: without the kept best, and
 // rolled back afterwards.
@@ -82,21 +82,32 @@ void add_season(Db& db, Counts& c, std::int64_t player, std::int64_t year, std::
                             c.next(6), c.next(12), c.next(2)));
 }
 
-// Forty players over four programs, each for up to four years from a year
+// A finished game counted in both sides' box totals, as storing it does.
+void add_counted_game(Db& db, std::int64_t home, std::int64_t away, std::int32_t day,
+                      std::int64_t year) {
+    add_game(db, home, away, 3, 2, day, year);
+    for (const std::int64_t side : {home, away})
+        exec_ok(db, fmt::format("INSERT INTO team_box_totals (year, program_id, games) VALUES "
+                                "({}, {}, 1) ON CONFLICT (year, program_id) DO UPDATE SET "
+                                "games = games + 1",
+                                year, side));
+}
+
+// Two hundred players over four programs, each for up to four years from a year
 // of his own; player 100 splits one season between two programs. Each year
 // closes, then its last-year players and one cut leave.
 TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line) {
     Db db = test::stats_save();
     Counts c;
     const char* positions[] = {"C", "SS", "CF", "SP", "RP", "1B", "DH"};
-    for (std::int64_t p = 100; p < 140; ++p)
+    for (std::int64_t p = 100; p < 300; ++p)
         add_player(db, p, 1 + p % 4, p % 8 == 7 ? "RP" : positions[p % 7]);
     for (std::int64_t year = kFirstYear; year < kStatsYear; ++year) {
         for (std::int64_t home = 1; home <= 4; ++home)
             for (std::int32_t day = 1; day <= 1 + static_cast<std::int32_t>(year % 3); ++day)
-                add_game(db, home, 1 + home % 4, 3, 2, day, year);
+                add_counted_game(db, home, 1 + home % 4, day, year);
         const auto departed = *db.all<std::int64_t>("SELECT id FROM players WHERE status = 'departed'");
-        for (std::int64_t p = 100; p < 140; ++p) {
+        for (std::int64_t p = 100; p < 300; ++p) {
             const std::int64_t first = kFirstYear + p % 5;
             if (year < first || year > first + 3 || std::ranges::find(departed, p) != departed.end()) continue;
             add_season(db, c, p, year, 1 + p % 4, p % 7 == 3 || p % 8 == 7);
@@ -107,13 +118,13 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
         exec_ok(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN (SELECT "
                                 "player_id FROM player_seasons GROUP BY player_id HAVING "
                                 "MIN(year) + 3 = {0}) OR id = {1}",
-                                year, 100 + (year * 7) % 40));
+                                year, 100 + (year * 7) % 200));
     }
     // The open year's lines join live, a folded player's career unchanged.
     const std::int64_t game = add_game(db, 1, 2, 4, 1);
     add_bat(db, {.game = game, .player = 104, .program = 1, .pa = 60, .ab = 50, .h = 30, .hr = 9});
-    add_bat(db, {.game = game, .player = 140, .program = 2, .pa = 5, .ab = 5, .h = 5});
-    add_player(db, 140, 2, "LF");
+    add_bat(db, {.game = game, .player = 300, .program = 2, .pa = 5, .ab = 5, .h = 5});
+    add_player(db, 300, 2, "LF");
     add_pitch(db, {.game = game, .player = 107, .program = 1, .outs = 90, .so = 40});
     expect_same_leaders(db, "the open year");
 }
@@ -132,12 +143,13 @@ TEST(RecordTops, a_save_from_before_them_folds_its_departed_players_on_opening) 
                     "lon, prestige, roster_limit) VALUES (1, 1, 'School 01', 'Owls', 'Town', 'ST', "
                     "0, 0, 50, 34), (2, 1, 'School 02', 'Owls', 'Town', 'ST', 0, 0, 50, 34)");
         Counts c;
+        const std::int64_t first = kStatsYear - 5;
         for (std::int64_t p = 100; p < 124; ++p) {
             add_player(db, p, 1 + p % 2, p % 3 == 0 ? "SP" : "CF");
-            for (std::int64_t year = kFirstYear + p % 3; year < kFirstYear + p % 3 + 3; ++year)
+            for (std::int64_t year = first + p % 3; year < first + p % 3 + 3; ++year)
                 if (year < kStatsYear) add_season(db, c, p, year, 1 + p % 2, p % 3 == 0);
         }
-        for (std::int64_t year = kFirstYear; year < kStatsYear; ++year)
+        for (std::int64_t year = first; year < kStatsYear; ++year)
             add_game(db, 1, 2, 1, 0, 1, year);
         exec_ok(db, "UPDATE players SET status = 'departed' WHERE id % 4 <> 1");
     }
