@@ -841,14 +841,39 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
 
 namespace {
 
-// The nation's leaders of every season or of every career: the kept best of
-// the departed merged with the lines of everyone else, valued now. The same
-// tables as ranking every line, from a few thousand lines instead of every
-// season of the save; none while the kept best lags behind the save.
-Result<std::optional<RecordBook>> kept_leaders(Sql& db, const Span& span,
-                                               std::int64_t current_year) {
-    const std::optional<KeptTops> kept = TP_TRY(kept_record_tops(db));
-    if (!kept) return std::optional<RecordBook>{};
+// The nation's seasons or careers ready to rank: the lines of everyone but
+// the departed, valued now, and each statistic's kept best of the departed.
+// Ranked together they give the head of every ranking as ranking every line
+// does, from a few thousand lines instead of every season of the save.
+struct KeptRanking {
+    bool careers = false;
+    std::vector<RecordLine> joined;  // the live lines, then each statistic's kept ones
+    std::size_t live = 0;            // how many of them are live
+    std::array<std::size_t, kRecordStatCount> kept_from{};
+    EveryStatValues every;  // the live lines' values
+    KeptSpan kept;
+
+    // The first `keep` values of the statistic, best first, and their ranks.
+    std::vector<StatValueAt> head(std::size_t s, std::size_t keep) const {
+        std::vector<StatValueAt> values = every[s];
+        for (std::size_t k = 0; k < kept.tops[s].size(); ++k)
+            values.push_back({kept_from[s] + k, kept.tops[s][k].value});
+        return sort_stat_values(values, joined, RECORD_STATS[s], keep);
+    }
+    std::uint64_t total(std::size_t s) const { return kept.counts[s].lines + every[s].size(); }
+    std::uint32_t positions(std::size_t s) const {
+        std::uint32_t out = kept.counts[s].positions;
+        for (const StatValueAt& v : every[s])
+            out |= 1u << static_cast<unsigned>(joined[v.line].listed);
+        return out;
+    }
+};
+
+// None while the kept best lags behind the save.
+Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
+                                                     std::int64_t current_year) {
+    std::optional<KeptTops> kept = TP_TRY(kept_record_tops(db));
+    if (!kept) return std::optional<KeptRanking>{};
     const bool careers = span.kind == SpanKind::Career;
 
     // 1. The live players' closed seasons, then the open year's lines.
@@ -868,7 +893,7 @@ Result<std::optional<RecordBook>> kept_leaders(Sql& db, const Span& span,
             TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM player_seasons WHERE player_id IN "
                                 "(SELECT value FROM json_each(?1)))",
                                 fmt::format("[{}]", fmt::join(newcomers, ",")))))
-            return std::optional<RecordBook>{};
+            return std::optional<KeptRanking>{};
         players.insert(players.end(), newcomers.begin(), newcomers.end());
         std::ranges::sort(players);
         players.erase(std::ranges::unique(players).begin(), players.end());
@@ -894,38 +919,70 @@ Result<std::optional<RecordBook>> kept_leaders(Sql& db, const Span& span,
             team_games.emplace(std::pair(program, y), games);
         if (open) team_games.merge(TP_TRY(record_team_games(db, current_year)));
     }
-    std::vector<RecordLine> valued =
-        TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
-    if (careers) valued = national_career_lines(valued);
+    KeptRanking out;
+    out.careers = careers;
+    out.joined = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
+    if (careers) out.joined = national_career_lines(out.joined);
+    out.live = out.joined.size();
 
-    // 3. Each statistic: these lines and its kept ones, ranked together. A
-    // player is never both kept and live, so only the kept lines' order
-    // among themselves matters.
-    const KeptTopLists& tops = careers ? kept->careers : kept->seasons;
+    // 3. A player is never both kept and live, so only the kept lines' order
+    // among themselves matters to a tie.
     std::array<bool, kRecordStatCount> all{};
     all.fill(true);
-    const EveryStatValues every = every_stat_values(valued, all);
-    std::vector<RecordLine>& joined = valued;
-    std::array<std::size_t, kRecordStatCount> kept_from{};
+    out.every = every_stat_values(out.joined, all);
+    out.kept = std::move(careers ? kept->careers : kept->seasons);
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
-        kept_from[s] = joined.size();
-        for (const KeptTop& top : tops[s])
-            joined.push_back(top.line);
+        out.kept_from[s] = out.joined.size();
+        for (const KeptTop& top : out.kept.tops[s])
+            out.joined.push_back(top.line);
     }
+    return std::optional(std::move(out));
+}
+
+// The kept ranking, remembered while nothing in the save changes: the
+// Record Book opens on the leaders, and a ranking's first page follows.
+Result<std::shared_ptr<const KeptRanking>> kept_ranking(Sql& db, const Span& span,
+                                                        std::int64_t current_year) {
+    auto read = [&]() -> Result<std::shared_ptr<const KeptRanking>> {
+        std::optional<KeptRanking> ranking = TP_TRY(read_kept_ranking(db, span, current_year));
+        if (!ranking) return std::shared_ptr<const KeptRanking>{};
+        return std::make_shared<const KeptRanking>(std::move(*ranking));
+    };
+    if (db.in_transaction()) return read();
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::map<SpanKind, std::shared_ptr<const KeptRanking>> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered_at == stamp)
+            if (auto it = remembered.find(span.kind); it != remembered.end()) return it->second;
+    }
+    std::shared_ptr<const KeptRanking> ranking = TP_TRY(read());
+    std::lock_guard lock(mutex);
+    if (!(remembered_at == stamp)) remembered.clear();
+    remembered_at = stamp;
+    remembered[span.kind] = ranking;
+    return ranking;
+}
+
+bool kept_span(const Span& span, const Scope& scope) {
+    return scope.kind == ScopeKind::National &&
+           (span.kind == SpanKind::Career || span.kind == SpanKind::BestSeasons);
+}
+
+// The leaders of the kept ranking: each statistic's first ten.
+Result<RecordBook> kept_leaders(Sql& db, const KeptRanking& ranking) {
     Identities identities(db);
     RecordBook book;
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         const RecordStat& stat = RECORD_STATS[s];
-        std::vector<StatValueAt> values = every[s];
-        for (std::size_t k = 0; k < tops[s].size(); ++k)
-            values.push_back({kept_from[s] + k, tops[s][k].value});
-        const std::vector<StatValueAt> ranked =
-            sort_stat_values(values, joined, stat, kLeadersPerStat);
+        const std::vector<StatValueAt> ranked = ranking.head(s, kLeadersPerStat);
         const std::vector<std::uint64_t> ranks = shared_ranks(ranked);
         StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
         table.rows.reserve(ranked.size());
         for (std::size_t i = 0; i < ranked.size(); ++i) {
-            const RecordLine& line = joined[ranked[i].line];
+            const RecordLine& line = ranking.joined[ranked[i].line];
             Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
             table.rows.push_back(LeaderRow{ranks[i], line.batting.pa, line.pitching.outs,
                                            line.player_id, std::move(who.name), who.position,
@@ -935,28 +992,6 @@ Result<std::optional<RecordBook>> kept_leaders(Sql& db, const Span& span,
         }
         (stat.pitching ? book.pitching : book.batting).push_back(std::move(table));
     }
-    return std::optional(std::move(book));
-}
-
-// The kept leaders' tables, remembered while nothing in the save changes:
-// the Record Book opens on them and a coach comes back to them.
-Result<std::optional<RecordBook>> remembered_kept_leaders(Sql& db, const Span& span,
-                                                          std::int64_t current_year) {
-    if (db.in_transaction()) return kept_leaders(db, span, current_year);
-    static std::mutex mutex;
-    static Stamp remembered_at;
-    static std::map<SpanKind, std::optional<RecordBook>> remembered;
-    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered_at == stamp)
-            if (auto it = remembered.find(span.kind); it != remembered.end()) return it->second;
-    }
-    std::optional<RecordBook> book = TP_TRY(kept_leaders(db, span, current_year));
-    std::lock_guard lock(mutex);
-    if (!(remembered_at == stamp)) remembered.clear();
-    remembered_at = stamp;
-    remembered[span.kind] = book;
     return book;
 }
 
@@ -965,10 +1000,9 @@ Result<std::optional<RecordBook>> remembered_kept_leaders(Sql& db, const Span& s
 Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
                                std::int64_t current_year, const std::optional<StatFilter>& filter) {
     RecordBook book;
-    if (!filter && scope.kind == ScopeKind::National &&
-        (span.kind == SpanKind::Career || span.kind == SpanKind::BestSeasons))
-        if (std::optional<RecordBook> kept = TP_TRY(remembered_kept_leaders(db, span, current_year)))
-            return std::move(*kept);
+    if (!filter && kept_span(span, scope))
+        if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year)))
+            return kept_leaders(db, *ranking);
     TP_TRY(rank_stats(
         db, span, scope, current_year, filter, std::nullopt,
         [&](const RankedStat& r, std::span<const RecordLine> lines,
@@ -1002,43 +1036,74 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
     std::size_t total = 0;
     std::size_t first = 0;
     std::array<bool, kPositionCount> listed{};
-    TP_TRY(rank_stats(
-        db, span, scope, current_year, filter, page,
-        [&](const RankedStat& r, std::span<const RecordLine> lines,
-            Identities& identities) -> Result<void> {
-            const RecordStat& stat = *r.stat;
-            total = r.qualified.size();
-            first = r.first;
-            if (page)
-                for (const StatValueAt& v : r.qualified)
-                    listed[static_cast<std::size_t>(lines[v.line].listed)] = true;
+    auto write_table = [&](const RankedStat& r, std::span<const RecordLine> lines,
+                           Identities& identities) -> Result<void> {
+        const RecordStat& stat = *r.stat;
+        out.begin_object();
+        out.member("stat", stat.code);
+        out.member("title", stat.description);
+        out.member("format", stat_format_word(stat.format));
+        out.key("rows").begin_array();
+        std::string years;
+        for (std::size_t i = r.first; i < r.values.size(); ++i) {
+            const RecordLine& line = lines[r.values[i].line];
+            const IdentityView who = TP_TRY(identities.view(line.player_id, line.program_id));
+            years.clear();
+            append_years_text(years, line.first_year, line.last_year);
             out.begin_object();
-            out.member("stat", stat.code);
-            out.member("title", stat.description);
-            out.member("format", stat_format_word(stat.format));
-            out.key("rows").begin_array();
-            std::string years;
-            for (std::size_t i = r.first; i < r.values.size(); ++i) {
-                const RecordLine& line = lines[r.values[i].line];
-                const IdentityView who = TP_TRY(identities.view(line.player_id, line.program_id));
-                years.clear();
-                append_years_text(years, line.first_year, line.last_year);
-                out.begin_object();
-                out.member("rank", r.ranks[i]);
-                out.member("pa", line.batting.pa);
-                out.member("outs", line.pitching.outs);
-                out.member("player_id", line.player_id);
-                out.member("name", who.name);
-                out.member("position", position_text(who.position));
-                out.member("program_id", line.program_id);
-                out.member("school", who.school);
-                out.member("years", years);
-                out.member("value", r.values[i].value);
-                out.end_object();
+            out.member("rank", r.ranks[i]);
+            out.member("pa", line.batting.pa);
+            out.member("outs", line.pitching.outs);
+            out.member("player_id", line.player_id);
+            out.member("name", who.name);
+            out.member("position", position_text(who.position));
+            out.member("program_id", line.program_id);
+            out.member("school", who.school);
+            out.member("years", years);
+            out.member("value", r.values[i].value);
+            out.end_object();
+        }
+        out.end_array().end_object();
+        return {};
+    };
+    // A nation's first page from the kept ranking, when its rows are all
+    // among the kept best or every folded line is kept.
+    bool written = false;
+    const std::size_t s = std::ranges::find_if(RECORD_STATS, [&](const RecordStat& stat) {
+                              return stat_matches(stat, filter.code, filter.pitching);
+                          }) - RECORD_STATS.begin();
+    if (page && s < kRecordStatCount && kept_span(span, scope))
+        if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
+            total = ranking->total(s);
+            first = page_start(*page, total);
+            const std::size_t end =
+                static_cast<std::size_t>(std::min<std::uint64_t>(total, first + page->limit));
+            if (end <= kKeptPerStat || ranking->kept.tops[s].size() == ranking->kept.counts[s].lines) {
+                RankedStat r;
+                r.stat = &RECORD_STATS[s];
+                r.values = ranking->head(s, end);
+                r.ranks = shared_ranks(r.values);
+                r.first = first;
+                const std::uint32_t positions = ranking->positions(s);
+                for (std::size_t p = 0; p < listed.size(); ++p)
+                    listed[p] = (positions >> p & 1u) != 0;
+                Identities identities(db);
+                TP_TRY(identities.expect_rows(r.values.size() - r.first));
+                TP_TRY(write_table(r, ranking->joined, identities));
+                written = true;
             }
-            out.end_array().end_object();
-            return {};
-        }));
+        }
+    if (!written)
+        TP_TRY(rank_stats(db, span, scope, current_year, filter, page,
+                          [&](const RankedStat& r, std::span<const RecordLine> lines,
+                              Identities& identities) -> Result<void> {
+                              total = r.qualified.size();
+                              first = r.first;
+                              if (page)
+                                  for (const StatValueAt& v : r.qualified)
+                                      listed[static_cast<std::size_t>(lines[v.line].listed)] = true;
+                              return write_table(r, lines, identities);
+                          }));
     std::string text;
     text.reserve(table_text.size() + 96);
     json::Writer answer(text);

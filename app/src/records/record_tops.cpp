@@ -27,6 +27,10 @@ std::size_t stat_index(std::string_view code, bool pitching) {
     return kRecordStatCount;
 }
 
+KeptSpan& span_of(KeptTops& tops, std::string_view span) {
+    return span == kCareerSpan ? tops.careers : tops.seasons;
+}
+
 Result<void> read_tops(Sql& db, KeptTops& out) {
     using Row = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t, std::int64_t,
                            std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
@@ -45,57 +49,100 @@ Result<void> read_tops(Sql& db, KeptTops& out) {
         top.line.batting.pa = static_cast<std::uint32_t>(pa);
         top.line.pitching.outs = static_cast<std::uint32_t>(outs);
         top.value = std::bit_cast<double>(bits);
-        (span == kCareerSpan ? out.careers : out.seasons)[s].push_back(top);
+        span_of(out, span).tops[s].push_back(top);
+    }
+    using Count = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t>;
+    for (const auto& [span, code, pitching, lines, positions] : TP_TRY(db.all<Count>(
+             "SELECT span, stat, pitching, lines, positions FROM record_top_counts"))) {
+        const std::size_t s = stat_index(code, pitching);
+        if (s == kRecordStatCount)
+            return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
+        span_of(out, span).counts[s] = {static_cast<std::uint64_t>(lines),
+                                        static_cast<std::uint32_t>(positions)};
     }
     return {};
 }
 
 // The kept best of one span merged with newly folded lines, each statistic
-// cut back to its leaders.
-KeptTopLists merged_tops(const KeptTopLists& kept, std::span<const RecordLine> lines) {
+// cut back to the kept number, and the counts grown by them.
+KeptSpan merged_span(const KeptSpan& kept, std::span<const RecordLine> lines) {
     const EveryStatValues fresh = every_stat_values(lines, [] {
         std::array<bool, kRecordStatCount> all{};
         all.fill(true);
         return all;
     }());
-    KeptTopLists out;
+    KeptSpan out;
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         // The kept lines first, then the new ones: a player is never in both.
         std::vector<RecordLine> joined;
         std::vector<StatValueAt> values;
-        joined.reserve(kept[s].size() + fresh[s].size());
-        for (const KeptTop& top : kept[s]) {
+        joined.reserve(kept.tops[s].size() + fresh[s].size());
+        for (const KeptTop& top : kept.tops[s]) {
             values.push_back({joined.size(), top.value});
             joined.push_back(top.line);
         }
+        out.counts[s] = kept.counts[s];
         for (const StatValueAt& v : fresh[s]) {
             values.push_back({joined.size(), v.value});
             joined.push_back(lines[v.line]);
+            out.counts[s].lines += 1;
+            out.counts[s].positions |= 1u << static_cast<unsigned>(lines[v.line].listed);
         }
-        for (const StatValueAt& v : sort_stat_values(values, joined, RECORD_STATS[s], kLeadersPerStat))
-            out[s].push_back({joined[v.line], v.value});
-        std::ranges::sort(out[s], {}, [](const KeptTop& t) {
+        for (const StatValueAt& v : sort_stat_values(values, joined, RECORD_STATS[s], kKeptPerStat))
+            out.tops[s].push_back({joined[v.line], v.value});
+        std::ranges::sort(out.tops[s], {}, [](const KeptTop& t) {
             return std::tuple(t.line.player_id, t.line.first_year, t.line.program_id);
         });
     }
     return out;
 }
 
-Result<void> write_tops(Tx& db, std::string_view span, const KeptTopLists& tops) {
-    TP_TRY(db.execute("DELETE FROM record_tops WHERE span = ?1", span));
+// Only the rows that changed are written: a close moves few of them.
+Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
+                        const KeptSpan& after) {
+    auto key = [](const KeptTop& t) {
+        return std::tuple(t.line.player_id, t.line.first_year, t.line.program_id);
+    };
+    Stmt remove = TP_TRY(db.prepare(
+        "DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
+        "player_id = ?4 AND year = ?5 AND program_id = ?6"));
     Stmt insert = TP_TRY(db.prepare(
         "INSERT INTO record_tops (span, stat, pitching, player_id, year, program_id, last_year, "
         "pa, outs, value_bits) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
-    for (std::size_t s = 0; s < kRecordStatCount; ++s)
-        for (const KeptTop& top : tops[s]) {
-            TP_TRY(insert.bind(span, RECORD_STATS[s].code, RECORD_STATS[s].pitching,
-                               top.line.player_id, top.line.first_year, top.line.program_id,
-                               top.line.last_year, std::int64_t{top.line.batting.pa},
-                               std::int64_t{top.line.pitching.outs},
-                               std::bit_cast<std::int64_t>(top.value)));
+    Stmt count = TP_TRY(db.prepare(
+        "INSERT INTO record_top_counts (span, stat, pitching, lines, positions) "
+        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (span, stat, pitching) DO UPDATE SET "
+        "lines = excluded.lines, positions = excluded.positions"));
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        const RecordStat& stat = RECORD_STATS[s];
+        auto has = [&](const std::vector<KeptTop>& list, const KeptTop& t) {
+            return std::ranges::binary_search(list, key(t), {}, key);
+        };
+        for (const KeptTop& t : before.tops[s]) {
+            if (has(after.tops[s], t)) continue;
+            TP_TRY(remove.bind(span, stat.code, stat.pitching, t.line.player_id,
+                               t.line.first_year, t.line.program_id));
+            TP_TRY(remove.run());
+            remove.reset();
+        }
+        for (const KeptTop& t : after.tops[s]) {
+            if (has(before.tops[s], t)) continue;
+            TP_TRY(insert.bind(span, stat.code, stat.pitching, t.line.player_id,
+                               t.line.first_year, t.line.program_id, t.line.last_year,
+                               std::int64_t{t.line.batting.pa}, std::int64_t{t.line.pitching.outs},
+                               std::bit_cast<std::int64_t>(t.value)));
             TP_TRY(insert.run());
             insert.reset();
         }
+        if (before.counts[s].lines == after.counts[s].lines &&
+            before.counts[s].positions == after.counts[s].positions)
+            continue;
+        TP_TRY(count.bind(span, stat.code, stat.pitching,
+                          static_cast<std::int64_t>(after.counts[s].lines),
+                          std::int64_t{after.counts[s].positions}));
+        TP_TRY(count.run());
+        count.reset();
+    }
     return {};
 }
 
@@ -112,17 +159,18 @@ Result<TeamGames> kept_team_games(Sql& db) {
 Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::int64_t open_year,
                           const TeamGames& team_games) {
     if (players.empty()) return {};
-    KeptTops kept;
-    TP_TRY(read_tops(db, kept));
+    KeptTops before;
+    TP_TRY(read_tops(db, before));
+    KeptTops kept = before;
     for (std::size_t from = 0; from < players.size(); from += kFoldBatch) {
         const auto batch = players.subspan(from, std::min(kFoldBatch, players.size() - from));
         const std::vector<RecordLine> seasons =
             TP_TRY(closed_record_lines(db, batch, open_year, team_games));
-        kept.seasons = merged_tops(kept.seasons, seasons);
-        kept.careers = merged_tops(kept.careers, national_career_lines(seasons));
+        kept.seasons = merged_span(kept.seasons, seasons);
+        kept.careers = merged_span(kept.careers, national_career_lines(seasons));
     }
-    TP_TRY(write_tops(db, kCareerSpan, kept.careers));
-    TP_TRY(write_tops(db, kSeasonsSpan, kept.seasons));
+    TP_TRY(write_span(db, kCareerSpan, before.careers, kept.careers));
+    TP_TRY(write_span(db, kSeasonsSpan, before.seasons, kept.seasons));
     return db.execute(
         "DELETE FROM record_live WHERE player_id IN (SELECT value FROM json_each(?1))",
         fmt::format("[{}]", fmt::join(players, ",")));
@@ -131,6 +179,7 @@ Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::in
 // Everything folded afresh from the closed seasons.
 Result<void> refold_all(Tx& db) {
     TP_TRY(db.execute("DELETE FROM record_tops"));
+    TP_TRY(db.execute("DELETE FROM record_top_counts"));
     TP_TRY(db.execute("DELETE FROM record_live"));
     TP_TRY(db.execute("DELETE FROM record_team_games"));
     const std::int64_t through =

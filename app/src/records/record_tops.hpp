@@ -1,11 +1,14 @@
 // The record book's kept leaders. A departed player's seasons are closed and
-// valued for good, so the season close folds them once into the ten best
-// careers and the ten best seasons of each statistic of the nation; the
-// leaders then value only the lines of players still playing and merge them
-// with these. Nothing here ranks for a reader: it keeps what ranking needs.
+// valued for good, so the season close folds them once into the best careers
+// and the best seasons of each statistic of the nation, with how many lines
+// each statistic ranks and at which listed positions; the leaders and a
+// ranking's first page then value only the lines of players still playing
+// and merge them with these. Nothing here ranks for a reader: it keeps what
+// ranking needs.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,11 +24,29 @@ struct KeptTop {
     double value = 0.0;
 };
 
+// How many of a statistic's best are kept: a ranking's first page at its
+// smallest size.
+inline constexpr std::size_t kKeptPerStat = 25;
+
 using KeptTopLists = std::array<std::vector<KeptTop>, kRecordStatCount>;
 
+// What a statistic ranks of the folded lines: how many, and the listed
+// positions among them (bit n for position n).
+struct KeptCount {
+    std::uint64_t lines = 0;
+    std::uint32_t positions = 0;
+};
+using KeptCounts = std::array<KeptCount, kRecordStatCount>;
+
+// One span's kept best: per statistic, by player, year and program.
+struct KeptSpan {
+    KeptTopLists tops;
+    KeptCounts counts{};
+};
+
 struct KeptTops {
-    KeptTopLists careers;  // per statistic, by player, year and program
-    KeptTopLists seasons;
+    KeptSpan careers;
+    KeptSpan seasons;
     std::vector<std::int64_t> live;  // players with closed seasons not folded in, ascending
 };
 
