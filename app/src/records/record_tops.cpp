@@ -269,7 +269,9 @@ Result<void> close_record_tops(Tx& db, std::int64_t year) {
     // reports the damage when it is read.
     {
         Savepoint sp = TP_TRY(Savepoint::begin(db));
-        if (fold_the_close(sp.writes(), year)) return sp.release();
+        const Result<void> folded = fold_the_close(sp.writes(), year);
+        if (folded) return sp.release();
+        if (folded.error().kind != ErrorKind::Damaged) return folded;
     }
     return db.execute("DELETE FROM record_tops_state");
 }
@@ -278,7 +280,8 @@ Result<void> fill_record_tops(Db& db) {
     if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"))) return {};
     // As at the close, a line that cannot be valued leaves nothing kept.
     Transaction tx = TP_TRY(Transaction::begin(db));
-    if (!refold_all(tx.writes())) return {};
+    const Result<void> folded = refold_all(tx.writes());
+    if (!folded) return folded.error().kind == ErrorKind::Damaged ? Result<void>{} : folded;
     return tx.commit();
 }
 

@@ -46,8 +46,30 @@ RecordBook kept_book(Db& db, Span span) {
     return book ? *book : RecordBook{};
 }
 
+// A ranking's page as ranking every line gives it, and as it is read.
+std::string every_line_page(Db& db, Span span, const StatFilter& stat, RankingPage page) {
+    auto tx = Transaction::begin(db);
+    EXPECT_TRUE(tx);
+    EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
+    auto text = leaderboard_text(tx->writes(), span, Scope::national(), kStatsYear, stat, page);
+    EXPECT_TRUE(text) << test::error_text(text);
+    return text ? *text : std::string();
+}
+
+std::string read_page(Db& db, Span span, const StatFilter& stat, RankingPage page) {
+    auto text = leaderboard_text(db, span, Scope::national(), kStatsYear, stat, page);
+    EXPECT_TRUE(text) << test::error_text(text);
+    return text ? *text : std::string();
+}
+
 void expect_same_leaders(Db& db, std::string_view when) {
     for (const Span span : {Span::career(), Span::best_seasons()}) {
+        for (const StatFilter& stat :
+             {StatFilter{"HR", false}, StatFilter{"K%", false}, StatFilter{"ERA", true}})
+            for (const RankingPage page : {RankingPage{0, 25}, RankingPage{0, 5},
+                                           RankingPage{20, 5}, RankingPage{1000000, 25}})
+                EXPECT_EQ(read_page(db, span, stat, page), every_line_page(db, span, stat, page))
+                    << when << " " << stat.code << " from " << page.offset;
         SCOPED_TRACE(when);
         const RecordBook kept = kept_book(db, span);
         const RecordBook every = every_line_book(db, span);
