@@ -66,6 +66,7 @@ void BM_saved_reads(benchmark::State& state) {
             {"history_timeline", "{}"},
             {"rushmore", R"({"scope":{"kind":"national"}})"},
             {"season_preview", "{}"},
+            {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
         };
         fmt::print("\n{:>16} {:<56} {:>8} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args", "first",
                    "p50", "p95", "p95 cpu", "bytes", "peak MB");

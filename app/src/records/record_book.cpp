@@ -2,6 +2,7 @@
 #include "records/record_book.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <compare>
@@ -12,6 +13,8 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+
+#include "records/record_tops.hpp"
 
 namespace tp {
 namespace {
@@ -462,8 +465,6 @@ class Identities {
     std::shared_ptr<const People> people_;
 };
 
-using TeamGames = std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>;
-
 bool in_scope(const Scope& scope, std::int64_t program_id,
               const std::map<std::int64_t, std::int64_t>& conference_of) {
     switch (scope.kind) {
@@ -487,6 +488,24 @@ struct ValuedLines {
     std::map<std::int64_t, std::int64_t> conference_of;
 };
 
+// Every listed position of the players, or of every player.
+Result<std::map<std::int64_t, std::string>> listed_positions(
+    Sql& db, std::optional<std::span<const std::int64_t>> players) {
+    std::map<std::int64_t, std::string> listed;
+    using Row = std::tuple<std::int64_t, std::string>;
+    std::vector<Row> rows;
+    if (!players) {
+        rows = TP_TRY(db.all<Row>("SELECT id, position FROM players"));
+    } else if (!players->empty()) {
+        rows = TP_TRY(db.all<Row>(
+            "SELECT id, position FROM players WHERE id IN (SELECT value FROM json_each(?1))",
+            fmt::format("[{}]", fmt::join(*players, ","))));
+    }
+    for (auto& [id, position] : rows)
+        listed.emplace(id, std::move(position));
+    return listed;
+}
+
 Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
                                       std::int64_t current_year) {
     ValuedLines out;
@@ -497,14 +516,7 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
         out.conference_of.emplace(id, conference);
 
     // 2. Each program's finished games of each year, the postseason's too.
-    TeamGames team_games;
-    for (const auto& [program, y, games] :
-         TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
-             "SELECT t, year, COUNT(*) FROM ("
-             "SELECT home_id AS t, year FROM games WHERE home_runs IS NOT NULL "
-             "UNION ALL SELECT away_id, year FROM games WHERE home_runs IS NOT NULL) "
-             "GROUP BY t, year"))))
-        team_games.emplace(std::pair(program, y), games);
+    const TeamGames team_games = TP_TRY(record_team_games(db, year));
 
     // 3-4. The baselines and every fielding line of the span.
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
@@ -512,16 +524,50 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
         db, year ? FieldingFilter::of_year(*year) : FieldingFilter::all(), current_year,
         contexts));
 
-    // 5. Listed positions, parsed when a line needs one.
-    std::map<std::int64_t, std::string> listed;
-    for (auto& [id, position] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
-             "SELECT id, position FROM players"))))
-        listed.emplace(id, std::move(position));
-
-    // 6-7. Each line valued once for every statistic.
-    const std::vector<FieldingLine> no_fielding;
+    // 5-7. Each line valued once for every statistic, with the listed
+    // positions of a season's players or of everyone.
     const std::vector<SeasonLine> lines = TP_TRY(season_lines(db, year, current_year));
-    out.seasons.reserve(lines.size());
+    std::optional<std::vector<std::int64_t>> players;
+    if (year) {
+        players.emplace();
+        for (const SeasonLine& line : lines)
+            players->push_back(line.player_id);
+        std::ranges::sort(*players);
+        players->erase(std::ranges::unique(*players).begin(), players->end());
+    }
+    const auto listed = TP_TRY(listed_positions(db, players));
+    out.seasons = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
+    return out;
+}
+
+}  // namespace
+
+Result<TeamGames> record_team_games(Sql& db, std::optional<std::int64_t> year) {
+    TeamGames out;
+    // The year's own games through its index, not every game of the save.
+    const std::string_view sql =
+        year ? "SELECT t, year, COUNT(*) FROM ("
+               "SELECT home_id AS t, year FROM games WHERE year = ?1 AND home_runs IS NOT NULL "
+               "UNION ALL SELECT away_id, year FROM games WHERE year = ?1 AND home_runs IS NOT "
+               "NULL) GROUP BY t, year"
+             : "SELECT t, year, COUNT(*) FROM ("
+               "SELECT home_id AS t, year FROM games WHERE home_runs IS NOT NULL "
+               "UNION ALL SELECT away_id, year FROM games WHERE home_runs IS NOT NULL) "
+               "GROUP BY t, year";
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    const std::vector<Row> rows = year ? TP_TRY(db.all<Row>(sql, *year)) : TP_TRY(db.all<Row>(sql));
+    for (const auto& [program, y, games] : rows)
+        out.emplace(std::pair(program, y), games);
+    return out;
+}
+
+Result<std::vector<RecordLine>> value_record_lines(
+    std::span<const SeasonLine> lines, const LeagueContexts& contexts,
+    const FieldingByPlayer& fielding, const std::map<std::int64_t, std::string>& listed,
+    const TeamGames& team_games) {
+    const std::vector<FieldingLine> no_fielding;
+    std::vector<RecordLine> out;
+    out.reserve(lines.size());
     for (const SeasonLine& line : lines) {
         const auto listed_it = listed.find(line.player_id);
         const Position position =
@@ -549,10 +595,41 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
         r.pa_needed = 2.0 * n;
         r.outs_needed = 3.0 * n;
         r.listed = position;
-        out.seasons.push_back(r);
+        out.push_back(r);
     }
     return out;
 }
+
+Result<std::vector<SeasonLine>> closed_season_lines(Sql& db,
+                                                    std::span<const std::int64_t> players) {
+    std::vector<SeasonLine> lines;
+    if (players.empty()) return lines;
+    Stmt s = TP_TRY(db.prepare(
+        "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, "
+        "s.triples, s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, "
+        "s.p_l, s.p_sv, s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, "
+        "s.p_def FROM player_seasons s WHERE s.player_id IN (SELECT value FROM json_each(?1)) "
+        "ORDER BY s.player_id, s.year, s.program_id"));
+    TP_TRY(s.bind(fmt::format("[{}]", fmt::join(players, ","))));
+    while (TP_TRY(s.step()))
+        lines.push_back(SeasonLine{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
+                                   TP_TRY(s.get<std::int64_t>(2)),
+                                   TP_TRY(read_batting_totals(s, 3)),
+                                   TP_TRY(read_pitching_totals(s, 18))});
+    return lines;
+}
+
+Result<std::vector<RecordLine>> closed_record_lines(Sql& db, std::span<const std::int64_t> players,
+                                                    std::int64_t open_year,
+                                                    const TeamGames& team_games) {
+    const std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, players));
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, open_year));
+    const FieldingByPlayer fielding = TP_TRY(players_stored_fielding(db, players, contexts));
+    const auto listed = TP_TRY(listed_positions(db, players));
+    return value_record_lines(lines, contexts, fielding, listed, team_games);
+}
+
+namespace {
 
 // The valued lines, remembered while nothing in the save changes: reading
 // and valuing every season of a grown save is the dearest part of the
@@ -596,10 +673,11 @@ struct SpanLines {
 };
 
 // 8. A career sums a player's seasons in scope; its program is his latest.
-std::vector<RecordLine> career_lines(const ValuedLines& valued, const Scope& scope) {
+std::vector<RecordLine> career_lines(std::span<const RecordLine> seasons, const Scope& scope,
+                                     const std::map<std::int64_t, std::int64_t>& conference_of) {
     std::map<std::int64_t, RecordLine> careers;
-    for (const RecordLine& s : valued.seasons) {
-        if (!in_scope(scope, s.program_id, valued.conference_of)) continue;
+    for (const RecordLine& s : seasons) {
+        if (!in_scope(scope, s.program_id, conference_of)) continue;
         auto [it, fresh] = careers.try_emplace(s.player_id, s);
         if (fresh) continue;
         RecordLine& c = it->second;
@@ -629,6 +707,14 @@ std::vector<RecordLine> career_lines(const ValuedLines& valued, const Scope& sco
     return out;
 }
 
+}  // namespace
+
+std::vector<RecordLine> national_career_lines(std::span<const RecordLine> seasons) {
+    return career_lines(seasons, Scope::national(), {});
+}
+
+namespace {
+
 // The careers of the last scope asked, remembered while the season lines they
 // were summed from are: paging through a career ranking, or flipping between its
 // statistics, sums a grown save's careers once.
@@ -644,7 +730,7 @@ std::shared_ptr<const std::vector<RecordLine>> remembered_careers(
         if (remembered && summed_from.lock() == valued && summed_scope == scope)
             return remembered;
     }
-    auto careers = std::make_shared<const std::vector<RecordLine>>(career_lines(*valued, scope));
+    auto careers = std::make_shared<const std::vector<RecordLine>>(career_lines(valued->seasons, scope, valued->conference_of));
     std::lock_guard lock(mutex);
     summed_from = valued;
     summed_scope = scope;
@@ -678,7 +764,7 @@ Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
     // Inside a transaction the season lines are the request's own: so are
     // its careers.
     if (db.in_transaction()) {
-        out.own = career_lines(*out.valued, scope);
+        out.own = career_lines(out.valued->seasons, scope, out.valued->conference_of);
         out.lines = out.own;
         return out;
     }
@@ -753,9 +839,170 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
 
 }  // namespace
 
+namespace {
+
+// The nation's seasons or careers ready to rank: the lines of everyone but
+// the departed, valued now, and each statistic's kept best of the departed.
+// Ranked together they give the head of every ranking as ranking every line
+// does, from a few thousand lines instead of every season of the save.
+struct KeptRanking {
+    bool careers = false;
+    std::vector<RecordLine> joined;  // the live lines, then each statistic's kept ones
+    std::size_t live = 0;            // how many of them are live
+    std::array<std::size_t, kRecordStatCount> kept_from{};
+    EveryStatValues every;  // the live lines' values
+    KeptSpan kept;
+
+    // The first `keep` values of the statistic, best first, and their ranks.
+    std::vector<StatValueAt> head(std::size_t s, std::size_t keep) const {
+        std::vector<StatValueAt> values = every[s];
+        for (std::size_t k = 0; k < kept.tops[s].size(); ++k)
+            values.push_back({kept_from[s] + k, kept.tops[s][k].value});
+        return sort_stat_values(values, joined, RECORD_STATS[s], keep);
+    }
+    std::uint64_t total(std::size_t s) const { return kept.counts[s].lines + every[s].size(); }
+    std::uint32_t positions(std::size_t s) const {
+        std::uint32_t out = kept.counts[s].positions;
+        for (const StatValueAt& v : every[s])
+            out |= 1u << static_cast<unsigned>(joined[v.line].listed);
+        return out;
+    }
+};
+
+// None while the kept best lags behind the save.
+Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
+                                                     std::int64_t current_year) {
+    std::optional<KeptTops> kept = TP_TRY(kept_record_tops(db));
+    if (!kept) return std::optional<KeptRanking>{};
+    const bool careers = span.kind == SpanKind::Career;
+
+    // 1. The live players' closed seasons, then the open year's lines.
+    std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, kept->live));
+    std::vector<std::int64_t> players = kept->live;
+    const bool open = !TP_TRY(season_closed(db, current_year));
+    if (open) {
+        std::vector<std::int64_t> newcomers;
+        for (const SeasonLine& line : TP_TRY(season_lines(db, current_year, current_year))) {
+            if (!std::ranges::binary_search(kept->live, line.player_id))
+                newcomers.push_back(line.player_id);
+            lines.push_back(line);
+        }
+        // A folded player with a line this year would count twice: rank
+        // every line instead.
+        if (!newcomers.empty() &&
+            TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM player_seasons WHERE player_id IN "
+                                "(SELECT value FROM json_each(?1)))",
+                                fmt::format("[{}]", fmt::join(newcomers, ",")))))
+            return std::optional<KeptRanking>{};
+        players.insert(players.end(), newcomers.begin(), newcomers.end());
+        std::ranges::sort(players);
+        players.erase(std::ranges::unique(players).begin(), players.end());
+    }
+
+    // 2. Valued as every line is; a career asks no games of its programs.
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
+    const FieldingByPlayer fielding =
+        TP_TRY(players_fielding_lines(db, players, current_year, contexts));
+    const auto listed = TP_TRY(listed_positions(db, players));
+    TeamGames team_games;
+    if (!careers) {
+        std::vector<std::int64_t> years;
+        for (const SeasonLine& line : lines)
+            if (line.year != current_year || !open) years.push_back(line.year);
+        std::ranges::sort(years);
+        years.erase(std::ranges::unique(years).begin(), years.end());
+        for (const auto& [program, y, games] :
+             TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+                 "SELECT program_id, year, games FROM record_team_games WHERE year IN "
+                 "(SELECT value FROM json_each(?1))",
+                 fmt::format("[{}]", fmt::join(years, ","))))))
+            team_games.emplace(std::pair(program, y), games);
+        if (open) team_games.merge(TP_TRY(record_team_games(db, current_year)));
+    }
+    KeptRanking out;
+    out.careers = careers;
+    out.joined = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
+    if (careers) out.joined = national_career_lines(out.joined);
+    out.live = out.joined.size();
+
+    // 3. A player is never both kept and live, so only the kept lines' order
+    // among themselves matters to a tie.
+    std::array<bool, kRecordStatCount> all{};
+    all.fill(true);
+    out.every = every_stat_values(out.joined, all);
+    out.kept = std::move(careers ? kept->careers : kept->seasons);
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        out.kept_from[s] = out.joined.size();
+        for (const KeptTop& top : out.kept.tops[s])
+            out.joined.push_back(top.line);
+    }
+    return std::optional(std::move(out));
+}
+
+// The kept ranking, remembered while nothing in the save changes: the
+// Record Book opens on the leaders, and a ranking's first page follows.
+Result<std::shared_ptr<const KeptRanking>> kept_ranking(Sql& db, const Span& span,
+                                                        std::int64_t current_year) {
+    auto read = [&]() -> Result<std::shared_ptr<const KeptRanking>> {
+        std::optional<KeptRanking> ranking = TP_TRY(read_kept_ranking(db, span, current_year));
+        if (!ranking) return std::shared_ptr<const KeptRanking>{};
+        return std::make_shared<const KeptRanking>(std::move(*ranking));
+    };
+    if (db.in_transaction()) return read();
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::map<SpanKind, std::shared_ptr<const KeptRanking>> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered_at == stamp)
+            if (auto it = remembered.find(span.kind); it != remembered.end()) return it->second;
+    }
+    std::shared_ptr<const KeptRanking> ranking = TP_TRY(read());
+    std::lock_guard lock(mutex);
+    if (!(remembered_at == stamp)) remembered.clear();
+    remembered_at = stamp;
+    remembered[span.kind] = ranking;
+    return ranking;
+}
+
+bool kept_span(const Span& span, const Scope& scope) {
+    return scope.kind == ScopeKind::National &&
+           (span.kind == SpanKind::Career || span.kind == SpanKind::BestSeasons);
+}
+
+// The leaders of the kept ranking: each statistic's first ten.
+Result<RecordBook> kept_leaders(Sql& db, const KeptRanking& ranking) {
+    Identities identities(db);
+    RecordBook book;
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        const RecordStat& stat = RECORD_STATS[s];
+        const std::vector<StatValueAt> ranked = ranking.head(s, kLeadersPerStat);
+        const std::vector<std::uint64_t> ranks = shared_ranks(ranked);
+        StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
+        table.rows.reserve(ranked.size());
+        for (std::size_t i = 0; i < ranked.size(); ++i) {
+            const RecordLine& line = ranking.joined[ranked[i].line];
+            Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
+            table.rows.push_back(LeaderRow{ranks[i], line.batting.pa, line.pitching.outs,
+                                           line.player_id, std::move(who.name), who.position,
+                                           line.program_id, std::move(who.school),
+                                           years_text(line.first_year, line.last_year),
+                                           ranked[i].value});
+        }
+        (stat.pitching ? book.pitching : book.batting).push_back(std::move(table));
+    }
+    return book;
+}
+
+}  // namespace
+
 Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
                                std::int64_t current_year, const std::optional<StatFilter>& filter) {
     RecordBook book;
+    if (!filter && kept_span(span, scope))
+        if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year)))
+            return kept_leaders(db, *ranking);
     TP_TRY(rank_stats(
         db, span, scope, current_year, filter, std::nullopt,
         [&](const RankedStat& r, std::span<const RecordLine> lines,
@@ -789,43 +1036,74 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
     std::size_t total = 0;
     std::size_t first = 0;
     std::array<bool, kPositionCount> listed{};
-    TP_TRY(rank_stats(
-        db, span, scope, current_year, filter, page,
-        [&](const RankedStat& r, std::span<const RecordLine> lines,
-            Identities& identities) -> Result<void> {
-            const RecordStat& stat = *r.stat;
-            total = r.qualified.size();
-            first = r.first;
-            if (page)
-                for (const StatValueAt& v : r.qualified)
-                    listed[static_cast<std::size_t>(lines[v.line].listed)] = true;
+    auto write_table = [&](const RankedStat& r, std::span<const RecordLine> lines,
+                           Identities& identities) -> Result<void> {
+        const RecordStat& stat = *r.stat;
+        out.begin_object();
+        out.member("stat", stat.code);
+        out.member("title", stat.description);
+        out.member("format", stat_format_word(stat.format));
+        out.key("rows").begin_array();
+        std::string years;
+        for (std::size_t i = r.first; i < r.values.size(); ++i) {
+            const RecordLine& line = lines[r.values[i].line];
+            const IdentityView who = TP_TRY(identities.view(line.player_id, line.program_id));
+            years.clear();
+            append_years_text(years, line.first_year, line.last_year);
             out.begin_object();
-            out.member("stat", stat.code);
-            out.member("title", stat.description);
-            out.member("format", stat_format_word(stat.format));
-            out.key("rows").begin_array();
-            std::string years;
-            for (std::size_t i = r.first; i < r.values.size(); ++i) {
-                const RecordLine& line = lines[r.values[i].line];
-                const IdentityView who = TP_TRY(identities.view(line.player_id, line.program_id));
-                years.clear();
-                append_years_text(years, line.first_year, line.last_year);
-                out.begin_object();
-                out.member("rank", r.ranks[i]);
-                out.member("pa", line.batting.pa);
-                out.member("outs", line.pitching.outs);
-                out.member("player_id", line.player_id);
-                out.member("name", who.name);
-                out.member("position", position_text(who.position));
-                out.member("program_id", line.program_id);
-                out.member("school", who.school);
-                out.member("years", years);
-                out.member("value", r.values[i].value);
-                out.end_object();
+            out.member("rank", r.ranks[i]);
+            out.member("pa", line.batting.pa);
+            out.member("outs", line.pitching.outs);
+            out.member("player_id", line.player_id);
+            out.member("name", who.name);
+            out.member("position", position_text(who.position));
+            out.member("program_id", line.program_id);
+            out.member("school", who.school);
+            out.member("years", years);
+            out.member("value", r.values[i].value);
+            out.end_object();
+        }
+        out.end_array().end_object();
+        return {};
+    };
+    // A nation's first page from the kept ranking, when its rows are all
+    // among the kept best or every folded line is kept.
+    bool written = false;
+    const std::size_t s = std::ranges::find_if(RECORD_STATS, [&](const RecordStat& stat) {
+                              return stat_matches(stat, filter.code, filter.pitching);
+                          }) - RECORD_STATS.begin();
+    if (page && s < kRecordStatCount && kept_span(span, scope))
+        if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
+            total = ranking->total(s);
+            first = page_start(*page, total);
+            const std::size_t end =
+                static_cast<std::size_t>(std::min<std::uint64_t>(total, first + page->limit));
+            if (end <= kKeptPerStat || ranking->kept.tops[s].size() == ranking->kept.counts[s].lines) {
+                RankedStat r;
+                r.stat = &RECORD_STATS[s];
+                r.values = ranking->head(s, end);
+                r.ranks = shared_ranks(r.values);
+                r.first = first;
+                const std::uint32_t positions = ranking->positions(s);
+                for (std::size_t p = 0; p < listed.size(); ++p)
+                    listed[p] = (positions >> p & 1u) != 0;
+                Identities identities(db);
+                TP_TRY(identities.expect_rows(r.values.size() - r.first));
+                TP_TRY(write_table(r, ranking->joined, identities));
+                written = true;
             }
-            out.end_array().end_object();
-            return {};
-        }));
+        }
+    if (!written)
+        TP_TRY(rank_stats(db, span, scope, current_year, filter, page,
+                          [&](const RankedStat& r, std::span<const RecordLine> lines,
+                              Identities& identities) -> Result<void> {
+                              total = r.qualified.size();
+                              first = r.first;
+                              if (page)
+                                  for (const StatValueAt& v : r.qualified)
+                                      listed[static_cast<std::size_t>(lines[v.line].listed)] = true;
+                              return write_table(r, lines, identities);
+                          }));
     std::string text;
     text.reserve(table_text.size() + 96);
     json::Writer answer(text);

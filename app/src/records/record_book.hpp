@@ -9,10 +9,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/stats/scope.hpp"
@@ -96,6 +98,32 @@ EveryStatValues every_stat_values(std::span<const RecordLine> lines,
 std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
                                           std::span<const RecordLine> lines,
                                           const RecordStat& stat, std::size_t keep);
+
+// Each program's finished games, the postseason's too, by (program, year):
+// of one year, or of every year.
+using TeamGames = std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>;
+Result<TeamGames> record_team_games(Sql& db, std::optional<std::int64_t> year);
+
+// Season lines valued as the record book ranks them: the player's listed
+// position now, the year's baselines, his fielding there, and his program's
+// finished games that year for the rates.
+Result<std::vector<RecordLine>> value_record_lines(
+    std::span<const SeasonLine> lines, const LeagueContexts& contexts,
+    const FieldingByPlayer& fielding, const std::map<std::int64_t, std::string>& listed,
+    const TeamGames& team_games);
+
+// The closed player-seasons of the players, by player, year and program.
+Result<std::vector<SeasonLine>> closed_season_lines(Sql& db,
+                                                    std::span<const std::int64_t> players);
+
+// closed_season_lines of the players, valued.
+Result<std::vector<RecordLine>> closed_record_lines(Sql& db, std::span<const std::int64_t> players,
+                                                    std::int64_t open_year,
+                                                    const TeamGames& team_games);
+
+// Each player's seasons (in player order, each player's by year) summed
+// into one career line, as the nation's career records sum them.
+std::vector<RecordLine> national_career_lines(std::span<const RecordLine> seasons);
 
 // 1-based positions, a value equal to the one before sharing its rank (1, 2, 2, 4).
 std::vector<std::uint64_t> shared_ranks(std::span<const StatValueAt> sorted);

@@ -27,7 +27,13 @@ constexpr std::string_view kStoredSeasonLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s WHERE ?1 IS NULL OR s.year = ?1";
+    "FROM player_seasons s";
+// One year's through its index, in the same (player, program) order.
+constexpr std::string_view kStoredYearLines =
+    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
+    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
+    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+    "FROM player_seasons s WHERE s.year = ?1 ORDER BY s.player_id, s.program_id";
 
 constexpr std::string_view kLiveBatting =
     "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
@@ -348,8 +354,8 @@ Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t
     // 1. The frozen seasons.
     std::vector<SeasonLine> out;
     {
-        Stmt s = TP_TRY(db.prepare(kStoredSeasonLines));
-        TP_TRY(s.bind(year));
+        Stmt s = TP_TRY(db.prepare(year ? kStoredYearLines : kStoredSeasonLines));
+        if (year) TP_TRY(s.bind(*year));
         while (TP_TRY(s.step()))
             out.push_back(SeasonLine{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
                                      TP_TRY(s.get<std::int64_t>(2)),

@@ -26,6 +26,7 @@
 #include "offseason/season_totals.hpp"
 #include "promotion/promotions.hpp"
 #include "records/coaches_of_year.hpp"
+#include "records/record_tops.hpp"
 #include "records/season_awards.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
@@ -58,6 +59,10 @@ Result<void> boosters_react(Tx& tx, const Move& move, const RushmoreChanges& ran
             own.push_back({s.player_id, s.war, s.last, s.score, s.seasons});
     }
     return update_boosters(tx, move.leaving.seed, move.year(), alumni);
+}
+
+Result<void> keep_record_leaders(Tx& tx, const Move& move) {
+    return close_record_tops(tx, move.year());
 }
 
 Result<void> open_the_books(Tx& tx, const Move& move) {
@@ -162,6 +167,7 @@ constexpr MoveStep kIntoPostseasonWrap[] = {
     {"update_boosters", nullptr, nullptr, boosters_react},
     {"evaluate_coaches", grade_head_coaches},
     {"close_coach_awards", coaches_of_the_year},
+    {"close_record_leaders", keep_record_leaders},
 };
 
 constexpr MoveStep kOutOfPostseasonWrap[] = {

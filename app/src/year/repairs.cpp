@@ -11,6 +11,7 @@
 #include "recruiting/class_opening.hpp"
 #include "recruiting/warm_up.hpp"
 #include "records/award_repairs.hpp"
+#include "records/record_tops.hpp"
 #include "store/universe_json.hpp"
 #include "world/program_finances.hpp"
 #include "world/world.hpp"
@@ -91,6 +92,8 @@ Result<void> repair_save(Db& db) {
     TP_TRY(backfill_rushmore(db));
     TP_TRY(settle_rushmore_careers(db));
     TP_TRY(backfill_rivalries(db));
+    // 7. The record book's kept leaders of a save from before they were kept.
+    TP_TRY(fill_record_tops(db));
     return {};
 }
 

@@ -291,7 +291,8 @@ TEST_F(Advance, the_moves_are_listed_in_phase_order_with_their_steps_in_order) {
         "preseason +ai_training_picks",
         "regular_season +create_postseason",
         "postseason +close_season_records +record_promotions +close_season_totals +close_awards "
-        "+close_rushmore +close_rivalries +update_boosters +evaluate_coaches +close_coach_awards",
+        "+close_rushmore +close_rivalries +update_boosters +evaluate_coaches +close_coach_awards "
+        "+close_record_leaders",
         "postseason_wrap -fill_head_vacancies -apply_promotions +compute_budgets",
         "program_investment -ai_assistant_market",
         "roster_attrition +depart_graduates +open_recruiting_class",

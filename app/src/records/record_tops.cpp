@@ -1,0 +1,288 @@
+// The record book's kept leaders, folded at the season close.
+#include "records/record_tops.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <bit>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace tp {
+namespace {
+
+constexpr std::string_view kCareerSpan = "career";
+constexpr std::string_view kSeasonsSpan = "best_seasons";
+
+// Players are folded a batch at a time, so a grown save's first fill never
+// holds every season at once.
+constexpr std::size_t kFoldBatch = 16384;
+
+std::size_t stat_index(std::string_view code, bool pitching) {
+    for (std::size_t s = 0; s < kRecordStatCount; ++s)
+        if (stat_matches(RECORD_STATS[s], code, pitching)) return s;
+    return kRecordStatCount;
+}
+
+KeptSpan& span_of(KeptTops& tops, std::string_view span) {
+    return span == kCareerSpan ? tops.careers : tops.seasons;
+}
+
+Result<void> read_tops(Sql& db, KeptTops& out) {
+    using Row = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t, std::int64_t,
+                           std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+    for (const auto& [span, code, pitching, player, year, program, last_year, pa, outs, bits] :
+         TP_TRY(db.all<Row>("SELECT span, stat, pitching, player_id, year, program_id, "
+                            "last_year, pa, outs, value_bits FROM record_tops "
+                            "ORDER BY span, stat, pitching, player_id, year, program_id"))) {
+        const std::size_t s = stat_index(code, pitching);
+        if (s == kRecordStatCount)
+            return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
+        KeptTop top;
+        top.line.player_id = player;
+        top.line.program_id = program;
+        top.line.first_year = year;
+        top.line.last_year = last_year;
+        top.line.batting.pa = static_cast<std::uint32_t>(pa);
+        top.line.pitching.outs = static_cast<std::uint32_t>(outs);
+        top.value = std::bit_cast<double>(bits);
+        span_of(out, span).tops[s].push_back(top);
+    }
+    using Count = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t>;
+    for (const auto& [span, code, pitching, lines, positions] : TP_TRY(db.all<Count>(
+             "SELECT span, stat, pitching, lines, positions FROM record_top_counts"))) {
+        const std::size_t s = stat_index(code, pitching);
+        if (s == kRecordStatCount)
+            return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
+        span_of(out, span).counts[s] = {static_cast<std::uint64_t>(lines),
+                                        static_cast<std::uint32_t>(positions)};
+    }
+    return {};
+}
+
+// The kept best of one span merged with newly folded lines, each statistic
+// cut back to the kept number, and the counts grown by them.
+KeptSpan merged_span(const KeptSpan& kept, std::span<const RecordLine> lines) {
+    const EveryStatValues fresh = every_stat_values(lines, [] {
+        std::array<bool, kRecordStatCount> all{};
+        all.fill(true);
+        return all;
+    }());
+    KeptSpan out;
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        // The kept lines first, then the new ones: a player is never in both.
+        std::vector<RecordLine> joined;
+        std::vector<StatValueAt> values;
+        joined.reserve(kept.tops[s].size() + fresh[s].size());
+        for (const KeptTop& top : kept.tops[s]) {
+            values.push_back({joined.size(), top.value});
+            joined.push_back(top.line);
+        }
+        out.counts[s] = kept.counts[s];
+        for (const StatValueAt& v : fresh[s]) {
+            values.push_back({joined.size(), v.value});
+            joined.push_back(lines[v.line]);
+            out.counts[s].lines += 1;
+            out.counts[s].positions |= 1u << static_cast<unsigned>(lines[v.line].listed);
+        }
+        for (const StatValueAt& v : sort_stat_values(values, joined, RECORD_STATS[s], kKeptPerStat))
+            out.tops[s].push_back({joined[v.line], v.value});
+        std::ranges::sort(out.tops[s], {}, [](const KeptTop& t) {
+            return std::tuple(t.line.player_id, t.line.first_year, t.line.program_id);
+        });
+    }
+    return out;
+}
+
+// Only the rows that changed are written: a close moves few of them.
+Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
+                        const KeptSpan& after) {
+    auto key = [](const KeptTop& t) {
+        return std::tuple(t.line.player_id, t.line.first_year, t.line.program_id);
+    };
+    Stmt remove = TP_TRY(db.prepare(
+        "DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
+        "player_id = ?4 AND year = ?5 AND program_id = ?6"));
+    Stmt insert = TP_TRY(db.prepare(
+        "INSERT INTO record_tops (span, stat, pitching, player_id, year, program_id, last_year, "
+        "pa, outs, value_bits) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
+    Stmt count = TP_TRY(db.prepare(
+        "INSERT INTO record_top_counts (span, stat, pitching, lines, positions) "
+        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (span, stat, pitching) DO UPDATE SET "
+        "lines = excluded.lines, positions = excluded.positions"));
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        const RecordStat& stat = RECORD_STATS[s];
+        auto has = [&](const std::vector<KeptTop>& list, const KeptTop& t) {
+            return std::ranges::binary_search(list, key(t), {}, key);
+        };
+        for (const KeptTop& t : before.tops[s]) {
+            if (has(after.tops[s], t)) continue;
+            TP_TRY(remove.bind(span, stat.code, stat.pitching, t.line.player_id,
+                               t.line.first_year, t.line.program_id));
+            TP_TRY(remove.run());
+            remove.reset();
+        }
+        for (const KeptTop& t : after.tops[s]) {
+            if (has(before.tops[s], t)) continue;
+            TP_TRY(insert.bind(span, stat.code, stat.pitching, t.line.player_id,
+                               t.line.first_year, t.line.program_id, t.line.last_year,
+                               std::int64_t{t.line.batting.pa}, std::int64_t{t.line.pitching.outs},
+                               std::bit_cast<std::int64_t>(t.value)));
+            TP_TRY(insert.run());
+            insert.reset();
+        }
+        if (before.counts[s].lines == after.counts[s].lines &&
+            before.counts[s].positions == after.counts[s].positions)
+            continue;
+        TP_TRY(count.bind(span, stat.code, stat.pitching,
+                          static_cast<std::int64_t>(after.counts[s].lines),
+                          std::int64_t{after.counts[s].positions}));
+        TP_TRY(count.run());
+        count.reset();
+    }
+    return {};
+}
+
+Result<TeamGames> kept_team_games(Sql& db) {
+    TeamGames out;
+    for (const auto& [program, year, games] :
+         TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+             "SELECT program_id, year, games FROM record_team_games"))))
+        out.emplace(std::pair(program, year), games);
+    return out;
+}
+
+// Folds the players' closed seasons into the kept best; they leave the live.
+Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::int64_t open_year,
+                          const TeamGames& team_games) {
+    if (players.empty()) return {};
+    KeptTops before;
+    TP_TRY(read_tops(db, before));
+    KeptTops kept = before;
+    for (std::size_t from = 0; from < players.size(); from += kFoldBatch) {
+        const auto batch = players.subspan(from, std::min(kFoldBatch, players.size() - from));
+        const std::vector<RecordLine> seasons =
+            TP_TRY(closed_record_lines(db, batch, open_year, team_games));
+        kept.seasons = merged_span(kept.seasons, seasons);
+        kept.careers = merged_span(kept.careers, national_career_lines(seasons));
+    }
+    TP_TRY(write_span(db, kCareerSpan, before.careers, kept.careers));
+    TP_TRY(write_span(db, kSeasonsSpan, before.seasons, kept.seasons));
+    return db.execute(
+        "DELETE FROM record_live WHERE player_id IN (SELECT value FROM json_each(?1))",
+        fmt::format("[{}]", fmt::join(players, ",")));
+}
+
+// Everything folded afresh from the closed seasons.
+Result<void> refold_all(Tx& db) {
+    TP_TRY(db.execute("DELETE FROM record_tops"));
+    TP_TRY(db.execute("DELETE FROM record_top_counts"));
+    TP_TRY(db.execute("DELETE FROM record_live"));
+    TP_TRY(db.execute("DELETE FROM record_team_games"));
+    const std::int64_t through =
+        TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
+    TP_TRY(db.execute(
+        "INSERT INTO record_team_games (program_id, year, games) "
+        "SELECT t, year, COUNT(*) FROM ("
+        "SELECT home_id AS t, year FROM games WHERE home_runs IS NOT NULL AND year <= ?1 "
+        "UNION ALL SELECT away_id, year FROM games WHERE home_runs IS NOT NULL AND year <= ?1) "
+        "GROUP BY t, year",
+        through));
+    // A player the register no longer holds stays live, as do all who play on.
+    TP_TRY(db.execute(
+        "INSERT INTO record_live (player_id) SELECT DISTINCT s.player_id FROM player_seasons s "
+        "WHERE NOT EXISTS (SELECT 1 FROM players p WHERE p.id = s.player_id AND "
+        "p.status = 'departed')"));
+    const std::vector<std::int64_t> departed = TP_TRY(db.all<std::int64_t>(
+        "SELECT DISTINCT s.player_id FROM player_seasons s JOIN players p ON p.id = s.player_id "
+        "WHERE p.status = 'departed' ORDER BY 1"));
+    const std::int64_t open_year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
+    TP_TRY(fold_players(db, departed, open_year, TP_TRY(kept_team_games(db))));
+    return db.execute(
+        "INSERT INTO record_tops_state (id, through_year) VALUES (1, ?1) "
+        "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year",
+        through);
+}
+
+}  // namespace
+
+Result<std::optional<KeptTops>> kept_record_tops(Sql& db) {
+    const auto through =
+        TP_TRY(db.maybe<std::int64_t>("SELECT through_year FROM record_tops_state WHERE id = 1"));
+    const std::int64_t latest =
+        TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
+    if (!through || *through != latest) return std::optional<KeptTops>{};
+    KeptTops out;
+    TP_TRY(read_tops(db, out));
+    out.live = TP_TRY(db.all<std::int64_t>("SELECT player_id FROM record_live ORDER BY player_id"));
+    return std::optional(std::move(out));
+}
+
+namespace {
+
+Result<void> fold_the_close(Tx& db, std::int64_t year) {
+    const auto through =
+        TP_TRY(db.maybe<std::int64_t>("SELECT through_year FROM record_tops_state WHERE id = 1"));
+    if (through && *through >= year) return {};
+    // A year closed without being folded: fold everything again.
+    const bool follows = through && TP_TRY(db.one<bool>(
+                                        "SELECT NOT EXISTS (SELECT 1 FROM player_seasons "
+                                        "WHERE year > ?1 AND year < ?2)",
+                                        *through, year));
+    if (!follows) return refold_all(db);
+
+    // The year's box totals count each side's finished games as they were
+    // stored, without reading every game of the year again.
+    TP_TRY(db.execute("INSERT OR REPLACE INTO record_team_games (program_id, year, games) "
+                      "SELECT program_id, year, games FROM team_box_totals "
+                      "WHERE year = ?1 AND games > 0",
+                      year));
+    TP_TRY(db.execute("INSERT OR IGNORE INTO record_live (player_id) "
+                      "SELECT DISTINCT player_id FROM player_seasons WHERE year = ?1",
+                      year));
+    const std::vector<std::int64_t> departed = TP_TRY(db.all<std::int64_t>(
+        "SELECT l.player_id FROM record_live l JOIN players p ON p.id = l.player_id "
+        "WHERE p.status = 'departed' ORDER BY 1"));
+    if (!departed.empty()) {
+        // Only the years the departed played in.
+        TeamGames team_games;
+        for (const auto& [program, y, games] :
+             TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+                 "SELECT g.program_id, g.year, g.games FROM record_team_games g "
+                 "WHERE g.year IN (SELECT DISTINCT s.year FROM player_seasons s "
+                 "WHERE s.player_id IN (SELECT value FROM json_each(?1)))",
+                 fmt::format("[{}]", fmt::join(departed, ","))))))
+            team_games.emplace(std::pair(program, y), games);
+        TP_TRY(fold_players(db, departed, year, team_games));
+    }
+    return db.execute("UPDATE record_tops_state SET through_year = ?1 WHERE id = 1", year);
+}
+
+}  // namespace
+
+Result<void> close_record_tops(Tx& db, std::int64_t year) {
+    // A line that cannot be valued (a damaged row) must not stop the close:
+    // the kept best is dropped and the record book ranks every line, which
+    // reports the damage when it is read.
+    {
+        Savepoint sp = TP_TRY(Savepoint::begin(db));
+        const Result<void> folded = fold_the_close(sp.writes(), year);
+        if (folded) return sp.release();
+        if (folded.error().kind != ErrorKind::Damaged) return folded;
+    }
+    return db.execute("DELETE FROM record_tops_state");
+}
+
+Result<void> fill_record_tops(Db& db) {
+    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"))) return {};
+    // As at the close, a line that cannot be valued leaves nothing kept.
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    const Result<void> folded = refold_all(tx.writes());
+    if (!folded) return folded.error().kind == ErrorKind::Damaged ? Result<void>{} : folded;
+    return tx.commit();
+}
+
+}  // namespace tp

@@ -1,0 +1,63 @@
+// The record book's kept leaders. A departed player's seasons are closed and
+// valued for good, so the season close folds them once into the best careers
+// and the best seasons of each statistic of the nation, with how many lines
+// each statistic ranks and at which listed positions; the leaders and a
+// ranking's first page then value only the lines of players still playing
+// and merge them with these. Nothing here ranks for a reader: it keeps what
+// ranking needs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "lib/db.hpp"
+#include "records/record_book.hpp"
+
+namespace tp {
+
+// A folded line kept among a statistic's best, and its value there.
+struct KeptTop {
+    RecordLine line;  // its player, program, years, plate appearances and outs
+    double value = 0.0;
+};
+
+// How many of a statistic's best are kept: a ranking's first page at its
+// smallest size.
+inline constexpr std::size_t kKeptPerStat = 25;
+
+using KeptTopLists = std::array<std::vector<KeptTop>, kRecordStatCount>;
+
+// What a statistic ranks of the folded lines: how many, and the listed
+// positions among them (bit n for position n).
+struct KeptCount {
+    std::uint64_t lines = 0;
+    std::uint32_t positions = 0;
+};
+using KeptCounts = std::array<KeptCount, kRecordStatCount>;
+
+// One span's kept best: per statistic, by player, year and program.
+struct KeptSpan {
+    KeptTopLists tops;
+    KeptCounts counts{};
+};
+
+struct KeptTops {
+    KeptSpan careers;
+    KeptSpan seasons;
+    std::vector<std::int64_t> live;  // players with closed seasons not folded in, ascending
+};
+
+// The kept leaders, or none while a closed year is not folded in yet.
+Result<std::optional<KeptTops>> kept_record_tops(Sql& db);
+
+// The season close of `year`: the year's finished games kept, its players
+// marked, and every player who has departed since folded in.
+Result<void> close_record_tops(Tx& db, std::int64_t year);
+
+// A save whose closed seasons were never folded gets them all.
+Result<void> fill_record_tops(Db& db);
+
+}  // namespace tp

@@ -1,0 +1,208 @@
+// The kept leaders of departed players: folded close after close, merged
+// with the lines of those still playing, they give the same leaders as
+// ranking every line afresh; a save from before them gets them on opening.
+#include "records/record_tops.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/save_db.hpp"
+#include "support/box_lines_fixture.hpp"
+#include "support/in_transaction.hpp"
+#include "support/save_test_support.hpp"
+
+namespace tp {
+namespace {
+
+using test::add_bat;
+using test::add_game;
+using test::add_pitch;
+using test::add_player;
+using test::exec_ok;
+using test::kStatsYear;
+
+constexpr std::int64_t kFirstYear = kStatsYear - 8;
+
+// The leaders as ranking every line gives them: without the kept best, and
+// rolled back afterwards.
+RecordBook every_line_book(Db& db, Span span) {
+    auto tx = Transaction::begin(db);
+    EXPECT_TRUE(tx);
+    EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
+    auto book = record_book(tx->writes(), span, Scope::national(), kStatsYear, std::nullopt);
+    EXPECT_TRUE(book) << test::error_text(book);
+    return book ? *book : RecordBook{};
+}
+
+RecordBook kept_book(Db& db, Span span) {
+    const auto kept = kept_record_tops(db);
+    EXPECT_TRUE(kept && kept->has_value()) << "the leaders are not kept";
+    auto book = record_book(db, span, Scope::national(), kStatsYear, std::nullopt);
+    EXPECT_TRUE(book) << test::error_text(book);
+    return book ? *book : RecordBook{};
+}
+
+// A ranking's page as ranking every line gives it, and as it is read.
+std::string every_line_page(Db& db, Span span, const StatFilter& stat, RankingPage page) {
+    auto tx = Transaction::begin(db);
+    EXPECT_TRUE(tx);
+    EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
+    auto text = leaderboard_text(tx->writes(), span, Scope::national(), kStatsYear, stat, page);
+    EXPECT_TRUE(text) << test::error_text(text);
+    return text ? *text : std::string();
+}
+
+std::string read_page(Db& db, Span span, const StatFilter& stat, RankingPage page) {
+    auto text = leaderboard_text(db, span, Scope::national(), kStatsYear, stat, page);
+    EXPECT_TRUE(text) << test::error_text(text);
+    return text ? *text : std::string();
+}
+
+void expect_same_leaders(Db& db, std::string_view when) {
+    for (const Span span : {Span::career(), Span::best_seasons()}) {
+        for (const StatFilter& stat :
+             {StatFilter{"HR", false}, StatFilter{"K%", false}, StatFilter{"ERA", true}})
+            for (const RankingPage page : {RankingPage{0, 25}, RankingPage{0, 5},
+                                           RankingPage{20, 5}, RankingPage{1000000, 25}})
+                EXPECT_EQ(read_page(db, span, stat, page), every_line_page(db, span, stat, page))
+                    << when << " " << stat.code << " from " << page.offset;
+        SCOPED_TRACE(when);
+        const RecordBook kept = kept_book(db, span);
+        const RecordBook every = every_line_book(db, span);
+        EXPECT_EQ(kept, every) << when << (span.kind == SpanKind::Career ? " careers" : " seasons");
+        // Not an empty match: the tables hold rows.
+        EXPECT_FALSE(every.batting.at(9).rows.empty()) << when;
+    }
+}
+
+// Small counts from a fixed sequence, so values tie often.
+struct Counts {
+    std::uint32_t state = 12345;
+    std::uint32_t next(std::uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+    }
+};
+
+void add_season(Db& db, Counts& c, std::int64_t player, std::int64_t year, std::int64_t program,
+                bool pitcher) {
+    const std::uint32_t pa = 10 + c.next(40);
+    const std::uint32_t ab = pa - c.next(6);
+    const std::uint32_t h = c.next(ab / 2);
+    const std::uint32_t outs = pitcher ? 9 + c.next(60) : 0;
+    exec_ok(db, fmt::format("INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, "
+                            "r, h, doubles, hr, rbi, bb, so, sb, sf, p_g, p_w, p_sv, p_outs, p_h, "
+                            "p_er, p_bb, p_so, p_hr) VALUES ({}, {}, {}, 5, {}, {}, {}, {}, {}, "
+                            "{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {})",
+                            player, year, program, pa, ab, c.next(5), h, c.next(3), c.next(3),
+                            c.next(6), pa - ab, c.next(8), c.next(3), c.next(2), pitcher ? 4 : 0,
+                            c.next(3), c.next(2), outs, c.next(10), outs / 9 + c.next(4),
+                            c.next(6), c.next(12), c.next(2)));
+}
+
+// A finished game counted in both sides' box totals, as storing it does.
+void add_counted_game(Db& db, std::int64_t home, std::int64_t away, std::int32_t day,
+                      std::int64_t year) {
+    add_game(db, home, away, 3, 2, day, year);
+    for (const std::int64_t side : {home, away})
+        exec_ok(db, fmt::format("INSERT INTO team_box_totals (year, program_id, games) VALUES "
+                                "({}, {}, 1) ON CONFLICT (year, program_id) DO UPDATE SET "
+                                "games = games + 1",
+                                year, side));
+}
+
+// Two hundred players over four programs, each for up to four years from a year
+// of his own; player 100 splits one season between two programs. Each year
+// closes, then its last-year players and one cut leave.
+TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line) {
+    Db db = test::stats_save();
+    Counts c;
+    const char* positions[] = {"C", "SS", "CF", "SP", "RP", "1B", "DH"};
+    for (std::int64_t p = 100; p < 300; ++p)
+        add_player(db, p, 1 + p % 4, p % 8 == 7 ? "RP" : positions[p % 7]);
+    for (std::int64_t year = kFirstYear; year < kStatsYear; ++year) {
+        for (std::int64_t home = 1; home <= 4; ++home)
+            for (std::int32_t day = 1; day <= 1 + static_cast<std::int32_t>(year % 3); ++day)
+                add_counted_game(db, home, 1 + home % 4, day, year);
+        const auto departed = *db.all<std::int64_t>("SELECT id FROM players WHERE status = 'departed'");
+        for (std::int64_t p = 100; p < 300; ++p) {
+            const std::int64_t first = kFirstYear + p % 5;
+            if (year < first || year > first + 3 || std::ranges::find(departed, p) != departed.end()) continue;
+            add_season(db, c, p, year, 1 + p % 4, p % 7 == 3 || p % 8 == 7);
+            if (p == 100 && year == first + 1) add_season(db, c, p, year, 2, false);
+        }
+        ASSERT_TRUE(test::in_transaction(db, close_record_tops, year));
+        expect_same_leaders(db, fmt::format("closed {}", year));
+        exec_ok(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN (SELECT "
+                                "player_id FROM player_seasons GROUP BY player_id HAVING "
+                                "MIN(year) + 3 = {0}) OR id = {1}",
+                                year, 100 + (year * 7) % 200));
+    }
+    // The open year's lines join live, a folded player's career unchanged.
+    const std::int64_t game = add_game(db, 1, 2, 4, 1);
+    add_bat(db, {.game = game, .player = 104, .program = 1, .pa = 60, .ab = 50, .h = 30, .hr = 9});
+    add_bat(db, {.game = game, .player = 300, .program = 2, .pa = 5, .ab = 5, .h = 5});
+    add_player(db, 300, 2, "LF");
+    add_pitch(db, {.game = game, .player = 107, .program = 1, .outs = 90, .so = 40});
+    expect_same_leaders(db, "the open year");
+}
+
+TEST(RecordTops, a_save_from_before_them_folds_its_departed_players_on_opening) {
+    const auto script = std::ranges::find(migration_scripts(), std::string_view("record_book_tops"),
+                                          &MigrationScript::name);
+    ASSERT_NE(script, migration_scripts().end());
+    test::ScratchDir dir;
+    const auto path = dir.file("tops.sqlite");
+    {
+        Db db = test::save_at_version(path, script->number - 1);
+        test::insert_game_row(db, 11, kStatsYear, "regular_season");
+        exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA');"
+                    "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, "
+                    "lon, prestige, roster_limit) VALUES (1, 1, 'School 01', 'Owls', 'Town', 'ST', "
+                    "0, 0, 50, 34), (2, 1, 'School 02', 'Owls', 'Town', 'ST', 0, 0, 50, 34)");
+        Counts c;
+        const std::int64_t first = kStatsYear - 5;
+        for (std::int64_t p = 100; p < 124; ++p) {
+            add_player(db, p, 1 + p % 2, p % 3 == 0 ? "SP" : "CF");
+            for (std::int64_t year = first + p % 3; year < first + p % 3 + 3; ++year)
+                if (year < kStatsYear) add_season(db, c, p, year, 1 + p % 2, p % 3 == 0);
+        }
+        for (std::int64_t year = first; year < kStatsYear; ++year)
+            add_game(db, 1, 2, 1, 0, 1, year);
+        exec_ok(db, "UPDATE players SET status = 'departed' WHERE id % 4 <> 1");
+    }
+    auto opened = open_save_connection(path);
+    ASSERT_TRUE(opened) << test::error_text(opened);
+    Db& db = *opened;
+    ASSERT_TRUE(fill_record_tops(db));
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT through_year FROM record_tops_state"), kStatsYear - 1);
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_live"), 6);
+    expect_same_leaders(db, "upgraded");
+}
+
+// A line that cannot be valued keeps nothing and stops no close: the
+// leaders rank every line and report the damage as before.
+TEST(RecordTops, a_damaged_line_at_the_close_keeps_nothing_and_the_close_goes_on) {
+    Db db = test::stats_save();
+    add_player(db, 100, 1, "SS");
+    add_player(db, 101, 2, "SS");
+    Counts c;
+    add_season(db, c, 100, kStatsYear - 2, 1, false);
+    add_season(db, c, 101, kStatsYear - 2, 2, false);
+    ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 2));
+    exec_ok(db, "UPDATE players SET status = 'departed', position = 'XX' WHERE id = 100");
+    add_season(db, c, 101, kStatsYear - 1, 2, false);
+    ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 1));
+    EXPECT_FALSE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"));
+    const auto book =
+        record_book(db, Span::career(), Scope::national(), kStatsYear, std::nullopt);
+    ASSERT_FALSE(book);
+    EXPECT_EQ(book.error().text(), "save file is damaged: unknown position: XX");
+}
+
+}  // namespace
+}  // namespace tp
