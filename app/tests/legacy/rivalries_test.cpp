@@ -12,7 +12,9 @@
 #include "history_fixture.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
+#include "store/save_db.hpp"
 #include "year/advance.hpp"
+#include "year/repairs.hpp"
 
 namespace tp {
 namespace {
@@ -274,6 +276,37 @@ TEST(RivalryYears, seasons_closed_before_the_shares_are_filled_the_same) {
     db.fail_statement(2);
     EXPECT_TRUE(fill_missing_rivalry_years(db));
     db.fail_statement(0);
+}
+
+TEST(RivalryYears, an_upgraded_save_gets_the_shares_its_closes_would_have_kept) {
+    Db db = test::history_save(2026);
+    for (std::int64_t year = 2026; year <= 2030; ++year) {
+        play_year(db, year);
+        ASSERT_TRUE(test::in_transaction(db, close_rivalries, year));
+    }
+    // The open's other repairs fill this thin league too: only the
+    // rivalries' own tables are compared.
+    const auto shares_of = [](Db& d) {
+        return *d.all<std::tuple<std::int64_t, std::vector<std::uint8_t>>>(
+            "SELECT year, pairs FROM rivalry_years ORDER BY year");
+    };
+    const auto closed_shares = shares_of(db);
+    const auto closed_rivalries = stored(db);
+
+    // The save as the version before the shares left it.
+    const auto version = *schema_version(db);
+    test::exec_ok(db, fmt::format("DROP TABLE rivalry_years; PRAGMA user_version = {}", version - 1));
+    ASSERT_TRUE(run_migrations(db, migration_scripts()));
+    EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM rivalry_years"), 0);
+    auto r = repair_save(db);
+    ASSERT_TRUE(r) << r.error().text();
+    EXPECT_EQ(shares_of(db), closed_shares);
+    EXPECT_EQ(stored(db), closed_rivalries);
+
+    // The next close reads its own season and the filled shares.
+    play_year(db, 2031);
+    ASSERT_TRUE(test::in_transaction(db, close_rivalries, 2031));
+    EXPECT_EQ(from_shares(db, 2031), whole_history(db, 2031));
 }
 
 TEST(RivalryYears, a_damaged_share_fails_the_close_and_changes_nothing) {
