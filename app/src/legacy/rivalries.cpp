@@ -127,13 +127,16 @@ void put_varint(std::vector<std::uint8_t>& out, std::uint64_t v) {
 
 std::vector<std::uint8_t> encode_year(const RivalryYear& y) {
     std::vector<std::uint8_t> out;
+    std::size_t next = 0;
     for (const RivalryYearPair& p : y.pairs) {
         put_varint(out, static_cast<std::uint64_t>(p.program_a));
         put_varint(out, static_cast<std::uint64_t>(p.program_b));
         put_varint(out, p.a_wins);
         put_varint(out, p.top_two);
-        put_varint(out, p.marks.size());
-        out.insert(out.end(), p.marks.begin(), p.marks.end());
+        put_varint(out, p.games);
+        const auto first = y.marks.begin() + static_cast<std::ptrdiff_t>(next);
+        out.insert(out.end(), first, first + p.games);
+        next += p.games;
     }
     return out;
 }
@@ -151,11 +154,11 @@ public:
         }
         return std::nullopt;
     }
-    bool take(std::size_t n, std::vector<std::uint8_t>& into) {
+    bool take(std::uint64_t n, std::vector<std::uint8_t>& onto) {
         if (bytes_.size() - at_ < n) return false;
-        into.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+        onto.insert(onto.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                     bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
-        at_ += n;
+        at_ += static_cast<std::size_t>(n);
         return true;
     }
 
@@ -170,6 +173,7 @@ Result<RivalryYear> decode_year(std::int64_t year, const std::vector<std::uint8_
     };
     RivalryYear out;
     out.year = year;
+    out.marks.reserve(bytes.size());
     BlobReader in(bytes);
     while (!in.done()) {
         const auto a = in.varint();
@@ -178,14 +182,14 @@ Result<RivalryYear> decode_year(std::int64_t year, const std::vector<std::uint8_
         const auto top = in.varint();
         const auto games = in.varint();
         if (!a || !b || !wins || !top || !games || *a >= *b || *wins > *games ||
-            *top > 0xffffffffu)
+            *top > 0xffffffffu || !in.take(*games, out.marks))
             return std::unexpected(damaged());
         RivalryYearPair& p = out.pairs.emplace_back();
         p.program_a = static_cast<std::int64_t>(*a);
         p.program_b = static_cast<std::int64_t>(*b);
         p.a_wins = static_cast<std::uint32_t>(*wins);
         p.top_two = static_cast<std::uint32_t>(*top);
-        if (!in.take(*games, p.marks)) return std::unexpected(damaged());
+        p.games = static_cast<std::uint32_t>(*games);
     }
     return out;
 }
@@ -342,10 +346,20 @@ Result<void> store_rivalries(Tx& db, std::int64_t year, std::span<const RivalryP
     return {};
 }
 
-Result<void> store_rivalry_year(Tx& db, std::int64_t year) {
+namespace {
+
+Result<RivalryYear> store_share(Tx& db, std::int64_t year) {
     const RivalryInputs inputs = TP_TRY(load_rivalry_inputs(db, year));
-    const RivalryYear share = rivalry_year(inputs.games, inputs.top_two, year);
-    return db.execute(kStoreYear, year, encode_year(share));
+    RivalryYear share = rivalry_year(inputs.games, inputs.top_two, year);
+    TP_TRY(db.execute(kStoreYear, year, encode_year(share)));
+    return share;
+}
+
+}  // namespace
+
+Result<void> store_rivalry_year(Tx& db, std::int64_t year) {
+    TP_TRY(store_share(db, year));
+    return {};
 }
 
 Result<std::vector<RivalryYear>> load_rivalry_years(Sql& db, std::int64_t as_of) {
@@ -377,9 +391,10 @@ Result<void> fill_missing_rivalry_years(Db& db) {
 Result<void> close_rivalries(Tx& db, std::int64_t year) {
     // The closing season is read afresh; earlier ones only when a save
     // lacks their share.
-    TP_TRY(store_rivalry_year(db, year));
-    TP_TRY(fill_rivalry_years(db, year));
-    const auto years = TP_TRY(load_rivalry_years(db, year));
+    RivalryYear share = TP_TRY(store_share(db, year));
+    TP_TRY(fill_rivalry_years(db, year - 1));
+    auto years = TP_TRY(load_rivalry_years(db, year - 1));
+    years.push_back(std::move(share));
     return store_rivalries(db, year, choose_rivalries(rivalries_from_years(years, year)));
 }
 

@@ -93,11 +93,16 @@ std::uint8_t rivalry_mark(const RivalryGame& g) {
 
 namespace {
 
-RivalryYearPair& year_pair(std::map<PairKey, RivalryYearPair>& pairs, const PairKey& k) {
+struct YearPairMarks {
+    RivalryYearPair pair;
+    std::vector<std::uint8_t> marks;
+};
+
+YearPairMarks& year_pair(std::map<PairKey, YearPairMarks>& pairs, const PairKey& k) {
     auto [it, created] = pairs.try_emplace(k);
     if (created) {
-        it->second.program_a = k.first;
-        it->second.program_b = k.second;
+        it->second.pair.program_a = k.first;
+        it->second.pair.program_b = k.second;
     }
     return it->second;
 }
@@ -111,27 +116,27 @@ RivalryYear rivalry_year(std::span<const RivalryGame> games,
         if (g.year == year) counted.push_back(g);
     sort_for_summing(counted);
 
-    std::map<PairKey, RivalryYearPair> pairs;
+    std::map<PairKey, YearPairMarks> pairs;
     for (const RivalryGame& g : counted) {
-        const PairKey k = pair_key(g.home_id, g.away_id);
-        RivalryYearPair& pair = year_pair(pairs, k);
-        pair.marks.push_back(rivalry_mark(g));
+        YearPairMarks& p = year_pair(pairs, pair_key(g.home_id, g.away_id));
+        p.marks.push_back(rivalry_mark(g));
+        p.pair.games += 1;
         const std::int64_t winner = g.home_runs > g.away_runs ? g.home_id : g.away_id;
-        if (winner == pair.program_a) pair.a_wins += 1;
+        if (winner == p.pair.program_a) p.pair.a_wins += 1;
     }
     // A pair placed first and second may not have met that year: it counts
     // once it has met at all.
-    for (const ConferenceTopTwo& t : top_two) {
-        if (t.year != year) continue;
-        const PairKey k = pair_key(t.first_id, t.second_id);
-        year_pair(pairs, k).top_two += 1;
-    }
+    for (const ConferenceTopTwo& t : top_two)
+        if (t.year == year) year_pair(pairs, pair_key(t.first_id, t.second_id)).pair.top_two += 1;
 
     RivalryYear out;
     out.year = year;
     out.pairs.reserve(pairs.size());
-    for (auto& [key, pair] : pairs)
-        out.pairs.push_back(std::move(pair));
+    out.marks.reserve(counted.size());
+    for (const auto& [key, p] : pairs) {
+        out.pairs.push_back(p.pair);
+        out.marks.insert(out.marks.end(), p.marks.begin(), p.marks.end());
+    }
     return out;
 }
 
@@ -148,14 +153,17 @@ std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years
     std::vector<RivalryPair> totals;
     for (const RivalryYear* y : counted) {
         const double weight = fade(as_of - y->year);
+        std::size_t next = 0;
         for (const RivalryYearPair& p : y->pairs) {
-            if (p.marks.empty()) continue;
+            const std::size_t first = next;
+            next += p.games;
+            if (p.games == 0) continue;
             const auto [it, created] = index.try_emplace({p.program_a, p.program_b}, totals.size());
             if (created) totals.push_back({p.program_a, p.program_b});
             RivalryPair& pair = totals[it->second];
-            for (const std::uint8_t mark : p.marks)
-                pair.heat += weight * mark_heat(mark);
-            pair.games += static_cast<std::uint32_t>(p.marks.size());
+            for (std::size_t i = first; i < next && i < y->marks.size(); ++i)
+                pair.heat += weight * mark_heat(y->marks[i]);
+            pair.games += p.games;
             pair.a_wins += p.a_wins;
         }
     }

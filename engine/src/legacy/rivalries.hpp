@@ -63,14 +63,13 @@ std::vector<RivalryPair> update_rivalries(std::span<const RivalryGame> games,
 
 // One closed season's share of every pair's heat, kept so that a later
 // close need not read that season's games again. Each game is reduced to
-// the byte its heat reads (`rivalry_mark`); a pair's marks are in the order
-// they are summed.
+// the byte its heat reads (`rivalry_mark`).
 struct RivalryYearPair {
     std::int64_t program_a = 0;
     std::int64_t program_b = 0;
     std::uint32_t a_wins = 0;
-    std::uint32_t top_two = 0;             // seasons it finished first and second in a conference
-    std::vector<std::uint8_t> marks;       // one a game
+    std::uint32_t top_two = 0;  // seasons it finished first and second in a conference
+    std::uint32_t games = 0;
 
     friend bool operator==(const RivalryYearPair&, const RivalryYearPair&) = default;
 };
@@ -78,6 +77,7 @@ struct RivalryYearPair {
 struct RivalryYear {
     std::int64_t year = 0;
     std::vector<RivalryYearPair> pairs;  // ascending (program_a, program_b)
+    std::vector<std::uint8_t> marks;     // each pair's games in turn, in the order they are summed
 
     friend bool operator==(const RivalryYear&, const RivalryYear&) = default;
 };
