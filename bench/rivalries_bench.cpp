@@ -219,19 +219,23 @@ void BM_rivalries_rebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_rivalries_rebuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The history with nine seasons closed, as their closes would leave it.
+tp::Db nine_closed() {
+    tp::Db db = copy_of_history();
+    auto tx = tp::Transaction::begin(db);
+    const auto inputs = tp::load_rivalry_inputs(tx->writes());
+    for (std::int64_t year = kFirstYear; year < kLastYear; ++year)
+        (void)tp::store_rivalries(tx->writes(), year,
+                                  tp::choose_rivalries(tp::update_rivalries(
+                                      inputs->games, inputs->top_two, year)));
+    (void)tp::fill_rivalry_years(tx->writes(), kLastYear - 1);
+    (void)tx->commit();
+    return db;
+}
+
 // The season-close step of the tenth season, the nine before it closed.
 void BM_rivalries_close(benchmark::State& state) {
-    tp::Db db = copy_of_history();
-    {
-        // The rebuild stops a year short, as the closes of nine seasons would.
-        auto tx = tp::Transaction::begin(db);
-        const auto inputs = tp::load_rivalry_inputs(tx->writes());
-        for (std::int64_t year = kFirstYear; year < kLastYear; ++year)
-            (void)tp::store_rivalries(tx->writes(), year,
-                                      tp::choose_rivalries(tp::update_rivalries(
-                                          inputs->games, inputs->top_two, year)));
-        (void)tx->commit();
-    }
+    tp::Db db = nine_closed();
     std::string label;
     for (auto _ : state) {
         auto tx = tp::Transaction::begin(db);
@@ -247,6 +251,31 @@ void BM_rivalries_close(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BM_rivalries_close)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same close from every game of the history, as it was before the
+// seasons' shares were kept: the label must equal the one above.
+void BM_rivalries_close_from_every_game(benchmark::State& state) {
+    tp::Db db = nine_closed();
+    std::string label;
+    for (auto _ : state) {
+        auto tx = tp::Transaction::begin(db);
+        const auto inputs = tp::load_rivalry_inputs(tx->writes());
+        if (!inputs) {
+            state.SkipWithError(inputs.error().text().c_str());
+            break;
+        }
+        const auto pairs = tp::update_rivalries(inputs->games, inputs->top_two, kLastYear);
+        if (auto r = tp::store_rivalries(tx->writes(), kLastYear, tp::choose_rivalries(pairs)); !r) {
+            state.SkipWithError(r.error().text().c_str());
+            break;
+        }
+        state.PauseTiming();
+        label = rows_label(db);
+        state.ResumeTiming();
+    }
+    state.SetLabel(label);
+}
+BENCHMARK(BM_rivalries_close_from_every_game)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A program of the hottest pair, after the rebuild.
 struct Hottest {

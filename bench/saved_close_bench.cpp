@@ -3,7 +3,7 @@
 // the "career" benchmark, say). On a fresh copy: the first open through the
 // command table (the upgrade and the open-time repairs, once), the move by
 // steps with the whole process's peak memory during it, then the Rushmore
-// views' first call and p95 of 20 through the command table. Skipped unless
+// and rivalry views' first call and p95 of 20 through the command table. Skipped unless
 // TP_SAVED_CLOSE names the save; run it alone, on one core:
 //   TP_SAVED_CLOSE=/work/y50/postseason.sqlite taskset -c 0 build/bench/bench
 //     --benchmark_filter=saved_close  (one line)
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -97,13 +98,22 @@ void BM_saved_close(benchmark::State& state) {
         std::int64_t closed = 0;
         if (auto db = open_save_connection(copy))
             closed = db->one<std::int64_t>("SELECT MAX(year) FROM seasons").value_or(0);
+        // The hottest pair after the close, for the rivalry views.
+        std::int64_t hot_a = user, hot_b = user;
+        if (auto db = open_save_connection(copy))
+            if (auto pair = db->one<std::tuple<std::int64_t, std::int64_t>>(
+                    "SELECT program_a, program_b FROM rivalries ORDER BY heat DESC, program_a LIMIT 1"))
+                std::tie(hot_a, hot_b) = *pair;
         const std::vector<std::pair<std::string, std::string>> reads = {
             {"rushmore", fmt::format(R"({{"scope":{{"kind":"program","id":{}}}}})", user)},
             {"rushmore", R"({"scope":{"kind":"national"}})"},
             {"rushmore_candidates", "{}"},
             {"rushmore_carvings", fmt::format(R"({{"year":{}}})", closed)},
+            {"rivals", fmt::format(R"({{"programId":{}}})", user)},
+            {"rivals", fmt::format(R"({{"programId":{}}})", hot_a)},
+            {"rivalry_series", fmt::format(R"({{"programId":{},"rivalId":{}}})", hot_a, hot_b)},
         };
-        fmt::print("Rushmore reads: first, p95 of 20 (processor ms)\n");
+        fmt::print("Rushmore and rivalry reads: first, p95 of 20 (processor ms)\n");
         for (const auto& [name, args] : reads) {
             const double first = s.timed(name, args);
             std::vector<double> ms;

@@ -20,6 +20,8 @@ namespace tp {
 namespace {
 
 constexpr std::string_view kFinishes = "SELECT program_id, year, finish FROM seasons";
+constexpr std::string_view kFinishesOfYear =
+    "SELECT program_id, year, finish FROM seasons WHERE year = ?1";
 
 // In the table's own order: asking for the playing order made SQLite look
 // up every game of every season through the day index at each close. The
@@ -27,10 +29,25 @@ constexpr std::string_view kFinishes = "SELECT program_id, year, finish FROM sea
 constexpr std::string_view kPlayedGames =
     "SELECT year, stage, home_id, away_id, home_runs, away_runs, linescore, day, slot, id\n"
     "FROM games WHERE home_runs IS NOT NULL";
+constexpr std::string_view kPlayedGamesOfYear =
+    "SELECT year, stage, home_id, away_id, home_runs, away_runs, linescore, day, slot, id\n"
+    "FROM games WHERE year = ?1 AND home_runs IS NOT NULL";
 
 constexpr std::string_view kTopTwoRanks =
     "SELECT s.year, COALESCE(s.conference_id, p.conference_id), s.conf_rank, s.program_id\n"
     "FROM seasons s JOIN programs p ON p.id = s.program_id WHERE s.conf_rank <= 2";
+constexpr std::string_view kTopTwoRanksOfYear =
+    "SELECT s.year, COALESCE(s.conference_id, p.conference_id), s.conf_rank, s.program_id\n"
+    "FROM seasons s JOIN programs p ON p.id = s.program_id WHERE s.year = ?1 AND s.conf_rank <= 2";
+
+constexpr std::string_view kStoreYear =
+    "INSERT INTO rivalry_years (year, pairs) VALUES (?1, ?2)\n"
+    "ON CONFLICT (year) DO UPDATE SET pairs = excluded.pairs";
+constexpr std::string_view kStoredYears =
+    "SELECT year, pairs FROM rivalry_years WHERE year <= ?1 ORDER BY year";
+constexpr std::string_view kYearsWithoutShare =
+    "SELECT DISTINCT year FROM seasons WHERE year <= ?1\n"
+    "AND year NOT IN (SELECT year FROM rivalry_years) ORDER BY year";
 
 constexpr std::string_view kStoredPairs = "SELECT program_a, program_b FROM rivalries";
 
@@ -89,15 +106,103 @@ std::optional<std::string_view> text_column(Stmt& s, int index) {
     return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s.handle(), index)));
 }
 
+// The whole history's statement, or one season's with its year bound.
+Result<Stmt> prepare_for(Sql& db, std::string_view all, std::string_view of_year,
+                         std::optional<std::int64_t> year) {
+    if (!year) return db.prepare(all);
+    Stmt s = TP_TRY(db.prepare(of_year));
+    TP_TRY(s.bind(*year));
+    return s;
+}
+
+// A season's share as stored: for each pair, its ids, wins, top-two count
+// and game count as unsigned varints, then a byte a game.
+void put_varint(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+std::vector<std::uint8_t> encode_year(const RivalryYear& y) {
+    std::vector<std::uint8_t> out;
+    std::size_t next = 0;
+    for (const RivalryYearPair& p : y.pairs) {
+        put_varint(out, static_cast<std::uint64_t>(p.program_a));
+        put_varint(out, static_cast<std::uint64_t>(p.program_b));
+        put_varint(out, p.a_wins);
+        put_varint(out, p.top_two);
+        put_varint(out, p.games);
+        const auto first = y.marks.begin() + static_cast<std::ptrdiff_t>(next);
+        out.insert(out.end(), first, first + p.games);
+        next += p.games;
+    }
+    return out;
+}
+
+class BlobReader {
+public:
+    explicit BlobReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    bool done() const { return at_ == bytes_.size(); }
+    std::optional<std::uint64_t> varint() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64 && at_ < bytes_.size(); shift += 7) {
+            const std::uint8_t b = bytes_[at_++];
+            v |= std::uint64_t{b & 0x7fu} << shift;
+            if (!(b & 0x80)) return v;
+        }
+        return std::nullopt;
+    }
+    bool take(std::uint64_t n, std::vector<std::uint8_t>& onto) {
+        if (bytes_.size() - at_ < n) return false;
+        onto.insert(onto.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                    bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
+        at_ += static_cast<std::size_t>(n);
+        return true;
+    }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t at_ = 0;
+};
+
+Result<RivalryYear> decode_year(std::int64_t year, const std::vector<std::uint8_t>& bytes) {
+    const auto damaged = [&] {
+        return Error::damaged(fmt::format("The stored rivalry share of {} is damaged.", year));
+    };
+    RivalryYear out;
+    out.year = year;
+    out.marks.reserve(bytes.size());
+    BlobReader in(bytes);
+    while (!in.done()) {
+        const auto a = in.varint();
+        const auto b = in.varint();
+        const auto wins = in.varint();
+        const auto top = in.varint();
+        const auto games = in.varint();
+        if (!a || !b || !wins || !top || !games || *a >= *b || *wins > *games ||
+            *top > 0xffffffffu || !in.take(*games, out.marks))
+            return std::unexpected(damaged());
+        RivalryYearPair& p = out.pairs.emplace_back();
+        p.program_a = static_cast<std::int64_t>(*a);
+        p.program_b = static_cast<std::int64_t>(*b);
+        p.a_wins = static_cast<std::uint32_t>(*wins);
+        p.top_two = static_cast<std::uint32_t>(*top);
+        p.games = static_cast<std::uint32_t>(*games);
+    }
+    return out;
+}
+
 }  // namespace
 
-Result<RivalryInputs> load_rivalry_inputs(Sql& db) {
+Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> only_year) {
     RivalryInputs out;
 
     // 1. How far every closed season went; an unknown word went nowhere.
     std::vector<std::tuple<std::int64_t, std::int64_t, Finish>> seasons;
     {
-        Stmt s = TP_TRY(db.prepare(kFinishes));
+        Stmt s = TP_TRY(prepare_for(db, kFinishes, kFinishesOfYear, only_year));
         while (TP_TRY(s.step())) {
             const auto program = TP_TRY(s.get<std::int64_t>(0));
             const auto year = TP_TRY(s.get<std::int64_t>(1));
@@ -109,7 +214,7 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db) {
     // 2. Every played game, with its place in the playing order.
     std::vector<PlayOrder> order;
     {
-        Stmt s = TP_TRY(db.prepare(kPlayedGames));
+        Stmt s = TP_TRY(prepare_for(db, kPlayedGames, kPlayedGamesOfYear, only_year));
         while (TP_TRY(s.step())) {
             RivalryGame g;
             g.year = TP_TRY(s.get<std::int64_t>(0));
@@ -196,7 +301,7 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db) {
     // is taken.
     std::map<ProgramYear, std::vector<std::pair<std::int64_t, std::int64_t>>> groups;
     {
-        Stmt s = TP_TRY(db.prepare(kTopTwoRanks));
+        Stmt s = TP_TRY(prepare_for(db, kTopTwoRanks, kTopTwoRanksOfYear, only_year));
         while (TP_TRY(s.step())) {
             const auto year = TP_TRY(s.get<std::int64_t>(0));
             const auto conference = TP_TRY(s.get<std::int64_t>(1));
@@ -241,10 +346,56 @@ Result<void> store_rivalries(Tx& db, std::int64_t year, std::span<const RivalryP
     return {};
 }
 
+namespace {
+
+Result<RivalryYear> store_share(Tx& db, std::int64_t year) {
+    const RivalryInputs inputs = TP_TRY(load_rivalry_inputs(db, year));
+    RivalryYear share = rivalry_year(inputs.games, inputs.top_two, year);
+    TP_TRY(db.execute(kStoreYear, year, encode_year(share)));
+    return share;
+}
+
+}  // namespace
+
+Result<void> store_rivalry_year(Tx& db, std::int64_t year) {
+    TP_TRY(store_share(db, year));
+    return {};
+}
+
+Result<std::vector<RivalryYear>> load_rivalry_years(Sql& db, std::int64_t as_of) {
+    std::vector<RivalryYear> out;
+    Stmt s = TP_TRY(db.prepare(kStoredYears));
+    TP_TRY(s.bind(as_of));
+    while (TP_TRY(s.step())) {
+        const auto year = TP_TRY(s.get<std::int64_t>(0));
+        const auto bytes = TP_TRY(s.get<std::vector<std::uint8_t>>(1));
+        out.push_back(TP_TRY(decode_year(year, bytes)));
+    }
+    return out;
+}
+
+Result<void> fill_rivalry_years(Tx& db, std::int64_t as_of) {
+    for (const std::int64_t year : TP_TRY(db.all<std::int64_t>(kYearsWithoutShare, as_of)))
+        TP_TRY(store_rivalry_year(db, year));
+    return {};
+}
+
+Result<void> fill_missing_rivalry_years(Db& db) {
+    constexpr std::int64_t kEveryYear = std::numeric_limits<std::int64_t>::max();
+    if (TP_TRY(db.all<std::int64_t>(kYearsWithoutShare, kEveryYear)).empty()) return {};
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(fill_rivalry_years(tx.writes(), kEveryYear));
+    return tx.commit();
+}
+
 Result<void> close_rivalries(Tx& db, std::int64_t year) {
-    const RivalryInputs inputs = TP_TRY(load_rivalry_inputs(db));
-    const auto pairs = update_rivalries(inputs.games, inputs.top_two, year);
-    return store_rivalries(db, year, choose_rivalries(pairs));
+    // The closing season is read afresh; earlier ones only when a save
+    // lacks their share.
+    RivalryYear share = TP_TRY(store_share(db, year));
+    TP_TRY(fill_rivalry_years(db, year - 1));
+    auto years = TP_TRY(load_rivalry_years(db, year - 1));
+    years.push_back(std::move(share));
+    return store_rivalries(db, year, choose_rivalries(rivalries_from_years(years, year)));
 }
 
 Result<void> backfill_rivalries(Db& db) {
@@ -256,11 +407,10 @@ Result<void> backfill_rivalries(Db& db) {
     // table ends as the closes would have left it, the years it began
     // included.
     Transaction tx = TP_TRY(Transaction::begin(db));
-    const RivalryInputs inputs = TP_TRY(load_rivalry_inputs(tx.writes()));
-    for (const std::int64_t year : years) {
-        const auto pairs = update_rivalries(inputs.games, inputs.top_two, year);
-        TP_TRY(store_rivalries(tx.writes(), year, choose_rivalries(pairs)));
-    }
+    TP_TRY(fill_rivalry_years(tx.writes(), years.back()));
+    const auto shares = TP_TRY(load_rivalry_years(tx.writes(), years.back()));
+    for (const std::int64_t year : years)
+        TP_TRY(store_rivalries(tx.writes(), year, choose_rivalries(rivalries_from_years(shares, year))));
     return tx.commit();
 }
 

@@ -12,7 +12,9 @@
 #include "history_fixture.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
+#include "store/save_db.hpp"
 #include "year/advance.hpp"
+#include "year/repairs.hpp"
 
 namespace tp {
 namespace {
@@ -215,6 +217,120 @@ TEST(RivalryRebuild, equals_the_closes_year_by_year) {
     const auto before = test::dump_tables(rebuilt);
     ASSERT_TRUE(backfill_rivalries(rebuilt));
     EXPECT_EQ(test::dump_tables(rebuilt), before);
+}
+
+// Every pair's heat as the whole history gives it.
+std::vector<RivalryPair> whole_history(Db& db, std::int64_t as_of) {
+    const RivalryInputs in = inputs_of(db);
+    return update_rivalries(in.games, in.top_two, as_of);
+}
+
+std::vector<RivalryPair> from_shares(Db& db, std::int64_t as_of) {
+    auto years = load_rivalry_years(db, as_of);
+    EXPECT_TRUE(years) << years.error().text();
+    return years ? rivalries_from_years(*years, as_of) : std::vector<RivalryPair>{};
+}
+
+TEST(RivalryYears, each_close_keeps_its_share_and_matches_the_whole_history) {
+    Db db = test::history_save(2026);
+    for (std::int64_t year = 2026; year <= 2034; ++year) {
+        play_year(db, year);
+        ASSERT_TRUE(test::in_transaction(db, close_rivalries, year));
+        EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM rivalry_years"), year - 2025);
+        const auto whole = whole_history(db, year);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_EQ(from_shares(db, year), whole) << year;
+
+        // The stored rivalries are the whole history's choice, heat bits included.
+        Db rebuilt = test::copy_of(db);
+        const auto chosen = choose_rivalries(whole);
+        ASSERT_TRUE(test::in_transaction(rebuilt, store_rivalries, year,
+                                         std::span<const RivalryPair>(chosen)));
+        EXPECT_EQ(stored(rebuilt), stored(db)) << year;
+    }
+}
+
+TEST(RivalryYears, seasons_closed_before_the_shares_are_filled_the_same) {
+    Db db = test::history_save(2026);
+    for (std::int64_t year = 2026; year <= 2031; ++year) {
+        play_year(db, year);
+        ASSERT_TRUE(test::in_transaction(db, close_rivalries, year));
+    }
+    const auto closed = test::dump_tables(db);
+
+    // As an upgraded save: no shares at all, or some lost. The open fills
+    // them, and a close fills any it still lacks.
+    for (const char* lost : {"DELETE FROM rivalry_years", "DELETE FROM rivalry_years WHERE year % 2 = 0"}) {
+        Db opened = test::copy_of(db);
+        test::exec_ok(opened, lost);
+        ASSERT_TRUE(fill_missing_rivalry_years(opened));
+        EXPECT_EQ(test::dump_tables(opened), closed) << lost;
+
+        Db closing = test::copy_of(db);
+        test::exec_ok(closing, lost);
+        ASSERT_TRUE(test::in_transaction(closing, close_rivalries, 2031));
+        EXPECT_EQ(test::dump_tables(closing), closed) << lost;
+    }
+
+    // Nothing missing: the open writes nothing.
+    db.fail_statement(2);
+    EXPECT_TRUE(fill_missing_rivalry_years(db));
+    db.fail_statement(0);
+}
+
+TEST(RivalryYears, an_upgraded_save_gets_the_shares_its_closes_would_have_kept) {
+    Db db = test::history_save(2026);
+    for (std::int64_t year = 2026; year <= 2030; ++year) {
+        play_year(db, year);
+        ASSERT_TRUE(test::in_transaction(db, close_rivalries, year));
+    }
+    // The open's other repairs fill this thin league too: only the
+    // rivalries' own tables are compared.
+    const auto shares_of = [](Db& d) {
+        return *d.all<std::tuple<std::int64_t, std::vector<std::uint8_t>>>(
+            "SELECT year, pairs FROM rivalry_years ORDER BY year");
+    };
+    const auto closed_shares = shares_of(db);
+    const auto closed_rivalries = stored(db);
+
+    // The save as the version before the shares left it.
+    const auto version = *schema_version(db);
+    test::exec_ok(db, fmt::format("DROP TABLE rivalry_years; PRAGMA user_version = {}", version - 1));
+    ASSERT_TRUE(run_migrations(db, migration_scripts()));
+    EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM rivalry_years"), 0);
+    auto r = repair_save(db);
+    ASSERT_TRUE(r) << r.error().text();
+    EXPECT_EQ(shares_of(db), closed_shares);
+    EXPECT_EQ(stored(db), closed_rivalries);
+
+    // The next close reads its own season and the filled shares.
+    play_year(db, 2031);
+    ASSERT_TRUE(test::in_transaction(db, close_rivalries, 2031));
+    EXPECT_EQ(from_shares(db, 2031), whole_history(db, 2031));
+}
+
+TEST(RivalryYears, a_damaged_share_fails_the_close_and_changes_nothing) {
+    Db db = test::history_save(2026);
+    for (std::int64_t year = 2026; year <= 2028; ++year) {
+        play_year(db, year);
+        ASSERT_TRUE(test::in_transaction(db, close_rivalries, year));
+    }
+    play_year(db, 2029);
+    const char* damages[] = {
+        "UPDATE rivalry_years SET pairs = substr(pairs, 1, length(pairs) - 1) WHERE year = 2027",
+        "UPDATE rivalry_years SET pairs = x'0201000000' WHERE year = 2027",  // a pair out of order
+        "UPDATE rivalry_years SET pairs = x'01020500' WHERE year = 2027",    // more wins than games
+        "UPDATE rivalry_years SET pairs = x'0180' WHERE year = 2027",        // cut inside a number
+    };
+    for (const char* damage : damages) {
+        Db damaged = test::copy_of(db);
+        test::exec_ok(damaged, damage);
+        const auto before = test::dump_tables(damaged);
+        auto r = test::in_transaction(damaged, close_rivalries, 2029);
+        ASSERT_FALSE(r) << damage;
+        EXPECT_NE(r.error().text().find("2027"), std::string::npos) << r.error().text();
+        EXPECT_EQ(test::dump_tables(damaged), before) << damage;
+    }
 }
 
 TEST(RivalryRebuild, needs_two_closed_seasons_and_runs_again_while_nothing_qualifies) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace tp {
@@ -33,18 +34,28 @@ double stage_points(Finish stage) {
     return static_cast<double>(static_cast<int>(stage) + 1);
 }
 
+constexpr std::uint8_t kStageBits = 0x0f;
+constexpr std::uint8_t kOneRunBit = 0x10;
+constexpr std::uint8_t kExtraInningsBit = 0x20;
+constexpr std::uint8_t kEliminationBit = 0x40;
+constexpr std::uint8_t kInFieldBit = 0x80;
+
 // What one game adds before its season's fade, the parts in their order.
-double game_heat(const RivalryGame& g) {
-    const double points = stage_points(g.stage);
+double mark_heat(std::uint8_t mark) {
+    const auto stage = static_cast<Finish>(mark & kStageBits);
+    const double points = stage_points(stage);
     double base = points;
-    const std::int64_t margin = std::abs(std::int64_t{g.home_runs} - std::int64_t{g.away_runs});
-    if (margin < 2) base += kOneRunBonus;
-    if (g.innings >= kExtraInnings) base += kExtraInningsBonus;
-    if (g.elimination) base += points;
+    if (mark & kOneRunBit) base += kOneRunBonus;
+    if (mark & kExtraInningsBit) base += kExtraInningsBonus;
+    if (mark & kEliminationBit) base += points;
     // Two tournament teams meeting before the national tournament; its own
     // games are hot enough already.
-    if (g.in_field && g.stage <= Finish::Conference) base *= kTournamentTeamsFactor;
+    if ((mark & kInFieldBit) && stage <= Finish::Conference) base *= kTournamentTeamsFactor;
     return base;
+}
+
+double game_heat(const RivalryGame& g) {
+    return mark_heat(rivalry_mark(g));
 }
 
 auto game_order_key(const RivalryGame& g) {
@@ -55,7 +66,132 @@ auto game_order_key(const RivalryGame& g) {
                       g.innings, g.elimination);
 }
 
+// The games of the pair in their summing order.
+void sort_for_summing(std::vector<RivalryGame>& games) {
+    std::stable_sort(games.begin(), games.end(), [](const auto& x, const auto& y) {
+        return game_order_key(x) < game_order_key(y);
+    });
+}
+
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const noexcept {
+        return std::hash<std::int64_t>{}(k.first * 1000003 + k.second);
+    }
+};
+
 }  // namespace
+
+std::uint8_t rivalry_mark(const RivalryGame& g) {
+    std::uint8_t mark = static_cast<std::uint8_t>(g.stage) & kStageBits;
+    const std::int64_t margin = std::abs(std::int64_t{g.home_runs} - std::int64_t{g.away_runs});
+    if (margin < 2) mark |= kOneRunBit;
+    if (g.innings >= kExtraInnings) mark |= kExtraInningsBit;
+    if (g.elimination) mark |= kEliminationBit;
+    if (g.in_field) mark |= kInFieldBit;
+    return mark;
+}
+
+namespace {
+
+struct YearPairMarks {
+    RivalryYearPair pair;
+    std::vector<std::uint8_t> marks;
+};
+
+YearPairMarks& year_pair(std::map<PairKey, YearPairMarks>& pairs, const PairKey& k) {
+    auto [it, created] = pairs.try_emplace(k);
+    if (created) {
+        it->second.pair.program_a = k.first;
+        it->second.pair.program_b = k.second;
+    }
+    return it->second;
+}
+
+}  // namespace
+
+RivalryYear rivalry_year(std::span<const RivalryGame> games,
+                         std::span<const ConferenceTopTwo> top_two, std::int64_t year) {
+    std::vector<RivalryGame> counted;
+    for (const RivalryGame& g : games)
+        if (g.year == year) counted.push_back(g);
+    sort_for_summing(counted);
+
+    std::map<PairKey, YearPairMarks> pairs;
+    for (const RivalryGame& g : counted) {
+        YearPairMarks& p = year_pair(pairs, pair_key(g.home_id, g.away_id));
+        p.marks.push_back(rivalry_mark(g));
+        p.pair.games += 1;
+        const std::int64_t winner = g.home_runs > g.away_runs ? g.home_id : g.away_id;
+        if (winner == p.pair.program_a) p.pair.a_wins += 1;
+    }
+    // A pair placed first and second may not have met that year: it counts
+    // once it has met at all.
+    for (const ConferenceTopTwo& t : top_two)
+        if (t.year == year) year_pair(pairs, pair_key(t.first_id, t.second_id)).pair.top_two += 1;
+
+    RivalryYear out;
+    out.year = year;
+    out.pairs.reserve(pairs.size());
+    out.marks.reserve(counted.size());
+    for (const auto& [key, p] : pairs) {
+        out.pairs.push_back(p.pair);
+        out.marks.insert(out.marks.end(), p.marks.begin(), p.marks.end());
+    }
+    return out;
+}
+
+std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years, std::int64_t as_of) {
+    std::vector<const RivalryYear*> counted;
+    for (const RivalryYear& y : years)
+        if (y.year <= as_of) counted.push_back(&y);
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const RivalryYear* x, const RivalryYear* y) { return x->year < y->year; });
+
+    // 1. Each pair's games, season by season and within one in the summing
+    // order, so every addition is the one the whole history makes.
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> index;
+    std::vector<RivalryPair> totals;
+    for (const RivalryYear* y : counted) {
+        const double weight = fade(as_of - y->year);
+        std::size_t next = 0;
+        for (const RivalryYearPair& p : y->pairs) {
+            const std::size_t first = next;
+            next += p.games;
+            if (p.games == 0) continue;
+            const auto [it, created] = index.try_emplace({p.program_a, p.program_b}, totals.size());
+            if (created) totals.push_back({p.program_a, p.program_b});
+            RivalryPair& pair = totals[it->second];
+            for (std::size_t i = first; i < next && i < y->marks.size(); ++i)
+                pair.heat += weight * mark_heat(y->marks[i]);
+            pair.games += p.games;
+            pair.a_wins += p.a_wins;
+        }
+    }
+
+    // 2. First and second in one conference, after all the games.
+    for (const RivalryYear* y : counted) {
+        const double weight = fade(as_of - y->year);
+        for (const RivalryYearPair& p : y->pairs) {
+            if (p.top_two == 0) continue;
+            const auto it = index.find({p.program_a, p.program_b});
+            if (it == index.end()) continue;
+            for (std::uint32_t k = 0; k < p.top_two; ++k)
+                totals[it->second].heat += kTopTwoBonus * weight;
+        }
+    }
+
+    // 3. The balance, as over the whole history.
+    std::sort(totals.begin(), totals.end(), [](const RivalryPair& x, const RivalryPair& y) {
+        return std::tie(x.program_a, x.program_b) < std::tie(y.program_a, y.program_b);
+    });
+    for (RivalryPair& pair : totals) {
+        const double games_played = pair.games;
+        const double gap = std::abs(2.0 * pair.a_wins - games_played);
+        const double balance = 1.0 - gap / games_played;
+        pair.heat = std::max(balance, kBalanceFloor) * pair.heat;
+    }
+    return totals;
+}
 
 std::vector<RivalryPair> update_rivalries(std::span<const RivalryGame> games,
                                           std::span<const ConferenceTopTwo> top_two,
@@ -65,9 +201,7 @@ std::vector<RivalryPair> update_rivalries(std::span<const RivalryGame> games,
     std::vector<RivalryGame> counted;
     for (const RivalryGame& g : games)
         if (g.year <= as_of) counted.push_back(g);
-    std::stable_sort(counted.begin(), counted.end(), [](const auto& x, const auto& y) {
-        return game_order_key(x) < game_order_key(y);
-    });
+    sort_for_summing(counted);
 
     // 2. Each game's heat, faded by its age, onto its pair.
     std::map<PairKey, RivalryPair> totals;

@@ -61,6 +61,40 @@ std::vector<RivalryPair> update_rivalries(std::span<const RivalryGame> games,
                                           std::span<const ConferenceTopTwo> top_two,
                                           std::int64_t as_of);
 
+// One closed season's share of every pair's heat, kept so that a later
+// close need not read that season's games again. Each game is reduced to
+// the byte its heat reads (`rivalry_mark`).
+struct RivalryYearPair {
+    std::int64_t program_a = 0;
+    std::int64_t program_b = 0;
+    std::uint32_t a_wins = 0;
+    std::uint32_t top_two = 0;  // seasons it finished first and second in a conference
+    std::uint32_t games = 0;
+
+    friend bool operator==(const RivalryYearPair&, const RivalryYearPair&) = default;
+};
+
+struct RivalryYear {
+    std::int64_t year = 0;
+    std::vector<RivalryYearPair> pairs;  // ascending (program_a, program_b)
+    std::vector<std::uint8_t> marks;     // each pair's games in turn, in the order they are summed
+
+    friend bool operator==(const RivalryYear&, const RivalryYear&) = default;
+};
+
+// The stage in the low four bits, then one run, extra innings, elimination
+// and both in the field.
+std::uint8_t rivalry_mark(const RivalryGame& g);
+
+// The share of season `year` alone; games and top-two seasons of other
+// years are ignored.
+RivalryYear rivalry_year(std::span<const RivalryGame> games,
+                         std::span<const ConferenceTopTwo> top_two, std::int64_t year);
+
+// The same pairs and heat, bit for bit, as `update_rivalries` over the games
+// and seasons these shares were taken from.
+std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years, std::int64_t as_of);
+
 // The pairs among the two hottest candidates of either program, each once,
 // in ascending (program_a, program_b), copied unchanged.
 std::vector<RivalryPair> choose_rivalries(std::span<const RivalryPair> pairs);

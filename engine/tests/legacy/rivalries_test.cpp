@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tp {
@@ -173,6 +174,52 @@ TEST(RivalryHeat, the_same_games_in_any_order_give_the_same_bits) {
     EXPECT_EQ(update_rivalries(games, top, kYear), expected);
     std::rotate(games.begin(), games.begin() + 17, games.end());
     EXPECT_EQ(update_rivalries(games, top, kYear), expected);
+}
+
+// Many seasons of every kind of game, with pairs that meet only in some
+// years and top-two places of pairs yet to meet: the heat summed from the
+// seasons' shares must be the whole history's, bit for bit, as of every year.
+TEST(RivalryYears, the_seasons_shares_give_the_whole_historys_heat) {
+    std::vector<RivalryGame> games;
+    std::vector<ConferenceTopTwo> top;
+    std::uint64_t state = 0x2545f4914f6cdd1dULL;
+    const auto next = [&](std::uint64_t n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % n;
+    };
+    for (std::int64_t year = kYear - 9; year <= kYear; ++year) {
+        for (int k = 0; k < 120; ++k) {
+            const auto home = static_cast<std::int64_t>(1 + next(7));
+            const auto away = static_cast<std::int64_t>(1 + (home + next(6)) % 7);
+            if (home == away) continue;
+            games.push_back(flagged(game(home, away, static_cast<std::uint32_t>(next(9)),
+                                         static_cast<std::uint32_t>(next(9)),
+                                         static_cast<Finish>(next(7)),
+                                         static_cast<std::uint32_t>(7 + next(6)), year),
+                                    next(5) == 0, next(3) == 0));
+        }
+        top.push_back({year, static_cast<std::int64_t>(1 + next(8)), static_cast<std::int64_t>(9 + next(2))});
+        top.push_back({year, static_cast<std::int64_t>(1 + next(4)), static_cast<std::int64_t>(5 + next(3))});
+    }
+    // A pair that first meets in the last season, after its top-two years.
+    games.push_back(game(1, 10, 3, 2, Finish::None, 9, kYear));
+
+    std::vector<RivalryYear> shares;
+    for (std::int64_t year = kYear - 9; year <= kYear; ++year)
+        shares.push_back(rivalry_year(games, top, year));
+    for (std::int64_t as_of = kYear - 9; as_of <= kYear; ++as_of)
+        EXPECT_EQ(rivalries_from_years(shares, as_of), update_rivalries(games, top, as_of)) << as_of;
+
+    // The shares in any order, and a season's share alone.
+    std::reverse(shares.begin(), shares.end());
+    EXPECT_EQ(rivalries_from_years(shares, kYear), update_rivalries(games, top, kYear));
+    EXPECT_TRUE(rivalries_from_years(shares, kYear - 10).empty());
+    const RivalryYear last = rivalry_year(games, top, kYear);
+    for (const RivalryYearPair& p : last.pairs)
+        EXPECT_LT(p.program_a, p.program_b);
+    EXPECT_TRUE(std::is_sorted(last.pairs.begin(), last.pairs.end(), [](const auto& x, const auto& y) {
+        return std::tie(x.program_a, x.program_b) < std::tie(y.program_a, y.program_b);
+    }));
 }
 
 RivalryPair pair(std::int64_t a, std::int64_t b, double heat, std::uint32_t games = 10) {
