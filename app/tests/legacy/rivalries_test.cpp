@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -294,8 +296,10 @@ TEST(RivalryYears, an_upgraded_save_gets_the_shares_its_closes_would_have_kept) 
     const auto closed_rivalries = stored(db);
 
     // The save as the version before the shares left it.
-    const auto version = *schema_version(db);
-    test::exec_ok(db, fmt::format("DROP TABLE rivalry_years; PRAGMA user_version = {}", version - 1));
+    const auto script = std::ranges::find(migration_scripts(), std::string_view("rivalry_years"),
+                                          &MigrationScript::name);
+    ASSERT_NE(script, migration_scripts().end());
+    test::exec_ok(db, fmt::format("DROP TABLE rivalry_years; PRAGMA user_version = {}", script->number - 1));
     ASSERT_TRUE(run_migrations(db, migration_scripts()));
     EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM rivalry_years"), 0);
     auto r = repair_save(db);
