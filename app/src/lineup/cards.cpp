@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "store/game_row.hpp"
-#include "world/rostered.hpp"
 
 namespace tp {
 
@@ -71,15 +70,10 @@ Error refusal(std::string_view text) {
 }  // namespace
 
 Result<RosterMap> load_roster_players(Sql& db, std::optional<std::int64_t> program_id) {
-    // Every program's roster goes program by program through the index.
-    const std::string sql =
-        program_id ? fmt::format("SELECT id, program_id, position, bats, throws, {}, {} FROM players "
-                                 "WHERE status = 'rostered' AND program_id = ?1 ORDER BY id",
-                                 kHittingColumns, kPitchingColumns)
-                   : fmt::format("{}SELECT p.id, p.program_id, p.position, p.bats, p.throws, {}, {} "
-                                 "FROM owners o CROSS JOIN players p ON p.program_id = o.id AND "
-                                 "p.status = 'rostered' WHERE ?1 IS NULL ORDER BY p.id",
-                                 kPlayerOwners, kHittingColumns, kPitchingColumns);
+    const std::string sql = fmt::format(
+        "SELECT id, program_id, position, bats, throws, {}, {} FROM players "
+        "WHERE status = 'rostered' AND {} ORDER BY id",
+        kHittingColumns, kPitchingColumns, program_filter(program_id));
     Stmt s = TP_TRY(db.prepare(sql));
     TP_TRY(s.bind(program_id));
 
