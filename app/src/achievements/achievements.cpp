@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 
 #include "lib/log.hpp"
@@ -31,21 +32,17 @@ constexpr std::string_view kUserYears =
     "mine AS (SELECT program_id, year FROM evaluations WHERE coach_id = (SELECT id FROM me) "
     "UNION SELECT user_program_id, year FROM game WHERE user_program_id IS NOT NULL)";
 
-// The user's wins, found from his (program, year) pairs through the games'
-// program indexes: a win at home, and else a finished game away (the home
-// side not ahead). Scanning every finished game grew with every season.
-constexpr std::string_view kUserWins =
-    "SELECT w.* FROM (SELECT g.year, g.home_id AS program, g.managed FROM mine m JOIN games g "
-    "ON g.home_id = m.program_id AND g.year = m.year WHERE g.home_runs > g.away_runs "
-    "UNION ALL SELECT g.year, g.away_id, g.managed FROM mine m JOIN games g "
-    "ON g.away_id = m.program_id AND g.year = m.year WHERE g.home_runs IS NOT NULL "
-    "AND (g.home_runs > g.away_runs) IS NOT 1) w";
+// The user's wins in one of his (program, year) pairs, found through the
+// games' program indexes: a win at home, and else a finished game away (the
+// home side not ahead); then how many of them he managed.
+constexpr std::string_view kSeasonWins =
+    "SELECT COUNT(*), COALESCE(SUM(w.managed = 1), 0) FROM (SELECT g.managed FROM games g "
+    "WHERE g.home_id = ?1 AND g.year = ?2 AND g.home_runs > g.away_runs "
+    "UNION ALL SELECT g.managed FROM games g WHERE g.away_id = ?1 AND g.year = ?2 "
+    "AND g.home_runs IS NOT NULL AND (g.home_runs > g.away_runs) IS NOT 1) w";
 
 constexpr std::string_view kMe = "(SELECT id FROM me)";
-
-std::string user_wins() {
-    return std::string(kUserWins);
-}
+constexpr std::int64_t kFiftyWins = 50;
 
 std::string titles() {
     return "SELECT b.year FROM brackets b JOIN mine m ON m.program_id = b.champion_id AND "
@@ -67,11 +64,6 @@ struct Existence {
 // Each is met when its query finds a row.
 std::vector<Existence> existence_conditions() {
     return {
-        {"first_win", user_wins()},
-        {"game_day_win", fmt::format("{} WHERE w.managed = 1", user_wins())},
-        {"fifty_wins",
-         fmt::format("SELECT 1 FROM ({}) GROUP BY year, program HAVING COUNT(*) >= 50",
-                     user_wins())},
         {"conference_title",
          "SELECT 1 FROM seasons s JOIN mine m ON m.program_id = s.program_id AND m.year = "
          "s.year WHERE s.conf_rank = 1"},
@@ -233,12 +225,41 @@ Result<void> write_achievements_file(const fs::path& file, const UnlockTimes& ti
 }
 
 Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedClassRanks* closed,
-                                                                const UnlockTimes* unlocked) {
+                                                                const UnlockTimes* unlocked,
+                                                                ClosedSeasonWins* closed_wins) {
     // Each sim asks again; what is unlocked already needs no query.
     const auto wanted = [&](std::string_view id) {
         return !unlocked || !unlocked->contains(std::string(id));
     };
     std::array<bool, kAchievements.size()> met{};
+    const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
+
+    // His wins season by season; a season over keeps its count, so after
+    // every move only the current one is counted again.
+    if (wanted("first_win") || wanted("game_day_win") || wanted("fifty_wins")) {
+        const auto seasons = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
+            fmt::format("{} SELECT program_id, year FROM mine", kUserYears))));
+        const auto count_wins = [&](std::int64_t program, std::int64_t year) -> Result<SeasonWins> {
+            const auto [wins, managed] = TP_TRY(
+                (db.one<std::tuple<std::int64_t, std::int64_t>>(kSeasonWins, program, year)));
+            return SeasonWins{wins, managed};
+        };
+        for (const auto& [program, year] : seasons) {
+            SeasonWins wins;
+            if (closed_wins && year < current) {
+                const auto key = std::pair(program, year);
+                auto kept = closed_wins->find(key);
+                if (kept == closed_wins->end())
+                    kept = closed_wins->emplace(key, TP_TRY(count_wins(program, year))).first;
+                wins = kept->second;
+            } else {
+                wins = TP_TRY(count_wins(program, year));
+            }
+            if (wins.wins > 0) met[index_of("first_win")] = wanted("first_win");
+            if (wins.managed > 0) met[index_of("game_day_win")] = wanted("game_day_win");
+            if (wins.wins >= kFiftyWins) met[index_of("fifty_wins")] = wanted("fifty_wins");
+        }
+    }
     for (const auto& condition : existence_conditions()) {
         if (!wanted(condition.id)) continue;
         const bool found =
@@ -269,7 +290,6 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
         "{} SELECT DISTINCT c.program_id, c.year FROM mine m CROSS JOIN commitments c ON "
         "c.program_id = m.program_id AND c.year = m.year",
         kUserYears))));
-    const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     std::unordered_map<std::int64_t,
                        std::optional<std::unordered_map<std::int64_t, std::int64_t>>>
         by_year;
@@ -304,13 +324,14 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
 
 void evaluate_achievements(Sql& db, std::vector<PendingUnlock>& pending,
                            const std::optional<fs::path>& file, std::uint64_t now,
-                           const NewFileWriter& write, ClosedClassRanks* closed) {
+                           const NewFileWriter& write, ClosedClassRanks* closed,
+                           ClosedSeasonWins* closed_wins) {
     if (!file) return;
     auto times = read_achievements_file(*file);
     // Everything reached already: one file read and nothing more. Ids of
     // another version in the file don't count toward that.
     if (every_achievement_in(times)) return;
-    auto met = met_achievements(db, closed, &times);
+    auto met = met_achievements(db, closed, &times, closed_wins);
     if (!met) {
         app_log("achievements: " + met.error().text());
         return;
@@ -332,7 +353,7 @@ void evaluate_achievements(OpenSave& save) {
     std::optional<fs::path> file;
     if (auto dir = data_dir()) file = *dir / kAchievementsFile;
     evaluate_achievements(save.conn, save.unlocks, file, unix_now(), flushed_file_writer(),
-                          &save.closed_class_ranks);
+                          &save.closed_class_ranks, &save.closed_season_wins);
 }
 
 json::Value achievement_json(const AchievementEntry& entry, std::optional<std::uint64_t> unlocked) {

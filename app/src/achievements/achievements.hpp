@@ -93,10 +93,12 @@ Result<void> write_achievements_file(const std::filesystem::path& file, const Un
                                      const NewFileWriter& write = flushed_file_writer());
 
 // Which milestones the save meets, by position in the list. Reads only;
-// `closed`, when given, keeps the ranks of classes whose signing is over.
-// Milestones in `unlocked` are not looked for and answer false.
+// `closed`, when given, keeps the ranks of classes whose signing is over,
+// and `closed_wins` the user's wins of seasons over. Milestones in
+// `unlocked` are not looked for and answer false.
 Result<std::array<bool, kAchievements.size()>> met_achievements(
-    Sql& db, ClosedClassRanks* closed = nullptr, const UnlockTimes* unlocked = nullptr);
+    Sql& db, ClosedClassRanks* closed = nullptr, const UnlockTimes* unlocked = nullptr,
+    ClosedSeasonWins* closed_wins = nullptr);
 
 // Records the milestones newly met: into the file (when `file` is given) and
 // onto the pending list, in list order, all with the time `now`. Never
@@ -104,7 +106,8 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(
 void evaluate_achievements(Sql& db, std::vector<PendingUnlock>& pending,
                            const std::optional<std::filesystem::path>& file, std::uint64_t now,
                            const NewFileWriter& write = flushed_file_writer(),
-                           ClosedClassRanks* closed = nullptr);
+                           ClosedClassRanks* closed = nullptr,
+                           ClosedSeasonWins* closed_wins = nullptr);
 // The same on the open save, with the data folder's file and the clock.
 void evaluate_achievements(OpenSave& save);
 

@@ -159,10 +159,9 @@ Result<void> ai_assistant_market(Tx& tx, const GameRow& game) {
     std::vector<MarketProgram> served;
     for (const auto& [id, persona] : programs) {
         if (game.user_program_id && *game.user_program_id == id) continue;
-        const std::vector<Books> books = TP_TRY(load_books(tx, id));
-        const auto year = std::ranges::find(books, game.year, &Books::year);
-        if (year == books.end()) continue;
-        served.push_back(MarketProgram{id, net_profit(*year), persona_of(persona)});
+        const std::optional<Books> books = TP_TRY(load_books_of_year(tx, id, game.year));
+        if (!books) continue;
+        served.push_back(MarketProgram{id, net_profit(*books), persona_of(persona)});
     }
     std::ranges::stable_sort(served, std::ranges::greater{}, &MarketProgram::net);
 

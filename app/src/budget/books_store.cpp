@@ -1,15 +1,21 @@
 // The books rows of a program.
 #include "budget/books_store.hpp"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+
 namespace tp {
 
-Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id) {
-    Stmt s = TP_TRY(db.prepare(
-        "SELECT year, conference, tickets, postseason, boosters, donors, camps, university, "
-        "salaries, scholarships, upkeep, travel, development, recruiting, projects, operations, "
-        "home_games, demand, fans, ticket_price, exit_fee FROM budgets WHERE program_id = ?1 "
-        "ORDER BY year"));
-    TP_TRY(s.bind(program_id));
+namespace {
+
+constexpr std::string_view kBooksColumns =
+    "SELECT year, conference, tickets, postseason, boosters, donors, camps, university, "
+    "salaries, scholarships, upkeep, travel, development, recruiting, projects, operations, "
+    "home_games, demand, fans, ticket_price, exit_fee FROM budgets ";
+
+Result<std::vector<Books>> read_books(Stmt& s) {
     std::vector<Books> out;
     while (TP_TRY(s.step())) {
         Books b;
@@ -23,6 +29,24 @@ Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id) {
         out.push_back(b);
     }
     return out;
+}
+
+}  // namespace
+
+Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id) {
+    Stmt s = TP_TRY(db.prepare(fmt::format("{}WHERE program_id = ?1 ORDER BY year", kBooksColumns)));
+    TP_TRY(s.bind(program_id));
+    return read_books(s);
+}
+
+Result<std::optional<Books>> load_books_of_year(Sql& db, std::int64_t program_id,
+                                                std::int64_t year) {
+    Stmt s = TP_TRY(
+        db.prepare(fmt::format("{}WHERE program_id = ?1 AND year = ?2", kBooksColumns)));
+    TP_TRY(s.bind(program_id, year));
+    auto books = TP_TRY(read_books(s));
+    if (books.empty()) return std::optional<Books>{};
+    return books.front();
 }
 
 }  // namespace tp

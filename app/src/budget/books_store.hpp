@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/finance/books.hpp"
@@ -11,5 +12,8 @@
 namespace tp {
 
 Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id);
+// One year's row of them, if the program has one.
+Result<std::optional<Books>> load_books_of_year(Sql& db, std::int64_t program_id,
+                                                std::int64_t year);
 
 }  // namespace tp

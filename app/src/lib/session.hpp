@@ -29,6 +29,15 @@ struct PendingUnlock {
 using ClosedClassRanks =
     std::map<std::pair<std::int64_t, std::int64_t>, std::optional<std::int64_t>>;
 
+// The user's wins by (program, year) of a season over: all of them, and
+// those he managed on Game Day.
+struct SeasonWins {
+    std::int64_t wins = 0;
+    std::int64_t managed = 0;
+    friend bool operator==(const SeasonWins&, const SeasonWins&) = default;
+};
+using ClosedSeasonWins = std::map<std::pair<std::int64_t, std::int64_t>, SeasonWins>;
+
 // The open save. Dropping it closes its connection and loses what it holds
 // only in memory; every command has committed its changes already.
 struct OpenSave {
@@ -42,6 +51,8 @@ struct OpenSave {
     // over, kept while the save is open: such a class never changes, and
     // ranking every past year after every move grew with the career.
     ClosedClassRanks closed_class_ranks{};
+    // The same for his wins of each season over.
+    ClosedSeasonWins closed_season_wins{};
 };
 
 class Session {

@@ -17,13 +17,19 @@
 #include "engine/ratings.hpp"
 #include "engine/rng.hpp"
 #include "training/development_factors.hpp"
+#include "world/rostered.hpp"
 
 namespace tp {
 
 namespace {
 
+// A program's seniors, then any rostered player left without a program.
 constexpr std::string_view kDepart =
-    "UPDATE players SET status = 'departed' WHERE status = 'rostered' AND hs_class <= ?1";
+    "UPDATE players SET status = 'departed' WHERE id IN (SELECT p.id FROM owners o CROSS JOIN "
+    "players p ON p.program_id = o.id AND p.status = 'rostered' WHERE p.hs_class <= ?1)";
+constexpr std::string_view kDepartUnattached =
+    "UPDATE players SET status = 'departed' WHERE program_id IS NULL AND status = 'rostered' AND "
+    "hs_class <= ?1";
 
 constexpr std::string_view kStaff =
     "SELECT program_id, development FROM coaches WHERE program_id IS NOT NULL";
@@ -33,10 +39,17 @@ constexpr std::string_view kPlayingTime =
     "SELECT x.player_id, x.program_id, x.{0} FROM {1} x JOIN games g ON g.id = x.game_id "
     "WHERE g.year = ?1";
 
-constexpr std::string_view kReturningPlayers =
-    "SELECT id, program_id, position, potential, contact, power, eye, speed, c_glove, if_glove, "
-    "of_glove, arm, stamina, fastball, offspeed, control, iq\n"
-    "FROM players WHERE status = 'rostered' AND hs_class < ?1";
+// Each program's returning players, then any without a program. Row order
+// never matters: every player's draws are keyed by his id.
+constexpr std::string_view kReturningColumns =
+    "SELECT p.id, p.program_id, p.position, p.potential, p.contact, p.power, p.eye, p.speed, "
+    "p.c_glove, p.if_glove, p.of_glove, p.arm, p.stamina, p.fastball, p.offspeed, p.control, "
+    "p.iq\n";
+constexpr std::string_view kReturningInPrograms =
+    "FROM owners o CROSS JOIN players p ON p.program_id = o.id AND p.status = 'rostered' "
+    "WHERE p.hs_class < ?1";
+constexpr std::string_view kReturningUnattached =
+    "FROM players p WHERE p.program_id IS NULL AND p.status = 'rostered' AND p.hs_class < ?1";
 
 constexpr int kFirstHittingColumn = 4;
 constexpr int kFirstPitchingColumn = kFirstHittingColumn + kHittingRatingCount;
@@ -105,9 +118,9 @@ Result<std::map<std::int64_t, double>> load_playing_time(Sql& db, std::int64_t y
     return shares;
 }
 
-Result<std::vector<Returning>> load_returning(Sql& db, std::int64_t year) {
-    std::vector<Returning> out;
-    Stmt s = TP_TRY(db.prepare(kReturningPlayers));
+Result<void> read_returning(Sql& db, const std::string& query, std::int64_t year,
+                            std::vector<Returning>& out) {
+    Stmt s = TP_TRY(db.prepare(query));
     TP_TRY(s.bind(year));
     while (TP_TRY(s.step())) {
         Returning p;
@@ -124,6 +137,16 @@ Result<std::vector<Returning>> load_returning(Sql& db, std::int64_t year) {
             p.tenths.push_back(TP_TRY(s.get<std::int32_t>(first + i)));
         out.push_back(std::move(p));
     }
+    return {};
+}
+
+Result<std::vector<Returning>> load_returning(Sql& db, std::int64_t year) {
+    std::vector<Returning> out;
+    TP_TRY(read_returning(
+        db, fmt::format("{}{}{}", kPlayerOwners, kReturningColumns, kReturningInPrograms), year,
+        out));
+    TP_TRY(read_returning(db, fmt::format("{}{}", kReturningColumns, kReturningUnattached), year,
+                          out));
     return out;
 }
 
@@ -139,7 +162,8 @@ Result<std::map<std::int64_t, DevelopmentFactors>> load_factors(
 }  // namespace
 
 Result<void> depart_graduates(Tx& db, std::int64_t year) {
-    return db.execute(kDepart, year - 4);
+    TP_TRY(db.execute(fmt::format("{}{}", kPlayerOwners, kDepart), year - 4));
+    return db.execute(kDepartUnattached, year - 4);
 }
 
 Result<void> run_development(Tx& db, const GameRow& game) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "world/facility_store.hpp"
+#include "world/rostered.hpp"
 #include "engine/ratings.hpp"
 
 namespace tp {
@@ -57,8 +58,9 @@ Result<void> load_clubhouses(Sql& db, std::int64_t year, const ProgramIndex& ind
 Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex& index,
                                   std::vector<RecruitingProgram>& programs) {
     Stmt s = TP_TRY(db.prepare(fmt::format(
-        "SELECT program_id, position, {} FROM players WHERE status = 'rostered' AND hs_class < ?1",
-        kRatingColumns)));
+        "{}SELECT p.program_id, p.position, {} FROM owners o CROSS JOIN players p ON "
+        "p.program_id = o.id AND p.status = 'rostered' WHERE p.hs_class < ?1",
+        kPlayerOwners, kRatingColumns)));
     TP_TRY(s.bind(year));
     while (TP_TRY(s.step())) {
         const auto program_id = TP_TRY(s.get<std::int64_t>(0));

@@ -1,11 +1,15 @@
 // The programs directory and team colours.
 #include "world/directory.hpp"
 
+#include <fmt/format.h>
+
+#include <string>
 #include <tuple>
 #include <unordered_map>
 
 #include "engine/ratings.hpp"
 #include "store/game_row.hpp"
+#include "world/rostered.hpp"
 
 namespace tp {
 namespace {
@@ -30,14 +34,18 @@ namespace {
 Result<std::vector<DirectoryProgram>> read_directory(Sql& db, std::optional<std::int64_t> program) {
     std::unordered_map<std::int64_t, OverallTotal> totals;
     {
-        // Apart, so that one program's read goes by its index.
+        // Apart, so that one program's read goes by its index; every
+        // program's goes by it too, program by program.
         Stmt s = TP_TRY(db.prepare(
-            program ? "SELECT program_id, position, contact, power, eye, speed, c_glove, if_glove, "
-                      "of_glove, arm, stamina, fastball, offspeed, control, iq FROM players "
-                      "WHERE program_id = ?1 AND status = 'rostered'"
-                    : "SELECT program_id, position, contact, power, eye, speed, c_glove, if_glove, "
-                      "of_glove, arm, stamina, fastball, offspeed, control, iq FROM players "
-                      "WHERE status = 'rostered'"));
+            program ? std::string("SELECT program_id, position, contact, power, eye, speed, "
+                                  "c_glove, if_glove, of_glove, arm, stamina, fastball, offspeed, "
+                                  "control, iq FROM players WHERE program_id = ?1 AND status = "
+                                  "'rostered'")
+                    : fmt::format("{}SELECT p.program_id, p.position, contact, power, eye, speed, "
+                                  "c_glove, if_glove, of_glove, arm, stamina, fastball, offspeed, "
+                                  "control, iq FROM owners o CROSS JOIN players p ON p.program_id "
+                                  "= o.id AND p.status = 'rostered'",
+                                  kPlayerOwners)));
         if (program) TP_TRY(s.bind(*program));
         while (TP_TRY(s.step())) {
             const auto program_id = TP_TRY(s.get<std::optional<std::int64_t>>(0));

@@ -405,6 +405,35 @@ TEST(AchievementConditions, kept_ranks_of_closed_classes_answer_as_fresh_ones) {
     EXPECT_EQ(kept.size(), 1u);
 }
 
+// Wins kept for seasons over answer as fresh counts do; the current
+// season's are counted anew on every call and never kept.
+TEST(AchievementConditions, kept_wins_of_seasons_over_answer_as_fresh_ones) {
+    CareerSave save;
+    const auto met_with = [&](ClosedSeasonWins* kept) {
+        auto met = met_achievements(save.db, nullptr, nullptr, kept);
+        EXPECT_TRUE(met) << met.error().text();
+        std::set<std::string> out;
+        for (std::size_t i = 0; met && i < kAchievements.size(); ++i)
+            if ((*met)[i]) out.emplace(kAchievements[i].id);
+        return out;
+    };
+    save.evaluation(2029, kUser);
+    for (int i = 0; i < 29; ++i)
+        save.game(2029, kUser, kRival, 2, 1);
+    save.game(2029, kRival, kUser, 1, 2, true);
+    ClosedSeasonWins kept;
+    EXPECT_EQ(met_with(&kept), (std::set<std::string>{"first_win", "game_day_win"}));
+    EXPECT_EQ(kept, (ClosedSeasonWins{{{kUser, 2029}, SeasonWins{30, 1}}}));
+    for (int i = 0; i < 49; ++i)
+        save.game(2030, kUser, kRival, 2, 1);
+    EXPECT_EQ(met_with(&kept), met_with(nullptr));
+    EXPECT_FALSE(met_with(&kept).contains("fifty_wins"));
+    save.game(2030, kRival, kUser, 0, 1);
+    EXPECT_EQ(met_with(&kept), met_with(nullptr));
+    EXPECT_TRUE(met_with(&kept).contains("fifty_wins"));
+    EXPECT_EQ(kept.size(), 1u);
+}
+
 // Milestones unlocked already are not looked for again: the class ranks,
 // the costly part, are left alone once both class milestones are had, and
 // the rest still answer as without the list.
