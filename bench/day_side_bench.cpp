@@ -1,10 +1,12 @@
 // The staff's choices run for every team of every simulated game: this times
 // the staff's lineup alone and a whole day's side for a full roster (18
-// hitters, 12 pitchers, a week of recent work). The label hashes the side's
+// hitters, 12 pitchers, a week of recent work), from scratch and from the
+// staff's plan made once, as the season's day loop fields it. The label hashes the side's
 // ids and positions, so a change in any choice shows.
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/rng.hpp"
@@ -64,6 +66,17 @@ static void staff_lineup(benchmark::State& state) {
 }
 BENCHMARK(staff_lineup);
 
+static std::string side_label(const tp::Side& side) {
+    std::uint64_t h = tp::seed_hash({});
+    for (const auto& e : side.lineup)
+        h = tp::seed_hash_step(h, static_cast<std::uint64_t>(e.hitter.id) * 16 +
+                                      static_cast<std::uint64_t>(tp::index_of(e.position)));
+    h = tp::seed_hash_step(h, static_cast<std::uint64_t>(side.starter.id));
+    for (const auto& p : side.bullpen)
+        h = tp::seed_hash_step(h, static_cast<std::uint64_t>(p.id));
+    return fmt::format("side {:016x}", h);
+}
+
 static void day_side_of_a_full_roster(benchmark::State& state) {
     const tp::TeamRoster roster = full_roster();
     const tp::DayContext context = busy_week(roster, 33);
@@ -72,13 +85,20 @@ static void day_side_of_a_full_roster(benchmark::State& state) {
         side = tp::build_day_side(roster, std::nullopt, context, std::nullopt, std::nullopt);
         benchmark::DoNotOptimize(side);
     }
-    std::uint64_t h = tp::seed_hash({});
-    for (const auto& e : side.lineup)
-        h = tp::seed_hash_step(h, static_cast<std::uint64_t>(e.hitter.id) * 16 +
-                                      static_cast<std::uint64_t>(tp::index_of(e.position)));
-    h = tp::seed_hash_step(h, static_cast<std::uint64_t>(side.starter.id));
-    for (const auto& p : side.bullpen)
-        h = tp::seed_hash_step(h, static_cast<std::uint64_t>(p.id));
-    state.SetLabel(fmt::format("side {:016x}", h));
+    state.SetLabel(side_label(side));
 }
 BENCHMARK(day_side_of_a_full_roster);
+
+// The same side when the staff's plan is already made: the label matches.
+static void day_side_from_a_plan(benchmark::State& state) {
+    const tp::TeamRoster roster = full_roster();
+    const tp::DayContext context = busy_week(roster, 33);
+    const tp::StaffPlan plan = tp::staff_plan(roster, std::nullopt);
+    tp::Side side;
+    for (auto _ : state) {
+        side = tp::build_day_side(roster, plan, context, std::nullopt, std::nullopt);
+        benchmark::DoNotOptimize(side);
+    }
+    state.SetLabel(side_label(side));
+}
+BENCHMARK(day_side_from_a_plan);

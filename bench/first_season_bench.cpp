@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "peak_memory.hpp"
 #include "engine/sim/day_side.hpp"
 #include "engine/sim/play_game.hpp"
 #include "lineup/cards.hpp"
@@ -216,6 +217,11 @@ constexpr Step kSteps[] = {
 void BM_first_season(benchmark::State& state) {
     std::vector<double> wall(std::size(kSteps) + 1, 0.0);
     std::vector<double> cpu(std::size(kSteps) + 1, 0.0);
+    // Each step's own peak: what the process held at most while it ran.
+    std::vector<double> peak(std::size(kSteps) + 1, 0.0);
+    const auto note_peak = [&](std::size_t i) {
+        peak[i] = std::max(peak[i], tp::bench::take_peak_mb());
+    };
     RegularParts parts;
     std::string label;
     for (auto _ : state) {
@@ -223,6 +229,7 @@ void BM_first_season(benchmark::State& state) {
         Game game("first-season");
         state.ResumeTiming();
 
+        tp::bench::take_peak_mb();
         Stopwatch watch;
         if (auto failed = game.create()) {
             state.SkipWithError(failed->c_str());
@@ -230,6 +237,7 @@ void BM_first_season(benchmark::State& state) {
         }
         wall[0] += watch.wall_s();
         cpu[0] += watch.cpu_s();
+        note_peak(0);
         for (std::size_t i = 0; i < std::size(kSteps); ++i) {
             if (std::string_view(kSteps[i].counter) == "regular_season") {
                 state.PauseTiming();
@@ -240,6 +248,7 @@ void BM_first_season(benchmark::State& state) {
                 }
                 parts.play_s += measured->play_s;
                 parts.store_s += measured->store_s;
+                tp::bench::take_peak_mb();
                 state.ResumeTiming();
             }
             watch = Stopwatch{};
@@ -249,6 +258,7 @@ void BM_first_season(benchmark::State& state) {
             }
             wall[i + 1] += watch.wall_s();
             cpu[i + 1] += watch.cpu_s();
+            note_peak(i + 1);
         }
 
         state.PauseTiming();
@@ -264,6 +274,7 @@ void BM_first_season(benchmark::State& state) {
     const auto report = [&](std::string name, std::size_t i) {
         state.counters[name + "_s"] = wall[i] / runs;
         state.counters[name + "_cpu_s"] = cpu[i] / runs;
+        state.counters[name + "_peak_MB"] = peak[i];
     };
     report("create_save", 0);
     for (std::size_t i = 0; i < std::size(kSteps); ++i)

@@ -2,6 +2,9 @@
 #include "lib/invoke.hpp"
 
 #include <fmt/format.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
@@ -29,8 +32,26 @@ Invoker::~Invoker() {
     if (pool_) pool_->join();
 }
 
+namespace {
+
+// The workers share the process's one heap. A command on the save runs while
+// its caller waits and the next waits for the session, so separate heaps buy
+// no speed; they only keep what one command freed (a world's creation, a
+// season's sim) away from the next, and the process holds the sum of their
+// high-water marks.
+void share_one_heap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+}  // namespace
+
 asio::thread_pool& Invoker::pool() {
-    std::call_once(pool_once_, [this] { pool_ = std::make_unique<asio::thread_pool>(threads_); });
+    std::call_once(pool_once_, [this] {
+        share_one_heap();
+        pool_ = std::make_unique<asio::thread_pool>(threads_);
+    });
     return *pool_;
 }
 

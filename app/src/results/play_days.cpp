@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/sim/day_side.hpp"
@@ -26,10 +27,13 @@ namespace tp {
 namespace {
 
 // Everything a call reads once: who plays for whom and the last week's work.
+// Rosters and cards stay as they are for the whole call, so each program's
+// staff plan is made the first time it plays and kept.
 struct League {
     RosterMap rosters;
     CheckedCardMap cards;
     DayContext context;
+    std::unordered_map<std::int64_t, StaffPlan> plans;
 };
 
 Result<League> load_league(Sql& db, std::int64_t year, std::int32_t first_day) {
@@ -51,16 +55,21 @@ Result<Error> team_refusal(Sql& db, std::int64_t program_id, std::string_view wh
     return Error::damaged(fmt::format("{} can't field a team: {}", name, why));
 }
 
-Result<Side> field_team(Sql& db, const League& league, std::int64_t program_id) {
+Result<Side> field_team(Sql& db, League& league, std::int64_t program_id) {
     const auto roster = league.rosters.find(program_id);
     if (roster == league.rosters.end())
         return std::unexpected(TP_TRY(team_refusal(db, program_id, "it has no rostered players")));
-    const auto found = league.cards.find(program_id);
-    const std::optional<CheckedCard> card =
-        found == league.cards.end() ? std::nullopt : std::optional(found->second);
-    if (auto fielded = check_team_roster(roster->second, card); !fielded)
-        return std::unexpected(TP_TRY(team_refusal(db, program_id, fielded.error())));
-    return build_day_side(roster->second, card, league.context, std::nullopt, std::nullopt);
+    auto plan = league.plans.find(program_id);
+    if (plan == league.plans.end()) {
+        const auto found = league.cards.find(program_id);
+        const std::optional<CheckedCard> card =
+            found == league.cards.end() ? std::nullopt : std::optional(found->second);
+        if (auto fielded = check_team_roster(roster->second, card); !fielded)
+            return std::unexpected(TP_TRY(team_refusal(db, program_id, fielded.error())));
+        plan = league.plans.emplace(program_id, staff_plan(roster->second, card)).first;
+    }
+    return build_day_side(roster->second, plan->second, league.context, std::nullopt,
+                          std::nullopt);
 }
 
 // Adds a day's work to a player's list, which is in order of day. Work from

@@ -99,8 +99,31 @@ double ready_relief_value(const Pitcher& pitcher) {
     return ready_value(pitcher, Position::RP);
 }
 
+StaffPlan staff_plan(const TeamRoster& roster, const std::optional<CheckedCard>& card) {
+    StaffPlan plan;
+    if (card) {
+        plan.order = card->order;
+        plan.depth = card->depth;
+        plan.rotation.assign(card->rotation.begin(), card->rotation.end());
+        plan.closer = card->closer;
+        plan.setup = card->setup;
+    } else {
+        plan.order = auto_lineup(roster.hitters);
+        plan.depth = auto_depth_chart(roster.hitters, plan.order);
+        plan.rotation = rotation_order(roster.pitchers);
+    }
+    return plan;
+}
+
 Side build_day_side(const TeamRoster& roster, const std::optional<CheckedCard>& card,
                     const DayContext& context, std::optional<std::int64_t> forced_starter,
+                    const std::optional<Lineup>& lineup_override) {
+    return build_day_side(roster, staff_plan(roster, card), context, forced_starter,
+                          lineup_override);
+}
+
+Side build_day_side(const TeamRoster& roster, const StaffPlan& plan, const DayContext& context,
+                    std::optional<std::int64_t> forced_starter,
                     const std::optional<Lineup>& lineup_override) {
     // 1. Rest for the day.
     const std::vector<Pitcher> pitchers =
@@ -108,13 +131,10 @@ Side build_day_side(const TeamRoster& roster, const std::optional<CheckedCard>& 
     const std::size_t n = pitchers.size();
 
     // 2. The rotation: the card's, or the staff's best four.
-    const std::vector<std::size_t> rotation =
-        card ? std::vector<std::size_t>(card->rotation.begin(), card->rotation.end())
-             : rotation_order(pitchers);
+    const std::vector<std::size_t>& rotation = plan.rotation;
     TP_CHECK(n > 0 && !rotation.empty(), "a side needs a pitcher");
     for (const std::size_t i : rotation)
         TP_CHECK(i < n, "rotation pitcher {} out of range", i);
-
     // 3. The day's starter.
     std::vector<double> start_value(n);
     std::vector<double> relief_value(n);
@@ -143,14 +163,14 @@ Side build_day_side(const TeamRoster& roster, const std::optional<CheckedCard>& 
     });
 
     // 6. The card's closer leads, then its setup man, when they can pitch.
-    if (card) {
+    {
         auto can_lead = [&](std::optional<std::size_t> who) {
             return who && *who < n && pitchers[*who].readiness.relief_available &&
                    contains(bullpen, *who);
         };
-        if (can_lead(card->setup) && card->setup != card->closer)
-            move_to_front(bullpen, *card->setup);
-        if (can_lead(card->closer)) move_to_front(bullpen, *card->closer);
+        if (can_lead(plan.setup) && plan.setup != plan.closer)
+            move_to_front(bullpen, *plan.setup);
+        if (can_lead(plan.closer)) move_to_front(bullpen, *plan.closer);
     }
 
     // 7. A forced starter takes the ball whatever his rest; the manager's
@@ -165,7 +185,9 @@ Side build_day_side(const TeamRoster& roster, const std::optional<CheckedCard>& 
     }
 
     // 8. The day's lineup, from the card or the staff, with conditions set.
-    const DayLineup day = staff_card(roster.hitters, card, context.recent_batting, context.day);
+    const DayLineup day =
+        planned_day_lineup(roster.hitters, plan.order, plan.depth, context.recent_batting,
+                           context.day);
     const Lineup& lineup = lineup_override ? *lineup_override : day.lineup;
 
     // 9. The side, every hitter lowered by his fatigue.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/sim/roster.hpp"
 #include "engine/sim/side.hpp"
@@ -25,6 +26,29 @@ struct DayContext {
 // stamina and stuff cut by how rested he is. Fully rested gives pitcher_value.
 double ready_start_value(const Pitcher& pitcher);
 double ready_relief_value(const Pitcher& pitcher);
+
+// What the staff settles for a roster and its card before any day: the
+// batting order and depth chart (the card's, or the staff's own), the
+// rotation and the card's closer and setup man. All of it follows from the
+// ratings alone, so it holds for every day the roster and card are unchanged
+// and a caller fielding many days works it out once.
+struct StaffPlan {
+    Lineup order;
+    std::vector<DepthSpot> depth;
+    std::vector<std::size_t> rotation;  // into the pitchers
+    std::optional<std::size_t> closer;
+    std::optional<std::size_t> setup;
+
+    friend bool operator==(const StaffPlan&, const StaffPlan&) = default;
+};
+
+// The plan of `roster` with `card`. Without a card there must be nine hitters.
+StaffPlan staff_plan(const TeamRoster& roster, const std::optional<CheckedCard>& card);
+
+// The side of `roster` for the context's day, from a plan made of that roster.
+Side build_day_side(const TeamRoster& roster, const StaffPlan& plan, const DayContext& context,
+                    std::optional<std::int64_t> forced_starter,
+                    const std::optional<Lineup>& lineup_override);
 
 // The side of `roster` for the context's day. Needs a pitcher, and without a
 // card nine hitters (check_team_roster refuses anything less). A forced

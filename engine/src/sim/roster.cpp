@@ -16,22 +16,41 @@ std::vector<Pitcher> pitcher_readiness(std::span<const Pitcher> pitchers,
     return out;
 }
 
-DayLineup staff_card(std::span<const Hitter> hitters, const std::optional<CheckedCard>& card,
-                     const RecentBatting& recent, std::int32_t day) {
-    DayLineup out;
-    out.hitters.assign(hitters.begin(), hitters.end());
-    for (Hitter& h : out.hitters) {
+namespace {
+
+std::vector<Hitter> hitters_on_day(std::span<const Hitter> hitters, const RecentBatting& recent,
+                                   std::int32_t day) {
+    std::vector<Hitter> out(hitters.begin(), hitters.end());
+    for (Hitter& h : out) {
         const auto it = recent.find(h.id);
         h.condition = it == recent.end()
                           ? std::uint8_t{100}
                           : static_cast<std::uint8_t>(condition_on_day(it->second, day));
     }
+    return out;
+}
+
+}  // namespace
+
+DayLineup staff_card(std::span<const Hitter> hitters, const std::optional<CheckedCard>& card,
+                     const RecentBatting& recent, std::int32_t day) {
+    DayLineup out;
+    out.hitters = hitters_on_day(hitters, recent, day);
     if (card) {
         out.lineup = apply_depth_chart(out.hitters, card->order, card->depth);
     } else {
         const Lineup staff = auto_lineup(out.hitters);
         out.lineup = apply_depth_chart(out.hitters, staff, auto_depth_chart(out.hitters, staff));
     }
+    return out;
+}
+
+DayLineup planned_day_lineup(std::span<const Hitter> hitters, std::span<const LineupPair> order,
+                             std::span<const DepthSpot> depth, const RecentBatting& recent,
+                             std::int32_t day) {
+    DayLineup out;
+    out.hitters = hitters_on_day(hitters, recent, day);
+    out.lineup = apply_depth_chart(out.hitters, order, depth);
     return out;
 }
 

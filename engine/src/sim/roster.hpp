@@ -65,6 +65,12 @@ struct DayLineup {
 DayLineup staff_card(std::span<const Hitter> hitters, const std::optional<CheckedCard>& card,
                      const RecentBatting& recent, std::int32_t day);
 
+// The same with the batting order and depth chart already chosen: the
+// hitters' condition on the day and the chart applied to the order.
+DayLineup planned_day_lineup(std::span<const Hitter> hitters, std::span<const LineupPair> order,
+                             std::span<const DepthSpot> depth, const RecentBatting& recent,
+                             std::int32_t day);
+
 // Refuses a batting order that names a hitter off the roster or that is not a
 // complete lineup.
 std::expected<void, std::string> check_lineup(const TeamRoster& roster,

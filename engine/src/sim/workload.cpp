@@ -88,11 +88,13 @@ Readiness readiness_on_day(std::span<const PitchAppearance> appearances, std::in
 Readiness readiness_from_workload(std::span<const PitchAppearance> appearances, std::int32_t day,
                                   double stamina) {
     Readiness r = readiness_on_day(appearances, day, stamina);
-    bool start_found = false;
-    bool relief_found = false;
-    r.start_ready_in = kLookAheadDays;
-    r.relief_ready_in = kLookAheadDays;
-    for (int n = 0; n <= kLookAheadDays && !(start_found && relief_found); ++n) {
+    // The look-ahead's first day is today, already worked out: a rested
+    // pitcher, most of a staff on most days, needs no more.
+    bool start_found = r.start_available;
+    bool relief_found = r.relief_available;
+    r.start_ready_in = start_found ? 0 : kLookAheadDays;
+    r.relief_ready_in = relief_found ? 0 : kLookAheadDays;
+    for (int n = 1; n <= kLookAheadDays && !(start_found && relief_found); ++n) {
         // Later days wrap like the distances do, so no day number overflows.
         const auto later = static_cast<std::int32_t>(static_cast<std::uint32_t>(day) +
                                                      static_cast<std::uint32_t>(n));

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "engine/rng.hpp"
 #include "engine/sim/staff.hpp"
 #include "support/roster_fixture.hpp"
 
@@ -236,6 +237,49 @@ TEST(BuildDaySideDeathTest, stops_on_rosters_the_guard_refuses) {
     EXPECT_FALSE(check_team_roster(eight, std::nullopt));
     EXPECT_DEATH(build_day_side(eight, std::nullopt, context, std::nullopt, std::nullopt),
                  "need nine hitters");
+}
+
+// The staff's choices weigh ratings, never the day's condition or rest, so a
+// plan made once must give every later day the lineup, chart and rotation the
+// staff would pick on that day from scratch, however tired the team gets.
+TEST(StaffPlan, made_once_fields_every_day_as_a_fresh_choice_would) {
+    Rng rng = rng_from_key(seed_hash({0x57aff, 3}));
+    TeamRoster roster;
+    for (std::int64_t i = 0; i < 16; ++i) {
+        Hitter h = testing::roster_hitter(100 + i, kFillOrder[static_cast<std::size_t>(i % 9)]);
+        for (double& v : h.ratings)
+            v = 25.0 + 50.0 * rng_float(rng);
+        roster.hitters.push_back(h);
+    }
+    for (std::int64_t i = 0; i < 11; ++i) {
+        Pitcher p = testing::roster_pitcher(200 + i, i < 5 ? Position::SP : Position::RP, 0.0);
+        for (double& v : p.ratings)
+            v = 25.0 + 50.0 * rng_float(rng);
+        roster.pitchers.push_back(p);
+    }
+    const StaffPlan plan = staff_plan(roster, std::nullopt);
+
+    DayContext context;
+    for (std::int32_t day = 0; day < 40; ++day) {
+        context.day = day;
+        const DayLineup fresh =
+            staff_card(roster.hitters, std::nullopt, context.recent_batting, day);
+        const DayLineup planned =
+            planned_day_lineup(roster.hitters, plan.order, plan.depth, context.recent_batting, day);
+        EXPECT_EQ(planned, fresh) << "day " << day;
+        const auto rested = pitcher_readiness(roster.pitchers, context.recent_pitching, day);
+        EXPECT_EQ(plan.rotation, rotation_order(rested)) << "day " << day;
+
+        // Today's work: most of the lineup plays, heavy loads, a few pitchers.
+        for (const auto& [i, position] : fresh.lineup)
+            if (rng_float(rng) < 0.8)
+                context.recent_batting[roster.hitters[i].id].push_back(BattingAppearance{
+                    day, static_cast<std::uint8_t>(100 + rng_range(rng, 0, 50)), position, true});
+        for (const Pitcher& p : roster.pitchers)
+            if (rng_float(rng) < 0.3)
+                context.recent_pitching[p.id].push_back(
+                    PitchAppearance{day, 20 + rng_range(rng, 0, 80)});
+    }
 }
 
 }  // namespace
