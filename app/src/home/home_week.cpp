@@ -10,6 +10,7 @@
 
 #include "lineup/day_rosters.hpp"
 #include "engine/postseason/rpi.hpp"
+#include "store/box_lines.hpp"
 #include "store/game_row.hpp"
 #include "engine/schedule/calendar.hpp"
 #include "engine/sim/day_side.hpp"
@@ -68,8 +69,9 @@ Result<StarterCard> load_starter_card(Sql& db, std::int64_t player_id, std::int6
     using Counts = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
     auto [w, l, outs, er] = TP_TRY(db.one<Counts>(
         "SELECT COALESCE(SUM(l.decision = 'W'), 0), COALESCE(SUM(l.decision = 'L'), 0), "
-        "COALESCE(SUM(l.outs), 0), COALESCE(SUM(l.er), 0) FROM pitching_lines l JOIN games g "
-        "ON g.id = l.game_id WHERE g.year = ?1 AND l.player_id = ?2",
+        "COALESCE(SUM(l.outs), 0), COALESCE(SUM(l.er), 0) FROM player_box_years y "
+        "CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ") CROSS JOIN pitching_lines l ON l.game_id = g.id AND l.player_id = y.player_id "
+        "AND l.program_id = y.program_id WHERE y.year = ?1 AND y.player_id = ?2",
         year, player_id));
     return StarterCard{player_id,
                        std::move(first),

@@ -18,6 +18,13 @@ constexpr std::string_view kPruneLines =
     "DELETE FROM {} WHERE game_id IN (SELECT id FROM games WHERE year = ?1 "
     "AND home_id IS NOT ?2 AND away_id IS NOT ?2)";
 
+// A kept game has the user's program on one side, so the programs that keep
+// lines of the year are his and those his program played.
+constexpr std::string_view kPrunePlayerYears =
+    "DELETE FROM player_box_years WHERE year = ?1 AND program_id IS NOT ?2 "
+    "AND program_id NOT IN (SELECT away_id FROM games WHERE year = ?1 AND home_id IS ?2 "
+    "UNION SELECT home_id FROM games WHERE year = ?1 AND away_id IS ?2)";
+
 }  // namespace
 
 Result<std::optional<std::int64_t>> user_season_program(Sql& db,
@@ -46,7 +53,7 @@ Result<void> prune_box_lines(Tx& db, std::int64_t year, std::optional<std::int64
         for (const auto& [name, sql] : indexes)
             TP_TRY(db.exec(sql));
     }
-    return {};
+    return db.execute(kPrunePlayerYears, year, program);
 }
 
 }  // namespace tp

@@ -5,6 +5,7 @@
 #include "engine/schedule/calendar.hpp"
 #include "gameday/setup.hpp"
 #include "season/standings.hpp"
+#include "store/box_lines.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -21,8 +22,11 @@ constexpr std::string_view kHitting =
     "COALESCE(SUM(b.doubles), 0), COALESCE(SUM(b.triples), 0), COALESCE(SUM(b.hr), 0),\n"
     "COALESCE(SUM(b.bb), 0), COALESCE(SUM(b.hbp), 0), COALESCE(SUM(b.sf), 0)\n"
     "FROM players p\n"
-    "LEFT JOIN batting_lines b ON b.player_id = p.id\n"
-    "AND (SELECT g.year FROM games g WHERE g.id = b.game_id) = ?2\n"
+    "LEFT JOIN (SELECT b.* FROM player_box_years y\n"
+    "CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ")\n"
+    "CROSS JOIN batting_lines b ON b.game_id = g.id AND b.player_id = y.player_id\n"
+    "AND b.program_id = y.program_id WHERE y.player_id = ?1 AND y.year = ?2) b\n"
+    "ON b.player_id = p.id\n"
     "WHERE p.id = ?1 GROUP BY p.id";
 
 constexpr std::string_view kMeetings =

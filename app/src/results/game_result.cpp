@@ -90,6 +90,10 @@ constexpr std::string_view kAddTeamTotals =
     "p_bb = p_bb + excluded.p_bb, p_so = p_so + excluded.p_so, p_hr = p_hr + excluded.p_hr, "
     "p_hbp = p_hbp + excluded.p_hbp, p_def = p_def + excluded.p_def";
 
+// Where a player's lines of a year are found: a row a player, year and program.
+constexpr std::string_view kAddPlayerYear =
+    "INSERT OR IGNORE INTO player_box_years (player_id, year, program_id) VALUES (?1, ?2, ?3)";
+
 constexpr std::string_view kAddPositionTotals =
     "INSERT INTO position_box_totals (year, position, pa, fo, oaa, fld, rng, arm, frm) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
@@ -174,6 +178,10 @@ void PendingBoxTotals::add_side(std::int64_t year, std::int64_t program_id,
     // The same whole numbers the box lines hold, so the sums agree exactly.
     Team& t = teams_[{year, program_id}];
     if (!result.batting[side].empty()) ++t.games;
+    for (const BattingLine& l : result.batting[side])
+        players_.emplace(l.id, year, program_id);
+    for (const PitchingLine& l : result.pitching[side])
+        players_.emplace(l.id, year, program_id);
     for (const BattingLine& l : result.batting[side]) {
         const std::int64_t batting[15] = {l.pa,  l.ab, l.r,  l.h,  l.doubles, l.triples, l.hr, l.bb,
                                           l.hbp, l.sb, l.cs, l.sf, l.po,      l.a,       l.e};
@@ -222,8 +230,17 @@ Result<void> PendingBoxTotals::write(Sql& db) {
             TP_TRY(s.run());
         }
     }
+    {
+        Stmt s = TP_TRY(db.prepare(kAddPlayerYear));
+        for (const auto& [player, year, program] : players_) {
+            s.reset();
+            TP_TRY(s.bind(player, year, program));
+            TP_TRY(s.run());
+        }
+    }
     teams_.clear();
     positions_.clear();
+    players_.clear();
     return {};
 }
 

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
+#include "engine/sim/result.hpp"
 #include "lib/db.hpp"
 #include "season/season_state.hpp"
-#include "engine/sim/result.hpp"
 
 namespace tp {
 
@@ -45,6 +47,7 @@ class PendingBoxTotals {
     };
     std::map<std::pair<std::int64_t, std::int64_t>, Team> teams_;
     std::map<std::pair<std::int64_t, std::string>, Fielding> positions_;
+    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> players_;  // player year program
 };
 
 // Writes `result` as the game's result. Uses the game's id, home_id and

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "store/box_lines.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -79,8 +80,10 @@ constexpr std::string_view kPlayersStoredFielding =
 constexpr std::string_view kPlayersLiveFielding =
     "SELECT b.position, b.player_id, ?1, b.program_id, COUNT(*), SUM(b.pa), SUM(b.fo), SUM(b.po), "
     "SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
-    "FROM batting_lines b JOIN games g ON g.id = b.game_id "
-    "WHERE g.year = ?1 AND b.position != '' AND b.player_id IN (SELECT value FROM json_each(?2)) "
+    "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ") "
+    "CROSS JOIN batting_lines b ON b.game_id = g.id AND b.player_id = y.player_id "
+    "AND b.program_id = y.program_id "
+    "WHERE y.year = ?1 AND b.position != '' AND y.player_id IN (SELECT value FROM json_each(?2)) "
     "GROUP BY b.player_id, b.program_id, b.position "
     "ORDER BY b.player_id, COUNT(*) DESC, b.position";
 

@@ -107,14 +107,20 @@ TEST(HomeWeek, starter_card_counts_the_years_lines) {
     const HomeWeek week = week_of(db, program);
     ASSERT_FALSE(week.games.empty());
     const std::int64_t pitcher = week.games[0].ours.player_id;
-    const auto game = *db.one<std::int64_t>("SELECT MIN(id) FROM games WHERE year = 2027");
-    const auto other = *db.one<std::int64_t>("SELECT MAX(id) FROM games WHERE year = 2027");
+    // Two of his program's games, as the game stores lines.
+    const auto game = *db.one<std::int64_t>(
+        "SELECT MIN(id) FROM games WHERE year = 2027 AND (home_id = ?1 OR away_id = ?1)", program);
+    const auto other = *db.one<std::int64_t>(
+        "SELECT MAX(id) FROM games WHERE year = 2027 AND (home_id = ?1 OR away_id = ?1)", program);
     auto line = [&](std::int64_t g, std::int32_t outs, std::int32_t er, const char* decision) {
         auto r = db.execute(
             "INSERT INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, "
             "h, r, er, bb, so, hbp, hr, decision) VALUES (?1, ?2, ?3, 0, ?4, 20, 80, 5, ?5, ?5, 1, "
             "4, 0, 0, NULLIF(?6, ''))",
             g, pitcher, program, outs, er, decision);
+        ASSERT_TRUE(r) << r.error().text();
+        r = db.execute("INSERT OR IGNORE INTO player_box_years VALUES (?1, 2027, ?2)", pitcher,
+                       program);
         ASSERT_TRUE(r) << r.error().text();
     };
     line(game, 21, 2, "W");

@@ -338,17 +338,10 @@ INSERT INTO pitching_lines VALUES
                                     "UNION ALL SELECT COUNT(*) FROM "
                                     "pragma_foreign_key_list('pitching_lines')"),
               0);
-    // A player's lines are still found through his index.
-    for (const char* table : {"batting_lines", "pitching_lines"}) {
-        using Step = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>;
-        const auto plan = db.all<Step>(
-            fmt::format("EXPLAIN QUERY PLAN SELECT * FROM {} WHERE player_id = 11", table));
-        ASSERT_TRUE(plan) << error_text(plan);
-        ASSERT_EQ(plan->size(), 1u) << table;
-        const std::string& detail = std::get<3>(plan->front());
-        EXPECT_NE(detail.find(fmt::format("USING INDEX {}_player", table)), std::string::npos)
-            << detail;
-    }
+    // A player's lines are still found: his years and programs are listed.
+    EXPECT_EQ(*db.one<std::string>("SELECT group_concat(player_id || ':' || year || ':' || "
+                                   "program_id, ' ') FROM player_box_years"),
+              "10:2030:3 11:2030:3 12:2030:3 13:2030:4");
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
 }
@@ -433,6 +426,40 @@ int version_before(std::string_view name) {
                                      [&](const MigrationScript& m) { return m.name == name; });
     EXPECT_NE(script, migration_scripts().end()) << name;
     return script == migration_scripts().end() ? 0 : script->number - 1;
+}
+
+TEST(SaveConnection, a_save_with_box_lines_lists_each_players_years_and_programs) {
+    ScratchDir dir;
+    const auto path = dir.file("before-box-years.sqlite");
+    {
+        Db db = save_at_version(path, version_before("player_box_years"));
+        exec_ok(db, kWorld);
+        // Player 10 bats for program 3 in two years and moves to program 4 in
+        // the second; 11 only pitches; 13 has no lines at all.
+        exec_ok(db, R"sql(
+INSERT INTO games (id, year, day, stage, home_id, away_id)
+VALUES (1, 2029, 3, 'regular', 3, 4), (2, 2030, 4, 'regular', 4, 3), (3, 2030, 9, 'regular', 3, 4);
+INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, doubles,
+                           triples, hr, rbi, bb, so, hbp, sb, cs, sf)
+VALUES (1, 10, 3, 0, 'SS', 4, 4, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0),
+       (2, 10, 3, 0, 'SS', 4, 4, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0),
+       (3, 10, 4, 0, 'SS', 4, 4, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0),
+       (3, 12, 3, 0, 'CF', 4, 4, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0);
+INSERT INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, h, r, er, bb,
+                            so, hbp, hr)
+VALUES (2, 11, 3, 0, 18, 25, 90, 5, 2, 2, 1, 6, 0, 0),
+       (3, 12, 3, 1, 3, 4, 12, 0, 0, 0, 0, 1, 0, 0);
+)sql");
+    }
+    Db db = upgrade(path);
+    EXPECT_EQ(*db.one<std::string>("SELECT group_concat(player_id || ':' || year || ':' || "
+                                   "program_id, ' ') FROM player_box_years"),
+              "10:2029:3 10:2030:3 10:2030:4 11:2030:3 12:2030:3");
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM batting_lines"), 4);
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM pitching_lines"), 2);
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(schema_of(db), schema_of(fresh));
 }
 
 TEST(SaveConnection, a_save_with_named_development_ratings_keeps_what_its_reports_show) {

@@ -35,6 +35,13 @@ inline constexpr std::string_view kPositionLines =
     "SELECT g.year, b.position, SUM(b.pa), SUM(b.fo), SUM(b.oaa), SUM(b.fld), SUM(b.rng), "
     "SUM(b.arm), SUM(b.frm) FROM batting_lines b JOIN games g ON g.id = b.game_id "
     "GROUP BY g.year, b.position";
+// Where each player's lines of a year are found, beside the lines themselves.
+inline constexpr std::string_view kPlayerYears =
+    "SELECT year, player_id, program_id FROM player_box_years";
+inline constexpr std::string_view kPlayerYearLines =
+    "SELECT g.year, b.player_id, b.program_id FROM batting_lines b JOIN games g ON g.id = b.game_id "
+    "UNION SELECT g.year, l.player_id, l.program_id FROM pitching_lines l "
+    "JOIN games g ON g.id = l.game_id";
 
 // A closed year that has passed has had its box lines pruned: the totals kept
 // beside them outlive them, so only years whose lines are whole compare.
@@ -46,7 +53,8 @@ inline std::int64_t box_totals_disagreements(Db& db) {
     std::int64_t out = 0;
     const std::string_view pairs[][2] = {{kTeamBattingTotals, kTeamBattingLines},
                                          {kTeamPitchingTotals, kTeamPitchingLines},
-                                         {kPositionTotals, kPositionLines}};
+                                         {kPositionTotals, kPositionLines},
+                                         {kPlayerYears, kPlayerYearLines}};
     for (const auto& [kept, lines] : pairs) {
         auto n = db.one<std::int64_t>(fmt::format(
             "SELECT (SELECT COUNT(*) FROM (SELECT * FROM ({0}) WHERE {2} EXCEPT "
@@ -63,10 +71,17 @@ inline std::int64_t box_totals_disagreements(Db& db) {
     return out;
 }
 
+// The totals, and where each player's lines are found, as the game keeps
+// them beside lines written by hand.
 inline Result<void> recount_box_totals(Db& db) {
     return db.exec(R"sql(
 DELETE FROM team_box_totals;
 DELETE FROM position_box_totals;
+DELETE FROM player_box_years;
+INSERT INTO player_box_years (player_id, year, program_id)
+SELECT b.player_id, g.year, b.program_id FROM batting_lines b JOIN games g ON g.id = b.game_id
+UNION
+SELECT l.player_id, g.year, l.program_id FROM pitching_lines l JOIN games g ON g.id = l.game_id;
 INSERT INTO team_box_totals (year, program_id, games, pa, ab, r, h, doubles, triples, hr, bb,
                              hbp, sb, cs, sf, po, a, e)
 SELECT g.year, b.program_id, COUNT(DISTINCT b.game_id), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h),

@@ -139,6 +139,15 @@ inline void add_game(Db& db, std::int64_t id, std::int32_t day, const GameOption
     ASSERT_TRUE(ok) << ok.error().text();
 }
 
+// Where the game finds a player's lines of a year, kept beside each line.
+inline void add_box_year(Db& db, std::int64_t game, std::int64_t player) {
+    auto ok = db.execute(
+        "INSERT OR IGNORE INTO player_box_years (player_id, year, program_id) "
+        "SELECT ?2, year, (SELECT program_id FROM players WHERE id = ?2) FROM games WHERE id = ?1",
+        game, player);
+    ASSERT_TRUE(ok) << ok.error().text();
+}
+
 inline void add_batting(Db& db, std::int64_t game, std::int64_t player, std::int64_t slot,
                         std::string_view position,
                         std::optional<std::string_view> entered = std::nullopt) {
@@ -149,6 +158,7 @@ inline void add_batting(Db& db, std::int64_t game, std::int64_t player, std::int
         "4, 4, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, ?5)",
         game, player, slot, position, entered);
     ASSERT_TRUE(ok) << ok.error().text();
+    add_box_year(db, game, player);
 }
 
 inline void add_pitching(Db& db, std::int64_t game, std::int64_t player, std::int64_t seq,
@@ -159,6 +169,7 @@ inline void add_pitching(Db& db, std::int64_t game, std::int64_t player, std::in
         "9, 12, ?4, 3, 1, 1, 1, 2, 0, 0)",
         game, player, seq, pitches);
     ASSERT_TRUE(ok) << ok.error().text();
+    add_box_year(db, game, player);
 }
 
 // The first game id from `from` on whose daily roll for the player is `roll`
