@@ -295,12 +295,12 @@ TEST(RivalryYears, an_upgraded_save_gets_the_shares_its_closes_would_have_kept) 
     const auto closed_shares = shares_of(db);
     const auto closed_rivalries = stored(db);
 
-    // The save as the version before the shares left it.
+    // The save as its upgrade left it: the table made, nothing in it yet.
     const auto script = std::ranges::find(migration_scripts(), std::string_view("rivalry_years"),
                                           &MigrationScript::name);
     ASSERT_NE(script, migration_scripts().end());
-    test::exec_ok(db, fmt::format("DROP TABLE rivalry_years; PRAGMA user_version = {}", script->number - 1));
-    ASSERT_TRUE(run_migrations(db, migration_scripts()));
+    test::exec_ok(db, "DROP TABLE rivalry_years");
+    test::exec_ok(db, std::string(script->sql));
     EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM rivalry_years"), 0);
     auto r = repair_save(db);
     ASSERT_TRUE(r) << r.error().text();
