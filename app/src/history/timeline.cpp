@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <limits>
 #include <optional>
 #include <vector>
 #include <string_view>
 
 #include "records/awards_query.hpp"
+#include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -137,19 +137,8 @@ Result<std::map<std::int64_t, YearLeaders>> year_leaders(Sql& db) {
         }
     }
     std::vector<std::int64_t> missing;
-    {
-        Stmt next = TP_TRY(db.prepare(kNextTotalsYear));
-        std::int64_t after = std::numeric_limits<std::int64_t>::min();
-        while (true) {
-            next.reset();
-            TP_TRY(next.bind(after));
-            if (!TP_TRY(next.step())) break;
-            const auto year = TP_TRY(next.get<std::optional<std::int64_t>>(0));
-            if (!year) break;
-            if (!kept.contains(*year)) missing.push_back(*year);
-            after = *year;
-        }
-    }
+    for (const std::int64_t year : TP_TRY(years_along_index(db, kNextTotalsYear)))
+        if (!kept.contains(year)) missing.push_back(year);
     // Reading a year by its index costs a lookup a line: past a few years
     // one pass over the table is cheaper.
     constexpr std::size_t kYearsByIndex = 3;

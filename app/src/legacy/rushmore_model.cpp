@@ -60,15 +60,6 @@ constexpr std::string_view kListedLines =
     "FROM json_each(?2) j JOIN players p ON p.id = j.value JOIN player_seasons s ON "
     "s.player_id = p.id WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1)";
 
-// How each season of the listed players' lines ended: the only finishes
-// their lines look up, found through the keys instead of reading every
-// closed season of the league.
-constexpr std::string_view kListedFinishes =
-    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, p.conference_id) "
-    "FROM seasons s JOIN programs p ON p.id = s.program_id WHERE (s.program_id, s.year) IN "
-    "(SELECT program_id, year FROM player_seasons WHERE player_id IN (SELECT value FROM "
-    "json_each(?1)))";
-
 // The players whose sums are not kept: departed players not settled yet and
 // rostered players whose class is done by the as-of year (?1 is that class).
 constexpr std::string_view kUnsettled =
@@ -134,25 +125,6 @@ bool in_scope(const RushmoreSeason& s, const Scope& scope) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
-Result<SeasonFinishes> listed_finishes(Sql& db, const std::string& players) {
-    SeasonFinishes out;
-    Stmt s = TP_TRY(db.prepare(kListedFinishes));
-    TP_TRY(s.bind(players));
-    while (TP_TRY(s.step())) {
-        const auto program = TP_TRY(s.get<std::int64_t>(0));
-        const auto year = TP_TRY(s.get<std::int64_t>(1));
-        SeasonFinish& f = out[{program, year}];
-        f.finish = parse_finish(TP_TRY(s.get<std::string>(2))).value_or(Finish::None);
-        f.conf_title = TP_TRY(s.get<std::int64_t>(3)) == 1;
-        f.conference_id = TP_TRY(s.get<std::int64_t>(4));
-    }
-    return out;
-}
-
 // The model of every player who can count, or of only `players` (a JSON
 // list of ids) among them.
 Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& players) {
@@ -189,7 +161,7 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
 
     // 4. How each closed season ended.
     const SeasonFinishes finishes =
-        players ? TP_TRY(listed_finishes(db, *players)) : TP_TRY(load_season_finishes(db));
+        players ? TP_TRY(load_listed_season_finishes(db, *players)) : TP_TRY(load_season_finishes(db));
 
     // 5. The awards of each line; kinds that are no player award count nothing.
     std::unordered_map<LineKey, std::vector<HonorMark>, LineKeyHash> honors;

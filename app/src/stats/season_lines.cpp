@@ -23,6 +23,13 @@ constexpr std::string_view kSeasonClosed =
 constexpr std::string_view kSeasonFinishes =
     "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, p.conference_id)\n"
     "FROM seasons s JOIN programs p ON p.id = s.program_id";
+// How each season of the listed players' lines ended, found through the
+// keys instead of reading every closed season of the league.
+constexpr std::string_view kListedSeasonFinishes =
+    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, p.conference_id) "
+    "FROM seasons s JOIN programs p ON p.id = s.program_id WHERE (s.program_id, s.year) IN "
+    "(SELECT program_id, year FROM player_seasons WHERE player_id IN (SELECT value FROM "
+    "json_each(?1)))";
 
 constexpr std::string_view kStoredSeasonLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
@@ -255,11 +262,11 @@ Result<void> add_league_sums(Sql& db, std::string_view sql, std::int64_t open_ye
 
 using LineKey = std::pair<std::int64_t, std::int64_t>;  // player, program
 
-Result<std::vector<std::int64_t>> unkept_years(Sql& db, const UnkeptYears& which) {
-    const auto kept_list = TP_TRY(db.all<std::int64_t>(which.kept));
-    const std::set<std::int64_t> kept(kept_list.begin(), kept_list.end());
+}  // namespace
+
+Result<std::vector<std::int64_t>> years_along_index(Sql& db, std::string_view next_year) {
     std::vector<std::int64_t> out;
-    Stmt next = TP_TRY(db.prepare(which.next_year));
+    Stmt next = TP_TRY(db.prepare(next_year));
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     while (true) {
         next.reset();
@@ -267,9 +274,20 @@ Result<std::vector<std::int64_t>> unkept_years(Sql& db, const UnkeptYears& which
         if (!TP_TRY(next.step())) break;
         const auto year = TP_TRY(next.get<std::optional<std::int64_t>>(0));
         if (!year) break;
-        if (!kept.contains(*year)) out.push_back(*year);
+        out.push_back(*year);
         after = *year;
     }
+    return out;
+}
+
+namespace {
+
+Result<std::vector<std::int64_t>> unkept_years(Sql& db, const UnkeptYears& which) {
+    const auto kept_list = TP_TRY(db.all<std::int64_t>(which.kept));
+    const std::set<std::int64_t> kept(kept_list.begin(), kept_list.end());
+    std::vector<std::int64_t> out;
+    for (const std::int64_t year : TP_TRY(years_along_index(db, which.next_year)))
+        if (!kept.contains(year)) out.push_back(year);
     return out;
 }
 
@@ -334,9 +352,10 @@ void add_pitching_totals(json::Value& v, const PitchingTotals& t) {
     v.add("fip_base", t.fip_base);
 }
 
-Result<SeasonFinishes> load_season_finishes(Sql& db) {
+namespace {
+
+Result<SeasonFinishes> read_season_finishes(Stmt& s) {
     SeasonFinishes out;
-    Stmt s = TP_TRY(db.prepare(kSeasonFinishes));
     while (TP_TRY(s.step())) {
         const auto program = TP_TRY(s.get<std::int64_t>(0));
         const auto year = TP_TRY(s.get<std::int64_t>(1));
@@ -346,6 +365,19 @@ Result<SeasonFinishes> load_season_finishes(Sql& db) {
         f.conference_id = TP_TRY(s.get<std::int64_t>(4));
     }
     return out;
+}
+
+}  // namespace
+
+Result<SeasonFinishes> load_season_finishes(Sql& db) {
+    Stmt s = TP_TRY(db.prepare(kSeasonFinishes));
+    return read_season_finishes(s);
+}
+
+Result<SeasonFinishes> load_listed_season_finishes(Sql& db, const std::string& players) {
+    Stmt s = TP_TRY(db.prepare(kListedSeasonFinishes));
+    TP_TRY(s.bind(players));
+    return read_season_finishes(s);
 }
 
 Result<bool> season_closed(Sql& db, std::int64_t year) {

@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -145,6 +147,10 @@ struct FieldingFilter {
 using LeagueContexts = std::map<std::int64_t, LeagueContext>;
 using FieldingByPlayer = std::map<std::int64_t, std::vector<FieldingLine>>;
 
+// Every year of a table with lines, walked along its year index a year at a
+// step: `next_year` selects the first year after ?1 (NULL past the last).
+Result<std::vector<std::int64_t>> years_along_index(Sql& db, std::string_view next_year);
+
 // Whether the season close has frozen the year's totals.
 Result<bool> season_closed(Sql& db, std::int64_t year);
 
@@ -208,6 +214,8 @@ using SeasonFinishes = std::map<std::pair<std::int64_t, std::int64_t>, SeasonFin
 
 // Every closed season, by (program, year).
 Result<SeasonFinishes> load_season_finishes(Sql& db);
+// Only the seasons the listed players (a JSON list of ids) played in.
+Result<SeasonFinishes> load_listed_season_finishes(Sql& db, const std::string& players);
 
 // Row readers for statements that select the totals in their field order:
 // 15 batting counts; 13 pitching counts (NULL reads 0) and the defence in
