@@ -26,6 +26,8 @@ describe("the line score table", () => {
     expect(home?.length).toBe(columns + 4);
     expect(away?.slice(-3).map(([text]) => text)).toEqual(["5", "8", "1"]);
     expect(home?.[3]?.[0]).toBe("");
+    // Extra innings draw tighter, so the row still fits a narrow pane.
+    expect(screen.getByRole("table", { name: "Line score" }).className).toBe(columns > 9 ? "t is-extra" : "t");
   });
 
   it.each([

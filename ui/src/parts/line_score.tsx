@@ -32,7 +32,7 @@ export function LineScoreTable({ sides, className, totalClass, totalHead = false
   const columns = line_score_columns(sides);
   const at = (i: number) => (current !== null && i === current.inning ? "is-current" : undefined);
   return (
-    <table className={className} aria-label="Line score">
+    <table className={columns > 9 ? `${className} is-extra` : className} aria-label="Line score">
       <thead>
         <tr>
           <th />
