@@ -506,14 +506,69 @@ Result<std::map<std::int64_t, std::string>> listed_positions(
     return listed;
 }
 
+// The programs a program or conference scope keeps, by their present
+// conference; none for the nation, which keeps them all.
+std::optional<std::vector<std::int64_t>> scope_programs(
+    const Scope& scope, const std::map<std::int64_t, std::int64_t>& conference_of) {
+    if (scope.kind == ScopeKind::National) return std::nullopt;
+    std::vector<std::int64_t> programs;
+    if (scope.kind == ScopeKind::Program) {
+        programs.push_back(scope.id);
+        return programs;
+    }
+    for (const auto& [program, conference] : conference_of)
+        if (in_scope(scope, program, conference_of)) programs.push_back(program);
+    return programs;
+}
+
+// record_team_games of a list of programs only, through the home and away
+// indexes: the same counts for each of them.
+Result<TeamGames> programs_team_games(Sql& db, std::optional<std::int64_t> year,
+                                      std::span<const std::int64_t> programs) {
+    TeamGames out;
+    if (programs.empty()) return out;
+    const std::string_view sql =
+        "SELECT t, year, COUNT(*) FROM ("
+        "SELECT home_id AS t, year FROM games WHERE home_id IN (SELECT value FROM json_each(?1)) "
+        "AND (?2 IS NULL OR year = ?2) AND home_runs IS NOT NULL "
+        "UNION ALL SELECT away_id, year FROM games WHERE away_id IN (SELECT value FROM "
+        "json_each(?1)) AND (?2 IS NULL OR year = ?2) AND home_runs IS NOT NULL) "
+        "GROUP BY t, year";
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    for (const auto& [program, y, games] :
+         TP_TRY(db.all<Row>(sql, fmt::format("[{}]", fmt::join(programs, ",")), year)))
+        out.emplace(std::pair(program, y), games);
+    return out;
+}
+
+// The season lines of a span valued, of every program or only of those a
+// scope keeps: a scope reads and values its own programs' lines alone, the
+// whole read's lines of those programs, in its order.
 Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
-                                      std::int64_t current_year) {
+                                      std::int64_t current_year, const Scope& scope) {
     ValuedLines out;
 
     // 1. Every program's present conference.
     for (const auto& [id, conference] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
              "SELECT id, conference_id FROM programs"))))
         out.conference_of.emplace(id, conference);
+    const auto programs = scope_programs(scope, out.conference_of);
+    if (programs) {
+        const std::vector<SeasonLine> lines =
+            TP_TRY(programs_season_lines(db, year, current_year, *programs));
+        std::vector<std::int64_t> players;
+        for (const SeasonLine& line : lines)
+            players.push_back(line.player_id);
+        std::ranges::sort(players);
+        players.erase(std::ranges::unique(players).begin(), players.end());
+        const TeamGames team_games = TP_TRY(programs_team_games(db, year, *programs));
+        const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
+        const FieldingByPlayer fielding =
+            TP_TRY(players_fielding_lines(db, players, current_year, contexts));
+        const auto listed = TP_TRY(listed_positions(db, players));
+        out.seasons = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
+        return out;
+    }
 
     // 2. Each program's finished games of each year, the postseason's too.
     const TeamGames team_games = TP_TRY(record_team_games(db, year));
@@ -636,30 +691,35 @@ namespace {
 // record book, and a coach flips between spans, scopes and statistics over
 // the same seasons. Inside a transaction they are always read afresh.
 Result<std::shared_ptr<const ValuedLines>> valued_lines(Sql& db, std::optional<std::int64_t> year,
-                                                        std::int64_t current_year) {
+                                                        std::int64_t current_year,
+                                                        const Scope& scope) {
     auto read = [&]() -> Result<std::shared_ptr<const ValuedLines>> {
         return std::make_shared<const ValuedLines>(
-            TP_TRY(read_valued_lines(db, year, current_year)));
+            TP_TRY(read_valued_lines(db, year, current_year, scope)));
     };
     if (db.in_transaction()) return read();
 
     static std::mutex mutex;
     static Stamp remembered_at;
-    // A few spans at most: every year, and the seasons looked at one by one.
-    static std::map<std::optional<std::int64_t>, std::shared_ptr<const ValuedLines>> remembered;
-    constexpr std::size_t kRememberedSpans = 4;
+    // A few spans and scopes at most: every year, and the seasons looked at
+    // one by one, of the nation and of the programs or conferences asked.
+    using Key = std::tuple<std::optional<std::int64_t>, int, std::int64_t>;
+    static std::map<Key, std::shared_ptr<const ValuedLines>> remembered;
+    constexpr std::size_t kRememberedSpans = 8;
+    const Key key{year, static_cast<int>(scope.kind),
+                  scope.kind == ScopeKind::National ? 0 : scope.id};
 
     const Stamp stamp = TP_TRY(stamp_of(db, current_year));
     {
         std::lock_guard lock(mutex);
         if (remembered_at == stamp)
-            if (auto it = remembered.find(year); it != remembered.end()) return it->second;
+            if (auto it = remembered.find(key); it != remembered.end()) return it->second;
     }
     std::shared_ptr<const ValuedLines> lines = TP_TRY(read());
     std::lock_guard lock(mutex);
     if (!(remembered_at == stamp) || remembered.size() >= kRememberedSpans) remembered.clear();
     remembered_at = stamp;
-    remembered[year] = lines;
+    remembered[key] = lines;
     return lines;
 }
 
@@ -709,6 +769,11 @@ std::vector<RecordLine> career_lines(std::span<const RecordLine> seasons, const 
 
 }  // namespace
 
+Result<std::vector<RecordLine>> scope_season_lines(Sql& db, std::optional<std::int64_t> year,
+                                                   std::int64_t current_year, const Scope& scope) {
+    return TP_TRY(read_valued_lines(db, year, current_year, scope)).seasons;
+}
+
 std::vector<RecordLine> national_career_lines(std::span<const RecordLine> seasons) {
     return career_lines(seasons, Scope::national(), {});
 }
@@ -743,7 +808,7 @@ Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
     SpanLines out;
     out.valued = TP_TRY(valued_lines(
         db, span.kind == SpanKind::Season ? std::optional(span.year) : std::nullopt,
-        current_year));
+        current_year, scope));
     const std::vector<RecordLine>& seasons = out.valued->seasons;
     if (span.kind != SpanKind::Career && scope.kind == ScopeKind::National) {
         out.lines = seasons;

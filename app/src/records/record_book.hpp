@@ -121,6 +121,11 @@ Result<std::vector<RecordLine>> closed_record_lines(Sql& db, std::span<const std
                                                     std::int64_t open_year,
                                                     const TeamGames& team_games);
 
+// The valued season lines of a span (every year, or `year`'s) inside a
+// scope, read afresh: a program or conference reads only its own programs'.
+Result<std::vector<RecordLine>> scope_season_lines(Sql& db, std::optional<std::int64_t> year,
+                                                   std::int64_t current_year, const Scope& scope);
+
 // Each player's seasons (in player order, each player's by year) summed
 // into one career line, as the nation's career records sum them.
 std::vector<RecordLine> national_career_lines(std::span<const RecordLine> seasons);

@@ -42,6 +42,20 @@ constexpr std::string_view kStoredYearLines =
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
     "FROM player_seasons s WHERE s.year = ?1 ORDER BY s.player_id, s.program_id";
+// The lines of a list of programs (a JSON array), in the order the whole
+// table's scan gives them, or one year's in its own order.
+constexpr std::string_view kStoredProgramsLines =
+    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
+    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
+    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+    "FROM player_seasons s WHERE s.program_id IN (SELECT value FROM json_each(?1)) "
+    "ORDER BY s.player_id, s.year, s.program_id";
+constexpr std::string_view kStoredProgramsYearLines =
+    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
+    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
+    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+    "FROM player_seasons s WHERE s.year = ?2 AND s.program_id IN (SELECT value FROM json_each(?1)) "
+    "ORDER BY s.player_id, s.program_id";
 
 constexpr std::string_view kLiveBatting =
     "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
@@ -384,13 +398,27 @@ Result<bool> season_closed(Sql& db, std::int64_t year) {
     return db.one<bool>(kSeasonClosed, year);
 }
 
-Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t> year,
-                                             std::int64_t open_year) {
+namespace {
+
+Result<std::vector<SeasonLine>> some_season_lines(
+    Sql& db, std::optional<std::int64_t> year, std::int64_t open_year,
+    std::optional<std::span<const std::int64_t>> programs) {
     // 1. The frozen seasons.
     std::vector<SeasonLine> out;
+    if (programs && programs->empty()) return out;
+    const std::set<std::int64_t> wanted =
+        programs ? std::set<std::int64_t>(programs->begin(), programs->end())
+                 : std::set<std::int64_t>{};
     {
-        Stmt s = TP_TRY(db.prepare(year ? kStoredYearLines : kStoredSeasonLines));
-        if (year) TP_TRY(s.bind(*year));
+        Stmt s = TP_TRY(db.prepare(programs ? (year ? kStoredProgramsYearLines : kStoredProgramsLines)
+                                            : (year ? kStoredYearLines : kStoredSeasonLines)));
+        if (programs && year) {
+            TP_TRY(s.bind(fmt::format("[{}]", fmt::join(*programs, ",")), *year));
+        } else if (programs) {
+            TP_TRY(s.bind(fmt::format("[{}]", fmt::join(*programs, ","))));
+        } else if (year) {
+            TP_TRY(s.bind(*year));
+        }
         while (TP_TRY(s.step()))
             out.push_back(SeasonLine{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
                                      TP_TRY(s.get<std::int64_t>(2)),
@@ -425,8 +453,21 @@ Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t
     }
     // 4. After the stored lines, in (player, program) order.
     for (auto& [key, line] : live)
-        out.push_back(line);
+        if (!programs || wanted.contains(key.second)) out.push_back(line);
     return out;
+}
+
+}  // namespace
+
+Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t> year,
+                                             std::int64_t open_year) {
+    return some_season_lines(db, year, open_year, std::nullopt);
+}
+
+Result<std::vector<SeasonLine>> programs_season_lines(Sql& db, std::optional<std::int64_t> year,
+                                                      std::int64_t open_year,
+                                                      std::span<const std::int64_t> programs) {
+    return some_season_lines(db, year, open_year, programs);
 }
 
 Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,

@@ -159,6 +159,12 @@ Result<bool> season_closed(Sql& db, std::int64_t year);
 Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t> year,
                                              std::int64_t open_year);
 
+// The lines of season_lines whose program is one of `programs`, in the same
+// order: the whole list's subsequence.
+Result<std::vector<SeasonLine>> programs_season_lines(Sql& db, std::optional<std::int64_t> year,
+                                                      std::int64_t open_year,
+                                                      std::span<const std::int64_t> programs);
+
 // Each player's fielding lines: stored rows by year, most games first, then
 // the open year's live rows, most box lines first.
 Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -334,6 +336,72 @@ TEST(RecordBook, a_scoped_career_counts_only_the_seasons_inside_the_scope) {
     exec_ok(db, "UPDATE programs SET conference_id = 1 WHERE id = 3");
     EXPECT_EQ(shown(table_of(book_of(db, Span::career(), Scope::conference(1)), "HR")),
               (std::vector<Shown>{{10, 2, "2026–27", 8}, {11, 1, "2027", 3}}));
+}
+
+// A scope reads only its programs' lines; they must be the whole read's
+// lines of those programs, valued alike, in the same order. Player 10 also
+// fields a closed season at program 3 and one more at program 4 the same
+// year: two programs in one scope (1 and 2, or 3 and 4) and in two scopes.
+TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
+    Db db = record_save();
+    exec_ok(db,
+            "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, h, hr, p_g, "
+            "p_outs, p_er) VALUES (10, 2026, 4, 5, 12, 10, 4, 1, 2, 9, 1), "
+            "(11, 2026, 1, 20, 60, 50, 14, 2, 0, 0, 0)");
+    exec_ok(db,
+            "INSERT INTO player_fielding (player_id, year, program_id, position, g, pa, outs, "
+            "po, a, e, oaa, fld) VALUES (10, 2026, 3, 'SS', 30, 100, 240, 40, 60, 3, 1500, -800), "
+            "(10, 2026, 4, '2B', 5, 12, 30, 5, 8, 0, 200, 100), "
+            "(11, 2026, 1, 'SS', 20, 60, 150, 40, 56, 1, -300, 50)");
+
+    struct Case {
+        std::optional<std::int64_t> year;
+        Scope scope;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, Scope::program(1)},  {std::nullopt, Scope::program(3)},
+        {std::nullopt, Scope::program(4)},  {std::nullopt, Scope::program(99)},
+        {std::nullopt, Scope::conference(1)}, {std::nullopt, Scope::conference(2)},
+        {std::nullopt, Scope::conference(-1)}, {kStatsYear, Scope::program(2)},
+        {kStatsYear, Scope::conference(1)}, {kStatsYear, Scope::conference(2)},
+        {kLastYear, Scope::program(3)},     {kLastYear, Scope::conference(2)},
+        {kLastYear, Scope::conference(1)},
+    };
+    std::map<std::int64_t, std::int64_t> conference_of;
+    const auto programs =
+        db.all<std::tuple<std::int64_t, std::int64_t>>("SELECT id, conference_id FROM programs");
+    ASSERT_TRUE(programs);
+    for (const auto& [id, conference] : *programs)
+        conference_of.emplace(id, conference);
+    auto kept = [&](const Scope& scope, std::int64_t program) {
+        if (scope.kind == ScopeKind::Program) return program == scope.id;
+        const auto it = conference_of.find(program);
+        return it != conference_of.end() && it->second == scope.id;
+    };
+    auto fields = [](const RecordLine& l) {
+        return std::tuple(l.war, l.player_id, l.program_id, l.first_year, l.last_year, l.pitching,
+                          l.pa_needed, l.outs_needed, l.batting, l.listed);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.year ? *c.year : 0) << " " << scope_word(c.scope)
+                                        << " " << c.scope.id);
+        auto whole = scope_season_lines(db, c.year, kStatsYear, Scope::national());
+        auto scoped = scope_season_lines(db, c.year, kStatsYear, c.scope);
+        ASSERT_TRUE(whole && scoped);
+        std::vector<RecordLine> expected;
+        for (const RecordLine& l : *whole)
+            if (kept(c.scope, l.program_id)) expected.push_back(l);
+        ASSERT_EQ(scoped->size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(fields((*scoped)[i]) == fields(expected[i])) << "line " << i;
+    }
+    // The fixture has what the cases claim to cover: fielding valued, and a
+    // player at two programs of one conference the same season.
+    auto whole = scope_season_lines(db, std::nullopt, kStatsYear, Scope::national());
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(std::ranges::any_of(*whole, [](const RecordLine& l) {
+        return l.player_id == 10 && l.program_id == 3 && l.war.fielding != 0.0;
+    }));
 }
 
 TEST(RecordBook, a_career_ranking_asked_again_follows_a_changed_season) {
