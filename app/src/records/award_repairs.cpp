@@ -1,19 +1,22 @@
 // Past awards on open.
 #include "records/award_repairs.hpp"
 
+#include <set>
 #include <string_view>
 #include <vector>
 
 #include "records/coaches_of_year.hpp"
 #include "records/season_awards.hpp"
+#include "stats/season_lines.hpp"
 
 namespace tp {
 
 namespace {
 
-constexpr std::string_view kWithoutAwards =
-    "SELECT DISTINCT year FROM player_seasons "
-    "WHERE year NOT IN (SELECT DISTINCT year FROM awards) ORDER BY year";
+// Walked along the season lines' year index: a DISTINCT over every line of a
+// grown save cost every open a pass over the whole table.
+constexpr std::string_view kNextSeasonYear = "SELECT MIN(year) FROM player_seasons WHERE year > ?1";
+constexpr std::string_view kAwardedYears = "SELECT DISTINCT year FROM awards";
 constexpr std::string_view kWithoutFinalists =
     "SELECT DISTINCT year FROM awards "
     "WHERE year NOT IN (SELECT DISTINCT year FROM award_finalists) ORDER BY year";
@@ -29,7 +32,11 @@ constexpr std::string_view kWithoutPositionAwards =
 
 Result<void> repair_past_awards(Db& db) {
     // 1. What is missing, all read before anything is written.
-    const auto without_awards = TP_TRY(db.all<std::int64_t>(kWithoutAwards));
+    const auto awarded_list = TP_TRY(db.all<std::int64_t>(kAwardedYears));
+    const std::set<std::int64_t> awarded(awarded_list.begin(), awarded_list.end());
+    std::vector<std::int64_t> without_awards;
+    for (const std::int64_t year : TP_TRY(years_along_index(db, kNextSeasonYear)))
+        if (!awarded.contains(year)) without_awards.push_back(year);
     const auto without_finalists = TP_TRY(db.all<std::int64_t>(kWithoutFinalists));
     const auto without_coach_awards = TP_TRY(db.all<std::int64_t>(kWithoutCoachAwards));
     const auto without_position_awards = TP_TRY(db.all<std::int64_t>(kWithoutPositionAwards));
