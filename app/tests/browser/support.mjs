@@ -99,6 +99,8 @@ export function sidewaysScroll(page) {
     const root = document.scrollingElement;
     if (root.scrollWidth > root.clientWidth + 1) found.push(`the page (${root.scrollWidth} > ${root.clientWidth})`);
     for (const el of document.querySelectorAll("*")) {
+      // A frame made to scroll its own content sideways says so.
+      if (el.hasAttribute("data-scrolls-sideways")) continue;
       const x = getComputedStyle(el).overflowX;
       if ((x === "auto" || x === "scroll") && el.scrollWidth > el.clientWidth + 1) found.push(`.${[...el.classList].join(".")} (${el.scrollWidth} > ${el.clientWidth})`);
     }

@@ -3,6 +3,7 @@
 // finished box scores mark nothing.
 
 import type { ReactNode } from "react";
+import "./line_score.css";
 
 export type LineScoreSide = {
   name: ReactNode;
@@ -32,35 +33,37 @@ export function LineScoreTable({ sides, className, totalClass, totalHead = false
   const columns = line_score_columns(sides);
   const at = (i: number) => (current !== null && i === current.inning ? "is-current" : undefined);
   return (
-    <table className={columns > 9 ? `${className} is-extra` : className} aria-label="Line score">
-      <thead>
-        <tr>
-          <th />
-          {Array.from({ length: columns }, (_, i) => (
-            <th key={i} className={at(i)}>
-              {i + 1}
-            </th>
-          ))}
-          <th className={totalHead ? totalClass : undefined}>R</th>
-          <th>H</th>
-          <th>E</th>
-        </tr>
-      </thead>
-      <tbody>
-        {sides.map((s, side) => (
-          <tr key={side} className={s.className}>
-            <th scope="row">{s.name}</th>
+    <div className="line-score-frame" data-scrolls-sideways="">
+      <table className={columns > 9 ? `${className} is-extra` : className} aria-label="Line score">
+        <thead>
+          <tr>
+            <th />
             {Array.from({ length: columns }, (_, i) => (
-              <td key={i} className={current !== null && current.side === side ? at(i) : undefined}>
-                {s.cells[i] ?? ""}
-              </td>
+              <th key={i} className={at(i)}>
+                {i + 1}
+              </th>
             ))}
-            <td className={totalClass}>{s.runs}</td>
-            <td>{s.hits}</td>
-            <td>{s.errors}</td>
+            <th className={totalHead ? totalClass : undefined}>R</th>
+            <th>H</th>
+            <th>E</th>
           </tr>
-        ))}
-      </tbody>
-    </table>
+        </thead>
+        <tbody>
+          {sides.map((s, side) => (
+            <tr key={side} className={s.className}>
+              <th scope="row">{s.name}</th>
+              {Array.from({ length: columns }, (_, i) => (
+                <td key={i} className={current !== null && current.side === side ? at(i) : undefined}>
+                  {s.cells[i] ?? ""}
+                </td>
+              ))}
+              <td className={totalClass}>{s.runs}</td>
+              <td>{s.hits}</td>
+              <td>{s.errors}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
   );
 }
