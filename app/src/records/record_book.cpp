@@ -541,6 +541,39 @@ Result<TeamGames> programs_team_games(Sql& db, std::optional<std::int64_t> year,
     return out;
 }
 
+// programs_team_games from what the season close keeps: each closed year's
+// counts as kept, and only the years after them counted from the games.
+// The kept counts are used only while they reach the last closed year.
+Result<TeamGames> scope_team_games(Sql& db, std::optional<std::int64_t> year,
+                                   std::span<const std::int64_t> programs) {
+    const auto through =
+        TP_TRY(db.maybe<std::int64_t>("SELECT through_year FROM record_tops_state WHERE id = 1"));
+    const std::int64_t latest =
+        TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
+    if (!through || *through != latest) return programs_team_games(db, year, programs);
+    TeamGames out;
+    if (programs.empty()) return out;
+    const std::string ids = fmt::format("[{}]", fmt::join(programs, ","));
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    for (const auto& [program, y, games] : TP_TRY(db.all<Row>(
+             "SELECT program_id, year, games FROM record_team_games "
+             "WHERE program_id IN (SELECT value FROM json_each(?1)) "
+             "AND (?2 IS NULL OR year = ?2) AND year <= ?3",
+             ids, year, *through)))
+        out.emplace(std::pair(program, y), games);
+    if (year && *year <= *through) return out;
+    for (const auto& [program, y, games] : TP_TRY(db.all<Row>(
+             "SELECT t, year, COUNT(*) FROM ("
+             "SELECT home_id AS t, year FROM games WHERE home_id IN (SELECT value FROM "
+             "json_each(?1)) AND year > ?3 AND (?2 IS NULL OR year = ?2) AND home_runs IS NOT NULL "
+             "UNION ALL SELECT away_id, year FROM games WHERE away_id IN (SELECT value FROM "
+             "json_each(?1)) AND year > ?3 AND (?2 IS NULL OR year = ?2) AND home_runs IS NOT "
+             "NULL) GROUP BY t, year",
+             ids, year, *through)))
+        out.emplace(std::pair(program, y), games);
+    return out;
+}
+
 // The season lines of a span valued, of every program or only of those a
 // scope keeps: a scope reads and values its own programs' lines alone, the
 // whole read's lines of those programs, in its order.
@@ -561,7 +594,7 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
             players.push_back(line.player_id);
         std::ranges::sort(players);
         players.erase(std::ranges::unique(players).begin(), players.end());
-        const TeamGames team_games = TP_TRY(programs_team_games(db, year, *programs));
+        const TeamGames team_games = TP_TRY(scope_team_games(db, year, *programs));
         const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
         const FieldingByPlayer fielding =
             TP_TRY(players_fielding_lines(db, players, current_year, contexts));
