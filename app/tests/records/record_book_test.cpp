@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "records/record_tops.hpp"
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
@@ -342,8 +343,23 @@ TEST(RecordBook, a_scoped_career_counts_only_the_seasons_inside_the_scope) {
 // lines of those programs, valued alike, in the same order. Player 10 also
 // fields a closed season at program 3 and one more at program 4 the same
 // year: two programs in one scope (1 and 2, or 3 and 4) and in two scopes.
+// Programs 1 and 2 meet this season, so a conference's game has lines on
+// both sides; 3 and 4 met twice last season, which the kept games count.
+// Read before the close's counts are kept and after.
 TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
     Db db = record_save();
+    const std::int64_t g3 = add_game(db, 1, 2, 5, 4, 3);
+    add_bat(db, {.game = g3,
+                 .player = 11,
+                 .program = 1,
+                 .position = "1B",
+                 .pa = 5,
+                 .ab = 4,
+                 .h = 2,
+                 .hr = 1});
+    add_bat(db, {.game = g3, .player = 10, .program = 2, .pa = 4, .ab = 3, .h = 1});
+    add_game(db, 3, 4, 1, 0, 1, kLastYear);
+    add_game(db, 4, 3, 2, 0, 2, kLastYear);
     exec_ok(db,
             "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, h, hr, p_g, "
             "p_outs, p_er) VALUES (10, 2026, 4, 5, 12, 10, 4, 1, 2, 9, 1), "
@@ -359,12 +375,12 @@ TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
         Scope scope;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, Scope::program(1)},  {std::nullopt, Scope::program(3)},
-        {std::nullopt, Scope::program(4)},  {std::nullopt, Scope::program(99)},
-        {std::nullopt, Scope::conference(1)}, {std::nullopt, Scope::conference(2)},
+        {std::nullopt, Scope::program(1)},     {std::nullopt, Scope::program(3)},
+        {std::nullopt, Scope::program(4)},     {std::nullopt, Scope::program(99)},
+        {std::nullopt, Scope::conference(1)},  {std::nullopt, Scope::conference(2)},
         {std::nullopt, Scope::conference(-1)}, {kStatsYear, Scope::program(2)},
-        {kStatsYear, Scope::conference(1)}, {kStatsYear, Scope::conference(2)},
-        {kLastYear, Scope::program(3)},     {kLastYear, Scope::conference(2)},
+        {kStatsYear, Scope::conference(1)},    {kStatsYear, Scope::conference(2)},
+        {kLastYear, Scope::program(3)},        {kLastYear, Scope::conference(2)},
         {kLastYear, Scope::conference(1)},
     };
     std::map<std::int64_t, std::int64_t> conference_of;
@@ -382,18 +398,25 @@ TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
         return std::tuple(l.war, l.player_id, l.program_id, l.first_year, l.last_year, l.pitching,
                           l.pa_needed, l.outs_needed, l.batting, l.listed);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.year ? *c.year : 0) << " " << scope_word(c.scope)
-                                        << " " << c.scope.id);
-        auto whole = scope_season_lines(db, c.year, kStatsYear, Scope::national());
-        auto scoped = scope_season_lines(db, c.year, kStatsYear, c.scope);
-        ASSERT_TRUE(whole && scoped);
-        std::vector<RecordLine> expected;
-        for (const RecordLine& l : *whole)
-            if (kept(c.scope, l.program_id)) expected.push_back(l);
-        ASSERT_EQ(scoped->size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_TRUE(fields((*scoped)[i]) == fields(expected[i])) << "line " << i;
+    for (const bool counts_kept : {false, true}) {
+        if (counts_kept) {
+            ASSERT_TRUE(fill_record_tops(db));
+            EXPECT_EQ(db.one<std::int64_t>("SELECT through_year FROM record_tops_state"),
+                      kLastYear);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << counts_kept << " " << (c.year ? *c.year : 0) << " "
+                                            << scope_word(c.scope) << " " << c.scope.id);
+            auto whole = scope_season_lines(db, c.year, kStatsYear, Scope::national());
+            auto scoped = scope_season_lines(db, c.year, kStatsYear, c.scope);
+            ASSERT_TRUE(whole && scoped);
+            std::vector<RecordLine> expected;
+            for (const RecordLine& l : *whole)
+                if (kept(c.scope, l.program_id)) expected.push_back(l);
+            ASSERT_EQ(scoped->size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_TRUE(fields((*scoped)[i]) == fields(expected[i])) << "line " << i;
+        }
     }
     // The fixture has what the cases claim to cover: fielding valued, and a
     // player at two programs of one conference the same season.
@@ -401,6 +424,9 @@ TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
     ASSERT_TRUE(whole);
     EXPECT_TRUE(std::ranges::any_of(*whole, [](const RecordLine& l) {
         return l.player_id == 10 && l.program_id == 3 && l.war.fielding != 0.0;
+    }));
+    EXPECT_TRUE(std::ranges::any_of(*whole, [](const RecordLine& l) {
+        return l.player_id == 10 && l.program_id == 3 && l.pa_needed == 4.0;
     }));
 }
 
