@@ -597,7 +597,7 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
         const TeamGames team_games = TP_TRY(scope_team_games(db, year, *programs));
         const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
         const FieldingByPlayer fielding =
-            TP_TRY(players_fielding_lines(db, players, current_year, contexts));
+            TP_TRY(programs_fielding_lines(db, players, *programs, current_year, contexts));
         const auto listed = TP_TRY(listed_positions(db, players));
         out.seasons = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
         return out;

@@ -133,6 +133,18 @@ constexpr std::string_view kPlayersLiveFielding =
     "GROUP BY b.player_id, b.program_id, b.position "
     "ORDER BY b.player_id, COUNT(*) DESC, b.position";
 
+// The open year's fielding of a list of programs (?2, a JSON array), by
+// their games of the year as the season lines of a list of programs.
+constexpr std::string_view kProgramsLiveFielding =
+    "SELECT b.position, b.player_id, ?1, b.program_id, COUNT(*), SUM(b.pa), SUM(b.fo), SUM(b.po), "
+    "SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
+    "FROM games g CROSS JOIN batting_lines b ON b.game_id = g.id "
+    "WHERE g.id IN (SELECT id FROM games WHERE home_id IN (SELECT value FROM json_each(?2)) "
+    "AND year = ?1 UNION SELECT id FROM games WHERE away_id IN (SELECT value FROM json_each(?2)) "
+    "AND year = ?1) AND b.position != '' AND b.program_id IN (SELECT value FROM json_each(?2)) "
+    "GROUP BY b.player_id, b.program_id, b.position "
+    "ORDER BY b.player_id, COUNT(*) DESC, b.position";
+
 constexpr std::string_view kFinishedCareerFielding =
     "SELECT f.position, f.player_id, f.year, f.program_id, f.g, f.pa, f.outs, f.po, f.a, f.e, "
     "f.oaa, f.fld, f.rng, f.arm, f.frm FROM player_fielding f NOT INDEXED "
@@ -535,6 +547,19 @@ Result<FieldingByPlayer> players_fielding_lines(Sql& db, std::span<const std::in
     const std::string ids = fmt::format("[{}]", fmt::join(players, ","));
     for (const FieldingTotals& f :
          TP_TRY(query_fielding_totals(db, kPlayersLiveFielding, open_year, ids)))
+        out[f.player_id].push_back(fielding_line(f, contexts));
+    return out;
+}
+
+Result<FieldingByPlayer> programs_fielding_lines(Sql& db, std::span<const std::int64_t> players,
+                                                 std::span<const std::int64_t> programs,
+                                                 std::int64_t open_year,
+                                                 const LeagueContexts& contexts) {
+    FieldingByPlayer out = TP_TRY(players_stored_fielding(db, players, contexts));
+    if (players.empty() || programs.empty() || TP_TRY(season_closed(db, open_year))) return out;
+    const std::string ids = fmt::format("[{}]", fmt::join(programs, ","));
+    for (const FieldingTotals& f :
+         TP_TRY(query_fielding_totals(db, kProgramsLiveFielding, open_year, ids)))
         out[f.player_id].push_back(fielding_line(f, contexts));
     return out;
 }

@@ -344,20 +344,15 @@ TEST(RecordBook, a_scoped_career_counts_only_the_seasons_inside_the_scope) {
 // fields a closed season at program 3 and one more at program 4 the same
 // year: two programs in one scope (1 and 2, or 3 and 4) and in two scopes.
 // Programs 1 and 2 meet this season, so a conference's game has lines on
-// both sides; 3 and 4 met twice last season, which the kept games count.
+// both sides, fielded at first base by both; 3 and 4 met twice last season, which the kept games count.
 // Read before the close's counts are kept and after.
 TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
     Db db = record_save();
     const std::int64_t g3 = add_game(db, 1, 2, 5, 4, 3);
-    add_bat(db, {.game = g3,
-                 .player = 11,
-                 .program = 1,
-                 .position = "1B",
-                 .pa = 5,
-                 .ab = 4,
-                 .h = 2,
-                 .hr = 1});
-    add_bat(db, {.game = g3, .player = 10, .program = 2, .pa = 4, .ab = 3, .h = 1});
+    add_bat(db, {.game = g3, .player = 11, .program = 1, .position = "1B", .pa = 5, .ab = 4,
+                 .h = 2, .hr = 1, .fo = 9, .po = 9, .oaa = 700, .fld = 400});
+    add_bat(db, {.game = g3, .player = 10, .program = 2, .position = "1B", .pa = 4, .ab = 3,
+                 .h = 1, .fo = 6, .po = 2, .a = 4, .oaa = -500, .fld = -300});
     add_game(db, 3, 4, 1, 0, 1, kLastYear);
     add_game(db, 4, 3, 2, 0, 2, kLastYear);
     exec_ok(db,
@@ -427,6 +422,9 @@ TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
     }));
     EXPECT_TRUE(std::ranges::any_of(*whole, [](const RecordLine& l) {
         return l.player_id == 10 && l.program_id == 3 && l.pa_needed == 4.0;
+    }));
+    EXPECT_TRUE(std::ranges::any_of(*whole, [](const RecordLine& l) {
+        return l.player_id == 10 && l.program_id == 2 && l.war.fielding != 0.0;
     }));
 }
 
