@@ -388,6 +388,23 @@ Result<std::shared_ptr<const People>> read_people(Sql& db) {
     return std::shared_ptr<const People>(std::move(people));
 }
 
+// Only the listed players, with every school: a scope's long ranking names
+// a few thousand of them, not the whole register.
+Result<std::shared_ptr<const People>> listed_people(Sql& db,
+                                                    std::span<const std::int64_t> players) {
+    auto people = std::make_shared<People>();
+    for (auto& [id, first, last, position] :
+         TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
+             "SELECT id, first_name, last_name, position FROM players "
+             "WHERE id IN (SELECT value FROM json_each(?1))",
+             fmt::format("[{}]", fmt::join(players, ","))))))
+        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position));
+    for (auto& [id, school] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
+             "SELECT id, school FROM programs"))))
+        people->schools.try_emplace(id, std::move(school));
+    return std::shared_ptr<const People>(std::move(people));
+}
+
 Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
     if (db.in_transaction()) return read_people(db);
     static std::mutex mutex;
@@ -415,6 +432,23 @@ class Identities {
     Result<void> expect_rows(std::size_t rows) {
         if (rows < kReadAllFrom || people_) return {};
         people_ = TP_TRY(remembered_people(db_));
+        return {};
+    }
+
+    // The same for a scope's ranking, whose rows are a small part of the
+    // register: only the players of its rows from `first` on are read, for
+    // this ranking alone.
+    Result<void> expect_scoped_rows(std::span<const StatValueAt> values, std::size_t first,
+                                    std::span<const RecordLine> lines) {
+        people_.reset();
+        if (values.size() - first < kReadAllFrom) return {};
+        std::vector<std::int64_t> players;
+        players.reserve(values.size() - first);
+        for (std::size_t i = first; i < values.size(); ++i)
+            players.push_back(lines[values[i].line].player_id);
+        std::ranges::sort(players);
+        players.erase(std::ranges::unique(players).begin(), players.end());
+        people_ = TP_TRY(listed_people(db_, players));
         return {};
     }
 
@@ -929,7 +963,11 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
         }
         r.values = sort_stat_values(every[s], lines, *r.stat, keep);
         r.ranks = shared_ranks(r.values);
-        TP_TRY(identities.expect_rows(r.values.size() - r.first));
+        if (scope.kind == ScopeKind::National) {
+            TP_TRY(identities.expect_rows(r.values.size() - r.first));
+        } else {
+            TP_TRY(identities.expect_scoped_rows(r.values, r.first, lines));
+        }
         TP_TRY(take(r, lines, identities));
     }
     return {};

@@ -538,12 +538,41 @@ TEST(RecordBook, a_long_ranking_names_its_rows_as_the_leaders_do) {
     EXPECT_EQ(std::tuple(last.name, last.position, last.school),
               std::tuple(std::string("Pat No3493"), Position::Center, std::string("School 02")));
 
+    // A conference's long ranking names its rows as the nation's does.
+    exec_ok(db,
+            "WITH RECURSIVE n(i) AS (SELECT 5000 UNION ALL SELECT i + 1 FROM n WHERE i < 6999) "
+            "INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, "
+            "throws, hs_class, hometown, home_state, home_lat, home_lon) "
+            "SELECT i, 1 + i % 2, 'rostered', 'Lee', 'Far' || i, 'LF', 'R', 'R', 2025, 'Town', "
+            "'ST', 0, 0 FROM n");
+    exec_ok(db,
+            "INSERT INTO player_seasons (player_id, year, program_id, pa, ab, h, hr) "
+            "SELECT id, 2026, program_id, 4, 4, 1, 1 + id % 5 FROM players WHERE id >= 5000");
+    // Programs 1 and 2 are conference 1.
+    auto named = [](const StatTable& t, bool conference_only) {
+        std::vector<std::tuple<std::int64_t, std::string, Position, std::string, double>> out;
+        for (const LeaderRow& r : t.rows)
+            if (!conference_only || r.program_id <= 2)
+                out.emplace_back(r.player_id, r.name, r.position, r.school, r.value);
+        return out;
+    };
+    const RecordBook nation =
+        book_of(db, Span::best_seasons(), Scope::national(), StatFilter{"HR", false});
+    const RecordBook conference =
+        book_of(db, Span::best_seasons(), Scope::conference(1), StatFilter{"HR", false});
+    ASSERT_GT(conference.batting.at(0).rows.size(), 3000u);
+    EXPECT_EQ(named(conference.batting[0], false), named(nation.batting.at(0), true));
+
     exec_ok(db, "PRAGMA foreign_keys = 0");
     exec_ok(db, "DELETE FROM players WHERE id = 3000");
     const auto gone = record_book(db, Span::best_seasons(), Scope::national(), kStatsYear,
                                   StatFilter{"HR", false});
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error().text(), "save file is damaged: no player 3000 of program 1");
+    const auto gone_here = record_book(db, Span::best_seasons(), Scope::conference(1),
+                                       kStatsYear, StatFilter{"HR", false});
+    ASSERT_FALSE(gone_here);
+    EXPECT_EQ(gone_here.error().text(), "save file is damaged: no player 3000 of program 1");
     exec_ok(db, "UPDATE players SET position = 'P' WHERE id = 3001");
     const auto damaged = record_book(db, Span::best_seasons(), Scope::national(), kStatsYear,
                                      StatFilter{"HR", false});
