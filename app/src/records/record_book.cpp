@@ -405,6 +405,29 @@ Result<std::shared_ptr<const People>> listed_people(Sql& db,
     return std::shared_ptr<const People>(std::move(people));
 }
 
+// listed_people, remembered for the last list asked while nothing in the
+// save changes: paging through a scope's ranking names the same players.
+Result<std::shared_ptr<const People>> remembered_listed_people(
+    Sql& db, std::vector<std::int64_t> players) {
+    if (db.in_transaction()) return listed_people(db, players);
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::vector<std::int64_t> remembered_players;
+    static std::shared_ptr<const People> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, 0));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered_at == stamp && remembered_players == players)
+            return remembered;
+    }
+    std::shared_ptr<const People> people = TP_TRY(listed_people(db, players));
+    std::lock_guard lock(mutex);
+    remembered_at = stamp;
+    remembered_players = std::move(players);
+    remembered = people;
+    return people;
+}
+
 Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
     if (db.in_transaction()) return read_people(db);
     static std::mutex mutex;
@@ -448,7 +471,7 @@ class Identities {
             players.push_back(lines[values[i].line].player_id);
         std::ranges::sort(players);
         players.erase(std::ranges::unique(players).begin(), players.end());
-        people_ = TP_TRY(listed_people(db_, players));
+        people_ = TP_TRY(remembered_listed_people(db_, std::move(players)));
         return {};
     }
 
