@@ -67,15 +67,23 @@ void BM_saved_reads(benchmark::State& state) {
             {"rushmore", R"({"scope":{"kind":"national"}})"},
             {"season_preview", "{}"},
             {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
+            // A conference's record book (the built-in league's biggest
+            // conferences have 16 or 17 programs), and a program's.
+            {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"conference","id":2}})"},
+            {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"conference","id":2}})"},
+            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"conference","id":2},"stat":"WAR","pitching":false})"},
+            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"conference","id":4},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
+            {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"program","id":7}})"},
         };
-        fmt::print("\n{:>16} {:<56} {:>8} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args", "first",
-                   "p50", "p95", "p95 cpu", "bytes", "peak MB");
+        fmt::print("\n{:>16} {:<56} {:>8} {:>9} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args",
+                   "first", "first cpu", "p50", "p95", "p95 cpu", "bytes", "peak MB");
         bench::take_peak_mb();
         const char* only = std::getenv("TP_READS_ONLY");
         for (const auto& [name, args] : reads) {
             if (only != nullptr && (name + args).find(only) == std::string::npos) continue;
             std::vector<double> wall, cpu;
             double first = 0;
+            double first_cpu = 0;
             std::size_t bytes = 0;
             for (int i = 0; i <= kCalls; ++i) {
                 auto parsed = json::parse(args);
@@ -92,6 +100,7 @@ void BM_saved_reads(benchmark::State& state) {
                 }
                 if (i == 0) {
                     first = t;
+                    first_cpu = t_cpu;
                     bytes = json::write(*a).size();
                 } else {
                     wall.push_back(t);
@@ -100,8 +109,9 @@ void BM_saved_reads(benchmark::State& state) {
             }
             std::ranges::sort(wall);
             std::ranges::sort(cpu);
-            fmt::print("{:>16} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>11} {:9.1f}\n", name,
-                       args.size() > 56 ? args.substr(args.size() - 56) : args, first, bench::quantile(wall, 0.5),
+            fmt::print("{:>16} {:<56} {:8.2f} {:9.2f} {:8.2f} {:8.2f} {:8.2f} {:>11} {:9.1f}\n", name,
+                       args.size() > 56 ? args.substr(args.size() - 56) : args, first, first_cpu,
+                       bench::quantile(wall, 0.5),
                        bench::quantile(wall, 0.95), bench::quantile(cpu, 0.95), bytes, bench::take_peak_mb());
         }
     }

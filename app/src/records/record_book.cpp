@@ -388,6 +388,46 @@ Result<std::shared_ptr<const People>> read_people(Sql& db) {
     return std::shared_ptr<const People>(std::move(people));
 }
 
+// Only the listed players, with every school: a scope's long ranking names
+// a few thousand of them, not the whole register.
+Result<std::shared_ptr<const People>> listed_people(Sql& db,
+                                                    std::span<const std::int64_t> players) {
+    auto people = std::make_shared<People>();
+    for (auto& [id, first, last, position] :
+         TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
+             "SELECT id, first_name, last_name, position FROM players "
+             "WHERE id IN (SELECT value FROM json_each(?1))",
+             fmt::format("[{}]", fmt::join(players, ","))))))
+        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position));
+    for (auto& [id, school] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
+             "SELECT id, school FROM programs"))))
+        people->schools.try_emplace(id, std::move(school));
+    return std::shared_ptr<const People>(std::move(people));
+}
+
+// listed_people, remembered for the last list asked while nothing in the
+// save changes: paging through a scope's ranking names the same players.
+Result<std::shared_ptr<const People>> remembered_listed_people(
+    Sql& db, std::vector<std::int64_t> players) {
+    if (db.in_transaction()) return listed_people(db, players);
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::vector<std::int64_t> remembered_players;
+    static std::shared_ptr<const People> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, 0));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered_at == stamp && remembered_players == players)
+            return remembered;
+    }
+    std::shared_ptr<const People> people = TP_TRY(listed_people(db, players));
+    std::lock_guard lock(mutex);
+    remembered_at = stamp;
+    remembered_players = std::move(players);
+    remembered = people;
+    return people;
+}
+
 Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
     if (db.in_transaction()) return read_people(db);
     static std::mutex mutex;
@@ -415,6 +455,23 @@ class Identities {
     Result<void> expect_rows(std::size_t rows) {
         if (rows < kReadAllFrom || people_) return {};
         people_ = TP_TRY(remembered_people(db_));
+        return {};
+    }
+
+    // The same for a scope's ranking, whose rows are a small part of the
+    // register: only the players of its rows from `first` on are read, for
+    // this ranking alone.
+    Result<void> expect_scoped_rows(std::span<const StatValueAt> values, std::size_t first,
+                                    std::span<const RecordLine> lines) {
+        people_.reset();
+        if (values.size() - first < kReadAllFrom) return {};
+        std::vector<std::int64_t> players;
+        players.reserve(values.size() - first);
+        for (std::size_t i = first; i < values.size(); ++i)
+            players.push_back(lines[values[i].line].player_id);
+        std::ranges::sort(players);
+        players.erase(std::ranges::unique(players).begin(), players.end());
+        people_ = TP_TRY(remembered_listed_people(db_, std::move(players)));
         return {};
     }
 
@@ -541,6 +598,39 @@ Result<TeamGames> programs_team_games(Sql& db, std::optional<std::int64_t> year,
     return out;
 }
 
+// programs_team_games from what the season close keeps: each closed year's
+// counts as kept, and only the years after them counted from the games.
+// The kept counts are used only while they reach the last closed year.
+Result<TeamGames> scope_team_games(Sql& db, std::optional<std::int64_t> year,
+                                   std::span<const std::int64_t> programs) {
+    const auto through =
+        TP_TRY(db.maybe<std::int64_t>("SELECT through_year FROM record_tops_state WHERE id = 1"));
+    const std::int64_t latest =
+        TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
+    if (!through || *through != latest) return programs_team_games(db, year, programs);
+    TeamGames out;
+    if (programs.empty()) return out;
+    const std::string ids = fmt::format("[{}]", fmt::join(programs, ","));
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    for (const auto& [program, y, games] : TP_TRY(db.all<Row>(
+             "SELECT program_id, year, games FROM record_team_games "
+             "WHERE program_id IN (SELECT value FROM json_each(?1)) "
+             "AND (?2 IS NULL OR year = ?2) AND year <= ?3",
+             ids, year, *through)))
+        out.emplace(std::pair(program, y), games);
+    if (year && *year <= *through) return out;
+    for (const auto& [program, y, games] : TP_TRY(db.all<Row>(
+             "SELECT t, year, COUNT(*) FROM ("
+             "SELECT home_id AS t, year FROM games WHERE home_id IN (SELECT value FROM "
+             "json_each(?1)) AND year > ?3 AND (?2 IS NULL OR year = ?2) AND home_runs IS NOT NULL "
+             "UNION ALL SELECT away_id, year FROM games WHERE away_id IN (SELECT value FROM "
+             "json_each(?1)) AND year > ?3 AND (?2 IS NULL OR year = ?2) AND home_runs IS NOT "
+             "NULL) GROUP BY t, year",
+             ids, year, *through)))
+        out.emplace(std::pair(program, y), games);
+    return out;
+}
+
 // The season lines of a span valued, of every program or only of those a
 // scope keeps: a scope reads and values its own programs' lines alone, the
 // whole read's lines of those programs, in its order.
@@ -561,10 +651,10 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
             players.push_back(line.player_id);
         std::ranges::sort(players);
         players.erase(std::ranges::unique(players).begin(), players.end());
-        const TeamGames team_games = TP_TRY(programs_team_games(db, year, *programs));
+        const TeamGames team_games = TP_TRY(scope_team_games(db, year, *programs));
         const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
         const FieldingByPlayer fielding =
-            TP_TRY(players_fielding_lines(db, players, current_year, contexts));
+            TP_TRY(programs_fielding_lines(db, players, *programs, current_year, contexts));
         const auto listed = TP_TRY(listed_positions(db, players));
         out.seasons = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
         return out;
@@ -896,7 +986,11 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
         }
         r.values = sort_stat_values(every[s], lines, *r.stat, keep);
         r.ranks = shared_ranks(r.values);
-        TP_TRY(identities.expect_rows(r.values.size() - r.first));
+        if (scope.kind == ScopeKind::National) {
+            TP_TRY(identities.expect_rows(r.values.size() - r.first));
+        } else {
+            TP_TRY(identities.expect_scoped_rows(r.values, r.first, lines));
+        }
         TP_TRY(take(r, lines, identities));
     }
     return {};

@@ -4,11 +4,13 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <limits>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "store/box_lines.hpp"
@@ -42,20 +44,19 @@ constexpr std::string_view kStoredYearLines =
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
     "FROM player_seasons s WHERE s.year = ?1 ORDER BY s.player_id, s.program_id";
-// The lines of a list of programs (a JSON array), in the order the whole
-// table's scan gives them, or one year's in its own order.
+// The lines of a list of programs (a JSON array), or of one year of them,
+// in no order: they are put in the whole table's key order after reading,
+// which costs far less than sorting whole rows in SQL.
 constexpr std::string_view kStoredProgramsLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s WHERE s.program_id IN (SELECT value FROM json_each(?1)) "
-    "ORDER BY s.player_id, s.year, s.program_id";
+    "FROM player_seasons s WHERE s.program_id IN (SELECT value FROM json_each(?1))";
 constexpr std::string_view kStoredProgramsYearLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s WHERE s.year = ?2 AND s.program_id IN (SELECT value FROM json_each(?1)) "
-    "ORDER BY s.player_id, s.program_id";
+    "FROM player_seasons s WHERE s.year = ?2 AND s.program_id IN (SELECT value FROM json_each(?1))";
 
 constexpr std::string_view kLiveBatting =
     "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
@@ -70,6 +71,30 @@ constexpr std::string_view kLivePitching =
     "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
     "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1 "
     "GROUP BY l.player_id, l.program_id";
+
+// The same sums of a list of programs' lines only (?2, a JSON array): their
+// games of the year through the games' home and away indexes, then each
+// game's lines by its key. A game between two of them is read once.
+#define TP_PROGRAMS_YEAR_GAMES                                                              \
+    "SELECT id FROM games WHERE home_id IN (SELECT value FROM json_each(?2)) AND year = ?1 " \
+    "UNION SELECT id FROM games WHERE away_id IN (SELECT value FROM json_each(?2)) AND year = ?1"
+constexpr std::string_view kProgramsLiveBatting =
+    "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
+    "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
+    "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
+    "FROM games g CROSS JOIN batting_lines b ON b.game_id = g.id "
+    "WHERE g.id IN (" TP_PROGRAMS_YEAR_GAMES ") "
+    "AND b.program_id IN (SELECT value FROM json_each(?2)) "
+    "GROUP BY b.player_id, b.program_id";
+constexpr std::string_view kProgramsLivePitching =
+    "SELECT l.player_id, l.program_id, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
+    "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
+    "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
+    "FROM games g CROSS JOIN pitching_lines l ON l.game_id = g.id "
+    "WHERE g.id IN (" TP_PROGRAMS_YEAR_GAMES ") "
+    "AND l.program_id IN (SELECT value FROM json_each(?2)) "
+    "GROUP BY l.player_id, l.program_id";
+#undef TP_PROGRAMS_YEAR_GAMES
 
 // One statement per kind of filter, each with the same three parameters: a
 // condition "?1 IS NULL OR ..." keeps SQLite off the key, and one player's
@@ -105,6 +130,18 @@ constexpr std::string_view kPlayersLiveFielding =
     "CROSS JOIN batting_lines b ON b.game_id = g.id AND b.player_id = y.player_id "
     "AND b.program_id = y.program_id "
     "WHERE y.year = ?1 AND b.position != '' AND y.player_id IN (SELECT value FROM json_each(?2)) "
+    "GROUP BY b.player_id, b.program_id, b.position "
+    "ORDER BY b.player_id, COUNT(*) DESC, b.position";
+
+// The open year's fielding of a list of programs (?2, a JSON array), by
+// their games of the year as the season lines of a list of programs.
+constexpr std::string_view kProgramsLiveFielding =
+    "SELECT b.position, b.player_id, ?1, b.program_id, COUNT(*), SUM(b.pa), SUM(b.fo), SUM(b.po), "
+    "SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
+    "FROM games g CROSS JOIN batting_lines b ON b.game_id = g.id "
+    "WHERE g.id IN (SELECT id FROM games WHERE home_id IN (SELECT value FROM json_each(?2)) "
+    "AND year = ?1 UNION SELECT id FROM games WHERE away_id IN (SELECT value FROM json_each(?2)) "
+    "AND year = ?1) AND b.position != '' AND b.program_id IN (SELECT value FROM json_each(?2)) "
     "GROUP BY b.player_id, b.program_id, b.position "
     "ORDER BY b.player_id, COUNT(*) DESC, b.position";
 
@@ -406,16 +443,15 @@ Result<std::vector<SeasonLine>> some_season_lines(
     // 1. The frozen seasons.
     std::vector<SeasonLine> out;
     if (programs && programs->empty()) return out;
-    const std::set<std::int64_t> wanted =
-        programs ? std::set<std::int64_t>(programs->begin(), programs->end())
-                 : std::set<std::int64_t>{};
+    const std::string ids =
+        programs ? fmt::format("[{}]", fmt::join(*programs, ",")) : std::string{};
     {
         Stmt s = TP_TRY(db.prepare(programs ? (year ? kStoredProgramsYearLines : kStoredProgramsLines)
                                             : (year ? kStoredYearLines : kStoredSeasonLines)));
         if (programs && year) {
-            TP_TRY(s.bind(fmt::format("[{}]", fmt::join(*programs, ",")), *year));
+            TP_TRY(s.bind(ids, *year));
         } else if (programs) {
-            TP_TRY(s.bind(fmt::format("[{}]", fmt::join(*programs, ","))));
+            TP_TRY(s.bind(ids));
         } else if (year) {
             TP_TRY(s.bind(*year));
         }
@@ -425,6 +461,12 @@ Result<std::vector<SeasonLine>> some_season_lines(
                                      TP_TRY(read_batting_totals(s, 3)),
                                      TP_TRY(read_pitching_totals(s, 18))});
     }
+    // A list of programs' lines in the table's key order (player, year,
+    // program), which is unique.
+    if (programs)
+        std::ranges::sort(out, {}, [](const SeasonLine& l) {
+            return std::tuple(l.player_id, l.year, l.program_id);
+        });
 
     // 2. Nothing live once the open year is closed, or when another year is asked.
     if (TP_TRY(season_closed(db, open_year)) || (year && *year != open_year)) return out;
@@ -439,21 +481,30 @@ Result<std::vector<SeasonLine>> some_season_lines(
         line.year = open_year;
         return &line;
     };
+    // A list of programs sums only its own programs' lines.
     {
-        Stmt s = TP_TRY(db.prepare(kLiveBatting));
-        TP_TRY(s.bind(open_year));
+        Stmt s = TP_TRY(db.prepare(programs ? kProgramsLiveBatting : kLiveBatting));
+        if (programs) {
+            TP_TRY(s.bind(open_year, ids));
+        } else {
+            TP_TRY(s.bind(open_year));
+        }
         while (TP_TRY(s.step()))
             TP_TRY(line_of(s))->batting = TP_TRY(read_batting_totals(s, 2));
     }
     {
-        Stmt s = TP_TRY(db.prepare(kLivePitching));
-        TP_TRY(s.bind(open_year));
+        Stmt s = TP_TRY(db.prepare(programs ? kProgramsLivePitching : kLivePitching));
+        if (programs) {
+            TP_TRY(s.bind(open_year, ids));
+        } else {
+            TP_TRY(s.bind(open_year));
+        }
         while (TP_TRY(s.step()))
             TP_TRY(line_of(s))->pitching = TP_TRY(read_pitching_totals(s, 2));
     }
     // 4. After the stored lines, in (player, program) order.
     for (auto& [key, line] : live)
-        if (!programs || wanted.contains(key.second)) out.push_back(line);
+        out.push_back(line);
     return out;
 }
 
@@ -496,6 +547,19 @@ Result<FieldingByPlayer> players_fielding_lines(Sql& db, std::span<const std::in
     const std::string ids = fmt::format("[{}]", fmt::join(players, ","));
     for (const FieldingTotals& f :
          TP_TRY(query_fielding_totals(db, kPlayersLiveFielding, open_year, ids)))
+        out[f.player_id].push_back(fielding_line(f, contexts));
+    return out;
+}
+
+Result<FieldingByPlayer> programs_fielding_lines(Sql& db, std::span<const std::int64_t> players,
+                                                 std::span<const std::int64_t> programs,
+                                                 std::int64_t open_year,
+                                                 const LeagueContexts& contexts) {
+    FieldingByPlayer out = TP_TRY(players_stored_fielding(db, players, contexts));
+    if (players.empty() || programs.empty() || TP_TRY(season_closed(db, open_year))) return out;
+    const std::string ids = fmt::format("[{}]", fmt::join(programs, ","));
+    for (const FieldingTotals& f :
+         TP_TRY(query_fielding_totals(db, kProgramsLiveFielding, open_year, ids)))
         out[f.player_id].push_back(fielding_line(f, contexts));
     return out;
 }

@@ -176,6 +176,15 @@ Result<FieldingByPlayer> players_fielding_lines(Sql& db, std::span<const std::in
                                                 std::int64_t open_year,
                                                 const LeagueContexts& contexts);
 
+// players_fielding_lines of `players` whose open-year rows are only those
+// at `programs`, read through those programs' games: what valuing the
+// programs' own season lines needs, since a line counts only the fielding
+// of its year and program.
+Result<FieldingByPlayer> programs_fielding_lines(Sql& db, std::span<const std::int64_t> players,
+                                                 std::span<const std::int64_t> programs,
+                                                 std::int64_t open_year,
+                                                 const LeagueContexts& contexts);
+
 // The stored fielding lines of departed players and of rostered players of
 // the classes up to `through_class`, grouped and ordered as fielding_lines
 // gives them; never the open year's live lines. For readers of finished

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "records/record_tops.hpp"
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
@@ -342,8 +343,18 @@ TEST(RecordBook, a_scoped_career_counts_only_the_seasons_inside_the_scope) {
 // lines of those programs, valued alike, in the same order. Player 10 also
 // fields a closed season at program 3 and one more at program 4 the same
 // year: two programs in one scope (1 and 2, or 3 and 4) and in two scopes.
+// Programs 1 and 2 meet this season, so a conference's game has lines on
+// both sides, fielded at first base by both; 3 and 4 met twice last season, which the kept games count.
+// Read before the close's counts are kept and after.
 TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
     Db db = record_save();
+    const std::int64_t g3 = add_game(db, 1, 2, 5, 4, 3);
+    add_bat(db, {.game = g3, .player = 11, .program = 1, .position = "1B", .pa = 5, .ab = 4,
+                 .h = 2, .hr = 1, .fo = 9, .po = 9, .oaa = 700, .fld = 400});
+    add_bat(db, {.game = g3, .player = 10, .program = 2, .position = "1B", .pa = 4, .ab = 3,
+                 .h = 1, .fo = 6, .po = 2, .a = 4, .oaa = -500, .fld = -300});
+    add_game(db, 3, 4, 1, 0, 1, kLastYear);
+    add_game(db, 4, 3, 2, 0, 2, kLastYear);
     exec_ok(db,
             "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, h, hr, p_g, "
             "p_outs, p_er) VALUES (10, 2026, 4, 5, 12, 10, 4, 1, 2, 9, 1), "
@@ -359,12 +370,12 @@ TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
         Scope scope;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, Scope::program(1)},  {std::nullopt, Scope::program(3)},
-        {std::nullopt, Scope::program(4)},  {std::nullopt, Scope::program(99)},
-        {std::nullopt, Scope::conference(1)}, {std::nullopt, Scope::conference(2)},
+        {std::nullopt, Scope::program(1)},     {std::nullopt, Scope::program(3)},
+        {std::nullopt, Scope::program(4)},     {std::nullopt, Scope::program(99)},
+        {std::nullopt, Scope::conference(1)},  {std::nullopt, Scope::conference(2)},
         {std::nullopt, Scope::conference(-1)}, {kStatsYear, Scope::program(2)},
-        {kStatsYear, Scope::conference(1)}, {kStatsYear, Scope::conference(2)},
-        {kLastYear, Scope::program(3)},     {kLastYear, Scope::conference(2)},
+        {kStatsYear, Scope::conference(1)},    {kStatsYear, Scope::conference(2)},
+        {kLastYear, Scope::program(3)},        {kLastYear, Scope::conference(2)},
         {kLastYear, Scope::conference(1)},
     };
     std::map<std::int64_t, std::int64_t> conference_of;
@@ -382,18 +393,25 @@ TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
         return std::tuple(l.war, l.player_id, l.program_id, l.first_year, l.last_year, l.pitching,
                           l.pa_needed, l.outs_needed, l.batting, l.listed);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.year ? *c.year : 0) << " " << scope_word(c.scope)
-                                        << " " << c.scope.id);
-        auto whole = scope_season_lines(db, c.year, kStatsYear, Scope::national());
-        auto scoped = scope_season_lines(db, c.year, kStatsYear, c.scope);
-        ASSERT_TRUE(whole && scoped);
-        std::vector<RecordLine> expected;
-        for (const RecordLine& l : *whole)
-            if (kept(c.scope, l.program_id)) expected.push_back(l);
-        ASSERT_EQ(scoped->size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_TRUE(fields((*scoped)[i]) == fields(expected[i])) << "line " << i;
+    for (const bool counts_kept : {false, true}) {
+        if (counts_kept) {
+            ASSERT_TRUE(fill_record_tops(db));
+            EXPECT_EQ(db.one<std::int64_t>("SELECT through_year FROM record_tops_state"),
+                      kLastYear);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << counts_kept << " " << (c.year ? *c.year : 0) << " "
+                                            << scope_word(c.scope) << " " << c.scope.id);
+            auto whole = scope_season_lines(db, c.year, kStatsYear, Scope::national());
+            auto scoped = scope_season_lines(db, c.year, kStatsYear, c.scope);
+            ASSERT_TRUE(whole && scoped);
+            std::vector<RecordLine> expected;
+            for (const RecordLine& l : *whole)
+                if (kept(c.scope, l.program_id)) expected.push_back(l);
+            ASSERT_EQ(scoped->size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_TRUE(fields((*scoped)[i]) == fields(expected[i])) << "line " << i;
+        }
     }
     // The fixture has what the cases claim to cover: fielding valued, and a
     // player at two programs of one conference the same season.
@@ -401,6 +419,12 @@ TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
     ASSERT_TRUE(whole);
     EXPECT_TRUE(std::ranges::any_of(*whole, [](const RecordLine& l) {
         return l.player_id == 10 && l.program_id == 3 && l.war.fielding != 0.0;
+    }));
+    EXPECT_TRUE(std::ranges::any_of(*whole, [](const RecordLine& l) {
+        return l.player_id == 10 && l.program_id == 3 && l.pa_needed == 4.0;
+    }));
+    EXPECT_TRUE(std::ranges::any_of(*whole, [](const RecordLine& l) {
+        return l.player_id == 10 && l.program_id == 2 && l.war.fielding != 0.0;
     }));
 }
 
@@ -514,12 +538,41 @@ TEST(RecordBook, a_long_ranking_names_its_rows_as_the_leaders_do) {
     EXPECT_EQ(std::tuple(last.name, last.position, last.school),
               std::tuple(std::string("Pat No3493"), Position::Center, std::string("School 02")));
 
+    // A conference's long ranking names its rows as the nation's does.
+    exec_ok(db,
+            "WITH RECURSIVE n(i) AS (SELECT 5000 UNION ALL SELECT i + 1 FROM n WHERE i < 6999) "
+            "INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, "
+            "throws, hs_class, hometown, home_state, home_lat, home_lon) "
+            "SELECT i, 1 + i % 2, 'rostered', 'Lee', 'Far' || i, 'LF', 'R', 'R', 2025, 'Town', "
+            "'ST', 0, 0 FROM n");
+    exec_ok(db,
+            "INSERT INTO player_seasons (player_id, year, program_id, pa, ab, h, hr) "
+            "SELECT id, 2026, program_id, 4, 4, 1, 1 + id % 5 FROM players WHERE id >= 5000");
+    // Programs 1 and 2 are conference 1.
+    auto named = [](const StatTable& t, bool conference_only) {
+        std::vector<std::tuple<std::int64_t, std::string, Position, std::string, double>> out;
+        for (const LeaderRow& r : t.rows)
+            if (!conference_only || r.program_id <= 2)
+                out.emplace_back(r.player_id, r.name, r.position, r.school, r.value);
+        return out;
+    };
+    const RecordBook nation =
+        book_of(db, Span::best_seasons(), Scope::national(), StatFilter{"HR", false});
+    const RecordBook conference =
+        book_of(db, Span::best_seasons(), Scope::conference(1), StatFilter{"HR", false});
+    ASSERT_GT(conference.batting.at(0).rows.size(), 3000u);
+    EXPECT_EQ(named(conference.batting[0], false), named(nation.batting.at(0), true));
+
     exec_ok(db, "PRAGMA foreign_keys = 0");
     exec_ok(db, "DELETE FROM players WHERE id = 3000");
     const auto gone = record_book(db, Span::best_seasons(), Scope::national(), kStatsYear,
                                   StatFilter{"HR", false});
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error().text(), "save file is damaged: no player 3000 of program 1");
+    const auto gone_here = record_book(db, Span::best_seasons(), Scope::conference(1),
+                                       kStatsYear, StatFilter{"HR", false});
+    ASSERT_FALSE(gone_here);
+    EXPECT_EQ(gone_here.error().text(), "save file is damaged: no player 3000 of program 1");
     exec_ok(db, "UPDATE players SET position = 'P' WHERE id = 3001");
     const auto damaged = record_book(db, Span::best_seasons(), Scope::national(), kStatsYear,
                                      StatFilter{"HR", false});
