@@ -853,6 +853,18 @@ struct RankedStat {
     std::span<const StatValueAt> qualified;
 };
 
+// What one row of a ranking's text shows besides its player's and school's names.
+struct WrittenRow {
+    std::uint64_t rank = 0;
+    std::uint32_t pa = 0;
+    std::uint32_t outs = 0;
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+    double value = 0.0;
+};
+
 // The first line of a page: a page asked past the end shows the last one.
 std::size_t page_start(const RankingPage& page, std::size_t total) {
     if (page.offset < total) return static_cast<std::size_t>(page.offset);
@@ -1031,6 +1043,46 @@ Result<std::shared_ptr<const KeptRanking>> kept_ranking(Sql& db, const Span& spa
     return ranking;
 }
 
+// One career of a whole ranking, as little of it as its row shows.
+struct CareerValue {
+    double value = 0.0;
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+    std::uint32_t pa = 0;
+    std::uint32_t outs = 0;
+};
+
+// Every career the statistic ranks, best first: the live ones of the kept
+// ranking and every folded one, read a row at a time rather than summed
+// from the seasons. A player has one career, so his id settles a tie.
+Result<std::vector<CareerValue>> ranked_careers(Sql& db, const KeptRanking& ranking,
+                                                std::size_t s) {
+    const RecordStat& stat = RECORD_STATS[s];
+    std::vector<CareerValue> out;
+    out.reserve(ranking.total(s));
+    auto take = [&](const RecordLine& line, double value) {
+        out.push_back({value, line.player_id, line.program_id, line.first_year, line.last_year,
+                       line.batting.pa, line.pitching.outs});
+    };
+    for (const StatValueAt& v : ranking.every[s])
+        take(ranking.joined[v.line], v.value);
+    TP_TRY(each_kept_career(db, [&](const RecordLine& line) -> Result<void> {
+        if (!qualifies(line, stat)) return {};
+        if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
+        return {};
+    }));
+    std::ranges::sort(out, [lower = stat.lower_is_better](const CareerValue& a,
+                                                          const CareerValue& b) {
+        const std::strong_ordering by_value =
+            lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
+        if (by_value != 0) return by_value < 0;
+        return a.player_id < b.player_id;
+    });
+    return out;
+}
+
 bool kept_span(const Span& span, const Scope& scope) {
     return scope.kind == ScopeKind::National &&
            (span.kind == SpanKind::Career || span.kind == SpanKind::BestSeasons);
@@ -1101,35 +1153,44 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
     std::size_t total = 0;
     std::size_t first = 0;
     std::array<bool, kPositionCount> listed{};
-    auto write_table = [&](const RankedStat& r, std::span<const RecordLine> lines,
-                           Identities& identities) -> Result<void> {
-        const RecordStat& stat = *r.stat;
+    // The rows from `from` to `to`, `row_at(i)` giving each one's WrittenRow.
+    auto write_rows = [&](const RecordStat& stat, std::size_t from, std::size_t to,
+                          Identities& identities, auto row_at) -> Result<void> {
         out.begin_object();
         out.member("stat", stat.code);
         out.member("title", stat.description);
         out.member("format", stat_format_word(stat.format));
         out.key("rows").begin_array();
         std::string years;
-        for (std::size_t i = r.first; i < r.values.size(); ++i) {
-            const RecordLine& line = lines[r.values[i].line];
-            const IdentityView who = TP_TRY(identities.view(line.player_id, line.program_id));
+        for (std::size_t i = from; i < to; ++i) {
+            const WrittenRow row = row_at(i);
+            const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
             years.clear();
-            append_years_text(years, line.first_year, line.last_year);
+            append_years_text(years, row.first_year, row.last_year);
             out.begin_object();
-            out.member("rank", r.ranks[i]);
-            out.member("pa", line.batting.pa);
-            out.member("outs", line.pitching.outs);
-            out.member("player_id", line.player_id);
+            out.member("rank", row.rank);
+            out.member("pa", row.pa);
+            out.member("outs", row.outs);
+            out.member("player_id", row.player_id);
             out.member("name", who.name);
             out.member("position", position_text(who.position));
-            out.member("program_id", line.program_id);
+            out.member("program_id", row.program_id);
             out.member("school", who.school);
             out.member("years", years);
-            out.member("value", r.values[i].value);
+            out.member("value", row.value);
             out.end_object();
         }
         out.end_array().end_object();
         return {};
+    };
+    auto write_table = [&](const RankedStat& r, std::span<const RecordLine> lines,
+                           Identities& identities) -> Result<void> {
+        return write_rows(*r.stat, r.first, r.values.size(), identities, [&](std::size_t i) {
+            const RecordLine& line = lines[r.values[i].line];
+            return WrittenRow{r.ranks[i],       line.batting.pa, line.pitching.outs,
+                              line.player_id,   line.program_id, line.first_year,
+                              line.last_year,   r.values[i].value};
+        });
     };
     // A nation's first page from the kept ranking, when its rows are all
     // among the kept best or every folded line is kept.
@@ -1157,6 +1218,25 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                 TP_TRY(write_table(r, ranking->joined, identities));
                 written = true;
             }
+        }
+    // A nation's whole career ranking: the folded players' kept careers and
+    // the live ones, each valued for the one statistic as it is read.
+    if (!page && s < kRecordStatCount && span.kind == SpanKind::Career &&
+        scope.kind == ScopeKind::National)
+        if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
+            const RecordStat& stat = RECORD_STATS[s];
+            const std::vector<CareerValue> ranked =
+                TP_TRY(ranked_careers(db, *ranking, s));
+            Identities identities(db);
+            TP_TRY(identities.expect_rows(ranked.size()));
+            std::uint64_t rank = 0;
+            TP_TRY(write_rows(stat, 0, ranked.size(), identities, [&](std::size_t i) {
+                const CareerValue& c = ranked[i];
+                if (i == 0 || std::strong_order(c.value, ranked[i - 1].value) != 0) rank = i + 1;
+                return WrittenRow{rank,         c.pa,         c.outs,      c.player_id,
+                                  c.program_id, c.first_year, c.last_year, c.value};
+            }));
+            written = true;
         }
     if (!written)
         TP_TRY(rank_stats(db, span, scope, current_year, filter, page,

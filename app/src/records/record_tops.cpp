@@ -11,6 +11,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "lib/row_insert.hpp"
+
 namespace tp {
 namespace {
 
@@ -146,6 +148,33 @@ Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
     return {};
 }
 
+constexpr std::string_view kCareerColumns =
+    "player_id, program_id, first_year, last_year, g, pa, ab, r, h, doubles, triples, hr, rbi, "
+    "bb, so, hbp, sb, cs, sf, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, p_bb, p_so, "
+    "p_hr, p_hbp, fip_base_bits, war_bits, fielding_bits, arm_bits, framing_bits";
+constexpr int kCareerColumnCount = 37;
+
+// The folded players' careers, kept whole for the long career ranking.
+Result<void> keep_careers(Tx& db, std::span<const RecordLine> careers) {
+    static const ChunkInserts inserts(fmt::format("INSERT INTO record_careers ({}) VALUES ",
+                                                  kCareerColumns),
+                                      kCareerColumnCount);
+    return insert_in_chunks(
+        db, inserts, kCareerColumnCount, careers, [](Stmt& s, int first, const RecordLine& c) {
+            const BattingTotals& b = c.batting;
+            const PitchingTotals& p = c.pitching;
+            auto n = [](std::uint32_t v) { return std::int64_t{v}; };
+            auto bits = [](double v) { return std::bit_cast<std::int64_t>(v); };
+            return s.bind_from(first, c.player_id, c.program_id, c.first_year, c.last_year, n(b.g),
+                               n(b.pa), n(b.ab), n(b.r), n(b.h), n(b.doubles), n(b.triples),
+                               n(b.hr), n(b.rbi), n(b.bb), n(b.so), n(b.hbp), n(b.sb), n(b.cs),
+                               n(b.sf), n(p.g), n(p.gs), n(p.w), n(p.l), n(p.sv), n(p.outs),
+                               n(p.h), n(p.r), n(p.er), n(p.bb), n(p.so), n(p.hr), n(p.hbp),
+                               bits(p.fip_base), bits(c.war.war), bits(c.war.fielding),
+                               bits(c.war.arm), bits(c.war.framing));
+        });
+}
+
 Result<TeamGames> kept_team_games(Sql& db) {
     TeamGames out;
     for (const auto& [program, year, games] :
@@ -167,7 +196,9 @@ Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::in
         const std::vector<RecordLine> seasons =
             TP_TRY(closed_record_lines(db, batch, open_year, team_games));
         kept.seasons = merged_span(kept.seasons, seasons);
-        kept.careers = merged_span(kept.careers, national_career_lines(seasons));
+        const std::vector<RecordLine> careers = national_career_lines(seasons);
+        kept.careers = merged_span(kept.careers, careers);
+        TP_TRY(keep_careers(db, careers));
     }
     TP_TRY(write_span(db, kCareerSpan, before.careers, kept.careers));
     TP_TRY(write_span(db, kSeasonsSpan, before.seasons, kept.seasons));
@@ -182,6 +213,7 @@ Result<void> refold_all(Tx& db) {
     TP_TRY(db.execute("DELETE FROM record_top_counts"));
     TP_TRY(db.execute("DELETE FROM record_live"));
     TP_TRY(db.execute("DELETE FROM record_team_games"));
+    TP_TRY(db.execute("DELETE FROM record_careers"));
     const std::int64_t through =
         TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
     TP_TRY(db.execute(
@@ -219,6 +251,36 @@ Result<std::optional<KeptTops>> kept_record_tops(Sql& db) {
     TP_TRY(read_tops(db, out));
     out.live = TP_TRY(db.all<std::int64_t>("SELECT player_id FROM record_live ORDER BY player_id"));
     return std::optional(std::move(out));
+}
+
+Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const RecordLine&)>& take) {
+    Stmt s = TP_TRY(db.prepare(
+        fmt::format("SELECT {} FROM record_careers ORDER BY player_id", kCareerColumns)));
+    sqlite3_stmt* row = s.handle();
+    auto whole = [&](int column) { return sqlite3_column_int64(row, column); };
+    auto count = [&](int column) { return static_cast<std::uint32_t>(whole(column)); };
+    auto real = [&](int column) { return std::bit_cast<double>(whole(column)); };
+    RecordLine c;
+    c.pa_needed = kCareerPaNeeded;
+    c.outs_needed = kCareerOutsNeeded;
+    while (TP_TRY(s.step())) {
+        c.player_id = whole(0);
+        c.program_id = whole(1);
+        c.first_year = whole(2);
+        c.last_year = whole(3);
+        BattingTotals& b = c.batting;
+        b = {count(4), count(5), count(6), count(7), count(8), count(9), count(10), count(11),
+             count(12), count(13), count(14), count(15), count(16), count(17), count(18)};
+        PitchingTotals& p = c.pitching;
+        p = {count(19), count(20), count(21), count(22), count(23), count(24), count(25),
+             count(26), count(27), count(28), count(29), count(30), count(31), 0.0, real(32)};
+        c.war.war = real(33);
+        c.war.fielding = real(34);
+        c.war.arm = real(35);
+        c.war.framing = real(36);
+        TP_TRY(take(c));
+    }
+    return {};
 }
 
 namespace {
