@@ -371,6 +371,7 @@ struct People {
     struct Person {
         std::string name;
         std::string position;
+        std::optional<Position> parsed;  // none for a damaged one, refused when shown
     };
     std::unordered_map<std::int64_t, Person> players;
     std::unordered_map<std::int64_t, std::string> schools;
@@ -381,7 +382,11 @@ Result<std::shared_ptr<const People>> read_people(Sql& db) {
     for (auto& [id, first, last, position] :
          TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
              "SELECT id, first_name, last_name, position FROM players"))))
-        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position));
+    {
+        auto parsed = parse_position(position);
+        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position),
+                                    parsed ? std::optional(*parsed) : std::nullopt);
+    }
     for (auto& [id, school] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
              "SELECT id, school FROM programs"))))
         people->schools.try_emplace(id, std::move(school));
@@ -429,8 +434,10 @@ class Identities {
             const auto school = people_->schools.find(program_id);
             if (player == people_->players.end() || school == people_->schools.end())
                 return std::unexpected(missing(player_id, program_id));
-            return IdentityView{player->second.name,
-                                TP_TRY(parsed_position(player->second.position)), school->second};
+            const People::Person& who = player->second;
+            return IdentityView{who.name,
+                                who.parsed ? *who.parsed : TP_TRY(parsed_position(who.position)),
+                                school->second};
         }
         const Identity* who = TP_TRY(looked_up(player_id, program_id));
         return IdentityView{who->name, who->position, who->school};
@@ -1054,12 +1061,54 @@ struct CareerValue {
     std::uint32_t outs = 0;
 };
 
+// The folded careers with what valuing them needs, by player.
+struct KeptCareer {
+    BattingTotals batting;
+    PitchingTotals pitching;
+    double war = 0.0, fielding = 0.0, arm = 0.0, framing = 0.0;
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+};
+
+Result<std::shared_ptr<const std::vector<KeptCareer>>> read_kept_careers(Sql& db) {
+    auto out = std::make_shared<std::vector<KeptCareer>>();
+    TP_TRY(each_kept_career(db, [&](const RecordLine& c) -> Result<void> {
+        out->push_back({c.batting, c.pitching, c.war.war, c.war.fielding, c.war.arm,
+                        c.war.framing, c.player_id, c.program_id, c.first_year, c.last_year});
+        return {};
+    }));
+    out->shrink_to_fit();
+    return std::shared_ptr<const std::vector<KeptCareer>>(std::move(out));
+}
+
+// The folded careers, remembered while nothing in the save changes: a coach
+// flips between a ranking's statistics.
+Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(Sql& db) {
+    if (db.in_transaction()) return read_kept_careers(db);
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::shared_ptr<const std::vector<KeptCareer>> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, 0));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered_at == stamp) return remembered;
+    }
+    std::shared_ptr<const std::vector<KeptCareer>> careers = TP_TRY(read_kept_careers(db));
+    std::lock_guard lock(mutex);
+    remembered_at = stamp;
+    remembered = careers;
+    return careers;
+}
+
 // Every career the statistic ranks, best first: the live ones of the kept
-// ranking and every folded one, read a row at a time rather than summed
-// from the seasons. A player has one career, so his id settles a tie.
+// ranking and every folded one, kept whole rather than summed from the
+// seasons. A player has one career, so his id settles a tie.
 Result<std::vector<CareerValue>> ranked_careers(Sql& db, const KeptRanking& ranking,
                                                 std::size_t s) {
     const RecordStat& stat = RECORD_STATS[s];
+    const auto kept = TP_TRY(remembered_kept_careers(db));
     std::vector<CareerValue> out;
     out.reserve(ranking.total(s));
     auto take = [&](const RecordLine& line, double value) {
@@ -1068,11 +1117,23 @@ Result<std::vector<CareerValue>> ranked_careers(Sql& db, const KeptRanking& rank
     };
     for (const StatValueAt& v : ranking.every[s])
         take(ranking.joined[v.line], v.value);
-    TP_TRY(each_kept_career(db, [&](const RecordLine& line) -> Result<void> {
-        if (!qualifies(line, stat)) return {};
+    RecordLine line;
+    line.pa_needed = kCareerPaNeeded;
+    line.outs_needed = kCareerOutsNeeded;
+    for (const KeptCareer& c : *kept) {
+        line.batting = c.batting;
+        line.pitching = c.pitching;
+        line.war.war = c.war;
+        line.war.fielding = c.fielding;
+        line.war.arm = c.arm;
+        line.war.framing = c.framing;
+        line.player_id = c.player_id;
+        line.program_id = c.program_id;
+        line.first_year = c.first_year;
+        line.last_year = c.last_year;
+        if (!qualifies(line, stat)) continue;
         if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
-        return {};
-    }));
+    }
     std::ranges::sort(out, [lower = stat.lower_is_better](const CareerValue& a,
                                                           const CareerValue& b) {
         const std::strong_ordering by_value =
@@ -1148,8 +1209,16 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                                      const std::optional<RankingPage>& page) {
     // One statistic at most, on the side the filter names; the other list
     // stays empty. Each row goes straight into the text.
-    std::string table_text;
-    json::Writer out(table_text);
+    // The answer is written straight through, the table in its side's list:
+    // a whole ranking runs to tens of megabytes, held once.
+    std::string text;
+    json::Writer out(text);
+    out.begin_object();
+    out.key("batting").begin_array();
+    if (filter.pitching) {
+        out.end_array();
+        out.key("pitching").begin_array();
+    }
     std::size_t total = 0;
     std::size_t first = 0;
     std::array<bool, kPositionCount> listed{};
@@ -1249,16 +1318,9 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                                       listed[static_cast<std::size_t>(lines[v.line].listed)] = true;
                               return write_table(r, lines, identities);
                           }));
-    std::string text;
-    text.reserve(table_text.size() + 96);
-    json::Writer answer(text);
-    answer.begin_object();
-    answer.key("batting").begin_array();
-    if (!filter.pitching && !table_text.empty()) answer.written(table_text);
+    json::Writer& answer = out;
     answer.end_array();
-    answer.key("pitching").begin_array();
-    if (filter.pitching && !table_text.empty()) answer.written(table_text);
-    answer.end_array();
+    if (!filter.pitching) answer.key("pitching").begin_array().end_array();
     if (page) {
         answer.member("total", std::uint64_t{total});
         answer.member("offset", std::uint64_t{first});
