@@ -1050,7 +1050,7 @@ Result<std::shared_ptr<const KeptRanking>> kept_ranking(Sql& db, const Span& spa
     return ranking;
 }
 
-// One career of a whole ranking, as little of it as its row shows.
+// One line of a whole ranking, as little of it as its row shows.
 struct CareerValue {
     double value = 0.0;
     std::int64_t player_id = 0;
@@ -1102,13 +1102,13 @@ Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(S
     return careers;
 }
 
-// Every career the statistic ranks, best first: the live ones of the kept
-// ranking and every folded one, kept whole rather than summed from the
-// seasons. A player has one career, so his id settles a tie.
-Result<std::vector<CareerValue>> ranked_careers(Sql& db, const KeptRanking& ranking,
-                                                std::size_t s) {
+// Every line the statistic ranks, best first: the live ones of the kept
+// ranking and every folded one, a folded career kept whole rather than
+// summed from its seasons and a folded season valued from its kept parts.
+// Ties go by player, year and program, the order of the seasons read.
+Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& ranking, std::size_t s,
+                                              std::int64_t current_year) {
     const RecordStat& stat = RECORD_STATS[s];
-    const auto kept = TP_TRY(remembered_kept_careers(db));
     std::vector<CareerValue> out;
     out.reserve(ranking.total(s));
     auto take = [&](const RecordLine& line, double value) {
@@ -1117,6 +1117,14 @@ Result<std::vector<CareerValue>> ranked_careers(Sql& db, const KeptRanking& rank
     };
     for (const StatValueAt& v : ranking.every[s])
         take(ranking.joined[v.line], v.value);
+    if (!ranking.careers)
+        TP_TRY(each_kept_season(db, current_year, [&](const RecordLine& line) -> Result<void> {
+            if (!qualifies(line, stat)) return {};
+            if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
+            return {};
+        }));
+    const auto kept = ranking.careers ? TP_TRY(remembered_kept_careers(db))
+                                      : std::make_shared<const std::vector<KeptCareer>>();
     RecordLine line;
     line.pa_needed = kCareerPaNeeded;
     line.outs_needed = kCareerOutsNeeded;
@@ -1139,9 +1147,42 @@ Result<std::vector<CareerValue>> ranked_careers(Sql& db, const KeptRanking& rank
         const std::strong_ordering by_value =
             lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
         if (by_value != 0) return by_value < 0;
-        return a.player_id < b.player_id;
+        return std::tie(a.player_id, a.first_year, a.program_id) <
+               std::tie(b.player_id, b.first_year, b.program_id);
     });
     return out;
+}
+
+// The last whole ranking, remembered while nothing in the save changes:
+// paging through a statistic's ranking ranks every line once.
+Result<std::shared_ptr<const std::vector<CareerValue>>> remembered_whole(
+    Sql& db, const KeptRanking& ranking, std::size_t s, std::int64_t current_year) {
+    auto read = [&]() -> Result<std::shared_ptr<const std::vector<CareerValue>>> {
+        return std::make_shared<const std::vector<CareerValue>>(
+            TP_TRY(ranked_whole(db, ranking, s, current_year)));
+    };
+    if (db.in_transaction()) return read();
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::pair<bool, std::size_t> remembered_for;
+    static std::shared_ptr<const std::vector<CareerValue>> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
+    const std::pair key(ranking.careers, s);
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered_at == stamp && remembered_for == key) return remembered;
+    }
+    // The old list goes before the new one is ranked: only one is ever held.
+    {
+        std::lock_guard lock(mutex);
+        remembered.reset();
+    }
+    std::shared_ptr<const std::vector<CareerValue>> ranked = TP_TRY(read());
+    std::lock_guard lock(mutex);
+    remembered_at = stamp;
+    remembered_for = key;
+    remembered = ranked;
+    return ranked;
 }
 
 bool kept_span(const Span& span, const Scope& scope) {
@@ -1286,16 +1327,37 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                 TP_TRY(identities.expect_rows(r.values.size() - r.first));
                 TP_TRY(write_table(r, ranking->joined, identities));
                 written = true;
+            } else if (const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
+                       whole->size() == total) {
+                const std::vector<CareerValue>& ranked = *whole;
+                // A page past the kept best: every line ranked, the page cut out.
+                const std::uint32_t positions = ranking->positions(s);
+                for (std::size_t p = 0; p < listed.size(); ++p)
+                    listed[p] = (positions >> p & 1u) != 0;
+                std::vector<std::uint64_t> ranks(end);
+                for (std::size_t i = 0; i < end; ++i)
+                    ranks[i] = i > 0 && std::strong_order(ranked[i].value,
+                                                          ranked[i - 1].value) == 0
+                                   ? ranks[i - 1]
+                                   : i + 1;
+                Identities identities(db);
+                TP_TRY(identities.expect_rows(end - first));
+                TP_TRY(write_rows(RECORD_STATS[s], first, end, identities, [&](std::size_t i) {
+                    const CareerValue& c = ranked[i];
+                    return WrittenRow{ranks[i],     c.pa,         c.outs,      c.player_id,
+                                      c.program_id, c.first_year, c.last_year, c.value};
+                }));
+                written = true;
             }
         }
-    // A nation's whole career ranking: the folded players' kept careers and
-    // the live ones, each valued for the one statistic as it is read.
-    if (!page && s < kRecordStatCount && span.kind == SpanKind::Career &&
-        scope.kind == ScopeKind::National)
+    // A nation's whole ranking of careers or best seasons: the folded
+    // players' kept lines and the live ones, each valued for the one
+    // statistic as it is read.
+    if (!page && s < kRecordStatCount && kept_span(span, scope))
         if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
             const RecordStat& stat = RECORD_STATS[s];
-            const std::vector<CareerValue> ranked =
-                TP_TRY(ranked_careers(db, *ranking, s));
+            const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
+            const std::vector<CareerValue>& ranked = *whole;
             Identities identities(db);
             TP_TRY(identities.expect_rows(ranked.size()));
             std::uint64_t rank = 0;

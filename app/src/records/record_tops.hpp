@@ -61,6 +61,14 @@ Result<std::optional<KeptTops>> kept_record_tops(Sql& db);
 Result<void> each_kept_career(Sql& db,
                               const std::function<Result<void>(const RecordLine&)>& take);
 
+// Every folded player's season line, by player, year and program, valued as
+// value_record_lines values it with the open year's baselines: the counts,
+// value parts and FIP base a statistic ranks on and the plate appearances
+// and outs its rates need (the rest, the listed position too, left at zero). Read
+// only while kept_record_tops gives the kept leaders.
+Result<void> each_kept_season(Sql& db, std::int64_t open_year,
+                              const std::function<Result<void>(const RecordLine&)>& take);
+
 // The season close of `year`: the year's finished games kept, its players
 // marked, and every player who has departed since folded in.
 Result<void> close_record_tops(Tx& db, std::int64_t year);

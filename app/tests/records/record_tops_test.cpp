@@ -78,17 +78,20 @@ void expect_same_leaders(Db& db, std::string_view when) {
          {StatFilter{"WAR", false}, StatFilter{"HR", false}, StatFilter{"K%", false},
           StatFilter{"OPS", false}, StatFilter{"Fld", false}, StatFilter{"Arm", false},
           StatFilter{"Frm", false}, StatFilter{"WAR", true}, StatFilter{"FIP", true},
-          StatFilter{"ERA", true}, StatFilter{"IP", true}}) {
-        auto read = leaderboard_text(db, Span::career(), Scope::national(), kStatsYear, filter);
-        ASSERT_TRUE(read) << test::error_text(read);
-        EXPECT_EQ(*read, every_line_list(db, Span::career(), filter))
-            << when << " whole " << filter.code;
-    }
+          StatFilter{"ERA", true}, StatFilter{"IP", true}})
+        for (const Span span : {Span::career(), Span::best_seasons()}) {
+            auto read = leaderboard_text(db, span, Scope::national(), kStatsYear, filter);
+            ASSERT_TRUE(read) << test::error_text(read);
+            EXPECT_EQ(*read, every_line_list(db, span, filter))
+                << when << " whole " << filter.code
+                << (span.kind == SpanKind::Career ? " careers" : " seasons");
+        }
     for (const Span span : {Span::career(), Span::best_seasons()}) {
         for (const StatFilter& stat :
              {StatFilter{"HR", false}, StatFilter{"K%", false}, StatFilter{"ERA", true}})
             for (const RankingPage page : {RankingPage{0, 25}, RankingPage{0, 5},
-                                           RankingPage{20, 5}, RankingPage{1000000, 25}})
+                                           RankingPage{20, 5}, RankingPage{30, 10},
+                                           RankingPage{1000000, 25}})
                 EXPECT_EQ(read_page(db, span, stat, page), every_line_page(db, span, stat, page))
                     << when << " " << stat.code << " from " << page.offset;
         SCOPED_TRACE(when);
@@ -157,11 +160,14 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
             if (p == 100 && year == first + 1) add_season(db, c, p, year, 2, false);
         }
         ASSERT_TRUE(test::in_transaction(db, close_record_tops, year));
-        // Every folded player's career is kept.
+        // Every folded player's career and seasons are kept.
         EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_careers"),
                   *db.one<std::int64_t>("SELECT COUNT(DISTINCT player_id) FROM player_seasons "
                                         "WHERE player_id NOT IN (SELECT player_id FROM "
                                         "record_live)"));
+        EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_season_values"),
+                  *db.one<std::int64_t>("SELECT COUNT(*) FROM player_seasons WHERE player_id "
+                                        "NOT IN (SELECT player_id FROM record_live)"));
         expect_same_leaders(db, fmt::format("closed {}", year));
         exec_ok(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN (SELECT "
                                 "player_id FROM player_seasons GROUP BY player_id HAVING "
@@ -210,10 +216,10 @@ TEST(RecordTops, a_save_from_before_them_folds_its_departed_players_on_opening) 
     expect_same_leaders(db, "upgraded");
 }
 
-// A save folded before the careers were kept folds again on opening, and
-// its whole career rankings read the kept careers.
+// A save folded before the careers and seasons were kept folds again on
+// opening, and its whole rankings read what is kept.
 TEST(RecordTops, a_save_folded_before_careers_were_kept_keeps_them_on_opening) {
-    const auto script = std::ranges::find(migration_scripts(), std::string_view("record_careers"),
+    const auto script = std::ranges::find(migration_scripts(), std::string_view("whole_record_lists"),
                                           &MigrationScript::name);
     ASSERT_NE(script, migration_scripts().end());
     test::ScratchDir dir;
@@ -245,11 +251,14 @@ TEST(RecordTops, a_save_folded_before_careers_were_kept_keeps_them_on_opening) {
     ASSERT_TRUE(fill_record_tops(db));
     EXPECT_EQ(*db.one<std::int64_t>("SELECT through_year FROM record_tops_state"), kStatsYear - 1);
     EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_careers"), 18);
-    for (const StatFilter& filter : {StatFilter{"WAR", false}, StatFilter{"FIP", true}}) {
-        auto read = leaderboard_text(db, Span::career(), Scope::national(), kStatsYear, filter);
-        ASSERT_TRUE(read) << test::error_text(read);
-        EXPECT_EQ(*read, every_line_list(db, Span::career(), filter)) << filter.code;
-    }
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_season_values"),
+              *db.one<std::int64_t>("SELECT COUNT(*) FROM player_seasons WHERE player_id % 4 <> 1"));
+    for (const Span span : {Span::career(), Span::best_seasons()})
+        for (const StatFilter& filter : {StatFilter{"WAR", false}, StatFilter{"FIP", true}}) {
+            auto read = leaderboard_text(db, span, Scope::national(), kStatsYear, filter);
+            ASSERT_TRUE(read) << test::error_text(read);
+            EXPECT_EQ(*read, every_line_list(db, span, filter)) << filter.code;
+        }
 }
 
 // A line that cannot be valued keeps nothing and stops no close: the

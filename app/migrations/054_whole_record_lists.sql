@@ -1,8 +1,10 @@
--- Each folded player's career summed as the nation's career records rank it,
--- so a whole career ranking reads these rows and the lines of the players
--- still playing instead of valuing every season of the save. The doubles are
--- kept as their bits, so they read back exactly as they were summed; only
+-- What a whole ranking of the nation's careers or best seasons needs of the
+-- folded players, so it reads these rows and values only the lines of the
+-- players still playing instead of every season of the save. The doubles
+-- are kept as their bits, so they read back exactly as they were made; only
 -- the parts of the value that the record book ranks on are kept.
+
+-- Each folded player's career summed as the nation's career records rank it.
 CREATE TABLE record_careers (
   player_id INTEGER PRIMARY KEY,
   program_id INTEGER NOT NULL,  -- his latest
@@ -43,6 +45,19 @@ CREATE TABLE record_careers (
   framing_bits INTEGER NOT NULL
 ) STRICT;
 
--- The careers of the players folded so far are kept by folding them again
--- when the save opens.
+-- The value parts of each folded player's season lines; the counts are the
+-- season rows' own.
+CREATE TABLE record_season_values (
+  player_id INTEGER NOT NULL,
+  year INTEGER NOT NULL,
+  program_id INTEGER NOT NULL,
+  war_bits INTEGER NOT NULL,
+  fielding_bits INTEGER NOT NULL,
+  arm_bits INTEGER NOT NULL,
+  framing_bits INTEGER NOT NULL,
+  PRIMARY KEY (player_id, year, program_id)
+) STRICT, WITHOUT ROWID;
+
+-- The careers and seasons of the players folded so far are kept by folding
+-- them again when the save opens.
 DELETE FROM record_tops_state;
