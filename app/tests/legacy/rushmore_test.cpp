@@ -4,6 +4,7 @@
 // mountains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "legacy/mountains.hpp"
 #include "legacy/rushmore_model.hpp"
 #include "legacy/rushmore_views.hpp"
+#include "store/migrations.hpp"
+#include "store/save_db.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
+#include "support/save_test_support.hpp"
 #include "year/advance.hpp"
 
 namespace tp {
@@ -374,6 +378,26 @@ TEST_F(Mountains, each_close_ranks_as_the_whole_history_does_with_the_ended_care
     const RushmoreRanking all = *rushmore_ranking(db, 2031);
     for (const auto& [scope, list] : all)
         EXPECT_EQ(rushmore_scope_ranking(db, 2031, scope), list) << scope_word(scope) << scope_id(scope);
+
+    // A save from before the nation's head was kept gets the same one on
+    // opening: its tables come with the upgrade, the head with the repair.
+    {
+        const auto script = std::ranges::find(
+            migration_scripts(), std::string_view("rushmore_nation_head"), &MigrationScript::name);
+        ASSERT_NE(script, migration_scripts().end());
+        test::ScratchDir dir;
+        const auto path = dir.file("head.sqlite");
+        Db old = test::copy_of(db);
+        test::exec_ok(old, fmt::format("DROP TABLE rushmore_nation_head; DROP TABLE "
+                                       "rushmore_nation_best; PRAGMA user_version = {}; "
+                                       "VACUUM INTO '{}'",
+                                       script->number - 1, path.string()));
+        auto opened = open_save_connection(path);
+        ASSERT_TRUE(opened) << opened.error().text();
+        EXPECT_FALSE(*opened->one<bool>("SELECT EXISTS (SELECT 1 FROM rushmore_nation_head)"));
+        ASSERT_TRUE(fill_rushmore_nation_head(*opened));
+        EXPECT_EQ(test::dump_tables(*opened), test::dump_tables(db));
+    }
 
     // What the closes kept is what one settling of the whole history keeps.
     Db fresh = test::copy_of(db);
