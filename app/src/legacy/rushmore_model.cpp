@@ -5,6 +5,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <map>
 #include <string>
@@ -393,6 +394,59 @@ Result<void> settle(Tx& db, const Unsettled& unsettled) {
         });
 }
 
+// The bests of a list as the ranking takes them: from 0, each the largest.
+struct Bests {
+    double war = 0.0, honors = 0.0, team = 0.0;
+    void add(const RushmoreScore& e) {
+        war = std::max(war, e.war);
+        honors = std::max(honors, e.honors);
+        team = std::max(team, e.team);
+    }
+    bool operator==(const Bests&) const = default;
+};
+
+// The nation's head among the kept careers: the first of the ranking that are
+// kept (not `open`), in its order, with the bests it was made under.
+Result<void> keep_nation_head(Tx& db, std::int64_t as_of, const RushmoreRanking& ranking,
+                              const std::unordered_set<std::int64_t>& open) {
+    TP_TRY(db.execute("DELETE FROM rushmore_nation_head"));
+    TP_TRY(db.execute("DELETE FROM rushmore_nation_best"));
+    const auto it = ranking.find(Scope::national());
+    const std::vector<RushmoreScore> none;
+    const std::vector<RushmoreScore>& list = it == ranking.end() ? none : it->second;
+    Bests all, kept;
+    std::vector<RushmoreScore> head;
+    std::size_t kept_rows = 0;
+    for (const RushmoreScore& e : list) {
+        all.add(e);
+        if (open.contains(e.player_id)) continue;
+        kept.add(e);
+        ++kept_rows;
+        if (head.size() < kRushmoreNationHead) head.push_back(e);
+    }
+    std::vector<std::pair<std::int64_t, const RushmoreScore*>> rows;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        rows.emplace_back(static_cast<std::int64_t>(i), &head[i]);
+    auto bits = [](double v) { return std::bit_cast<std::int64_t>(v); };
+    TP_TRY(insert_in_chunks(
+        db,
+        "INSERT INTO rushmore_nation_head (place, player_id, seasons, first, last, "
+        "last_program_id, war_bits, honors_bits, team_bits) VALUES ",
+        9, std::span<const std::pair<std::int64_t, const RushmoreScore*>>(rows),
+        [&](Stmt& s, int first, const std::pair<std::int64_t, const RushmoreScore*>& r) {
+            const RushmoreScore& e = *r.second;
+            return s.bind_from(first, r.first, e.player_id, std::int64_t{e.seasons}, e.first,
+                               e.last, e.last_program_id, bits(e.war), bits(e.honors),
+                               bits(e.team));
+        }));
+    return db.execute(
+        "INSERT INTO rushmore_nation_best (id, as_of, whole, war_bits, honors_bits, team_bits, "
+        "kept_war_bits, kept_honors_bits, kept_team_bits) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, "
+        "?7, ?8)",
+        as_of, head.size() == kept_rows, bits(all.war), bits(all.honors), bits(all.team),
+        bits(kept.war), bits(kept.honors), bits(kept.team));
+}
+
 }  // namespace
 
 Result<RushmoreRanking> rushmore_ranking(Sql& db, std::int64_t as_of) {
@@ -421,11 +475,48 @@ Result<RushmoreRanking> settle_and_rank(Tx& db, std::int64_t year) {
     RushmoreRanking kept;
     TP_TRY(add_kept_sums(db, kept));
     TP_TRY(settle(db, unsettled));
-    return rank_with_kept(std::move(unsettled.totals), std::move(kept));
+    // Those left unsettled: every national total but the careers just kept.
+    std::unordered_set<std::int64_t> open;
+    const std::unordered_set<std::int64_t> departed(unsettled.departed.begin(),
+                                                    unsettled.departed.end());
+    if (const auto it = unsettled.totals.find(Scope::national()); it != unsettled.totals.end())
+        for (const auto& [id, e] : it->second)
+            if (!departed.contains(id)) open.insert(id);
+    RushmoreRanking ranking = rank_with_kept(std::move(unsettled.totals), std::move(kept));
+    TP_TRY(keep_nation_head(db, year, ranking, open));
+    return ranking;
 }
 
+namespace {
+
+// The nation's head made afresh from every kept sum, as of `as_of`: what the
+// close of that season keeps.
+Result<void> make_nation_head(Tx& db, std::int64_t as_of) {
+    Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
+    std::unordered_set<std::int64_t> open;
+    if (const auto it = unsettled.totals.find(Scope::national()); it != unsettled.totals.end())
+        for (const auto& [id, e] : it->second) open.insert(id);
+    RushmoreRanking kept;
+    TP_TRY(add_kept_sums(db, kept));
+    const RushmoreRanking ranking = rank_with_kept(std::move(unsettled.totals), std::move(kept));
+    return keep_nation_head(db, as_of, ranking, open);
+}
+
+}  // namespace
+
 Result<void> settle_rushmore_sums(Tx& db, std::int64_t as_of) {
-    return settle(db, TP_TRY(unsettled_totals(db, as_of)));
+    TP_TRY(settle(db, TP_TRY(unsettled_totals(db, as_of))));
+    // The kept careers changed under the nation's head.
+    return make_nation_head(db, as_of);
+}
+
+Result<void> fill_rushmore_nation_head(Db& db) {
+    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM rushmore_nation_best)"))) return {};
+    const auto as_of = TP_TRY(latest_season_year(db));
+    if (!as_of) return {};
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(make_nation_head(tx.writes(), *as_of));
+    return tx.commit();
 }
 
 Result<void> settle_rushmore_careers(Db& db) {
@@ -492,6 +583,99 @@ Result<std::vector<RushmoreScore>> RushmoreHistory::ranked(Sql& db,
     }
     const auto list = it->second->find(scope);
     return list == it->second->end() ? std::vector<RushmoreScore>{} : list->second;
+}
+
+Result<std::optional<RushmoreHistory::NationHead>> RushmoreHistory::nation_head(
+    Sql& db, std::span<const std::int64_t> faces) const {
+    using Out = std::optional<NationHead>;
+    if (!as_of_) return Out{};
+    using Best = std::tuple<std::int64_t, bool, std::int64_t, std::int64_t, std::int64_t,
+                            std::int64_t, std::int64_t, std::int64_t>;
+    const auto best = TP_TRY(db.maybe<Best>(
+        "SELECT as_of, whole, war_bits, honors_bits, team_bits, kept_war_bits, "
+        "kept_honors_bits, kept_team_bits FROM rushmore_nation_best WHERE id = 1"));
+    if (!best || std::get<0>(*best) != *as_of_) return Out{};
+    auto real = [](std::int64_t b) { return std::bit_cast<double>(b); };
+    const Bests made{real(std::get<2>(*best)), real(std::get<3>(*best)), real(std::get<4>(*best))};
+    Bests now{real(std::get<5>(*best)), real(std::get<6>(*best)), real(std::get<7>(*best))};
+
+    std::lock_guard lock(mutex_);
+    if (!unsettled_) unsettled_ = TP_TRY(unsettled_totals(db, *as_of_)).totals;
+    const auto open_it = unsettled_->find(Scope::national());
+    const std::unordered_map<std::int64_t, RushmoreScore> no_open;
+    const auto& open = open_it == unsettled_->end() ? no_open : open_it->second;
+    for (const auto& [id, e] : open) now.add(e);
+    // Other bests score every kept career afresh: the head's order may not hold.
+    if (!(now == made)) return Out{};
+
+    std::vector<RushmoreScore> list;
+    std::unordered_set<std::int64_t> listed;
+    {
+        Stmt s = TP_TRY(db.prepare(
+            "SELECT player_id, seasons, first, last, last_program_id, war_bits, honors_bits, "
+            "team_bits FROM rushmore_nation_head ORDER BY place"));
+        while (TP_TRY(s.step())) {
+            RushmoreScore& e = list.emplace_back();
+            e.player_id = TP_TRY(s.get<std::int64_t>(0));
+            e.seasons = TP_TRY(s.get<std::uint32_t>(1));
+            e.first = TP_TRY(s.get<std::int64_t>(2));
+            e.last = TP_TRY(s.get<std::int64_t>(3));
+            e.last_program_id = TP_TRY(s.get<std::int64_t>(4));
+            e.war = real(TP_TRY(s.get<std::int64_t>(5)));
+            e.honors = real(TP_TRY(s.get<std::int64_t>(6)));
+            e.team = real(TP_TRY(s.get<std::int64_t>(7)));
+            listed.insert(e.player_id);
+        }
+    }
+    const std::unordered_set<std::int64_t> head(listed);
+    for (const auto& [id, e] : open) {
+        // A career both kept and open would count twice.
+        if (!listed.insert(id).second) return Out{};
+        list.push_back(e);
+    }
+    // The faces further down, kept or not kept at all.
+    for (const std::int64_t id : faces) {
+        if (listed.contains(id)) continue;
+        const auto row = TP_TRY((db.maybe<std::tuple<std::int64_t, std::int64_t, std::int64_t,
+                                                     std::int64_t, std::int64_t, std::int64_t,
+                                                     std::int64_t>>(
+            "SELECT seasons, first, last, last_program_id, war_bits, honors_bits, team_bits "
+            "FROM rushmore_career_sums WHERE scope = 'national' AND scope_id = ?1 AND "
+            "player_id = ?2",
+            scope_id(Scope::national()), id)));
+        if (!row) continue;
+        RushmoreScore& e = list.emplace_back();
+        e.player_id = id;
+        e.seasons = static_cast<std::uint32_t>(std::get<0>(*row));
+        e.first = std::get<1>(*row);
+        e.last = std::get<2>(*row);
+        e.last_program_id = std::get<3>(*row);
+        e.war = real(std::get<4>(*row));
+        e.honors = real(std::get<5>(*row));
+        e.team = real(std::get<6>(*row));
+        listed.insert(id);
+    }
+    // Scored as the whole ranking scores them: one more entry carries its bests.
+    constexpr std::int64_t kBests = std::numeric_limits<std::int64_t>::min();
+    RushmoreScore& bests = list.emplace_back();
+    bests.player_id = kBests;
+    bests.war = made.war;
+    bests.honors = made.honors;
+    bests.team = made.team;
+    RushmoreRanking ranked;
+    ranked.emplace(Scope::national(), std::move(list));
+    ranked = rank_rushmore_sums(std::move(ranked));
+
+    NationHead out;
+    out.whole = std::get<1>(*best);
+    std::size_t last_head = 0;
+    for (RushmoreScore& e : ranked.at(Scope::national())) {
+        if (e.player_id == kBests) continue;
+        if (head.contains(e.player_id)) last_head = out.list.size() + 1;
+        out.list.push_back(e);
+    }
+    out.exact = out.whole ? out.list.size() : last_head;
+    return std::optional(std::move(out));
 }
 
 Result<std::optional<std::int64_t>> latest_season_year(Sql& db) {

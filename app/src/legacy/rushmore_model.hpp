@@ -43,6 +43,19 @@ public:
     Result<std::vector<RushmoreScore>> ranked(Sql& db, std::optional<std::int64_t> year,
                                               const Scope& scope) const;
 
+    // The nation's ranking as of the last closed season from its kept head
+    // and the careers not kept: `list[0, exact)` is the ranking's own start,
+    // followed by those of `faces` ranked further down, in ranking order;
+    // `whole` when the start is the whole ranking. None when the head is
+    // missing or was ordered under other bests than the ranking's now.
+    struct NationHead {
+        std::vector<RushmoreScore> list;
+        std::size_t exact = 0;
+        bool whole = false;
+    };
+    Result<std::optional<NationHead>> nation_head(Sql& db,
+                                                  std::span<const std::int64_t> faces) const;
+
 private:
     std::optional<std::int64_t> as_of_;
     mutable std::mutex mutex_;
@@ -76,6 +89,13 @@ Result<RushmoreRanking> settle_and_rank(Tx& db, std::int64_t year);
 // Keeps the sums of every departed player not kept yet whose lines all
 // close by `as_of`.
 Result<void> settle_rushmore_sums(Tx& db, std::int64_t as_of);
+
+// How many of the best kept careers the nation's head holds.
+inline constexpr std::size_t kRushmoreNationHead = 64;
+
+// A save without the nation's head (new, or its kept sums settled on
+// opening) gets it made from every kept sum.
+Result<void> fill_rushmore_nation_head(Db& db);
 
 // A save from before the sums were kept gets them, once, in one transaction.
 Result<void> settle_rushmore_careers(Db& db);

@@ -220,16 +220,38 @@ Result<std::uint64_t> count_closed_seasons(Sql& db) {
 }
 
 Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
-    // 1. The scope ranked as of the last closed season.
-    const auto history = TP_TRY(rushmore_history(db));
-    const std::vector<RushmoreScore> ranked = TP_TRY(history->ranked(db, history->as_of(), scope));
-
     // 2-3. The stored faces, shown in ranking order.
     std::unordered_map<std::int64_t, std::pair<std::int64_t, std::optional<std::int64_t>>> faces;
+    std::vector<std::int64_t> face_ids;
     for (const auto& [player, year, picker] :
-         TP_TRY(db.all<FaceRow>(kScopeFaces, scope_word(scope), scope_id(scope))))
+         TP_TRY(db.all<FaceRow>(kScopeFaces, scope_word(scope), scope_id(scope)))) {
         faces.emplace(player, std::pair(year, picker));
+        face_ids.push_back(player);
+    }
     const auto replaced = TP_TRY(user_replaced_players(db, scope));
+
+    // 1. The scope ranked as of the last closed season. The nation's start
+    // comes from its kept head when the next in line are all inside it.
+    const auto history = TP_TRY(rushmore_history(db));
+    std::optional<std::vector<RushmoreScore>> from_head;
+    if (scope.kind == ScopeKind::National)
+        if (auto head = TP_TRY(history->nation_head(db, face_ids))) {
+            std::size_t found = 0;
+            for (std::size_t i = 0; i < head->exact; ++i) {
+                const RushmoreScore& e = head->list[i];
+                if (!faces.contains(e.player_id) && rushmore_qualified(e) &&
+                    !replaced.contains(e.player_id))
+                    ++found;
+            }
+            if (head->whole || found >= kNextInLine) {
+                from_head.emplace();
+                for (std::size_t i = 0; i < head->list.size(); ++i)
+                    if (i < head->exact || faces.contains(head->list[i].player_id))
+                        from_head->push_back(head->list[i]);
+            }
+        }
+    const std::vector<RushmoreScore> ranked =
+        from_head ? std::move(*from_head) : TP_TRY(history->ranked(db, history->as_of(), scope));
 
     // The lines of everyone shown: the faces and the best qualified players
     // off the mountain, never one the user pushed off it.

@@ -371,6 +371,7 @@ struct People {
     struct Person {
         std::string name;
         std::string position;
+        std::optional<Position> parsed;  // none for a damaged one, refused when shown
     };
     std::unordered_map<std::int64_t, Person> players;
     std::unordered_map<std::int64_t, std::string> schools;
@@ -381,7 +382,11 @@ Result<std::shared_ptr<const People>> read_people(Sql& db) {
     for (auto& [id, first, last, position] :
          TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
              "SELECT id, first_name, last_name, position FROM players"))))
-        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position));
+    {
+        auto parsed = parse_position(position);
+        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position),
+                                    parsed ? std::optional(*parsed) : std::nullopt);
+    }
     for (auto& [id, school] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
              "SELECT id, school FROM programs"))))
         people->schools.try_emplace(id, std::move(school));
@@ -486,8 +491,10 @@ class Identities {
             const auto school = people_->schools.find(program_id);
             if (player == people_->players.end() || school == people_->schools.end())
                 return std::unexpected(missing(player_id, program_id));
-            return IdentityView{player->second.name,
-                                TP_TRY(parsed_position(player->second.position)), school->second};
+            const People::Person& who = player->second;
+            return IdentityView{who.name,
+                                who.parsed ? *who.parsed : TP_TRY(parsed_position(who.position)),
+                                school->second};
         }
         const Identity* who = TP_TRY(looked_up(player_id, program_id));
         return IdentityView{who->name, who->position, who->school};
@@ -943,6 +950,18 @@ struct RankedStat {
     std::span<const StatValueAt> qualified;
 };
 
+// What one row of a ranking's text shows besides its player's and school's names.
+struct WrittenRow {
+    std::uint64_t rank = 0;
+    std::uint32_t pa = 0;
+    std::uint32_t outs = 0;
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+    double value = 0.0;
+};
+
 // The first line of a page: a page asked past the end shows the last one.
 std::size_t page_start(const RankingPage& page, std::size_t total) {
     if (page.offset < total) return static_cast<std::size_t>(page.offset);
@@ -1125,6 +1144,141 @@ Result<std::shared_ptr<const KeptRanking>> kept_ranking(Sql& db, const Span& spa
     return ranking;
 }
 
+// One line of a whole ranking, as little of it as its row shows.
+struct CareerValue {
+    double value = 0.0;
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+    std::uint32_t pa = 0;
+    std::uint32_t outs = 0;
+};
+
+// The folded careers with what valuing them needs, by player.
+struct KeptCareer {
+    BattingTotals batting;
+    PitchingTotals pitching;
+    double war = 0.0, fielding = 0.0, arm = 0.0, framing = 0.0;
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+};
+
+Result<std::shared_ptr<const std::vector<KeptCareer>>> read_kept_careers(Sql& db) {
+    auto out = std::make_shared<std::vector<KeptCareer>>();
+    TP_TRY(each_kept_career(db, [&](const RecordLine& c) -> Result<void> {
+        out->push_back({c.batting, c.pitching, c.war.war, c.war.fielding, c.war.arm,
+                        c.war.framing, c.player_id, c.program_id, c.first_year, c.last_year});
+        return {};
+    }));
+    out->shrink_to_fit();
+    return std::shared_ptr<const std::vector<KeptCareer>>(std::move(out));
+}
+
+// The folded careers, remembered while nothing in the save changes: a coach
+// flips between a ranking's statistics.
+Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(Sql& db) {
+    if (db.in_transaction()) return read_kept_careers(db);
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::shared_ptr<const std::vector<KeptCareer>> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, 0));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered_at == stamp) return remembered;
+    }
+    std::shared_ptr<const std::vector<KeptCareer>> careers = TP_TRY(read_kept_careers(db));
+    std::lock_guard lock(mutex);
+    remembered_at = stamp;
+    remembered = careers;
+    return careers;
+}
+
+// Every line the statistic ranks, best first: the live ones of the kept
+// ranking and every folded one, a folded career kept whole rather than
+// summed from its seasons and a folded season valued from its kept parts.
+// Ties go by player, year and program, the order of the seasons read.
+Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& ranking, std::size_t s,
+                                              std::int64_t current_year) {
+    const RecordStat& stat = RECORD_STATS[s];
+    std::vector<CareerValue> out;
+    out.reserve(ranking.total(s));
+    auto take = [&](const RecordLine& line, double value) {
+        out.push_back({value, line.player_id, line.program_id, line.first_year, line.last_year,
+                       line.batting.pa, line.pitching.outs});
+    };
+    for (const StatValueAt& v : ranking.every[s])
+        take(ranking.joined[v.line], v.value);
+    if (!ranking.careers)
+        TP_TRY(each_kept_season(db, current_year, [&](const RecordLine& line) -> Result<void> {
+            if (!qualifies(line, stat)) return {};
+            if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
+            return {};
+        }));
+    const auto kept = ranking.careers ? TP_TRY(remembered_kept_careers(db))
+                                      : std::make_shared<const std::vector<KeptCareer>>();
+    RecordLine line;
+    line.pa_needed = kCareerPaNeeded;
+    line.outs_needed = kCareerOutsNeeded;
+    for (const KeptCareer& c : *kept) {
+        line.batting = c.batting;
+        line.pitching = c.pitching;
+        line.war.war = c.war;
+        line.war.fielding = c.fielding;
+        line.war.arm = c.arm;
+        line.war.framing = c.framing;
+        line.player_id = c.player_id;
+        line.program_id = c.program_id;
+        line.first_year = c.first_year;
+        line.last_year = c.last_year;
+        if (!qualifies(line, stat)) continue;
+        if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
+    }
+    std::ranges::sort(out, [lower = stat.lower_is_better](const CareerValue& a,
+                                                          const CareerValue& b) {
+        const std::strong_ordering by_value =
+            lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
+        if (by_value != 0) return by_value < 0;
+        return std::tie(a.player_id, a.first_year, a.program_id) <
+               std::tie(b.player_id, b.first_year, b.program_id);
+    });
+    return out;
+}
+
+// The last whole ranking, remembered while nothing in the save changes:
+// paging through a statistic's ranking ranks every line once.
+Result<std::shared_ptr<const std::vector<CareerValue>>> remembered_whole(
+    Sql& db, const KeptRanking& ranking, std::size_t s, std::int64_t current_year) {
+    auto read = [&]() -> Result<std::shared_ptr<const std::vector<CareerValue>>> {
+        return std::make_shared<const std::vector<CareerValue>>(
+            TP_TRY(ranked_whole(db, ranking, s, current_year)));
+    };
+    if (db.in_transaction()) return read();
+    static std::mutex mutex;
+    static Stamp remembered_at;
+    static std::pair<bool, std::size_t> remembered_for;
+    static std::shared_ptr<const std::vector<CareerValue>> remembered;
+    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
+    const std::pair key(ranking.careers, s);
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered_at == stamp && remembered_for == key) return remembered;
+    }
+    // The old list goes before the new one is ranked: only one is ever held.
+    {
+        std::lock_guard lock(mutex);
+        remembered.reset();
+    }
+    std::shared_ptr<const std::vector<CareerValue>> ranked = TP_TRY(read());
+    std::lock_guard lock(mutex);
+    remembered_at = stamp;
+    remembered_for = key;
+    remembered = ranked;
+    return ranked;
+}
+
 bool kept_span(const Span& span, const Scope& scope) {
     return scope.kind == ScopeKind::National &&
            (span.kind == SpanKind::Career || span.kind == SpanKind::BestSeasons);
@@ -1190,40 +1344,57 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                                      const std::optional<RankingPage>& page) {
     // One statistic at most, on the side the filter names; the other list
     // stays empty. Each row goes straight into the text.
-    std::string table_text;
-    json::Writer out(table_text);
+    // The answer is written straight through, the table in its side's list:
+    // a whole ranking runs to tens of megabytes, held once.
+    std::string text;
+    json::Writer out(text);
+    out.begin_object();
+    out.key("batting").begin_array();
+    if (filter.pitching) {
+        out.end_array();
+        out.key("pitching").begin_array();
+    }
     std::size_t total = 0;
     std::size_t first = 0;
     std::array<bool, kPositionCount> listed{};
-    auto write_table = [&](const RankedStat& r, std::span<const RecordLine> lines,
-                           Identities& identities) -> Result<void> {
-        const RecordStat& stat = *r.stat;
+    // The rows from `from` to `to`, `row_at(i)` giving each one's WrittenRow.
+    auto write_rows = [&](const RecordStat& stat, std::size_t from, std::size_t to,
+                          Identities& identities, auto row_at) -> Result<void> {
         out.begin_object();
         out.member("stat", stat.code);
         out.member("title", stat.description);
         out.member("format", stat_format_word(stat.format));
         out.key("rows").begin_array();
         std::string years;
-        for (std::size_t i = r.first; i < r.values.size(); ++i) {
-            const RecordLine& line = lines[r.values[i].line];
-            const IdentityView who = TP_TRY(identities.view(line.player_id, line.program_id));
+        for (std::size_t i = from; i < to; ++i) {
+            const WrittenRow row = row_at(i);
+            const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
             years.clear();
-            append_years_text(years, line.first_year, line.last_year);
+            append_years_text(years, row.first_year, row.last_year);
             out.begin_object();
-            out.member("rank", r.ranks[i]);
-            out.member("pa", line.batting.pa);
-            out.member("outs", line.pitching.outs);
-            out.member("player_id", line.player_id);
+            out.member("rank", row.rank);
+            out.member("pa", row.pa);
+            out.member("outs", row.outs);
+            out.member("player_id", row.player_id);
             out.member("name", who.name);
             out.member("position", position_text(who.position));
-            out.member("program_id", line.program_id);
+            out.member("program_id", row.program_id);
             out.member("school", who.school);
             out.member("years", years);
-            out.member("value", r.values[i].value);
+            out.member("value", row.value);
             out.end_object();
         }
         out.end_array().end_object();
         return {};
+    };
+    auto write_table = [&](const RankedStat& r, std::span<const RecordLine> lines,
+                           Identities& identities) -> Result<void> {
+        return write_rows(*r.stat, r.first, r.values.size(), identities, [&](std::size_t i) {
+            const RecordLine& line = lines[r.values[i].line];
+            return WrittenRow{r.ranks[i],       line.batting.pa, line.pitching.outs,
+                              line.player_id,   line.program_id, line.first_year,
+                              line.last_year,   r.values[i].value};
+        });
     };
     // A nation's first page from the kept ranking, when its rows are all
     // among the kept best or every folded line is kept.
@@ -1250,7 +1421,47 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                 TP_TRY(identities.expect_rows(r.values.size() - r.first));
                 TP_TRY(write_table(r, ranking->joined, identities));
                 written = true;
+            } else if (const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
+                       whole->size() == total) {
+                const std::vector<CareerValue>& ranked = *whole;
+                // A page past the kept best: every line ranked, the page cut out.
+                const std::uint32_t positions = ranking->positions(s);
+                for (std::size_t p = 0; p < listed.size(); ++p)
+                    listed[p] = (positions >> p & 1u) != 0;
+                std::vector<std::uint64_t> ranks(end);
+                for (std::size_t i = 0; i < end; ++i)
+                    ranks[i] = i > 0 && std::strong_order(ranked[i].value,
+                                                          ranked[i - 1].value) == 0
+                                   ? ranks[i - 1]
+                                   : i + 1;
+                Identities identities(db);
+                TP_TRY(identities.expect_rows(end - first));
+                TP_TRY(write_rows(RECORD_STATS[s], first, end, identities, [&](std::size_t i) {
+                    const CareerValue& c = ranked[i];
+                    return WrittenRow{ranks[i],     c.pa,         c.outs,      c.player_id,
+                                      c.program_id, c.first_year, c.last_year, c.value};
+                }));
+                written = true;
             }
+        }
+    // A nation's whole ranking of careers or best seasons: the folded
+    // players' kept lines and the live ones, each valued for the one
+    // statistic as it is read.
+    if (!page && s < kRecordStatCount && kept_span(span, scope))
+        if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
+            const RecordStat& stat = RECORD_STATS[s];
+            const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
+            const std::vector<CareerValue>& ranked = *whole;
+            Identities identities(db);
+            TP_TRY(identities.expect_rows(ranked.size()));
+            std::uint64_t rank = 0;
+            TP_TRY(write_rows(stat, 0, ranked.size(), identities, [&](std::size_t i) {
+                const CareerValue& c = ranked[i];
+                if (i == 0 || std::strong_order(c.value, ranked[i - 1].value) != 0) rank = i + 1;
+                return WrittenRow{rank,         c.pa,         c.outs,      c.player_id,
+                                  c.program_id, c.first_year, c.last_year, c.value};
+            }));
+            written = true;
         }
     if (!written)
         TP_TRY(rank_stats(db, span, scope, current_year, filter, page,
@@ -1263,16 +1474,9 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                                       listed[static_cast<std::size_t>(lines[v.line].listed)] = true;
                               return write_table(r, lines, identities);
                           }));
-    std::string text;
-    text.reserve(table_text.size() + 96);
-    json::Writer answer(text);
-    answer.begin_object();
-    answer.key("batting").begin_array();
-    if (!filter.pitching && !table_text.empty()) answer.written(table_text);
+    json::Writer& answer = out;
     answer.end_array();
-    answer.key("pitching").begin_array();
-    if (filter.pitching && !table_text.empty()) answer.written(table_text);
-    answer.end_array();
+    if (!filter.pitching) answer.key("pitching").begin_array().end_array();
     if (page) {
         answer.member("total", std::uint64_t{total});
         answer.member("offset", std::uint64_t{first});

@@ -5,11 +5,15 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include "lib/row_insert.hpp"
 
 namespace tp {
 namespace {
@@ -146,6 +150,46 @@ Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
     return {};
 }
 
+constexpr std::string_view kCareerColumns =
+    "player_id, program_id, first_year, last_year, g, pa, ab, r, h, doubles, triples, hr, rbi, "
+    "bb, so, hbp, sb, cs, sf, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, p_bb, p_so, "
+    "p_hr, p_hbp, fip_base_bits, war_bits, fielding_bits, arm_bits, framing_bits";
+constexpr int kCareerColumnCount = 37;
+
+// The folded players' careers, kept whole for the long career ranking.
+Result<void> keep_careers(Tx& db, std::span<const RecordLine> careers) {
+    static const ChunkInserts inserts(fmt::format("INSERT INTO record_careers ({}) VALUES ",
+                                                  kCareerColumns),
+                                      kCareerColumnCount);
+    return insert_in_chunks(
+        db, inserts, kCareerColumnCount, careers, [](Stmt& s, int first, const RecordLine& c) {
+            const BattingTotals& b = c.batting;
+            const PitchingTotals& p = c.pitching;
+            auto n = [](std::uint32_t v) { return std::int64_t{v}; };
+            auto bits = [](double v) { return std::bit_cast<std::int64_t>(v); };
+            return s.bind_from(first, c.player_id, c.program_id, c.first_year, c.last_year, n(b.g),
+                               n(b.pa), n(b.ab), n(b.r), n(b.h), n(b.doubles), n(b.triples),
+                               n(b.hr), n(b.rbi), n(b.bb), n(b.so), n(b.hbp), n(b.sb), n(b.cs),
+                               n(b.sf), n(p.g), n(p.gs), n(p.w), n(p.l), n(p.sv), n(p.outs),
+                               n(p.h), n(p.r), n(p.er), n(p.bb), n(p.so), n(p.hr), n(p.hbp),
+                               bits(p.fip_base), bits(c.war.war), bits(c.war.fielding),
+                               bits(c.war.arm), bits(c.war.framing));
+        });
+}
+
+// The value parts of the folded players' season lines.
+Result<void> keep_season_values(Tx& db, std::span<const RecordLine> seasons) {
+    static const ChunkInserts inserts(
+        "INSERT INTO record_season_values (player_id, year, program_id, war_bits, "
+        "fielding_bits, arm_bits, framing_bits) VALUES ",
+        7);
+    return insert_in_chunks(db, inserts, 7, seasons, [](Stmt& s, int first, const RecordLine& l) {
+        auto bits = [](double v) { return std::bit_cast<std::int64_t>(v); };
+        return s.bind_from(first, l.player_id, l.first_year, l.program_id, bits(l.war.war),
+                           bits(l.war.fielding), bits(l.war.arm), bits(l.war.framing));
+    });
+}
+
 Result<TeamGames> kept_team_games(Sql& db) {
     TeamGames out;
     for (const auto& [program, year, games] :
@@ -167,7 +211,10 @@ Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::in
         const std::vector<RecordLine> seasons =
             TP_TRY(closed_record_lines(db, batch, open_year, team_games));
         kept.seasons = merged_span(kept.seasons, seasons);
-        kept.careers = merged_span(kept.careers, national_career_lines(seasons));
+        const std::vector<RecordLine> careers = national_career_lines(seasons);
+        kept.careers = merged_span(kept.careers, careers);
+        TP_TRY(keep_careers(db, careers));
+        TP_TRY(keep_season_values(db, seasons));
     }
     TP_TRY(write_span(db, kCareerSpan, before.careers, kept.careers));
     TP_TRY(write_span(db, kSeasonsSpan, before.seasons, kept.seasons));
@@ -182,6 +229,8 @@ Result<void> refold_all(Tx& db) {
     TP_TRY(db.execute("DELETE FROM record_top_counts"));
     TP_TRY(db.execute("DELETE FROM record_live"));
     TP_TRY(db.execute("DELETE FROM record_team_games"));
+    TP_TRY(db.execute("DELETE FROM record_careers"));
+    TP_TRY(db.execute("DELETE FROM record_season_values"));
     const std::int64_t through =
         TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
     TP_TRY(db.execute(
@@ -219,6 +268,112 @@ Result<std::optional<KeptTops>> kept_record_tops(Sql& db) {
     TP_TRY(read_tops(db, out));
     out.live = TP_TRY(db.all<std::int64_t>("SELECT player_id FROM record_live ORDER BY player_id"));
     return std::optional(std::move(out));
+}
+
+Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const RecordLine&)>& take) {
+    Stmt s = TP_TRY(db.prepare(
+        fmt::format("SELECT {} FROM record_careers ORDER BY player_id", kCareerColumns)));
+    sqlite3_stmt* row = s.handle();
+    auto whole = [&](int column) { return sqlite3_column_int64(row, column); };
+    auto count = [&](int column) { return static_cast<std::uint32_t>(whole(column)); };
+    auto real = [&](int column) { return std::bit_cast<double>(whole(column)); };
+    RecordLine c;
+    c.pa_needed = kCareerPaNeeded;
+    c.outs_needed = kCareerOutsNeeded;
+    while (TP_TRY(s.step())) {
+        c.player_id = whole(0);
+        c.program_id = whole(1);
+        c.first_year = whole(2);
+        c.last_year = whole(3);
+        BattingTotals& b = c.batting;
+        b = {count(4), count(5), count(6), count(7), count(8), count(9), count(10), count(11),
+             count(12), count(13), count(14), count(15), count(16), count(17), count(18)};
+        PitchingTotals& p = c.pitching;
+        p = {count(19), count(20), count(21), count(22), count(23), count(24), count(25),
+             count(26), count(27), count(28), count(29), count(30), count(31), 0.0, real(32)};
+        c.war.war = real(33);
+        c.war.fielding = real(34);
+        c.war.arm = real(35);
+        c.war.framing = real(36);
+        TP_TRY(take(c));
+    }
+    return {};
+}
+
+Result<void> each_kept_season(Sql& db, std::int64_t open_year,
+                              const std::function<Result<void>(const RecordLine&)>& take) {
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, open_year));
+    const TeamGames team_games = TP_TRY(kept_team_games(db));
+    // Both tables in their key order, side by side: the season rows of the
+    // players still playing are stepped over.
+    Stmt values = TP_TRY(db.prepare(
+        "SELECT player_id, year, program_id, war_bits, fielding_bits, arm_bits, framing_bits "
+        "FROM record_season_values ORDER BY player_id, year, program_id"));
+    // Only the counts a statistic reads; the others stay at zero.
+    Stmt lines = TP_TRY(db.prepare(
+        "SELECT player_id, year, program_id, pa, ab, r, h, doubles, triples, hr, rbi, bb, so, "
+        "hbp, sb, sf, p_w, p_sv, p_outs, p_h, p_er, p_bb, p_so, p_hr, p_hbp "
+        "FROM player_seasons ORDER BY player_id, year, program_id"));
+    sqlite3_stmt* v = values.handle();
+    sqlite3_stmt* l = lines.handle();
+    auto key = [](sqlite3_stmt* row) {
+        return std::tuple(sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1),
+                          sqlite3_column_int64(row, 2));
+    };
+    std::array<std::uint32_t, 22> counts{};
+    // Read straight off the row: a long list reads every season of the save.
+    auto read_counts = [&]() -> Result<void> {
+        for (int c = 0; c < 22; ++c) {
+            const std::int64_t n = sqlite3_column_int64(l, 3 + c);
+            if (n < 0 || n > std::numeric_limits<std::uint32_t>::max())
+                return std::unexpected(Error::damaged(fmt::format(
+                    "season count {} of player {}", n, sqlite3_column_int64(l, 0))));
+            counts[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(n);
+        }
+        return {};
+    };
+    RecordLine line;
+    bool more_lines = TP_TRY(lines.step());
+    while (TP_TRY(values.step())) {
+        const auto wanted = key(v);
+        while (more_lines && key(l) < wanted)
+            more_lines = TP_TRY(lines.step());
+        if (!more_lines || key(l) != wanted)
+            return std::unexpected(Error::damaged(fmt::format(
+                "no season of player {} in {}", std::get<0>(wanted), std::get<1>(wanted))));
+        std::tie(line.player_id, line.first_year, line.program_id) = wanted;
+        line.last_year = line.first_year;
+        TP_TRY(read_counts());
+        BattingTotals& b = line.batting;
+        std::tie(b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb,
+                 b.sf) = std::tuple(counts[0], counts[1], counts[2], counts[3], counts[4],
+                                    counts[5], counts[6], counts[7], counts[8], counts[9],
+                                    counts[10], counts[11], counts[12]);
+        PitchingTotals& p = line.pitching;
+        std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
+            std::tuple(counts[13], counts[14], counts[15], counts[16], counts[17], counts[18],
+                       counts[19], counts[20], counts[21]);
+        // As the season was valued when it was folded.
+        const auto context = contexts.find(line.first_year);
+        line.pitching.fip_base = context == contexts.end()
+                                     ? 0.0
+                                     : static_cast<double>(line.pitching.outs) *
+                                           context->second.fip_constant / 3.0;
+        line.war = {};
+        line.war.war = std::bit_cast<double>(sqlite3_column_int64(v, 3));
+        line.war.fielding = std::bit_cast<double>(sqlite3_column_int64(v, 4));
+        line.war.arm = std::bit_cast<double>(sqlite3_column_int64(v, 5));
+        line.war.framing = std::bit_cast<double>(sqlite3_column_int64(v, 6));
+        const auto games = team_games.find(std::pair(line.program_id, line.first_year));
+        const double n = games == team_games.end()
+                             ? 1.0
+                             : static_cast<double>(std::max<std::int64_t>(games->second, 1));
+        line.pa_needed = 2.0 * n;
+        line.outs_needed = 3.0 * n;
+        TP_TRY(take(line));
+        more_lines = TP_TRY(lines.step());
+    }
+    return {};
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,21 @@ struct KeptTops {
 
 // The kept leaders, or none while a closed year is not folded in yet.
 Result<std::optional<KeptTops>> kept_record_tops(Sql& db);
+
+// Every folded player's career, by player, as national_career_lines sums it:
+// its counts, FIP base and the value parts a statistic ranks on (the other
+// value parts, the defence and the listed position are left at zero). Read
+// only while kept_record_tops gives the kept leaders.
+Result<void> each_kept_career(Sql& db,
+                              const std::function<Result<void>(const RecordLine&)>& take);
+
+// Every folded player's season line, by player, year and program, valued as
+// value_record_lines values it with the open year's baselines: the counts,
+// value parts and FIP base a statistic ranks on and the plate appearances
+// and outs its rates need (the rest, the listed position too, left at zero). Read
+// only while kept_record_tops gives the kept leaders.
+Result<void> each_kept_season(Sql& db, std::int64_t open_year,
+                              const std::function<Result<void>(const RecordLine&)>& take);
 
 // The season close of `year`: the year's finished games kept, its players
 // marked, and every player who has departed since folded in.

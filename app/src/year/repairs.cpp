@@ -91,6 +91,7 @@ Result<void> repair_save(Db& db) {
     // 6. Mount Rushmore and rivalries of a save from before they existed.
     TP_TRY(backfill_rushmore(db));
     TP_TRY(settle_rushmore_careers(db));
+    TP_TRY(fill_rushmore_nation_head(db));
     TP_TRY(fill_missing_rivalry_years(db));
     TP_TRY(backfill_rivalries(db));
     // 7. The record book's kept leaders of a save from before they were kept.

@@ -4,6 +4,7 @@
 // mountains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,8 +12,12 @@
 #include "history_fixture.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rushmore_model.hpp"
+#include "legacy/rushmore_views.hpp"
+#include "store/migrations.hpp"
+#include "store/save_db.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
+#include "support/save_test_support.hpp"
 #include "year/advance.hpp"
 
 namespace tp {
@@ -320,6 +325,25 @@ TEST_F(Mountains, the_remembered_history_ranks_as_the_model_does_and_follows_eve
     EXPECT_EQ(*(*rushmore_history(db))->ranked(db, 2031, Scope::national()), national);
 }
 
+// The nation's view from the head its close kept, and from every kept
+// career (the head dropped, rolled back afterwards): the same answer.
+void expect_nation_view_from_head(Db& db, std::int64_t year) {
+    test::exec_ok(db, "UPDATE programs SET primary_color = '#102030', secondary_color = '#FFFFFF'");
+    const auto history = rushmore_history(db);
+    ASSERT_TRUE(history);
+    const auto head = (*history)->nation_head(db, {});
+    ASSERT_TRUE(head && head->has_value()) << "no kept head as of " << year;
+    const auto kept = rushmore_view(db, Scope::national());
+    ASSERT_TRUE(kept) << kept.error().text();
+    auto tx = Transaction::begin(db);
+    ASSERT_TRUE(tx);
+    ASSERT_TRUE(tx->writes().execute("DELETE FROM rushmore_nation_best"));
+    const auto whole = rushmore_view(tx->writes(), Scope::national());
+    ASSERT_TRUE(whole) << whole.error().text();
+    EXPECT_EQ(json::write(rushmore_view_json(*kept)), json::write(rushmore_view_json(*whole)))
+        << year;
+}
+
 TEST_F(Mountains, each_close_ranks_as_the_whole_history_does_with_the_ended_careers_kept) {
     test::exec_ok(db, "DELETE FROM players WHERE id > 9");
     write_careers(db, 2026, 2031);
@@ -341,6 +365,7 @@ TEST_F(Mountains, each_close_ranks_as_the_whole_history_does_with_the_ended_care
         // The views' ranking of the same season.
         EXPECT_EQ(rushmore_ranking(db, year), expected) << year;
     }
+    expect_nation_view_from_head(db, 2031);
     // Player 1, kept after 2027, was summed again with his later line, his
     // two schools apart.
     EXPECT_EQ(db.one<std::int64_t>("SELECT seasons FROM rushmore_career_sums WHERE player_id = 1 "
@@ -353,6 +378,26 @@ TEST_F(Mountains, each_close_ranks_as_the_whole_history_does_with_the_ended_care
     const RushmoreRanking all = *rushmore_ranking(db, 2031);
     for (const auto& [scope, list] : all)
         EXPECT_EQ(rushmore_scope_ranking(db, 2031, scope), list) << scope_word(scope) << scope_id(scope);
+
+    // A save from before the nation's head was kept gets the same one on
+    // opening: its tables come with the upgrade, the head with the repair.
+    {
+        const auto script = std::ranges::find(
+            migration_scripts(), std::string_view("rushmore_nation_head"), &MigrationScript::name);
+        ASSERT_NE(script, migration_scripts().end());
+        test::ScratchDir dir;
+        const auto path = dir.file("head.sqlite");
+        Db old = test::copy_of(db);
+        test::exec_ok(old, fmt::format("DROP TABLE rushmore_nation_head; DROP TABLE "
+                                       "rushmore_nation_best; PRAGMA user_version = {}; "
+                                       "VACUUM INTO '{}'",
+                                       script->number - 1, path.string()));
+        auto opened = open_save_connection(path);
+        ASSERT_TRUE(opened) << opened.error().text();
+        EXPECT_FALSE(*opened->one<bool>("SELECT EXISTS (SELECT 1 FROM rushmore_nation_head)"));
+        ASSERT_TRUE(fill_rushmore_nation_head(*opened));
+        EXPECT_EQ(test::dump_tables(*opened), test::dump_tables(db));
+    }
 
     // What the closes kept is what one settling of the whole history keeps.
     Db fresh = test::copy_of(db);
@@ -378,6 +423,7 @@ TEST_F(Mountains, the_backfill_replays_the_closes_year_by_year) {
     ASSERT_TRUE(backfill_rushmore(rebuilt));
     EXPECT_EQ(events(rebuilt, Scope::national()), events(closed, Scope::national()));
     EXPECT_EQ(test::dump_tables(rebuilt), test::dump_tables(closed));
+    expect_nation_view_from_head(rebuilt, 2031);
 
     // Either table holding a row, or a single closed season: nothing.
     Db one = test::history_save(2030, "postseason_wrap");

@@ -62,12 +62,36 @@ std::string read_page(Db& db, Span span, const StatFilter& stat, RankingPage pag
     return text ? *text : std::string();
 }
 
+// A whole ranking (no page) as ranking every line gives it, and as it is read.
+std::string every_line_list(Db& db, Span span, const StatFilter& stat) {
+    auto tx = Transaction::begin(db);
+    EXPECT_TRUE(tx);
+    EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
+    auto text = leaderboard_text(tx->writes(), span, Scope::national(), kStatsYear, stat);
+    EXPECT_TRUE(text) << test::error_text(text);
+    return text ? *text : std::string();
+}
+
 void expect_same_leaders(Db& db, std::string_view when) {
+    // Counts, rates either way up, and each kept part of a value.
+    for (const StatFilter& filter :
+         {StatFilter{"WAR", false}, StatFilter{"HR", false}, StatFilter{"K%", false},
+          StatFilter{"OPS", false}, StatFilter{"Fld", false}, StatFilter{"Arm", false},
+          StatFilter{"Frm", false}, StatFilter{"WAR", true}, StatFilter{"FIP", true},
+          StatFilter{"ERA", true}, StatFilter{"IP", true}})
+        for (const Span span : {Span::career(), Span::best_seasons()}) {
+            auto read = leaderboard_text(db, span, Scope::national(), kStatsYear, filter);
+            ASSERT_TRUE(read) << test::error_text(read);
+            EXPECT_EQ(*read, every_line_list(db, span, filter))
+                << when << " whole " << filter.code
+                << (span.kind == SpanKind::Career ? " careers" : " seasons");
+        }
     for (const Span span : {Span::career(), Span::best_seasons()}) {
         for (const StatFilter& stat :
              {StatFilter{"HR", false}, StatFilter{"K%", false}, StatFilter{"ERA", true}})
             for (const RankingPage page : {RankingPage{0, 25}, RankingPage{0, 5},
-                                           RankingPage{20, 5}, RankingPage{1000000, 25}})
+                                           RankingPage{20, 5}, RankingPage{30, 10},
+                                           RankingPage{1000000, 25}})
                 EXPECT_EQ(read_page(db, span, stat, page), every_line_page(db, span, stat, page))
                     << when << " " << stat.code << " from " << page.offset;
         SCOPED_TRACE(when);
@@ -136,6 +160,14 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
             if (p == 100 && year == first + 1) add_season(db, c, p, year, 2, false);
         }
         ASSERT_TRUE(test::in_transaction(db, close_record_tops, year));
+        // Every folded player's career and seasons are kept.
+        EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_careers"),
+                  *db.one<std::int64_t>("SELECT COUNT(DISTINCT player_id) FROM player_seasons "
+                                        "WHERE player_id NOT IN (SELECT player_id FROM "
+                                        "record_live)"));
+        EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_season_values"),
+                  *db.one<std::int64_t>("SELECT COUNT(*) FROM player_seasons WHERE player_id "
+                                        "NOT IN (SELECT player_id FROM record_live)"));
         expect_same_leaders(db, fmt::format("closed {}", year));
         exec_ok(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN (SELECT "
                                 "player_id FROM player_seasons GROUP BY player_id HAVING "
@@ -182,6 +214,51 @@ TEST(RecordTops, a_save_from_before_them_folds_its_departed_players_on_opening) 
     EXPECT_EQ(*db.one<std::int64_t>("SELECT through_year FROM record_tops_state"), kStatsYear - 1);
     EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_live"), 6);
     expect_same_leaders(db, "upgraded");
+}
+
+// A save folded before the careers and seasons were kept folds again on
+// opening, and its whole rankings read what is kept.
+TEST(RecordTops, a_save_folded_before_careers_were_kept_keeps_them_on_opening) {
+    const auto script = std::ranges::find(migration_scripts(), std::string_view("whole_record_lists"),
+                                          &MigrationScript::name);
+    ASSERT_NE(script, migration_scripts().end());
+    test::ScratchDir dir;
+    const auto path = dir.file("careers.sqlite");
+    {
+        Db db = test::save_at_version(path, script->number - 1);
+        test::insert_game_row(db, 11, kStatsYear, "regular_season");
+        exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA');"
+                    "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, "
+                    "lon, prestige, roster_limit) VALUES (1, 1, 'School 01', 'Owls', 'Town', 'ST', "
+                    "0, 0, 50, 34), (2, 1, 'School 02', 'Owls', 'Town', 'ST', 0, 0, 50, 34)");
+        Counts c;
+        const std::int64_t first = kStatsYear - 5;
+        for (std::int64_t p = 100; p < 124; ++p) {
+            add_player(db, p, 1 + p % 2, p % 3 == 0 ? "SP" : "CF");
+            for (std::int64_t year = first + p % 3; year < first + p % 3 + 3; ++year)
+                if (year < kStatsYear) add_season(db, c, p, year, 1 + p % 2, p % 3 == 0);
+        }
+        for (std::int64_t year = first; year < kStatsYear; ++year)
+            add_game(db, 1, 2, 1, 0, 1, year);
+        exec_ok(db, "UPDATE players SET status = 'departed' WHERE id % 4 <> 1");
+        // Folded as far as its own version went.
+        exec_ok(db, fmt::format("INSERT INTO record_tops_state (id, through_year) VALUES (1, {})",
+                                kStatsYear - 1));
+    }
+    auto opened = open_save_connection(path);
+    ASSERT_TRUE(opened) << test::error_text(opened);
+    Db& db = *opened;
+    ASSERT_TRUE(fill_record_tops(db));
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT through_year FROM record_tops_state"), kStatsYear - 1);
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_careers"), 18);
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_season_values"),
+              *db.one<std::int64_t>("SELECT COUNT(*) FROM player_seasons WHERE player_id % 4 <> 1"));
+    for (const Span span : {Span::career(), Span::best_seasons()})
+        for (const StatFilter& filter : {StatFilter{"WAR", false}, StatFilter{"FIP", true}}) {
+            auto read = leaderboard_text(db, span, Scope::national(), kStatsYear, filter);
+            ASSERT_TRUE(read) << test::error_text(read);
+            EXPECT_EQ(*read, every_line_list(db, span, filter)) << filter.code;
+        }
 }
 
 // A line that cannot be valued keeps nothing and stops no close: the
