@@ -39,13 +39,13 @@ struct Opponent {
     std::uint32_t shares = 0;
 };
 
-// A game drawn each season. The home team wins a draw whose top 24 bits
-// are below `home_below`. By whether home won: the loser, and the winner's
-// entry among the loser's opponents.
+// A game drawn each season. The home team wins a draw below `home_below`
+// (its threshold on the top 24 bits, times 256). By whether home won: the
+// loser of a conference game (the spare place past the teams for any other
+// game), and the winner's entry among the loser's opponents.
 struct OpenGame {
-    std::uint32_t home_below = 0;
-    std::uint32_t conference = 0;  // 1 for a conference game
-    std::array<Team, 2> loser{};
+    std::uint64_t home_below = 0;
+    std::array<Team, 2> conf_loser{};
     std::array<std::uint32_t, 2> winner_entry{};
 };
 
@@ -78,9 +78,11 @@ struct League {
     // Place of each team in program id order.
     std::vector<std::uint32_t> id_rank;
     // The decided games' share of every season: conference wins and losses
-    // by team, and wins by opponent entry.
+    // by team, and each entry's share row start less the opponent's decided
+    // wins over the team.
     std::vector<std::uint32_t> decided_conf_wins, decided_conf_losses;
-    std::vector<std::uint32_t> decided_beaten;
+    std::vector<std::uint32_t> decided_rest_at;
+    std::vector<std::uint32_t> shares_sum;  // of each team's entries' row starts
 };
 
 // draw_home_win as an integer comparison: the draw u is k / 2^24 for the
@@ -161,18 +163,19 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
     // 2. The games to draw, and the decided ones counted once.
     lg.decided_conf_wins.assign(lg.teams, 0);
     lg.decided_conf_losses.assign(lg.teams, 0);
-    lg.decided_beaten.assign(lg.opponents.size(), 0);
+    std::vector<std::uint32_t> decided_beaten(lg.opponents.size(), 0);
     lg.open_conf.assign(lg.teams, 0);
     for (std::uint32_t g = 0; g < games.size(); ++g) {
         const ProjectedGame& game = games[g];
         const std::uint32_t home_entry = lg.opp_begin[game.away] + slot[g].first;
         const std::uint32_t away_entry = lg.opp_begin[game.home] + slot[g].second;
         if (game.result == kToDraw) {
-            lg.open.push_back(
-                {home_win_threshold(home_win_chance(lg.powers[game.home], lg.powers[game.away])),
-                 game.conference ? 1u : 0u,
-                 {game.home, game.away},
-                 {away_entry, home_entry}});
+            const auto spare = static_cast<Team>(lg.teams);
+            lg.open.push_back({std::uint64_t{home_win_threshold(home_win_chance(
+                                   lg.powers[game.home], lg.powers[game.away]))}
+                                   << 8,
+                               {game.conference ? game.home : spare, game.conference ? game.away : spare},
+                               {away_entry, home_entry}});
             if (game.conference) {
                 ++lg.open_conf[game.home];
                 ++lg.open_conf[game.away];
@@ -180,7 +183,7 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
             continue;
         }
         const bool home = game.result == kHomeWon;
-        ++lg.decided_beaten[home ? home_entry : away_entry];
+        ++decided_beaten[home ? home_entry : away_entry];
         if (game.conference) {
             ++lg.decided_conf_wins[home ? game.home : game.away];
             ++lg.decided_conf_losses[home ? game.away : game.home];
@@ -213,6 +216,12 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         lg.opp_games.push_back(static_cast<double>(o.count));
         lg.opp_shares.push_back(o.shares);
     }
+    lg.shares_sum.assign(lg.teams, 0);
+    for (Team t = 0; t < lg.teams; ++t)
+        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
+            lg.decided_rest_at.push_back(lg.opp_shares[k] - decided_beaten[k]);
+            lg.shares_sum[t] += lg.opp_shares[k];
+        }
 
     // 4. Conferences by id, lowest first.
     std::map<std::int64_t, std::vector<Team>> by_conference;
@@ -261,17 +270,14 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
     return lg;
 }
 
-// The RPI of every team as the seed order reads a map: find, end and a walk
-// over (team, RPI) entries in team order.
-struct RpiByTeam {
-    std::vector<std::pair<Team, double>> entries;
+__extension__ using OrderKey = unsigned __int128;
 
-    using const_iterator = std::vector<std::pair<Team, double>>::const_iterator;
-    const_iterator find(Team t) const { return entries.begin() + t; }
-    const_iterator begin() const { return entries.begin(); }
-    const_iterator end() const { return entries.end(); }
-    std::size_t size() const { return entries.size(); }
-};
+// A team's place in the seed order as one key, the earlier team's the
+// larger: the RPI's order key, then the team counted down, so that the keys
+// order the teams as seeds_before does.
+OrderKey seed_key(double rpi, Team t) {
+    return (OrderKey{total_order_key(rpi)} << 64) | (0xffffffffu - t);
+}
 
 // The home team's threshold of every pairing met in a bracket, worked out
 // the first time the two meet: the same teams meet season after season.
@@ -293,14 +299,12 @@ class BracketOdds {
     std::vector<std::uint32_t> below_;
 };
 
-__extension__ using StandingKey = unsigned __int128;
-
 // A team's place in its conference: by conference share, overall share and
 // RPI, highest first, then by program id, packed so that the earlier team
 // has the larger key: the ranks of the two shares, the RPI's order key, and
 // the place in program id order counted down.
 struct Standing {
-    StandingKey key = 0;
+    OrderKey key = 0;
     Team team = 0;
     std::uint32_t conf_rank = 0;
 };
@@ -311,9 +315,12 @@ struct Season {
     explicit Season(std::span<const double> powers) : odds(powers) {}
 
     std::vector<std::uint32_t> wins, conf_wins, conf_losses;
-    std::vector<std::uint32_t> beaten;  // by opponent entry: its wins over the team
+    // By opponent entry: where the entry's share row starts, less the
+    // opponent's wins over the team, so that adding the opponent's wins
+    // finds its share without the games against the team.
+    std::vector<std::uint32_t> rest_at;
     std::vector<double> wp, owp, rpi;
-    RpiByTeam rpi_map;
+    std::vector<OrderKey> seed_keys;  // by team
     // Scratch of the conferences and the field.
     std::vector<Standing> standings;
     std::vector<Team> order, qualifiers, candidates, field, round, winners;
@@ -344,17 +351,16 @@ PodKind pod_kind(ConferenceTournaments rule, std::size_t members) {
 // the winner's win over the loser, and the loser's conference loss. Without
 // branches: which side won is a coin the predictor cannot learn.
 inline void play_open(std::uint64_t& state, std::uint64_t inc, const OpenGame& g,
-                      std::uint32_t* beaten, std::uint32_t* conf_losses) {
+                      std::uint32_t* rest_at, std::uint32_t* conf_losses) {
     Rng r{state, inc};
-    const std::uint32_t output = rng_next(r);
+    const std::uint64_t output = rng_next(r);
     state = r.state;
-    const std::uint32_t home = (output >> 8) < g.home_below ? 1 : 0;
+    const std::uint32_t home = output < g.home_below ? 1 : 0;
     // Read before the first count is stored: the stores could reach the game.
     const std::uint32_t entry = g.winner_entry[home];
-    const Team loser = g.loser[home];
-    const std::uint32_t conference = g.conference;
-    ++beaten[entry];
-    conf_losses[loser] += conference;
+    const Team loser = g.conf_loser[home];
+    --rest_at[entry];
+    ++conf_losses[loser];
 }
 
 // 1. Results: the open games drawn in four runs side by side, each run's
@@ -366,10 +372,9 @@ inline void play_open(std::uint64_t& state, std::uint64_t inc, const OpenGame& g
     static_assert(kDrawLanes == 4);
     const std::size_t drawn = lg.open.size();
     const std::size_t run = drawn / kDrawLanes;
-    std::copy(lg.decided_beaten.begin(), lg.decided_beaten.end(), s.beaten.begin());
-    std::copy(lg.decided_conf_losses.begin(), lg.decided_conf_losses.end(),
-              s.conf_losses.begin());
-    std::uint32_t* beaten = s.beaten.data();
+    std::ranges::copy(lg.decided_rest_at, s.rest_at.begin());
+    std::ranges::copy(lg.decided_conf_losses, s.conf_losses.begin());
+    std::uint32_t* rest_at = s.rest_at.data();
     std::uint32_t* conf_losses = s.conf_losses.data();
     const std::uint64_t inc = rng.inc;
     const auto lane = [&](std::size_t first) {
@@ -383,21 +388,22 @@ inline void play_open(std::uint64_t& state, std::uint64_t inc, const OpenGame& g
     const OpenGame* g2 = g1 + run;
     const OpenGame* g3 = g2 + run;
     for (const OpenGame* end = g1; g0 != end; ++g0, ++g1, ++g2, ++g3) {
-        play_open(s0, inc, *g0, beaten, conf_losses);
-        play_open(s1, inc, *g1, beaten, conf_losses);
-        play_open(s2, inc, *g2, beaten, conf_losses);
-        play_open(s3, inc, *g3, beaten, conf_losses);
+        play_open(s0, inc, *g0, rest_at, conf_losses);
+        play_open(s1, inc, *g1, rest_at, conf_losses);
+        play_open(s2, inc, *g2, rest_at, conf_losses);
+        play_open(s3, inc, *g3, rest_at, conf_losses);
     }
     // The last run's generator stands at the first draw left over.
     for (const OpenGame* end = lg.open.data() + drawn; g3 != end; ++g3)
-        play_open(s3, inc, *g3, beaten, conf_losses);
+        play_open(s3, inc, *g3, rest_at, conf_losses);
     rng_advance(rng, drawn);
 
     for (Team t = 0; t < lg.teams; ++t) {
-        std::uint32_t lost = 0;
+        // A loss is a win of one of the team's opponents.
+        std::uint32_t rest = 0;
         for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k)
-            lost += s.beaten[k];
-        s.wins[t] = lg.listed[t] - lost;
+            rest += s.rest_at[k];
+        s.wins[t] = lg.listed[t] - (lg.shares_sum[t] - rest);
         s.conf_wins[t] = lg.decided_conf_wins[t] + lg.open_conf[t] -
                          (s.conf_losses[t] - lg.decided_conf_losses[t]);
     }
@@ -446,7 +452,7 @@ void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
     sum_by_team(
         lg, parallel_for,
         [&](std::uint32_t k) {
-            return lg.share_table[lg.opp_shares[k] + s.wins[lg.opp_team[k]] - s.beaten[k]];
+            return lg.share_table[s.rest_at[k] + s.wins[lg.opp_team[k]]];
         },
         [&](Team t, double sum) {
             const std::uint32_t w = s.wins[t];
@@ -460,7 +466,7 @@ void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
         [&](Team t, double sum) {
             const double oowp = sum / std::max<std::uint32_t>(lg.listed[t], 1);
             s.rpi[t] = 0.25 * s.wp[t] + 0.5 * s.owp[t] + 0.25 * oowp;
-            s.rpi_map.entries[t] = {t, s.rpi[t]};
+            s.seed_keys[t] = seed_key(s.rpi[t], t);
         });
 }
 
@@ -614,7 +620,7 @@ void play_conferences(const League& lg, const Rules& rules, const Plan& plan, Se
             const auto high =
                 (std::uint64_t{conf_rank} << 48) | (std::uint64_t{share_rank} << 32) | (rpi >> 32);
             const std::uint64_t low = (rpi << 32) | (0xffffffffu - lg.id_rank[t]);
-            s.standings.push_back({(StandingKey{high} << 64) | low, t, conf_rank});
+            s.standings.push_back({(OrderKey{high} << 64) | low, t, conf_rank});
         }
         insertion_sort(s.standings, [](const Standing& a, const Standing& b) { return a.key > b.key; });
         s.order.clear();
@@ -647,7 +653,7 @@ void play_conferences(const League& lg, const Rules& rules, const Plan& plan, Se
 // The field in seed order: the qualifiers with the best RPI up to `size`,
 // then the best of everyone else; only the places still open are sorted.
 void choose_field(Season& s, std::size_t size) {
-    const auto before = [&](Team a, Team b) { return seeds_before(s.rpi_map, a, b); };
+    const auto before = [&](Team a, Team b) { return s.seed_keys[a] > s.seed_keys[b]; };
     std::vector<Team>& out = s.qualifiers;
     insertion_sort(out, before);
     if (out.size() > size) out.resize(size);
@@ -741,14 +747,14 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
 
     const Plan plan = plan_postseason(lg, rules);
     Season s(lg.powers);
-    s.beaten.resize(lg.opponents.size());
+    s.rest_at.resize(lg.opponents.size());
     s.wins.resize(n);
     s.conf_wins.resize(n);
-    s.conf_losses.resize(n);
+    s.conf_losses.resize(n + 1);  // and the spare place of the other games
     s.wp.resize(n);
     s.owp.resize(n);
     s.rpi.resize(n);
-    s.rpi_map.entries.resize(n);
+    s.seed_keys.resize(n);
     s.in_field.resize(n);
 
     Tally tally;
