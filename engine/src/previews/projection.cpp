@@ -55,12 +55,12 @@ struct League {
     std::vector<std::uint32_t> listed;     // games per team
     std::vector<std::uint32_t> opp_begin;  // team t's opponents: [opp_begin[t], opp_begin[t + 1])
     std::vector<Opponent> opponents;
-    std::vector<Team> opp_team;            // the opponents' fields apart, by entry
+    std::vector<Team> opp_team;  // the opponents' fields apart, by entry
     std::vector<double> opp_games;
     std::vector<std::uint32_t> opp_shares;
     std::vector<std::vector<Team>> groups;  // conferences by id, members in team order
     std::vector<OpenGame> open;             // games drawn each season, in game order
-    std::vector<std::uint32_t> open_conf;  // drawn conference games per team
+    std::vector<std::uint32_t> open_conf;   // drawn conference games per team
     // share_table[opp_shares[k] + w] is n * (w / others) for the n games of
     // entry k and the opponent's `others` other games, 0 without other
     // games: the opponents' part of the RPI without a division or a product
@@ -171,11 +171,12 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         const std::uint32_t away_entry = lg.opp_begin[game.home] + slot[g].second;
         if (game.result == kToDraw) {
             const auto spare = static_cast<Team>(lg.teams);
-            lg.open.push_back({std::uint64_t{home_win_threshold(home_win_chance(
-                                   lg.powers[game.home], lg.powers[game.away]))}
-                                   << 8,
-                               {game.conference ? game.home : spare, game.conference ? game.away : spare},
-                               {away_entry, home_entry}});
+            lg.open.push_back(
+                {std::uint64_t{home_win_threshold(
+                     home_win_chance(lg.powers[game.home], lg.powers[game.away]))}
+                     << 8,
+                 {game.conference ? game.home : spare, game.conference ? game.away : spare},
+                 {away_entry, home_entry}});
             if (game.conference) {
                 ++lg.open_conf[game.home];
                 ++lg.open_conf[game.away];
@@ -253,17 +254,16 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         TP_CHECK(distinct.size() <= 0xffff, "{} distinct shares", distinct.size());
         for (std::uint64_t k : keys)
-            rank.push_back(
-                static_cast<std::uint32_t>(std::ranges::lower_bound(distinct, k) - distinct.begin()));
+            rank.push_back(static_cast<std::uint32_t>(std::ranges::lower_bound(distinct, k) -
+                                                      distinct.begin()));
     };
     ranks(lg.conf_games, lg.conf_row, lg.conf_rank);
     ranks(lg.listed, lg.share_row, lg.share_rank);
     std::vector<Team> by_id(lg.teams);
     for (Team t = 0; t < lg.teams; ++t)
         by_id[t] = t;
-    std::ranges::stable_sort(by_id, [&](Team a, Team b) {
-        return teams[a].program_id < teams[b].program_id;
-    });
+    std::ranges::stable_sort(
+        by_id, [&](Team a, Team b) { return teams[a].program_id < teams[b].program_id; });
     lg.id_rank.assign(lg.teams, 0);
     for (std::uint32_t k = 0; k < lg.teams; ++k)
         lg.id_rank[by_id[k]] = k;
@@ -426,7 +426,8 @@ void sum_by_team(const League& lg, const ParallelFor& parallel_for, Term&& term,
             const std::uint32_t eb = lg.opp_begin[t + 2];
             double sa = 0.0;
             double sb = 0.0;
-            for (const std::uint32_t both = ka + std::min(ea - ka, eb - kb); ka < both; ++ka, ++kb) {
+            for (const std::uint32_t both = ka + std::min(ea - ka, eb - kb); ka < both;
+                 ++ka, ++kb) {
                 sa += term(ka);
                 sb += term(kb);
             }
@@ -451,9 +452,7 @@ void sum_by_team(const League& lg, const ParallelFor& parallel_for, Term&& term,
 void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
     sum_by_team(
         lg, parallel_for,
-        [&](std::uint32_t k) {
-            return lg.share_table[s.rest_at[k] + s.wins[lg.opp_team[k]]];
-        },
+        [&](std::uint32_t k) { return lg.share_table[s.rest_at[k] + s.wins[lg.opp_team[k]]]; },
         [&](Team t, double sum) {
             const std::uint32_t w = s.wins[t];
             const std::uint32_t l = lg.listed[t] - w;
@@ -622,7 +621,8 @@ void play_conferences(const League& lg, const Rules& rules, const Plan& plan, Se
             const std::uint64_t low = (rpi << 32) | (0xffffffffu - lg.id_rank[t]);
             s.standings.push_back({(OrderKey{high} << 64) | low, t, conf_rank});
         }
-        insertion_sort(s.standings, [](const Standing& a, const Standing& b) { return a.key > b.key; });
+        insertion_sort(s.standings,
+                       [](const Standing& a, const Standing& b) { return a.key > b.key; });
         s.order.clear();
         const std::uint32_t best = s.standings.front().conf_rank;
         for (std::size_t k = 0; k < s.standings.size(); ++k) {
