@@ -14,6 +14,8 @@
 // the headline figures. Fifty seasons take a good while; run it alone, on one
 // core (career/10 for ten seasons):
 //   taskset -c 0 build/bench/bench --benchmark_filter=career/50
+// TP_CAREER_KEEP=/path/to/file.sqlite keeps a copy of the save as the career
+// leaves it (the next preseason), for the benchmarks that read a grown save.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -23,6 +25,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -437,6 +440,18 @@ struct Career : bench::CommandSave {
                        "year {:.1f} s processor; {:.1f} MB; peak {:.1f} MB ({:.1f} MB with the extra looks)\n",
                        n, y.year, y.regular, y.post, y.close, y.offseason(), y.cpu, y.size_mb, y.game_peak_mb,
                        y.peak_mb);
+        }
+        return keep();
+    }
+
+    bool keep() {
+        const char* to = std::getenv("TP_CAREER_KEEP");
+        if (to == nullptr) return true;
+        fs::remove(to);
+        OpenSave* open = session.hold().save();
+        if (!open || !open->conn.exec(fmt::format("VACUUM INTO '{}'", to))) {
+            error = fmt::format("no copy of the save at {}", to);
+            return false;
         }
         return true;
     }

@@ -104,6 +104,12 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
     return ProjectionInputs{std::move(teams), std::move(games), rules, rng};
 }
 
+ProjectionInputs opening_inputs(ProjectionInputs inputs) {
+    for (ProjectedGame& g : inputs.games)
+        g.result = kToDraw;
+    return inputs;
+}
+
 bool same_projection(const ProjectionInputs& a, const ProjectionInputs& b) {
     const auto same_team = [](const ProjectedTeam& x, const ProjectedTeam& y) {
         return x.program_id == y.program_id && x.conference_id == y.conference_id &&

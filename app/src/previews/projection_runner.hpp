@@ -40,6 +40,10 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
 
 ProjectionMap project_season(ProjectionInputs inputs, const ParallelFor& parallel_for = serial_for);
 
+// The same inputs with every game drawn, as the opening line reads them:
+// the save need not be read again for it.
+ProjectionInputs opening_inputs(ProjectionInputs inputs);
+
 // True when the two would project the same: the same teams, games, rules
 // and generator.
 bool same_projection(const ProjectionInputs& a, const ProjectionInputs& b);

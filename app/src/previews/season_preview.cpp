@@ -28,13 +28,17 @@ constexpr double kTie = 0.000000001;
 constexpr std::string_view kRegularGames =
     "SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = 'regular'";
 
+// The program's home games and its away games apart, each along its own
+// index, instead of every game of the year.
 constexpr std::string_view kLastRegular =
-    "SELECT COALESCE(SUM(CASE WHEN (home_id = ?1 AND home_runs > away_runs) OR "
-    "(away_id = ?1 AND away_runs > home_runs) THEN 1 ELSE 0 END), 0), "
-    "COALESCE(SUM(CASE WHEN (home_id = ?1 AND home_runs > away_runs) OR "
-    "(away_id = ?1 AND away_runs > home_runs) THEN 0 ELSE 1 END), 0) "
-    "FROM games WHERE year = ?2 AND stage = 'regular' AND home_runs IS NOT NULL "
-    "AND away_runs IS NOT NULL AND (home_id = ?1 OR away_id = ?1)";
+    "SELECT COALESCE(SUM(won), 0), COALESCE(SUM(1 - won), 0) FROM ("
+    "SELECT CASE WHEN home_runs > away_runs THEN 1 ELSE 0 END AS won FROM games "
+    "WHERE home_id = ?1 AND year = ?2 AND stage = 'regular' "
+    "AND home_runs IS NOT NULL AND away_runs IS NOT NULL "
+    "UNION ALL "
+    "SELECT CASE WHEN away_runs > home_runs THEN 1 ELSE 0 END FROM games "
+    "WHERE away_id = ?1 AND home_id <> ?1 AND year = ?2 AND stage = 'regular' "
+    "AND home_runs IS NOT NULL AND away_runs IS NOT NULL)";
 
 constexpr std::string_view kListings =
     "SELECT p.id, p.school, c.abbrev FROM programs p JOIN conferences c ON c.id = p.conference_id";

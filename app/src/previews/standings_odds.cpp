@@ -79,9 +79,13 @@ Result<std::optional<std::vector<OddsRow>>> standings_odds(Db& db, const Paralle
                 std::vector<Line> lines;
                 if (opening->empty()) lines.push_back(Line::Opening);
                 if (now.empty()) lines.push_back(Line::Current);
+                // The save is read once: the opening line is the current
+                // line's games with every one drawn.
+                ProjectionInputs current =
+                    TP_TRY(load_projection_inputs(db, game, units, Line::Current));
                 for (Line line : lines) {
                     if (projected) projected();
-                    inputs.push_back(TP_TRY(load_projection_inputs(db, game, units, line)));
+                    inputs.push_back(line == Line::Opening ? opening_inputs(current) : current);
                 }
                 // Before the first result the two lines read the same games:
                 // one projection answers both.

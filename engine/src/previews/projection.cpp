@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <compare>
 #include <iterator>
@@ -22,11 +23,9 @@ namespace {
 constexpr double kWinWeight = 0.6;
 constexpr double kLossWeight = 1.4;
 
-// Games drawn together on one thread; the generator of each stretch is
-// jumped to its first draw, so the size changes speed, never the answer.
-constexpr std::size_t kDrawChunk = 2048;
-// Runs of a stretch drawn side by side on one thread, each from its own
-// jumped generator: the draws are the same, the generators' steps overlap.
+// Runs of the open games drawn side by side, each from its own generator
+// jumped to its first draw: the draws are the same, the generators' steps
+// overlap.
 constexpr std::size_t kDrawLanes = 4;
 constexpr std::size_t kTeamChunk = 32;
 
@@ -40,11 +39,13 @@ struct Opponent {
     std::uint32_t shares = 0;
 };
 
-// A game drawn each season. By whether home won: the loser, and the
-// winner's entry among the loser's opponents.
+// A game drawn each season. The home team wins a draw below `home_below`
+// (its threshold on the top 24 bits, times 256). By whether home won: the
+// loser of a conference game (the spare place past the teams for any other
+// game), and the winner's entry among the loser's opponents.
 struct OpenGame {
-    std::uint32_t conference = 0;  // 1 for a conference game
-    std::array<Team, 2> loser{};
+    std::uint64_t home_below = 0;
+    std::array<Team, 2> conf_loser{};
     std::array<std::uint32_t, 2> winner_entry{};
 };
 
@@ -54,23 +55,34 @@ struct League {
     std::vector<std::uint32_t> listed;     // games per team
     std::vector<std::uint32_t> opp_begin;  // team t's opponents: [opp_begin[t], opp_begin[t + 1])
     std::vector<Opponent> opponents;
-    std::vector<Team> opp_team;            // the opponents' fields apart, by entry
+    std::vector<Team> opp_team;  // the opponents' fields apart, by entry
     std::vector<double> opp_games;
     std::vector<std::uint32_t> opp_shares;
     std::vector<std::vector<Team>> groups;  // conferences by id, members in team order
     std::vector<OpenGame> open;             // games drawn each season, in game order
-    // The home team of each wins a draw whose top 24 bits are below.
-    std::vector<std::uint32_t> home_below;
-    std::vector<std::uint32_t> open_conf;  // drawn conference games per team
-    // share_table[others * (most_games + 1) + w] is w / others, 0 without
-    // other games: the opponents' shares without a division each.
+    std::vector<std::uint32_t> open_conf;   // drawn conference games per team
+    // share_table[opp_shares[k] + w] is n * (w / others) for the n games of
+    // entry k and the opponent's `others` other games, 0 without other
+    // games: the opponents' part of the RPI without a division or a product
+    // each, rounded as the two would round them.
     std::vector<double> share_table;
     std::vector<double> powers;
     std::uint32_t most_games = 0;
+    // Each team's conference games, and where its rows of the share ranks
+    // start: conf_rank[conf_row[t] + w] is the rank of w / conference games
+    // among every conference share of the league, share_rank[share_row[t] +
+    // w] that of w / listed games. Equal shares have equal ranks, and a
+    // higher share a higher rank, as the doubles compare.
+    std::vector<std::uint32_t> conf_games, conf_row, share_row;
+    std::vector<std::uint32_t> conf_rank, share_rank;
+    // Place of each team in program id order.
+    std::vector<std::uint32_t> id_rank;
     // The decided games' share of every season: conference wins and losses
-    // by team, and wins by opponent entry.
+    // by team, and each entry's share row start less the opponent's decided
+    // wins over the team.
     std::vector<std::uint32_t> decided_conf_wins, decided_conf_losses;
-    std::vector<std::uint32_t> decided_beaten;
+    std::vector<std::uint32_t> decided_rest_at;
+    std::vector<std::uint32_t> shares_sum;  // of each team's entries' row starts
 };
 
 // draw_home_win as an integer comparison: the draw u is k / 2^24 for the
@@ -93,6 +105,17 @@ void insertion_sort(std::vector<T>& items, Before before) {
             items[j] = items[j - 1];
         items[j] = item;
     }
+}
+
+double share(std::uint32_t part, std::uint32_t whole) {
+    return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
+}
+
+// An unsigned key of a double that orders as std::strong_order orders the
+// doubles.
+std::uint64_t total_order_key(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
 League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGame> games) {
@@ -140,17 +163,20 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
     // 2. The games to draw, and the decided ones counted once.
     lg.decided_conf_wins.assign(lg.teams, 0);
     lg.decided_conf_losses.assign(lg.teams, 0);
-    lg.decided_beaten.assign(lg.opponents.size(), 0);
+    std::vector<std::uint32_t> decided_beaten(lg.opponents.size(), 0);
     lg.open_conf.assign(lg.teams, 0);
     for (std::uint32_t g = 0; g < games.size(); ++g) {
         const ProjectedGame& game = games[g];
         const std::uint32_t home_entry = lg.opp_begin[game.away] + slot[g].first;
         const std::uint32_t away_entry = lg.opp_begin[game.home] + slot[g].second;
         if (game.result == kToDraw) {
-            lg.home_below.push_back(
-                home_win_threshold(home_win_chance(lg.powers[game.home], lg.powers[game.away])));
+            const auto spare = static_cast<Team>(lg.teams);
             lg.open.push_back(
-                {game.conference ? 1u : 0u, {game.home, game.away}, {away_entry, home_entry}});
+                {std::uint64_t{home_win_threshold(
+                     home_win_chance(lg.powers[game.home], lg.powers[game.away]))}
+                     << 8,
+                 {game.conference ? game.home : spare, game.conference ? game.away : spare},
+                 {away_entry, home_entry}});
             if (game.conference) {
                 ++lg.open_conf[game.home];
                 ++lg.open_conf[game.away];
@@ -158,23 +184,32 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
             continue;
         }
         const bool home = game.result == kHomeWon;
-        ++lg.decided_beaten[home ? home_entry : away_entry];
+        ++decided_beaten[home ? home_entry : away_entry];
         if (game.conference) {
             ++lg.decided_conf_wins[home ? game.home : game.away];
             ++lg.decided_conf_losses[home ? game.away : game.home];
         }
     }
 
-    // 3. The opponents' shares: w / others for every count of other games.
+    // 3. The opponents' shares times their games: n * (w / others) for every
+    // count n of games met and of other games, one row of w a pair met.
     const std::size_t row = lg.most_games + 1;
-    lg.share_table.assign(row * row, 0.0);
-    for (std::uint32_t others = 1; others < row; ++others)
-        for (std::uint32_t w = 0; w <= others; ++w)
-            lg.share_table[others * row + w] = static_cast<double>(w) / static_cast<double>(others);
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> rows;  // (n, others)
     for (Team t = 0; t < lg.teams; ++t)
         for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
             Opponent& o = lg.opponents[k];
-            o.shares = static_cast<std::uint32_t>((lg.listed[o.team] - o.count) * row);
+            const std::uint32_t others = lg.listed[o.team] - o.count;
+            const auto [at, added] = rows.try_emplace(
+                {o.count, others}, static_cast<std::uint32_t>(lg.share_table.size()));
+            if (added) {
+                lg.share_table.resize(lg.share_table.size() + row, 0.0);
+                if (others > 0)
+                    for (std::uint32_t w = 0; w <= others; ++w)
+                        lg.share_table[at->second + w] =
+                            static_cast<double>(o.count) *
+                            (static_cast<double>(w) / static_cast<double>(others));
+            }
+            o.shares = at->second;
         }
     // The RPI's loops read the entries field by field.
     for (const Opponent& o : lg.opponents) {
@@ -182,6 +217,12 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         lg.opp_games.push_back(static_cast<double>(o.count));
         lg.opp_shares.push_back(o.shares);
     }
+    lg.shares_sum.assign(lg.teams, 0);
+    for (Team t = 0; t < lg.teams; ++t)
+        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
+            lg.decided_rest_at.push_back(lg.opp_shares[k] - decided_beaten[k]);
+            lg.shares_sum[t] += lg.opp_shares[k];
+        }
 
     // 4. Conferences by id, lowest first.
     std::map<std::int64_t, std::vector<Team>> by_conference;
@@ -189,20 +230,54 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         by_conference[teams[t].conference_id].push_back(t);
     for (auto& [id, members] : by_conference)
         lg.groups.push_back(std::move(members));
+
+    // 5. The keys of the conference standings that follow from counts.
+    lg.conf_games.assign(lg.teams, 0);
+    for (const ProjectedGame& game : games)
+        if (game.conference) {
+            ++lg.conf_games[game.home];
+            ++lg.conf_games[game.away];
+        }
+    const auto ranks = [&](const std::vector<std::uint32_t>& whole,
+                           std::vector<std::uint32_t>& starts, std::vector<std::uint32_t>& rank) {
+        std::vector<double> values;
+        for (Team t = 0; t < lg.teams; ++t) {
+            starts.push_back(static_cast<std::uint32_t>(values.size()));
+            for (std::uint32_t w = 0; w <= whole[t]; ++w)
+                values.push_back(share(w, whole[t]));
+        }
+        std::vector<std::uint64_t> keys;
+        for (double v : values)
+            keys.push_back(total_order_key(v));
+        std::vector<std::uint64_t> distinct = keys;
+        std::ranges::sort(distinct);
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        TP_CHECK(distinct.size() <= 0xffff, "{} distinct shares", distinct.size());
+        for (std::uint64_t k : keys)
+            rank.push_back(static_cast<std::uint32_t>(std::ranges::lower_bound(distinct, k) -
+                                                      distinct.begin()));
+    };
+    ranks(lg.conf_games, lg.conf_row, lg.conf_rank);
+    ranks(lg.listed, lg.share_row, lg.share_rank);
+    std::vector<Team> by_id(lg.teams);
+    for (Team t = 0; t < lg.teams; ++t)
+        by_id[t] = t;
+    std::ranges::stable_sort(
+        by_id, [&](Team a, Team b) { return teams[a].program_id < teams[b].program_id; });
+    lg.id_rank.assign(lg.teams, 0);
+    for (std::uint32_t k = 0; k < lg.teams; ++k)
+        lg.id_rank[by_id[k]] = k;
     return lg;
 }
 
-// The RPI of every team as the seed order reads a map: find, end and a walk
-// over (team, RPI) entries in team order.
-struct RpiByTeam {
-    std::vector<std::pair<Team, double>> entries;
+__extension__ using OrderKey = unsigned __int128;
 
-    using const_iterator = std::vector<std::pair<Team, double>>::const_iterator;
-    const_iterator find(Team t) const { return entries.begin() + t; }
-    const_iterator begin() const { return entries.begin(); }
-    const_iterator end() const { return entries.end(); }
-    std::size_t size() const { return entries.size(); }
-};
+// A team's place in the seed order as one key, the earlier team's the
+// larger: the RPI's order key, then the team counted down, so that the keys
+// order the teams as seeds_before does.
+OrderKey seed_key(double rpi, Team t) {
+    return (OrderKey{total_order_key(rpi)} << 64) | (0xffffffffu - t);
+}
 
 // The home team's threshold of every pairing met in a bracket, worked out
 // the first time the two meet: the same teams meet season after season.
@@ -224,13 +299,14 @@ class BracketOdds {
     std::vector<std::uint32_t> below_;
 };
 
-// A team's place in its conference, by these keys in this order.
+// A team's place in its conference: by conference share, overall share and
+// RPI, highest first, then by program id, packed so that the earlier team
+// has the larger key: the ranks of the two shares, the RPI's order key, and
+// the place in program id order counted down.
 struct Standing {
-    double conf_share = 0.0;
-    double share = 0.0;
-    double rpi = 0.0;
-    std::int64_t program_id = 0;
+    OrderKey key = 0;
     Team team = 0;
+    std::uint32_t conf_rank = 0;
 };
 
 // One simulated season's tables, kept between seasons to spare the
@@ -238,11 +314,13 @@ struct Standing {
 struct Season {
     explicit Season(std::span<const double> powers) : odds(powers) {}
 
-    std::vector<std::uint8_t> home_won;  // by open game
     std::vector<std::uint32_t> wins, conf_wins, conf_losses;
-    std::vector<std::uint32_t> beaten;  // by opponent entry: its wins over the team
+    // By opponent entry: where the entry's share row starts, less the
+    // opponent's wins over the team, so that adding the opponent's wins
+    // finds its share without the games against the team.
+    std::vector<std::uint32_t> rest_at;
     std::vector<double> wp, owp, rpi;
-    RpiByTeam rpi_map;
+    std::vector<OrderKey> seed_keys;  // by team
     // Scratch of the conferences and the field.
     std::vector<Standing> standings;
     std::vector<Team> order, qualifiers, candidates, field, round, winners;
@@ -269,100 +347,126 @@ PodKind pod_kind(ConferenceTournaments rule, std::size_t members) {
     }
 }
 
-double share(std::uint32_t part, std::uint32_t whole) {
-    return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
+// One open game drawn from the generator at `state` and its result counted:
+// the winner's win over the loser, and the loser's conference loss. Without
+// branches: which side won is a coin the predictor cannot learn.
+inline void play_open(std::uint64_t& state, std::uint64_t inc, const OpenGame& g,
+                      std::uint32_t* rest_at, std::uint32_t* conf_losses) {
+    Rng r{state, inc};
+    const std::uint64_t output = rng_next(r);
+    state = r.state;
+    const std::uint32_t home = output < g.home_below ? 1 : 0;
+    // Read before the first count is stored: the stores could reach the game.
+    const std::uint32_t entry = g.winner_entry[home];
+    const Team loser = g.conf_loser[home];
+    --rest_at[entry];
+    ++conf_losses[loser];
 }
 
-// 1. Results: the open games drawn in stretches, each stretch's generator
-// jumped to its first draw; then their wins added to the decided games'.
-void play_regular_season(const League& lg, Season& s, Rng& rng, const ParallelFor& parallel_for) {
+// 1. Results: the open games drawn in four runs side by side, each run's
+// generator jumped to its first draw, so the generators' steps overlap and
+// the draws are the same; every result is counted as it is drawn; then the
+// wins follow from the losses. Kept out of line: inlined, its generators
+// lose their registers.
+[[gnu::noinline]] void play_regular_season(const League& lg, Season& s, Rng& rng) {
+    static_assert(kDrawLanes == 4);
     const std::size_t drawn = lg.open.size();
-    const std::size_t chunks = (drawn + kDrawChunk - 1) / kDrawChunk;
-    const Rng start = rng;
-    parallel_for(chunks, [&](std::size_t c) {
-        const std::size_t first = c * kDrawChunk;
-        const std::size_t last = std::min(drawn, first + kDrawChunk);
-        const std::size_t run = (last - first) / kDrawLanes;
-        // Plain locals: a byte store may alias anything reached through memory.
-        const std::uint32_t* below = lg.home_below.data();
-        std::uint8_t* won = s.home_won.data();
-        std::array<std::uint64_t, kDrawLanes> state;
-        for (std::size_t i = 0; i < kDrawLanes; ++i) {
-            Rng lane = start;
-            rng_advance(lane, first + i * run);
-            state[i] = lane.state;
-        }
-        const std::uint64_t inc = start.inc;
-        const auto draw = [inc](std::uint64_t& at, std::uint32_t home_below) -> std::uint8_t {
-            Rng r{at, inc};
-            const std::uint32_t output = rng_next(r);
-            at = r.state;
-            return (output >> 8) < home_below ? 1 : 0;
-        };
-        for (std::size_t j = 0; j < run; ++j)
-            for (std::size_t i = 0; i < kDrawLanes; ++i) {
-                const std::size_t at = first + i * run + j;
-                won[at] = draw(state[i], below[at]);
-            }
-        // The last lane's generator stands at the first draw left over.
-        for (std::size_t at = first + kDrawLanes * run; at < last; ++at)
-            won[at] = draw(state[kDrawLanes - 1], below[at]);
-    });
+    const std::size_t run = drawn / kDrawLanes;
+    std::ranges::copy(lg.decided_rest_at, s.rest_at.begin());
+    std::ranges::copy(lg.decided_conf_losses, s.conf_losses.begin());
+    std::uint32_t* rest_at = s.rest_at.data();
+    std::uint32_t* conf_losses = s.conf_losses.data();
+    const std::uint64_t inc = rng.inc;
+    const auto lane = [&](std::size_t first) {
+        Rng r = rng;
+        rng_advance(r, first);
+        return r.state;
+    };
+    std::uint64_t s0 = lane(0), s1 = lane(run), s2 = lane(2 * run), s3 = lane(3 * run);
+    const OpenGame* g0 = lg.open.data();
+    const OpenGame* g1 = g0 + run;
+    const OpenGame* g2 = g1 + run;
+    const OpenGame* g3 = g2 + run;
+    for (const OpenGame* end = g1; g0 != end; ++g0, ++g1, ++g2, ++g3) {
+        play_open(s0, inc, *g0, rest_at, conf_losses);
+        play_open(s1, inc, *g1, rest_at, conf_losses);
+        play_open(s2, inc, *g2, rest_at, conf_losses);
+        play_open(s3, inc, *g3, rest_at, conf_losses);
+    }
+    // The last run's generator stands at the first draw left over.
+    for (const OpenGame* end = lg.open.data() + drawn; g3 != end; ++g3)
+        play_open(s3, inc, *g3, rest_at, conf_losses);
     rng_advance(rng, drawn);
 
-    // A loss is a win of one of the team's opponents; the wins follow from
-    // the losses. Without branches: which side won is a coin the predictor
-    // cannot learn.
-    std::ranges::copy(lg.decided_beaten, s.beaten.begin());
-    std::ranges::copy(lg.decided_conf_losses, s.conf_losses.begin());
-    for (std::size_t j = 0; j < drawn; ++j) {
-        const OpenGame& g = lg.open[j];
-        const std::uint32_t home = s.home_won[j];
-        ++s.beaten[g.winner_entry[home]];
-        s.conf_losses[g.loser[home]] += g.conference;
-    }
     for (Team t = 0; t < lg.teams; ++t) {
-        std::uint32_t lost = 0;
+        // A loss is a win of one of the team's opponents.
+        std::uint32_t rest = 0;
         for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k)
-            lost += s.beaten[k];
-        s.wins[t] = lg.listed[t] - lost;
+            rest += s.rest_at[k];
+        s.wins[t] = lg.listed[t] - (lg.shares_sum[t] - rest);
         s.conf_wins[t] = lg.decided_conf_wins[t] + lg.open_conf[t] -
                          (s.conf_losses[t] - lg.decided_conf_losses[t]);
     }
 }
 
+// A term summed over each team's opponents in entry order, and done(t, sum).
+// Two teams are summed side by side, each sum adding its own terms in its
+// own order, so both are as if summed alone while their chains of additions
+// overlap.
+template <class Term, class Done>
+void sum_by_team(const League& lg, const ParallelFor& parallel_for, Term&& term, Done&& done) {
+    const std::size_t chunks = (lg.teams + kTeamChunk - 1) / kTeamChunk;
+    parallel_for(chunks, [&](std::size_t c) {
+        const auto last = static_cast<Team>(std::min(lg.teams, (c + 1) * kTeamChunk));
+        auto t = static_cast<Team>(c * kTeamChunk);
+        for (; t + 1 < last; t += 2) {
+            std::uint32_t ka = lg.opp_begin[t];
+            std::uint32_t kb = lg.opp_begin[t + 1];
+            const std::uint32_t ea = kb;
+            const std::uint32_t eb = lg.opp_begin[t + 2];
+            double sa = 0.0;
+            double sb = 0.0;
+            for (const std::uint32_t both = ka + std::min(ea - ka, eb - kb); ka < both;
+                 ++ka, ++kb) {
+                sa += term(ka);
+                sb += term(kb);
+            }
+            for (; ka < ea; ++ka)
+                sa += term(ka);
+            for (; kb < eb; ++kb)
+                sb += term(kb);
+            done(t, sa);
+            done(t + 1, sb);
+        }
+        if (t < last) {
+            double sum = 0.0;
+            for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k)
+                sum += term(k);
+            done(t, sum);
+        }
+    });
+}
+
 // 2. RPI: the winning part, the opponents' share without their games against
 // the team, and the opponents' opponents' part, team by team.
 void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
-    const std::size_t chunks = (lg.teams + kTeamChunk - 1) / kTeamChunk;
-    const auto by_team = [&](auto&& body) {
-        parallel_for(chunks, [&](std::size_t c) {
-            const std::size_t last = std::min(lg.teams, (c + 1) * kTeamChunk);
-            for (std::size_t t = c * kTeamChunk; t < last; ++t)
-                body(static_cast<Team>(t));
+    sum_by_team(
+        lg, parallel_for,
+        [&](std::uint32_t k) { return lg.share_table[s.rest_at[k] + s.wins[lg.opp_team[k]]]; },
+        [&](Team t, double sum) {
+            const std::uint32_t w = s.wins[t];
+            const std::uint32_t l = lg.listed[t] - w;
+            const double weighted = kWinWeight * w + kLossWeight * l;
+            s.wp[t] = lg.listed[t] == 0 ? 0.0 : kWinWeight * w / weighted;
+            s.owp[t] = sum / std::max<std::uint32_t>(lg.listed[t], 1);
         });
-    };
-    by_team([&](Team t) {
-        const std::uint32_t w = s.wins[t];
-        const std::uint32_t l = lg.listed[t] - w;
-        const double weighted = kWinWeight * w + kLossWeight * l;
-        s.wp[t] = lg.listed[t] == 0 ? 0.0 : kWinWeight * w / weighted;
-        double sum = 0.0;
-        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k) {
-            const double rest =
-                lg.share_table[lg.opp_shares[k] + s.wins[lg.opp_team[k]] - s.beaten[k]];
-            sum += lg.opp_games[k] * rest;
-        }
-        s.owp[t] = sum / std::max<std::uint32_t>(lg.listed[t], 1);
-    });
-    by_team([&](Team t) {
-        double sum = 0.0;
-        for (std::uint32_t k = lg.opp_begin[t]; k < lg.opp_begin[t + 1]; ++k)
-            sum += lg.opp_games[k] * s.owp[lg.opp_team[k]];
-        const double oowp = sum / std::max<std::uint32_t>(lg.listed[t], 1);
-        s.rpi[t] = 0.25 * s.wp[t] + 0.5 * s.owp[t] + 0.25 * oowp;
-        s.rpi_map.entries[t] = {t, s.rpi[t]};
-    });
+    sum_by_team(
+        lg, parallel_for, [&](std::uint32_t k) { return lg.opp_games[k] * s.owp[lg.opp_team[k]]; },
+        [&](Team t, double sum) {
+            const double oowp = sum / std::max<std::uint32_t>(lg.listed[t], 1);
+            s.rpi[t] = 0.25 * s.wp[t] + 0.5 * s.owp[t] + 0.25 * oowp;
+            s.seed_keys[t] = seed_key(s.rpi[t], t);
+        });
 }
 
 // A bracket's games over its seed places, played out once for every run of
@@ -370,12 +474,14 @@ void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
 // next game or the champion's place (as -1 - place). Walking it draws the
 // same games in the same order as stepping through the bracket.
 struct BracketTree {
+    // At most every ordered pair of a bracket's four places.
+    static constexpr std::size_t kMostPairs = 12;
     struct Node {
-        std::uint8_t home = 0;
-        std::uint8_t away = 0;
+        std::uint8_t pair = 0;               // the game's places, in `pairs`
         std::array<std::int16_t, 2> next{};  // [away won, home won]
     };
     std::vector<Node> nodes;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs;  // (home, away) places
 };
 
 std::int16_t grow_bracket(BracketTree& tree, BracketFormat format, const std::vector<Team>& places,
@@ -392,8 +498,16 @@ std::int16_t grow_bracket(BracketTree& tree, BracketFormat format, const std::ve
     }
     const NextGame<Team> g = pending[at];
     const auto index = static_cast<std::int16_t>(tree.nodes.size());
-    tree.nodes.push_back(
-        {static_cast<std::uint8_t>(g.home), static_cast<std::uint8_t>(g.away), {}});
+    const std::pair<std::uint8_t, std::uint8_t> pair{static_cast<std::uint8_t>(g.home),
+                                                     static_cast<std::uint8_t>(g.away)};
+    auto known = std::ranges::find(tree.pairs, pair);
+    if (known == tree.pairs.end()) {
+        TP_CHECK(tree.pairs.size() < BracketTree::kMostPairs, "a bracket of more than {} pairings",
+                 BracketTree::kMostPairs);
+        tree.pairs.push_back(pair);
+        known = tree.pairs.end() - 1;
+    }
+    tree.nodes.push_back({static_cast<std::uint8_t>(known - tree.pairs.begin()), {}});
     for (const bool home_won : {true, false}) {
         std::vector<BracketGame<Team>> then = played;
         then.push_back({home_won ? g.home : g.away, home_won ? g.away : g.home, g.slot});
@@ -419,14 +533,19 @@ const BracketTree& bracket_tree(BracketFormat format) {
 }
 
 // `seeds` holds the bracket's teams, as many as its format takes;
-// home_below(home, away) is the home team's threshold of one game.
+// home_below(home, away) is the home team's threshold of one game. Every
+// pairing's threshold is looked up before the first draw: the lookups do
+// not wait on one another, and each game waits only on the last.
 template <class HomeBelow>
 Team walk_bracket(BracketFormat format, const Team* seeds, HomeBelow&& home_below, Rng& rng) {
     const BracketTree& tree = bracket_tree(format);
+    std::array<std::uint32_t, BracketTree::kMostPairs> below;
+    for (std::size_t k = 0; k < tree.pairs.size(); ++k)
+        below[k] = home_below(seeds[tree.pairs[k].first], seeds[tree.pairs[k].second]);
     std::int16_t at = 0;
     while (at >= 0) {
         const BracketTree::Node& n = tree.nodes[static_cast<std::size_t>(at)];
-        const bool home_won = (rng_next(rng) >> 8) < home_below(seeds[n.home], seeds[n.away]);
+        const bool home_won = (rng_next(rng) >> 8) < below[n.pair];
         at = n.next[home_won ? 1 : 0];
     }
     return seeds[-1 - at];
@@ -487,29 +606,31 @@ std::array<Team, 4> seeds_at(const std::vector<std::uint32_t>& places,
 }
 
 // 3. Conferences: the standings, the title, the tournament and the bid.
-void play_conferences(const League& lg, std::span<const ProjectedTeam> teams, const Rules& rules,
-                      const Plan& plan, Season& s, Tally& tally, Rng& rng) {
+void play_conferences(const League& lg, const Rules& rules, const Plan& plan, Season& s,
+                      Tally& tally, Rng& rng) {
     s.qualifiers.clear();
     for (std::size_t c = 0; c < lg.groups.size(); ++c) {
         const std::vector<Team>& group = lg.groups[c];
         s.standings.clear();
-        for (Team t : group)
-            s.standings.push_back({share(s.conf_wins[t], s.conf_wins[t] + s.conf_losses[t]),
-                                   share(s.wins[t], lg.listed[t]), s.rpi[t], teams[t].program_id,
-                                   t});
-        insertion_sort(s.standings, [](const Standing& a, const Standing& b) {
-            if (auto c = std::strong_order(a.conf_share, b.conf_share); c != 0) return c > 0;
-            if (auto c = std::strong_order(a.share, b.share); c != 0) return c > 0;
-            if (auto c = std::strong_order(a.rpi, b.rpi); c != 0) return c > 0;
-            return a.program_id < b.program_id;
-        });
+        for (Team t : group) {
+            const std::uint32_t conf_rank = lg.conf_rank[lg.conf_row[t] + s.conf_wins[t]];
+            const std::uint32_t share_rank = lg.share_rank[lg.share_row[t] + s.wins[t]];
+            const std::uint64_t rpi = total_order_key(s.rpi[t]);
+            const auto high =
+                (std::uint64_t{conf_rank} << 48) | (std::uint64_t{share_rank} << 32) | (rpi >> 32);
+            const std::uint64_t low = (rpi << 32) | (0xffffffffu - lg.id_rank[t]);
+            s.standings.push_back({(OrderKey{high} << 64) | low, t, conf_rank});
+        }
+        insertion_sort(s.standings,
+                       [](const Standing& a, const Standing& b) { return a.key > b.key; });
         s.order.clear();
-        const double best = s.standings.front().conf_share;
+        const std::uint32_t best = s.standings.front().conf_rank;
         for (std::size_t k = 0; k < s.standings.size(); ++k) {
             const Standing& st = s.standings[k];
             s.order.push_back(st.team);
             tally.conf_place[st.team] += k + 1;
-            if (st.conf_share == best) ++tally.conf_title[st.team];
+            // Ties on the conference share all take the title.
+            if (st.conf_rank == best) ++tally.conf_title[st.team];
         }
         const auto& pools = plan.pools[c];
         Team champion = s.order.front();
@@ -532,7 +653,7 @@ void play_conferences(const League& lg, std::span<const ProjectedTeam> teams, co
 // The field in seed order: the qualifiers with the best RPI up to `size`,
 // then the best of everyone else; only the places still open are sorted.
 void choose_field(Season& s, std::size_t size) {
-    const auto before = [&](Team a, Team b) { return seeds_before(s.rpi_map, a, b); };
+    const auto before = [&](Team a, Team b) { return s.seed_keys[a] > s.seed_keys[b]; };
     std::vector<Team>& out = s.qualifiers;
     insertion_sort(out, before);
     if (out.size() > size) out.resize(size);
@@ -626,15 +747,14 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
 
     const Plan plan = plan_postseason(lg, rules);
     Season s(lg.powers);
-    s.home_won.resize(lg.open.size());
-    s.beaten.resize(lg.opponents.size());
+    s.rest_at.resize(lg.opponents.size());
     s.wins.resize(n);
     s.conf_wins.resize(n);
-    s.conf_losses.resize(n);
+    s.conf_losses.resize(n + 1);  // and the spare place of the other games
     s.wp.resize(n);
     s.owp.resize(n);
     s.rpi.resize(n);
-    s.rpi_map.entries.resize(n);
+    s.seed_keys.resize(n);
     s.in_field.resize(n);
 
     Tally tally;
@@ -647,9 +767,9 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
     tally.win_counts.assign(n, std::vector<std::uint32_t>(lg.most_games + 1, 0));
 
     for (std::uint32_t season = 0; season < kProjectedSeasons; ++season) {
-        play_regular_season(lg, s, rng, parallel_for);
+        play_regular_season(lg, s, rng);
         compute_rpi(lg, s, parallel_for);
-        play_conferences(lg, teams, rules, plan, s, tally, rng);
+        play_conferences(lg, rules, plan, s, tally, rng);
         play_national(rules, plan, s, tally, rng);
         // 6. Totals.
         for (Team t = 0; t < n; ++t) {

@@ -174,6 +174,43 @@ TEST(SeasonProjection, tied_leaders_share_the_title_and_no_conference_games_mean
     }
 }
 
+TEST(SeasonProjection, decided_standings_break_ties_by_share_then_overall_then_program) {
+    // Every result recorded, so each season's standings are the same: the
+    // places are exact, and ties on the conference share all take the title.
+    struct Row {
+        const char* name;
+        std::vector<ProjectedTeam> teams;
+        std::vector<ProjectedGame> games;
+        std::vector<double> places;
+        std::vector<double> titles;
+    };
+    const auto won = [](std::uint32_t home, std::uint32_t away, bool home_won, bool conference) {
+        return ProjectedGame{home, away, home_won ? kHomeWon : kAwayWon, conference};
+    };
+    const Row rows[] = {
+        {"even shares over different counts of games tie, the overall share places them",
+         {{3, 1, 50.0}, {4, 1, 50.0}, {6, 1, 50.0}, {7, 2, 50.0}, {8, 2, 50.0}, {9, 2, 50.0}},
+         {won(0, 1, true, true), won(1, 0, true, true), won(0, 2, true, true),
+          won(2, 0, true, true), won(1, 3, true, false), won(4, 2, true, false),
+          won(3, 4, true, true), won(4, 5, true, true)},
+         {2, 1, 3, 1, 2, 3},
+         {1, 1, 1, 1, 0, 0}},
+        {"a tie on every share and the RPI goes to the lower program id",
+         {{11, 5, 50.0}, {12, 5, 50.0}},
+         {won(0, 1, true, true), won(1, 0, true, true)},
+         {1, 2},
+         {1, 1}},
+    };
+    for (const Row& r : rows) {
+        Rng rng = rng_from_key(3);
+        const auto p = season_projection(r.teams, r.games, rules_with(8), rng);
+        for (std::size_t t = 0; t < r.teams.size(); ++t) {
+            EXPECT_EQ(p[t].conf_place, r.places[t]) << r.name << ", team " << t;
+            EXPECT_EQ(p[t].conf_title, r.titles[t]) << r.name << ", team " << t;
+        }
+    }
+}
+
 TEST(SeasonProjection, tournaments_follow_the_conference_size_and_the_rule) {
     struct Row {
         const char* name;
