@@ -441,7 +441,14 @@ Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
 
 Result<void> finish_signing(Db& db) {
     Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(run_signing_wave(tx.writes(), std::nullopt, true));
+    Tx& w = tx.writes();
+    const GameRow game = TP_TRY(load_game_row(w));
+    const std::int32_t week = TP_TRY(load_recruiting_week(w));
+    if (game.phase != Phase::Recruiting || week != kSigningWeek)
+        return std::unexpected(Error::fixed("signing isn't open"));
+    // The class closes here, so the world is not kept after it.
+    const RecruitingWorld world = TP_TRY(take_recruiting_world(w));
+    TP_TRY(run_signing_wave(w, world, std::nullopt, true));
     return tx.commit();
 }
 
