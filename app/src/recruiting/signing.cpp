@@ -9,6 +9,7 @@
 #include <compare>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <tuple>
 
@@ -97,6 +98,39 @@ Result<void> fill_short_rosters(Tx& db, const GameRow& game) {
 
 // ---- The race ---------------------------------------------------------------------
 
+namespace {
+
+// A key (interest times the spread plus a jitter) lies within 2^41 either
+// side of zero, so turned around it fits 42 bits, and the ids of any league
+// fit the 22 below: one unsigned number then sorts as key down, id up.
+constexpr int kPackedIdBits = 22;
+constexpr std::int64_t kPackedKeyTop = std::int64_t{1} << 41;
+
+// recruit_preferences by packed numbers; nothing when an id does not fit.
+std::optional<std::vector<std::int64_t>> packed_preferences(
+    const RecruitingWorld& world, std::uint64_t head, const std::vector<std::int32_t>& interest) {
+    std::vector<std::uint64_t> packed;
+    packed.reserve(world.programs.size());
+    for (std::size_t p = 0; p < world.programs.size(); ++p) {
+        const std::int64_t id = world.programs[p].id;
+        if (id < 0 || id >= (std::int64_t{1} << kPackedIdBits)) return std::nullopt;
+        const std::uint64_t jitter = seed_hash_step(head, key_input(id)) % kJitterSpread;
+        const std::int64_t key =
+            std::int64_t{interest[p]} * kJitterSpread + static_cast<std::int64_t>(jitter);
+        packed.push_back(static_cast<std::uint64_t>(kPackedKeyTop - 1 - key) << kPackedIdBits |
+                         static_cast<std::uint64_t>(id));
+    }
+    std::ranges::sort(packed);
+    std::vector<std::int64_t> ids;
+    ids.reserve(packed.size());
+    constexpr std::uint64_t kIdMask = (std::uint64_t{1} << kPackedIdBits) - 1;
+    for (const std::uint64_t v : packed)
+        ids.push_back(static_cast<std::int64_t>(v & kIdMask));
+    return ids;
+}
+
+}  // namespace
+
 std::int64_t race_key(const RecruitingWorld& world, std::size_t recruit, std::size_t program) {
     const std::uint64_t jitter =
         seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[recruit].id),
@@ -111,6 +145,7 @@ std::vector<std::int64_t> recruit_preferences(const RecruitingWorld& world, std:
     const std::uint64_t head =
         seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[recruit].id)});
     const std::vector<std::int32_t>& interest = world.interest[recruit];
+    if (auto packed = packed_preferences(world, head, interest)) return std::move(*packed);
     std::vector<std::pair<std::int64_t, std::int64_t>> keyed;  // (key, program id)
     keyed.reserve(world.programs.size());
     for (std::size_t p = 0; p < world.programs.size(); ++p) {
