@@ -32,7 +32,9 @@ enum class OpenMode : std::uint8_t {
     ReadOnly,
 };
 
-inline constexpr int kStatementCacheSize = 16;
+// Idle statements kept per connection: enough for a step's loop over every
+// program, which cycles through a few dozen, to find each one prepared.
+inline constexpr int kStatementCacheSize = 64;
 inline constexpr int kBusyTimeoutMs = 5000;
 
 namespace db_detail {

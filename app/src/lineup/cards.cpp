@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "store/game_row.hpp"
+#include "world/rostered.hpp"
 
 namespace tp {
 
@@ -25,10 +26,31 @@ constexpr int kFirstPitchingColumn = 13;
 
 constexpr std::uint8_t kMaxRestLine = 100;
 
-// The whole league reads every rostered player in one pass; one program reads
-// through its own index.
+// The whole league reads every row in one pass; one program reads through
+// its own index.
 std::string program_filter(std::optional<std::int64_t> program_id) {
     return program_id ? "program_id = ?1" : "?1 IS NULL";
+}
+
+// One program reads through its own index; the whole league program by
+// program through the same index, since a pass over the table would visit
+// every departed player of every past year. A rostered player without a
+// program has no place in the map: the read in one pass refuses him.
+Result<std::string> roster_query(Sql& db, std::optional<std::int64_t> program_id) {
+    constexpr std::string_view kColumns = "id, program_id, position, bats, throws";
+    if (program_id)
+        return fmt::format("SELECT {}, {}, {} FROM players WHERE status = 'rostered' AND "
+                           "program_id = ?1 ORDER BY id",
+                           kColumns, kHittingColumns, kPitchingColumns);
+    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM players WHERE program_id IS NULL AND "
+                            "status = 'rostered')")))
+        return fmt::format("SELECT {}, {}, {} FROM players WHERE status = 'rostered' AND "
+                           "?1 IS NULL ORDER BY id",
+                           kColumns, kHittingColumns, kPitchingColumns);
+    return fmt::format(
+        "{}SELECT p.id, p.program_id, p.position, p.bats, p.throws, {}, {} FROM owners o CROSS "
+        "JOIN players p ON p.program_id = o.id AND p.status = 'rostered' WHERE ?1 IS NULL",
+        kPlayerOwners, kHittingColumns, kPitchingColumns);
 }
 
 Result<Position> read_position(const Stmt& row, int column) {
@@ -70,10 +92,7 @@ Error refusal(std::string_view text) {
 }  // namespace
 
 Result<RosterMap> load_roster_players(Sql& db, std::optional<std::int64_t> program_id) {
-    const std::string sql = fmt::format(
-        "SELECT id, program_id, position, bats, throws, {}, {} FROM players "
-        "WHERE status = 'rostered' AND {} ORDER BY id",
-        kHittingColumns, kPitchingColumns, program_filter(program_id));
+    const std::string sql = TP_TRY(roster_query(db, program_id));
     Stmt s = TP_TRY(db.prepare(sql));
     TP_TRY(s.bind(program_id));
 
@@ -98,6 +117,11 @@ Result<RosterMap> load_roster_players(Sql& db, std::optional<std::int64_t> progr
             p.ratings = TP_TRY(read_points<5>(s, kFirstPitchingColumn));
             roster.pitchers.push_back(p);
         }
+    }
+    // Each side in id order whatever order the rows came in.
+    for (auto& [program, roster] : out) {
+        std::ranges::sort(roster.hitters, {}, &Hitter::id);
+        std::ranges::sort(roster.pitchers, {}, &Pitcher::id);
     }
     return out;
 }

@@ -104,10 +104,13 @@ Result<std::map<std::int64_t, double>> load_playing_time(Sql& db, std::int64_t y
         std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> sums;
         Stmt s = TP_TRY(db.prepare(fmt::format(fmt::runtime(kPlayingTime), column, table)));
         TP_TRY(s.bind(year));
+        // Every column read is a NOT NULL integer of a strict table: the
+        // year's lines are many, so they are read without a type check each.
+        sqlite3_stmt* const row = s.handle();
         while (TP_TRY(s.step())) {
             std::int64_t& sum =
-                sums[{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1))}];
-            if (__builtin_add_overflow(sum, TP_TRY(s.get<std::int64_t>(2)), &sum))
+                sums[{sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1)}];
+            if (__builtin_add_overflow(sum, sqlite3_column_int64(row, 2), &sum))
                 return std::unexpected(Error::database("integer overflow"));
         }
         std::vector<PlayingTimeRow> rows;

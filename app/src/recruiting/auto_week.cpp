@@ -101,7 +101,7 @@ Result<json::Value> auto_recruit_week(Db& db) {
     const std::int64_t user = *game.user_program_id;
 
     // 4-6. The class as the computer would read it for the user's program.
-    RecruitingWorld world = TP_TRY(load_recruiting_world(w));
+    RecruitingWorld world = TP_TRY(take_recruiting_world(w));
     const auto ui = program_index(world, user);
     if (!ui) return std::unexpected(Error::fixed(kChooseProgram));
     const RecruitingProgram& program = world.programs[*ui];

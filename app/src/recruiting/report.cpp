@@ -140,7 +140,7 @@ Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks) {
     // 2-3. The waves of this press. The world they start from serves the
     // report too: signing changes none of what the races are made of.
     const std::int64_t w0 = TP_TRY(signing_wave_now(w));
-    const RecruitingWorld world = TP_TRY(load_recruiting_world(w));
+    RecruitingWorld world = TP_TRY(take_recruiting_world(w));
     TP_TRY(run_signing_wave(w, world, std::move(picks), false));
 
     // 5-8. What they did.
@@ -197,7 +197,11 @@ Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks) {
     report.add("class_before", class_standing_json(class_before));
     report.add("class_after", class_standing_json(class_after));
     report.add("done", done);
+    // While signing goes on the next press starts from this world.
+    const bool goes_on = !done && TP_TRY(reread_signings(w, world));
+    const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());
+    if (goes_on) keep_recruiting_world(stamp, std::move(world));
     return report;
 }
 

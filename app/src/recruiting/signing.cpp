@@ -8,7 +8,10 @@
 #include <cmath>
 #include <compare>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <tuple>
 
@@ -97,6 +100,39 @@ Result<void> fill_short_rosters(Tx& db, const GameRow& game) {
 
 // ---- The race ---------------------------------------------------------------------
 
+namespace {
+
+// A key (interest times the spread plus a jitter) lies within 2^41 either
+// side of zero, so turned around it fits 42 bits, and the ids of any league
+// fit the 22 below: one unsigned number then sorts as key down, id up.
+constexpr int kPackedIdBits = 22;
+constexpr std::int64_t kPackedKeyTop = std::int64_t{1} << 41;
+
+// recruit_preferences by packed numbers; nothing when an id does not fit.
+std::optional<std::vector<std::int64_t>> packed_preferences(
+    const RecruitingWorld& world, std::uint64_t head, const std::vector<std::int32_t>& interest) {
+    std::vector<std::uint64_t> packed;
+    packed.reserve(world.programs.size());
+    for (std::size_t p = 0; p < world.programs.size(); ++p) {
+        const std::int64_t id = world.programs[p].id;
+        if (id < 0 || id >= (std::int64_t{1} << kPackedIdBits)) return std::nullopt;
+        const std::uint64_t jitter = seed_hash_step(head, key_input(id)) % kJitterSpread;
+        const std::int64_t key =
+            std::int64_t{interest[p]} * kJitterSpread + static_cast<std::int64_t>(jitter);
+        packed.push_back(static_cast<std::uint64_t>(kPackedKeyTop - 1 - key) << kPackedIdBits |
+                         static_cast<std::uint64_t>(id));
+    }
+    std::ranges::sort(packed);
+    std::vector<std::int64_t> ids;
+    ids.reserve(packed.size());
+    constexpr std::uint64_t kIdMask = (std::uint64_t{1} << kPackedIdBits) - 1;
+    for (const std::uint64_t v : packed)
+        ids.push_back(static_cast<std::int64_t>(v & kIdMask));
+    return ids;
+}
+
+}  // namespace
+
 std::int64_t race_key(const RecruitingWorld& world, std::size_t recruit, std::size_t program) {
     const std::uint64_t jitter =
         seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[recruit].id),
@@ -111,6 +147,7 @@ std::vector<std::int64_t> recruit_preferences(const RecruitingWorld& world, std:
     const std::uint64_t head =
         seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[recruit].id)});
     const std::vector<std::int32_t>& interest = world.interest[recruit];
+    if (auto packed = packed_preferences(world, head, interest)) return std::move(*packed);
     std::vector<std::pair<std::int64_t, std::int64_t>> keyed;  // (key, program id)
     keyed.reserve(world.programs.size());
     for (std::size_t p = 0; p < world.programs.size(); ++p) {
@@ -141,7 +178,61 @@ std::uint32_t opening_spots(const RecruitingProgram& program) {
         std::clamp<std::int64_t>(open, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
+namespace {
+
+// Everything the opening state reads: the seed, the recruits and programs by
+// id, each program's room and the whole interest table.
+struct OpeningInputs {
+    std::uint64_t seed = 0;
+    std::vector<std::int64_t> recruits;
+    std::vector<std::pair<std::int64_t, std::uint32_t>> programs;
+    std::vector<std::vector<std::int32_t>> interest;
+    friend bool operator==(const OpeningInputs&, const OpeningInputs&) = default;
+};
+
+OpeningInputs opening_inputs(const RecruitingWorld& world) {
+    OpeningInputs in;
+    in.seed = world.game.seed;
+    in.recruits.reserve(world.recruits.size());
+    for (const ClassRecruit& r : world.recruits)
+        in.recruits.push_back(r.id);
+    in.programs.reserve(world.programs.size());
+    for (const RecruitingProgram& p : world.programs)
+        in.programs.emplace_back(p.id, opening_spots(p));
+    in.interest = world.interest;
+    return in;
+}
+
+CommitmentState work_out_opening(const RecruitingWorld& world);
+
+// Signing day's week end, its presses and its finish each start from the
+// same opening while the pitches are done: the last one is kept, with what
+// it was worked out from, until the class closes.
+std::mutex opening_guard;
+std::optional<std::pair<OpeningInputs, std::shared_ptr<const CommitmentState>>> last_opening;
+
+void forget_opening() {
+    const std::lock_guard lock(opening_guard);
+    last_opening.reset();
+}
+
+}  // namespace
+
 CommitmentState opening_commitment_state(const RecruitingWorld& world) {
+    OpeningInputs inputs = opening_inputs(world);
+    {
+        const std::lock_guard lock(opening_guard);
+        if (last_opening && last_opening->first == inputs) return *last_opening->second;
+    }
+    auto state = std::make_shared<const CommitmentState>(work_out_opening(world));
+    const std::lock_guard lock(opening_guard);
+    last_opening.emplace(std::move(inputs), state);
+    return *state;
+}
+
+namespace {
+
+CommitmentState work_out_opening(const RecruitingWorld& world) {
     // 1-3. Every recruit at the head of his list, every program with its room.
     CommitmentState state;
     for (std::size_t r = 0; r < world.recruits.size(); ++r)
@@ -151,6 +242,8 @@ CommitmentState opening_commitment_state(const RecruitingWorld& world) {
     normalise_state(state);
     return state;
 }
+
+}  // namespace
 
 Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Sql& db,
                                                     std::optional<std::int64_t> passed_by,
@@ -432,6 +525,7 @@ Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
 }
 
 Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
+    forget_opening();
     TP_TRY(db.execute(
         "UPDATE players SET status = 'unsigned' WHERE status = 'recruit' AND hs_class = ?1",
         game.year));
@@ -441,7 +535,14 @@ Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
 
 Result<void> finish_signing(Db& db) {
     Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(run_signing_wave(tx.writes(), std::nullopt, true));
+    Tx& w = tx.writes();
+    const GameRow game = TP_TRY(load_game_row(w));
+    const std::int32_t week = TP_TRY(load_recruiting_week(w));
+    if (game.phase != Phase::Recruiting || week != kSigningWeek)
+        return std::unexpected(Error::fixed("signing isn't open"));
+    // The class closes here, so the world is not kept after it.
+    const RecruitingWorld world = TP_TRY(take_recruiting_world(w));
+    TP_TRY(run_signing_wave(w, world, std::nullopt, true));
     return tx.commit();
 }
 

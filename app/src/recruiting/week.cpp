@@ -264,8 +264,21 @@ Result<void> run_recruiting_week(Tx& db, RecruitingWorld& world) {
 
 Result<void> end_recruiting_week(Db& db) {
     Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(run_recruiting_week(tx.writes()));
-    return tx.commit();
+    Tx& w = tx.writes();
+    const GameRow game = TP_TRY(load_game_row(w));
+    const std::int32_t week = TP_TRY(load_recruiting_week(w));
+    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+
+    // The world the last week left, when nothing has touched the save since;
+    // it takes in this week's pitches and signings for the next command.
+    RecruitingWorld world = TP_TRY(take_recruiting_world(w));
+    TP_TRY(pitch_week(w, game, week, world, true));
+    const bool goes_on = TP_TRY(load_recruiting_week(w)) <= kSigningWeek &&
+                         (week < kLastPitchingWeek || TP_TRY(reread_signings(w, world)));
+    const SaveStamp stamp = TP_TRY(save_stamp(w));
+    TP_TRY(tx.commit());
+    if (goes_on) keep_recruiting_world(stamp, std::move(world));
+    return {};
 }
 
 Result<void> end_recruiting_week(Db& db, RecruitingWorld& world) {

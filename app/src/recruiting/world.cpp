@@ -11,8 +11,10 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "world/facility_store.hpp"
 #include "world/rostered.hpp"
@@ -299,6 +301,48 @@ std::optional<std::size_t> program_index(const RecruitingWorld& world, std::int6
         std::ranges::lower_bound(world.programs, program_id, {}, &RecruitingProgram::id);
     if (it == world.programs.end() || it->id != program_id) return std::nullopt;
     return static_cast<std::size_t>(it - world.programs.begin());
+}
+
+namespace {
+
+struct KeptWorld {
+    SaveStamp stamp;
+    RecruitingWorld world;
+};
+
+std::mutex kept_guard;
+std::optional<KeptWorld> kept_world;
+
+}  // namespace
+
+Result<RecruitingWorld> take_recruiting_world(Sql& db) {
+    const SaveStamp stamp = TP_TRY(save_stamp(db));
+    {
+        const std::lock_guard lock(kept_guard);
+        std::optional<KeptWorld> kept = std::exchange(kept_world, std::nullopt);
+        if (kept && kept->stamp == stamp) return std::move(kept->world);
+    }
+    return load_recruiting_world(db);
+}
+
+void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world) {
+    const std::lock_guard lock(kept_guard);
+    kept_world = KeptWorld{stamp, std::move(world)};
+}
+
+Result<bool> reread_signings(Sql& db, RecruitingWorld& world) {
+    Stmt s = TP_TRY(
+        db.prepare("SELECT id, CASE WHEN status = 'rostered' THEN program_id END FROM players "
+                   "WHERE hs_class = ?1 AND stars IS NOT NULL ORDER BY id"));
+    TP_TRY(s.bind(world.game.year));
+    std::size_t at = 0;
+    while (TP_TRY(s.step())) {
+        if (at == world.recruits.size()) return false;
+        ClassRecruit& r = world.recruits[at++];
+        if (r.id != TP_TRY(s.get<std::int64_t>(0))) return false;
+        r.signed_with = TP_TRY(s.get<std::optional<std::int64_t>>(1));
+    }
+    return at == world.recruits.size();
 }
 
 Result<RecruitingWorld> load_recruiting_world(Sql& db) {

@@ -57,6 +57,22 @@ struct RecruitingWorld {
 
 Result<RecruitingWorld> load_recruiting_world(Sql& db);
 
+// The world one recruiting command leaves for the next on the same save, so
+// that a cycle reads the class once. It is handed back only while the save
+// reads exactly as it did when the world was put away (the same connection,
+// no change by it and no commit by another since); otherwise the world is
+// loaded afresh. Take it inside the command's transaction before any write.
+Result<RecruitingWorld> take_recruiting_world(Sql& db);
+
+// Puts the world away as of `stamp`, taken inside the transaction after its
+// last write; call it once that transaction has committed, never before.
+void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world);
+
+// Signing moves recruits onto rosters: the class's signings read again, so
+// the world reads as a fresh load would. False when the class stored is no
+// longer the world's recruit for recruit.
+Result<bool> reread_signings(Sql& db, RecruitingWorld& world);
+
 // The pitch gains read again and the interest with them; the rest of the
 // world stays as loaded.
 Result<void> reload_pitch_gains(Sql& db, RecruitingWorld& world);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -77,6 +78,36 @@ TEST(RecruitPreferences, interest_first_then_jitter_then_the_lower_id) {
     EXPECT_EQ(
         recruit_preferences(world, 0),
         (std::vector<std::int64_t>{std::min(twin_a, twin_b), std::max(twin_a, twin_b), z, y, x}));
+}
+
+// The order by race key down then id up, at the ends of the interest column
+// and with ids past what a league numbers, where the fast path steps aside.
+TEST(RecruitPreferences, race_key_order_at_extreme_interest_and_ids) {
+    constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
+    const std::vector<std::int32_t> interest = {kHigh, kLow, 0, -1, kHigh, kLow, 7};
+    const std::vector<std::vector<std::int64_t>> id_sets = {
+        {1, 2, 3, 4, 5, 6, 7},
+        {10, 20, 4194301, 4194302, 4194303, 30, 40},
+        {1, 2, 3, 4194304, 5, 6, 7},
+        {-5, 2, 3, 4, 5, 6, std::int64_t{1} << 40},
+    };
+    for (const auto& ids : id_sets) {
+        RecruitingWorld world;
+        world.game.seed = kSeed;
+        world.recruits = {recruit(500, Position::C, 3)};
+        for (std::int64_t id : ids)
+            world.programs.push_back(program(id));
+        world.interest = {interest};
+        std::vector<std::pair<std::int64_t, std::int64_t>> keyed;
+        for (std::size_t p = 0; p < ids.size(); ++p)
+            keyed.emplace_back(-race_key(world, 0, p), ids[p]);
+        std::ranges::sort(keyed);
+        std::vector<std::int64_t> expected;
+        for (const auto& [key, id] : keyed)
+            expected.push_back(id);
+        EXPECT_EQ(recruit_preferences(world, 0), expected) << "first id " << ids.front();
+    }
 }
 
 TEST(OpeningSpots, the_limit_less_returning_players_never_below_zero) {

@@ -56,6 +56,12 @@ void end_week_ok(Db& db) {
     ASSERT_TRUE(r) << error_text(r);
 }
 
+// A week that loads its own world whatever the last one left.
+void fresh_week_ok(Db& db) {
+    const auto r = test::in_transaction(db, [](Tx& tx) { return run_recruiting_week(tx); });
+    ASSERT_TRUE(r) << error_text(r);
+}
+
 RecruitingWorld world_of(Db& db) {
     auto world = load_recruiting_world(db);
     EXPECT_TRUE(world) << error_text(world);
@@ -274,7 +280,7 @@ TEST(RunRecruitingWeek, a_world_kept_across_the_weeks_reads_as_the_save) {
         for (std::int32_t week = c.first_week; week <= 4; ++week) {
             const auto r = end_recruiting_week(kept, world);
             ASSERT_TRUE(r) << c.name << " week " << week << ": " << error_text(r);
-            end_week_ok(fresh);
+            fresh_week_ok(fresh);
             EXPECT_EQ(pitches_of_week(kept, week), pitches_of_week(fresh, week))
                 << c.name << " week " << week;
             if (c.stored_gain != 0 && week == c.first_week) {
@@ -289,6 +295,51 @@ TEST(RunRecruitingWeek, a_world_kept_across_the_weeks_reads_as_the_save) {
             const RecruitingWorld saved = world_of(kept);
             EXPECT_EQ(world.gains, saved.gains) << c.name << " week " << week;
             EXPECT_EQ(world.interest, saved.interest) << c.name << " week " << week;
+        }
+        EXPECT_EQ(test::dump_tables(kept), test::dump_tables(fresh)) << c.name;
+    }
+}
+
+// The week end starts from the world the last one left only while nothing
+// has touched the save since: a change between the weeks, or a week that
+// failed and kept nothing, reads the save again. Every case must end as the
+// same weeks that load their own world.
+TEST(EndRecruitingWeek, the_world_left_by_the_last_week_only_serves_an_untouched_save) {
+    struct Case {
+        const char* name;
+        const char* between;        // SQL run after week 1; none: nothing
+        std::uint64_t failing = 0;  // a statement of week 2 that fails first; 0: none
+    };
+    const Case cases[] = {
+        {"nothing between", nullptr},
+        {"a program's prestige changed", "UPDATE programs SET prestige = 99 WHERE id = 3"},
+        {"a recruit's pitch stored", "INSERT INTO recruit_pitches (year, week, recruit_id, "
+                                     "program_id, coach_id, gain, busted) SELECT 2027, 1, MIN(id), "
+                                     "5, (SELECT MIN(id) FROM coaches WHERE program_id = 5), "
+                                     "4000, 0 FROM players WHERE hs_class = 2027"},
+        {"a failed week two", nullptr, 6},
+    };
+    for (const Case& c : cases) {
+        Db kept = week_save(std::nullopt);
+        Db fresh = test::copy_of(kept);
+        end_week_ok(kept);
+        fresh_week_ok(fresh);
+        if (c.between) {
+            exec_ok(kept, c.between);
+            exec_ok(fresh, c.between);
+        }
+        if (c.failing != 0) {
+            const auto before = test::dump_tables(kept);
+            kept.fail_statement(c.failing);
+            EXPECT_FALSE(end_recruiting_week(kept)) << c.name;
+            kept.fail_statement(0);
+            ASSERT_TRUE(test::dump_tables(kept) == before) << c.name;
+        }
+        for (std::int32_t week = 2; week <= 4; ++week) {
+            end_week_ok(kept);
+            fresh_week_ok(fresh);
+            EXPECT_EQ(pitches_of_week(kept, week), pitches_of_week(fresh, week))
+                << c.name << " week " << week;
         }
         EXPECT_EQ(test::dump_tables(kept), test::dump_tables(fresh)) << c.name;
     }
