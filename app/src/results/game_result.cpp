@@ -106,6 +106,17 @@ constexpr std::string_view kAddPositionTotals =
     "oaa = oaa + excluded.oaa, fld = fld + excluded.fld, rng = rng + excluded.rng, "
     "arm = arm + excluded.arm, frm = frm + excluded.frm";
 
+// The positions in the order of their stored words: the totals are written
+// in the order of their key, as the rows of a map by year and word would be.
+const std::array<Position, kPositionCount> kPositionsByText = [] {
+    std::array<Position, kPositionCount> order{};
+    for (int i = 0; i < kPositionCount; ++i)
+        order[static_cast<std::size_t>(i)] = static_cast<Position>(i);
+    std::sort(order.begin(), order.end(),
+              [](Position a, Position b) { return position_text(a) < position_text(b); });
+    return order;
+}();
+
 // A box line with the side and place it is stored under.
 template <class Line>
 struct PlacedLine {
@@ -197,17 +208,18 @@ void PendingBoxes::add_side(std::int64_t year, std::int64_t program_id,
     // The same whole numbers the box lines hold, so the sums agree exactly.
     Team& t = teams_[{year, program_id}];
     if (!result.batting[side].empty()) ++t.games;
-    // Most players are already there: insert finds that before making a node.
     for (const BattingLine& l : result.batting[side])
         players_.insert({l.id, year, program_id});
     for (const PitchingLine& l : result.pitching[side])
         players_.insert({l.id, year, program_id});
+    auto& year_fielding = positions_[year];
     for (const BattingLine& l : result.batting[side]) {
         const std::int64_t batting[15] = {l.pa,  l.ab, l.r,  l.h,  l.doubles, l.triples, l.hr, l.bb,
                                           l.hbp, l.sb, l.cs, l.sf, l.po,      l.a,       l.e};
         for (int i = 0; i < 15; ++i)
             t.batting[i] += batting[i];
-        Fielding& f = positions_[{year, position_text(l.position)}];
+        Fielding& f = year_fielding[index_of(l.position)];
+        f.seen = true;
         const std::int64_t fielding[7] = {l.pa,
                                           l.fo,
                                           thousandths(l.oaa),
@@ -244,16 +256,23 @@ Result<void> PendingBoxes::write(Sql& db) {
     }
     {
         Stmt s = TP_TRY(db.prepare(kAddPositionTotals));
-        for (const auto& [key, f] : positions_) {
-            s.reset();
-            const auto* v = f.sums;
-            TP_TRY(s.bind(key.first, key.second, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
-            TP_TRY(s.run());
-        }
+        for (const auto& [year, fielding] : positions_)
+            for (const Position position : kPositionsByText) {
+                const Fielding& f = fielding[index_of(position)];
+                if (!f.seen) continue;
+                s.reset();
+                const auto* v = f.sums;
+                TP_TRY(s.bind(year, position_text(position), v[0], v[1], v[2], v[3], v[4], v[5],
+                              v[6]));
+                TP_TRY(s.run());
+            }
     }
     {
+        // In the order of the table's key.
+        std::vector<PlayerYear> players(players_.begin(), players_.end());
+        std::sort(players.begin(), players.end());
         Stmt s = TP_TRY(db.prepare(kAddPlayerYear));
-        for (const auto& [player, year, program] : players_) {
+        for (const auto& [player, year, program] : players) {
             s.reset();
             TP_TRY(s.bind(player, year, program));
             TP_TRY(s.run());

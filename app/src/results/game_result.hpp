@@ -5,12 +5,15 @@
 // the caller owns the transaction that makes the writes one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,13 +69,21 @@ class PendingBoxes {
         std::int64_t pitching[11] = {};  // lines starts outs h r er bb so hr hbp def
     };
     struct Fielding {
+        bool seen = false;
         std::int64_t sums[7] = {};  // pa fo oaa fld rng arm frm
+    };
+    using PlayerYear = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // player year program
+    struct PlayerYearHash {
+        std::size_t operator()(const PlayerYear& p) const noexcept {
+            const auto [player, year, program] = p;
+            return std::hash<std::int64_t>{}((player * 1000003 + program) * 4099 + year);
+        }
     };
     std::vector<BattingRow> batting_;
     std::vector<PitchingRow> pitching_;
     std::map<std::pair<std::int64_t, std::int64_t>, Team> teams_;
-    std::map<std::pair<std::int64_t, std::string_view>, Fielding> positions_;
-    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> players_;  // player year program
+    std::map<std::int64_t, std::array<Fielding, kPositionCount>> positions_;  // by year
+    std::unordered_set<PlayerYear, PlayerYearHash> players_;
 };
 
 // Writes `result` as the game's result. Uses the game's id, home_id and
