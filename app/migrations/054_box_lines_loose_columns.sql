@@ -1,12 +1,14 @@
--- The box lines without declared types or NOT NULL. Only the day simulator
--- writes them, binding a whole number to every count and a fixed word or
--- NULL to each text, so the checks proved nothing it does not already
--- guarantee; checking every column of every line was a tenth of storing a
--- season. Same columns in the same order, the same defaults, the same key
--- and the decision's check; every row copied as it is.
+-- The box lines without declared types or NOT NULL but on their key. Only
+-- the day simulator writes them, binding a whole number to every count and
+-- a fixed word or NULL to each text, so the checks proved nothing it does
+-- not already guarantee; checking every column of every line was a tenth of
+-- storing a season. The key's columns keep INTEGER: a lookup by a game's or
+-- player's id uses the key only when the column compares as a number. Same
+-- columns in the same order, the same defaults, the same key and the
+-- decision's check; every row copied as it is.
 CREATE TABLE batting_lines_new (
-  game_id,
-  player_id,
+  game_id INTEGER,
+  player_id INTEGER,
   program_id,
   slot,
   position,
@@ -44,8 +46,8 @@ DROP TABLE batting_lines;
 ALTER TABLE batting_lines_new RENAME TO batting_lines;
 
 CREATE TABLE pitching_lines_new (
-  game_id,
-  player_id,
+  game_id INTEGER,
+  player_id INTEGER,
   program_id,
   seq,
   outs,
