@@ -166,9 +166,17 @@ std::optional<RegularParts> regular_parts(Game& game) {
     auto tx = tp::Transaction::begin(db);
     if (!tx) return std::nullopt;
     const std::uint64_t base = tp::game_seed_base(kSeed);
-    tp::PendingBoxTotals totals;
+    tp::PendingBoxes boxes;
     RegularParts parts;
+    std::int32_t lines_day = games->empty() ? 0 : std::get<3>(games->front());
     for (const auto& [id, home, away, day] : *games) {
+        // The lines go in at the end of each day, as the day loop writes them.
+        if (day != lines_day) {
+            const auto start = Clock::now();
+            if (!boxes.write_lines(tx->writes())) return std::nullopt;
+            parts.store_s += std::chrono::duration<double>(Clock::now() - start).count();
+            lines_day = day;
+        }
         tp::DayContext context;
         context.day = day;
         const auto side = [&](std::int64_t program) {
@@ -186,12 +194,12 @@ std::optional<RegularParts> regular_parts(Game& game) {
         parts.play_s += std::chrono::duration<double>(Clock::now() - start).count();
         start = Clock::now();
         const tp::ScheduledGame scheduled{id, "regular", home, away, day, false};
-        if (!tp::store_game_result(tx->writes(), scheduled, result, tp::KeepPlays::No, totals))
+        if (!tp::store_game_result(tx->writes(), scheduled, result, tp::KeepPlays::No, boxes))
             return std::nullopt;
         parts.store_s += std::chrono::duration<double>(Clock::now() - start).count();
     }
     const auto start = Clock::now();
-    if (!totals.write(tx->writes())) return std::nullopt;
+    if (!boxes.write(tx->writes())) return std::nullopt;
     parts.store_s += std::chrono::duration<double>(Clock::now() - start).count();
     return parts;
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/db.hpp"
 
@@ -33,13 +34,16 @@ inline std::string chunk_insert_sql(std::string_view head, int columns, std::siz
     return sql;
 }
 
-// A table's multi-row inserts, one statement a size of kInsertChunkRows,
-// built once where the same insert runs again and again.
+// A table's multi-row inserts, one statement a size of `rows` (largest
+// first, the last 1), built once where the same insert runs again and again.
 struct ChunkInserts {
-    std::array<std::string, kInsertChunkRows.size()> by_size;
-    ChunkInserts(std::string_view head, int columns) {
-        for (std::size_t i = 0; i < kInsertChunkRows.size(); ++i)
-            by_size[i] = chunk_insert_sql(head, columns, kInsertChunkRows[i]);
+    std::vector<std::size_t> rows;
+    std::vector<std::string> by_size;
+    ChunkInserts(std::string_view head, int columns,
+                 std::span<const std::size_t> chunk_rows = kInsertChunkRows)
+        : rows(chunk_rows.begin(), chunk_rows.end()) {
+        for (const std::size_t n : rows)
+            by_size.push_back(chunk_insert_sql(head, columns, n));
     }
 };
 
@@ -49,8 +53,8 @@ template <class Row, class BindRow>
 Result<void> insert_in_chunks(Sql& db, const ChunkInserts& sql, int columns,
                               std::span<const Row> rows, BindRow bind_row) {
     std::size_t next = 0;
-    for (std::size_t i = 0; i < kInsertChunkRows.size(); ++i) {
-        const std::size_t chunk = kInsertChunkRows[i];
+    for (std::size_t i = 0; i < sql.rows.size(); ++i) {
+        const std::size_t chunk = sql.rows[i];
         if (rows.size() - next < chunk) continue;
         Stmt s = TP_TRY(db.prepare(sql.by_size[i]));
         while (rows.size() - next >= chunk) {

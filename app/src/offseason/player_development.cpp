@@ -104,13 +104,13 @@ Result<std::map<std::int64_t, double>> load_playing_time(Sql& db, std::int64_t y
         std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> sums;
         Stmt s = TP_TRY(db.prepare(fmt::format(fmt::runtime(kPlayingTime), column, table)));
         TP_TRY(s.bind(year));
-        // Every column read is a NOT NULL integer of a strict table: the
-        // year's lines are many, so they are read without a type check each.
-        sqlite3_stmt* const row = s.handle();
+        // The box tables declare no types, so each value is checked here: a
+        // damaged line is refused, never read as a zero.
         while (TP_TRY(s.step())) {
-            std::int64_t& sum =
-                sums[{sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1)}];
-            if (__builtin_add_overflow(sum, sqlite3_column_int64(row, 2), &sum))
+            const std::int64_t player = TP_TRY(s.get<std::int64_t>(0));
+            const std::int64_t program = TP_TRY(s.get<std::int64_t>(1));
+            std::int64_t& sum = sums[{player, program}];
+            if (__builtin_add_overflow(sum, TP_TRY(s.get<std::int64_t>(2)), &sum))
                 return std::unexpected(Error::database("integer overflow"));
         }
         std::vector<PlayingTimeRow> rows;

@@ -21,9 +21,12 @@ namespace tp {
 
 namespace {
 
+// The year is read apart: an UPDATE's RETURNING builds a temporary table
+// each time it runs, which cost more than the update itself.
+constexpr std::string_view kGameYear = "SELECT year FROM games WHERE id = ?1";
 constexpr std::string_view kUpdateGame =
     "UPDATE games SET away_runs = ?2, home_runs = ?3, away_hits = ?4, home_hits = ?5, "
-    "away_errors = ?6, home_errors = ?7, linescore = ?8, plays = ?9 WHERE id = ?1 RETURNING year";
+    "away_errors = ?6, home_errors = ?7, linescore = ?8, plays = ?9 WHERE id = ?1";
 
 // Box lines go in several rows a statement: a season writes a quarter of a
 // million of them, and each statement run costs about as much as its rows.
@@ -40,14 +43,26 @@ constexpr std::string_view kInsertPitching =
     "er, bb, so, hbp, hr, decision, def) VALUES ";
 constexpr int kPitchingColumns = 16;
 
-// Binds one row's values to the parameters from `first` on.
+// Box lines go many rows a statement: the day's lines are written together,
+// and past a few rows a statement's own cost is small beside its rows'.
+constexpr std::array<std::size_t, 4> kLineChunkRows = {64, 16, 4, 1};
+
+// Binds one row's values from the parameter `first` on; the texts are the
+// game's own constants, so SQLite need not copy them.
 class RowBinder {
   public:
     RowBinder(Stmt& s, int first) : stmt_(s.handle()), next_(first) {}
 
-    template <class... A>
-    Result<void> operator()(const A&... values) {
-        (bind(values), ...);
+    void ints(std::span<const std::int64_t> values) {
+        for (const std::int64_t v : values)
+            keep(sqlite3_bind_int64(stmt_, next_, v));
+    }
+    // Empty text is stored as NULL.
+    void text(std::string_view v) {
+        if (v.empty()) return keep(sqlite3_bind_null(stmt_, next_));
+        keep(sqlite3_bind_text64(stmt_, next_, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8));
+    }
+    Result<void> done() const {
         if (code_ != SQLITE_OK)
             return std::unexpected(Error::database(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
         return {};
@@ -57,16 +72,6 @@ class RowBinder {
     void keep(int code) {
         if (code_ == SQLITE_OK) code_ = code;
         ++next_;
-    }
-    void bind(std::int64_t v) { keep(sqlite3_bind_int64(stmt_, next_, v)); }
-    void bind(std::uint32_t v) { bind(std::int64_t{v}); }
-    void bind(std::string_view v) {
-        keep(sqlite3_bind_text64(stmt_, next_, v.data() ? v.data() : "", v.size(), SQLITE_TRANSIENT,
-                                 SQLITE_UTF8));
-    }
-    void bind(const std::optional<std::string_view>& v) {
-        if (v) return bind(*v);
-        keep(sqlite3_bind_null(stmt_, next_));
     }
 
     sqlite3_stmt* stmt_;
@@ -101,16 +106,16 @@ constexpr std::string_view kAddPositionTotals =
     "oaa = oaa + excluded.oaa, fld = fld + excluded.fld, rng = rng + excluded.rng, "
     "arm = arm + excluded.arm, frm = frm + excluded.frm";
 
-// A substitute's way in; a starter stores NULL.
-std::optional<std::string_view> entered_value(Entered entered) {
-    if (entered == Entered::Started) return std::nullopt;
-    return entered_text(entered);
-}
-
-std::optional<std::string_view> decision_value(Decision decision) {
-    if (decision == Decision::None) return std::nullopt;
-    return decision_text(decision);
-}
+// The positions in the order of their stored words: the totals are written
+// in the order of their key, as the rows of a map by year and word would be.
+const std::array<Position, kPositionCount> kPositionsByText = [] {
+    std::array<Position, kPositionCount> order{};
+    for (int i = 0; i < kPositionCount; ++i)
+        order[static_cast<std::size_t>(i)] = static_cast<Position>(i);
+    std::sort(order.begin(), order.end(),
+              [](Position a, Position b) { return position_text(a) < position_text(b); });
+    return order;
+}();
 
 // A box line with the side and place it is stored under.
 template <class Line>
@@ -120,14 +125,22 @@ struct PlacedLine {
     const Line* line = nullptr;
 };
 
-// Both sides' lines, each side's batting slots and pitching sequence from 0,
-// written in the order of the tables' keys (the game, then the player).
-Result<void> store_lines(Sql& db, std::int64_t game_id, std::int64_t away_id, std::int64_t home_id,
-                         const GameResult& result) {
-    static const ChunkInserts batting_sql(kInsertBatting, kBattingColumns);
-    static const ChunkInserts pitching_sql(kInsertPitching, kPitchingColumns);
-    const std::int64_t programs[2] = {away_id, home_id};
+}  // namespace
 
+std::int64_t thousandths(double runs) {
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isnan(runs)) return 0;
+    const double scaled = std::round(runs * 1000.0);
+    if (scaled >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
+    if (scaled < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(scaled);
+}
+
+void PendingBoxes::add_lines(std::int64_t game_id, std::int64_t away_id, std::int64_t home_id,
+                             const GameResult& result) {
+    // Each side's batting slots and pitching sequence from 0, the game's
+    // lines then in the order of the tables' keys (the game, then the player).
+    const std::int64_t programs[2] = {away_id, home_id};
     std::vector<PlacedLine<BattingLine>> batting;
     std::vector<PlacedLine<PitchingLine>> pitching;
     for (const std::uint8_t side : {kAway, kHome}) {
@@ -142,52 +155,71 @@ Result<void> store_lines(Sql& db, std::int64_t game_id, std::int64_t away_id, st
     std::stable_sort(batting.begin(), batting.end(), by_player);
     std::stable_sort(pitching.begin(), pitching.end(), by_player);
 
-    TP_TRY(insert_in_chunks(
-        db, batting_sql, kBattingColumns, std::span<const PlacedLine<BattingLine>>(batting),
-        [&](Stmt& s, int first, const PlacedLine<BattingLine>& p) {
-            const BattingLine& l = *p.line;
-            return RowBinder(s, first)(
-                game_id, l.id, p.program_id, p.place, position_text(l.position), l.pa, l.ab, l.r,
-                l.h, l.doubles, l.triples, l.hr, l.rbi, l.bb, l.so, l.hbp, l.sb, l.cs, l.sf,
-                entered_value(l.entered), l.fo, l.po, l.a, l.e, thousandths(l.oaa),
-                thousandths(l.fld), thousandths(l.rng), thousandths(l.arm), thousandths(l.frm));
-        }));
-    return insert_in_chunks(
-        db, pitching_sql, kPitchingColumns, std::span<const PlacedLine<PitchingLine>>(pitching),
-        [&](Stmt& s, int first, const PlacedLine<PitchingLine>& p) {
-            const PitchingLine& l = *p.line;
-            return RowBinder(s, first)(game_id, l.id, p.program_id, p.place, l.outs, l.bf,
-                                       l.pitches, l.h, l.r, l.er, l.bb, l.so, l.hbp, l.hr,
-                                       decision_value(l.decision), thousandths(l.def));
-        });
+    for (const PlacedLine<BattingLine>& p : batting) {
+        const BattingLine& l = *p.line;
+        batting_.push_back(BattingRow{
+            {game_id, l.id, p.program_id, p.place, l.pa, l.ab, l.r, l.h, l.doubles, l.triples,
+             l.hr, l.rbi, l.bb, l.so, l.hbp, l.sb, l.cs, l.sf, l.fo, l.po, l.a, l.e,
+             thousandths(l.oaa), thousandths(l.fld), thousandths(l.rng), thousandths(l.arm),
+             thousandths(l.frm)},
+            l.position,
+            l.entered});
+    }
+    for (const PlacedLine<PitchingLine>& p : pitching) {
+        const PitchingLine& l = *p.line;
+        pitching_.push_back(PitchingRow{{game_id, l.id, p.program_id, p.place, l.outs, l.bf,
+                                         l.pitches, l.h, l.r, l.er, l.bb, l.so, l.hbp, l.hr,
+                                         thousandths(l.def)},
+                                        l.decision});
+    }
 }
 
-}  // namespace
-
-std::int64_t thousandths(double runs) {
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (std::isnan(runs)) return 0;
-    const double scaled = std::round(runs * 1000.0);
-    if (scaled >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
-    if (scaled < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(scaled);
+Result<void> PendingBoxes::write_lines(Sql& db) {
+    static const ChunkInserts batting_sql(kInsertBatting, kBattingColumns, kLineChunkRows);
+    static const ChunkInserts pitching_sql(kInsertPitching, kPitchingColumns, kLineChunkRows);
+    TP_TRY(insert_in_chunks(db, batting_sql, kBattingColumns, std::span<const BattingRow>(batting_),
+                            [](Stmt& s, int first, const BattingRow& r) {
+                                const std::span<const std::int64_t> v(r.values);
+                                RowBinder bind(s, first);
+                                bind.ints(v.subspan(0, 4));  // game player program slot
+                                bind.text(position_text(r.position));
+                                bind.ints(v.subspan(4, 14));  // pa to sf
+                                bind.text(entered_text(r.entered));
+                                bind.ints(v.subspan(18));  // fo to frm
+                                return bind.done();
+                            }));
+    TP_TRY(insert_in_chunks(db, pitching_sql, kPitchingColumns,
+                            std::span<const PitchingRow>(pitching_),
+                            [](Stmt& s, int first, const PitchingRow& r) {
+                                const std::span<const std::int64_t> v(r.values);
+                                RowBinder bind(s, first);
+                                bind.ints(v.subspan(0, 14));  // game to hr
+                                bind.text(decision_text(r.decision));
+                                bind.ints(v.subspan(14));  // def
+                                return bind.done();
+                            }));
+    batting_.clear();
+    pitching_.clear();
+    return {};
 }
 
-void PendingBoxTotals::add_side(std::int64_t year, std::int64_t program_id,
+void PendingBoxes::add_side(std::int64_t year, std::int64_t program_id,
                                 const GameResult& result, std::uint8_t side) {
     // The same whole numbers the box lines hold, so the sums agree exactly.
     Team& t = teams_[{year, program_id}];
     if (!result.batting[side].empty()) ++t.games;
     for (const BattingLine& l : result.batting[side])
-        players_.emplace(l.id, year, program_id);
+        players_.insert({l.id, year, program_id});
     for (const PitchingLine& l : result.pitching[side])
-        players_.emplace(l.id, year, program_id);
+        players_.insert({l.id, year, program_id});
+    auto& year_fielding = positions_[year];
     for (const BattingLine& l : result.batting[side]) {
         const std::int64_t batting[15] = {l.pa,  l.ab, l.r,  l.h,  l.doubles, l.triples, l.hr, l.bb,
                                           l.hbp, l.sb, l.cs, l.sf, l.po,      l.a,       l.e};
         for (int i = 0; i < 15; ++i)
             t.batting[i] += batting[i];
-        Fielding& f = positions_[{year, std::string(position_text(l.position))}];
+        Fielding& f = year_fielding[index_of(l.position)];
+        f.seen = true;
         const std::int64_t fielding[7] = {l.pa,
                                           l.fo,
                                           thousandths(l.oaa),
@@ -208,7 +240,8 @@ void PendingBoxTotals::add_side(std::int64_t year, std::int64_t program_id,
     }
 }
 
-Result<void> PendingBoxTotals::write(Sql& db) {
+Result<void> PendingBoxes::write(Sql& db) {
+    TP_TRY(write_lines(db));
     {
         Stmt s = TP_TRY(db.prepare(kAddTeamTotals));
         for (const auto& [key, t] : teams_) {
@@ -223,16 +256,23 @@ Result<void> PendingBoxTotals::write(Sql& db) {
     }
     {
         Stmt s = TP_TRY(db.prepare(kAddPositionTotals));
-        for (const auto& [key, f] : positions_) {
-            s.reset();
-            const auto* v = f.sums;
-            TP_TRY(s.bind(key.first, key.second, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
-            TP_TRY(s.run());
-        }
+        for (const auto& [year, fielding] : positions_)
+            for (const Position position : kPositionsByText) {
+                const Fielding& f = fielding[index_of(position)];
+                if (!f.seen) continue;
+                s.reset();
+                const auto* v = f.sums;
+                TP_TRY(s.bind(year, position_text(position), v[0], v[1], v[2], v[3], v[4], v[5],
+                              v[6]));
+                TP_TRY(s.run());
+            }
     }
     {
+        // In the order of the table's key.
+        std::vector<PlayerYear> players(players_.begin(), players_.end());
+        std::sort(players.begin(), players.end());
         Stmt s = TP_TRY(db.prepare(kAddPlayerYear));
-        for (const auto& [player, year, program] : players_) {
+        for (const auto& [player, year, program] : players) {
             s.reset();
             TP_TRY(s.bind(player, year, program));
             TP_TRY(s.run());
@@ -246,25 +286,26 @@ Result<void> PendingBoxTotals::write(Sql& db) {
 
 Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameResult& result,
                                KeepPlays keep) {
-    PendingBoxTotals pending;
+    PendingBoxes pending;
     TP_TRY(store_game_result(db, game, result, keep, pending));
     return pending.write(db);
 }
 
 Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameResult& result,
-                               KeepPlays keep, PendingBoxTotals& pending) {
+                               KeepPlays keep, PendingBoxes& pending) {
     const std::string linescore = linescore_text(result);
     std::optional<std::string> plays;
     if (keep == KeepPlays::Yes) plays = plays_json(result.plays);
 
-    const auto year = TP_TRY(db.maybe<std::int64_t>(
-        kUpdateGame, game.id, result.runs[kAway], result.runs[kHome], result.hits[kAway],
-        result.hits[kHome], result.errors[kAway], result.errors[kHome], linescore, plays));
     // A game missing from the schedule gets no lines.
+    const auto year = TP_TRY(db.maybe<std::int64_t>(kGameYear, game.id));
     if (!year)
         return std::unexpected(
             Error::damaged(fmt::format("game {} is not on the schedule", game.id)));
-    TP_TRY(store_lines(db, game.id, game.away_id, game.home_id, result));
+    TP_TRY(db.execute(kUpdateGame, game.id, result.runs[kAway], result.runs[kHome],
+                      result.hits[kAway], result.hits[kHome], result.errors[kAway],
+                      result.errors[kHome], linescore, plays));
+    pending.add_lines(game.id, game.away_id, game.home_id, result);
     pending.add_side(*year, game.away_id, result, kAway);
     pending.add_side(*year, game.home_id, result, kHome);
     return {};

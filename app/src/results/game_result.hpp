@@ -5,12 +5,17 @@
 // the caller owns the transaction that makes the writes one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/sim/result.hpp"
 #include "lib/db.hpp"
@@ -24,39 +29,72 @@ enum class KeepPlays : std::uint8_t { No, Yes };
 // away from zero, NaN as 0, anything beyond the 64-bit range as its limit.
 std::int64_t thousandths(double runs);
 
-// The year's totals of the box lines in team_box_totals and
+// Box lines and the year's totals of them in team_box_totals and
 // position_box_totals, gathered from games as they are stored and added to
 // the save by `write`. Whoever stores games with one writes it before the
-// transaction ends, and before anything in it reads those totals.
-class PendingBoxTotals {
+// transaction ends, and before anything in it reads those lines or totals.
+// The lines go in many rows a statement, so a caller storing many games
+// writes them with `write_lines` every so often (a day's games, say) to
+// keep what is held small.
+class PendingBoxes {
   public:
-    // One side's lines of a game of `year`.
+    // A game's lines, both sides, kept in the order of the lines' key.
+    void add_lines(std::int64_t game_id, std::int64_t away_id, std::int64_t home_id,
+                   const GameResult& result);
+    // One side's lines of a game of `year` added to the totals.
     void add_side(std::int64_t year, std::int64_t program_id, const GameResult& result,
                   std::uint8_t side);
-    // Adds everything gathered to the stored totals and starts afresh.
+    // Writes the lines kept so far, in the order they were added.
+    Result<void> write_lines(Sql& db);
+    // Writes the lines and adds everything gathered to the stored totals,
+    // then starts afresh.
     Result<void> write(Sql& db);
 
   private:
+    struct BattingRow {
+        // game player program slot, pa ab r h doubles triples hr rbi bb so hbp sb cs sf,
+        // fo po a e, oaa fld rng arm frm in thousandths
+        std::int64_t values[27] = {};
+        Position position = Position::C;
+        Entered entered = Entered::Started;
+    };
+    struct PitchingRow {
+        // game player program seq outs bf pitches h r er bb so hbp hr, def in thousandths
+        std::int64_t values[15] = {};
+        Decision decision = Decision::None;
+    };
     struct Team {
         std::int64_t games = 0;
         std::int64_t batting[15] = {};   // pa ab r h doubles triples hr bb hbp sb cs sf po a e
         std::int64_t pitching[11] = {};  // lines starts outs h r er bb so hr hbp def
     };
     struct Fielding {
+        bool seen = false;
         std::int64_t sums[7] = {};  // pa fo oaa fld rng arm frm
     };
+    using PlayerYear = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // player year program
+    struct PlayerYearHash {
+        std::size_t operator()(const PlayerYear& p) const noexcept {
+            const auto [player, year, program] = p;
+            return std::hash<std::int64_t>{}((player * 1000003 + program) * 4099 + year);
+        }
+    };
+    std::vector<BattingRow> batting_;
+    std::vector<PitchingRow> pitching_;
     std::map<std::pair<std::int64_t, std::int64_t>, Team> teams_;
-    std::map<std::pair<std::int64_t, std::string>, Fielding> positions_;
-    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> players_;  // player year program
+    std::map<std::int64_t, std::array<Fielding, kPositionCount>> positions_;  // by year
+    std::unordered_set<PlayerYear, PlayerYearHash> players_;
 };
 
 // Writes `result` as the game's result. Uses the game's id, home_id and
-// away_id; begins and commits nothing. The box totals are written at once.
+// away_id; begins and commits nothing. The box lines and totals are written
+// at once.
 Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameResult& result,
                                KeepPlays keep);
 
-// The same, with the box totals left in `pending` for the caller to write.
+// The same, with the box lines and totals left in `pending` for the caller
+// to write.
 Result<void> store_game_result(Sql& db, const ScheduledGame& game, const GameResult& result,
-                               KeepPlays keep, PendingBoxTotals& pending);
+                               KeepPlays keep, PendingBoxes& pending);
 
 }  // namespace tp

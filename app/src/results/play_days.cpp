@@ -119,7 +119,7 @@ bool users_game(const GameRow& row, const ScheduledGame& game) {
 // Plays the day's games but the user's managed one; true when that one was
 // there and the day is held for it.
 Result<bool> play_day(Sql& db, const GameRow& row, League& league, std::uint64_t seed_base,
-                      std::int32_t day, PendingBoxTotals& totals) {
+                      std::int32_t day, PendingBoxes& boxes) {
     // 1. The day's unplayed games, in id order.
     std::vector<ScheduledGame> games = TP_TRY(day_games(db, row.year, day));
 
@@ -142,7 +142,7 @@ Result<bool> play_day(Sql& db, const GameRow& row, League& league, std::uint64_t
 
         // 5. Stored, with the play-by-play for the user's program only.
         TP_TRY(store_game_result(db, game, result,
-                                 users_game(row, game) ? KeepPlays::Yes : KeepPlays::No, totals));
+                                 users_game(row, game) ? KeepPlays::Yes : KeepPlays::No, boxes));
 
         // 6. Later games of the call see this one's work.
         add_work(league.context, result, row.seed, game.id);
@@ -185,7 +185,8 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<std::string_view
     const std::uint64_t seed_base = game_seed_base(row.seed);
     // Nothing between the days reads the box totals, so the call's games are
     // added to them once, at the end: a row a program instead of a row a game.
-    PendingBoxTotals totals;
+    // The box lines go in at the end of each day.
+    PendingBoxes boxes;
     std::optional<std::int32_t> last_day;
     for (;;) {
         // Every game before the day last played is played, so the search starts there.
@@ -197,13 +198,14 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<std::string_view
             return std::unexpected(Error::damaged(
                 fmt::format("day {} is still open after its games were played", *day)));
         last_day = day;
-        const bool held = TP_TRY(play_day(w, row, league, seed_base, *day, totals));
+        const bool held = TP_TRY(play_day(w, row, league, seed_base, *day, boxes));
+        TP_TRY(boxes.write_lines(w));
         // The brackets move on even on a held day: other brackets may be decided.
         TP_TRY(advance_postseason(w, row));
         if (held) break;
         if (stop_stage && !TP_TRY(stage_undecided(w, row.year, *stop_stage))) break;
     }
-    return totals.write(w);
+    return boxes.write(w);
 }
 
 }  // namespace tp

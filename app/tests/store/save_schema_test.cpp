@@ -1,6 +1,11 @@
 // The save schema's refusals: each bad row below must be turned away by the
 // constraint named beside it, and the good rows beside them must be taken.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
 
 #include "support/save_test_support.hpp"
 
@@ -154,6 +159,38 @@ INSERT INTO standings_odds VALUES (2027, -1, 1, 0.5, 0.6, 0.1), (2027, 40, 1, 0.
 INSERT INTO rivalries VALUES (1, 2, 2027, 1.5);
 INSERT INTO recruit_favorites VALUES (1);
 )sql");
+}
+
+// The box lines are read by a game's id joined from the schedule, and by a
+// game and player: both must go through the lines' key, not scan every line
+// of every season (a key column that stops comparing as a number does that).
+TEST(SaveSchema, box_lines_are_looked_up_through_their_key) {
+    Db db = test::memory_save();
+    using PlanRow = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>;
+    const struct {
+        const char* table;
+        const char* lookup;
+        const char* plan;
+    } cases[] = {
+        {"batting_lines", "g.id = ?1", "SEARCH b USING PRIMARY KEY (game_id=?)"},
+        {"batting_lines", "g.id = ?1 AND b.player_id = ?2",
+         "SEARCH b USING PRIMARY KEY (game_id=? AND player_id=?)"},
+        {"pitching_lines", "g.id = ?1", "SEARCH b USING PRIMARY KEY (game_id=?)"},
+        {"pitching_lines", "g.id = ?1 AND b.player_id = ?2",
+         "SEARCH b USING PRIMARY KEY (game_id=? AND player_id=?)"},
+    };
+    for (const auto& c : cases) {
+        const auto plan = db.all<PlanRow>(fmt::format(
+            "EXPLAIN QUERY PLAN SELECT b.program_id FROM games g CROSS JOIN {} b "
+            "ON b.game_id = g.id WHERE {}",
+            c.table, c.lookup));
+        ASSERT_TRUE(plan) << plan.error().text();
+        std::string details;
+        for (const auto& row : *plan)
+            details += std::get<3>(row) + "; ";
+        EXPECT_NE(details.find(c.plan), std::string::npos) << c.table << " " << c.lookup << ": "
+                                                            << details;
+    }
 }
 
 }  // namespace

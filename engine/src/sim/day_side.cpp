@@ -147,6 +147,7 @@ Side build_day_side(const TeamRoster& roster, const StaffPlan& plan, const DayCo
     // 4. Bullpen candidates: in the regular season the rotation rests between
     // starts unless nobody else is left.
     std::vector<std::size_t> bullpen;
+    bullpen.reserve(n);
     if (context.regular)
         for (std::size_t i = 0; i < n; ++i)
             if (i != starter && !contains(rotation, i)) bullpen.push_back(i);
@@ -192,6 +193,9 @@ Side build_day_side(const TeamRoster& roster, const StaffPlan& plan, const DayCo
 
     // 9. The side, every hitter lowered by his fatigue.
     Side side;
+    side.lineup.reserve(lineup.size());
+    side.bullpen.reserve(bullpen.size());
+    side.bench.reserve(day.hitters.size());
     std::vector<bool> in_lineup(day.hitters.size(), false);
     for (const auto& [i, position] : lineup) {
         TP_CHECK(i < day.hitters.size(), "lineup hitter {} out of range", i);
