@@ -8,8 +8,6 @@
 #include <cmath>
 #include <compare>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -178,61 +176,7 @@ std::uint32_t opening_spots(const RecruitingProgram& program) {
         std::clamp<std::int64_t>(open, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-namespace {
-
-// Everything the opening state reads: the seed, the recruits and programs by
-// id, each program's room and the whole interest table.
-struct OpeningInputs {
-    std::uint64_t seed = 0;
-    std::vector<std::int64_t> recruits;
-    std::vector<std::pair<std::int64_t, std::uint32_t>> programs;
-    std::vector<std::vector<std::int32_t>> interest;
-    friend bool operator==(const OpeningInputs&, const OpeningInputs&) = default;
-};
-
-OpeningInputs opening_inputs(const RecruitingWorld& world) {
-    OpeningInputs in;
-    in.seed = world.game.seed;
-    in.recruits.reserve(world.recruits.size());
-    for (const ClassRecruit& r : world.recruits)
-        in.recruits.push_back(r.id);
-    in.programs.reserve(world.programs.size());
-    for (const RecruitingProgram& p : world.programs)
-        in.programs.emplace_back(p.id, opening_spots(p));
-    in.interest = world.interest;
-    return in;
-}
-
-CommitmentState work_out_opening(const RecruitingWorld& world);
-
-// Signing day's week end, its presses and its finish each start from the
-// same opening while the pitches are done: the last one is kept, with what
-// it was worked out from, until the class closes.
-std::mutex opening_guard;
-std::optional<std::pair<OpeningInputs, std::shared_ptr<const CommitmentState>>> last_opening;
-
-void forget_opening() {
-    const std::lock_guard lock(opening_guard);
-    last_opening.reset();
-}
-
-}  // namespace
-
 CommitmentState opening_commitment_state(const RecruitingWorld& world) {
-    OpeningInputs inputs = opening_inputs(world);
-    {
-        const std::lock_guard lock(opening_guard);
-        if (last_opening && last_opening->first == inputs) return *last_opening->second;
-    }
-    auto state = std::make_shared<const CommitmentState>(work_out_opening(world));
-    const std::lock_guard lock(opening_guard);
-    last_opening.emplace(std::move(inputs), state);
-    return *state;
-}
-
-namespace {
-
-CommitmentState work_out_opening(const RecruitingWorld& world) {
     // 1-3. Every recruit at the head of his list, every program with its room.
     CommitmentState state;
     for (std::size_t r = 0; r < world.recruits.size(); ++r)
@@ -242,8 +186,6 @@ CommitmentState work_out_opening(const RecruitingWorld& world) {
     normalise_state(state);
     return state;
 }
-
-}  // namespace
 
 Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Sql& db,
                                                     std::optional<std::int64_t> passed_by,
@@ -525,7 +467,6 @@ Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
 }
 
 Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
-    forget_opening();
     TP_TRY(db.execute(
         "UPDATE players SET status = 'unsigned' WHERE status = 'recruit' AND hs_class = ?1",
         game.year));

@@ -183,30 +183,34 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
     expect_same_leaders(db, "the open year");
 }
 
+// A save made before the named migration: two programs, five closed years of
+// seasons and games, three of every four players departed.
+Db older_save_with_departed_players(const std::filesystem::path& path, std::string_view migration) {
+    const auto script = std::ranges::find(migration_scripts(), migration, &MigrationScript::name);
+    EXPECT_NE(script, migration_scripts().end()) << migration;
+    Db db = test::save_at_version(path, script->number - 1);
+    test::insert_game_row(db, 11, kStatsYear, "regular_season");
+    exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA');"
+                "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, "
+                "lon, prestige, roster_limit) VALUES (1, 1, 'School 01', 'Owls', 'Town', 'ST', "
+                "0, 0, 50, 34), (2, 1, 'School 02', 'Owls', 'Town', 'ST', 0, 0, 50, 34)");
+    Counts c;
+    const std::int64_t first = kStatsYear - 5;
+    for (std::int64_t p = 100; p < 124; ++p) {
+        add_player(db, p, 1 + p % 2, p % 3 == 0 ? "SP" : "CF");
+        for (std::int64_t year = first + p % 3; year < first + p % 3 + 3; ++year)
+            if (year < kStatsYear) add_season(db, c, p, year, 1 + p % 2, p % 3 == 0);
+    }
+    for (std::int64_t year = first; year < kStatsYear; ++year)
+        add_game(db, 1, 2, 1, 0, 1, year);
+    exec_ok(db, "UPDATE players SET status = 'departed' WHERE id % 4 <> 1");
+    return db;
+}
+
 TEST(RecordTops, a_save_from_before_them_folds_its_departed_players_on_opening) {
-    const auto script = std::ranges::find(migration_scripts(), std::string_view("record_book_tops"),
-                                          &MigrationScript::name);
-    ASSERT_NE(script, migration_scripts().end());
     test::ScratchDir dir;
     const auto path = dir.file("tops.sqlite");
-    {
-        Db db = test::save_at_version(path, script->number - 1);
-        test::insert_game_row(db, 11, kStatsYear, "regular_season");
-        exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA');"
-                    "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, "
-                    "lon, prestige, roster_limit) VALUES (1, 1, 'School 01', 'Owls', 'Town', 'ST', "
-                    "0, 0, 50, 34), (2, 1, 'School 02', 'Owls', 'Town', 'ST', 0, 0, 50, 34)");
-        Counts c;
-        const std::int64_t first = kStatsYear - 5;
-        for (std::int64_t p = 100; p < 124; ++p) {
-            add_player(db, p, 1 + p % 2, p % 3 == 0 ? "SP" : "CF");
-            for (std::int64_t year = first + p % 3; year < first + p % 3 + 3; ++year)
-                if (year < kStatsYear) add_season(db, c, p, year, 1 + p % 2, p % 3 == 0);
-        }
-        for (std::int64_t year = first; year < kStatsYear; ++year)
-            add_game(db, 1, 2, 1, 0, 1, year);
-        exec_ok(db, "UPDATE players SET status = 'departed' WHERE id % 4 <> 1");
-    }
+    older_save_with_departed_players(path, "record_book_tops");
     auto opened = open_save_connection(path);
     ASSERT_TRUE(opened) << test::error_text(opened);
     Db& db = *opened;
@@ -219,28 +223,10 @@ TEST(RecordTops, a_save_from_before_them_folds_its_departed_players_on_opening) 
 // A save folded before the careers and seasons were kept folds again on
 // opening, and its whole rankings read what is kept.
 TEST(RecordTops, a_save_folded_before_careers_were_kept_keeps_them_on_opening) {
-    const auto script = std::ranges::find(migration_scripts(), std::string_view("whole_record_lists"),
-                                          &MigrationScript::name);
-    ASSERT_NE(script, migration_scripts().end());
     test::ScratchDir dir;
     const auto path = dir.file("careers.sqlite");
     {
-        Db db = test::save_at_version(path, script->number - 1);
-        test::insert_game_row(db, 11, kStatsYear, "regular_season");
-        exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA');"
-                    "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, "
-                    "lon, prestige, roster_limit) VALUES (1, 1, 'School 01', 'Owls', 'Town', 'ST', "
-                    "0, 0, 50, 34), (2, 1, 'School 02', 'Owls', 'Town', 'ST', 0, 0, 50, 34)");
-        Counts c;
-        const std::int64_t first = kStatsYear - 5;
-        for (std::int64_t p = 100; p < 124; ++p) {
-            add_player(db, p, 1 + p % 2, p % 3 == 0 ? "SP" : "CF");
-            for (std::int64_t year = first + p % 3; year < first + p % 3 + 3; ++year)
-                if (year < kStatsYear) add_season(db, c, p, year, 1 + p % 2, p % 3 == 0);
-        }
-        for (std::int64_t year = first; year < kStatsYear; ++year)
-            add_game(db, 1, 2, 1, 0, 1, year);
-        exec_ok(db, "UPDATE players SET status = 'departed' WHERE id % 4 <> 1");
+        Db db = older_save_with_departed_players(path, "whole_record_lists");
         // Folded as far as its own version went.
         exec_ok(db, fmt::format("INSERT INTO record_tops_state (id, through_year) VALUES (1, {})",
                                 kStatsYear - 1));
