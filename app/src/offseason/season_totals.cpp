@@ -86,8 +86,10 @@ Result<void> bind_int(Stmt& s, int index, std::int64_t value) {
     return {};
 }
 
-std::int64_t column(Stmt& s, int index) {
-    return sqlite3_column_int64(s.handle(), index);
+// The box tables declare no types: a value that is not a whole number is
+// refused here, never summed as a zero into the season for good.
+Result<std::int64_t> column(Stmt& s, int index) {
+    return s.get<std::int64_t>(index);
 }
 
 }  // namespace
@@ -100,28 +102,28 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
         Stmt lines = TP_TRY(db.prepare(kBattingLines));
         TP_TRY(lines.bind(year));
         while (TP_TRY(lines.step())) {
-            const Key key{column(lines, 0), column(lines, 1)};
+            const Key key{TP_TRY(column(lines, 0)), TP_TRY(column(lines, 1))};
             auto& b = seasons[key].batting;
             TP_TRY(add_to(b[0], 1));
             for (std::size_t i = 1; i < kBatting; ++i)
-                TP_TRY(add_to(b[i], column(lines, static_cast<int>(i) + 2)));
+                TP_TRY(add_to(b[i], TP_TRY(column(lines, static_cast<int>(i) + 2))));
             std::string position = TP_TRY(lines.get<std::string>(2));
             if (position.empty()) continue;
             auto& f = fielding[FieldingKey{key.first, key.second, std::move(position)}];
             TP_TRY(add_to(f[0], 1));
-            TP_TRY(add_to(f[1], column(lines, 3)));  // pa
+            TP_TRY(add_to(f[1], TP_TRY(column(lines, 3))));  // pa
             for (std::size_t i = 2; i < kFielding; ++i)
-                TP_TRY(add_to(f[i], column(lines, static_cast<int>(i) + 15)));
+                TP_TRY(add_to(f[i], TP_TRY(column(lines, static_cast<int>(i) + 15))));
         }
     }
     {
         Stmt lines = TP_TRY(db.prepare(kPitchingLines));
         TP_TRY(lines.bind(year));
         while (TP_TRY(lines.step())) {
-            auto& p = seasons[Key{column(lines, 0), column(lines, 1)}].pitching;
+            auto& p = seasons[Key{TP_TRY(column(lines, 0)), TP_TRY(column(lines, 1))}].pitching;
             TP_TRY(add_to(p[0], 1));
             for (std::size_t i = 1; i < kPitching; ++i)
-                TP_TRY(add_to(p[i], column(lines, static_cast<int>(i) + 1)));
+                TP_TRY(add_to(p[i], TP_TRY(column(lines, static_cast<int>(i) + 1))));
         }
     }
 

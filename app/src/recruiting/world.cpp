@@ -330,6 +330,11 @@ void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world) {
     kept_world = KeptWorld{stamp, std::move(world)};
 }
 
+void forget_recruiting_world() {
+    const std::lock_guard lock(kept_guard);
+    kept_world.reset();
+}
+
 Result<bool> reread_signings(Sql& db, RecruitingWorld& world) {
     Stmt s = TP_TRY(
         db.prepare("SELECT id, CASE WHEN status = 'rostered' THEN program_id END FROM players "

@@ -68,6 +68,10 @@ Result<RecruitingWorld> take_recruiting_world(Sql& db);
 // last write; call it once that transaction has committed, never before.
 void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world);
 
+// Lets a kept world go when its save is closed or another is opened, so its
+// memory is not held for a save that can never hand it back.
+void forget_recruiting_world();
+
 // Signing moves recruits onto rosters: the class's signings read again, so
 // the world reads as a fresh load would. False when the class stored is no
 // longer the world's recruit for recruit.
