@@ -296,6 +296,26 @@ int version_before_box_lines_rebuild() {
     return 0;
 }
 
+// Two games' box lines as an older save stored them: out of key order, a
+// substitute, texts and NULLs, negative thousandths.
+constexpr const char* kTwoGamesOfLines = R"sql(
+INSERT INTO games (id, year, day, stage, home_id, away_id)
+VALUES (1, 2030, 3, 'regular', 3, 4), (2, 2030, 4, 'regular', 4, 3);
+INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, doubles,
+                           triples, hr, rbi, bb, so, hbp, sb, cs, sf, entered, po, a, e, fo, oaa,
+                           fld, rng, arm, frm)
+VALUES (2, 10, 3, 0, 'SS', 5, 4, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, NULL, 1, 4, 0, 27, 125, -40,
+        7, -3, 0),
+       (1, 13, 4, 1, 'DH', 3, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 'pinch_hitter', 0, 0, 0, 0,
+        0, 0, 0, 0, 0),
+       (1, 10, 3, 0, 'SS', 4, 4, 1, 2, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, NULL, 2, 3, 1, 27, -500, 250,
+        1500, -2250, 15);
+INSERT INTO pitching_lines VALUES
+  (1, 12, 3, 1, 9, 11, 40, 1, 0, 0, 0, 3, 0, 0, 'S', -375),
+  (1, 11, 3, 0, 18, 25, 90, 5, 2, 2, 1, 6, 2, 0, 'W', 1250),
+  (2, 11, 3, 0, 15, 22, 85, 6, 3, 3, 2, 4, 1, 1, NULL, 42);
+)sql";
+
 TEST(SaveConnection, box_lines_keep_every_row_and_their_player_indexes_through_the_rebuild) {
     constexpr std::string_view kLines =
         "SELECT (SELECT group_concat(line, ';') FROM (SELECT quote(game_id) || ',' || "
@@ -312,23 +332,7 @@ TEST(SaveConnection, box_lines_keep_every_row_and_their_player_indexes_through_t
     {
         Db db = save_at_version(path, version_before_box_lines_rebuild());
         exec_ok(db, kWorld);
-        exec_ok(db, R"sql(
-INSERT INTO games (id, year, day, stage, home_id, away_id)
-VALUES (1, 2030, 3, 'regular', 3, 4), (2, 2030, 4, 'regular', 4, 3);
-INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, doubles,
-                           triples, hr, rbi, bb, so, hbp, sb, cs, sf, entered, po, a, e, fo, oaa,
-                           fld, rng, arm, frm)
-VALUES (2, 10, 3, 0, 'SS', 5, 4, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, NULL, 1, 4, 0, 27, 125, -40,
-        7, -3, 0),
-       (1, 13, 4, 1, 'DH', 3, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 'pinch_hitter', 0, 0, 0, 0,
-        0, 0, 0, 0, 0),
-       (1, 10, 3, 0, 'SS', 4, 4, 1, 2, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, NULL, 2, 3, 1, 27, -500, 250,
-        1500, -2250, 15);
-INSERT INTO pitching_lines VALUES
-  (1, 12, 3, 1, 9, 11, 40, 1, 0, 0, 0, 3, 0, 0, 'S', -375),
-  (1, 11, 3, 0, 18, 25, 90, 5, 2, 2, 1, 6, 2, 0, 'W', 1250),
-  (2, 11, 3, 0, 15, 22, 85, 6, 3, 3, 2, 4, 1, 1, NULL, 42);
-)sql");
+        exec_ok(db, kTwoGamesOfLines);
         before = *db.one<std::string>(kLines);
     }
     Db db = upgrade(path);
@@ -487,25 +491,11 @@ TEST(SaveConnection, box_lines_keep_every_value_and_its_kind_without_declared_ty
         exec_ok(db, kWorld);
         // Lines out of key order, a substitute, texts and NULLs, negative
         // thousandths and the defaults of a line written without fielding.
+        exec_ok(db, kTwoGamesOfLines);
         exec_ok(db, R"sql(
-INSERT INTO games (id, year, day, stage, home_id, away_id)
-VALUES (1, 2030, 3, 'regular', 3, 4), (2, 2030, 4, 'regular', 4, 3);
-INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, doubles,
-                           triples, hr, rbi, bb, so, hbp, sb, cs, sf, entered, po, a, e, fo, oaa,
-                           fld, rng, arm, frm)
-VALUES (2, 10, 3, 0, 'SS', 5, 4, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, NULL, 1, 4, 0, 27, 125, -40,
-        7, -3, 0),
-       (1, 13, 4, 1, 'DH', 3, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 'pinch_hitter', 0, 0, 0, 0,
-        0, 0, 0, 0, 0),
-       (1, 10, 3, 0, 'SS', 4, 4, 1, 2, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, NULL, 2, 3, 1, 27, -500, 250,
-        1500, -2250, 15);
 INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, doubles,
                            triples, hr, rbi, bb, so, hbp, sb, cs, sf)
 VALUES (2, 12, 3, 8, 'CF', 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0);
-INSERT INTO pitching_lines VALUES
-  (1, 12, 3, 1, 9, 11, 40, 1, 0, 0, 0, 3, 0, 0, 'S', -375),
-  (1, 11, 3, 0, 18, 25, 90, 5, 2, 2, 1, 6, 2, 0, 'W', 1250),
-  (2, 11, 3, 0, 15, 22, 85, 6, 3, 3, 2, 4, 1, 1, NULL, 42);
 INSERT INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, h, r, er, bb,
                             so, hbp, hr, decision)
 VALUES (2, 13, 4, 0, 27, 30, 110, 4, 1, 1, 0, 9, 0, 0, 'L');
