@@ -24,8 +24,9 @@ using test::add_player;
 using test::exec_ok;
 using test::kStatsYear;
 
-// Four games of the year (1-2, 3-4, 2-3, 4-1) and one of last year (1-2),
-// each with a batting and a pitching line for both sides.
+// Four games of the year (1-2, 3-4, 2-3, 4-1) and one of last year (1-2)
+// stored between them, so that its id falls inside the year's, each with a
+// batting and a pitching line for both sides.
 Db four_games() {
     Db db = test::stats_save(4, "preseason");
     for (std::int64_t p = 1; p <= 4; ++p) {
@@ -34,9 +35,10 @@ Db four_games() {
     }
     const std::pair<std::int64_t, std::int64_t> pairs[] = {{1, 2}, {3, 4}, {2, 3}, {4, 1}};
     std::vector<std::pair<std::int64_t, std::int64_t>> games;
-    for (const auto& [home, away] : pairs)
+    for (const auto& [home, away] : pairs) {
         games.emplace_back(add_game(db, home, away, 3, 2), home);
-    games.emplace_back(add_game(db, 1, 2, 3, 2, 1, kStatsYear - 1), 1);
+        if (games.size() == 2) games.emplace_back(add_game(db, 1, 2, 3, 2, 1, kStatsYear - 1), 1);
+    }
     for (const auto& [game, home] : games) {
         const std::int64_t away =
             db.one<std::int64_t>("SELECT away_id FROM games WHERE id = ?1", game).value_or(0);
