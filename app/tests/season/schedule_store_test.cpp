@@ -47,6 +47,15 @@ void ensure_ok(Db& db) {
     ASSERT_TRUE(r) << r.error().text();
 }
 
+// The stage's check, set aside while a season goes in, is back afterwards
+// whether the season went in or failed part-way.
+void stage_check_holds(Db& db) {
+    auto r = db.execute(
+        "INSERT INTO games (year, day, stage, home_id, away_id) "
+        "SELECT 2099, 1, 'spring', MIN(id), MIN(id) FROM programs");
+    EXPECT_FALSE(r) << "a game of no known stage went in";
+}
+
 // The built-in world is slow to write, so it is made once and copied.
 class BuiltinSchedule : public ::testing::Test {
   protected:
@@ -177,16 +186,19 @@ TEST(EnsureSchedule, unreadable_rules_are_a_damaged_save_and_write_nothing) {
 }
 
 // The statements in order: the game row, the check, the programs, the
-// rules, BEGIN, the check again, the 336 games sixteen a statement and COMMIT.
+// rules, BEGIN, the check again, the stage's check set aside, the 336 games
+// sixteen a statement and COMMIT.
 TEST(EnsureSchedule, a_failure_at_any_statement_stores_no_game) {
     Db world = test::world_save(kSeed, test::twelve_universe());
     const auto n = test::sweep_faults(
         world, [](Db& d) { return ensure_schedule(d); }, "schedule",
         {.failed = [](Db& db, const Error& e, std::uint64_t nth) {
              EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+             stage_check_holds(db);
              // The next call fills the gap.
              ensure_ok(db);
              EXPECT_EQ(count(db, "SELECT COUNT(*) FROM games"), 12 * 28) << nth;
+             stage_check_holds(db);
          }});
     // Every insert of the games was in reach.
     EXPECT_GT(n, 12u * 28 / 16 + 6);
