@@ -3,6 +3,7 @@
 #include "offseason/player_development.hpp"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <map>
@@ -94,6 +95,15 @@ Result<std::map<std::int64_t, std::vector<std::int32_t>>> load_staffs(Sql& db) {
     return out;
 }
 
+// A line's whole number, read straight off the statement: the year's lines
+// are a few hundred thousand values. Any other class goes through the
+// checked read for its refusal.
+Result<std::int64_t> line_number(const Stmt& s, int column) {
+    if (sqlite3_column_type(s.handle(), column) == SQLITE_INTEGER)
+        return sqlite3_column_int64(s.handle(), column);
+    return s.get<std::int64_t>(column);
+}
+
 Result<std::map<std::int64_t, double>> load_playing_time(Sql& db, std::int64_t year) {
     std::map<std::int64_t, double> shares;
     constexpr std::array<std::array<std::string_view, 2>, 2> kSources = {
@@ -107,10 +117,10 @@ Result<std::map<std::int64_t, double>> load_playing_time(Sql& db, std::int64_t y
         // The box tables declare no types, so each value is checked here: a
         // damaged line is refused, never read as a zero.
         while (TP_TRY(s.step())) {
-            const std::int64_t player = TP_TRY(s.get<std::int64_t>(0));
-            const std::int64_t program = TP_TRY(s.get<std::int64_t>(1));
+            const std::int64_t player = TP_TRY(line_number(s, 0));
+            const std::int64_t program = TP_TRY(line_number(s, 1));
             std::int64_t& sum = sums[{player, program}];
-            if (__builtin_add_overflow(sum, TP_TRY(s.get<std::int64_t>(2)), &sum))
+            if (__builtin_add_overflow(sum, TP_TRY(line_number(s, 2)), &sum))
                 return std::unexpected(Error::database("integer overflow"));
         }
         std::vector<PlayingTimeRow> rows;
@@ -179,8 +189,8 @@ Result<void> run_development(Tx& db, const GameRow& game) {
     const auto factors = TP_TRY(load_factors(db, staffs));
 
     Stmt insert = TP_TRY(db.prepare(kInsertDevelopment));
-    const std::string update_hitter = rating_update(Position::C);
-    const std::string update_pitcher = rating_update(Position::SP);
+    Stmt update_hitter = TP_TRY(db.prepare(rating_update(Position::C)));
+    Stmt update_pitcher = TP_TRY(db.prepare(rating_update(Position::SP)));
     const std::uint64_t base = seed_hash({game.seed, kSaltDevelopment, key_input(year)});
 
     for (const Returning& p : players) {
@@ -205,7 +215,8 @@ Result<void> run_development(Tx& db, const GameRow& game) {
         const std::vector<std::uint8_t> ratings_after = ratings_points_record(tenths);
 
         // 5. The new ratings and the record of the year's growth.
-        Stmt update = TP_TRY(db.prepare(is_pitcher(p.position) ? update_pitcher : update_hitter));
+        Stmt& update = is_pitcher(p.position) ? update_pitcher : update_hitter;
+        update.reset();
         TP_TRY(bind_ratings(update, p.id, tenths));
         TP_TRY(update.run());
         TP_TRY(insert.bind(p.id, year, ovr_before, ovr_after, ratings_before, ratings_after));
