@@ -62,17 +62,14 @@ Result<void> start_facility_project(Tx& db, std::int64_t program_id, std::int64_
 }
 
 Result<void> complete_projects(Tx& db, std::int64_t year) {
-    // Due projects are found by done = 0, so the facilities go first.
-    TP_TRY(db.execute(
-        "UPDATE facilities SET opened_year = ?1,\n"
-        "                               level = (SELECT MAX(p.to_level) FROM projects p WHERE "
-        "p.program_id = facilities.program_id\n"
-        "                                        AND p.kind = facilities.kind AND p.done = 0 AND "
-        "p.ready_year <= ?1)\n"
-        "         WHERE EXISTS (SELECT 1 FROM projects p WHERE p.program_id = "
-        "facilities.program_id AND p.kind = facilities.kind\n"
-        "                       AND p.done = 0 AND p.ready_year <= ?1)",
-        year));
+    // Due projects are found by done = 0, so the facilities go first. The due
+    // projects are gathered once, rather than looked for from every facility.
+    TP_TRY(
+        db.execute("UPDATE facilities SET opened_year = ?1, level = due.to_level\n"
+                   "  FROM (SELECT program_id, kind, MAX(to_level) AS to_level FROM projects\n"
+                   "        WHERE done = 0 AND ready_year <= ?1 GROUP BY program_id, kind) AS due\n"
+                   " WHERE facilities.program_id = due.program_id AND facilities.kind = due.kind",
+                   year));
     return db.execute("UPDATE projects SET done = 1 WHERE done = 0 AND ready_year <= ?1", year);
 }
 
