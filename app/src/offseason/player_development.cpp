@@ -3,7 +3,6 @@
 #include "offseason/player_development.hpp"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <array>
 #include <map>
@@ -35,10 +34,14 @@ constexpr std::string_view kDepartUnattached =
 constexpr std::string_view kStaff =
     "SELECT program_id, development FROM coaches WHERE program_id IS NOT NULL";
 
-// Summed here rather than grouped in SQL, which sorted the year's lines.
+// Each player's playing time of the year as the season close summed it from
+// the box lines, a row a player and program: plate appearances where he
+// batted, outs where he pitched. No game is played between the close and
+// here, so these are the lines' own sums, a few thousand rows to read where
+// the lines are a few hundred thousand.
 constexpr std::string_view kPlayingTime =
-    "SELECT x.player_id, x.program_id, x.{0} FROM {1} x JOIN games g ON g.id = x.game_id "
-    "WHERE g.year = ?1";
+    "SELECT player_id, program_id, {0} FROM player_seasons WHERE year = ?1 AND {1} > 0 "
+    "ORDER BY player_id, program_id";
 
 // Each program's returning players, then any without a program. Row order
 // never matters: every player's draws are keyed by his id.
@@ -95,37 +98,20 @@ Result<std::map<std::int64_t, std::vector<std::int32_t>>> load_staffs(Sql& db) {
     return out;
 }
 
-// A line's whole number, read straight off the statement: the year's lines
-// are a few hundred thousand values. Any other class goes through the
-// checked read for its refusal.
-Result<std::int64_t> line_number(const Stmt& s, int column) {
-    if (sqlite3_column_type(s.handle(), column) == SQLITE_INTEGER)
-        return sqlite3_column_int64(s.handle(), column);
-    return s.get<std::int64_t>(column);
-}
-
 Result<std::map<std::int64_t, double>> load_playing_time(Sql& db, std::int64_t year) {
     std::map<std::int64_t, double> shares;
+    // The amount, and the count of lines that says he batted or pitched.
     constexpr std::array<std::array<std::string_view, 2>, 2> kSources = {
-        {{"pa", "batting_lines"}, {"outs", "pitching_lines"}}};
-    for (const auto& [column, table] : kSources) {
-        // By (player, program), so that the shares are summed in one order
-        // whatever the plan.
-        std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> sums;
-        Stmt s = TP_TRY(db.prepare(fmt::format(fmt::runtime(kPlayingTime), column, table)));
-        TP_TRY(s.bind(year));
-        // The box tables declare no types, so each value is checked here: a
-        // damaged line is refused, never read as a zero.
-        while (TP_TRY(s.step())) {
-            const std::int64_t player = TP_TRY(line_number(s, 0));
-            const std::int64_t program = TP_TRY(line_number(s, 1));
-            std::int64_t& sum = sums[{player, program}];
-            if (__builtin_add_overflow(sum, TP_TRY(line_number(s, 2)), &sum))
-                return std::unexpected(Error::database("integer overflow"));
-        }
+        {{"pa", "g"}, {"p_outs", "p_g"}}};
+    for (const auto& [amount, lines] : kSources) {
+        // In (player, program) order, so that the shares are summed in one
+        // order whatever the plan.
         std::vector<PlayingTimeRow> rows;
-        rows.reserve(sums.size());
-        for (const auto& [key, amount] : sums) rows.push_back({key.first, key.second, amount});
+        Stmt s = TP_TRY(db.prepare(fmt::format(fmt::runtime(kPlayingTime), amount, lines)));
+        TP_TRY(s.bind(year));
+        while (TP_TRY(s.step()))
+            rows.push_back({TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
+                            TP_TRY(s.get<std::int64_t>(2))});
         add_playing_time(rows, shares);
     }
     return shares;

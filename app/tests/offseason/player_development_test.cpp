@@ -16,6 +16,7 @@
 #include "engine/offseason/growth.hpp"
 #include "engine/ratings.hpp"
 #include "engine/rng.hpp"
+#include "offseason/season_totals.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
@@ -80,6 +81,8 @@ Db development_save(const std::vector<PlayerSpec>& players = kPlayers) {
     add_bat(db, {.game = g, .player = 20, .program = 1, .pa = 36, .ab = 30});
     add_bat(db, {.game = g, .player = 24, .program = 2, .position = "C", .pa = 0});
     add_pitch(db, {.game = g, .player = 22, .program = 1, .outs = 27});
+    // The season's totals, as the close leaves them for the offseason.
+    test::run_ok(test::in_transaction(db, close_season_totals, kStatsYear), "season totals");
     return db;
 }
 
