@@ -206,9 +206,9 @@ Result<void> take_in_pitches(Sql& db, RecruitingWorld& world, std::span<const Pi
 
 // The week once the world is at hand. With `keep` the world takes in the
 // week's pitches and the signing waves run from it; without, they load
-// their own.
+// their own. With `opening` the waves leave their opening order there.
 Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, RecruitingWorld& world,
-                        bool keep) {
+                        bool keep, OpeningOrder* opening = nullptr) {
     const ExpectedGainTable table = gain_table_for_seed(game.seed);
     const double typical = table[kReferenceRecruiting];
     const InterestTops tops = interest_tops(world);
@@ -282,6 +282,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
     // 10-11. The next week; the last pitching week opens signing day.
     TP_TRY(db.execute("UPDATE game SET recruiting_week = recruiting_week + 1 WHERE id = 1"));
     if (week == kLastPitchingWeek) {
+        if (keep && opening) return run_signing_wave(db, world, std::nullopt, false, *opening);
         if (keep) return run_signing_wave(db, world, std::nullopt, false);
         return run_signing_wave(db, std::nullopt, false);
     }
@@ -317,14 +318,16 @@ Result<void> end_recruiting_week(Db& db) {
     if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
 
     // The world the last week left, when nothing has touched the save since;
-    // it takes in this week's pitches and signings for the next command.
+    // it takes in this week's pitches and signings for the next command,
+    // with the opening order of signing day once the waves have begun.
     RecruitingWorld world = TP_TRY(take_recruiting_world(w));
-    TP_TRY(pitch_week(w, game, week, world, true));
+    OpeningOrder opening;
+    TP_TRY(pitch_week(w, game, week, world, true, &opening));
     const bool goes_on = TP_TRY(load_recruiting_week(w)) <= kSigningWeek &&
                          (week < kLastPitchingWeek || TP_TRY(reread_signings(w, world)));
     const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());
-    if (goes_on) keep_recruiting_world(stamp, std::move(world));
+    if (goes_on) keep_recruiting_world(stamp, std::move(world), std::move(opening));
     return {};
 }
 
