@@ -187,6 +187,55 @@ CommitmentState opening_commitment_state(const RecruitingWorld& world) {
     return state;
 }
 
+namespace {
+
+// recruit_preferences for every recruit as places in the world's list, which
+// sort as the ids do since the list is in ascending id. Empty for a league
+// of more programs than a place holds.
+OpeningOrder work_out_opening_order(const RecruitingWorld& world) {
+    OpeningOrder order;
+    const std::size_t n = world.programs.size();
+    if (n > std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1) return order;
+    order.places.reserve(world.recruits.size() * n);
+    std::vector<std::uint64_t> packed(n);
+    constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPackedIdBits) - 1;
+    for (std::size_t r = 0; r < world.recruits.size(); ++r) {
+        const std::uint64_t head =
+            seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[r].id)});
+        const std::vector<std::int32_t>& interest = world.interest[r];
+        for (std::size_t p = 0; p < n; ++p) {
+            const std::uint64_t jitter =
+                seed_hash_step(head, key_input(world.programs[p].id)) % kJitterSpread;
+            const std::int64_t key =
+                std::int64_t{interest[p]} * kJitterSpread + static_cast<std::int64_t>(jitter);
+            packed[p] = static_cast<std::uint64_t>(kPackedKeyTop - 1 - key) << kPackedIdBits | p;
+        }
+        std::ranges::sort(packed);
+        for (const std::uint64_t v : packed)
+            order.places.push_back(static_cast<std::uint16_t>(v & kPlaceMask));
+    }
+    return order;
+}
+
+// opening_commitment_state from the order worked out before.
+CommitmentState opening_from_order(const RecruitingWorld& world, const OpeningOrder& order) {
+    const std::size_t n = world.programs.size();
+    CommitmentState state;
+    for (std::size_t r = 0; r < world.recruits.size(); ++r) {
+        std::vector<std::int64_t> ids;
+        ids.reserve(n);
+        for (std::size_t i = r * n; i < (r + 1) * n; ++i)
+            ids.push_back(world.programs[order.places[i]].id);
+        state.recruits.emplace(world.recruits[r].id, RecruitRace{std::move(ids), 0});
+    }
+    for (const RecruitingProgram& p : world.programs)
+        state.programs.emplace(p.id, opening_spots(p));
+    normalise_state(state);
+    return state;
+}
+
+}  // namespace
+
 Result<RebuiltCommitments> rebuild_commitment_state(const RecruitingWorld& world, Sql& db,
                                                     std::optional<std::int64_t> passed_by,
                                                     std::optional<std::int64_t> up_to) {
@@ -396,6 +445,15 @@ Result<void> run_signing_wave(Tx& db, std::optional<std::vector<std::int64_t>> p
     return run_signing_wave(db, world, std::move(picks), finish);
 }
 
+namespace {
+
+// 4-6 of run_signing_wave, from the state as the stored waves left it.
+Result<void> run_waves(Tx& db, const GameRow& game, const RecruitingWorld& world,
+                       CommitmentState state, std::optional<std::vector<std::int64_t>> picks,
+                       bool finish);
+
+}  // namespace
+
 Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
                               std::optional<std::vector<std::int64_t>> picks, bool finish) {
     // 1. Only in the signing week of recruiting.
@@ -404,9 +462,38 @@ Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
     if (game.phase != Phase::Recruiting || week != kSigningWeek)
         return std::unexpected(Error::fixed("signing isn't open"));
 
-    // 2-3. The state as the stored waves left it, and who has signed where.
+    // 2-3. The state as the stored waves left it.
     CommitmentState state =
         TP_TRY(rebuild_commitment_state(world, db, std::nullopt, std::nullopt)).state;
+    return run_waves(db, game, world, std::move(state), std::move(picks), finish);
+}
+
+Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
+                              std::optional<std::vector<std::int64_t>> picks, bool finish,
+                              OpeningOrder& opening) {
+    // 1. Only in the signing week of recruiting.
+    const GameRow game = TP_TRY(load_game_row(db));
+    const std::int32_t week = TP_TRY(load_recruiting_week(db));
+    if (game.phase != Phase::Recruiting || week != kSigningWeek)
+        return std::unexpected(Error::fixed("signing isn't open"));
+
+    // 2-3. The state as the stored waves left it, from the order at hand.
+    const std::size_t cells = world.recruits.size() * world.programs.size();
+    if (opening.places.size() != cells) opening = work_out_opening_order(world);
+    if (opening.places.size() != cells)
+        return run_signing_wave(db, world, std::move(picks), finish);
+    CommitmentState state = TP_TRY(replay_commitments(world, opening_from_order(world, opening), db,
+                                                      std::nullopt, std::nullopt))
+                                .state;
+    return run_waves(db, game, world, std::move(state), std::move(picks), finish);
+}
+
+namespace {
+
+Result<void> run_waves(Tx& db, const GameRow& game, const RecruitingWorld& world,
+                       CommitmentState state, std::optional<std::vector<std::int64_t>> picks,
+                       bool finish) {
+    // 4. Who has signed where.
     std::map<std::int64_t, std::size_t> class_index;
     for (std::size_t i = 0; i < world.recruits.size(); ++i)
         class_index.emplace(world.recruits[i].id, i);
@@ -466,6 +553,8 @@ Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
     return close_recruiting_class(db, game);
 }
 
+}  // namespace
+
 Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
     TP_TRY(db.execute(
         "UPDATE players SET status = 'unsigned' WHERE status = 'recruit' AND hs_class = ?1",
@@ -481,9 +570,15 @@ Result<void> finish_signing(Db& db) {
     const std::int32_t week = TP_TRY(load_recruiting_week(w));
     if (game.phase != Phase::Recruiting || week != kSigningWeek)
         return std::unexpected(Error::fixed("signing isn't open"));
-    // The class closes here, so the world is not kept after it.
-    const RecruitingWorld world = TP_TRY(take_recruiting_world(w));
-    TP_TRY(run_signing_wave(w, world, std::nullopt, true));
+    // The class closes here, so the world is not kept after it. The opening
+    // order comes with a kept world; a world read afresh works it out as
+    // the waves always did.
+    OpeningOrder opening;
+    const RecruitingWorld world = TP_TRY(take_recruiting_world(w, opening));
+    if (opening.places.empty())
+        TP_TRY(run_signing_wave(w, world, std::nullopt, true));
+    else
+        TP_TRY(run_signing_wave(w, world, std::nullopt, true, opening));
     return tx.commit();
 }
 

@@ -123,6 +123,11 @@ Result<void> run_signing_wave(Tx& db, std::optional<std::vector<std::int64_t>> p
 // The same on the world the caller loaded in this transaction, before the waves.
 Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
                               std::optional<std::vector<std::int64_t>> picks, bool finish);
+// The same from the world's opening order, worked out here into `opening`
+// when it is empty, so that a caller keeping the world keeps it too.
+Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
+                              std::optional<std::vector<std::int64_t>> picks, bool finish,
+                              OpeningOrder& opening);
 
 // Unsigned marks for the rest of the class, walk-ons for short rosters,
 // and recruiting's last week.

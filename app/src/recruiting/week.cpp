@@ -2,6 +2,7 @@
 #include "recruiting/week.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -122,12 +123,12 @@ class LeadChances {
     LeadChances(std::uint32_t weeks_left, double typical_gain)
         : weeks_left_(weeks_left), typical_gain_(typical_gain), kept_(2 * kKept, -1.0) {}
 
-    double of(const AiCandidate& c) {
-        const std::int64_t lead = std::int64_t{c.own} - std::int64_t{c.rival};
+    double of(std::int32_t own, std::int32_t rival) {
+        const std::int64_t lead = std::int64_t{own} - std::int64_t{rival};
         if (lead < -kKept || lead >= kKept)
-            return win_chance(c.own, c.rival, weeks_left_, typical_gain_);
+            return win_chance(own, rival, weeks_left_, typical_gain_);
         double& chance = kept_[static_cast<std::size_t>(lead + kKept)];
-        if (chance < 0.0) chance = win_chance(c.own, c.rival, weeks_left_, typical_gain_);
+        if (chance < 0.0) chance = win_chance(own, rival, weeks_left_, typical_gain_);
         return chance;
     }
 
@@ -137,6 +138,52 @@ class LeadChances {
     double typical_gain_;
     std::vector<double> kept_;  // -1: not yet worked out
 };
+
+// What the computer's choice reads of each recruit, side by side, for the
+// walk of the class each program makes.
+struct ClassView {
+    std::vector<std::int64_t> id;
+    std::vector<std::uint8_t> position;  // index_of
+    std::vector<std::uint8_t> stars;
+};
+
+ClassView class_view(const RecruitingWorld& world) {
+    ClassView view;
+    const std::size_t n = world.recruits.size();
+    view.id.reserve(n);
+    view.position.reserve(n);
+    view.stars.reserve(n);
+    for (const ClassRecruit& r : world.recruits) {
+        view.id.push_back(r.id);
+        view.position.push_back(static_cast<std::uint8_t>(index_of(r.position)));
+        view.stars.push_back(r.stars);
+    }
+    return view;
+}
+
+// recruit_prospects less the races the program is unlikely to win, built
+// without the rest: most of the class is ruled out here.
+std::vector<AiCandidate> likely_prospects(const RecruitingWorld& world, const ClassView& view,
+                                          const InterestTops& tops, std::size_t program,
+                                          LeadChances& chances, double min_chance) {
+    const RecruitingProgram& p = world.programs[program];
+    std::array<double, kPositionCount> need{};
+    for (int at = 0; at < kPositionCount; ++at)
+        need[static_cast<std::size_t>(at)] =
+            position_need(p, static_cast<Position>(at), SignedCounts{});
+    const bool rivals = world.programs.size() > 1;
+
+    std::vector<AiCandidate> prospects;
+    for (std::size_t r = 0; r < view.id.size(); ++r) {
+        const std::int32_t own = world.interest[r][program];
+        const std::int32_t other = !rivals                           ? 0
+                                   : tops.best_program[r] == program ? tops.second[r]
+                                                                     : tops.best[r];
+        if (chances.of(own, other) < min_chance) continue;
+        prospects.push_back({view.id[r], need[view.position[r]], own, other, view.stars[r]});
+    }
+    return prospects;
+}
 
 // The world as reload_pitch_gains would leave it once the week's pitches are
 // stored, worked out in place: a cell off the limits of its column is its
@@ -159,9 +206,9 @@ Result<void> take_in_pitches(Sql& db, RecruitingWorld& world, std::span<const Pi
 
 // The week once the world is at hand. With `keep` the world takes in the
 // week's pitches and the signing waves run from it; without, they load
-// their own.
+// their own. With `opening` the waves leave their opening order there.
 Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, RecruitingWorld& world,
-                        bool keep) {
+                        bool keep, OpeningOrder* opening = nullptr) {
     const ExpectedGainTable table = gain_table_for_seed(game.seed);
     const double typical = table[kReferenceRecruiting];
     const InterestTops tops = interest_tops(world);
@@ -179,6 +226,8 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
     const std::uint64_t chain = seed_hash(
         {game.seed, kSaltComputerPitches, key_input(game.year), key_input(std::int64_t{week})});
 
+    const ClassView view = class_view(world);
+
     // 9. Every computer-run program in turn; the week's pitches are written
     // together once every program has chosen, as nothing here reads them.
     std::vector<PitchRow> pitches;
@@ -189,9 +238,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
 
         // A program chases and pitches only races it can likely win: the
         // rest leave before the choice.
-        auto prospects = recruit_prospects(world, tops, pi);
-        std::erase_if(prospects,
-                      [&](const AiCandidate& c) { return chances.of(c) < weights.min_chance; });
+        const auto prospects = likely_prospects(world, view, tops, pi, chances, weights.min_chance);
         const auto pursued_it = last_week.find(program.id);
         const std::span<const std::int64_t> pursued =
             pursued_it == last_week.end() ? std::span<const std::int64_t>{}
@@ -235,6 +282,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
     // 10-11. The next week; the last pitching week opens signing day.
     TP_TRY(db.execute("UPDATE game SET recruiting_week = recruiting_week + 1 WHERE id = 1"));
     if (week == kLastPitchingWeek) {
+        if (keep && opening) return run_signing_wave(db, world, std::nullopt, false, *opening);
         if (keep) return run_signing_wave(db, world, std::nullopt, false);
         return run_signing_wave(db, std::nullopt, false);
     }
@@ -270,14 +318,16 @@ Result<void> end_recruiting_week(Db& db) {
     if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
 
     // The world the last week left, when nothing has touched the save since;
-    // it takes in this week's pitches and signings for the next command.
+    // it takes in this week's pitches and signings for the next command,
+    // with the opening order of signing day once the waves have begun.
     RecruitingWorld world = TP_TRY(take_recruiting_world(w));
-    TP_TRY(pitch_week(w, game, week, world, true));
+    OpeningOrder opening;
+    TP_TRY(pitch_week(w, game, week, world, true, &opening));
     const bool goes_on = TP_TRY(load_recruiting_week(w)) <= kSigningWeek &&
                          (week < kLastPitchingWeek || TP_TRY(reread_signings(w, world)));
     const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());
-    if (goes_on) keep_recruiting_world(stamp, std::move(world));
+    if (goes_on) keep_recruiting_world(stamp, std::move(world), std::move(opening));
     return {};
 }
 

@@ -308,6 +308,7 @@ namespace {
 struct KeptWorld {
     SaveStamp stamp;
     RecruitingWorld world;
+    OpeningOrder opening;
 };
 
 std::mutex kept_guard;
@@ -316,18 +317,31 @@ std::optional<KeptWorld> kept_world;
 }  // namespace
 
 Result<RecruitingWorld> take_recruiting_world(Sql& db) {
+    OpeningOrder unused;
+    return take_recruiting_world(db, unused);
+}
+
+Result<RecruitingWorld> take_recruiting_world(Sql& db, OpeningOrder& opening) {
+    opening = {};
     const SaveStamp stamp = TP_TRY(save_stamp(db));
     {
         const std::lock_guard lock(kept_guard);
         std::optional<KeptWorld> kept = std::exchange(kept_world, std::nullopt);
-        if (kept && kept->stamp == stamp) return std::move(kept->world);
+        if (kept && kept->stamp == stamp) {
+            opening = std::move(kept->opening);
+            return std::move(kept->world);
+        }
     }
     return load_recruiting_world(db);
 }
 
 void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world) {
+    keep_recruiting_world(stamp, std::move(world), {});
+}
+
+void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world, OpeningOrder opening) {
     const std::lock_guard lock(kept_guard);
-    kept_world = KeptWorld{stamp, std::move(world)};
+    kept_world = KeptWorld{stamp, std::move(world), std::move(opening)};
 }
 
 void forget_recruiting_world() {

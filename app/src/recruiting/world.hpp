@@ -68,6 +68,18 @@ Result<RecruitingWorld> take_recruiting_world(Sql& db);
 // last write; call it once that transaction has committed, never before.
 void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world);
 
+// Signing day's opening order of a world: each recruit's programs by their
+// place in the world's list, most preferred first, recruit after recruit.
+// Empty until worked out.
+struct OpeningOrder {
+    std::vector<std::uint16_t> places;
+};
+
+// The same with the opening order worked out on the world, kept beside it
+// and handed back with it (empty when none was kept).
+Result<RecruitingWorld> take_recruiting_world(Sql& db, OpeningOrder& opening);
+void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world, OpeningOrder opening);
+
 // Lets a kept world go when its save is closed or another is opened, so its
 // memory is not held for a save that can never hand it back.
 void forget_recruiting_world();

@@ -393,6 +393,44 @@ TEST(EndRecruitingWeek, the_last_week_opens_signing_day_until_the_user_must_choo
     EXPECT_EQ(count_of(full, "SELECT COUNT(*) FROM players WHERE status = 'recruit'"), 0);
 }
 
+// Signing day's finish starts from the opening order the last week end
+// worked out only while nothing has touched the save since; every case must
+// end as a finish that works the order out again.
+TEST(EndRecruitingWeek, the_finish_from_the_kept_opening_order_ends_as_a_fresh_one) {
+    struct Case {
+        const char* name;
+        const char* between;  // SQL run before the finish; none: nothing
+    };
+    const Case cases[] = {
+        {"nothing between", nullptr},
+        {"a pitch's gain changed",
+         "UPDATE recruit_pitches SET gain = gain + 4000 WHERE rowid = "
+         "(SELECT MIN(rowid) FROM recruit_pitches)"},
+    };
+    // The user leads three recruits, so the waves stop at his first turn.
+    const char* lead =
+        "INSERT INTO recruit_pitches (year, week, recruit_id, program_id, coach_id, gain, busted) "
+        "SELECT 2027, 1, id, 4, (SELECT MIN(id) FROM coaches WHERE program_id = 4), 500, 0 FROM "
+        "players WHERE hs_class = 2027 ORDER BY id LIMIT 3";
+    auto finish_ok = [](Db& db, const char* between) {
+        if (between) exec_ok(db, between);
+        const auto r = finish_signing(db);
+        ASSERT_TRUE(r) << error_text(r);
+    };
+    for (const Case& c : cases) {
+        Db kept = week_save(kUser, 4);
+        exec_ok(kept, lead);
+        Db fresh = test::copy_of(kept);
+        end_week_ok(fresh);
+        ASSERT_EQ(count_of(fresh, "SELECT recruiting_week FROM game"), 5) << c.name;
+        forget_recruiting_world();
+        finish_ok(fresh, c.between);
+        end_week_ok(kept);
+        finish_ok(kept, c.between);
+        EXPECT_EQ(test::dump_tables(kept), test::dump_tables(fresh)) << c.name;
+    }
+}
+
 TEST(EndRecruitingWeek, a_failure_anywhere_keeps_nothing) {
     const Db first = week_save();
     const auto week_one = test::sweep_faults(
