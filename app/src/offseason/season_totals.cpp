@@ -73,10 +73,14 @@ constexpr std::array<LeaderStat, 8> kLeaderStats = {{
     {"p_sv", true, 4},
 }};
 
+[[gnu::cold, gnu::noinline]] Error overflow() {
+    return Error::database("integer overflow");
+}
+
 // A sum past 64 bits is refused as the database's own SUM refuses it.
-Result<void> add_to(std::int64_t& into, std::int64_t value) {
-    if (__builtin_add_overflow(into, value, &into))
-        return std::unexpected(Error::database("integer overflow"));
+[[gnu::always_inline]] inline Result<void> add_to(std::int64_t& into, std::int64_t value) {
+    if (__builtin_add_overflow(into, value, &into)) [[unlikely]]
+        return std::unexpected(overflow());
     return {};
 }
 
@@ -87,9 +91,37 @@ Result<void> bind_int(Stmt& s, int index, std::int64_t value) {
 }
 
 // The box tables declare no types: a value that is not a whole number is
-// refused here, never summed as a zero into the season for good.
-Result<std::int64_t> column(Stmt& s, int index) {
-    return s.get<std::int64_t>(index);
+// refused, never summed as a zero into the season for good. A whole number
+// is read in one ask (a year's lines hold millions); anything else goes to
+// the statement's own reader, whose refusal names the column.
+[[gnu::cold, gnu::noinline]] Error refusal(const Stmt& s, int index) {
+    auto read = s.get<std::int64_t>(index);
+    return read ? Error::database("a whole number refused") : std::move(read.error());
+}
+
+Result<std::int64_t> column(const Stmt& s, int index) {
+    sqlite3_value* value = sqlite3_column_value(s.handle(), index);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) [[unlikely]]
+        return std::unexpected(refusal(s, index));
+    return sqlite3_value_int64(value);
+}
+
+// A word as it lies in the row, good until the next step.
+Result<std::string_view> word(const Stmt& s, int index) {
+    sqlite3_stmt* row = s.handle();
+    if (sqlite3_column_type(row, index) != SQLITE_TEXT) [[unlikely]]
+        return std::unexpected(s.get<std::string>(index).error());
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, index));
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(row, index)));
+}
+
+// The line's value in the column added to `into`.
+[[gnu::always_inline]] inline Result<void> add_column(std::int64_t& into, const Stmt& s,
+                                                      int index) {
+    sqlite3_value* value = sqlite3_column_value(s.handle(), index);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) [[unlikely]]
+        return std::unexpected(refusal(s, index));
+    return add_to(into, sqlite3_value_int64(value));
 }
 
 }  // namespace
@@ -106,14 +138,14 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
             auto& b = seasons[key].batting;
             TP_TRY(add_to(b[0], 1));
             for (std::size_t i = 1; i < kBatting; ++i)
-                TP_TRY(add_to(b[i], TP_TRY(column(lines, static_cast<int>(i) + 2))));
-            std::string position = TP_TRY(lines.get<std::string>(2));
+                TP_TRY(add_column(b[i], lines, static_cast<int>(i) + 2));
+            const std::string_view position = TP_TRY(word(lines, 2));
             if (position.empty()) continue;
-            auto& f = fielding[FieldingKey{key.first, key.second, std::move(position)}];
+            auto& f = fielding[FieldingKey{key.first, key.second, std::string(position)}];
             TP_TRY(add_to(f[0], 1));
-            TP_TRY(add_to(f[1], TP_TRY(column(lines, 3))));  // pa
+            TP_TRY(add_column(f[1], lines, 3));  // pa
             for (std::size_t i = 2; i < kFielding; ++i)
-                TP_TRY(add_to(f[i], TP_TRY(column(lines, static_cast<int>(i) + 15))));
+                TP_TRY(add_column(f[i], lines, static_cast<int>(i) + 15));
         }
     }
     {
@@ -123,7 +155,7 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
             auto& p = seasons[Key{TP_TRY(column(lines, 0)), TP_TRY(column(lines, 1))}].pitching;
             TP_TRY(add_to(p[0], 1));
             for (std::size_t i = 1; i < kPitching; ++i)
-                TP_TRY(add_to(p[i], TP_TRY(column(lines, static_cast<int>(i) + 1))));
+                TP_TRY(add_column(p[i], lines, static_cast<int>(i) + 1));
         }
     }
 
