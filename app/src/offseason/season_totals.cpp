@@ -10,6 +10,9 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
+
+#include "lib/row_insert.hpp"
 
 namespace tp {
 
@@ -43,14 +46,11 @@ constexpr std::string_view kPitchingLines =
 constexpr std::string_view kInsertSeason =
     "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, r, h, doubles, triples, "
     "hr, rbi, bb, so, hbp, sb, cs, sf, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, p_bb, "
-    "p_so, p_hr, p_hbp, p_def) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-    "?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, "
-    "?32)";
+    "p_so, p_hr, p_hbp, p_def) VALUES ";
 
 constexpr std::string_view kInsertFielding =
     "INSERT INTO player_fielding (player_id, year, program_id, position, g, pa, outs, po, a, e, "
-    "oaa, fld, rng, arm, frm) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-    "?14, ?15)";
+    "oaa, fld, rng, arm, frm) VALUES ";
 
 constexpr std::string_view kInsertLeader =
     "INSERT INTO season_total_leaders (year, stat, player_id, program_id, value) "
@@ -159,27 +159,40 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
         }
     }
 
+    // Sixteen rows a statement: a run costs about as much as the row it writes.
     {
-        Stmt insert = TP_TRY(db.prepare(kInsertSeason));
-        for (const auto& [key, sums] : seasons) {
-            TP_TRY(insert.bind(key.first, year, key.second));
-            int index = 4;
-            for (const std::int64_t v : sums.batting) TP_TRY(bind_int(insert, index++, v));
-            for (const std::int64_t v : sums.pitching) TP_TRY(bind_int(insert, index++, v));
-            TP_TRY(insert.run());
-            insert.reset();
-        }
+        std::vector<const std::pair<const Key, SeasonSums>*> rows;
+        rows.reserve(seasons.size());
+        for (const auto& entry : seasons)
+            rows.push_back(&entry);
+        TP_TRY(insert_in_chunks(
+            db, kInsertSeason, 32, std::span<const std::pair<const Key, SeasonSums>* const>(rows),
+            [&](Stmt& s, int first, const std::pair<const Key, SeasonSums>* row) -> Result<void> {
+                const auto& [key, sums] = *row;
+                TP_TRY(s.bind_from(first, key.first, year, key.second));
+                int index = first + 3;
+                for (const std::int64_t v : sums.batting)
+                    TP_TRY(bind_int(s, index++, v));
+                for (const std::int64_t v : sums.pitching)
+                    TP_TRY(bind_int(s, index++, v));
+                return {};
+            }));
     }
     {
-        Stmt insert = TP_TRY(db.prepare(kInsertFielding));
-        for (const auto& [key, sums] : fielding) {
-            const auto& [player, program, position] = key;
-            TP_TRY(insert.bind(player, year, program, position));
-            int index = 5;
-            for (const std::int64_t v : sums) TP_TRY(bind_int(insert, index++, v));
-            TP_TRY(insert.run());
-            insert.reset();
-        }
+        using Entry = std::pair<const FieldingKey, std::array<std::int64_t, kFielding>>;
+        std::vector<const Entry*> rows;
+        rows.reserve(fielding.size());
+        for (const auto& entry : fielding)
+            rows.push_back(&entry);
+        TP_TRY(insert_in_chunks(db, kInsertFielding, 15, std::span<const Entry* const>(rows),
+                                [&](Stmt& s, int first, const Entry* row) -> Result<void> {
+                                    const auto& [player, program, position] = row->first;
+                                    TP_TRY(s.bind_from(first, player, year, program, position));
+                                    int index = first + 4;
+                                    for (const std::int64_t v : row->second)
+                                        TP_TRY(bind_int(s, index++, v));
+                                    return {};
+                                }));
     }
     {
         // The highest of each total above 0; the sums are in (player,
@@ -189,7 +202,8 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
             const Key* leader = nullptr;
             std::int64_t best = 0;
             for (const auto& [key, sums] : seasons) {
-                const std::int64_t v = stat.pitching ? sums.pitching[stat.at] : sums.batting[stat.at];
+                const std::int64_t v =
+                    stat.pitching ? sums.pitching[stat.at] : sums.batting[stat.at];
                 if (v > best) {
                     best = v;
                     leader = &key;
