@@ -251,24 +251,33 @@ Result<Scope> kept_scope(std::string_view word, std::int64_t id) {
     return std::unexpected(Error::damaged(fmt::format("scope {}", word)));
 }
 
-// Each kept row read by `s` (columns as kKeptSums), added to `sums`.
+// Each kept row read by `s` (columns as kKeptSums), added to `sums`. The
+// table is strict, so its whole numbers are read as they lie, as a scope's
+// own read does: every close reads every settled career.
 Result<void> add_kept_rows(Stmt& s, RushmoreRanking& sums) {
+    sqlite3_stmt* row = s.handle();
+    const auto whole = [&](int column) { return sqlite3_column_int64(row, column); };
+    const auto maybe = [&](int column) {
+        return sqlite3_column_type(row, column) == SQLITE_NULL ? std::nullopt
+                                                               : std::optional(whole(column));
+    };
     Scope last_scope;
     std::vector<RushmoreScore>* last = nullptr;
     while (TP_TRY(s.step())) {
-        const Scope scope =
-            TP_TRY(kept_scope(TP_TRY(s.get<std::string>(0)), TP_TRY(s.get<std::int64_t>(1))));
+        const std::string_view word(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const Scope scope = TP_TRY(kept_scope(word, whole(1)));
         RushmoreScore e;
-        e.player_id = TP_TRY(s.get<std::int64_t>(2));
-        const auto program = TP_TRY(s.get<std::optional<std::int64_t>>(3));
-        const auto conference = TP_TRY(s.get<std::optional<std::int64_t>>(4));
+        e.player_id = whole(2);
+        const auto program = maybe(3);
+        const auto conference = maybe(4);
         e.seasons = TP_TRY(s.get<std::uint32_t>(5));
-        e.first = TP_TRY(s.get<std::int64_t>(6));
-        e.last = TP_TRY(s.get<std::int64_t>(7));
-        e.last_program_id = TP_TRY(s.get<std::int64_t>(8));
-        e.war = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(9)));
-        e.honors = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(10)));
-        e.team = std::bit_cast<double>(TP_TRY(s.get<std::int64_t>(11)));
+        e.first = whole(6);
+        e.last = whole(7);
+        e.last_program_id = whole(8);
+        e.war = std::bit_cast<double>(whole(9));
+        e.honors = std::bit_cast<double>(whole(10));
+        e.team = std::bit_cast<double>(whole(11));
         if (program) sums[Scope::program(*program)].push_back(e);
         if (conference) sums[Scope::conference(*conference)].push_back(e);
         // The rows come a scope at a time.

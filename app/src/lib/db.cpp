@@ -224,6 +224,11 @@ Error Stmt::column_type_error(int column) const {
 }
 
 Result<std::int64_t> Stmt::get_integer(int column) const {
+    // The value asked once for its type and number: a season close reads
+    // millions of counts, and each column call costs as much as the read.
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    if (sqlite3_value_type(value) == SQLITE_INTEGER) return sqlite3_value_int64(value);
+    // Anything else fails as it always has (a column past the row reads NULL).
     if (column < 0 || column >= sqlite3_column_count(stmt_))
         return std::unexpected(Error::database(fmt::format("Invalid column index: {}", column)));
     if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER)

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
+
+#include "lib/row_insert.hpp"
 
 namespace tp {
 
@@ -43,14 +46,11 @@ constexpr std::string_view kPitchingLines =
 constexpr std::string_view kInsertSeason =
     "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, r, h, doubles, triples, "
     "hr, rbi, bb, so, hbp, sb, cs, sf, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, p_bb, "
-    "p_so, p_hr, p_hbp, p_def) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-    "?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, "
-    "?32)";
+    "p_so, p_hr, p_hbp, p_def) VALUES ";
 
 constexpr std::string_view kInsertFielding =
     "INSERT INTO player_fielding (player_id, year, program_id, position, g, pa, outs, po, a, e, "
-    "oaa, fld, rng, arm, frm) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-    "?14, ?15)";
+    "oaa, fld, rng, arm, frm) VALUES ";
 
 constexpr std::string_view kInsertLeader =
     "INSERT INTO season_total_leaders (year, stat, player_id, program_id, value) "
@@ -73,10 +73,14 @@ constexpr std::array<LeaderStat, 8> kLeaderStats = {{
     {"p_sv", true, 4},
 }};
 
+[[gnu::cold, gnu::noinline]] Error overflow() {
+    return Error::database("integer overflow");
+}
+
 // A sum past 64 bits is refused as the database's own SUM refuses it.
-Result<void> add_to(std::int64_t& into, std::int64_t value) {
-    if (__builtin_add_overflow(into, value, &into))
-        return std::unexpected(Error::database("integer overflow"));
+[[gnu::always_inline]] inline Result<void> add_to(std::int64_t& into, std::int64_t value) {
+    if (__builtin_add_overflow(into, value, &into)) [[unlikely]]
+        return std::unexpected(overflow());
     return {};
 }
 
@@ -87,9 +91,37 @@ Result<void> bind_int(Stmt& s, int index, std::int64_t value) {
 }
 
 // The box tables declare no types: a value that is not a whole number is
-// refused here, never summed as a zero into the season for good.
-Result<std::int64_t> column(Stmt& s, int index) {
-    return s.get<std::int64_t>(index);
+// refused, never summed as a zero into the season for good. A whole number
+// is read in one ask (a year's lines hold millions); anything else goes to
+// the statement's own reader, whose refusal names the column.
+[[gnu::cold, gnu::noinline]] Error refusal(const Stmt& s, int index) {
+    auto read = s.get<std::int64_t>(index);
+    return read ? Error::database("a whole number refused") : std::move(read.error());
+}
+
+Result<std::int64_t> column(const Stmt& s, int index) {
+    sqlite3_value* value = sqlite3_column_value(s.handle(), index);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) [[unlikely]]
+        return std::unexpected(refusal(s, index));
+    return sqlite3_value_int64(value);
+}
+
+// A word as it lies in the row, good until the next step.
+Result<std::string_view> word(const Stmt& s, int index) {
+    sqlite3_stmt* row = s.handle();
+    if (sqlite3_column_type(row, index) != SQLITE_TEXT) [[unlikely]]
+        return std::unexpected(s.get<std::string>(index).error());
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, index));
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(row, index)));
+}
+
+// The line's value in the column added to `into`.
+[[gnu::always_inline]] inline Result<void> add_column(std::int64_t& into, const Stmt& s,
+                                                      int index) {
+    sqlite3_value* value = sqlite3_column_value(s.handle(), index);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) [[unlikely]]
+        return std::unexpected(refusal(s, index));
+    return add_to(into, sqlite3_value_int64(value));
 }
 
 }  // namespace
@@ -106,14 +138,14 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
             auto& b = seasons[key].batting;
             TP_TRY(add_to(b[0], 1));
             for (std::size_t i = 1; i < kBatting; ++i)
-                TP_TRY(add_to(b[i], TP_TRY(column(lines, static_cast<int>(i) + 2))));
-            std::string position = TP_TRY(lines.get<std::string>(2));
+                TP_TRY(add_column(b[i], lines, static_cast<int>(i) + 2));
+            const std::string_view position = TP_TRY(word(lines, 2));
             if (position.empty()) continue;
-            auto& f = fielding[FieldingKey{key.first, key.second, std::move(position)}];
+            auto& f = fielding[FieldingKey{key.first, key.second, std::string(position)}];
             TP_TRY(add_to(f[0], 1));
-            TP_TRY(add_to(f[1], TP_TRY(column(lines, 3))));  // pa
+            TP_TRY(add_column(f[1], lines, 3));  // pa
             for (std::size_t i = 2; i < kFielding; ++i)
-                TP_TRY(add_to(f[i], TP_TRY(column(lines, static_cast<int>(i) + 15))));
+                TP_TRY(add_column(f[i], lines, static_cast<int>(i) + 15));
         }
     }
     {
@@ -123,31 +155,44 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
             auto& p = seasons[Key{TP_TRY(column(lines, 0)), TP_TRY(column(lines, 1))}].pitching;
             TP_TRY(add_to(p[0], 1));
             for (std::size_t i = 1; i < kPitching; ++i)
-                TP_TRY(add_to(p[i], TP_TRY(column(lines, static_cast<int>(i) + 1))));
+                TP_TRY(add_column(p[i], lines, static_cast<int>(i) + 1));
         }
     }
 
+    // Sixteen rows a statement: a run costs about as much as the row it writes.
     {
-        Stmt insert = TP_TRY(db.prepare(kInsertSeason));
-        for (const auto& [key, sums] : seasons) {
-            TP_TRY(insert.bind(key.first, year, key.second));
-            int index = 4;
-            for (const std::int64_t v : sums.batting) TP_TRY(bind_int(insert, index++, v));
-            for (const std::int64_t v : sums.pitching) TP_TRY(bind_int(insert, index++, v));
-            TP_TRY(insert.run());
-            insert.reset();
-        }
+        std::vector<const std::pair<const Key, SeasonSums>*> rows;
+        rows.reserve(seasons.size());
+        for (const auto& entry : seasons)
+            rows.push_back(&entry);
+        TP_TRY(insert_in_chunks(
+            db, kInsertSeason, 32, std::span<const std::pair<const Key, SeasonSums>* const>(rows),
+            [&](Stmt& s, int first, const std::pair<const Key, SeasonSums>* row) -> Result<void> {
+                const auto& [key, sums] = *row;
+                TP_TRY(s.bind_from(first, key.first, year, key.second));
+                int index = first + 3;
+                for (const std::int64_t v : sums.batting)
+                    TP_TRY(bind_int(s, index++, v));
+                for (const std::int64_t v : sums.pitching)
+                    TP_TRY(bind_int(s, index++, v));
+                return {};
+            }));
     }
     {
-        Stmt insert = TP_TRY(db.prepare(kInsertFielding));
-        for (const auto& [key, sums] : fielding) {
-            const auto& [player, program, position] = key;
-            TP_TRY(insert.bind(player, year, program, position));
-            int index = 5;
-            for (const std::int64_t v : sums) TP_TRY(bind_int(insert, index++, v));
-            TP_TRY(insert.run());
-            insert.reset();
-        }
+        using Entry = std::pair<const FieldingKey, std::array<std::int64_t, kFielding>>;
+        std::vector<const Entry*> rows;
+        rows.reserve(fielding.size());
+        for (const auto& entry : fielding)
+            rows.push_back(&entry);
+        TP_TRY(insert_in_chunks(db, kInsertFielding, 15, std::span<const Entry* const>(rows),
+                                [&](Stmt& s, int first, const Entry* row) -> Result<void> {
+                                    const auto& [player, program, position] = row->first;
+                                    TP_TRY(s.bind_from(first, player, year, program, position));
+                                    int index = first + 4;
+                                    for (const std::int64_t v : row->second)
+                                        TP_TRY(bind_int(s, index++, v));
+                                    return {};
+                                }));
     }
     {
         // The highest of each total above 0; the sums are in (player,
@@ -157,7 +202,8 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
             const Key* leader = nullptr;
             std::int64_t best = 0;
             for (const auto& [key, sums] : seasons) {
-                const std::int64_t v = stat.pitching ? sums.pitching[stat.at] : sums.batting[stat.at];
+                const std::int64_t v =
+                    stat.pitching ? sums.pitching[stat.at] : sums.batting[stat.at];
                 if (v > best) {
                     best = v;
                     leader = &key;

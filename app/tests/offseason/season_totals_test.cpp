@@ -195,17 +195,30 @@ TEST(SeasonTotals, a_second_close_fails_and_other_years_are_untouched) {
 // The box tables declare no types, so a damaged value must stop the close,
 // not go into the seasons as a zero before the lines are pruned.
 TEST(SeasonTotals, a_line_with_a_value_that_is_not_a_whole_number_stops_the_close) {
-    for (const char* damage :
-         {"UPDATE batting_lines SET pa = NULL WHERE player_id = 12",
-          "UPDATE batting_lines SET h = 'x' WHERE player_id = 10",
-          "UPDATE batting_lines SET oaa = 2.5 WHERE player_id = 10",
-          "UPDATE pitching_lines SET program_id = NULL WHERE player_id = 11",
-          "UPDATE pitching_lines SET outs = '9' WHERE player_id = 11"}) {
+    struct Damage {
+        const char* sql;
+        const char* named;  // the column the refusal names
+    };
+    for (const Damage& damage : {
+             Damage{"UPDATE batting_lines SET pa = NULL WHERE player_id = 12",
+                    "batting_lines.pa holds"},
+             Damage{"UPDATE batting_lines SET h = 'x' WHERE player_id = 10",
+                    "batting_lines.h holds"},
+             Damage{"UPDATE batting_lines SET oaa = 2.5 WHERE player_id = 10",
+                    "batting_lines.oaa holds"},
+             Damage{"UPDATE pitching_lines SET program_id = NULL WHERE player_id = 11",
+                    "pitching_lines.program_id holds"},
+             Damage{"UPDATE pitching_lines SET outs = '9' WHERE player_id = 11",
+                    "pitching_lines.outs holds"},
+         }) {
         Db db = played_lines();
-        ASSERT_TRUE(db.exec(damage)) << damage;
-        EXPECT_FALSE(test::in_transaction(db, close_season_totals, kStatsYear)) << damage;
-        EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM player_seasons"), 0) << damage;
-        EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM player_fielding"), 0) << damage;
+        ASSERT_TRUE(db.exec(damage.sql)) << damage.sql;
+        const auto closed = test::in_transaction(db, close_season_totals, kStatsYear);
+        ASSERT_FALSE(closed) << damage.sql;
+        EXPECT_NE(closed.error().text().find(damage.named), std::string::npos)
+            << damage.sql << ": " << closed.error().text();
+        EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM player_seasons"), 0) << damage.sql;
+        EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM player_fielding"), 0) << damage.sql;
     }
 }
 
