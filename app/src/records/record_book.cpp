@@ -1468,26 +1468,27 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
             append_years_text(years, row.first_year, row.last_year);
             // The row's object as the writer's members give it, its keys
             // written once here rather than quoted again on every row.
+            using namespace std::string_view_literals;
             if (i != from) text += ',';
-            text += "{\"rank\":";
+            text += "{\"rank\":"sv;
             append_number(text, row.rank);
-            text += ",\"pa\":";
+            text += ",\"pa\":"sv;
             append_number(text, row.pa);
-            text += ",\"outs\":";
+            text += ",\"outs\":"sv;
             append_number(text, row.outs);
-            text += ",\"player_id\":";
+            text += ",\"player_id\":"sv;
             append_number(text, row.player_id);
-            text += ",\"name\":";
+            text += ",\"name\":"sv;
             append_json_quoted(text, who.name);
-            text += ",\"position\":";
+            text += ",\"position\":"sv;
             append_json_quoted(text, position_text(who.position));
-            text += ",\"program_id\":";
+            text += ",\"program_id\":"sv;
             append_number(text, row.program_id);
-            text += ",\"school\":";
+            text += ",\"school\":"sv;
             append_json_quoted(text, who.school);
-            text += ",\"years\":";
+            text += ",\"years\":"sv;
             append_json_quoted(text, years);
-            text += ",\"value\":";
+            text += ",\"value\":"sv;
             json::Writer(text).value(row.value);
             text += '}';
         }
