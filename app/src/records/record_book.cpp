@@ -383,7 +383,9 @@ class IdSlots {
             base_ = low;
             dense_.assign(static_cast<std::size_t>(span) + 1, kNone);
             for (std::size_t i = 0; i < ids.size(); ++i)
-                dense_[static_cast<std::size_t>(ids[i] - low)] = static_cast<std::uint32_t>(i);
+                dense_[static_cast<std::size_t>(static_cast<std::uint64_t>(ids[i]) -
+                                                static_cast<std::uint64_t>(low))] =
+                    static_cast<std::uint32_t>(i);
             return;
         }
         sparse_.reserve(ids.size());
@@ -393,8 +395,9 @@ class IdSlots {
 
     std::optional<std::size_t> find(std::int64_t id) const {
         if (!dense_.empty()) {
-            if (id < base_ || static_cast<std::uint64_t>(id - base_) >= dense_.size()) return {};
-            const std::uint32_t slot = dense_[static_cast<std::size_t>(id - base_)];
+            const auto at = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(base_);
+            if (id < base_ || at >= dense_.size()) return {};
+            const std::uint32_t slot = dense_[static_cast<std::size_t>(at)];
             if (slot == kNone) return {};
             return slot;
         }
