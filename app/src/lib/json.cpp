@@ -322,10 +322,26 @@ Decoded<Value> parse(std::string_view text) {
 
 // ---- Writer ---------------------------------------------------------------
 
+namespace {
+
+// format_double's text appended without a string of its own: a long answer
+// writes a value on every row.
+void append_double(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    char buffer[64];
+    const std::string_view s(buffer, fmt::format_to(buffer, "{}", d));
+    out += s;
+    if (s.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+}  // namespace
+
 std::string format_double(double d) {
-    if (!std::isfinite(d)) return "null";
-    std::string s = fmt::format("{}", d);
-    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    std::string s;
+    append_double(s, d);
     return s;
 }
 
@@ -355,7 +371,7 @@ void write_value(std::string& out, const Value& v, int indent, int level) {
             out += fmt::format("{}", v.as_uint());
             break;
         case Kind::Double:
-            out += format_double(v.as_double());
+            append_double(out, v.as_double());
             break;
         case Kind::String:
             write_string(out, v.as_string());
@@ -442,7 +458,7 @@ Writer& Writer::value(std::uint64_t u) {
 
 Writer& Writer::value(double d) {
     separate();
-    out_ += format_double(d);
+    append_double(out_, d);
     return done();
 }
 

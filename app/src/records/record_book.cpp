@@ -5,6 +5,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <charconv>
 #include <compare>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/json_text.hpp"
 #include "records/record_tops.hpp"
 
 namespace tp {
@@ -324,11 +326,14 @@ std::string years_text(std::int64_t first_year, std::int64_t last_year) {
 }
 
 void append_years_text(std::string& out, std::int64_t first_year, std::int64_t last_year) {
-    if (first_year == last_year) {
-        fmt::format_to(std::back_inserter(out), "{}", first_year);
-        return;
-    }
-    fmt::format_to(std::back_inserter(out), "{}–{:02}", first_year, ((last_year % 100) + 100) % 100);
+    // Digits straight into the text: a whole ranking writes a span a row.
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, first_year).ptr);
+    if (first_year == last_year) return;
+    const auto tail = static_cast<char>(((last_year % 100) + 100) % 100);
+    out += "–";
+    out += static_cast<char>('0' + tail / 10);
+    out += static_cast<char>('0' + tail % 10);
 }
 
 namespace {
@@ -364,32 +369,119 @@ Result<Stamp> stamp_of(Sql& db, std::int64_t current_year) {
     return Stamp{TP_TRY(save_stamp(db)), current_year};
 }
 
+// Where each id's entry stands: a table over the span of ids when they lie
+// close together, as a save's do, else a hash. A long ranking looks up two
+// ids a row in no order, and the table reaches its entry in one step.
+class IdSlots {
+  public:
+    // The ids of the entries, in entry order; each once.
+    explicit IdSlots(std::span<const std::int64_t> ids) {
+        if (ids.empty()) return;
+        const auto [low, high] = std::ranges::minmax(ids);
+        const auto span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+        if (span < 4 * static_cast<std::uint64_t>(ids.size()) + 1024) {
+            base_ = low;
+            dense_.assign(static_cast<std::size_t>(span) + 1, kNone);
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                dense_[static_cast<std::size_t>(static_cast<std::uint64_t>(ids[i]) -
+                                                static_cast<std::uint64_t>(low))] =
+                    static_cast<std::uint32_t>(i);
+            return;
+        }
+        sparse_.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            sparse_.emplace(ids[i], static_cast<std::uint32_t>(i));
+    }
+
+    std::optional<std::size_t> find(std::int64_t id) const {
+        if (!dense_.empty()) {
+            const auto at = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(base_);
+            if (id < base_ || at >= dense_.size()) return {};
+            const std::uint32_t slot = dense_[static_cast<std::size_t>(at)];
+            if (slot == kNone) return {};
+            return slot;
+        }
+        const auto it = sparse_.find(id);
+        if (it == sparse_.end()) return {};
+        return it->second;
+    }
+
+  private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::int64_t base_ = 0;
+    std::vector<std::uint32_t> dense_;
+    std::unordered_map<std::int64_t, std::uint32_t> sparse_;
+};
+
 // Every player's name and listed position and every program's school, for
 // a long ranking; remembered like the valued lines, so flipping between
 // statistics does not read the whole register again.
 struct People {
     struct Person {
         std::string name;
-        std::string position;
         std::optional<Position> parsed;  // none for a damaged one, refused when shown
     };
-    std::unordered_map<std::int64_t, Person> players;
-    std::unordered_map<std::int64_t, std::string> schools;
+    std::vector<Person> players;
+    std::unordered_map<std::int64_t, std::string> damaged;  // the position texts refused
+    std::vector<std::string> schools;
+    IdSlots player_slots{{}};
+    IdSlots school_slots{{}};
+
+    const Person* player(std::int64_t id) const {
+        const auto slot = player_slots.find(id);
+        return slot ? &players[*slot] : nullptr;
+    }
+    const std::string* school(std::int64_t id) const {
+        const auto slot = school_slots.find(id);
+        return slot ? &schools[*slot] : nullptr;
+    }
 };
 
-Result<std::shared_ptr<const People>> read_people(Sql& db) {
+// The players' rows (every one, or those of `players`) and every school.
+// Each row's texts go straight into its entry: the whole register runs to
+// a couple of hundred thousand players.
+Result<std::shared_ptr<const People>> read_people(
+    Sql& db, std::optional<std::span<const std::int64_t>> players) {
     auto people = std::make_shared<People>();
-    for (auto& [id, first, last, position] :
-         TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
-             "SELECT id, first_name, last_name, position FROM players"))))
-    {
-        auto parsed = parse_position(position);
-        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position),
-                                    parsed ? std::optional(*parsed) : std::nullopt);
+    Stmt s =
+        TP_TRY(db.prepare(players ? "SELECT id, first_name, last_name, position FROM players "
+                                    "WHERE id IN (SELECT value FROM json_each(?1))"
+                                  : "SELECT id, first_name, last_name, position FROM players"));
+    if (players) TP_TRY(s.bind(fmt::format("[{}]", fmt::join(*players, ","))));
+    sqlite3_stmt* row = s.handle();
+    // A text column as it stands in the row; anything else is refused as
+    // reading it into a string refuses it.
+    auto text = [&](int column) -> Result<std::string_view> {
+        if (sqlite3_column_type(row, column) != SQLITE_TEXT)
+            return std::unexpected(s.get<std::string>(column).error());
+        return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+    };
+    std::vector<std::int64_t> ids;
+    while (TP_TRY(s.step())) {
+        const std::int64_t id = TP_TRY(s.get<std::int64_t>(0));
+        People::Person& who = people->players.emplace_back();
+        const std::string_view first = TP_TRY(text(1));
+        const std::string_view last = TP_TRY(text(2));
+        who.name.reserve(first.size() + 1 + last.size());
+        who.name.append(first).append(" ").append(last);
+        const std::string_view position = TP_TRY(text(3));
+        if (auto parsed = parse_position(position)) {
+            who.parsed = *parsed;
+        } else {
+            people->damaged.try_emplace(id, position);
+        }
+        ids.push_back(id);
     }
-    for (auto& [id, school] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
-             "SELECT id, school FROM programs"))))
-        people->schools.try_emplace(id, std::move(school));
+    people->players.shrink_to_fit();
+    people->player_slots = IdSlots(ids);
+    ids.clear();
+    for (auto& [id, school] : TP_TRY(
+             (db.all<std::tuple<std::int64_t, std::string>>("SELECT id, school FROM programs")))) {
+        people->schools.push_back(std::move(school));
+        ids.push_back(id);
+    }
+    people->school_slots = IdSlots(ids);
     return std::shared_ptr<const People>(std::move(people));
 }
 
@@ -397,17 +489,7 @@ Result<std::shared_ptr<const People>> read_people(Sql& db) {
 // a few thousand of them, not the whole register.
 Result<std::shared_ptr<const People>> listed_people(Sql& db,
                                                     std::span<const std::int64_t> players) {
-    auto people = std::make_shared<People>();
-    for (auto& [id, first, last, position] :
-         TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string, std::string>>(
-             "SELECT id, first_name, last_name, position FROM players "
-             "WHERE id IN (SELECT value FROM json_each(?1))",
-             fmt::format("[{}]", fmt::join(players, ","))))))
-        people->players.try_emplace(id, fmt::format("{} {}", first, last), std::move(position));
-    for (auto& [id, school] : TP_TRY((db.all<std::tuple<std::int64_t, std::string>>(
-             "SELECT id, school FROM programs"))))
-        people->schools.try_emplace(id, std::move(school));
-    return std::shared_ptr<const People>(std::move(people));
+    return read_people(db, players);
 }
 
 // listed_people, remembered for the last list asked while nothing in the
@@ -434,7 +516,7 @@ Result<std::shared_ptr<const People>> remembered_listed_people(
 }
 
 Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
-    if (db.in_transaction()) return read_people(db);
+    if (db.in_transaction()) return read_people(db, std::nullopt);
     static std::mutex mutex;
     static Stamp remembered_at;
     static std::shared_ptr<const People> remembered;
@@ -443,7 +525,7 @@ Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
         std::lock_guard lock(mutex);
         if (remembered && remembered_at == stamp) return remembered;
     }
-    std::shared_ptr<const People> people = TP_TRY(read_people(db));
+    std::shared_ptr<const People> people = TP_TRY(read_people(db, std::nullopt));
     std::lock_guard lock(mutex);
     remembered_at = stamp;
     remembered = people;
@@ -487,14 +569,14 @@ class Identities {
 
     Result<IdentityView> view(std::int64_t player_id, std::int64_t program_id) {
         if (people_) {
-            const auto player = people_->players.find(player_id);
-            const auto school = people_->schools.find(program_id);
-            if (player == people_->players.end() || school == people_->schools.end())
-                return std::unexpected(missing(player_id, program_id));
-            const People::Person& who = player->second;
-            return IdentityView{who.name,
-                                who.parsed ? *who.parsed : TP_TRY(parsed_position(who.position)),
-                                school->second};
+            const People::Person* who = people_->player(player_id);
+            const std::string* school = people_->school(program_id);
+            if (!who || !school) return std::unexpected(missing(player_id, program_id));
+            return IdentityView{who->name,
+                                who->parsed
+                                    ? *who->parsed
+                                    : TP_TRY(parsed_position(people_->damaged.at(player_id))),
+                                *school};
         }
         const Identity* who = TP_TRY(looked_up(player_id, program_id));
         return IdentityView{who->name, who->position, who->school};
@@ -962,6 +1044,13 @@ struct WrittenRow {
     double value = 0.0;
 };
 
+// An integer as the JSON writer writes it.
+template <class I>
+void append_number(std::string& out, I n) {
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
+}
+
 // The first line of a page: a page asked past the end shows the last one.
 std::size_t page_start(const RankingPage& page, std::size_t total) {
     if (page.offset < total) return static_cast<std::size_t>(page.offset);
@@ -1366,23 +1455,45 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
         out.member("format", stat_format_word(stat.format));
         out.key("rows").begin_array();
         std::string years;
+        // A long list is measured on its first rows and its text laid out at
+        // once: growing it step by step copies tens of megabytes. Room not
+        // written is never touched, so it costs no memory.
+        constexpr std::size_t kMeasuredRows = 256;
+        const std::size_t began = text.size();
         for (std::size_t i = from; i < to; ++i) {
+            if (i == from + kMeasuredRows && to - i > kMeasuredRows) {
+                const std::size_t per_row = (text.size() - began) / kMeasuredRows;
+                text.reserve(text.size() + (to - i) * (per_row + per_row / 8 + 8) + 4096);
+            }
             const WrittenRow row = row_at(i);
             const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
             years.clear();
             append_years_text(years, row.first_year, row.last_year);
-            out.begin_object();
-            out.member("rank", row.rank);
-            out.member("pa", row.pa);
-            out.member("outs", row.outs);
-            out.member("player_id", row.player_id);
-            out.member("name", who.name);
-            out.member("position", position_text(who.position));
-            out.member("program_id", row.program_id);
-            out.member("school", who.school);
-            out.member("years", years);
-            out.member("value", row.value);
-            out.end_object();
+            // The row's object as the writer's members give it, its keys
+            // written once here rather than quoted again on every row.
+            using namespace std::string_view_literals;
+            if (i != from) text += ',';
+            text += "{\"rank\":"sv;
+            append_number(text, row.rank);
+            text += ",\"pa\":"sv;
+            append_number(text, row.pa);
+            text += ",\"outs\":"sv;
+            append_number(text, row.outs);
+            text += ",\"player_id\":"sv;
+            append_number(text, row.player_id);
+            text += ",\"name\":"sv;
+            append_json_quoted(text, who.name);
+            text += ",\"position\":"sv;
+            append_json_quoted(text, position_text(who.position));
+            text += ",\"program_id\":"sv;
+            append_number(text, row.program_id);
+            text += ",\"school\":"sv;
+            append_json_quoted(text, who.school);
+            text += ",\"years\":"sv;
+            append_json_quoted(text, years);
+            text += ",\"value\":"sv;
+            json::Writer(text).value(row.value);
+            text += '}';
         }
         out.end_array().end_object();
         return {};

@@ -580,6 +580,28 @@ TEST(RecordBook, a_long_ranking_names_its_rows_as_the_leaders_do) {
     EXPECT_EQ(damaged.error().text(), "save file is damaged: unknown position: P");
 }
 
+TEST(RecordBook, a_long_ranking_names_players_whose_ids_lie_far_apart) {
+    Db db = record_save();
+    exec_ok(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+            "INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, "
+            "throws, hs_class, hometown, home_state, home_lat, home_lon) "
+            "SELECT i * 1000000007, 1 + i % 4, 'rostered', 'Pat', 'No' || i, 'CF', 'R', 'R', "
+            "2025, 'Town', 'ST', 0, 0 FROM n");
+    exec_ok(db,
+            "INSERT INTO player_seasons (player_id, year, program_id, pa, ab, h, hr) "
+            "SELECT id, 2026, program_id, 4, 4, 1, 1 + id % 7 FROM players WHERE id > 1000");
+    const RecordBook board =
+        book_of(db, Span::best_seasons(), Scope::national(), StatFilter{"HR", false});
+    ASSERT_EQ(board.batting.at(0).rows.size(), 2504u);
+    for (const LeaderRow& r : board.batting[0].rows) {
+        if (r.player_id < 1000000007) continue;
+        EXPECT_EQ(std::tuple(r.name, r.position),
+                  std::tuple("Pat No" + std::to_string(r.player_id / 1000000007), Position::Center))
+            << r.player_id;
+    }
+}
+
 TEST(RecordBook, a_stored_position_that_is_none_is_a_damaged_save) {
     Db db = record_save();
     exec_ok(db, "UPDATE players SET position = 'XX' WHERE id = 10");
