@@ -198,34 +198,36 @@ std::vector<Depth> depth_ids(std::span<const ResolvedDepth> depth, std::span<con
     return out;
 }
 
-Result<LineupModel> build_lineup_model(Sql& db, std::int64_t program_id) {
-    // 1. The roster, its names and the stored card as it checks today.
+Result<CardInForce> card_in_force(Sql& db, std::int64_t program_id) {
     RosterMap rosters = TP_TRY(load_roster_players(db, program_id));
     const auto found = rosters.find(program_id);
     if (found == rosters.end()) return std::unexpected(Error::fixed("no roster"));
-    TeamRoster& roster = found->second;
-    const auto names = TP_TRY(load_names(db, program_id));
-
+    CardInForce out;
+    out.roster = std::move(found->second);
     const CardMap stored = TP_TRY(load_cards(db, program_id));
-    std::optional<Card> stored_card;
-    std::optional<CheckedCard> checked;
     if (const auto it = stored.find(program_id); it != stored.end()) {
-        if (auto c = check_card(it->second, roster)) {
-            stored_card = it->second;
-            checked = std::move(*c);
+        if (auto c = check_card(it->second, out.roster)) {
+            out.card = it->second;
+            out.card.depth = depth_ids(c->depth, out.roster.hitters);
+            out.checked = std::move(*c);
         }
     }
+    if (!out.checked) out.card = staff_card_ids(out.roster);
+    return out;
+}
 
-    // 2. The staff's card, and the card in force.
+Result<LineupModel> build_lineup_model(Sql& db, std::int64_t program_id) {
+    // 1. The roster, its names and the stored card as it checks today.
+    CardInForce in_force = TP_TRY(card_in_force(db, program_id));
+    TeamRoster& roster = in_force.roster;
+    const std::optional<CheckedCard>& checked = in_force.checked;
+    const auto names = TP_TRY(load_names(db, program_id));
+
+    // 2. The staff's card beside the card in force.
     LineupModel model;
     model.custom = checked.has_value();
-    model.auto_card = staff_card_ids(roster);
-    if (checked) {
-        model.card = *stored_card;
-        model.card.depth = depth_ids(checked->depth, roster.hitters);
-    } else {
-        model.card = model.auto_card;
-    }
+    model.auto_card = checked ? staff_card_ids(roster) : in_force.card;
+    model.card = std::move(in_force.card);
 
     // 3. The reference day, and everybody's rest on it.
     const GameRow game = TP_TRY(load_game_row(db));

@@ -79,6 +79,16 @@ Card staff_card_ids(const TeamRoster& roster);
 // A checked depth chart back in player ids, in the checked order.
 std::vector<Depth> depth_ids(std::span<const ResolvedDepth> depth, std::span<const Hitter> hitters);
 
+// A program's roster and the card in force on it, without anybody's rest or
+// season line: what a look at the card alone needs. A program without
+// rostered players has none: "no roster".
+struct CardInForce {
+    TeamRoster roster;                   // each side in id order, ratings as stored
+    std::optional<CheckedCard> checked;  // the stored card, while it passes its check today
+    Card card;                           // the stored card so checked, else the staff's
+};
+Result<CardInForce> card_in_force(Sql& db, std::int64_t program_id);
+
 // The view of `program_id` as the save stands. A program without rostered
 // players has none: "no roster".
 Result<LineupModel> build_lineup_model(Sql& db, std::int64_t program_id);

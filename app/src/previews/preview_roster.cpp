@@ -9,6 +9,7 @@
 
 #include "engine/ratings.hpp"
 #include "lineup/lineup_view.hpp"
+#include "lineup/team_sheets.hpp"
 #include "roster/development_report.hpp"
 #include "store/game_row.hpp"
 #include "world/roster.hpp"
@@ -65,7 +66,10 @@ std::string pitcher_season_text(const PitchingTotals& t) {
 Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int64_t year) {
     const ProgramRoster roster = TP_TRY(load_roster_rows(db, program_id, year));
     const TeamSeasonLines lines = TP_TRY(program_season_lines(db, program_id, year - 1));
-    const LineupModel model = TP_TRY(build_lineup_model(db, program_id));
+    // The card and the ratings alone: a player's overall is his stored
+    // ratings' whatever his rest, so the lineup screen's day is not worked out.
+    const CardInForce in_force = TP_TRY(card_in_force(db, program_id));
+    const Card& card = in_force.card;
 
     struct Rostered {
         std::string class_label;
@@ -162,32 +166,32 @@ Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int6
         return p;
     };
     auto hitter_ovr = [&](std::int64_t id, Position at) {
-        for (const HitterRow& h : model.hitters)
-            if (h.player_id == id && index_of(at) < kHitterPositionCount)
-                return h.ovr_at[static_cast<std::size_t>(index_of(at))];
+        for (const Hitter& h : in_force.roster.hitters)
+            if (h.id == id && index_of(at) < kHitterPositionCount)
+                return hitter_overalls(h)[static_cast<std::size_t>(index_of(at))];
         return std::int32_t{0};
     };
-    auto pitcher = [&](std::int64_t id) -> const PitcherRow* {
-        for (const PitcherRow& p : model.pitchers)
-            if (p.player_id == id) return &p;
-        return nullptr;
+    // Starting and relief overalls, or zeros for a pitcher off the roster.
+    auto pitcher_ovr = [&](std::int64_t id) {
+        for (const Pitcher& p : in_force.roster.pitchers)
+            if (p.id == id) return pitcher_overalls(p);
+        return std::array<std::int32_t, 2>{};
     };
 
-    for (std::size_t k = 0; k < model.card.order.size(); ++k) {
-        const Slot& s = model.card.order[k];
+    for (std::size_t k = 0; k < card.order.size(); ++k) {
+        const Slot& s = card.order[k];
         out.lineup.push_back(
             {std::to_string(k + 1), player(s.player_id, s.position, hitter_ovr(s.player_id, s.position))});
     }
-    const std::size_t starters = std::min(model.card.rotation.size(), kStaffDays.size());
+    const std::size_t starters = std::min(card.rotation.size(), kStaffDays.size());
     for (std::size_t k = 0; k < starters; ++k) {
-        const std::int64_t id = model.card.rotation[k];
-        const PitcherRow* p = pitcher(id);
-        out.staff.push_back({std::string(kStaffDays[k]), player(id, Position::SP, p ? p->sp : 0)});
+        const std::int64_t id = card.rotation[k];
+        out.staff.push_back(
+            {std::string(kStaffDays[k]), player(id, Position::SP, pitcher_ovr(id)[0])});
     }
-    for (const auto& [slot, id] : {std::pair{"SU", model.card.setup}, std::pair{"CL", model.card.closer}}) {
+    for (const auto& [slot, id] : {std::pair{"SU", card.setup}, std::pair{"CL", card.closer}}) {
         if (!id) continue;
-        const PitcherRow* p = pitcher(*id);
-        out.staff.push_back({slot, player(*id, Position::RP, p ? p->rp : 0)});
+        out.staff.push_back({slot, player(*id, Position::RP, pitcher_ovr(*id)[1])});
     }
 
     // The offseason that just ended is filed under last year.

@@ -273,28 +273,33 @@ Result<std::optional<KeptTops>> kept_record_tops(Sql& db) {
 Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const RecordLine&)>& take) {
     Stmt s = TP_TRY(db.prepare(
         fmt::format("SELECT {} FROM record_careers ORDER BY player_id", kCareerColumns)));
-    sqlite3_stmt* row = s.handle();
-    auto whole = [&](int column) { return sqlite3_column_int64(row, column); };
-    auto count = [&](int column) { return static_cast<std::uint32_t>(whole(column)); };
-    auto real = [&](int column) { return std::bit_cast<double>(whole(column)); };
+    // The table is strict, but a count out of its range is still damage:
+    // refused by its column, never wrapped into a record.
+    auto whole = [&](int column) { return s.get<std::int64_t>(column); };
+    auto count = [&](int column) { return s.get<std::uint32_t>(column); };
+    auto real = [&](int column) -> Result<double> {
+        return std::bit_cast<double>(TP_TRY(whole(column)));
+    };
     RecordLine c;
     c.pa_needed = kCareerPaNeeded;
     c.outs_needed = kCareerOutsNeeded;
     while (TP_TRY(s.step())) {
-        c.player_id = whole(0);
-        c.program_id = whole(1);
-        c.first_year = whole(2);
-        c.last_year = whole(3);
-        BattingTotals& b = c.batting;
-        b = {count(4), count(5), count(6), count(7), count(8), count(9), count(10), count(11),
-             count(12), count(13), count(14), count(15), count(16), count(17), count(18)};
-        PitchingTotals& p = c.pitching;
-        p = {count(19), count(20), count(21), count(22), count(23), count(24), count(25),
-             count(26), count(27), count(28), count(29), count(30), count(31), 0.0, real(32)};
-        c.war.war = real(33);
-        c.war.fielding = real(34);
-        c.war.arm = real(35);
-        c.war.framing = real(36);
+        c.player_id = TP_TRY(whole(0));
+        c.program_id = TP_TRY(whole(1));
+        c.first_year = TP_TRY(whole(2));
+        c.last_year = TP_TRY(whole(3));
+        std::array<std::uint32_t, 28> n{};
+        for (std::size_t i = 0; i < n.size(); ++i)
+            n[i] = TP_TRY(count(static_cast<int>(i) + 4));
+        c.batting = {n[0], n[1], n[2],  n[3],  n[4],  n[5],  n[6], n[7],
+                     n[8], n[9], n[10], n[11], n[12], n[13], n[14]};
+        c.pitching = {n[15], n[16], n[17], n[18], n[19], n[20], n[21],
+                      n[22], n[23], n[24], n[25], n[26], n[27]};  // no defence kept
+        c.pitching.fip_base = TP_TRY(real(32));
+        c.war.war = TP_TRY(real(33));
+        c.war.fielding = TP_TRY(real(34));
+        c.war.arm = TP_TRY(real(35));
+        c.war.framing = TP_TRY(real(36));
         TP_TRY(take(c));
     }
     return {};
@@ -314,31 +319,26 @@ Result<void> each_kept_season(Sql& db, std::int64_t open_year,
         "SELECT player_id, year, program_id, pa, ab, r, h, doubles, triples, hr, rbi, bb, so, "
         "hbp, sb, sf, p_w, p_sv, p_outs, p_h, p_er, p_bb, p_so, p_hr, p_hbp "
         "FROM player_seasons ORDER BY player_id, year, program_id"));
-    sqlite3_stmt* v = values.handle();
-    sqlite3_stmt* l = lines.handle();
-    auto key = [](sqlite3_stmt* row) {
-        return std::tuple(sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1),
-                          sqlite3_column_int64(row, 2));
+    // Each value read as the other stored rows are: a count out of its range
+    // is damage named by its column, never a wrapped count.
+    using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    auto key = [](const Stmt& row) -> Result<Key> {
+        return Key(TP_TRY(row.get<std::int64_t>(0)), TP_TRY(row.get<std::int64_t>(1)),
+                   TP_TRY(row.get<std::int64_t>(2)));
     };
     std::array<std::uint32_t, 22> counts{};
-    // Read straight off the row: a long list reads every season of the save.
     auto read_counts = [&]() -> Result<void> {
-        for (int c = 0; c < 22; ++c) {
-            const std::int64_t n = sqlite3_column_int64(l, 3 + c);
-            if (n < 0 || n > std::numeric_limits<std::uint32_t>::max())
-                return std::unexpected(Error::damaged(fmt::format(
-                    "season count {} of player {}", n, sqlite3_column_int64(l, 0))));
-            counts[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(n);
-        }
+        for (int c = 0; c < 22; ++c)
+            counts[static_cast<std::size_t>(c)] = TP_TRY(lines.get<std::uint32_t>(3 + c));
         return {};
     };
     RecordLine line;
     bool more_lines = TP_TRY(lines.step());
     while (TP_TRY(values.step())) {
-        const auto wanted = key(v);
-        while (more_lines && key(l) < wanted)
+        const Key wanted = TP_TRY(key(values));
+        while (more_lines && TP_TRY(key(lines)) < wanted)
             more_lines = TP_TRY(lines.step());
-        if (!more_lines || key(l) != wanted)
+        if (!more_lines || TP_TRY(key(lines)) != wanted)
             return std::unexpected(Error::damaged(fmt::format(
                 "no season of player {} in {}", std::get<0>(wanted), std::get<1>(wanted))));
         std::tie(line.player_id, line.first_year, line.program_id) = wanted;
@@ -360,10 +360,13 @@ Result<void> each_kept_season(Sql& db, std::int64_t open_year,
                                      : static_cast<double>(line.pitching.outs) *
                                            context->second.fip_constant / 3.0;
         line.war = {};
-        line.war.war = std::bit_cast<double>(sqlite3_column_int64(v, 3));
-        line.war.fielding = std::bit_cast<double>(sqlite3_column_int64(v, 4));
-        line.war.arm = std::bit_cast<double>(sqlite3_column_int64(v, 5));
-        line.war.framing = std::bit_cast<double>(sqlite3_column_int64(v, 6));
+        auto real = [&](int column) -> Result<double> {
+            return std::bit_cast<double>(TP_TRY(values.get<std::int64_t>(column)));
+        };
+        line.war.war = TP_TRY(real(3));
+        line.war.fielding = TP_TRY(real(4));
+        line.war.arm = TP_TRY(real(5));
+        line.war.framing = TP_TRY(real(6));
         const auto games = team_games.find(std::pair(line.program_id, line.first_year));
         const double n = games == team_games.end()
                              ? 1.0

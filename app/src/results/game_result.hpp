@@ -73,10 +73,14 @@ class PendingBoxes {
         std::int64_t sums[7] = {};  // pa fo oaa fld rng arm frm
     };
     using PlayerYear = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // player year program
+    // Mixed in unsigned arithmetic, which wraps: any id a save can hold,
+    // past two thousand million too, hashes without overflow.
     struct PlayerYearHash {
         std::size_t operator()(const PlayerYear& p) const noexcept {
             const auto [player, year, program] = p;
-            return std::hash<std::int64_t>{}((player * 1000003 + program) * 4099 + year);
+            const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+            return std::hash<std::uint64_t>{}((u(player) * 1000003u + u(program)) * 4099u +
+                                              u(year));
         }
     };
     std::vector<BattingRow> batting_;

@@ -14,21 +14,29 @@ namespace {
 
 // Equal plate appearances (or outs) fall back on the player id, so the order
 // never depends on how the database happens to group. A program's lines are
-// all in its own games; saying so lets the read skip the rest of the league.
+// all in its own games, found home and away through their indexes: led by
+// the year instead, the read would look up every game of the league.
+#define TP_PROGRAM_YEAR_GAMES                                          \
+    "SELECT id FROM games WHERE home_id = ?1 AND year = ?2 UNION ALL " \
+    "SELECT id FROM games WHERE away_id = ?1 AND year = ?2"
 constexpr std::string_view kBattingLines =
     "SELECT p.id, p.first_name, p.last_name, p.position, COUNT(*), SUM(b.pa), SUM(b.ab), "
     "SUM(b.r), SUM(b.h), SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), "
     "SUM(b.so), SUM(b.hbp), SUM(b.sb), SUM(b.cs), SUM(b.sf) "
-    "FROM batting_lines b JOIN games g ON g.id = b.game_id JOIN players p ON p.id = b.player_id "
-    "WHERE b.program_id = ?1 AND g.year = ?2 AND (g.home_id = ?1 OR g.away_id = ?1) "
+    "FROM batting_lines b JOIN players p ON p.id = b.player_id "
+    "WHERE b.program_id = ?1 "
+    "AND b.game_id IN (" TP_PROGRAM_YEAR_GAMES
+    ") "
     "GROUP BY p.id ORDER BY SUM(b.pa) DESC, p.id";
 
 constexpr std::string_view kPitchingLines =
     "SELECT p.id, p.first_name, p.last_name, p.position, COUNT(*), SUM(l.seq = 0), "
     "SUM(l.decision = 'W'), SUM(l.decision = 'L'), SUM(l.decision = 'S'), SUM(l.outs), SUM(l.h), "
     "SUM(l.r), SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
-    "FROM pitching_lines l JOIN games g ON g.id = l.game_id JOIN players p ON p.id = l.player_id "
-    "WHERE l.program_id = ?1 AND g.year = ?2 AND (g.home_id = ?1 OR g.away_id = ?1) "
+    "FROM pitching_lines l JOIN players p ON p.id = l.player_id "
+    "WHERE l.program_id = ?1 "
+    "AND l.game_id IN (" TP_PROGRAM_YEAR_GAMES
+    ") "
     "GROUP BY p.id ORDER BY SUM(l.outs) DESC, p.id";
 
 Result<std::string> full_name(const Stmt& s) {

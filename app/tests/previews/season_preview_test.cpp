@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "lineup/lineup_view.hpp"
+#include "lineup/save_card.hpp"
 #include "previews/standings_odds.hpp"
 #include "previews/team_strength.hpp"
 #include "store/game_row.hpp"
@@ -374,6 +376,71 @@ TEST(SeasonPreview, lists_newcomers_by_rating_then_id) {
     EXPECT_EQ(fresh[1].ovr, fresh[2].ovr);
     EXPECT_GT(fresh[0].ovr, fresh[1].ovr);
     EXPECT_GT(fresh[2].ovr, fresh[3].ovr);
+}
+
+// The preview's lineup and staff are the lineup screen's card in force with
+// its overalls: the staff's card, a stored card the user reordered, and the
+// staff's again once the stored card no longer passes its check.
+TEST(SeasonPreview, shows_the_card_in_force_as_the_lineup_screen_does) {
+    struct Case {
+        const char* name;
+        bool stored;
+        const char* damage;
+        bool custom;
+    };
+    const Case cases[] = {
+        {"the staff's", false, "SELECT 1", false},
+        {"reordered", true, "SELECT 1", true},
+        {"refused", true,
+         "UPDATE lineup_cards SET player_id = (SELECT MIN(player_id) FROM lineup_cards "
+         "WHERE program_id = 1 AND kind = 'order') WHERE program_id = 1 AND kind = 'order'",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db = copy_of(league());
+        ASSERT_TRUE(reset_lineup(db, kUser));
+        if (c.stored) {
+            const auto staff = build_lineup_model(db, kUser);
+            ASSERT_TRUE(staff) << staff.error().text();
+            Card card = staff->auto_card;
+            ASSERT_GE(card.order.size(), 9u);
+            ASSERT_GE(card.rotation.size(), 2u);
+            std::swap(card.order[0], card.order[8]);
+            std::swap(card.rotation[0], card.rotation[1]);
+            const auto saved = save_lineup(db, kUser, card);
+            ASSERT_TRUE(saved) << saved.error().text();
+        }
+        run(db, c.damage);
+        const auto model = build_lineup_model(db, kUser);
+        ASSERT_TRUE(model) << model.error().text();
+        EXPECT_EQ(model->custom, c.custom);
+        const SeasonPreview p = preview_of(db);
+
+        using Seen = std::tuple<std::int64_t, Position, std::int32_t>;
+        std::vector<Seen> want;
+        for (const Slot& s : model->card.order) {
+            const auto h = std::ranges::find(model->hitters, s.player_id, &HitterRow::player_id);
+            ASSERT_NE(h, model->hitters.end());
+            want.emplace_back(s.player_id, s.position,
+                              h->ovr_at[static_cast<std::size_t>(index_of(s.position))]);
+        }
+        const auto arm = [&](std::int64_t id, Position role) {
+            const auto a = std::ranges::find(model->pitchers, id, &PitcherRow::player_id);
+            if (a == model->pitchers.end()) return Seen{id, role, 0};
+            return Seen{id, role, role == Position::SP ? a->sp : a->rp};
+        };
+        for (std::size_t k = 0; k < std::min<std::size_t>(model->card.rotation.size(), 4); ++k)
+            want.push_back(arm(model->card.rotation[k], Position::SP));
+        for (const auto& id : {model->card.setup, model->card.closer})
+            if (id) want.push_back(arm(*id, Position::RP));
+
+        std::vector<Seen> got;
+        for (const auto& slots : {p.roster.lineup, p.roster.staff})
+            for (const PreviewSlot& s : slots)
+                got.emplace_back(s.player.id, s.player.position, s.player.ovr);
+        EXPECT_EQ(got, want);
+    }
 }
 
 // The staff's own card on a thin staff: as many starters as there are arms

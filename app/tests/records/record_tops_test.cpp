@@ -267,5 +267,66 @@ TEST(RecordTops, a_damaged_line_at_the_close_keeps_nothing_and_the_close_goes_on
     EXPECT_EQ(book.error().text(), "save file is damaged: unknown position: XX");
 }
 
+// Both tables are strict, but a count below zero or past what a count holds
+// is still damage: each reader refuses it by its column instead of ranking
+// it as a wrapped count.
+TEST(RecordTops, a_damaged_kept_row_is_refused_by_its_reader) {
+    Db db = test::stats_save();
+    add_player(db, 100, 1, "SS");
+    add_player(db, 101, 2, "SP");
+    Counts c;
+    add_season(db, c, 100, kStatsYear - 2, 1, false);
+    add_season(db, c, 101, kStatsYear - 2, 2, true);
+    ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 2));
+    exec_ok(db, "UPDATE players SET status = 'departed'");
+    ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 1));
+
+    enum class Reader { Careers, Seasons };
+    const auto read = [&](Sql& sql, Reader reader) -> Result<int> {
+        int lines = 0;
+        const auto take = [&](const RecordLine&) -> Result<void> {
+            ++lines;
+            return {};
+        };
+        if (reader == Reader::Careers)
+            TP_TRY(each_kept_career(sql, take));
+        else
+            TP_TRY(each_kept_season(sql, kStatsYear, take));
+        return lines;
+    };
+    struct Case {
+        const char* damage;
+        Reader reader;
+        const char* error;  // empty: the rows read whole
+    };
+    const Case cases[] = {
+        {"SELECT 1", Reader::Careers, ""},
+        {"SELECT 1", Reader::Seasons, ""},
+        {"UPDATE record_careers SET hr = -1 WHERE player_id = 100", Reader::Careers,
+         "record_careers.hr holds -1, out of range"},
+        {"UPDATE record_careers SET p_outs = 4294967296 WHERE player_id = 101", Reader::Careers,
+         "record_careers.p_outs holds 4294967296, out of range"},
+        {"UPDATE player_seasons SET rbi = -3 WHERE player_id = 100", Reader::Seasons,
+         "player_seasons.rbi holds -3, out of range"},
+        {"UPDATE player_seasons SET p_sv = 4294967296 WHERE player_id = 101", Reader::Seasons,
+         "player_seasons.p_sv holds 4294967296, out of range"},
+    };
+    for (const Case& row : cases) {
+        auto tx = Transaction::begin(db);
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(tx->writes().exec(row.damage)) << row.damage;
+        const auto lines = read(tx->writes(), row.reader);
+        if (std::string_view(row.error).empty()) {
+            ASSERT_TRUE(lines) << test::error_text(lines);
+            EXPECT_EQ(*lines, 2) << row.damage;
+        } else {
+            ASSERT_FALSE(lines) << row.damage;
+            EXPECT_EQ(lines.error().kind, ErrorKind::Damaged) << row.damage;
+            EXPECT_EQ(lines.error().text(), fmt::format("save file is damaged: {}", row.error))
+                << row.damage;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tp

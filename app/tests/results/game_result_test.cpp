@@ -250,6 +250,27 @@ TEST_F(StoredGame, box_totals_take_both_sides_of_the_game_at_once) {
               (std::vector<Team>{{kAwayProgram, 1, 4, 1, 1}, {kHomeProgram, 1, 0, 3, 1}}));
 }
 
+// The box years are kept by player, year and program whatever the size of
+// the id: past two thousand million and up to the largest a save holds.
+TEST_F(StoredGame, box_years_take_players_of_any_id) {
+    constexpr std::int64_t kIds[] = {std::int64_t{2147483648}, std::int64_t{2300000000},
+                                     std::int64_t{4611686018427387904},
+                                     std::numeric_limits<std::int64_t>::max()};
+    GameResult r = small_result();
+    r.batting[0][0].id = kIds[0];
+    r.batting[0][1].id = kIds[1];
+    r.pitching[0][0].id = kIds[2];
+    r.batting[1][0].id = kIds[3];
+    ASSERT_TRUE(store_game_result(db_, game_, r, KeepPlays::No));
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    EXPECT_EQ(*db_.all<Row>("SELECT player_id, year, program_id FROM player_box_years "
+                            "WHERE player_id >= 2147483648 ORDER BY player_id"),
+              (std::vector<Row>{{kIds[0], 2027, kAwayProgram},
+                                {kIds[1], 2027, kAwayProgram},
+                                {kIds[2], 2027, kAwayProgram},
+                                {kIds[3], 2027, kHomeProgram}}));
+}
+
 TEST_F(StoredGame, a_player_listed_twice_fails_with_the_database_error) {
     GameResult r = small_result();
     r.batting[1].push_back(r.batting[1].front());

@@ -75,7 +75,9 @@ void sort_for_summing(std::vector<RivalryGame>& games) {
 
 struct PairKeyHash {
     std::size_t operator()(const PairKey& k) const noexcept {
-        return std::hash<std::int64_t>{}(k.first * 1000003 + k.second);
+        // Unsigned, so a large program id wraps instead of overflowing.
+        return std::hash<std::uint64_t>{}(static_cast<std::uint64_t>(k.first) * 1000003u +
+                                          static_cast<std::uint64_t>(k.second));
     }
 };
 
