@@ -251,6 +251,22 @@ Result<Scope> kept_scope(std::string_view word, std::int64_t id) {
     return std::unexpected(Error::damaged(fmt::format("scope {}", word)));
 }
 
+// A kept career's sums from columns 2 and 5 to 11 of the row `s` stands on;
+// the doubles are kept as their bits.
+Result<void> read_kept_score(const Stmt& s, RushmoreScore& e) {
+    sqlite3_stmt* row = s.handle();
+    const auto whole = [&](int column) { return sqlite3_column_int64(row, column); };
+    e.player_id = whole(2);
+    e.seasons = TP_TRY(s.get<std::uint32_t>(5));
+    e.first = whole(6);
+    e.last = whole(7);
+    e.last_program_id = whole(8);
+    e.war = std::bit_cast<double>(whole(9));
+    e.honors = std::bit_cast<double>(whole(10));
+    e.team = std::bit_cast<double>(whole(11));
+    return {};
+}
+
 // Each kept row read by `s` (columns as kKeptSums), added to `sums`. The
 // table is strict, so its whole numbers are read as they lie, as a scope's
 // own read does: every close reads every settled career.
@@ -268,16 +284,9 @@ Result<void> add_kept_rows(Stmt& s, RushmoreRanking& sums) {
                                     static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         const Scope scope = TP_TRY(kept_scope(word, whole(1)));
         RushmoreScore e;
-        e.player_id = whole(2);
+        TP_TRY(read_kept_score(s, e));
         const auto program = maybe(3);
         const auto conference = maybe(4);
-        e.seasons = TP_TRY(s.get<std::uint32_t>(5));
-        e.first = whole(6);
-        e.last = whole(7);
-        e.last_program_id = whole(8);
-        e.war = std::bit_cast<double>(whole(9));
-        e.honors = std::bit_cast<double>(whole(10));
-        e.team = std::bit_cast<double>(whole(11));
         if (program) sums[Scope::program(*program)].push_back(e);
         if (conference) sums[Scope::conference(*conference)].push_back(e);
         // The rows come a scope at a time.
@@ -302,20 +311,10 @@ Result<void> add_kept_sums(Sql& db, RushmoreRanking& sums) {
 Result<void> add_kept_scope_sums(Sql& db, const Scope& scope, RushmoreRanking& sums) {
     Stmt s = TP_TRY(db.prepare(kKeptScopeSums));
     TP_TRY(s.bind(scope_word(scope), scope_id(scope)));
-    sqlite3_stmt* row = s.handle();
-    const auto whole = [&](int column) { return sqlite3_column_int64(row, column); };
     std::vector<RushmoreScore>* list = nullptr;
     while (TP_TRY(s.step())) {
         if (list == nullptr) list = &sums[scope];
-        RushmoreScore& e = list->emplace_back();
-        e.player_id = whole(2);
-        e.seasons = TP_TRY(s.get<std::uint32_t>(5));
-        e.first = whole(6);
-        e.last = whole(7);
-        e.last_program_id = whole(8);
-        e.war = std::bit_cast<double>(whole(9));
-        e.honors = std::bit_cast<double>(whole(10));
-        e.team = std::bit_cast<double>(whole(11));
+        TP_TRY(read_kept_score(s, list->emplace_back()));
     }
     return {};
 }

@@ -83,13 +83,23 @@ InterestTops interest_tops(const RecruitingWorld& world) {
     return tops;
 }
 
-std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const InterestTops& tops,
-                                           std::size_t program) {
-    const RecruitingProgram& p = world.programs[program];
+namespace {
+
+// A program's need at each position before anybody of the class signs.
+std::array<double, kPositionCount> needs_before_signing(const RecruitingProgram& p) {
     std::array<double, kPositionCount> need{};
     for (int at = 0; at < kPositionCount; ++at)
         need[static_cast<std::size_t>(at)] =
             position_need(p, static_cast<Position>(at), SignedCounts{});
+    return need;
+}
+
+}  // namespace
+
+std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const InterestTops& tops,
+                                           std::size_t program) {
+    const RecruitingProgram& p = world.programs[program];
+    const std::array<double, kPositionCount> need = needs_before_signing(p);
     const bool rivals = world.programs.size() > 1;
 
     std::vector<AiCandidate> prospects;
@@ -167,10 +177,7 @@ std::vector<AiCandidate> likely_prospects(const RecruitingWorld& world, const Cl
                                           const InterestTops& tops, std::size_t program,
                                           LeadChances& chances, double min_chance) {
     const RecruitingProgram& p = world.programs[program];
-    std::array<double, kPositionCount> need{};
-    for (int at = 0; at < kPositionCount; ++at)
-        need[static_cast<std::size_t>(at)] =
-            position_need(p, static_cast<Position>(at), SignedCounts{});
+    const std::array<double, kPositionCount> need = needs_before_signing(p);
     const bool rivals = world.programs.size() > 1;
 
     std::vector<AiCandidate> prospects;
