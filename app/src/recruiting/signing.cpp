@@ -196,6 +196,8 @@ OpeningOrder work_out_opening_order(const RecruitingWorld& world) {
     OpeningOrder order;
     const std::size_t n = world.programs.size();
     if (n > std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1) return order;
+    order.recruits = world.recruits.size();
+    order.programs = n;
     order.places.reserve(world.recruits.size() * n);
     std::vector<std::uint64_t> packed(n);
     constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPackedIdBits) - 1;
@@ -478,9 +480,9 @@ Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
         return std::unexpected(Error::fixed("signing isn't open"));
 
     // 2-3. The state as the stored waves left it, from the order at hand.
-    const std::size_t cells = world.recruits.size() * world.programs.size();
-    if (opening.places.size() != cells) opening = work_out_opening_order(world);
-    if (opening.places.size() != cells)
+    const std::size_t recruits = world.recruits.size(), programs = world.programs.size();
+    if (!opening.fits(recruits, programs)) opening = work_out_opening_order(world);
+    if (!opening.fits(recruits, programs))
         return run_signing_wave(db, world, std::move(picks), finish);
     CommitmentState state = TP_TRY(replay_commitments(world, opening_from_order(world, opening), db,
                                                       std::nullopt, std::nullopt))

@@ -5,6 +5,7 @@
 // each program. Reading only; the caller owns the transaction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -73,6 +74,15 @@ void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world);
 // Empty until worked out.
 struct OpeningOrder {
     std::vector<std::uint16_t> places;
+    // The world it was worked out on, so an order is never read against
+    // another world's lists.
+    std::size_t recruits = 0;
+    std::size_t programs = 0;
+
+    bool fits(std::size_t recruit_count, std::size_t program_count) const {
+        return recruits == recruit_count && programs == program_count &&
+               places.size() == recruit_count * program_count;
+    }
 };
 
 // The same with the opening order worked out on the world, kept beside it

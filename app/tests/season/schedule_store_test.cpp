@@ -204,6 +204,21 @@ TEST(EnsureSchedule, a_failure_at_any_statement_stores_no_game) {
     EXPECT_GT(n, 12u * 28 / 16 + 6);
 }
 
+// The season's games go in with every check of the table set aside, so the
+// stage's must stay its only one: a check added later would be skipped there.
+TEST(EnsureSchedule, the_games_table_checks_nothing_but_the_stage) {
+    Db world = test::world_save(kSeed, test::twelve_universe());
+    const auto sql =
+        world.one<std::string>("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'games'");
+    ASSERT_TRUE(sql) << sql.error().text();
+    std::size_t checks = 0;
+    for (auto at = sql->find("CHECK"); at != std::string::npos; at = sql->find("CHECK", at + 1))
+        ++checks;
+    EXPECT_EQ(checks, 1u) << *sql;
+    EXPECT_NE(sql->find("CHECK (stage IN"), std::string::npos) << *sql;
+    EXPECT_EQ(count(world, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'games'"), 0);
+}
+
 // Opening the save that is open gives a second connection to the same file;
 // whichever stores the season first, it is stored once.
 TEST(EnsureSchedule, a_season_stored_by_another_connection_meanwhile_is_not_stored_twice) {
