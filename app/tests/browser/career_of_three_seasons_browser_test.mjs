@@ -194,6 +194,17 @@ await journey("career-of-three-seasons", async ({ page, shootSizes, watcher }) =
     await page.locator(".budget-chart svg[role=img]").waitFor(wait);
   };
 
+  // The staff signs the rest, unless the class already filled and closed
+  // signing day: the league is new every run, so a wave can fill it.
+  const sign_the_rest = async (when) => {
+    if ((await call(page, "game_state")).can_advance) {
+      check(true, `${when}: the class is full and signing day is over`);
+      return;
+    }
+    await headerAction(page, "Auto-Sign Rest").click(wait);
+    await header_press("Staff Signs the Rest", "finish_signing");
+  };
+
   // The offseason by the header alone, the staff's choices kept.
   const quick_offseason = async (season, year) => {
     await to_budget();
@@ -209,8 +220,7 @@ await journey("career-of-three-seasons", async ({ page, shootSizes, watcher }) =
     await screen_done(`season ${season} recruiting`);
     for (let n = 1; n <= 4; n++) await header_press(`End Week ${n}`, "end_recruiting_week");
     await heading(page, "Signing Day").waitFor(wait);
-    await headerAction(page, "Auto-Sign Rest").click(wait);
-    await header_press("Staff Signs the Rest", "finish_signing");
+    await sign_the_rest(`season ${season}`);
     await header_press("Continue to Class Rankings", "advance");
     await heading(page, "Class Rankings").waitFor(wait);
     await header_press("Continue to Development", "advance");
@@ -432,8 +442,7 @@ await journey("career-of-three-seasons", async ({ page, shootSizes, watcher }) =
   }
   const wave = (await call(page, "game_state")).signing_wave;
   check(wave >= 0, `Signing Day stands at wave ${wave + 1}`);
-  await headerAction(page, "Auto-Sign Rest").click(wait);
-  await header_press("Staff Signs the Rest", "finish_signing");
+  await sign_the_rest("season 1");
   const signed = (await call(page, "recruits")).filter((r) => r.signed_with === program.school);
   check(signed.length > 0, `${program.school} signs a class of ${signed.length}`);
 
