@@ -88,7 +88,7 @@ struct Year {
     std::int64_t year = 0;
     double into_regular = 0, regular = 0, into_post = 0, post = 0, close = 0, budget = 0,
            turnover = 0, into_recruiting = 0, weeks = 0, rankings = 0, development = 0,
-           preseason = 0, size_mb = 0, peak_mb = 0;
+           preseason = 0, size_mb = 0, close_size_mb = 0, peak_mb = 0;
     // The peak of the year's commands alone, without the benchmark's extra looks.
     double game_peak_mb = 0;
     // The year's commands together: processor and wall seconds.
@@ -196,7 +196,17 @@ struct Career : bench::CommandSave {
         double bytes = static_cast<double>(fs::file_size(save, ec));
         if (fs::exists(fs::path(save.string() + "-wal")))
             bytes += static_cast<double>(fs::file_size(fs::path(save.string() + "-wal"), ec));
-        return bytes / (1024.0 * 1024.0);
+        // Millions of bytes, as a file manager shows the save; memory is in
+        // binary megabytes, as the system reports it.
+        return bytes / 1e6;
+    }
+
+    // The save's size as the file will have it once its log is written back,
+    // without writing it back now: that would move work out of later moves.
+    double logical_size_mb() {
+        const auto pages = number("PRAGMA page_count");
+        const auto size = number("PRAGMA page_size");
+        return pages && size ? static_cast<double>(*pages * *size) / 1e6 : 0;
     }
 
     void count_rows(int n) {
@@ -223,6 +233,8 @@ struct Career : bench::CommandSave {
             !move(n, y, y.into_post, "postseason") || !timed(y, y.post, "sim", R"({"scope":"phase"})") ||
             !move(n, y, y.close, "postseason_wrap"))
             return false;
+        // The year's largest: every box line of the season is still held.
+        y.close_size_mb = logical_size_mb();
         // A fired coach takes the first job offered.
         if (const auto job = number(
                 "SELECT MIN(o.program_id) FROM job_offers o JOIN game g ON o.year = g.year "
@@ -437,9 +449,10 @@ struct Career : bench::CommandSave {
             const Year& y = years.back();
             fmt::print(stderr,
                        "season {} ({}): regular {:.3f} s, postseason {:.3f} s, close {:.3f} s, offseason {:.3f} s, "
-                       "year {:.1f} s processor; {:.1f} MB; peak {:.1f} MB ({:.1f} MB with the extra looks)\n",
-                       n, y.year, y.regular, y.post, y.close, y.offseason(), y.cpu, y.size_mb, y.game_peak_mb,
-                       y.peak_mb);
+                       "year {:.1f} s processor; {:.1f} MB ({:.1f} MB at the close); peak {:.1f} MiB ({:.1f} MiB "
+                       "with the extra looks)\n",
+                       n, y.year, y.regular, y.post, y.close, y.offseason(), y.cpu, y.size_mb,
+                       y.close_size_mb, y.game_peak_mb, y.peak_mb);
         }
         return keep();
     }
@@ -459,17 +472,19 @@ struct Career : bench::CommandSave {
 
 void print_tables(const Career& t) {
     fmt::print("\ncareer of {} seasons: processor seconds of each part of the year, the year's\n"
-               "processor and wall seconds, the save's size and the peak memory after it\n",
+               "processor and wall seconds, the save's size at the close and after the year\n"
+               "(millions of bytes) and the peak memory after it (MiB)\n",
                t.seasons);
-    fmt::print("{:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>8} {:>8} {:>8}\n",
+    fmt::print("{:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>8} {:>8} {:>8} {:>8}\n",
                "year", "into_rs", "regular", "into_ps", "post", "close", "budget", "turnovr", "into_rc",
-               "weeks", "ranks", "develop", "presea", "offseas", "cpu", "wall", "size_mb", "peak_mb", "all_peak");
+               "weeks", "ranks", "develop", "presea", "offseas", "cpu", "wall", "close_mb", "size_mb",
+               "peak_mb", "all_peak");
     for (const Year& y : t.years)
         fmt::print("{:>5} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} "
-                   "{:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.2f} {:7.2f} {:8.1f} {:8.1f} {:8.1f}\n",
+                   "{:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.2f} {:7.2f} {:8.1f} {:8.1f} {:8.1f} {:8.1f}\n",
                    y.year, y.into_regular, y.regular, y.into_post, y.post, y.close, y.budget, y.turnover,
                    y.into_recruiting, y.weeks, y.rankings, y.development, y.preseason, y.offseason(), y.cpu,
-                   y.wall, y.size_mb, y.game_peak_mb, y.peak_mb);
+                   y.wall, y.close_size_mb, y.size_mb, y.game_peak_mb, y.peak_mb);
 
     // The moves by steps, one column per year looked at.
     fmt::print("\neach move by steps, again on a copy (processor seconds); seasons");
@@ -543,6 +558,7 @@ void BM_career(benchmark::State& state) {
         state.counters["close_last_s"] = last.close;
         state.counters["offseason_last_s"] = last.offseason();
         state.counters["size_last_mb"] = last.size_mb;
+        state.counters["close_size_last_mb"] = last.close_size_mb;
         double peak = 0;
         for (const Year& y : t.years) peak = std::max(peak, y.game_peak_mb);
         state.counters["peak_mb"] = peak;

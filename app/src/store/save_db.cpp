@@ -27,6 +27,10 @@ Result<Db> copy_save_to_memory(const Db& save) {
     return copy;
 }
 
+Result<void> release_free_pages(Sql& db) {
+    return db.exec("PRAGMA incremental_vacuum");
+}
+
 Result<std::int64_t> schema_version(Sql& db) {
     return db.one<std::int64_t>("PRAGMA user_version");
 }
@@ -49,6 +53,11 @@ Result<Db> open_save_connection(const std::filesystem::path& path,
     // Extended result codes and the 5000 ms busy timeout come with the open.
     Db db = TP_TRY(Db::open(path, OpenMode::ReadWrite));
     // The first statement on the file: one that is not a database fails here.
+    // A new file keeps a map of its pages, so that the space a closed year's
+    // pruned box lines leave can be handed back to the disk; it can only be
+    // chosen before the first page is written. Older saves go on without it.
+    if (TP_TRY(db.one<std::int64_t>("PRAGMA page_count")) == 0)
+        TP_TRY(db.exec("PRAGMA auto_vacuum = INCREMENTAL"));
     TP_TRY(db.exec("PRAGMA journal_mode = WAL"));
     TP_TRY(db.exec("PRAGMA synchronous = NORMAL"));
     // A season's box lines and their index outgrow the default 2 MB page

@@ -30,6 +30,11 @@ Result<void> enable_foreign_keys(Sql& db);
 // given foreign keys; it is already at the save's version, so nothing migrates.
 Result<Db> copy_save_to_memory(const Db& save);
 
+// Hands the file's free pages back to the disk, shrinking it at the next
+// checkpoint; a save made before the page map does nothing. Inside the
+// caller's transaction.
+Result<void> release_free_pages(Sql& db);
+
 // The file's PRAGMA user_version.
 Result<std::int64_t> schema_version(Sql& db);
 

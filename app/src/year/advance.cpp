@@ -30,6 +30,7 @@
 #include "records/season_awards.hpp"
 #include "season/postseason.hpp"
 #include "season/schedule_store.hpp"
+#include "store/save_db.hpp"
 #include "training/training.hpp"
 #include "year/game_state.hpp"
 
@@ -142,6 +143,12 @@ Result<void> prune_closed_training(Tx& tx, const Move& move) {
     return prune_past_training(tx, move.year() + 1);
 }
 
+// Most of what the pruning freed is a season's box lines: the file shrinks
+// by them rather than keeping the room for the next season's.
+Result<void> shrink_save(Tx& tx, const Move&) {
+    return release_free_pages(tx);
+}
+
 Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
@@ -195,12 +202,14 @@ constexpr MoveStep kIntoDevelopment[] = {
 
 // The new year: finished facility projects, then the box lines of last
 // season's games that the user's program did not play are pruned, and the
-// closed class's pitches and last preseason's training picks go.
+// closed class's pitches and last preseason's training picks go; the file
+// then gives back the room they took.
 constexpr MoveStep kIntoPreseason[] = {
     {"complete_projects", finish_due_projects},
     {"prune_box_lines", prune_closed_years_lines},
     {"prune_recruit_pitches", prune_closed_pitches},
     {"prune_training", prune_closed_training},
+    {"release_free_pages", shrink_save},
 };
 
 constexpr std::array<PhaseMove, kPhaseCount> kMoves = {{

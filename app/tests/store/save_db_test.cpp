@@ -72,6 +72,41 @@ TEST(SaveConnection, new_file_reaches_current_version_with_its_settings) {
     EXPECT_FALSE(db.in_transaction());
 }
 
+// Fills a table with pages' worth of rows and deletes them, as a season's
+// pruned box lines leave the file, then hands the room back inside a
+// transaction as the new season's move does.
+std::int64_t free_pages_after_release(Db& db) {
+    exec_ok(db,
+            "CREATE TABLE filler (x BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+            "i + 1 FROM n WHERE i < 200) INSERT INTO filler SELECT zeroblob(3000) FROM n; "
+            "DELETE FROM filler");
+    EXPECT_GT(*db.one<std::int64_t>("PRAGMA freelist_count"), 100);
+    {
+        auto tx = Transaction::begin(db);
+        EXPECT_TRUE(tx);
+        auto released = release_free_pages(db);
+        EXPECT_TRUE(released) << released.error().text();
+        EXPECT_TRUE(tx->commit());
+    }
+    EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
+    return *db.one<std::int64_t>("PRAGMA freelist_count");
+}
+
+TEST(SaveConnection, a_new_save_gives_freed_room_back_and_an_older_one_keeps_it) {
+    ScratchDir dir;
+    Db fresh = fresh_save(dir);
+    EXPECT_EQ(*fresh.one<std::int64_t>("PRAGMA auto_vacuum"), 2);  // incremental
+    EXPECT_EQ(free_pages_after_release(fresh), 0);
+
+    // A file made before the page map can't be given one without rewriting
+    // it whole: it opens as it is and the release leaves its room in place.
+    const auto path = dir.file("older.sqlite");
+    (void)save_at_version(path, kSchemaVersion);
+    Db older = upgrade(path);
+    EXPECT_EQ(*older.one<std::int64_t>("PRAGMA auto_vacuum"), 0);
+    EXPECT_GT(free_pages_after_release(older), 100);
+}
+
 TEST(SaveConnection, every_earlier_version_upgrades_to_the_fresh_schema) {
     ScratchDir dir;
     Db fresh = fresh_save(dir);

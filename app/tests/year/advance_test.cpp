@@ -298,7 +298,8 @@ TEST_F(Advance, the_moves_are_listed_in_phase_order_with_their_steps_in_order) {
         "roster_attrition +depart_graduates +open_recruiting_class",
         "recruiting",
         "class_rankings +run_development +close_recruiting",
-        "development +complete_projects +prune_box_lines +prune_recruit_pitches +prune_training",
+        "development +complete_projects +prune_box_lines +prune_recruit_pitches +prune_training "
+        "+release_free_pages",
     };
     EXPECT_EQ(names, expected);
 }
