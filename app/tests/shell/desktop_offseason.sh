@@ -76,18 +76,55 @@ find_window() {
   [ -n "$window" ]
 }
 
-# Starts the program and opens the newest save from the main menu.
+# One pixel of the window as "r g b".
+rgb_at() {
+  xwd -id "$window" -silent 2>/dev/null | xwdtopnm 2>/dev/null |
+    pamcut -left "$1" -top "$2" -width 1 -height 1 2>/dev/null | pamdepth 255 | pnmtoplainpnm | tail -n 1
+}
+
+# The main menu's Continue button, beside the newest save.
+continue_x=485
+continue_y=196
+
+# The menu has given way once Continue is no longer drawn where it was. On
+# a busy machine a press can be lost while the menu draws itself again: with
+# the button still there after twenty seconds it is pressed once more.
+menu_left() {
+  [ "$(rgb_at "$continue_x" "$continue_y")" != "$continue_rgb" ] && return 0
+  if [ "$presses" -lt 2 ] && [ $((SECONDS - pressed_at)) -ge 20 ]; then
+    echo "# Continue pressed again"
+    click "$continue_x" "$continue_y"
+    presses=$((presses + 1))
+    pressed_at=$SECONDS
+  fi
+  return 1
+}
+
+# Starts the program and opens the newest save from the main menu; the
+# picture of the menu as it was pressed is left in $before.
 open_save_in_window() {
   "$program" 2>"$work/stderr" &
   app_pid=$!
   window=""
   wait_until "the window Tovrane Pellmaw at 1400x900" find_window
   wait_until "the main menu to settle" settled_after none
-  local before
+  # The pointer rests on Continue first, so that the button's hover colour
+  # is not taken for the save opening.
+  xdotool mousemove --window "$window" "$continue_x" "$continue_y"
+  wait_until "the pointer to rest on Continue" settled_after none
+  continue_rgb=$(rgb_at "$continue_x" "$continue_y")
   before=$(picture)
-  # The main menu's Continue button, beside the newest save.
-  click 485 196
-  wait_until "the save to open" settled_after "$before"
+  click "$continue_x" "$continue_y"
+  presses=1
+  pressed_at=$SECONDS
+  wait_until "the main menu to give way to the save" menu_left
+}
+
+# The gold of a primary button, somewhere within it.
+gold_at() {
+  local got
+  got=$(rgb_at "$1" "$2")
+  [ "${got% }" = "198 161 91" ]
 }
 
 close_window() {
@@ -115,6 +152,7 @@ echo "ok - a season is played by commands into its review"
 
 # 1. The Evaluation, from the navigation's entry.
 open_save_in_window
+wait_until "the save to open" settled_after "$before"
 before=$(picture)
 click 110 238
 # The pointer leaves the entry, whose tooltip would lie over the picture.
@@ -127,6 +165,7 @@ close_window
 moved=$(run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' '{"cmd":"advance"}' '{"cmd":"close_save"}')
 case "$moved" in *'"phase":"program_investment"'*) ;; *) stop "the save did not move on to the budget: $moved" ;; esac
 open_save_in_window
+wait_until "the Budget to be drawn" settled_after "$before"
 shoot "$shots/budget.png"
 close_window
 
@@ -134,6 +173,9 @@ close_window
 moved=$(run '{"cmd":"open_save","args":{"id":"'"$save"'"}}' '{"cmd":"advance"}' '{"cmd":"advance"}' '{"cmd":"close_save"}')
 case "$moved" in *'"phase":"recruiting"'*) ;; *) stop "the save did not move on to recruiting: $moved" ;; esac
 open_save_in_window
+# The primer opens over the board, which waits behind it: Escape only once
+# its Next button is there, or it would reach the screen before the primer.
+wait_until "the Signing Day primer" gold_at 905 525
 before=$(picture)
 xdotool key Escape
 wait_until "the Recruiting board behind the primer" settled_after "$before"
