@@ -437,12 +437,22 @@ std::vector<std::int64_t> plan_signings(const RecruitingWorld& world,
     return chosen;
 }
 
-Result<void> run_signing_wave(Tx& db, std::optional<std::vector<std::int64_t>> picks, bool finish) {
-    // 1. Only in the signing week of recruiting.
-    const GameRow game = TP_TRY(load_game_row(db));
+namespace {
+
+// The game row while signing is open, in the signing week of recruiting.
+Result<GameRow> open_signing_game(Sql& db) {
+    GameRow game = TP_TRY(load_game_row(db));
     const std::int32_t week = TP_TRY(load_recruiting_week(db));
     if (game.phase != Phase::Recruiting || week != kSigningWeek)
         return std::unexpected(Error::fixed("signing isn't open"));
+    return game;
+}
+
+}  // namespace
+
+Result<void> run_signing_wave(Tx& db, std::optional<std::vector<std::int64_t>> picks, bool finish) {
+    // 1. Only in the signing week of recruiting.
+    TP_TRY(open_signing_game(db));
     const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
     return run_signing_wave(db, world, std::move(picks), finish);
 }
@@ -459,10 +469,7 @@ Result<void> run_waves(Tx& db, const GameRow& game, const RecruitingWorld& world
 Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
                               std::optional<std::vector<std::int64_t>> picks, bool finish) {
     // 1. Only in the signing week of recruiting.
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (game.phase != Phase::Recruiting || week != kSigningWeek)
-        return std::unexpected(Error::fixed("signing isn't open"));
+    const GameRow game = TP_TRY(open_signing_game(db));
 
     // 2-3. The state as the stored waves left it.
     CommitmentState state =
@@ -474,10 +481,7 @@ Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
                               std::optional<std::vector<std::int64_t>> picks, bool finish,
                               OpeningOrder& opening) {
     // 1. Only in the signing week of recruiting.
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (game.phase != Phase::Recruiting || week != kSigningWeek)
-        return std::unexpected(Error::fixed("signing isn't open"));
+    const GameRow game = TP_TRY(open_signing_game(db));
 
     // 2-3. The state as the stored waves left it, from the order at hand.
     const std::size_t recruits = world.recruits.size(), programs = world.programs.size();
@@ -568,10 +572,7 @@ Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
 Result<void> finish_signing(Db& db) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
-    const GameRow game = TP_TRY(load_game_row(w));
-    const std::int32_t week = TP_TRY(load_recruiting_week(w));
-    if (game.phase != Phase::Recruiting || week != kSigningWeek)
-        return std::unexpected(Error::fixed("signing isn't open"));
+    TP_TRY(open_signing_game(w));
     // The class closes here, so the world is not kept after it. The opening
     // order comes with a kept world; a world read afresh works it out as
     // the waves always did.

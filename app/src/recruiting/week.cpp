@@ -94,6 +94,14 @@ std::array<double, kPositionCount> needs_before_signing(const RecruitingProgram&
     return need;
 }
 
+// The interest of the program's strongest rival for recruit r: the best of
+// the others, none without any.
+std::int32_t rival_interest(const InterestTops& tops, bool rivals, std::size_t r,
+                            std::size_t program) {
+    if (!rivals) return 0;
+    return tops.best_program[r] == program ? tops.second[r] : tops.best[r];
+}
+
 }  // namespace
 
 std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const InterestTops& tops,
@@ -106,9 +114,7 @@ std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const I
     prospects.reserve(world.recruits.size());
     for (std::size_t r = 0; r < world.recruits.size(); ++r) {
         const ClassRecruit& recruit = world.recruits[r];
-        const std::int32_t other = !rivals                           ? 0
-                                   : tops.best_program[r] == program ? tops.second[r]
-                                                                     : tops.best[r];
+        const std::int32_t other = rival_interest(tops, rivals, r, program);
         prospects.push_back({recruit.id, need[static_cast<std::size_t>(index_of(recruit.position))],
                              world.interest[r][program], other, recruit.stars});
     }
@@ -183,9 +189,7 @@ std::vector<AiCandidate> likely_prospects(const RecruitingWorld& world, const Cl
     std::vector<AiCandidate> prospects;
     for (std::size_t r = 0; r < view.id.size(); ++r) {
         const std::int32_t own = world.interest[r][program];
-        const std::int32_t other = !rivals                           ? 0
-                                   : tops.best_program[r] == program ? tops.second[r]
-                                                                     : tops.best[r];
+        const std::int32_t other = rival_interest(tops, rivals, r, program);
         if (chances.of(own, other) < min_chance) continue;
         prospects.push_back({view.id[r], need[view.position[r]], own, other, view.stars[r]});
     }
