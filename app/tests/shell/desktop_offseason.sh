@@ -120,11 +120,13 @@ open_save_in_window() {
   wait_until "the main menu to give way to the save" menu_left
 }
 
-# The gold of a primary button, somewhere within it.
-gold_at() {
-  local got
-  got=$(rgb_at "$1" "$2")
-  [ "${got% }" = "198 161 91" ]
+# The Signing Day primer over the dimmed board: its panel lighter than the
+# backdrop beside it and its Next button bright. Brightness, not colours:
+# both take the program's colours, which may come a moment later.
+primer_drawn() {
+  printf '%s\n%s\n%s\n' "$(rgb_at 600 545)" "$(rgb_at 300 545)" "$(rgb_at 905 525)" | awk '
+    { sum[NR] = $1 + $2 + $3 }
+    END { exit !(NR == 3 && sum[2] < 40 && sum[1] >= sum[2] + 40 && sum[3] > 300) }'
 }
 
 close_window() {
@@ -175,7 +177,7 @@ case "$moved" in *'"phase":"recruiting"'*) ;; *) stop "the save did not move on 
 open_save_in_window
 # The primer opens over the board, which waits behind it: Escape only once
 # its Next button is there, or it would reach the screen before the primer.
-wait_until "the Signing Day primer" gold_at 905 525
+wait_until "the Signing Day primer" primer_drawn
 before=$(picture)
 xdotool key Escape
 wait_until "the Recruiting board behind the primer" settled_after "$before"
