@@ -34,7 +34,8 @@ struct BudgetPhase : bench::CommandSave {
     BudgetPhase() : CommandSave("market") {
         if (!create("Market bench", 7)) return;
         for (const char* step : {"advance", "sim", "advance", "sim", "advance", "advance"})
-            if (!call(step, std::string_view(step) == "sim" ? R"({"scope":"phase"})" : "{}")) return;
+            if (!call(step, std::string_view(step) == "sim" ? R"({"scope":"phase"})" : "{}"))
+                return;
     }
 };
 
@@ -69,8 +70,10 @@ void BM_assistant_market_step(benchmark::State& state) {
         // Dropped uncommitted: the next run starts from the same market.
     }
     const auto free = load_market(db);
-    const auto books = db.one<std::int64_t>("SELECT COUNT(*) FROM budgets WHERE year = ?1", game->year);
-    state.SetLabel(fmt::format("{} free coaches, {} programs with books", free ? free->size() : 0, books.value_or(0)));
+    const auto books =
+        db.one<std::int64_t>("SELECT COUNT(*) FROM budgets WHERE year = ?1", game->year);
+    state.SetLabel(fmt::format("{} free coaches, {} programs with books", free ? free->size() : 0,
+                               books.value_or(0)));
 }
 
 void BM_assistant_market_coach_market(benchmark::State& state) {
@@ -96,6 +99,9 @@ void BM_assistant_market_coach_market(benchmark::State& state) {
 }
 
 BENCHMARK(BM_assistant_market_step)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
-BENCHMARK(BM_assistant_market_coach_market)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
+BENCHMARK(BM_assistant_market_coach_market)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->UseRealTime();
 
 }  // namespace

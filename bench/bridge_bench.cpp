@@ -63,7 +63,8 @@ struct Served {
 void report(benchmark::State& state, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     const auto at = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+        return ms[std::min(ms.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
     };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p95_ms"] = at(0.95);
@@ -81,8 +82,7 @@ void BM_bridge_small_calls(benchmark::State& state) {
     // Browsers send with Nagle's algorithm off; the library's client does not
     // unless asked, and its request's head and body would wait on each other.
     client.set_tcp_nodelay(true);
-    const httplib::Headers headers{
-        {std::string(tp::kKeyHeader), tp::key_header_value(kKey)}};
+    const httplib::Headers headers{{std::string(tp::kKeyHeader), tp::key_header_value(kKey)}};
     std::vector<double> ms;
     for (auto _ : state) {
         for (int i = 0; i < kCalls; ++i) {

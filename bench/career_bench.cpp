@@ -24,9 +24,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -93,7 +93,9 @@ struct Year {
     double game_peak_mb = 0;
     // The year's commands together: processor and wall seconds.
     double cpu = 0, wall = 0;
-    double offseason() const { return budget + turnover + into_recruiting + weeks + rankings + development + preseason; }
+    double offseason() const {
+        return budget + turnover + into_recruiting + weeks + rankings + development + preseason;
+    }
 };
 
 // One read command's figures at one of the years looked at closely.
@@ -213,10 +215,12 @@ struct Career : bench::CommandSave {
         OpenSave* open = session.hold().save();
         if (!open) return;
         auto tables = open->conn.all<std::string>(
-            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+            "ORDER BY name");
         if (!tables) return;
         for (const std::string& t : *tables) {
-            auto count = open->conn.one<std::int64_t>(fmt::format("SELECT COUNT(*) FROM \"{}\"", t));
+            auto count =
+                open->conn.one<std::int64_t>(fmt::format("SELECT COUNT(*) FROM \"{}\"", t));
             auto& list = rows[t];
             list.resize(static_cast<std::size_t>(n), 0);
             list[static_cast<std::size_t>(n - 1)] = count.value_or(-1);
@@ -229,8 +233,10 @@ struct Career : bench::CommandSave {
         bench::take_peak_mb();
         game_peak = 0;
         if (looked_at(n)) close.push_back({n, y.year, {}, {}});
-        if (!move(n, y, y.into_regular, "regular_season") || !timed(y, y.regular, "sim", R"({"scope":"phase"})") ||
-            !move(n, y, y.into_post, "postseason") || !timed(y, y.post, "sim", R"({"scope":"phase"})") ||
+        if (!move(n, y, y.into_regular, "regular_season") ||
+            !timed(y, y.regular, "sim", R"({"scope":"phase"})") ||
+            !move(n, y, y.into_post, "postseason") ||
+            !timed(y, y.post, "sim", R"({"scope":"phase"})") ||
             !move(n, y, y.close, "postseason_wrap"))
             return false;
         // The year's largest: every box line of the season is still held.
@@ -242,7 +248,8 @@ struct Career : bench::CommandSave {
                 "g.year AND e.program_id = g.user_program_id AND e.outcome = 'fired')"))
             if (!call("accept_offer", fmt::format(R"({{"programId":{}}})", *job))) return false;
         if (looked_at(n)) review_reads(y.year);
-        if (!move(n, y, y.budget, "program_investment") || !move(n, y, y.turnover, "roster_attrition") ||
+        if (!move(n, y, y.budget, "program_investment") ||
+            !move(n, y, y.turnover, "roster_attrition") ||
             !move(n, y, y.into_recruiting, "recruiting"))
             return false;
         if (looked_at(n)) recruiting_reads();
@@ -250,8 +257,8 @@ struct Career : bench::CommandSave {
             if (!timed(y, y.weeks, "end_recruiting_week")) return false;
         if (number("SELECT recruiting_week FROM game") == 5 && !timed(y, y.weeks, "finish_signing"))
             return false;
-        if (!move(n, y, y.rankings, "class_rankings") || !move(n, y, y.development, "development") ||
-            !move(n, y, y.preseason, "preseason"))
+        if (!move(n, y, y.rankings, "class_rankings") ||
+            !move(n, y, y.development, "development") || !move(n, y, y.preseason, "preseason"))
             return false;
         if (looked_at(n)) preseason_reads();
         game_peak_now();
@@ -263,7 +270,8 @@ struct Career : bench::CommandSave {
         return true;
     }
 
-    void time_reads(std::string_view where, const std::vector<std::pair<std::string, std::string>>& list) {
+    void time_reads(std::string_view where,
+                    const std::vector<std::pair<std::string, std::string>>& list) {
         game_peak_now();
         for (const auto& [name, args] : list) {
             Read r;
@@ -305,7 +313,9 @@ struct Career : bench::CommandSave {
         }
     }
 
-    std::int64_t user_program() { return number("SELECT user_program_id FROM game").value_or(kProgram); }
+    std::int64_t user_program() {
+        return number("SELECT user_program_id FROM game").value_or(kProgram);
+    }
 
     // The season review and the pages read from it: records, awards,
     // history, the season's results, the roster, the career, the legacy.
@@ -317,7 +327,9 @@ struct Career : bench::CommandSave {
                                year, program))
                 .value_or(1);
         const std::int64_t week =
-            number(fmt::format("SELECT MAX(day) / 7 + 1 FROM games WHERE year = {} AND stage = 'regular'", year))
+            number(fmt::format(
+                       "SELECT MAX(day) / 7 + 1 FROM games WHERE year = {} AND stage = 'regular'",
+                       year))
                 .value_or(1);
         const std::int64_t player =
             number(fmt::format("SELECT MIN(id) FROM players WHERE program_id = {} AND status = "
@@ -325,89 +337,105 @@ struct Career : bench::CommandSave {
                                program, year - 3))
                 .value_or(1);
         const std::int64_t coach =
-            number(fmt::format("SELECT id FROM coaches WHERE program_id = {} AND role = 'head'", program))
+            number(fmt::format("SELECT id FROM coaches WHERE program_id = {} AND role = 'head'",
+                               program))
                 .value_or(1);
         const std::int64_t conference =
-            number(fmt::format("SELECT conference_id FROM programs WHERE id = {}", program)).value_or(1);
+            number(fmt::format("SELECT conference_id FROM programs WHERE id = {}", program))
+                .value_or(1);
         const std::int64_t rival =
-            number(fmt::format("SELECT CASE WHEN program_a = {0} THEN program_b ELSE program_a END FROM "
-                               "rivalries WHERE {0} IN (program_a, program_b) ORDER BY heat DESC LIMIT 1",
-                               program))
+            number(fmt::format(
+                       "SELECT CASE WHEN program_a = {0} THEN program_b ELSE program_a END FROM "
+                       "rivalries WHERE {0} IN (program_a, program_b) ORDER BY heat DESC LIMIT 1",
+                       program))
                 .value_or(program == 1 ? 2 : 1);
         const std::string p = fmt::format(R"({{"programId":{}}})", program);
         const std::string y = fmt::format(R"({{"year":{}}})", year);
-        time_reads("review", {
-            {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
-            {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-            // The pages the full-ranking view asks for.
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
-            {"leaders", fmt::format(R"({{"span":{{"kind":"season","year":{}}},"scope":{{"kind":"national"}}}})", year)},
-            {"records_meta", "{}"},
-            {"history_timeline", "{}"},
-            {"season_review", "{}"},
-            {"awards", y},
-            {"award_ceremony", y},
-            {"game_state", "{}"},
-            {"home_week", p},
-            {"schedule", p},
-            {"standings", "{}"},
-            {"rpi_moves", fmt::format(R"({{"week":{}}})", week)},
-            {"week_notes", fmt::format(R"({{"week":{}}})", week)},
-            {"national_games", fmt::format(R"({{"week":{}}})", week)},
-            {"team_stats", p},
-            {"team_ranks", p},
-            {"box_score", fmt::format(R"({{"gameId":{}}})", game)},
-            {"brackets", "{}"},
-            {"roster", p},
-            {"player_profile", fmt::format(R"({{"playerId":{}}})", player)},
-            {"player_history", fmt::format(R"({{"playerId":{}}})", player)},
-            {"development_report", p},
-            {"player_ratings", "{}"},
-            {"lineup", "{}"},
-            {"position_board", "{}"},
-            {"evaluation", "{}"},
-            {"mandate", "{}"},
-            {"coaching_career", "{}"},
-            {"coach_history", fmt::format(R"({{"coachId":{}}})", coach)},
-            {"career_pennants", "{}"},
-            {"achievements", "{}"},
-            {"coach_market", "{}"},
-            {"conference_summary", "{}"},
-            {"conference_revenue_review", p},
-            {"promotions", p},
-            {"program_ledger", "{}"},
-            {"program_history", p},
-            {"program_honors", p},
-            {"hometown_map", p},
-            {"conference_history", fmt::format(R"({{"conferenceId":{}}})", conference)},
-            {"rushmore", R"({"scope":{"kind":"national"}})"},
-            {"rushmore", fmt::format(R"({{"scope":{{"kind":"program","id":{}}}}})", program)},
-            {"rushmore_candidates", "{}"},
-            {"rushmore_carvings", y},
-            {"rivals", p},
-            {"rivalry_series", fmt::format(R"({{"programId":{},"rivalId":{}}})", program, rival)},
-            {"league", "{}"},
-            {"list_programs", "{}"},
-        });
+        time_reads(
+            "review",
+            {
+                {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
+                {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
+                {"leaderboard",
+                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+                {"leaderboard",
+                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+                {"leaderboard",
+                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+                {"leaderboard",
+                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+                // The pages the full-ranking view asks for.
+                {"leaderboard",
+                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
+                {"leaderboard",
+                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
+                {"leaders",
+                 fmt::format(
+                     R"({{"span":{{"kind":"season","year":{}}},"scope":{{"kind":"national"}}}})",
+                     year)},
+                {"records_meta", "{}"},
+                {"history_timeline", "{}"},
+                {"season_review", "{}"},
+                {"awards", y},
+                {"award_ceremony", y},
+                {"game_state", "{}"},
+                {"home_week", p},
+                {"schedule", p},
+                {"standings", "{}"},
+                {"rpi_moves", fmt::format(R"({{"week":{}}})", week)},
+                {"week_notes", fmt::format(R"({{"week":{}}})", week)},
+                {"national_games", fmt::format(R"({{"week":{}}})", week)},
+                {"team_stats", p},
+                {"team_ranks", p},
+                {"box_score", fmt::format(R"({{"gameId":{}}})", game)},
+                {"brackets", "{}"},
+                {"roster", p},
+                {"player_profile", fmt::format(R"({{"playerId":{}}})", player)},
+                {"player_history", fmt::format(R"({{"playerId":{}}})", player)},
+                {"development_report", p},
+                {"player_ratings", "{}"},
+                {"lineup", "{}"},
+                {"position_board", "{}"},
+                {"evaluation", "{}"},
+                {"mandate", "{}"},
+                {"coaching_career", "{}"},
+                {"coach_history", fmt::format(R"({{"coachId":{}}})", coach)},
+                {"career_pennants", "{}"},
+                {"achievements", "{}"},
+                {"coach_market", "{}"},
+                {"conference_summary", "{}"},
+                {"conference_revenue_review", p},
+                {"promotions", p},
+                {"program_ledger", "{}"},
+                {"program_history", p},
+                {"program_honors", p},
+                {"hometown_map", p},
+                {"conference_history", fmt::format(R"({{"conferenceId":{}}})", conference)},
+                {"rushmore", R"({"scope":{"kind":"national"}})"},
+                {"rushmore", fmt::format(R"({{"scope":{{"kind":"program","id":{}}}}})", program)},
+                {"rushmore_candidates", "{}"},
+                {"rushmore_carvings", y},
+                {"rivals", p},
+                {"rivalry_series",
+                 fmt::format(R"({{"programId":{},"rivalId":{}}})", program, rival)},
+                {"league", "{}"},
+                {"list_programs", "{}"},
+            });
     }
 
     // The budget and the recruiting pages in the first recruiting week.
     void recruiting_reads() {
         const std::int64_t recruit =
             number("SELECT MIN(id) FROM players WHERE status = 'recruit'").value_or(1);
-        time_reads("recruiting", {
-            {"budget", "{}"},
-            {"allocation_forecast", R"({"development":40,"recruiting":40})"},
-            {"recruiting_state", "{}"},
-            {"recruits", "{}"},
-            {"recruit", fmt::format(R"({{"id":{}}})", recruit)},
-            {"class_rankings", "{}"},
-        });
+        time_reads("recruiting",
+                   {
+                       {"budget", "{}"},
+                       {"allocation_forecast", R"({"development":40,"recruiting":40})"},
+                       {"recruiting_state", "{}"},
+                       {"recruits", "{}"},
+                       {"recruit", fmt::format(R"({{"id":{}}})", recruit)},
+                       {"class_rankings", "{}"},
+                   });
     }
 
     // The new preseason: previews, the poll, the slate, the coach's points.
@@ -415,25 +443,27 @@ struct Career : bench::CommandSave {
         const std::int64_t program = user_program();
         const std::int64_t year = number("SELECT year FROM game").value_or(0);
         const std::int64_t game =
-            number(fmt::format("SELECT MIN(id) FROM games WHERE year = {} AND {} IN (home_id, away_id)", year,
-                               program))
+            number(fmt::format(
+                       "SELECT MIN(id) FROM games WHERE year = {} AND {} IN (home_id, away_id)",
+                       year, program))
                 .value_or(1);
         const std::string p = fmt::format(R"({{"programId":{}}})", program);
-        time_reads("preseason", {
-            {"game_state", "{}"},
-            {"season_preview", "{}"},
-            {"preseason_poll", fmt::format(R"({{"year":{}}})", year)},
-            {"standings_odds", "{}"},
-            {"game_preview", fmt::format(R"({{"gameId":{}}})", game)},
-            {"swap_slate", "{}"},
-            {"swap_options", fmt::format(R"({{"gameId":{}}})", game)},
-            {"coach_effects", R"({"recruiting":34,"scouting":33,"development":33})"},
-            {"training", "{}"},
-            {"home_week", p},
-            {"schedule", p},
-            {"roster", p},
-            {"development_report", p},
-        });
+        time_reads("preseason",
+                   {
+                       {"game_state", "{}"},
+                       {"season_preview", "{}"},
+                       {"preseason_poll", fmt::format(R"({{"year":{}}})", year)},
+                       {"standings_odds", "{}"},
+                       {"game_preview", fmt::format(R"({{"gameId":{}}})", game)},
+                       {"swap_slate", "{}"},
+                       {"swap_options", fmt::format(R"({{"gameId":{}}})", game)},
+                       {"coach_effects", R"({"recruiting":34,"scouting":33,"development":33})"},
+                       {"training", "{}"},
+                       {"home_week", p},
+                       {"schedule", p},
+                       {"roster", p},
+                       {"development_report", p},
+                   });
     }
 
     bool create_seeded() {
@@ -448,8 +478,10 @@ struct Career : bench::CommandSave {
             if (!season(n)) return false;
             const Year& y = years.back();
             fmt::print(stderr,
-                       "season {} ({}): regular {:.3f} s, postseason {:.3f} s, close {:.3f} s, offseason {:.3f} s, "
-                       "year {:.1f} s processor; {:.1f} MB ({:.1f} MB at the close); peak {:.1f} MiB ({:.1f} MiB "
+                       "season {} ({}): regular {:.3f} s, postseason {:.3f} s, close {:.3f} s, "
+                       "offseason {:.3f} s, "
+                       "year {:.1f} s processor; {:.1f} MB ({:.1f} MB at the close); peak {:.1f} "
+                       "MiB ({:.1f} MiB "
                        "with the extra looks)\n",
                        n, y.year, y.regular, y.post, y.close, y.offseason(), y.cpu, y.size_mb,
                        y.close_size_mb, y.game_peak_mb, y.peak_mb);
@@ -471,24 +503,29 @@ struct Career : bench::CommandSave {
 };
 
 void print_tables(const Career& t) {
-    fmt::print("\ncareer of {} seasons: processor seconds of each part of the year, the year's\n"
-               "processor and wall seconds, the save's size at the close and after the year\n"
-               "(millions of bytes) and the peak memory after it (MiB)\n",
-               t.seasons);
-    fmt::print("{:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>8} {:>8} {:>8} {:>8}\n",
-               "year", "into_rs", "regular", "into_ps", "post", "close", "budget", "turnovr", "into_rc",
-               "weeks", "ranks", "develop", "presea", "offseas", "cpu", "wall", "close_mb", "size_mb",
-               "peak_mb", "all_peak");
+    fmt::print(
+        "\ncareer of {} seasons: processor seconds of each part of the year, the year's\n"
+        "processor and wall seconds, the save's size at the close and after the year\n"
+        "(millions of bytes) and the peak memory after it (MiB)\n",
+        t.seasons);
+    fmt::print(
+        "{:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} {:>7} "
+        "{:>7} {:>8} {:>8} {:>8} {:>8}\n",
+        "year", "into_rs", "regular", "into_ps", "post", "close", "budget", "turnovr", "into_rc",
+        "weeks", "ranks", "develop", "presea", "offseas", "cpu", "wall", "close_mb", "size_mb",
+        "peak_mb", "all_peak");
     for (const Year& y : t.years)
-        fmt::print("{:>5} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} "
-                   "{:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.2f} {:7.2f} {:8.1f} {:8.1f} {:8.1f} {:8.1f}\n",
-                   y.year, y.into_regular, y.regular, y.into_post, y.post, y.close, y.budget, y.turnover,
-                   y.into_recruiting, y.weeks, y.rankings, y.development, y.preseason, y.offseason(), y.cpu,
-                   y.wall, y.close_size_mb, y.size_mb, y.game_peak_mb, y.peak_mb);
+        fmt::print(
+            "{:>5} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.3f} "
+            "{:7.3f} {:7.3f} {:7.3f} {:7.3f} {:7.2f} {:7.2f} {:8.1f} {:8.1f} {:8.1f} {:8.1f}\n",
+            y.year, y.into_regular, y.regular, y.into_post, y.post, y.close, y.budget, y.turnover,
+            y.into_recruiting, y.weeks, y.rankings, y.development, y.preseason, y.offseason(),
+            y.cpu, y.wall, y.close_size_mb, y.size_mb, y.game_peak_mb, y.peak_mb);
 
     // The moves by steps, one column per year looked at.
     fmt::print("\neach move by steps, again on a copy (processor seconds); seasons");
-    for (const Close& c : t.close) fmt::print(" {} ({})", c.season, c.year);
+    for (const Close& c : t.close)
+        fmt::print(" {} ({})", c.season, c.year);
     fmt::print("\n");
     if (!t.close.empty())
         for (std::size_t m = 0; m < t.close.front().moves.size(); ++m) {
@@ -507,17 +544,20 @@ void print_tables(const Career& t) {
         }
 
     for (const Close& c : t.close) {
-        fmt::print("\nreads of season {} ({}): first call, then p50 and p95 of {} calls, wall and\n"
-                   "processor (ms; {} calls of a read slower than {} ms), the answer's size and the\n"
-                   "peak memory of the calls\n",
-                   c.season, c.year, kReads, kSlowReads, kSlowReadMs);
+        fmt::print(
+            "\nreads of season {} ({}): first call, then p50 and p95 of {} calls, wall and\n"
+            "processor (ms; {} calls of a read slower than {} ms), the answer's size and the\n"
+            "peak memory of the calls\n",
+            c.season, c.year, kReads, kSlowReads, kSlowReadMs);
         for (const Read& r : c.reads) {
             if (!r.refused.empty()) {
-                fmt::print("{:>10} {:>25} {:<56} refused: {}\n", r.where, r.name, shown_args(r.args), r.refused);
+                fmt::print("{:>10} {:>25} {:<56} refused: {}\n", r.where, r.name,
+                           shown_args(r.args), r.refused);
                 continue;
             }
-            fmt::print("{:>10} {:>25} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>9} B {:7.1f} MB\n", r.where,
-                       r.name, shown_args(r.args), r.first_ms, r.p50_ms, r.p95_ms, r.p95_cpu_ms, r.bytes, r.peak_mb);
+            fmt::print("{:>10} {:>25} {:<56} {:8.2f} {:8.2f} {:8.2f} {:8.2f} {:>9} B {:7.1f} MB\n",
+                       r.where, r.name, shown_args(r.args), r.first_ms, r.p50_ms, r.p95_ms,
+                       r.p95_cpu_ms, r.bytes, r.peak_mb);
         }
     }
 
@@ -535,10 +575,13 @@ void print_tables(const Career& t) {
         g.recent = list.back() - list[n > 10 ? n - 11 : 0];
         growth.push_back(g);
     }
-    std::stable_sort(growth.begin(), growth.end(), [](const Growth& a, const Growth& b) { return a.recent > b.recent; });
-    fmt::print("\nrows per table after season 1, 10 and {}, and added over the last ten seasons\n", t.seasons);
+    std::stable_sort(growth.begin(), growth.end(),
+                     [](const Growth& a, const Growth& b) { return a.recent > b.recent; });
+    fmt::print("\nrows per table after season 1, 10 and {}, and added over the last ten seasons\n",
+               t.seasons);
     for (const Growth& g : growth)
-        fmt::print("{:>28} {:>10} {:>10} {:>10} {:>10}\n", g.table, g.first, g.tenth, g.last, g.recent);
+        fmt::print("{:>28} {:>10} {:>10} {:>10} {:>10}\n", g.table, g.first, g.tenth, g.last,
+                   g.recent);
     fmt::print("\n");
 }
 
@@ -560,10 +603,12 @@ void BM_career(benchmark::State& state) {
         state.counters["size_last_mb"] = last.size_mb;
         state.counters["close_size_last_mb"] = last.close_size_mb;
         double peak = 0;
-        for (const Year& y : t.years) peak = std::max(peak, y.game_peak_mb);
+        for (const Year& y : t.years)
+            peak = std::max(peak, y.game_peak_mb);
         state.counters["peak_mb"] = peak;
         double slowest = 0;
-        for (const Read& r : t.close.back().reads) slowest = std::max(slowest, r.p95_cpu_ms);
+        for (const Read& r : t.close.back().reads)
+            slowest = std::max(slowest, r.p95_cpu_ms);
         state.counters["slowest_read_p95_cpu_ms"] = slowest;
     }
 }

@@ -96,10 +96,12 @@ void BM_career_screen_coaching_career(benchmark::State& state) {
 }
 
 void BM_career_screen_coach_history(benchmark::State& state) {
-    timed_calls(state, "coach_history", fmt::format(R"({{"coachId":{}}})", long_save().other_coach));
+    timed_calls(state, "coach_history",
+                fmt::format(R"({{"coachId":{}}})", long_save().other_coach));
 }
 
-#define CAREER_SCREEN(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime()
+#define CAREER_SCREEN(fn) \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime()
 
 CAREER_SCREEN(BM_career_screen_coaching_career);
 CAREER_SCREEN(BM_career_screen_coach_history);

@@ -57,8 +57,7 @@ std::optional<Db> closed_league(std::string& error) {
                              std::bit_cast<std::int64_t>(kSeed), kYear);
         !r)
         return fail(r.error());
-    if (auto r = create_world(*db, kSeed, static_cast<std::int32_t>(kYear), default_universe());
-        !r)
+    if (auto r = create_world(*db, kSeed, static_cast<std::int32_t>(kYear), default_universe()); !r)
         return fail(r.error());
     for (const char* sql : {
              "UPDATE game SET user_program_id = 7 WHERE id = 1",
@@ -98,7 +97,8 @@ void BM_EvaluateCoaches(benchmark::State& state) {
         auto tx = Transaction::begin(*db);
         if (!tx) return state.SkipWithError(tx.error().text().c_str());
         state.ResumeTiming();
-        auto r = evaluate_coaches(tx->writes(), GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
+        auto r =
+            evaluate_coaches(tx->writes(), GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
         state.PauseTiming();
         if (!r) return state.SkipWithError(r.error().text().c_str());
         label = "evaluations " +
@@ -110,7 +110,7 @@ void BM_EvaluateCoaches(benchmark::State& state) {
                 " offers " +
                 signature(*db, "SELECT COUNT(*) FROM job_offers",
                           "SELECT group_concat(program_id, ',') FROM (SELECT program_id "
-                               "FROM job_offers ORDER BY program_id)");
+                          "FROM job_offers ORDER BY program_id)");
         state.ResumeTiming();
     }
     state.SetLabel(label);
@@ -132,7 +132,8 @@ void BM_FillHeadVacancies(benchmark::State& state) {
         // Every program stands empty.
         (void)tx->writes().execute("UPDATE coaches SET program_id = NULL WHERE role = 'head'");
         state.ResumeTiming();
-        auto r = fill_head_vacancies(tx->writes(), GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
+        auto r =
+            fill_head_vacancies(tx->writes(), GameRow{kSeed, kYear, Phase::PostseasonWrap, kUser});
         state.PauseTiming();
         if (!r) return state.SkipWithError(r.error().text().c_str());
         label = "coaches " +

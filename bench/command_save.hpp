@@ -28,7 +28,8 @@ struct CommandSave {
     std::string error;
 
     explicit CommandSave(std::string_view tag) {
-        folder = std::filesystem::temp_directory_path() / fmt::format("tp-{}-bench-{}", tag, ::getpid());
+        folder =
+            std::filesystem::temp_directory_path() / fmt::format("tp-{}-bench-{}", tag, ::getpid());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         set_data_dir(folder);
@@ -59,7 +60,8 @@ struct CommandSave {
     // A new save of the built-in league coached at `program`, under `rules`
     // (a JSON object, or null for the defaults).
     bool create(std::string_view name, std::int64_t program, std::string_view rules = "null") {
-        const std::string create = fmt::format(R"({{"name":"{}","universe":null,"rules":{}}})", name, rules);
+        const std::string create =
+            fmt::format(R"({{"name":"{}","universe":null,"rules":{}}})", name, rules);
         return call("create_save", create) && choose(program);
     }
 

@@ -79,16 +79,18 @@ BenchSave& season_review() {
 // The built-in league in tiers (31 of them), two moving each way, closed
 // into the Season Review: the close writes the year's moves.
 BenchSave& tiered_review() {
-    static BenchSave s("tiered", {{"advance", "{}"},
-                                  {"sim", R"({"scope":"phase"})"},
-                                  {"advance", "{}"},
-                                  {"sim", R"({"scope":"phase"})"},
-                                  {"advance", "{}"}},
+    static BenchSave s("tiered",
+                       {{"advance", "{}"},
+                        {"sim", R"({"scope":"phase"})"},
+                        {"advance", "{}"},
+                        {"sim", R"({"scope":"phase"})"},
+                        {"advance", "{}"}},
                        R"({"promotion":2})");
     return s;
 }
 
-void timed_calls(benchmark::State& state, BenchSave& save, std::string_view command, const std::string& args) {
+void timed_calls(benchmark::State& state, BenchSave& save, std::string_view command,
+                 const std::string& args) {
     tp::bench::time_command(state, save, command, args);
 }
 
@@ -116,11 +118,13 @@ void BM_conference_screen_summary(benchmark::State& state) {
 }
 
 void BM_conference_screen_revenue_review(benchmark::State& state) {
-    timed_calls(state, season_review(), "conference_revenue_review", fmt::format(R"({{"programId":{}}})", kProgram));
+    timed_calls(state, season_review(), "conference_revenue_review",
+                fmt::format(R"({{"programId":{}}})", kProgram));
 }
 
 void BM_conference_screen_promotions(benchmark::State& state) {
-    timed_calls(state, tiered_review(), "promotions", fmt::format(R"({{"programId":{}}})", kProgram));
+    timed_calls(state, tiered_review(), "promotions",
+                fmt::format(R"({{"programId":{}}})", kProgram));
 }
 
 #define CONFERENCE_SCREEN(fn) \

@@ -15,7 +15,8 @@ namespace tp::bench {
 // Whether the copies keep the table's `id` column or take new row ids.
 enum class RowIds { Copied, New };
 
-inline Result<std::string> copy_back_sql(Sql& db, std::string_view table, RowIds ids = RowIds::Copied) {
+inline Result<std::string> copy_back_sql(Sql& db, std::string_view table,
+                                         RowIds ids = RowIds::Copied) {
     const auto columns = TP_TRY(db.all<std::string>(
         fmt::format("SELECT name FROM pragma_table_info('{}') ORDER BY cid", table)));
     std::string names;

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "year/saves.hpp"
 #include "store/universe_json.hpp"
 #include "world_signature.hpp"
+#include "year/saves.hpp"
 
 namespace {
 

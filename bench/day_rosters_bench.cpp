@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "lineup/day_rosters.hpp"
 #include "engine/rng.hpp"
-#include "store/save_db.hpp"
 #include "engine/sim/staff.hpp"
+#include "lineup/day_rosters.hpp"
+#include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "world/world.hpp"
 

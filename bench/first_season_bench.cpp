@@ -29,16 +29,16 @@
 #include <vector>
 
 #include "commands.hpp"
-#include "peak_memory.hpp"
 #include "engine/sim/day_side.hpp"
 #include "engine/sim/play_game.hpp"
-#include "lineup/cards.hpp"
-#include "results/game_result.hpp"
-#include "results/play_days.hpp"
 #include "lib/invoke.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "lineup/cards.hpp"
+#include "peak_memory.hpp"
 #include "platform/data_dir.hpp"
+#include "results/game_result.hpp"
+#include "results/play_days.hpp"
 #include "store/universe_json.hpp"
 #include "year/saves.hpp"
 
@@ -136,8 +136,8 @@ struct Game {
         if (text && *text)
             for (const unsigned char c : **text)
                 h = (h ^ c) * 0x100000001b3ULL;
-        auto games = save->conn.one<std::int64_t>(
-            "SELECT COUNT(*) FROM games WHERE home_runs IS NOT NULL");
+        auto games =
+            save->conn.one<std::int64_t>("SELECT COUNT(*) FROM games WHERE home_runs IS NOT NULL");
         return fmt::format("{} games {:016x}", games.value_or(-1), h);
     }
 };
@@ -215,10 +215,8 @@ struct Step {
 
 // After the save exists, in the order a player takes them.
 constexpr Step kSteps[] = {
-    {"choose_program", "choose_program", kChoose},
-    {"start_season", "advance", "{}"},
-    {"regular_season", "sim", R"({"scope":"phase"})"},
-    {"into_postseason", "advance", "{}"},
+    {"choose_program", "choose_program", kChoose},     {"start_season", "advance", "{}"},
+    {"regular_season", "sim", R"({"scope":"phase"})"}, {"into_postseason", "advance", "{}"},
     {"postseason", "sim", R"({"scope":"phase"})"},
 };
 
@@ -368,7 +366,8 @@ void BM_screen(benchmark::State& state, Game& game, const char* command, const s
     }
     const auto at = [](std::vector<double>& ms, double q) {
         std::sort(ms.begin(), ms.end());
-        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+        return ms[std::min(ms.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
     };
     state.counters["p50_ms"] = at(wall, 0.50);
     state.counters["p95_ms"] = at(wall, 0.95);
@@ -381,25 +380,28 @@ void BM_screen(benchmark::State& state, Game& game, const char* command, const s
 const bool kRegistered = [] {
     for (const ScreenCall& call : screen_calls(0, 0)) {
         const std::string name = fmt::format("BM_screen/{}", call.name);
-        benchmark::RegisterBenchmark(name.c_str(), [call](benchmark::State& state) {
-            Game* game = finished_season();
-            if (!game) {
-                state.SkipWithError("the season could not be played");
-                return;
-            }
-            const auto last_game = game->number(fmt::format(
-                "SELECT id FROM games WHERE home_runs IS NOT NULL AND stage = 'regular' AND "
-                "(home_id = {0} OR away_id = {0}) ORDER BY day DESC, id DESC LIMIT 1",
-                kProgram));
-            const auto opponent = game->number(fmt::format(
-                "SELECT CASE home_id WHEN {0} THEN away_id ELSE home_id END FROM games WHERE "
-                "stage = 'regular' AND (home_id = {0} OR away_id = {0}) ORDER BY day DESC, id "
-                "DESC LIMIT 1",
-                kProgram));
-            for (const ScreenCall& c :
-                 screen_calls(last_game.value_or(0), opponent.value_or(0)))
-                if (std::string_view(c.name) == call.name) return BM_screen(state, *game, c.command, c.args);
-        })
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [call](benchmark::State& state) {
+                Game* game = finished_season();
+                if (!game) {
+                    state.SkipWithError("the season could not be played");
+                    return;
+                }
+                const auto last_game = game->number(fmt::format(
+                    "SELECT id FROM games WHERE home_runs IS NOT NULL AND stage = 'regular' AND "
+                    "(home_id = {0} OR away_id = {0}) ORDER BY day DESC, id DESC LIMIT 1",
+                    kProgram));
+                const auto opponent = game->number(fmt::format(
+                    "SELECT CASE home_id WHEN {0} THEN away_id ELSE home_id END FROM games WHERE "
+                    "stage = 'regular' AND (home_id = {0} OR away_id = {0}) ORDER BY day DESC, id "
+                    "DESC LIMIT 1",
+                    kProgram));
+                for (const ScreenCall& c :
+                     screen_calls(last_game.value_or(0), opponent.value_or(0)))
+                    if (std::string_view(c.name) == call.name)
+                        return BM_screen(state, *game, c.command, c.args);
+            })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(40)
             ->MeasureProcessCPUTime()

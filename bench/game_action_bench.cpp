@@ -13,11 +13,11 @@
 
 #include "gameday/live_game.hpp"
 #include "gameday/view_json.hpp"
-#include "store/save_db.hpp"
-#include "year/saves.hpp"
 #include "season/schedule_store.hpp"
-#include "year/sim.hpp"
+#include "store/save_db.hpp"
 #include "store/universe_json.hpp"
+#include "year/saves.hpp"
+#include "year/sim.hpp"
 
 namespace {
 
@@ -47,7 +47,8 @@ tp::Result<tp::Db> game_in_the_ninth(const fs::path& folder) {
     TP_TRY(tp::play_to_next_game(db));
     TP_TRY(tp::start_game(db, tp::Pregame{}));
     for (;;) {
-        const tp::GameDayView view = TP_TRY(tp::advance_live_game(db, std::nullopt, tp::RunMode::Half));
+        const tp::GameDayView view =
+            TP_TRY(tp::advance_live_game(db, std::nullopt, tp::RunMode::Half));
         if (view.state.over) return std::unexpected(tp::Error::message("the game ended early"));
         if (view.state.inning >= 9) return db;
     }

@@ -37,22 +37,24 @@ constexpr int kCalls = 40;
 
 // The final series of `year` again `back` years earlier, in a bracket of its own.
 tp::Result<void> copy_final_back(tp::Db& db, std::int64_t year, int back) {
-    TP_TRY(db.execute("INSERT INTO brackets (year, stage, number, format, first_day, champion_id) "
-                      "SELECT year - ?1, stage, number, format, first_day, champion_id "
-                      "FROM brackets WHERE year = ?2 AND stage = 'final'",
-                      back, year));
+    TP_TRY(
+        db.execute("INSERT INTO brackets (year, stage, number, format, first_day, champion_id) "
+                   "SELECT year - ?1, stage, number, format, first_day, champion_id "
+                   "FROM brackets WHERE year = ?2 AND stage = 'final'",
+                   back, year));
     const std::int64_t bracket = db.last_insert_rowid();
-    TP_TRY(db.execute("INSERT INTO games (year, day, stage, bracket_id, home_id, away_id, "
-                      "home_runs, away_runs) SELECT g.year - ?1, g.day, g.stage, ?3, g.home_id, "
-                      "g.away_id, g.home_runs, g.away_runs FROM games g JOIN brackets b "
-                      "ON b.id = g.bracket_id WHERE b.year = ?2 AND b.stage = 'final'",
-                      back, year, bracket));
+    TP_TRY(
+        db.execute("INSERT INTO games (year, day, stage, bracket_id, home_id, away_id, "
+                   "home_runs, away_runs) SELECT g.year - ?1, g.day, g.stage, ?3, g.home_id, "
+                   "g.away_id, g.home_runs, g.away_runs FROM games g JOIN brackets b "
+                   "ON b.id = g.bracket_id WHERE b.year = ?2 AND b.stage = 'final'",
+                   back, year, bracket));
     return {};
 }
 
 tp::Result<fs::path> ten_closed_years(const fs::path& folder) {
-    TP_TRY(tp::prepare_new_save(folder, "History Bench", tp::default_universe(), tp::Rules{},
-                                kSeed));
+    TP_TRY(
+        tp::prepare_new_save(folder, "History Bench", tp::default_universe(), tp::Rules{}, kSeed));
     const fs::path path = tp::save_path(folder, "history-bench");
     tp::Db db = TP_TRY(tp::open_save_connection(path));
     TP_TRY(tp::choose_program(db, {1, "Pat", "Coach", 34, 33, 33}));
@@ -62,8 +64,8 @@ tp::Result<fs::path> ten_closed_years(const fs::path& folder) {
     TP_TRY(tp::sim_days(db, {tp::SimScopeKind::Phase}));
     TP_TRY(tp::advance_phase(db));  // the close
     const std::int64_t year = TP_TRY(tp::load_game_row(db)).year;
-    for (std::string_view table : {"seasons", "preseason_rankings", "player_seasons",
-                                   "player_fielding", "awards"}) {
+    for (std::string_view table :
+         {"seasons", "preseason_rankings", "player_seasons", "player_fielding", "awards"}) {
         const std::string sql = TP_TRY(tp::bench::copy_back_sql(db, table));
         for (int back = 1; back <= kEarlierYears; ++back)
             TP_TRY(db.execute(sql, back, year));

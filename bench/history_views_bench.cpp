@@ -41,8 +41,8 @@ constexpr int kCalls = 40;
 // A built-in save with its first season played and closed, then the
 // closed season's rows repeated under the nine years before it.
 tp::Result<fs::path> ten_closed_seasons(const fs::path& folder) {
-    TP_TRY(tp::prepare_new_save(folder, "History Bench", tp::default_universe(), tp::Rules{},
-                                kSeed));
+    TP_TRY(
+        tp::prepare_new_save(folder, "History Bench", tp::default_universe(), tp::Rules{}, kSeed));
     const fs::path path = tp::save_path(folder, "history-bench");
     tp::Db db = TP_TRY(tp::open_save_connection(path));
     TP_TRY(tp::choose_program(db, {1, "Pat", "Coach", 34, 33, 33}));
@@ -52,7 +52,8 @@ tp::Result<fs::path> ten_closed_seasons(const fs::path& folder) {
     TP_TRY(tp::sim_days(db, {tp::SimScopeKind::Phase}));
     TP_TRY(tp::advance_phase(db));  // the close
     const std::int64_t year = TP_TRY(tp::load_game_row(db)).year;
-    for (std::string_view table : {"seasons", "games", "brackets", "player_seasons", "player_fielding", "awards"}) {
+    for (std::string_view table :
+         {"seasons", "games", "brackets", "player_seasons", "player_fielding", "awards"}) {
         const std::string sql = TP_TRY(tp::bench::copy_back_sql(db, table, tp::bench::RowIds::New));
         for (int back = 1; back <= kEarlierYears; ++back)
             TP_TRY(db.execute(sql, back, year));
@@ -82,7 +83,8 @@ struct Saved {
         }
         db.emplace(std::move(*opened));
         year = tp::load_game_row(*db).value().year;
-        conference = db->one<std::int64_t>("SELECT conference_id FROM programs WHERE id = 1").value();
+        conference =
+            db->one<std::int64_t>("SELECT conference_id FROM programs WHERE id = 1").value();
     }
     ~Saved() {
         db.reset();
@@ -150,7 +152,8 @@ void BM_conference_history(benchmark::State& state) {
 }
 void BM_program_history(benchmark::State& state) {
     p95_of(state, []() -> tp::Result<std::string> {
-        return tp::json::write(tp::season_rows_json(TP_TRY(tp::program_season_rows(*saved().db, 1))));
+        return tp::json::write(
+            tp::season_rows_json(TP_TRY(tp::program_season_rows(*saved().db, 1))));
     });
 }
 void BM_program_honors(benchmark::State& state) {

@@ -44,10 +44,14 @@ Result<std::string> copy_players_back_sql(Sql& db, std::string_view table, std::
             values += ", ";
         }
         names += c;
-        if (c == key) values += fmt::format("{} + ?1 * {}", c, kIdStep);
-        else if (c == "year") values += "year - ?1";
-        else if (c == "status") values += "'departed'";
-        else values += c;
+        if (c == key)
+            values += fmt::format("{} + ?1 * {}", c, kIdStep);
+        else if (c == "year")
+            values += "year - ?1";
+        else if (c == "status")
+            values += "'departed'";
+        else
+            values += c;
     }
     return fmt::format("INSERT INTO {0} ({1}) SELECT {2} FROM {0} WHERE {3} AND {4} % 4 = ?1 % 4",
                        table, names, values, year_of, key);
@@ -67,8 +71,7 @@ struct TenSeasons : bench::CommandSave {
         const std::int64_t year = TP_TRY(db.one<std::int64_t>("SELECT MAX(year) FROM seasons"));
         const std::string seasons = TP_TRY(bench::copy_back_sql(db, "seasons", bench::RowIds::New));
         const std::string players = TP_TRY(copy_players_back_sql(
-            db, "players", "id",
-            "id IN (SELECT player_id FROM player_seasons WHERE year = ?2)"));
+            db, "players", "id", "id IN (SELECT player_id FROM player_seasons WHERE year = ?2)"));
         const std::string lines =
             TP_TRY(copy_players_back_sql(db, "player_seasons", "player_id", "year = ?2"));
         for (int back = 1; back <= kEarlierYears; ++back)

@@ -11,8 +11,8 @@
 #include <array>
 #include <cstdint>
 
-#include "game_signatures.hpp"
 #include "engine/sim/live.hpp"
+#include "game_signatures.hpp"
 
 namespace {
 

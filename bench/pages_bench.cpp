@@ -33,11 +33,12 @@ constexpr int kEarlierYears = 9;
 struct TenSeasons : bench::CommandSave {
     TenSeasons() : CommandSave("pages") {
         if (!create("Pages bench", kProgram)) return;
-        for (const auto& [name, args] : {std::pair<std::string_view, std::string_view>{"advance", "{}"},
-                                         {"sim", R"({"scope":"phase"})"},
-                                         {"advance", "{}"},
-                                         {"sim", R"({"scope":"phase"})"},
-                                         {"advance", "{}"}})
+        for (const auto& [name, args] :
+             {std::pair<std::string_view, std::string_view>{"advance", "{}"},
+              {"sim", R"({"scope":"phase"})"},
+              {"advance", "{}"},
+              {"sim", R"({"scope":"phase"})"},
+              {"advance", "{}"}})
             if (!call(name, args)) return;
         if (auto copied = copy_back(); !copied) error = copied.error().text();
     }
@@ -47,7 +48,8 @@ struct TenSeasons : bench::CommandSave {
         if (!save) return std::unexpected(Error::no_save());
         Db& db = save->conn;
         const auto year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
-        for (std::string_view table : {"seasons", "games", "brackets", "player_seasons", "player_fielding", "awards"}) {
+        for (std::string_view table :
+             {"seasons", "games", "brackets", "player_seasons", "player_fielding", "awards"}) {
             const std::string sql = TP_TRY(bench::copy_back_sql(db, table, bench::RowIds::New));
             for (int back = 1; back <= kEarlierYears; ++back)
                 TP_TRY(db.execute(sql, back, year));
@@ -67,13 +69,27 @@ void timed_calls(benchmark::State& state, std::string_view command, const std::s
 
 const std::string kProgramArg = fmt::format(R"({{"programId":{}}})", kProgram);
 
-void BM_pages_program_roster(benchmark::State& state) { timed_calls(state, "roster", kProgramArg); }
-void BM_pages_program_schedule(benchmark::State& state) { timed_calls(state, "schedule", kProgramArg); }
-void BM_pages_program_team_stats(benchmark::State& state) { timed_calls(state, "team_stats", kProgramArg); }
-void BM_pages_program_standings(benchmark::State& state) { timed_calls(state, "standings", "{}"); }
-void BM_pages_conference_standings(benchmark::State& state) { timed_calls(state, "standings", "{}"); }
-void BM_pages_conference_list_programs(benchmark::State& state) { timed_calls(state, "list_programs", "{}"); }
-void BM_pages_conference_records_meta(benchmark::State& state) { timed_calls(state, "records_meta", "{}"); }
+void BM_pages_program_roster(benchmark::State& state) {
+    timed_calls(state, "roster", kProgramArg);
+}
+void BM_pages_program_schedule(benchmark::State& state) {
+    timed_calls(state, "schedule", kProgramArg);
+}
+void BM_pages_program_team_stats(benchmark::State& state) {
+    timed_calls(state, "team_stats", kProgramArg);
+}
+void BM_pages_program_standings(benchmark::State& state) {
+    timed_calls(state, "standings", "{}");
+}
+void BM_pages_conference_standings(benchmark::State& state) {
+    timed_calls(state, "standings", "{}");
+}
+void BM_pages_conference_list_programs(benchmark::State& state) {
+    timed_calls(state, "list_programs", "{}");
+}
+void BM_pages_conference_records_meta(benchmark::State& state) {
+    timed_calls(state, "records_meta", "{}");
+}
 
 #define PAGES(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime()
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "game_signatures.hpp"
 #include "engine/rng.hpp"
 #include "engine/sim/play_game.hpp"
+#include "game_signatures.hpp"
 
 namespace {
 

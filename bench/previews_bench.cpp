@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/rng.hpp"
 #include "lib/worker_pool.hpp"
 #include "previews/game_preview.hpp"
 #include "previews/rankings.hpp"
 #include "previews/season_preview.hpp"
 #include "previews/standings_odds.hpp"
-#include "engine/rng.hpp"
-#include "year/saves.hpp"
 #include "store/universe_json.hpp"
+#include "year/saves.hpp"
 
 namespace {
 
@@ -178,7 +178,8 @@ BENCHMARK(BM_standings_odds_repeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // calls so that no projection is handed back from the last.
 void BM_season_preview(benchmark::State& state) {
     tp::Db db = copy_in("preseason");
-    (void)db.execute("UPDATE game SET user_program_id = (SELECT MIN(id) FROM programs) WHERE id = 1");
+    (void)db.execute(
+        "UPDATE game SET user_program_id = (SELECT MIN(id) FROM programs) WHERE id = 1");
     std::string label;
     for (auto _ : state) {
         state.PauseTiming();

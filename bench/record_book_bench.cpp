@@ -42,8 +42,8 @@ constexpr int kCalls = 40;
 // A built-in save with its first season played and closed, then the
 // closed season's rows repeated under the nine years before it.
 tp::Result<fs::path> ten_closed_seasons(const fs::path& folder) {
-    TP_TRY(tp::prepare_new_save(folder, "Record Bench", tp::default_universe(), tp::Rules{},
-                                kSeed));
+    TP_TRY(
+        tp::prepare_new_save(folder, "Record Bench", tp::default_universe(), tp::Rules{}, kSeed));
     const fs::path path = tp::save_path(folder, "record-bench");
     tp::Db db = TP_TRY(tp::open_save_connection(path));
     TP_TRY(tp::choose_program(db, {1, "Pat", "Coach", 34, 33, 33}));

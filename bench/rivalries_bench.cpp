@@ -59,7 +59,8 @@ tp::Result<void> insert_game(tp::Sql& db, std::int64_t year, std::int64_t day, s
 
 // A program's strength, drifting a little from year to year.
 double strength(std::int64_t program, std::int64_t year) {
-    return static_cast<double>(mix(program, 0) % 1000) + static_cast<double>(mix(program, year) % 300);
+    return static_cast<double>(mix(program, 0) % 1000) +
+           static_cast<double>(mix(program, year) % 300);
 }
 
 bool home_wins(std::int64_t home, std::int64_t away, std::int64_t year, std::uint64_t key) {
@@ -73,7 +74,8 @@ tp::Result<void> write_history(tp::Db& db) {
         "SELECT day, slot, home_id, away_id, conference FROM games WHERE year = ?1 ORDER BY id",
         kFirstYear));
     using Member = std::tuple<std::int64_t, std::int64_t>;
-    const auto members = TP_TRY(db.all<Member>("SELECT id, conference_id FROM programs ORDER BY id"));
+    const auto members =
+        TP_TRY(db.all<Member>("SELECT id, conference_id FROM programs ORDER BY id"));
 
     auto tx = TP_TRY(tp::Transaction::begin(db));
     tp::Tx& w = tx.writes();
@@ -112,14 +114,17 @@ tp::Result<void> write_history(tp::Db& db) {
             const std::int64_t semis[2][2] = {{ids[0], ids[3]}, {ids[1], ids[2]}};
             std::int64_t finalists[2] = {0, 0};
             for (int s = 0; s < 2; ++s) {
-                const std::uint64_t key = mix(static_cast<std::uint64_t>(year), 100000 + conference * 4 + s);
-                const Played g{semis[s][0], semis[s][1], home_wins(semis[s][0], semis[s][1], year, key)};
+                const std::uint64_t key =
+                    mix(static_cast<std::uint64_t>(year), 100000 + conference * 4 + s);
+                const Played g{semis[s][0], semis[s][1],
+                               home_wins(semis[s][0], semis[s][1], year, key)};
                 TP_TRY(insert_game(w, year, day, slot++, "conference", false, g, key));
                 finalists[s] = g.home_won ? g.home : g.away;
                 finish[semis[s][0]] = finish[semis[s][1]] = "conference";
             }
             const std::uint64_t key = mix(static_cast<std::uint64_t>(year), 200000 + conference);
-            const Played g{finalists[0], finalists[1], home_wins(finalists[0], finalists[1], year, key)};
+            const Played g{finalists[0], finalists[1],
+                           home_wins(finalists[0], finalists[1], year, key)};
             TP_TRY(insert_game(w, year, day + 1, slot++, "conference", false, g, key));
         }
 
@@ -136,9 +141,11 @@ tp::Result<void> write_history(tp::Db& db) {
             std::int64_t game = 0;
             for (std::size_t a = r; a < r + 4; ++a)
                 for (std::size_t b = a + 1; b < r + 4; ++b) {
-                    const std::uint64_t key = mix(static_cast<std::uint64_t>(year), 300000 + r * 16 + a * 4 + b);
+                    const std::uint64_t key =
+                        mix(static_cast<std::uint64_t>(year), 300000 + r * 16 + a * 4 + b);
                     const Played g{field[a], field[b], home_wins(field[a], field[b], year, key)};
-                    TP_TRY(insert_game(w, year, day + 4 + game++, slot++, "regional", false, g, key));
+                    TP_TRY(
+                        insert_game(w, year, day + 4 + game++, slot++, "regional", false, g, key));
                 }
             finish[field[r]] = "super";
             for (std::size_t a = r + 1; a < r + 4; ++a)
@@ -157,7 +164,8 @@ tp::Result<void> write_history(tp::Db& db) {
                 f == finish.end() ? std::string("none") : f->second, conference));
         }
     }
-    TP_TRY(w.execute("UPDATE game SET year = ?1, phase = 'postseason_wrap' WHERE id = 1", kLastYear));
+    TP_TRY(
+        w.execute("UPDATE game SET year = ?1, phase = 'postseason_wrap' WHERE id = 1", kLastYear));
     return tx.commit();
 }
 
@@ -167,8 +175,8 @@ const tp::Db& ten_seasons() {
         const auto folder = std::filesystem::temp_directory_path() /
                             ("tp-rivalries-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
-        auto save =
-            tp::prepare_new_save(folder, "Rivalry Bench", tp::default_universe(), tp::Rules{}, kSeed);
+        auto save = tp::prepare_new_save(folder, "Rivalry Bench", tp::default_universe(),
+                                         tp::Rules{}, kSeed);
         if (!save) {
             fmt::print(stderr, "{}\n", save.error().text());
             std::abort();
@@ -194,7 +202,7 @@ std::string rows_label(tp::Db& db) {
         "SELECT group_concat(program_a || '-' || program_b || ':' || since || ':' || heat, ';') "
         "FROM (SELECT * FROM rivalries ORDER BY program_a, program_b)");
     std::uint64_t h = tp::seed_hash({});
-    for (unsigned char c : text && *text ? **text : std::string("?"))
+    for (unsigned char c : text&&* text ? **text : std::string("?"))
         h = tp::seed_hash_step(h, c);
     auto n = db.one<std::int64_t>("SELECT COUNT(*) FROM rivalries");
     return fmt::format("{} pairs {:016x}", n ? *n : -1, h);
@@ -225,9 +233,9 @@ tp::Db nine_closed() {
     auto tx = tp::Transaction::begin(db);
     const auto inputs = tp::load_rivalry_inputs(tx->writes());
     for (std::int64_t year = kFirstYear; year < kLastYear; ++year)
-        (void)tp::store_rivalries(tx->writes(), year,
-                                  tp::choose_rivalries(tp::update_rivalries(
-                                      inputs->games, inputs->top_two, year)));
+        (void)tp::store_rivalries(
+            tx->writes(), year,
+            tp::choose_rivalries(tp::update_rivalries(inputs->games, inputs->top_two, year)));
     (void)tp::fill_rivalry_years(tx->writes(), kLastYear - 1);
     (void)tx->commit();
     return db;
@@ -265,7 +273,8 @@ void BM_rivalries_close_from_every_game(benchmark::State& state) {
             break;
         }
         const auto pairs = tp::update_rivalries(inputs->games, inputs->top_two, kLastYear);
-        if (auto r = tp::store_rivalries(tx->writes(), kLastYear, tp::choose_rivalries(pairs)); !r) {
+        if (auto r = tp::store_rivalries(tx->writes(), kLastYear, tp::choose_rivalries(pairs));
+            !r) {
             state.SkipWithError(r.error().text().c_str());
             break;
         }

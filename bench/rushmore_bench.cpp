@@ -5,11 +5,10 @@
 // season-close step (the careers it finishes summed with those kept, every
 // scope ranked and every mountain carved, in a transaction rolled back after
 // each run) and the whole model with one program's scope ranked, as an
-// earlier year's carvings build it; and the four views the screens ask for on ten closed seasons with
-// their mountains carved year by year: as a coach flips between them (the
-// model kept while the save is unchanged), and the first view after the save
-// changed (the model rebuilt). Labels hash the faces and the ranking, or
-// count what a view shows.
+// earlier year's carvings build it; and the four views the screens ask for on ten closed seasons
+// with their mountains carved year by year: as a coach flips between them (the model kept while the
+// save is unchanged), and the first view after the save changed (the model rebuilt). Labels hash
+// the faces and the ranking, or count what a view shows.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -43,7 +42,8 @@ constexpr std::uint64_t kSeed = 0x5eed2027;
 // The built-in save with its first season played and closed, in memory.
 const tp::Db& closed_season() {
     static const tp::Db db = [] {
-        const fs::path folder = fs::temp_directory_path() / fmt::format("tp-rushmore-bench-{}", ::getpid());
+        const fs::path folder =
+            fs::temp_directory_path() / fmt::format("tp-rushmore-bench-{}", ::getpid());
         fs::remove_all(folder);
         auto built = [&]() -> tp::Result<tp::Db> {
             TP_TRY(tp::prepare_new_save(folder, "Rushmore Bench", tp::default_universe(),
@@ -85,7 +85,7 @@ tp::Result<tp::Db> grown(int back) {
 std::string hash_of(tp::Db& db, std::string_view sql) {
     auto text = db.one<std::optional<std::string>>(sql);
     std::uint64_t h = tp::seed_hash({});
-    for (unsigned char c : text && *text ? **text : std::string("?"))
+    for (unsigned char c : text&&* text ? **text : std::string("?"))
         h = tp::seed_hash_step(h, c);
     return fmt::format("{:016x}", h);
 }
@@ -106,9 +106,11 @@ void BM_rushmore_close(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
-        label = fmt::format("{} scopes, faces {}", r->size(),
-                            hash_of(*db, "SELECT group_concat(scope || scope_id || ':' || player_id, ';') "
-                                         "FROM (SELECT * FROM rushmore_faces ORDER BY 1, 2, 3)"));
+        label =
+            fmt::format("{} scopes, faces {}", r->size(),
+                        hash_of(*db,
+                                "SELECT group_concat(scope || scope_id || ':' || player_id, ';') "
+                                "FROM (SELECT * FROM rushmore_faces ORDER BY 1, 2, 3)"));
         state.ResumeTiming();
     }
     state.SetLabel(label);
@@ -136,14 +138,19 @@ void BM_rushmore_program_ranked(benchmark::State& state) {
     }
     state.SetLabel(label);
 }
-BENCHMARK(BM_rushmore_program_ranked)->Arg(9)->Arg(29)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_rushmore_program_ranked)
+    ->Arg(9)
+    ->Arg(29)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Ten closed seasons with every mountain carved as the closes would have.
 tp::Db& carved_save() {
     static tp::Db db = [] {
         auto grown_db = grown(9);
         if (grown_db) {
-            if (auto r = tp::backfill_rushmore(*grown_db); !r) grown_db = std::unexpected(r.error());
+            if (auto r = tp::backfill_rushmore(*grown_db); !r)
+                grown_db = std::unexpected(r.error());
         }
         if (!grown_db) {
             fmt::print(stderr, "{}\n", grown_db.error().text());
@@ -169,7 +176,8 @@ void run_view(benchmark::State& state, View view, bool changed = false) {
         const auto start = std::chrono::steady_clock::now();
         auto r = view(db);
         wall.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         if (!r) {
             state.SkipWithError(r.error().text().c_str());
             return;
@@ -186,7 +194,8 @@ void run_view(benchmark::State& state, View view, bool changed = false) {
 void BM_rushmore_view_program(benchmark::State& state) {
     run_view(state, [](tp::Db& db) -> tp::Result<std::string> {
         const auto v = TP_TRY(tp::rushmore_view(db, tp::Scope::program(1)));
-        return fmt::format("{} faces, {} next, {} events", v.faces.size(), v.next.size(), v.events.size());
+        return fmt::format("{} faces, {} next, {} events", v.faces.size(), v.next.size(),
+                           v.events.size());
     });
 }
 BENCHMARK(BM_rushmore_view_program)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -206,7 +215,8 @@ BENCHMARK(BM_rushmore_view_program_after_a_change)->Unit(benchmark::kMillisecond
 void BM_rushmore_view_national(benchmark::State& state) {
     run_view(state, [](tp::Db& db) -> tp::Result<std::string> {
         const auto v = TP_TRY(tp::rushmore_view(db, tp::Scope::national()));
-        return fmt::format("{} faces, {} next, {} events", v.faces.size(), v.next.size(), v.events.size());
+        return fmt::format("{} faces, {} next, {} events", v.faces.size(), v.next.size(),
+                           v.events.size());
     });
 }
 BENCHMARK(BM_rushmore_view_national)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -81,7 +81,8 @@ void BM_saved_close(benchmark::State& state) {
             return;
         }
         fmt::print("the move by steps (processor s); the process's peak {:.0f} MB\n", peak);
-        for (const auto& [name, seconds] : *steps) fmt::print("{:>26} {:8.3f}\n", name, seconds);
+        for (const auto& [name, seconds] : *steps)
+            fmt::print("{:>26} {:8.3f}\n", name, seconds);
 
         // 3. Mount Rushmore's reads after the move.
         malloc_trim(0);
@@ -102,7 +103,8 @@ void BM_saved_close(benchmark::State& state) {
         std::int64_t hot_a = user, hot_b = user;
         if (auto db = open_save_connection(copy))
             if (auto pair = db->one<std::tuple<std::int64_t, std::int64_t>>(
-                    "SELECT program_a, program_b FROM rivalries ORDER BY heat DESC, program_a LIMIT 1"))
+                    "SELECT program_a, program_b FROM rivalries ORDER BY heat DESC, program_a "
+                    "LIMIT 1"))
                 std::tie(hot_a, hot_b) = *pair;
         const std::vector<std::pair<std::string, std::string>> reads = {
             {"rushmore", fmt::format(R"({{"scope":{{"kind":"program","id":{}}}}})", user)},
@@ -117,13 +119,15 @@ void BM_saved_close(benchmark::State& state) {
         for (const auto& [name, args] : reads) {
             const double first = s.timed(name, args);
             std::vector<double> ms;
-            for (int i = 0; i < 20 && first >= 0; ++i) ms.push_back(s.timed(name, args));
+            for (int i = 0; i < 20 && first >= 0; ++i)
+                ms.push_back(s.timed(name, args));
             std::sort(ms.begin(), ms.end());
             if (first < 0 || ms.empty() || ms.front() < 0) {
                 fmt::print("{:>20} {:<44} refused: {}\n", name, args, s.error);
                 continue;
             }
-            fmt::print("{:>20} {:<44} {:8.1f} {:8.1f}\n", name, args, first, ms[ms.size() * 95 / 100]);
+            fmt::print("{:>20} {:<44} {:8.1f} {:8.1f}\n", name, args, first,
+                       ms[ms.size() * 95 / 100]);
         }
         fmt::print("the reads' peak {:.0f} MB\n", bench::take_peak_mb());
     }

@@ -50,17 +50,26 @@ void BM_saved_reads(benchmark::State& state) {
         }
         const std::vector<std::pair<std::string, std::string>> reads = {
             {"player_ratings", "{}"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false})"},
             // The pages the full-ranking view asks for: the first, one deep
             // in the list, and one past the end (the last).
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000,"limit":100}})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000000,"limit":25}})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000,"limit":100}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000000,"limit":25}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
             {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
             // Screens whose first call reads every closed year.
             {"history_timeline", "{}"},
@@ -71,8 +80,10 @@ void BM_saved_reads(benchmark::State& state) {
             // conferences have 16 or 17 programs), and a program's.
             {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"conference","id":2}})"},
             {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"conference","id":2}})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"conference","id":2},"stat":"WAR","pitching":false})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"conference","id":4},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"conference","id":2},"stat":"WAR","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"conference","id":4},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
             {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"program","id":7}})"},
         };
         fmt::print("\n{:>16} {:<56} {:>8} {:>9} {:>8} {:>8} {:>8} {:>11} {:>9}\n", "read", "args",
@@ -91,9 +102,9 @@ void BM_saved_reads(benchmark::State& state) {
                 const double c = bench::process_cpu_seconds();
                 Answer a = s.invoker->call(name, std::move(*parsed));
                 const double t_cpu = (bench::process_cpu_seconds() - c) * 1000.0;
-                const double t =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count();
+                const double t = std::chrono::duration<double, std::milli>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count();
                 if (!a) {
                     state.SkipWithError(a.error().c_str());
                     return;
@@ -109,10 +120,10 @@ void BM_saved_reads(benchmark::State& state) {
             }
             std::ranges::sort(wall);
             std::ranges::sort(cpu);
-            fmt::print("{:>16} {:<56} {:8.2f} {:9.2f} {:8.2f} {:8.2f} {:8.2f} {:>11} {:9.1f}\n", name,
-                       args.size() > 56 ? args.substr(args.size() - 56) : args, first, first_cpu,
-                       bench::quantile(wall, 0.5),
-                       bench::quantile(wall, 0.95), bench::quantile(cpu, 0.95), bytes, bench::take_peak_mb());
+            fmt::print("{:>16} {:<56} {:8.2f} {:9.2f} {:8.2f} {:8.2f} {:8.2f} {:>11} {:9.1f}\n",
+                       name, args.size() > 56 ? args.substr(args.size() - 56) : args, first,
+                       first_cpu, bench::quantile(wall, 0.5), bench::quantile(wall, 0.95),
+                       bench::quantile(cpu, 0.95), bytes, bench::take_peak_mb());
         }
     }
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <tuple>
 
-#include "year/saves.hpp"
 #include "engine/schedule/schedule.hpp"
 #include "season/schedule_store.hpp"
 #include "store/universe_json.hpp"
+#include "year/saves.hpp"
 
 namespace {
 

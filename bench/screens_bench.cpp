@@ -195,7 +195,9 @@ void review_read(benchmark::State& state, std::string_view name, bool with_year)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Answer a = s.invoker->call(name, *json::parse(args));
-        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         if (!a) {
             state.SkipWithError(a.error().c_str());
             return;
@@ -204,7 +206,8 @@ void review_read(benchmark::State& state, std::string_view name, bool with_year)
     }
     std::sort(wall.begin(), wall.end());
     const auto at = [&](double q) {
-        return wall[std::min(wall.size() - 1, static_cast<std::size_t>(q * static_cast<double>(wall.size())))];
+        return wall[std::min(wall.size() - 1,
+                             static_cast<std::size_t>(q * static_cast<double>(wall.size())))];
     };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p95_ms"] = at(0.95);
@@ -213,11 +216,17 @@ void review_read(benchmark::State& state, std::string_view name, bool with_year)
 }
 
 BENCHMARK_CAPTURE(review_read, award_ceremony, "award_ceremony", true)
-    ->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(review_read, awards, "awards", true)
-    ->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->UseRealTime();
 // Reads the whole program directory with team ratings on every call.
 BENCHMARK_CAPTURE(review_read, evaluation, "evaluation", false)
-    ->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->UseRealTime();
 
 }  // namespace

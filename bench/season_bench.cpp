@@ -14,14 +14,14 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/sim/day_side.hpp"
+#include "engine/sim/play_game.hpp"
 #include "lineup/cards.hpp"
 #include "results/play_days.hpp"
 #include "store/game_row.hpp"
 #include "store/save_db.hpp"
-#include "year/saves.hpp"
-#include "engine/sim/day_side.hpp"
-#include "engine/sim/play_game.hpp"
 #include "store/universe_json.hpp"
+#include "year/saves.hpp"
 
 namespace {
 

@@ -4,7 +4,8 @@
 // Year one is the built-in league from a fixed seed; the later year is the
 // save named by TP_SEASON_SAVE (copied first, never written), standing in its
 // regular season, e.g. a save of a long career:
-//   TP_SEASON_SAVE=/path/to/year-fifty.sqlite taskset -c 0 build/bench/bench --benchmark_filter=season_years
+//   TP_SEASON_SAVE=/path/to/year-fifty.sqlite taskset -c 0 build/bench/bench
+//   --benchmark_filter=season_years
 // Times are processor seconds of the whole process, with the wall seconds
 // beside them. Without TP_SEASON_SAVE the later year is skipped.
 #include <benchmark/benchmark.h>
@@ -68,7 +69,8 @@ void BM_season_years(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         s.session.hold().drop();
-        for (const char* tail : {"", "-wal", "-shm"}) fs::remove(played.string() + tail);
+        for (const char* tail : {"", "-wal", "-shm"})
+            fs::remove(played.string() + tail);
         fs::copy_file(*start, played);
         if (!s.call("open_save", R"({"id":"played"})")) {
             state.SkipWithError(s.error.c_str());
@@ -93,6 +95,11 @@ void BM_season_years(benchmark::State& state) {
     state.counters["wall_s"] = wall / n;
     state.SetLabel(fmt::format("year {}", year));
 }
-BENCHMARK(BM_season_years)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_season_years)
+    ->ArgName("kept")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include <tuple>
 #include <vector>
 
-#include "lib/json.hpp"
 #include "engine/rng.hpp"
-#include "store/save_db.hpp"
+#include "lib/json.hpp"
 #include "season/schedule_store.hpp"
 #include "season/standings.hpp"
+#include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "world/world.hpp"
 

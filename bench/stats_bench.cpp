@@ -17,10 +17,10 @@
 #include "lib/json.hpp"
 #include "results/box_score.hpp"
 #include "results/play_days.hpp"
-#include "year/saves.hpp"
 #include "stats/team_lines.hpp"
 #include "stats/team_ranks.hpp"
 #include "store/universe_json.hpp"
+#include "year/saves.hpp"
 
 namespace {
 

@@ -18,13 +18,15 @@ namespace tp::bench {
 
 // The q-quantile of times sorted ascending (not empty).
 inline double quantile(const std::vector<double>& sorted, double q) {
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<std::size_t>(q * static_cast<double>(sorted.size())))];
 }
 
 // `Save` has a `folder`, an `error` (the first refusal met) and
 // `call(command, args)` answering an optional JSON value.
 template <class Save>
-void time_command(benchmark::State& state, Save& save, std::string_view command, std::string_view args) {
+void time_command(benchmark::State& state, Save& save, std::string_view command,
+                  std::string_view args) {
     if (!save.error.empty()) {
         state.SkipWithError(save.error.c_str());
         return;
@@ -35,7 +37,9 @@ void time_command(benchmark::State& state, Save& save, std::string_view command,
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto answer = save.call(command, args);
-        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         if (!answer) {
             state.SkipWithError(save.error.c_str());
             return;

@@ -75,7 +75,8 @@ std::array<MoveStep, kMaxSteps> timed_steps(std::index_sequence<I...>) {
 inline Result<std::vector<std::pair<std::string, double>>> timed_move(Db& db, Phase from) {
     using namespace timed_move_detail;
     std::vector<PhaseMove> moves(phase_moves().begin(), phase_moves().end());
-    auto move = std::find_if(moves.begin(), moves.end(), [&](const PhaseMove& m) { return m.from == from; });
+    auto move = std::find_if(moves.begin(), moves.end(),
+                             [&](const PhaseMove& m) { return m.from == from; });
     if (move == moves.end() || move->leaving.size() + move->entering.size() > kMaxSteps)
         return std::unexpected(Error::fixed("the move isn't as this benchmark knows it"));
     g_steps.assign(move->leaving.begin(), move->leaving.end());
@@ -88,7 +89,8 @@ inline Result<std::vector<std::pair<std::string, double>>> timed_move(Db& db, Ph
     const double start = process_cpu_seconds();
     TP_TRY(advance_phase(db, moves));
     std::vector<std::pair<std::string, double>> out;
-    for (std::size_t i = 0; i < g_steps.size(); ++i) out.emplace_back(std::string(g_steps[i].name), g_seconds[i]);
+    for (std::size_t i = 0; i < g_steps.size(); ++i)
+        out.emplace_back(std::string(g_steps[i].name), g_seconds[i]);
     out.emplace_back("whole move", process_cpu_seconds() - start);
     return out;
 }

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "store/save_db.hpp"
-#include "store/universe_json.hpp"
-#include "recruiting/warm_up.hpp"
-#include "world/world.hpp"
 #include "engine/world/world_data.hpp"
 #include "engine/world/world_plan.hpp"
+#include "recruiting/warm_up.hpp"
+#include "store/save_db.hpp"
+#include "store/universe_json.hpp"
+#include "world/world.hpp"
 #include "world_signature.hpp"
 
 namespace {

@@ -27,9 +27,9 @@
 #include "command_save.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
+#include "timed_move.hpp"
 #include "year/advance.hpp"
 #include "year/saves.hpp"
-#include "timed_move.hpp"
 
 namespace {
 
@@ -111,7 +111,8 @@ struct Timed {
 Result<std::vector<Timed>> close_by_steps(const fs::path& path) {
     Db db = TP_TRY(open_save_connection(path));
     std::vector<Timed> out;
-    for (auto& [name, s] : TP_TRY(bench::timed_move(db, Phase::Postseason))) out.push_back({name, s});
+    for (auto& [name, s] : TP_TRY(bench::timed_move(db, Phase::Postseason)))
+        out.push_back({name, s});
     return out;
 }
 
@@ -155,7 +156,8 @@ void BM_years_close(benchmark::State& state) {
             return;
         }
         fmt::print("\nthe close at the end of the save's last year, by steps (processor s)\n");
-        for (const auto& t : *steps) fmt::print("{:>26} {:8.3f}\n", t.name, t.s);
+        for (const auto& t : *steps)
+            fmt::print("{:>26} {:8.3f}\n", t.name, t.s);
 
         // The record book's reads at the season review, through the command table.
         if (!s.call("open_save", R"({"id":"copy"})")) {
@@ -165,17 +167,24 @@ void BM_years_close(benchmark::State& state) {
         const std::vector<std::pair<std::string, std::string>> reads = {
             {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
             {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-            {"leaderboard", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false})"},
-            {"leaderboard", R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":true})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":true})"},
             {"records_meta", "{}"},
             {"history_timeline", "{}"},
             {"season_review", "{}"},
         };
-        fmt::print("\nreads at the season review: first, p95 of {} calls (processor ms), bytes\n", kReads);
+        fmt::print("\nreads at the season review: first, p95 of {} calls (processor ms), bytes\n",
+                   kReads);
         for (const auto& [name, args] : reads) {
             std::vector<double> ms;
             double first = 0;
@@ -195,7 +204,8 @@ void BM_years_close(benchmark::State& state) {
                     first = t;
                     const std::string text = json::write(*a);
                     bytes = text.size();
-                    for (const unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ULL;
+                    for (const unsigned char c : text)
+                        hash = (hash ^ c) * 0x100000001b3ULL;
                 } else {
                     ms.push_back(t);
                 }
@@ -222,7 +232,8 @@ void BM_years_close(benchmark::State& state) {
         };
         bool ok = step("into budget", "advance") && step("into turnover", "advance") &&
                   step("into recruiting", "advance");
-        for (int w = 0; ok && w < 4; ++w) ok = step("end_recruiting_week", "end_recruiting_week");
+        for (int w = 0; ok && w < 4; ++w)
+            ok = step("end_recruiting_week", "end_recruiting_week");
         // Signing waits on the user only in some years.
         if (ok && s.number("SELECT recruiting_week FROM game") == 5)
             ok = step("finish_signing", "finish_signing");

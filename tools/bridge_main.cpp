@@ -13,10 +13,10 @@
 
 #include "commands.hpp"
 #include "host/leftovers.hpp"
-#include "lib/invoke.hpp"
-#include "lib/session.hpp"
 #include "host/shell_host.hpp"
 #include "host/startup.hpp"
+#include "lib/invoke.hpp"
+#include "lib/session.hpp"
 #include "platform/data_dir.hpp"
 #include "shell/bridge.hpp"
 

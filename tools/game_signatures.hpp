@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "engine/rng.hpp"
-#include "sample_teams.hpp"
 #include "engine/sim/day_side.hpp"
 #include "engine/sim/live.hpp"
 #include "engine/sim/play_game.hpp"
 #include "engine/sim/roster.hpp"
 #include "engine/world/initial_rosters.hpp"
+#include "sample_teams.hpp"
 
 namespace tp::signature {
 

@@ -11,11 +11,11 @@
 
 #include "commands.hpp"
 #include "host/leftovers.hpp"
+#include "host/startup.hpp"
 #include "lib/crash.hpp"
 #include "lib/invoke.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "host/startup.hpp"
 #include "platform/data_dir.hpp"
 #include "runner.hpp"
 

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "engine/rng.hpp"
-#include "sample_teams.hpp"
 #include "engine/sim/day_side.hpp"
 #include "engine/sim/play_game.hpp"
 #include "engine/sim/roster.hpp"
 #include "engine/sim/side.hpp"
 #include "engine/types.hpp"
 #include "engine/world/initial_rosters.hpp"
+#include "sample_teams.hpp"
 
 namespace {
 

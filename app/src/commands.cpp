@@ -7,26 +7,26 @@
 #include "budget/assistant_market.hpp"
 #include "budget/budget_view.hpp"
 #include "budget/projects.hpp"
-#include "conferences/conference_summary.hpp"
-#include "promotion/promotions.hpp"
-#include "conferences/swaps.hpp"
 #include "career/career_views.hpp"
 #include "career/coach_points.hpp"
 #include "career/evaluation_view.hpp"
 #include "career/mandate_view.hpp"
-#include "store/action_json.hpp"
+#include "conferences/conference_summary.hpp"
+#include "conferences/swaps.hpp"
 #include "gameday/live_game.hpp"
 #include "history/conference_history.hpp"
 #include "history/honors.hpp"
 #include "history/ledger.hpp"
 #include "history/program_history.hpp"
+#include "history/timeline.hpp"
+#include "home/home_week.hpp"
+#include "host/settings.hpp"
 #include "legacy/hometown_map.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rival_views.hpp"
 #include "legacy/rushmore_views.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
-#include "host/settings.hpp"
 #include "lineup/card_json.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
@@ -34,6 +34,8 @@
 #include "previews/poll.hpp"
 #include "previews/season_preview.hpp"
 #include "previews/standings_odds.hpp"
+#include "promotion/promotions.hpp"
+#include "records/awards_query.hpp"
 #include "records/leaders_commands.hpp"
 #include "records/season_review.hpp"
 #include "recruiting/auto_week.hpp"
@@ -43,37 +45,35 @@
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
 #include "recruiting/state.hpp"
-#include "records/awards_query.hpp"
+#include "results/box_score.hpp"
+#include "results/bracket_view.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
 #include "roster/release.hpp"
 #include "roster/roster_views.hpp"
-#include "results/box_score.hpp"
-#include "results/bracket_view.hpp"
+#include "season/rpi_moves.hpp"
+#include "season/schedule_views.hpp"
+#include "season/standings.hpp"
+#include "season/week_notes.hpp"
+#include "stats/team_lines.hpp"
+#include "stats/team_ranks.hpp"
+#include "store/action_json.hpp"
+#include "store/rules.hpp"
+#include "store/universe_json.hpp"
+#include "training/training.hpp"
+#include "universes/tier_ladder.hpp"
+#include "universes/universes.hpp"
+#include "world/league.hpp"
+#include "world/league_rules.hpp"
+#include "world/programs.hpp"
+#include "year/advance.hpp"
 #include "year/game_state.hpp"
 #include "year/invite_command.hpp"
 #include "year/job_offer_command.hpp"
 #include "year/pennants.hpp"
 #include "year/saves.hpp"
-#include "season/rpi_moves.hpp"
-#include "season/schedule_views.hpp"
-#include "season/standings.hpp"
-#include "year/advance.hpp"
 #include "year/sim.hpp"
-#include "history/timeline.hpp"
-#include "home/home_week.hpp"
-#include "season/week_notes.hpp"
-#include "training/training.hpp"
-#include "stats/team_lines.hpp"
-#include "stats/team_ranks.hpp"
-#include "store/rules.hpp"
-#include "world/league_rules.hpp"
-#include "universes/tier_ladder.hpp"
-#include "store/universe_json.hpp"
-#include "universes/universes.hpp"
-#include "world/league.hpp"
-#include "world/programs.hpp"
 
 namespace tp {
 
@@ -160,15 +160,14 @@ CommandTable game_commands() {
                          judged(accept_offer_command));
     t.save<>("mandate", keys(), Logging::Faults, mandate_command);
     t.save<>("evaluation", keys(), Logging::Faults, evaluation_command);
-    t.save<std::int32_t, std::int32_t, std::int32_t>(
-        "spend_coach_points", keys("recruiting", "scouting", "development"), Logging::Faults,
-        spend_coach_points_command);
+    t.save<std::int32_t, std::int32_t, std::int32_t>("spend_coach_points",
+                                                     keys("recruiting", "scouting", "development"),
+                                                     Logging::Faults, spend_coach_points_command);
     t.free<std::int32_t, std::int32_t, std::int32_t>(
         "coach_effects", keys("recruiting", "scouting", "development"), Logging::Silent,
         coach_effects_command, Run::Inline);
     t.save<>("coaching_career", keys(), Logging::Faults, coaching_career_command);
-    t.save<std::int64_t>("coach_history", keys("coachId"), Logging::Faults,
-                         coach_history_command);
+    t.save<std::int64_t>("coach_history", keys("coachId"), Logging::Faults, coach_history_command);
     t.save<>("coach_market", keys(), Logging::Faults, coach_market_command);
     t.save<std::int64_t>("hire_coach", keys("coachId"), Logging::Faults, hire_coach_command);
     t.save<std::int64_t>("fire_coach", keys("coachId"), Logging::Faults, fire_coach_command);
@@ -232,8 +231,8 @@ CommandTable game_commands() {
     t.save<>("rushmore_candidates", keys(), Logging::Faults, rushmore_candidates_command);
     t.save<std::int64_t>("rushmore_carvings", keys("year"), Logging::Faults,
                          rushmore_carvings_command);
-    t.save<std::int64_t, std::optional<std::int64_t>>("rushmore_pick", keys("playerId", "replaceId"),
-                                                      Logging::Faults, rushmore_pick_command);
+    t.save<std::int64_t, std::optional<std::int64_t>>(
+        "rushmore_pick", keys("playerId", "replaceId"), Logging::Faults, rushmore_pick_command);
 
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);
@@ -286,15 +285,14 @@ CommandTable game_commands() {
     // Recruiting
     t.save<>("finish_signing", keys(), Logging::Faults, judged(finish_signing_command));
     t.save<std::int64_t>("scout", keys("recruitId"), Logging::Faults, scout_command);
-    t.save<std::int64_t, std::int64_t>("pitch_start", keys("recruitId", "coachId"),
-                                       Logging::Faults, pitch_start_command);
+    t.save<std::int64_t, std::int64_t>("pitch_start", keys("recruitId", "coachId"), Logging::Faults,
+                                       pitch_start_command);
     t.save<std::optional<std::uint64_t>>("pitch_play", keys("card"), Logging::Faults,
                                          pitch_play_command);
-    t.save<std::int64_t, std::int64_t>("pitch_auto", keys("recruitId", "coachId"),
-                                       Logging::Faults, pitch_auto_command);
+    t.save<std::int64_t, std::int64_t>("pitch_auto", keys("recruitId", "coachId"), Logging::Faults,
+                                       pitch_auto_command);
     t.save<>("auto_recruit_week", keys(), Logging::Faults, auto_recruit_week_command);
-    t.save<>("end_recruiting_week", keys(), Logging::Faults,
-             judged(end_recruiting_week_command));
+    t.save<>("end_recruiting_week", keys(), Logging::Faults, judged(end_recruiting_week_command));
     t.save<>("recruits", keys(), Logging::Faults, recruits_command);
     t.save<std::int64_t>("recruit", keys("id"), Logging::Faults, recruit_command);
     t.save<std::int64_t, bool>("favorite_recruit", keys("recruitId", "on"), Logging::Faults,

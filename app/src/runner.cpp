@@ -32,9 +32,8 @@ std::string run_script_line(std::string_view line, Invoker& invoker) {
     const json::Value* args = call->find("args");
     if (args && !args->is_null() && args->kind() != json::Kind::Object)
         return answer_line(std::unexpected(std::string("a call's \"args\" must be an object")));
-    return answer_line(invoker.call(cmd->as_string(), args && !args->is_null()
-                                                          ? *args
-                                                          : json::Value(json::Object{})));
+    return answer_line(invoker.call(
+        cmd->as_string(), args && !args->is_null() ? *args : json::Value(json::Object{})));
 }
 
 json::Value command_table_json(const CommandTable& table) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/rounding.hpp"
 #include "engine/check.hpp"
 #include "engine/ratings.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
 
@@ -47,7 +47,7 @@ std::int32_t trained_rating(std::int32_t current, double raw) {
         raw -= step;
     }
     const double rounded = round_half_away(x + kBeyondCurveShare * raw);
-    std::int32_t next = rounded <= kRatingMinTenths   ? kRatingMinTenths
+    std::int32_t next = rounded <= kRatingMinTenths  ? kRatingMinTenths
                         : rounded > kRatingMaxTenths ? kRatingMaxTenths
                                                      : static_cast<std::int32_t>(rounded);
     return std::max(next, current);
@@ -59,8 +59,8 @@ std::int32_t shown_gain(std::int32_t current, std::int32_t trained) {
 
 std::pair<double, double> training_draws(std::uint64_t seed, std::int64_t year,
                                          std::int64_t player_id, std::size_t index) {
-    Rng rng = rng_from_key(seed_hash(
-        {seed, kSaltTraining, key_input(year), key_input(player_id), static_cast<std::uint64_t>(index)}));
+    Rng rng = rng_from_key(seed_hash({seed, kSaltTraining, key_input(year), key_input(player_id),
+                                      static_cast<std::uint64_t>(index)}));
     const double u1 = rng_float(rng);
     const double u2 = rng_float(rng);
     return {u1, u2};

@@ -15,7 +15,6 @@
 
 namespace tp {
 
-
 // The labels of the hitting and pitching sets, by rating index.
 inline constexpr std::string_view kHittingRatingLabels[] = {
     "Contact", "Power", "Eye", "Speed", "C Glove", "IF Glove", "OF Glove", "Arm"};

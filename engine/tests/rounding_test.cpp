@@ -13,14 +13,19 @@ TEST(Rounding, halves_go_away_from_zero_and_nothing_else_moves) {
         double in;
         double out;
     } cases[] = {
-        {0.5, 1.0},   {-0.5, -1.0}, {2.5, 3.0},  {-2.5, -3.0},
-        {1.49, 1.0},  {-1.49, -1.0},
+        {0.5, 1.0},
+        {-0.5, -1.0},
+        {2.5, 3.0},
+        {-2.5, -3.0},
+        {1.49, 1.0},
+        {-1.49, -1.0},
         // The largest double below one half: adding 0.5 first would give 1.
         {0.49999999999999994, 0.0},
         // Above 2^52 every double is whole already.
         {4503599627370497.0, 4503599627370497.0},
     };
-    for (const auto& c : cases) EXPECT_EQ(round_half_away(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(round_half_away(c.in), c.out) << c.in;
 }
 
 TEST(Rounding, the_saturating_form_holds_to_the_64_bit_range) {

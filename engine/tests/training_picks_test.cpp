@@ -14,14 +14,13 @@ TEST(TrainingGain, falls_off_toward_the_top_of_the_scale) {
         std::int32_t gain;
     };
     const Case cases[] = {
-        {300, 50.0, 350, 5},   // linear range
-        {500, 42.5, 543, 4},   // 542.5 rounds away from zero
-        {700, 60.0, 733, 3},   // the falling stage
-        {760, 100.0, 781, 2},  // reaches 770, then a fifth of the rest
-        {800, 40.0, 800, 0},   // nothing to gain at the top
-        {641, 3.0, 644, 0},    // below the rounding step
-        {643, 4.0, 647, 1},
-        {150, 10.0, 200, 5},   // a stored value below the floor lifts to it
+        {300, 50.0, 350, 5},                        // linear range
+        {500, 42.5, 543, 4},                        // 542.5 rounds away from zero
+        {700, 60.0, 733, 3},                        // the falling stage
+        {760, 100.0, 781, 2},                       // reaches 770, then a fifth of the rest
+        {800, 40.0, 800, 0},                        // nothing to gain at the top
+        {641, 3.0, 644, 0},                         // below the rounding step
+        {643, 4.0, 647, 1},   {150, 10.0, 200, 5},  // a stored value below the floor lifts to it
         {650, 0.0, 650, 0},
     };
     for (const Case& c : cases) {
@@ -51,7 +50,7 @@ TEST(TrainingGain, draws_are_keyed_by_save_year_player_and_rating) {
 TEST(AiPicks, best_players_first_ties_by_order_one_pick_each_on_the_heaviest_rating) {
     const AiTrainee trainees[] = {
         {10, Position::Short, 60}, {11, Position::SP, 70}, {12, Position::C, 60},
-        {13, Position::RP, 55}, {14, Position::DH, 72},
+        {13, Position::RP, 55},    {14, Position::DH, 72},
     };
     const std::vector<std::pair<std::int64_t, std::size_t>> three = {{14, 0}, {11, 1}, {10, 0}};
     EXPECT_EQ(choose_ai_picks(trainees, 3), three);

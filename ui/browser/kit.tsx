@@ -13,7 +13,19 @@ import { formatInnings, formatMoney, formatRate, formatRunAverage } from "../src
 import { PitchBudget, PitchCard, PitchCardHead } from "../src/kit/pitch";
 import { PlayerFace } from "../src/kit/player_face";
 import { DataTable, type Column } from "../src/kit/table";
-import { GradeChip, Meter, Money, Pips, PositionTag, Rating, RatingTiles, SignedNumber, Stars, StatTile, Tiles } from "../src/kit/values";
+import {
+  GradeChip,
+  Meter,
+  Money,
+  Pips,
+  PositionTag,
+  Rating,
+  RatingTiles,
+  SignedNumber,
+  Stars,
+  StatTile,
+  Tiles,
+} from "../src/kit/values";
 import { applyTeamTheme, type TeamColors } from "../src/theme/colour";
 
 const SCHOOLS: { school: string; colors: TeamColors }[] = [
@@ -54,7 +66,21 @@ type Player = {
 };
 
 const FIRST = ["Tom", "Émile", "Zach", "Andrés", "Luke", "Öscar", "Ben", "Cole", "Jalen", "Ike", "Mason", "Ángel"];
-const LAST = ["Reyes", "Okafor", "Östberg", "Smith", "Abbott", "Ábalos", "Brennan", "Zimmer", "Castillo", "Nguyen", "Dubois", "Whitaker", "Ellis"];
+const LAST = [
+  "Reyes",
+  "Okafor",
+  "Östberg",
+  "Smith",
+  "Abbott",
+  "Ábalos",
+  "Brennan",
+  "Zimmer",
+  "Castillo",
+  "Nguyen",
+  "Dubois",
+  "Whitaker",
+  "Ellis",
+];
 const POSITIONS = ["C", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH", "SP", "RP"];
 const YEARS = ["FR", "SO", "JR", "SR"];
 const GRADES = ["A+", "A", "A-", "B+", "B", "B-", "C+", "C", "C-", "D+", "D", "D-"];
@@ -87,10 +113,36 @@ const COLUMNS: Column<Player>[] = [
   { key: "name", label: "Player", sort: (p) => p.name, render: (p) => p.name },
   { key: "pos", label: "Pos", align: "center", sort: (p) => p.pos, render: (p) => <PositionTag pos={p.pos} /> },
   { key: "year", label: "Yr", sort: (p) => p.year, render: (p) => p.year, hide: 2 },
-  { key: "ovr", label: "OVR", title: "Overall rating", align: "center", sort: (p) => p.ovr, render: (p) => <Rating value={p.ovr} /> },
-  { key: "pot", label: "Pot", align: "center", sort: (p) => GRADES.indexOf(p.pot), render: (p) => <GradeChip grade={p.pot} /> },
-  { key: "avg", label: "AVG", align: "right", sort: (p) => (p.ab ? p.hits / p.ab : -1), render: (p) => formatRate(p.hits, p.ab) },
-  { key: "era", label: "ERA", align: "right", hide: 1, sort: (p) => (p.outs ? (p.runs * 27) / p.outs : 99), render: (p) => formatRunAverage(p.runs, p.outs) },
+  {
+    key: "ovr",
+    label: "OVR",
+    title: "Overall rating",
+    align: "center",
+    sort: (p) => p.ovr,
+    render: (p) => <Rating value={p.ovr} />,
+  },
+  {
+    key: "pot",
+    label: "Pot",
+    align: "center",
+    sort: (p) => GRADES.indexOf(p.pot),
+    render: (p) => <GradeChip grade={p.pot} />,
+  },
+  {
+    key: "avg",
+    label: "AVG",
+    align: "right",
+    sort: (p) => (p.ab ? p.hits / p.ab : -1),
+    render: (p) => formatRate(p.hits, p.ab),
+  },
+  {
+    key: "era",
+    label: "ERA",
+    align: "right",
+    hide: 1,
+    sort: (p) => (p.outs ? (p.runs * 27) / p.outs : 99),
+    render: (p) => formatRunAverage(p.runs, p.outs),
+  },
   { key: "ip", label: "IP", align: "right", hide: 1, sort: (p) => p.outs, render: (p) => formatInnings(p.outs) },
   { key: "value", label: "NIL", align: "right", sort: (p) => p.value, render: (p) => <Money value={p.value} /> },
   { key: "delta", label: "+/−", align: "right", sort: (p) => p.delta, render: (p) => <SignedNumber value={p.delta} /> },
@@ -180,13 +232,14 @@ function ChartsView() {
         />
         <h2>Values</h2>
         <div className="kit-values">
-          <Rating value={82} /> <Rating value={71} /> <Rating value={63} /> <Rating value={55} /> <Rating value={44} /> <Rating value={33} />{" "}
-          <Rating value={21} /> <Rating value={[47, 55]} /> <Rating value={null} /> <Rating value={64} size="lg" />
+          <Rating value={82} /> <Rating value={71} /> <Rating value={63} /> <Rating value={55} /> <Rating value={44} />{" "}
+          <Rating value={33} /> <Rating value={21} /> <Rating value={[47, 55]} /> <Rating value={null} />{" "}
+          <Rating value={64} size="lg" />
         </div>
         <div className="kit-values">
-          <GradeChip grade="A-" /> <GradeChip grade="B+" /> <GradeChip grade="C" /> <GradeChip grade="D" /> <GradeChip grade={null} />{" "}
-          <Stars count={3} /> <Pips value={2} next={4} /> <SignedNumber value={4} /> <SignedNumber value={-1.5} digits={1} />{" "}
-          <SignedNumber value={250_000} asMoney />
+          <GradeChip grade="A-" /> <GradeChip grade="B+" /> <GradeChip grade="C" /> <GradeChip grade="D" />{" "}
+          <GradeChip grade={null} /> <Stars count={3} /> <Pips value={2} next={4} /> <SignedNumber value={4} />{" "}
+          <SignedNumber value={-1.5} digits={1} /> <SignedNumber value={250_000} asMoney />
         </div>
         <Tiles columns={3}>
           <StatTile label="AVG" value=".312" numeric sub="Team best" />
@@ -215,9 +268,30 @@ function ChartsView() {
         <div style={{ width: 460 }}>
           <PitchBudget budget={12} remaining={5} preview={[3, 6]} lastCost={2} />
           <PitchCardHead />
-          <PitchCard name="Home visit" cost={[3, 6]} effect={[4, 8]} budgetLeft={5} hotkey="1" onPlay={() => undefined} />
-          <PitchCard name="Campus tour" cost={[2, 2]} effect={[2, 3]} budgetLeft={5} hotkey="2" onPlay={() => undefined} />
-          <PitchCard name="Coach call" cost={[6, 8]} effect={[6, 10]} budgetLeft={5} hotkey="3" onPlay={() => undefined} />
+          <PitchCard
+            name="Home visit"
+            cost={[3, 6]}
+            effect={[4, 8]}
+            budgetLeft={5}
+            hotkey="1"
+            onPlay={() => undefined}
+          />
+          <PitchCard
+            name="Campus tour"
+            cost={[2, 2]}
+            effect={[2, 3]}
+            budgetLeft={5}
+            hotkey="2"
+            onPlay={() => undefined}
+          />
+          <PitchCard
+            name="Coach call"
+            cost={[6, 8]}
+            effect={[6, 10]}
+            budgetLeft={5}
+            hotkey="3"
+            onPlay={() => undefined}
+          />
         </div>
       </section>
       <section className="kit-span">
@@ -257,17 +331,17 @@ function key_with(test: (face: Face) => boolean, start: number): string {
 function gallery_keys(): string[] {
   return [
     "1|Tom Reyes|Baton Rouge, LA",
-      "2|Jalen Okafor|Atlanta, GA",
-      "3|Luke Brennan|Omaha, NE",
-      "4|Andrés Castillo|Miami, FL",
-      key_with((f) => f.gear === "backward", 100),
-      key_with((f) => f.gear === "shades", 200),
-      key_with((f) => f.gear === "chain", 300),
-      key_with((f) => f.gear === "flat", 400),
-      key_with((f) => f.hairStyle === "locs", 500),
-      key_with((f) => f.beard === "full" && f.beardiness < 0.38, 600),
-      key_with((f) => f.freckles, 700),
-      key_with((f) => f.expression === "grin" && f.hairStyle === "flow", 800),
+    "2|Jalen Okafor|Atlanta, GA",
+    "3|Luke Brennan|Omaha, NE",
+    "4|Andrés Castillo|Miami, FL",
+    key_with((f) => f.gear === "backward", 100),
+    key_with((f) => f.gear === "shades", 200),
+    key_with((f) => f.gear === "chain", 300),
+    key_with((f) => f.gear === "flat", 400),
+    key_with((f) => f.hairStyle === "locs", 500),
+    key_with((f) => f.beard === "full" && f.beardiness < 0.38, 600),
+    key_with((f) => f.freckles, 700),
+    key_with((f) => f.expression === "grin" && f.hairStyle === "flow", 800),
   ];
 }
 
@@ -282,7 +356,15 @@ function FaceCloseUp() {
       {keys.map((key, i) => {
         const school = SCHOOLS[(from + i) % SCHOOLS.length] as (typeof SCHOOLS)[number];
         return (
-          <PlayerFace key={key} face={faceFromKey(key)} colors={school.colors} mark={capLetters(school.school)} year={(from + i) % 5} size={size} backdrop />
+          <PlayerFace
+            key={key}
+            face={faceFromKey(key)}
+            colors={school.colors}
+            mark={capLetters(school.school)}
+            year={(from + i) % 5}
+            size={size}
+            backdrop
+          />
         );
       })}
     </div>
@@ -319,8 +401,23 @@ function FacesView() {
         <h2>Head crop, no school</h2>
         <div className="kit-face-row">
           <PlayerFace face={faceFromKey(keys[0] as string)} size={120} crop="head" title="Head" />
-          <PlayerFace face={faceFromKey(keys[1] as string)} size={120} colors={SCHOOLS[4]?.colors ?? null} mark="W" backdrop title="Light cap" />
-          <PlayerFace face={faceFromKey(keys[2] as string)} size={160} colors={SCHOOLS[0]?.colors ?? null} mark="LSU" year={4} backdrop title="Large" />
+          <PlayerFace
+            face={faceFromKey(keys[1] as string)}
+            size={120}
+            colors={SCHOOLS[4]?.colors ?? null}
+            mark="W"
+            backdrop
+            title="Light cap"
+          />
+          <PlayerFace
+            face={faceFromKey(keys[2] as string)}
+            size={160}
+            colors={SCHOOLS[0]?.colors ?? null}
+            mark="LSU"
+            year={4}
+            backdrop
+            title="Large"
+          />
         </div>
       </section>
     </div>

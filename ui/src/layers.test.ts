@@ -32,8 +32,14 @@ describe("the screens' imports", () => {
 
 describe("the import check", () => {
   const planted: SourceFile[] = [
-    { path: "screens/training/training_screen.tsx", text: 'import { PlayerCard } from "../roster/player_card";\nimport { x } from "./rules";' },
-    { path: "screens/season/home.tsx", text: 'import {\n  a,\n  b,\n} from "../../screens/player/panel";\nimport "../roster/roster.css";' },
+    {
+      path: "screens/training/training_screen.tsx",
+      text: 'import { PlayerCard } from "../roster/player_card";\nimport { x } from "./rules";',
+    },
+    {
+      path: "screens/season/home.tsx",
+      text: 'import {\n  a,\n  b,\n} from "../../screens/player/panel";\nimport "../roster/roster.css";',
+    },
     { path: "screens/gameday/live.tsx", text: 'const Sheet = lazy(() => import("../lineup/sheet"));' },
     { path: "screens/lineup/tab.tsx", text: 'export { helper } from "../season";' },
     { path: "parts/player_link.tsx", text: 'import { ProfilePanel } from "../screens/player/profile_panel";' },

@@ -267,9 +267,9 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
         met[index_of(condition.id)] = found;
     }
     if (wanted("decade")) {
-        const auto seasons = TP_TRY(db.one<std::int64_t>(fmt::format(
-            "{} SELECT COUNT(*) FROM evaluations WHERE coach_id = (SELECT id FROM me)",
-            kUserYears)));
+        const auto seasons = TP_TRY(db.one<std::int64_t>(
+            fmt::format("{} SELECT COUNT(*) FROM evaluations WHERE coach_id = (SELECT id FROM me)",
+                        kUserYears)));
         met[index_of("decade")] = seasons >= kDecadeSeasons;
     }
     if (wanted("dynasty")) {
@@ -290,8 +290,7 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
         "{} SELECT DISTINCT c.program_id, c.year FROM mine m CROSS JOIN commitments c ON "
         "c.program_id = m.program_id AND c.year = m.year",
         kUserYears))));
-    std::unordered_map<std::int64_t,
-                       std::optional<std::unordered_map<std::int64_t, std::int64_t>>>
+    std::unordered_map<std::int64_t, std::optional<std::unordered_map<std::int64_t, std::int64_t>>>
         by_year;
     const auto rank_of = [&](std::int64_t program,
                              std::int64_t year) -> Result<std::optional<std::int64_t>> {
@@ -310,7 +309,8 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
         if (closed && year < current) {
             const auto key = std::pair(program, year);
             auto kept = closed->find(key);
-            if (kept == closed->end()) kept = closed->emplace(key, TP_TRY(rank_of(program, year))).first;
+            if (kept == closed->end())
+                kept = closed->emplace(key, TP_TRY(rank_of(program, year))).first;
             rank = kept->second;
         } else {
             rank = TP_TRY(rank_of(program, year));

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "base/error.hpp"
+#include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 

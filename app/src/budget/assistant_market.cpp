@@ -62,8 +62,7 @@ void rejoin_market(std::vector<MarketCoach>& market, MarketCoach coach) {
 }
 
 // One computer program's releases and hires, in that order.
-Result<void> serve_program(Tx& db, const MarketProgram& program,
-                           std::vector<MarketCoach>& market) {
+Result<void> serve_program(Tx& db, const MarketProgram& program, std::vector<MarketCoach>& market) {
     // 1. Its assistants, in id order, at their stored salaries.
     std::vector<MarketCoach> staff;
     for (const StaffRow& r :
@@ -77,8 +76,8 @@ Result<void> serve_program(Tx& db, const MarketProgram& program,
         if (staff.size() > kKeptWhenBroke) {
             std::vector<MarketCoach> dearest = staff;
             std::ranges::stable_sort(dearest, std::ranges::greater{}, &MarketCoach::salary);
-            release.assign(dearest.begin(),
-                           dearest.begin() + static_cast<std::ptrdiff_t>(staff.size() - kKeptWhenBroke));
+            release.assign(dearest.begin(), dearest.begin() + static_cast<std::ptrdiff_t>(
+                                                                  staff.size() - kKeptWhenBroke));
         }
     } else {
         // 3. Hires up to the staff it wants, the best affordable coach first.
@@ -95,8 +94,7 @@ Result<void> serve_program(Tx& db, const MarketProgram& program,
         }
         // 4. At most one swap: the weakest assistant for a clearly better coach.
         if (!staff.empty() && !left.empty()) {
-            const MarketCoach weakest =
-                *std::ranges::min_element(staff, {}, &MarketCoach::average);
+            const MarketCoach weakest = *std::ranges::min_element(staff, {}, &MarketCoach::average);
             const auto better = std::ranges::find_if(left, [&](const MarketCoach& m) {
                 return m.average >= weakest.average + kSwapMargin &&
                        m.salary - weakest.salary <= budget;
@@ -142,8 +140,8 @@ std::int64_t asking_salary(double average) {
 }
 
 Result<std::vector<StaffRow>> load_market(Sql& db) {
-    std::vector<StaffRow> rows = TP_TRY(load_coaches(
-        db, "program_id IS NULL AND retired = 0 AND ?1 IS NULL", std::nullopt));
+    std::vector<StaffRow> rows =
+        TP_TRY(load_coaches(db, "program_id IS NULL AND retired = 0 AND ?1 IS NULL", std::nullopt));
     for (StaffRow& r : rows)
         r.salary = asking_salary(average_of(r));
     std::ranges::stable_sort(rows, std::ranges::greater{}, [](const StaffRow& r) {
@@ -207,10 +205,10 @@ Result<json::Value> hire_coach_command(OpenSave& save, std::int64_t coach_id) {
     const auto average = TP_TRY(db.maybe<double>(
         "SELECT (recruiting + scouting + development) / 3.0 FROM coaches WHERE id = ?1", coach_id));
     const std::int64_t salary = average ? asking_salary(*average) : 0;
-    TP_TRY(db.execute(
-        "UPDATE coaches SET program_id = ?1, role = 'assistant', salary = ?3\n"
-        "WHERE id = ?2 AND program_id IS NULL AND retired = 0",
-        program, coach_id, salary));
+    TP_TRY(
+        db.execute("UPDATE coaches SET program_id = ?1, role = 'assistant', salary = ?3\n"
+                   "WHERE id = ?2 AND program_id IS NULL AND retired = 0",
+                   program, coach_id, salary));
     if (db.changes() == 0) return std::unexpected(Error::fixed("that coach isn't available"));
     return budget_answer(db);
 }

@@ -34,15 +34,16 @@ Result<std::vector<Books>> read_books(Stmt& s) {
 }  // namespace
 
 Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id) {
-    Stmt s = TP_TRY(db.prepare(fmt::format("{}WHERE program_id = ?1 ORDER BY year", kBooksColumns)));
+    Stmt s =
+        TP_TRY(db.prepare(fmt::format("{}WHERE program_id = ?1 ORDER BY year", kBooksColumns)));
     TP_TRY(s.bind(program_id));
     return read_books(s);
 }
 
 Result<std::optional<Books>> load_books_of_year(Sql& db, std::int64_t program_id,
                                                 std::int64_t year) {
-    Stmt s = TP_TRY(
-        db.prepare(fmt::format("{}WHERE program_id = ?1 AND year = ?2", kBooksColumns)));
+    Stmt s =
+        TP_TRY(db.prepare(fmt::format("{}WHERE program_id = ?1 AND year = ?2", kBooksColumns)));
     TP_TRY(s.bind(program_id, year));
     auto books = TP_TRY(read_books(s));
     if (books.empty()) return std::optional<Books>{};

@@ -35,14 +35,14 @@ Result<void> accept_offer(Db& db, std::int64_t program_id) {
     TP_TRY(w.execute("UPDATE game SET user_program_id = ?1 WHERE id = 1", program_id));
     // Both programs go back to their staffs' cards and charts.
     TP_TRY(w.execute("DELETE FROM lineup_cards WHERE program_id IN (?1, ?2)", old_program,
-                      program_id));
+                     program_id));
     TP_TRY(w.execute("DELETE FROM depth_charts WHERE program_id IN (?1, ?2)", old_program,
-                      program_id));
+                     program_id));
     TP_TRY(w.execute("DELETE FROM recruit_favorites"));
-    TP_TRY(w.execute(
-        "UPDATE job_offers SET status = CASE WHEN program_id = ?2 THEN 'accepted' ELSE "
-        "'declined' END\nWHERE year = ?1 AND status = 'open'",
-        game.year, program_id));
+    TP_TRY(
+        w.execute("UPDATE job_offers SET status = CASE WHEN program_id = ?2 THEN 'accepted' ELSE "
+                  "'declined' END\nWHERE year = ?1 AND status = 'open'",
+                  game.year, program_id));
     TP_TRY(w.execute(
         "UPDATE conference_invites SET status = 'declined' WHERE year = ?1 AND status = 'open'",
         game.year));

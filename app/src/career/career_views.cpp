@@ -77,14 +77,14 @@ Result<json::Value> turned_down_json(Sql& db) {
 
 // Rank 1 only; within a year the national award comes first.
 Result<json::Value> honors_json(Sql& db, std::int64_t coach_id) {
-    const auto rows = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::string,
-                                                std::optional<std::string>>>(
-        "SELECT a.year, a.program_id, p.school, c.abbrev FROM coach_awards a\n"
-        "JOIN programs p ON p.id = a.program_id\n"
-        "LEFT JOIN conferences c ON c.id = a.conference_id\n"
-        "WHERE a.coach_id = ?1 AND a.rank = 1\n"
-        "ORDER BY a.year DESC, a.conference_id IS NOT NULL, a.conference_id",
-        coach_id)));
+    const auto rows = TP_TRY(
+        (db.all<std::tuple<std::int64_t, std::int64_t, std::string, std::optional<std::string>>>(
+            "SELECT a.year, a.program_id, p.school, c.abbrev FROM coach_awards a\n"
+            "JOIN programs p ON p.id = a.program_id\n"
+            "LEFT JOIN conferences c ON c.id = a.conference_id\n"
+            "WHERE a.coach_id = ?1 AND a.rank = 1\n"
+            "ORDER BY a.year DESC, a.conference_id IS NOT NULL, a.conference_id",
+            coach_id)));
     json::Array out;
     out.reserve(rows.size());
     for (const auto& [year, program, school, conference] : rows) {
@@ -151,8 +151,7 @@ Result<json::Value> coach_history(Sql& db, std::int64_t coach_id) {
         school = TP_TRY(db.one<std::string>("SELECT school FROM programs WHERE id = ?1", *program));
     json::Value honors = TP_TRY(honors_json(db, coach_id));
     bool yours = false;
-    if (game.user_program_id)
-        yours = TP_TRY(head_coach_id(db, *game.user_program_id)) == coach_id;
+    if (game.user_program_id) yours = TP_TRY(head_coach_id(db, *game.user_program_id)) == coach_id;
 
     json::Value v = json::Object{};
     v.add("name", name);

@@ -36,8 +36,8 @@ Result<CoachRatings> spend_coach_points(Sql& db, std::int32_t recruiting, std::i
     const CoachRatings now = TP_TRY(load_coach_ratings(db, *coach));
 
     const RatingTriple added{recruiting, scouting, development};
-    const auto placed = spend_points_check({now.recruiting, now.scouting, now.development},
-                                           now.points, added);
+    const auto placed =
+        spend_points_check({now.recruiting, now.scouting, now.development}, now.points, added);
     if (!placed) {
         if (placed.error() == PointsRefusal::PastTopRating)
             return std::unexpected(Error::fixed("ratings top out at 99"));

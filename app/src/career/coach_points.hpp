@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "base/error.hpp"
 #include "engine/career/coach_effects.hpp"
 #include "lib/db.hpp"
-#include "base/error.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 

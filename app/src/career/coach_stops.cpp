@@ -26,9 +26,9 @@ void add_season(CoachStop& stop, const CareerSeason& s) {
 }  // namespace
 
 Result<std::vector<CareerSeason>> career_seasons(Sql& db, std::int64_t coach_id) {
-    using Row = std::tuple<std::int64_t, std::int64_t, std::string, std::int32_t, std::int32_t,
-                           std::string, std::optional<std::int64_t>, double, double, double,
-                           std::int32_t, std::string>;
+    using Row =
+        std::tuple<std::int64_t, std::int64_t, std::string, std::int32_t, std::int32_t, std::string,
+                   std::optional<std::int64_t>, double, double, double, std::int32_t, std::string>;
     const auto rows = TP_TRY(db.all<Row>(
         "SELECT e.year, e.program_id, p.school, s.w, s.l, s.finish, s.rpi_rank, e.expectation, "
         "e.score, e.grade, e.security, e.outcome\n"
@@ -38,8 +38,8 @@ Result<std::vector<CareerSeason>> career_seasons(Sql& db, std::int64_t coach_id)
         coach_id));
     std::vector<CareerSeason> seasons;
     seasons.reserve(rows.size());
-    for (const auto& [year, program, school, w, l, finish, rpi, expectation, score, grade,
-                      security, outcome] : rows) {
+    for (const auto& [year, program, school, w, l, finish, rpi, expectation, score, grade, security,
+                      outcome] : rows) {
         seasons.push_back(CareerSeason{
             .year = year,
             .program_id = program,
@@ -97,8 +97,10 @@ std::vector<CoachStop> walk_coach_stops(const std::vector<CareerSeason>& seasons
                                       .prestige_end = after});
         }
         add_season(stops.back(), s);
-        if (s.fired) stops.back().ended = Departure::Fired;
-        else if (s.retired) stops.back().ended = Departure::Retired;
+        if (s.fired)
+            stops.back().ended = Departure::Fired;
+        else if (s.retired)
+            stops.back().ended = Departure::Retired;
     }
 
     // 2. The job he holds now stays open; every other unfinished stop he left.
@@ -139,12 +141,11 @@ Result<std::vector<CoachStop>> coach_stops(Sql& db, std::int64_t coach_id,
                 "SELECT school, prestige FROM programs WHERE id = ?1", *current_program)));
             current->school = school;
             current->prestige = now;
-            current->first =
-                rule == FirstYear::HireYear
-                    ? TP_TRY(db.one<std::int64_t>(
-                          "SELECT COALESCE(hired_year, ?2) FROM coaches WHERE id = ?1", coach_id,
-                          game_year))
-                    : game_year;
+            current->first = rule == FirstYear::HireYear
+                                 ? TP_TRY(db.one<std::int64_t>(
+                                       "SELECT COALESCE(hired_year, ?2) FROM coaches WHERE id = ?1",
+                                       coach_id, game_year))
+                                 : game_year;
         }
     }
     return walk_coach_stops(seasons, prestige, current);

@@ -63,8 +63,8 @@ struct CoachStop {
 };
 
 // Prestige before and after each closed season, by (program, year).
-using SeasonPrestige = std::map<std::pair<std::int64_t, std::int64_t>,
-                                std::pair<std::int64_t, std::int64_t>>;
+using SeasonPrestige =
+    std::map<std::pair<std::int64_t, std::int64_t>, std::pair<std::int64_t, std::int64_t>>;
 
 // Where the current stop of a coach with no graded seasons there begins:
 // the user's career counts from his hire, another coach's history from the

@@ -67,7 +67,8 @@ std::string_view finish_word(std::string_view stored) {
 
 double mean_prestige(std::span<const InviteProgram> members) {
     double sum = 0.0;
-    for (const InviteProgram& p : members) sum += static_cast<double>(p.prestige);
+    for (const InviteProgram& p : members)
+        sum += static_cast<double>(p.prestige);
     return sum / static_cast<double>(std::max<std::size_t>(members.size(), 1));
 }
 
@@ -92,7 +93,8 @@ std::int64_t travel_cost(const InviteProgram& program, std::span<const InvitePro
 
 Result<json::Value> load_offers(Sql& db, std::int64_t year) {
     std::map<std::int64_t, std::int32_t> ratings;
-    for (const DirectoryProgram& p : TP_TRY(program_directory(db))) ratings[p.id] = p.team_ovr;
+    for (const DirectoryProgram& p : TP_TRY(program_directory(db)))
+        ratings[p.id] = p.team_ovr;
     using Row = std::tuple<std::int64_t, std::string, std::string, std::string, std::int64_t,
                            std::int64_t, std::int64_t, std::string, std::string, std::string>;
     json::Array out;
@@ -134,8 +136,10 @@ Result<json::Value> load_invites_view(Sql& db, std::int64_t year, std::int64_t p
     if (accepted != rows.end()) {
         const auto& [to, a, n, from, swap, s, fee, st] = *accepted;
         for (InviteProgram& p : programs) {
-            if (p.id == program_id) p.conference_id = from;
-            else if (p.id == swap) p.conference_id = to;
+            if (p.id == program_id)
+                p.conference_id = from;
+            else if (p.id == swap)
+                p.conference_id = to;
         }
     }
     const auto me = std::find_if(programs.begin(), programs.end(),
@@ -173,11 +177,13 @@ Result<json::Value> load_invites_view(Sql& db, std::int64_t year, std::int64_t p
         v.add("status", status);
         priced.push_back({prestige, std::move(v)});
     }
-    std::stable_sort(priced.begin(), priced.end(), [](const PricedInvite& a, const PricedInvite& b) {
-        return std::strong_order(a.prestige, b.prestige) == std::strong_ordering::greater;
-    });
+    std::stable_sort(
+        priced.begin(), priced.end(), [](const PricedInvite& a, const PricedInvite& b) {
+            return std::strong_order(a.prestige, b.prestige) == std::strong_ordering::greater;
+        });
     json::Array invites;
-    for (PricedInvite& p : priced) invites.push_back(std::move(p.entry));
+    for (PricedInvite& p : priced)
+        invites.push_back(std::move(p.entry));
 
     json::Value v = json::Object{};
     v.add("on", rules.conference_invites && rules.promotion == 0);
@@ -239,18 +245,21 @@ Result<json::Value> evaluation(Sql& db) {
     // 6-7. The season and the grades behind his security.
     using SummaryRow = std::tuple<std::string, std::int64_t, std::int64_t,
                                   std::optional<std::int64_t>, std::string>;
-    const auto [school, w, l, rpi, finish] = TP_TRY(db.one<SummaryRow>(kSeasonSummary, program, year));
+    const auto [school, w, l, rpi, finish] =
+        TP_TRY(db.one<SummaryRow>(kSeasonSummary, program, year));
     json::Array grades;
     std::int32_t security_before = kUngradedSecurity;
-    const auto recent = TP_TRY((db.all<std::tuple<double, std::int32_t>>(kRecentGrades, *coach,
-                                                                         program, year)));
-    for (const auto& [g, s] : recent) grades.push_back(json::Value(g));
+    const auto recent =
+        TP_TRY((db.all<std::tuple<double, std::int32_t>>(kRecentGrades, *coach, program, year)));
+    for (const auto& [g, s] : recent)
+        grades.push_back(json::Value(g));
     if (recent.size() >= 2) security_before = std::get<1>(recent[1]);
 
     // 8. Where he coaches now, when he has taken another job.
     std::optional<std::string> moved_to;
     if (user_program != program)
-        moved_to = TP_TRY(db.one<std::string>("SELECT school FROM programs WHERE id = ?1", user_program));
+        moved_to =
+            TP_TRY(db.one<std::string>("SELECT school FROM programs WHERE id = ?1", user_program));
 
     const Goal goal = season_goal(expectation, programs, rules.field);
     json::Value goal_json = json::Object{};

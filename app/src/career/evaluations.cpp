@@ -10,11 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "career/vacancies.hpp"
+#include "conferences/invites.hpp"
 #include "engine/career/curves.hpp"
 #include "engine/career/evaluation.hpp"
 #include "engine/career/season_score.hpp"
-#include "career/vacancies.hpp"
-#include "conferences/invites.hpp"
 #include "engine/postseason/finish.hpp"
 #include "recruiting/class_ranks.hpp"
 #include "store/rules.hpp"
@@ -175,8 +175,8 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
         TP_TRY(insert.run());
         insert.reset();
         if (points > 0)
-            TP_TRY(db.execute("UPDATE coaches SET points = points + ?1 WHERE id = ?2", points,
-                              coach));
+            TP_TRY(
+                db.execute("UPDATE coaches SET points = points + ?1 WHERE id = ?2", points, coach));
         if (side == CoachSide::User) {
             user_fired = outcome == EvaluationOutcome::Fired;
         } else if (outcome == EvaluationOutcome::Retired) {

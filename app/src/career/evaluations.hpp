@@ -6,8 +6,8 @@
 // arithmetic is the engine's; the offers and vacancies are vacancies'.
 #pragma once
 
-#include "lib/db.hpp"
 #include "base/error.hpp"
+#include "lib/db.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {

@@ -7,10 +7,10 @@
 #include "engine/career/curves.hpp"
 #include "engine/career/evaluation.hpp"
 #include "engine/career/mandate.hpp"
-#include "store/game_row.hpp"
-#include "world/staff.hpp"
 #include "season/season_games.hpp"
+#include "store/game_row.hpp"
 #include "store/rules.hpp"
+#include "world/staff.hpp"
 
 namespace tp {
 namespace {
@@ -18,8 +18,7 @@ namespace {
 constexpr std::int32_t kUngradedSecurity = 50;
 
 bool season_running(Phase phase) {
-    return phase == Phase::Preseason || phase == Phase::RegularSeason ||
-           phase == Phase::Postseason;
+    return phase == Phase::Preseason || phase == Phase::RegularSeason || phase == Phase::Postseason;
 }
 
 }  // namespace
@@ -44,9 +43,8 @@ Result<json::Value> mandate(Sql& db) {
     const Rules rules = TP_TRY(load_rules(db));
     const auto programs = static_cast<std::uint64_t>(
         std::max<std::int64_t>(TP_TRY(db.one<std::int64_t>("SELECT COUNT(*) FROM programs")), 0));
-    const auto [prestige, hired_year, hire_prestige] =
-        TP_TRY((db.one<std::tuple<std::int64_t, std::optional<std::int64_t>,
-                                  std::optional<std::int64_t>>>(
+    const auto [prestige, hired_year, hire_prestige] = TP_TRY(
+        (db.one<std::tuple<std::int64_t, std::optional<std::int64_t>, std::optional<std::int64_t>>>(
             "SELECT p.prestige, c.hired_year, c.hire_prestige FROM programs p JOIN coaches c ON "
             "c.id = ?2 WHERE p.id = ?1",
             program, *coach)));

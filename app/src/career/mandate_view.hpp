@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "base/error.hpp"
+#include "engine/postseason/rpi.hpp"
+#include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "engine/postseason/rpi.hpp"
 
 namespace tp {
 

@@ -4,8 +4,8 @@
 
 #include <tuple>
 
-#include "world/staff.hpp"
 #include "engine/world/world_data.hpp"
+#include "world/staff.hpp"
 
 namespace tp {
 
@@ -43,8 +43,8 @@ Result<void> job_offers_for_user(Tx& db, const GameRow& game, std::int64_t user_
 Result<void> fill_head_vacancies(Tx& db, const GameRow& game) {
     const std::int64_t year = game.year;
     // 1. What the user did not take lapses.
-    TP_TRY(db.execute("UPDATE job_offers SET status = 'declined' WHERE year = ?1 AND status = 'open'",
-                      year));
+    TP_TRY(db.execute(
+        "UPDATE job_offers SET status = 'declined' WHERE year = ?1 AND status = 'open'", year));
     TP_TRY(db.execute(
         "UPDATE conference_invites SET status = 'declined' WHERE year = ?1 AND status = 'open'",
         year));

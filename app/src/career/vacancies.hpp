@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/error.hpp"
 #include "engine/career/carousel.hpp"
 #include "lib/db.hpp"
-#include "base/error.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {

@@ -64,10 +64,12 @@ std::map<std::int64_t, std::uint32_t> ranks_of(const std::map<std::int64_t, Tall
     for (const auto& [id, t] : tallies) {
         if (t.count <= 0) continue;
         const Names* n = find_in(names, id);
-        means.push_back({id, *mean(&t), n ? n->abbrev : std::string(), n ? n->name : std::string()});
+        means.push_back(
+            {id, *mean(&t), n ? n->abbrev : std::string(), n ? n->name : std::string()});
     }
     std::map<std::int64_t, std::uint32_t> out;
-    for (const ConferenceRank& r : rank_conferences(std::move(means))) out[r.conference_id] = r.rank;
+    for (const ConferenceRank& r : rank_conferences(std::move(means)))
+        out[r.conference_id] = r.rank;
     return out;
 }
 
@@ -77,7 +79,8 @@ bool rank_less(const std::optional<std::uint32_t>& a, const std::optional<std::u
     return a.has_value() && !b.has_value();
 }
 
-std::optional<std::uint32_t> rank_in(const std::map<std::int64_t, std::uint32_t>& ranks, std::int64_t id) {
+std::optional<std::uint32_t> rank_in(const std::map<std::int64_t, std::uint32_t>& ranks,
+                                     std::int64_t id) {
     const std::uint32_t* r = find_in(ranks, id);
     return r ? std::optional<std::uint32_t>(*r) : std::nullopt;
 }
@@ -91,7 +94,8 @@ Result<std::vector<ConferenceSummaryRow>> conference_summary(Sql& db) {
     std::map<std::int64_t, Tally> season;
     std::map<std::int64_t, Postseason> postseason;
     using SeasonRow = std::tuple<std::int64_t, std::int64_t, std::string>;
-    for (const auto& [conference, prestige_before, finish_text] : TP_TRY(db.all<SeasonRow>(kSeasons, year))) {
+    for (const auto& [conference, prestige_before, finish_text] :
+         TP_TRY(db.all<SeasonRow>(kSeasons, year))) {
         Tally& t = season[conference];
         ++t.count;
         t.sum += prestige_before;
@@ -143,11 +147,13 @@ Result<std::vector<ConferenceSummaryRow>> conference_summary(Sql& db) {
     }
 
     // 5. Ranked conferences first; those that lost every member by their old rank.
-    std::stable_sort(rows.begin(), rows.end(), [](const ConferenceSummaryRow& a, const ConferenceSummaryRow& b) {
-        if (a.rank != b.rank) return rank_less(a.rank, b.rank);
-        if (a.rank_before != b.rank_before) return rank_less(a.rank_before, b.rank_before);
-        return std::string_view(a.conference) < std::string_view(b.conference);
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ConferenceSummaryRow& a, const ConferenceSummaryRow& b) {
+                         if (a.rank != b.rank) return rank_less(a.rank, b.rank);
+                         if (a.rank_before != b.rank_before)
+                             return rank_less(a.rank_before, b.rank_before);
+                         return std::string_view(a.conference) < std::string_view(b.conference);
+                     });
     return rows;
 }
 
@@ -162,13 +168,15 @@ Result<std::optional<RevenueReview>> conference_revenue_review(Sql& db, std::int
 
     // 2. Its members now, and where they started the season when all did.
     using Figures = std::tuple<std::int64_t, double, std::optional<double>>;
-    const auto [members, average, starting] = TP_TRY(db.one<Figures>(kReviewFigures, conference_id, year));
+    const auto [members, average, starting] =
+        TP_TRY(db.one<Figures>(kReviewFigures, conference_id, year));
 
     // 3. What the program's own books booked a year ago.
     const auto previous = TP_TRY(db.maybe<std::int64_t>(kPreviousPayout, program_id, year - 1));
 
-    return std::optional<RevenueReview>(RevenueReview{conference_id, std::move(abbrev), std::move(name), members,
-                                                      average, starting, conference_payout(average), previous});
+    return std::optional<RevenueReview>(RevenueReview{conference_id, std::move(abbrev),
+                                                      std::move(name), members, average, starting,
+                                                      conference_payout(average), previous});
 }
 
 json::Value conference_summary_json(const std::vector<ConferenceSummaryRow>& rows) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/postseason/finish.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "engine/postseason/finish.hpp"
 
 namespace tp {
 

@@ -8,8 +8,8 @@
 
 #include "engine/conferences/swap_series.hpp"
 #include "engine/schedule/calendar.hpp"
-#include "season/schedule_views.hpp"
 #include "engine/world/world_data.hpp"
+#include "season/schedule_views.hpp"
 
 namespace tp {
 namespace {
@@ -99,7 +99,8 @@ class DayReader {
 // DayReader would read for every program, in one query.
 class SeriesDays {
   public:
-    static Result<SeriesDays> read(Sql& db, std::int64_t year, const std::vector<std::int32_t>& days) {
+    static Result<SeriesDays> read(Sql& db, std::int64_t year,
+                                   const std::vector<std::int32_t>& days) {
         SeriesDays out;
         out.days_ = days;
         Stmt s = TP_TRY(db.prepare(kGamesOfDays));
@@ -142,15 +143,17 @@ bool nearer(const SwapOption& a, const SwapOption& b) {
 
 }  // namespace
 
-Result<OpponentCards> load_opponent_cards(Sql& db, std::int64_t year, std::int64_t user_program_id) {
+Result<OpponentCards> load_opponent_cards(Sql& db, std::int64_t year,
+                                          std::int64_t user_program_id) {
     using Campus = std::tuple<double, double>;
     const auto [user_lat, user_lon] = TP_TRY(db.one<Campus>(kUserCampus, user_program_id));
     using Row = std::tuple<std::int64_t, std::string, std::string, std::optional<std::int64_t>,
                            std::optional<std::int64_t>, double, double>;
     OpponentCards cards;
-    for (auto& [id, school, abbrev, rank, power, lat, lon] : TP_TRY(db.all<Row>(kEveryProgram, year))) {
-        OpponentCard card{id, std::move(school), std::move(abbrev), rank, std::nullopt,
-                          distance_miles(user_lat, user_lon, lat, lon)};
+    for (auto& [id, school, abbrev, rank, power, lat, lon] :
+         TP_TRY(db.all<Row>(kEveryProgram, year))) {
+        OpponentCard card{id,   std::move(school), std::move(abbrev),
+                          rank, std::nullopt,      distance_miles(user_lat, user_lon, lat, lon)};
         if (power) card.power = static_cast<double>(*power) / kTenths;
         cards.insert_or_assign(id, std::move(card));
     }
@@ -230,8 +233,11 @@ Result<SwapOptions> swap_options(Sql& db, std::int64_t game_id) {
 
     // 3. Each team on its own; a weekend candidate keeps one opponent all three days.
     const SeriesDays series = TP_TRY(SeriesDays::read(db, game.year, target.days));
-    SwapOptions out{week_of_day(first_day), midweek, target.home,
-                    *TP_TRY(find_card(cards, target.opponent_id)), {}};
+    SwapOptions out{week_of_day(first_day),
+                    midweek,
+                    target.home,
+                    *TP_TRY(find_card(cards, target.opponent_id)),
+                    {}};
     for (const SwapCandidate& c : swap_candidates(pairs, target.user_program_id)) {
         if (!midweek && series.opponent(c.program_id) != c.opponent_id) continue;
         const OpponentCard* card = TP_TRY(find_card(cards, c.program_id));
@@ -244,7 +250,8 @@ Result<SwapOptions> swap_options(Sql& db, std::int64_t game_id) {
     return out;
 }
 
-Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id, std::int64_t program_id) {
+Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id,
+                                               std::int64_t program_id) {
     // 1. The series.
     const GameRow game = TP_TRY(load_game_row(db));
     const SwapTarget target = TP_TRY(swap_target(db, game, game_id));
@@ -262,7 +269,8 @@ Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id, std
         return std::unexpected(Error::fixed(kNotWhole));
     if (target.days.size() > 1) {
         const std::int32_t monday = kDaysPerWeek * floor_div_week(target.days.front());
-        if (TP_TRY(db.one<std::int64_t>(kStrayGames, game.year, monday, user, target.opponent_id)) > 0)
+        if (TP_TRY(db.one<std::int64_t>(kStrayGames, game.year, monday, user, target.opponent_id)) >
+            0)
             return std::unexpected(Error::fixed(kNotWhole));
     }
 
@@ -340,7 +348,8 @@ Result<json::Value> swap_options_command(OpenSave& save, std::int64_t game_id) {
     return swap_options_json(TP_TRY(swap_options(save.conn, game_id)));
 }
 
-Result<json::Value> swap_opponent_command(OpenSave& save, std::int64_t game_id, std::int64_t program_id) {
+Result<json::Value> swap_opponent_command(OpenSave& save, std::int64_t game_id,
+                                          std::int64_t program_id) {
     return slate_json(TP_TRY(swap_opponent(save.conn, game_id, program_id)));
 }
 

@@ -23,10 +23,10 @@ namespace tp {
 struct OpponentCard {
     std::int64_t program_id = 0;
     std::string school;
-    std::string conference;             // its conference's abbreviation
-    std::optional<std::int64_t> rank;   // preseason rank of the year, if ranked
-    std::optional<double> power;        // preseason power in points, with the rank
-    double miles = 0.0;                 // from the user's campus
+    std::string conference;            // its conference's abbreviation
+    std::optional<std::int64_t> rank;  // preseason rank of the year, if ranked
+    std::optional<double> power;       // preseason power in points, with the rank
+    double miles = 0.0;                // from the user's campus
 };
 
 using OpponentCards = std::unordered_map<std::int64_t, OpponentCard>;
@@ -87,7 +87,8 @@ Result<SwapOptions> swap_options(Sql& db, std::int64_t game_id);
 
 // Trades the series' opponent for `program_id` in one transaction and
 // answers the new slate.
-Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id, std::int64_t program_id);
+Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id,
+                                               std::int64_t program_id);
 
 json::Value opponent_card_json(const OpponentCard& card);
 json::Value slate_json(const std::vector<SlateSeries>& slate);
@@ -97,6 +98,7 @@ json::Value swap_options_json(const SwapOptions& options);
 
 Result<json::Value> swap_slate_command(OpenSave& save);
 Result<json::Value> swap_options_command(OpenSave& save, std::int64_t game_id);
-Result<json::Value> swap_opponent_command(OpenSave& save, std::int64_t game_id, std::int64_t program_id);
+Result<json::Value> swap_opponent_command(OpenSave& save, std::int64_t game_id,
+                                          std::int64_t program_id);
 
 }  // namespace tp

@@ -3,12 +3,12 @@
 #include <tuple>
 #include <utility>
 
-#include "lineup/cards.hpp"
-#include "lineup/fatigue.hpp"
 #include "engine/schedule/calendar.hpp"
-#include "season/season_games.hpp"
 #include "engine/sim/manager.hpp"
 #include "engine/sim/roster.hpp"
+#include "lineup/cards.hpp"
+#include "lineup/fatigue.hpp"
+#include "season/season_games.hpp"
 #include "stats/team_lines.hpp"
 
 namespace tp {
@@ -58,8 +58,8 @@ Result<void> add_pregame(Sql& db, const GameRow& row, const ScheduledGame& game,
 
 Result<void> add_all_names(Sql& db, const GameRow& row, const ScheduledGame& game,
                            GameDayView& view) {
-    using Row = std::tuple<std::int64_t, std::string, std::string, std::string, std::string,
-                           std::int64_t>;
+    using Row =
+        std::tuple<std::int64_t, std::string, std::string, std::string, std::string, std::int64_t>;
     Stmt s = TP_TRY(db.prepare(
         // Two indexed lookups: one OR across both would scan every player.
         "SELECT id, first_name, last_name, hometown, home_state, hs_class FROM players "

@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "lineup/team_sheets.hpp"
-#include "lib/db.hpp"
-#include "store/game_row.hpp"
-#include "season/season_state.hpp"
 #include "engine/sim/live.hpp"
 #include "engine/sim/side.hpp"
+#include "lib/db.hpp"
+#include "lineup/team_sheets.hpp"
+#include "season/season_state.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 

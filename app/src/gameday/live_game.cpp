@@ -46,7 +46,8 @@ Result<LiveState> first_pitch(const GameRow& row, const ScheduledGame& game,
 Result<std::array<Side, 2>> picked_sides(Sql& db, const GameRow& row, const ScheduledGame& game,
                                          const Pregame& pick) {
     if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
-    auto sides = TP_TRY(build_game_sides(db, game, game.day, SidePick{*row.user_program_id, &pick}));
+    auto sides =
+        TP_TRY(build_game_sides(db, game, game.day, SidePick{*row.user_program_id, &pick}));
     if (pick.starter && sides[users_side(row, game)].starter.id != *pick.starter)
         return std::unexpected(refusal(kNotOnStaff));
     return sides;
@@ -58,7 +59,6 @@ Result<void> finish_game(Tx& w, const GameRow& row, const ScheduledGame& game,
     TP_TRY(w.execute("DELETE FROM live_games WHERE game_id = ?1", game.id));
     return advance_postseason(w, row);
 }
-
 
 }  // namespace
 
@@ -72,8 +72,8 @@ Result<TodaysGame> todays_game(Sql& db, const GameRow& row) {
 
 Result<LiveGame> load_live_game(Sql& db, std::int64_t game_id) {
     using Row = std::tuple<std::int64_t, std::string, std::string>;
-    const auto [user_side, sides, actions] = TP_TRY(
-        db.one<Row>("SELECT user_side, sides, actions FROM live_games WHERE game_id = ?1", game_id));
+    const auto [user_side, sides, actions] = TP_TRY(db.one<Row>(
+        "SELECT user_side, sides, actions FROM live_games WHERE game_id = ?1", game_id));
     return read_live_game(user_side, sides, actions);
 }
 
@@ -115,7 +115,8 @@ Result<GameDayView> game_day(Sql& db, const Pregame& pick) {
         return build_game_day_view(db, row, today.game, live.sides, step->state, Started::Yes);
     }
     const auto sides = TP_TRY(picked_sides(db, row, today.game, pick));
-    const LiveState state = TP_TRY(first_pitch(row, today.game, sides, users_side(row, today.game)));
+    const LiveState state =
+        TP_TRY(first_pitch(row, today.game, sides, users_side(row, today.game)));
     return build_game_day_view(db, row, today.game, sides, state, Started::No);
 }
 
@@ -138,8 +139,7 @@ Result<GameDayView> start_game(Db& db, const Pregame& pick) {
         "INSERT INTO live_games (game_id, user_side, sides, actions) VALUES (?1, ?2, ?3, '[]')",
         today.game_id, std::int64_t{user_side}, sides_json(sides)));
     const LiveState state = TP_TRY(first_pitch(row, today.game, sides, user_side));
-    GameDayView view =
-        TP_TRY(build_game_day_view(w, row, today.game, sides, state, Started::Yes));
+    GameDayView view = TP_TRY(build_game_day_view(w, row, today.game, sides, state, Started::Yes));
     TP_TRY(tx.commit());
     return view;
 }
@@ -151,8 +151,7 @@ Result<void> set_game_managed(Sql& db, const GameRow& row, std::int64_t game_id,
     if (!game) return std::unexpected(refusal("that game has been played"));
     if (game->home_id != *row.user_program_id && game->away_id != *row.user_program_id)
         return std::unexpected(refusal("that isn't your game"));
-    if (!on && TP_TRY(live_game_id(db)) == game_id)
-        return std::unexpected(refusal(kUnderWay));
+    if (!on && TP_TRY(live_game_id(db)) == game_id) return std::unexpected(refusal(kUnderWay));
     return db.execute("UPDATE games SET managed = ?2 WHERE id = ?1", game_id, on);
 }
 

@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/sim/action.hpp"
+#include "engine/sim/live_actions.hpp"
 #include "gameday/game_day_view.hpp"
 #include "gameday/replay.hpp"
 #include "gameday/setup.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "store/game_row.hpp"
 #include "season/season_state.hpp"
-#include "engine/sim/action.hpp"
-#include "engine/sim/live_actions.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 

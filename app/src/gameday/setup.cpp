@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "store/json_fields.hpp"
-#include "store/side_json.hpp"
-#include "lineup/fatigue.hpp"
-#include "store/game_row.hpp"
 #include "engine/sim/day_side.hpp"
 #include "engine/sim/manager.hpp"
+#include "lineup/fatigue.hpp"
+#include "store/game_row.hpp"
+#include "store/json_fields.hpp"
+#include "store/side_json.hpp"
 
 namespace tp {
 
@@ -39,7 +39,8 @@ Result<Side> build_team_side(std::int64_t program_id, const RosterMap& rosters,
     const bool applies = pick.pregame && pick.program_id == program_id;
 
     std::optional<Lineup> order;
-    if (applies && pick.pregame->order) order = TP_TRY(checked_order(roster->second, *pick.pregame->order));
+    if (applies && pick.pregame->order)
+        order = TP_TRY(checked_order(roster->second, *pick.pregame->order));
 
     const auto found = cards.find(program_id);
     const std::optional<CheckedCard> card =

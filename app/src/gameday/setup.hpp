@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/sim/side.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lineup/cards.hpp"
 #include "season/season_state.hpp"
-#include "engine/sim/side.hpp"
 
 namespace tp {
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "store/action_json.hpp"
 #include "results/plays_json.hpp"
+#include "store/action_json.hpp"
 #include "store/side_json.hpp"
 #include "world/roster.hpp"
 

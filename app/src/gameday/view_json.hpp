@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "lineup/team_sheets.hpp"
-#include "lib/json.hpp"
 #include "engine/sim/live.hpp"
+#include "lib/json.hpp"
+#include "lineup/team_sheets.hpp"
 
 namespace tp {
 

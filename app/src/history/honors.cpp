@@ -21,7 +21,8 @@ Result<std::vector<AwardRow>> program_honors(Sql& db, std::int64_t program_id) {
     AwardLookups lookups;
     const std::int64_t open_year = TP_TRY(load_game_row(db)).year;
     lookups.contexts = TP_TRY(recent_league_totals(db, open_year));
-    const std::vector<std::int64_t> players = TP_TRY(db.all<std::int64_t>(kHonoredPlayers, program_id));
+    const std::vector<std::int64_t> players =
+        TP_TRY(db.all<std::int64_t>(kHonoredPlayers, program_id));
     lookups.fielding = TP_TRY(players_fielding_lines(db, players, open_year, lookups.contexts));
     Stmt rows = TP_TRY(db.prepare(award_query_sql(AwardTable::Awards, "a.program_id = ?1")));
     TP_TRY(rows.bind(program_id));

@@ -18,15 +18,16 @@ Result<std::vector<SeasonRow>> program_season_rows(Sql& db, std::int64_t program
         auto it = ranks.find(r.year);
         if (it == ranks.end())
             // A year without a ranked class ranks nobody.
-            it = ranks.emplace(r.year, TP_TRY(rank_recruiting_classes(db, r.year)).value_or(
-                                           std::unordered_map<std::int64_t, std::int64_t>{}))
+            it = ranks
+                     .emplace(r.year,
+                              TP_TRY(rank_recruiting_classes(db, r.year))
+                                  .value_or(std::unordered_map<std::int64_t, std::int64_t>{}))
                      .first;
         if (const auto rank = it->second.find(program_id); rank != it->second.end())
             r.class_rank = static_cast<std::uint64_t>(rank->second);
     }
-    std::ranges::stable_sort(rows, [](const SeasonRow& a, const SeasonRow& b) {
-        return a.year > b.year;
-    });
+    std::ranges::stable_sort(
+        rows, [](const SeasonRow& a, const SeasonRow& b) { return a.year > b.year; });
     return rows;
 }
 

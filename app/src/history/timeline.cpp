@@ -7,8 +7,8 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "records/awards_query.hpp"
 #include "stats/season_lines.hpp"
@@ -214,10 +214,10 @@ TimelineStory fact_story(const StoryFact& fact, std::int64_t year, const Program
                                      c.program_id);
             },
             [&](const story::WireToWire& w) {
-                return program_story(kWireToWire,
-                                     fmt::format("Preseason No. 1 {} finishes the job",
-                                                 name_of(w.program_id).first),
-                                     w.program_id);
+                return program_story(
+                    kWireToWire,
+                    fmt::format("Preseason No. 1 {} finishes the job", name_of(w.program_id).first),
+                    w.program_id);
             },
             [&](const story::PreseasonTopFalls& f) {
                 const std::string& school = name_of(f.program_id).first;
@@ -273,11 +273,11 @@ TimelineStory fact_story(const StoryFact& fact, std::int64_t year, const Program
                     b.program_id);
             },
             [&](const story::OnTheRise& r) {
-                return program_story("On the rise",
-                                     fmt::format("{} climbs from {} to {} prestige",
-                                                 name_of(r.program_id).first, r.prestige_before,
-                                                 r.prestige_after),
-                                     r.program_id);
+                return program_story(
+                    "On the rise",
+                    fmt::format("{} climbs from {} to {} prestige", name_of(r.program_id).first,
+                                r.prestige_before, r.prestige_after),
+                    r.program_id);
             },
         },
         fact);
@@ -307,8 +307,8 @@ Result<std::map<std::int64_t, std::vector<TimelineStory>>> season_record_stories
             name.reset();
             TP_TRY(name.bind(now.player_id, now.program_id));
             if (!TP_TRY(name.step()))
-                return std::unexpected(Error::damaged(fmt::format(
-                    "no player {} of program {}", now.player_id, now.program_id)));
+                return std::unexpected(Error::damaged(
+                    fmt::format("no player {} of program {}", now.player_id, now.program_id)));
             const std::string player = TP_TRY(name.get<std::string>(0));
             const std::string school = TP_TRY(name.get<std::string>(1));
             out[now.year].push_back(
@@ -342,8 +342,7 @@ Result<std::vector<TimelineYear>> timeline_years(Sql& db) {
     const std::int64_t open_year = TP_TRY(load_game_row(db)).year;
     lookups.contexts = TP_TRY(recent_league_totals(db, open_year));
     const std::vector<std::int64_t> winners = TP_TRY(db.all<std::int64_t>(kNationalWinners));
-    lookups.fielding =
-        TP_TRY(players_fielding_lines(db, winners, open_year, lookups.contexts));
+    lookups.fielding = TP_TRY(players_fielding_lines(db, winners, open_year, lookups.contexts));
     Stmt award_rows = TP_TRY(db.prepare(award_query_sql(AwardTable::Awards, kNationalAwards)));
     std::map<std::int64_t, std::vector<AwardRow>> awards;
     for (AwardRow& a : TP_TRY(read_award_rows(award_rows, lookups)))
@@ -373,12 +372,14 @@ Result<std::vector<TimelineYear>> timeline_years(Sql& db) {
             if (s->team.finish >= Finish::Cws) cws.push_back(s);
         std::ranges::stable_sort(cws, [](const ClosedSeason* a, const ClosedSeason* b) {
             if (a->team.finish != b->team.finish) return a->team.finish > b->team.finish;
-            return a->team.rpi_rank.value_or(kUnrankedRpi) < b->team.rpi_rank.value_or(kUnrankedRpi);
+            return a->team.rpi_rank.value_or(kUnrankedRpi) <
+                   b->team.rpi_rank.value_or(kUnrankedRpi);
         });
         for (const ClosedSeason* s : cws)
             y.omaha.push_back(s->team);
 
-        y.champion = first_where([](const ClosedSeason* s) { return s->team.finish == Finish::Champion; });
+        y.champion =
+            first_where([](const ClosedSeason* s) { return s->team.finish == Finish::Champion; });
         if (y.champion) {
             final_series.reset();
             TP_TRY(final_series.bind(year));
@@ -401,11 +402,13 @@ Result<std::vector<TimelineYear>> timeline_years(Sql& db) {
             y.stories.insert(lead, std::make_move_iterator(found->second.begin()),
                              std::make_move_iterator(found->second.end()));
 
-        y.runner_up = first_where([](const ClosedSeason* s) { return s->team.finish == Finish::Finals; });
+        y.runner_up =
+            first_where([](const ClosedSeason* s) { return s->team.finish == Finish::Finals; });
         y.rpi_top = first_where([](const ClosedSeason* s) { return s->team.rpi_rank == 1u; });
         y.preseason_top =
             first_where([](const ClosedSeason* s) { return s->history.preseason_rank == 1u; });
-        if (auto found = awards.find(year); found != awards.end()) y.awards = std::move(found->second);
+        if (auto found = awards.find(year); found != awards.end())
+            y.awards = std::move(found->second);
         out.push_back(std::move(y));
     }
     return out;

@@ -8,13 +8,13 @@
 #include <array>
 #include <tuple>
 
-#include "lineup/day_rosters.hpp"
 #include "engine/postseason/rpi.hpp"
-#include "store/box_lines.hpp"
-#include "store/game_row.hpp"
 #include "engine/schedule/calendar.hpp"
 #include "engine/sim/day_side.hpp"
 #include "engine/sim/roster.hpp"
+#include "lineup/day_rosters.hpp"
+#include "store/box_lines.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 
@@ -70,7 +70,8 @@ Result<StarterCard> load_starter_card(Sql& db, std::int64_t player_id, std::int6
     auto [w, l, outs, er] = TP_TRY(db.one<Counts>(
         "SELECT COALESCE(SUM(l.decision = 'W'), 0), COALESCE(SUM(l.decision = 'L'), 0), "
         "COALESCE(SUM(l.outs), 0), COALESCE(SUM(l.er), 0) FROM player_box_years y "
-        "CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ") CROSS JOIN pitching_lines l ON l.game_id = g.id AND l.player_id = y.player_id "
+        "CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES
+        ") CROSS JOIN pitching_lines l ON l.game_id = g.id AND l.player_id = y.player_id "
         "AND l.program_id = y.program_id WHERE y.year = ?1 AND y.player_id = ?2",
         year, player_id));
     return StarterCard{player_id,

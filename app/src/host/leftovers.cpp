@@ -2,8 +2,8 @@
 
 #include "host/settings.hpp"
 #include "platform/files.hpp"
-#include "year/saves.hpp"
 #include "universes/universes.hpp"
+#include "year/saves.hpp"
 
 namespace tp {
 

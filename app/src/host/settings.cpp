@@ -10,8 +10,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "lib/log.hpp"
 #include "host/shell_host.hpp"
+#include "lib/log.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
 #include "platform/opener.hpp"

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "engine/check.hpp"
+#include "host/settings.hpp"
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
-#include "host/settings.hpp"
 #include "platform/data_dir.hpp"
 
 namespace tp {

@@ -50,9 +50,9 @@ Result<HometownMap> hometown_map(Sql& db, std::int64_t program_id) {
     auto& [city, state, lat, lon] = *campus_row;
     out.campus = {city, state, lat, lon};
 
-    using Row = std::tuple<std::int64_t, std::string, std::string, std::string, std::string,
-                           std::string, double, double, std::optional<std::int64_t>,
-                           std::optional<std::int64_t>, bool>;
+    using Row =
+        std::tuple<std::int64_t, std::string, std::string, std::string, std::string, std::string,
+                   double, double, std::optional<std::int64_t>, std::optional<std::int64_t>, bool>;
     for (auto& [id, first, last, position, town, home_state, home_lat, home_lon, first_year,
                 last_year, current] : TP_TRY(db.all<Row>(kPlayers, program_id))) {
         out.players.push_back({

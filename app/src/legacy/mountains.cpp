@@ -1,8 +1,9 @@
 // Rushmore mountains and their history.
 #include "legacy/mountains.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -184,7 +185,8 @@ Result<void> backfill_rushmore(Db& db) {
     if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM rushmore_faces) OR EXISTS (SELECT 1 "
                             "FROM rushmore_events)")))
         return {};
-    const auto years = TP_TRY(db.all<std::int64_t>("SELECT DISTINCT year FROM seasons ORDER BY year"));
+    const auto years =
+        TP_TRY(db.all<std::int64_t>("SELECT DISTINCT year FROM seasons ORDER BY year"));
     if (years.size() < 2) return {};
 
     // Each season as its own as-of year, so the events carry their years.
@@ -192,7 +194,8 @@ Result<void> backfill_rushmore(Db& db) {
     TP_TRY(keep_league_sums(tx.writes()));
     const RushmoreModel model = TP_TRY(rushmore_model(tx.writes()));
     for (const std::int64_t year : years)
-        TP_TRY(update_mountains(tx.writes(), year, select_rushmore(model.seasons, year, model.careers)));
+        TP_TRY(update_mountains(tx.writes(), year,
+                                select_rushmore(model.seasons, year, model.careers)));
     // The careers ended by now are kept as the closes would have kept them.
     TP_TRY(settle_rushmore_sums(tx.writes(), years.back()));
     return tx.commit();

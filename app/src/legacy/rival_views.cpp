@@ -1,17 +1,19 @@
 // Rivals and rivalry series.
 #include "legacy/rival_views.hpp"
-#include "store/known_ids.hpp"
 
 #include <algorithm>
 #include <map>
 #include <unordered_set>
+
+#include "store/known_ids.hpp"
 
 namespace tp {
 
 namespace {
 
 constexpr std::string_view kProgramRivalries =
-    "SELECT CASE WHEN program_a = ?1 THEN program_b ELSE program_a END, since, heat FROM rivalries\n"
+    "SELECT CASE WHEN program_a = ?1 THEN program_b ELSE program_a END, since, heat FROM "
+    "rivalries\n"
     "WHERE program_a = ?1 OR program_b = ?1 ORDER BY heat DESC";
 
 constexpr std::string_view kMeetings =
@@ -101,7 +103,8 @@ Result<RivalRow> rival_summary(Sql& db, std::int64_t rival_id, std::int64_t sinc
     for (const Meeting& m : meetings) {
         count(m.won(), row.w, row.l);
         if (m.stage != Stage::Regular) count(m.won(), row.post_w, row.post_l);
-        const auto margin = std::max(m.runs_for, m.runs_against) - std::min(m.runs_for, m.runs_against);
+        const auto margin =
+            std::max(m.runs_for, m.runs_against) - std::min(m.runs_for, m.runs_against);
         if (margin == 1) count(m.won(), row.close_w, row.close_l);
     }
 
@@ -134,7 +137,8 @@ Result<std::vector<RivalRow>> rivals(Sql& db, std::int64_t program_id) {
         const auto m = meetings.find(link.rival_id);
         const std::span<const Meeting> games =
             m == meetings.end() ? std::span<const Meeting>{} : std::span<const Meeting>(m->second);
-        out.push_back(TP_TRY(rival_summary(db, link.rival_id, link.since, link.heat, max_heat, games)));
+        out.push_back(
+            TP_TRY(rival_summary(db, link.rival_id, link.since, link.heat, max_heat, games)));
     }
     return out;
 }

@@ -66,7 +66,7 @@ struct PostseasonMeeting {
 
 struct RivalrySeries {
     RivalRow rival;
-    std::vector<SeriesSeason> seasons;           // newest first
+    std::vector<SeriesSeason> seasons;          // newest first
     std::vector<PostseasonMeeting> postseason;  // newest first
 };
 

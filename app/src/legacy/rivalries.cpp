@@ -59,16 +59,17 @@ constexpr std::string_view kUpsertPair =
     "ON CONFLICT (program_a, program_b) DO UPDATE SET heat = excluded.heat";
 
 using ProgramYear = std::pair<std::int64_t, std::int64_t>;
-using PlayOrder = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;  // year, day, slot, id
+using PlayOrder =
+    std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;  // year, day, slot, id
 
 // A value per (program, year) in one flat block: the programs numbered in
 // the order first met, the years from the earliest. Every game looks up both
 // of its programs several times, so this is the hot path of the load.
 template <class V>
 class ProgramYearTable {
-public:
-    ProgramYearTable(std::unordered_map<std::int64_t, std::size_t> programs, std::int64_t first_year,
-                     std::int64_t last_year, V empty)
+  public:
+    ProgramYearTable(std::unordered_map<std::int64_t, std::size_t> programs,
+                     std::int64_t first_year, std::int64_t last_year, V empty)
         : programs_(std::move(programs)),
           first_year_(first_year),
           years_(static_cast<std::size_t>(std::max<std::int64_t>(last_year - first_year + 1, 0))),
@@ -82,7 +83,7 @@ public:
         return &cells_[p->second * years_ + y];
     }
 
-private:
+  private:
     std::unordered_map<std::int64_t, std::size_t> programs_;
     std::int64_t first_year_;
     std::size_t years_;
@@ -103,7 +104,8 @@ std::uint32_t innings_of(std::optional<std::string_view> linescore) {
 std::optional<std::string_view> text_column(Stmt& s, int index) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), index));
     if (!text) return std::nullopt;
-    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s.handle(), index)));
+    return std::string_view(text,
+                            static_cast<std::size_t>(sqlite3_column_bytes(s.handle(), index)));
 }
 
 // The whole history's statement, or one season's with its year bound.
@@ -142,7 +144,7 @@ std::vector<std::uint8_t> encode_year(const RivalryYear& y) {
 }
 
 class BlobReader {
-public:
+  public:
     explicit BlobReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
     bool done() const { return at_ == bytes_.size(); }
     std::optional<std::uint64_t> varint() {
@@ -162,7 +164,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const std::vector<std::uint8_t>& bytes_;
     std::size_t at_ = 0;
 };
@@ -226,14 +228,15 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
             g.away_runs = TP_TRY(s.get<std::uint32_t>(5));
             g.innings = innings_of(text_column(s, 6));
             out.games.push_back(g);
-            order.emplace_back(g.year, TP_TRY(s.get<std::int64_t>(7)), TP_TRY(s.get<std::int64_t>(8)),
-                               TP_TRY(s.get<std::int64_t>(9)));
+            order.emplace_back(g.year, TP_TRY(s.get<std::int64_t>(7)),
+                               TP_TRY(s.get<std::int64_t>(8)), TP_TRY(s.get<std::int64_t>(9)));
         }
     }
     // The table's order is nearly always the playing order already.
     if (!std::is_sorted(order.begin(), order.end())) {
         std::vector<std::size_t> by_play(order.size());
-        for (std::size_t i = 0; i < by_play.size(); ++i) by_play[i] = i;
+        for (std::size_t i = 0; i < by_play.size(); ++i)
+            by_play[i] = i;
         std::sort(by_play.begin(), by_play.end(),
                   [&](std::size_t x, std::size_t y) { return order[x] < order[y]; });
         std::vector<RivalryGame> games;
@@ -257,7 +260,8 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
         first_year = std::min(first_year, year);
         last_year = std::max(last_year, year);
     };
-    for (const auto& [program, year, finish] : seasons) meet(program, year);
+    for (const auto& [program, year, finish] : seasons)
+        meet(program, year);
     for (const RivalryGame& g : out.games) {
         meet(g.home_id, g.year);
         meet(g.away_id, g.year);
@@ -400,7 +404,8 @@ Result<void> close_rivalries(Tx& db, std::int64_t year) {
 
 Result<void> backfill_rivalries(Db& db) {
     if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM rivalries)"))) return {};
-    const auto years = TP_TRY(db.all<std::int64_t>("SELECT DISTINCT year FROM seasons ORDER BY year"));
+    const auto years =
+        TP_TRY(db.all<std::int64_t>("SELECT DISTINCT year FROM seasons ORDER BY year"));
     if (years.size() < 2) return {};
 
     // Each pass sees only the games and seasons up to its year, so the
@@ -410,7 +415,8 @@ Result<void> backfill_rivalries(Db& db) {
     TP_TRY(fill_rivalry_years(tx.writes(), years.back()));
     const auto shares = TP_TRY(load_rivalry_years(tx.writes(), years.back()));
     for (const std::int64_t year : years)
-        TP_TRY(store_rivalries(tx.writes(), year, choose_rivalries(rivalries_from_years(shares, year))));
+        TP_TRY(store_rivalries(tx.writes(), year,
+                               choose_rivalries(rivalries_from_years(shares, year))));
     return tx.commit();
 }
 

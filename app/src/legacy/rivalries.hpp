@@ -17,7 +17,7 @@
 namespace tp {
 
 struct RivalryInputs {
-    std::vector<RivalryGame> games;       // every played game, in playing order
+    std::vector<RivalryGame> games;         // every played game, in playing order
     std::vector<ConferenceTopTwo> top_two;  // by (year, conference id)
 };
 

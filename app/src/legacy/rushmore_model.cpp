@@ -5,8 +5,8 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <limits>
 #include <bit>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -59,7 +59,8 @@ constexpr std::string_view kListedLines =
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
     "FROM json_each(?2) j JOIN players p ON p.id = j.value JOIN player_seasons s ON "
-    "s.player_id = p.id WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= ?1)";
+    "s.player_id = p.id WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= "
+    "?1)";
 
 // The players whose sums are not kept: departed players not settled yet and
 // rostered players whose class is done by the as-of year (?1 is that class).
@@ -161,8 +162,8 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
     }
 
     // 4. How each closed season ended.
-    const SeasonFinishes finishes =
-        players ? TP_TRY(load_listed_season_finishes(db, *players)) : TP_TRY(load_season_finishes(db));
+    const SeasonFinishes finishes = players ? TP_TRY(load_listed_season_finishes(db, *players))
+                                            : TP_TRY(load_season_finishes(db));
 
     // 5. The awards of each line; kinds that are no player award count nothing.
     std::unordered_map<LineKey, std::vector<HonorMark>, LineKeyHash> honors;
@@ -174,8 +175,7 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
             if (!kind) continue;
             const LineKey key{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
                               TP_TRY(s.get<std::int64_t>(2))};
-            honors[key].push_back(
-                {TP_TRY(s.get<bool>(4)), *kind, TP_TRY(s.get<std::uint8_t>(5))});
+            honors[key].push_back({TP_TRY(s.get<bool>(4)), *kind, TP_TRY(s.get<std::uint8_t>(5))});
         }
     }
 
@@ -194,10 +194,10 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
     else
         TP_TRY(lines.bind(year - kCareerYears));
     while (TP_TRY(lines.step())) {
-        const SeasonLine line{TP_TRY(lines.get<std::int64_t>(0)), TP_TRY(lines.get<std::int64_t>(1)),
-                              TP_TRY(lines.get<std::int64_t>(2)),
-                              TP_TRY(read_batting_totals(lines, 3)),
-                              TP_TRY(read_pitching_totals(lines, 18))};
+        const SeasonLine line{
+            TP_TRY(lines.get<std::int64_t>(0)), TP_TRY(lines.get<std::int64_t>(1)),
+            TP_TRY(lines.get<std::int64_t>(2)), TP_TRY(read_batting_totals(lines, 3)),
+            TP_TRY(read_pitching_totals(lines, 18))};
         const auto finish = finishes.find({line.program_id, line.year});
         if (finish == finishes.end()) continue;
         const auto position = positions.find(line.player_id);
@@ -229,7 +229,9 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
 
 }  // namespace
 
-Result<RushmoreModel> rushmore_model(Sql& db) { return read_model(db, std::nullopt); }
+Result<RushmoreModel> rushmore_model(Sql& db) {
+    return read_model(db, std::nullopt);
+}
 
 Result<RushmoreModel> rushmore_model_of(Sql& db, std::span<const std::int64_t> players) {
     if (players.empty()) return RushmoreModel{};
@@ -323,7 +325,8 @@ Result<void> add_kept_scope_sums(Sql& db, const Scope& scope, RushmoreRanking& s
 RushmoreRanking rank_with_kept(RushmoreTotals unsettled, RushmoreRanking kept) {
     for (auto& [scope, entries] : unsettled) {
         std::vector<RushmoreScore>& list = kept[scope];
-        for (auto& [id, e] : entries) list.push_back(e);
+        for (auto& [id, e] : entries)
+            list.push_back(e);
     }
     return rank_rushmore_sums(std::move(kept));
 }
@@ -384,22 +387,23 @@ Result<void> settle(Tx& db, const Unsettled& unsettled) {
         national.conference_id = whole(ScopeKind::Conference);
         rows.push_back(national);
         for (const auto& [scope, e] : c.parts) {
-            const bool covered = scope.kind == ScopeKind::Program ? national.program_id.has_value()
-                                                                  : national.conference_id.has_value();
+            const bool covered = scope.kind == ScopeKind::Program
+                                     ? national.program_id.has_value()
+                                     : national.conference_id.has_value();
             if (!covered) rows.push_back({scope, *e, std::nullopt, std::nullopt});
         }
     }
     TP_TRY(db.execute(kSettle, fmt::format("[{}]", fmt::join(unsettled.departed, ","))));
-    return insert_in_chunks(
-        db, kInsertSums, 12, std::span<const KeptSums>(rows),
-        [](Stmt& s, int first, const KeptSums& r) {
-            return s.bind_from(first, scope_word(r.scope), scope_id(r.scope), r.sums.player_id,
-                               r.program_id, r.conference_id, std::int64_t{r.sums.seasons},
-                               r.sums.first, r.sums.last, r.sums.last_program_id,
-                               std::bit_cast<std::int64_t>(r.sums.war),
-                               std::bit_cast<std::int64_t>(r.sums.honors),
-                               std::bit_cast<std::int64_t>(r.sums.team));
-        });
+    return insert_in_chunks(db, kInsertSums, 12, std::span<const KeptSums>(rows),
+                            [](Stmt& s, int first, const KeptSums& r) {
+                                return s.bind_from(first, scope_word(r.scope), scope_id(r.scope),
+                                                   r.sums.player_id, r.program_id, r.conference_id,
+                                                   std::int64_t{r.sums.seasons}, r.sums.first,
+                                                   r.sums.last, r.sums.last_program_id,
+                                                   std::bit_cast<std::int64_t>(r.sums.war),
+                                                   std::bit_cast<std::int64_t>(r.sums.honors),
+                                                   std::bit_cast<std::int64_t>(r.sums.team));
+                            });
 }
 
 // The bests of a list as the ranking takes them: from 0, each the largest.
@@ -503,7 +507,8 @@ Result<void> make_nation_head(Tx& db, std::int64_t as_of) {
     Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
     std::unordered_set<std::int64_t> open;
     if (const auto it = unsettled.totals.find(Scope::national()); it != unsettled.totals.end())
-        for (const auto& [id, e] : it->second) open.insert(id);
+        for (const auto& [id, e] : it->second)
+            open.insert(id);
     RushmoreRanking kept;
     TP_TRY(add_kept_sums(db, kept));
     const RushmoreRanking ranking = rank_with_kept(std::move(unsettled.totals), std::move(kept));
@@ -599,9 +604,9 @@ Result<std::optional<RushmoreHistory::NationHead>> RushmoreHistory::nation_head(
     if (!as_of_) return Out{};
     using Best = std::tuple<std::int64_t, bool, std::int64_t, std::int64_t, std::int64_t,
                             std::int64_t, std::int64_t, std::int64_t>;
-    const auto best = TP_TRY(db.maybe<Best>(
-        "SELECT as_of, whole, war_bits, honors_bits, team_bits, kept_war_bits, "
-        "kept_honors_bits, kept_team_bits FROM rushmore_nation_best WHERE id = 1"));
+    const auto best = TP_TRY(
+        db.maybe<Best>("SELECT as_of, whole, war_bits, honors_bits, team_bits, kept_war_bits, "
+                       "kept_honors_bits, kept_team_bits FROM rushmore_nation_best WHERE id = 1"));
     if (!best || std::get<0>(*best) != *as_of_) return Out{};
     auto real = [](std::int64_t b) { return std::bit_cast<double>(b); };
     const Bests made{real(std::get<2>(*best)), real(std::get<3>(*best)), real(std::get<4>(*best))};
@@ -612,7 +617,8 @@ Result<std::optional<RushmoreHistory::NationHead>> RushmoreHistory::nation_head(
     const auto open_it = unsettled_->find(Scope::national());
     const std::unordered_map<std::int64_t, RushmoreScore> no_open;
     const auto& open = open_it == unsettled_->end() ? no_open : open_it->second;
-    for (const auto& [id, e] : open) now.add(e);
+    for (const auto& [id, e] : open)
+        now.add(e);
     // Other bests score every kept career afresh: the head's order may not hold.
     if (!(now == made)) return Out{};
 
@@ -644,13 +650,13 @@ Result<std::optional<RushmoreHistory::NationHead>> RushmoreHistory::nation_head(
     // The faces further down, kept or not kept at all.
     for (const std::int64_t id : faces) {
         if (listed.contains(id)) continue;
-        const auto row = TP_TRY((db.maybe<std::tuple<std::int64_t, std::int64_t, std::int64_t,
-                                                     std::int64_t, std::int64_t, std::int64_t,
-                                                     std::int64_t>>(
-            "SELECT seasons, first, last, last_program_id, war_bits, honors_bits, team_bits "
-            "FROM rushmore_career_sums WHERE scope = 'national' AND scope_id = ?1 AND "
-            "player_id = ?2",
-            scope_id(Scope::national()), id)));
+        const auto row =
+            TP_TRY((db.maybe<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                                        std::int64_t, std::int64_t, std::int64_t>>(
+                "SELECT seasons, first, last, last_program_id, war_bits, honors_bits, team_bits "
+                "FROM rushmore_career_sums WHERE scope = 'national' AND scope_id = ?1 AND "
+                "player_id = ?2",
+                scope_id(Scope::national()), id)));
         if (!row) continue;
         RushmoreScore& e = list.emplace_back();
         e.player_id = id;

@@ -31,7 +31,7 @@ struct RushmoreModel {
 // The last closed season's ranking of every scope, kept while nothing in the
 // save changes: the views rank the same history again and again.
 class RushmoreHistory {
-public:
+  public:
     explicit RushmoreHistory(std::optional<std::int64_t> as_of) : as_of_(as_of) {}
 
     std::optional<std::int64_t> as_of() const { return as_of_; }
@@ -56,7 +56,7 @@ public:
     Result<std::optional<NationHead>> nation_head(Sql& db,
                                                   std::span<const std::int64_t> faces) const;
 
-private:
+  private:
     std::optional<std::int64_t> as_of_;
     mutable std::mutex mutex_;
     mutable std::optional<RushmoreTotals> unsettled_;  // the careers not kept, as of as_of_

@@ -136,15 +136,16 @@ Result<RushmoreCandidate> build_candidate(Sql& db, const Scope& scope, const Rus
         if (!best || std::pair(s.finish, s.year) >= std::pair(best->finish, best->year)) best = &s;
     }
     for (std::size_t i = 0; i < kHonorOrder.size(); ++i)
-        if (counts[i] > 0) c.honors.push_back({kHonorOrder[i].first, kHonorOrder[i].second, counts[i]});
+        if (counts[i] > 0)
+            c.honors.push_back({kHonorOrder[i].first, kHonorOrder[i].second, counts[i]});
     if (best) {
         c.best_finish = best->finish;
         if (best->finish >= Finish::Regional) c.best_year = best->year;
     }
 
     // 5. The player and the program of his latest line in the scope.
-    using Row = std::tuple<std::string, std::string, std::string, std::string, std::string,
-                           std::string>;
+    using Row =
+        std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>;
     auto [name, position, hometown, school, primary, secondary] =
         TP_TRY(db.one<Row>(kPlayerAndProgram, entry.player_id, entry.last_program_id));
     c.position = TP_TRY(stored_position(position));
@@ -281,9 +282,9 @@ Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
                 TP_TRY(build_candidate(db, scope, model, entry, std::nullopt, std::nullopt)));
 
     // 6. The log, newest first.
-    using EventRow = std::tuple<std::int64_t, std::int64_t, std::string, std::optional<std::int64_t>,
-                                std::optional<std::string>, std::optional<std::string>,
-                                std::optional<std::string>>;
+    using EventRow = std::tuple<std::int64_t, std::int64_t, std::string,
+                                std::optional<std::int64_t>, std::optional<std::string>,
+                                std::optional<std::string>, std::optional<std::string>>;
     for (auto& [year, player, name, replaced_id, replaced_name, picker, school] :
          TP_TRY(db.all<EventRow>(kEvents, scope_word(scope), scope_id(scope))))
         view.events.push_back({year, player, std::move(name), school.value_or(""), replaced_id,
@@ -322,7 +323,8 @@ Result<std::vector<RushmoreCandidate>> rushmore_candidates(Sql& db) {
     const auto history = TP_TRY(rushmore_history(db));
     const std::vector<RushmoreScore> ranked = TP_TRY(history->ranked(db, history->as_of(), scope));
     std::vector<std::int64_t> ids;
-    for (const RushmoreScore& entry : ranked) ids.push_back(entry.player_id);
+    for (const RushmoreScore& entry : ranked)
+        ids.push_back(entry.player_id);
     const RushmoreModel model = TP_TRY(rushmore_model_of(db, ids));
     std::vector<RushmoreCandidate> out;
     for (const RushmoreScore& entry : ranked)
@@ -336,7 +338,8 @@ Result<std::vector<Carving>> rushmore_carvings(Sql& db, std::int64_t year) {
     if (!row.user_program_id) return std::vector<Carving>{};
     const std::int64_t program = *row.user_program_id;
     using Home = std::tuple<std::int64_t, std::string, std::string>;
-    const auto [conference, conference_name, school] = TP_TRY(db.one<Home>(kUserConference, program));
+    const auto [conference, conference_name, school] =
+        TP_TRY(db.one<Home>(kUserConference, program));
 
     // 4. Each one's automatic carvings of the year.
     struct EventRow {
@@ -364,7 +367,8 @@ Result<std::vector<Carving>> rushmore_carvings(Sql& db, std::int64_t year) {
     const auto history = TP_TRY(rushmore_history(db));
     std::vector<std::int64_t> carved;
     for (const Group& g : groups)
-        for (const EventRow& e : g.rows) carved.push_back(e.player_id);
+        for (const EventRow& e : g.rows)
+            carved.push_back(e.player_id);
     const RushmoreModel model = TP_TRY(rushmore_model_of(db, carved));
     std::vector<Carving> out;
     for (const Group& g : groups) {
@@ -376,15 +380,19 @@ Result<std::vector<Carving>> rushmore_carvings(Sql& db, std::int64_t year) {
         for (const RushmoreScore& entry : ranked)
             if (present.contains(entry.player_id)) mountain.push_back(entry.player_id);
         for (const EventRow& e : g.rows) {
-            const auto entry = std::find_if(ranked.begin(), ranked.end(), [&](const RushmoreScore& s) {
-                return s.player_id == e.player_id;
-            });
+            const auto entry =
+                std::find_if(ranked.begin(), ranked.end(),
+                             [&](const RushmoreScore& s) { return s.player_id == e.player_id; });
             if (entry == ranked.end()) continue;
-            Carving c{g.scope, g.title, std::nullopt,
+            Carving c{g.scope,
+                      g.title,
+                      std::nullopt,
                       TP_TRY(build_candidate(db, g.scope, model, *entry, year, std::nullopt)),
-                      e.replaced_id, e.replaced};
+                      e.replaced_id,
+                      e.replaced};
             const auto at = std::find(mountain.begin(), mountain.end(), e.player_id);
-            if (at != mountain.end()) c.rank = static_cast<std::uint32_t>(at - mountain.begin() + 1);
+            if (at != mountain.end())
+                c.rank = static_cast<std::uint32_t>(at - mountain.begin() + 1);
             out.push_back(std::move(c));
         }
     }

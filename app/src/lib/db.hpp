@@ -331,7 +331,8 @@ Result<T> Stmt::get(int column) const {
         // `from_stored_text`; a word outside the set is damage.
         const std::string text = TP_TRY(get<std::string>(column));
         if (const std::optional<T> v = from_stored_text(std::type_identity<T>{}, text)) return *v;
-        return std::unexpected(stored_value_error(column, fmt::format("an unknown text \"{}\"", text)));
+        return std::unexpected(
+            stored_value_error(column, fmt::format("an unknown text \"{}\"", text)));
     } else if constexpr (std::is_same_v<T, bool>) {
         return TP_TRY(get_integer(column)) != 0;
     } else if constexpr (std::is_integral_v<T>) {

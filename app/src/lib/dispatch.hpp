@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/check.hpp"
 #include "base/error.hpp"
+#include "engine/check.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 

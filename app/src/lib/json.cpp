@@ -499,7 +499,8 @@ std::string_view clipped(std::string_view text, bool& cut) {
     if (!cut) return text;
     std::size_t end = kQuotedBytes;
     // Never split a character: back off its continuation bytes.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
     return text.substr(0, end);
 }
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "base/error.hpp"
 #include "engine/recruiting/pitch_state.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

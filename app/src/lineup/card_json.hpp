@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "engine/types.hpp"
 #include "lib/json.hpp"
 #include "lineup/cards.hpp"
-#include "engine/types.hpp"
 
 namespace tp {
 

@@ -39,14 +39,16 @@ std::string program_filter(std::optional<std::int64_t> program_id) {
 Result<std::string> roster_query(Sql& db, std::optional<std::int64_t> program_id) {
     constexpr std::string_view kColumns = "id, program_id, position, bats, throws";
     if (program_id)
-        return fmt::format("SELECT {}, {}, {} FROM players WHERE status = 'rostered' AND "
-                           "program_id = ?1 ORDER BY id",
-                           kColumns, kHittingColumns, kPitchingColumns);
+        return fmt::format(
+            "SELECT {}, {}, {} FROM players WHERE status = 'rostered' AND "
+            "program_id = ?1 ORDER BY id",
+            kColumns, kHittingColumns, kPitchingColumns);
     if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM players WHERE program_id IS NULL AND "
                             "status = 'rostered')")))
-        return fmt::format("SELECT {}, {}, {} FROM players WHERE status = 'rostered' AND "
-                           "?1 IS NULL ORDER BY id",
-                           kColumns, kHittingColumns, kPitchingColumns);
+        return fmt::format(
+            "SELECT {}, {}, {} FROM players WHERE status = 'rostered' AND "
+            "?1 IS NULL ORDER BY id",
+            kColumns, kHittingColumns, kPitchingColumns);
     return fmt::format(
         "{}SELECT p.id, p.program_id, p.position, p.bats, p.throws, {}, {} FROM owners o CROSS "
         "JOIN players p ON p.program_id = o.id AND p.status = 'rostered' WHERE ?1 IS NULL",

@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "engine/sim/roster.hpp"
 #include "engine/types.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

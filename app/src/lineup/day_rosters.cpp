@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "lineup/fatigue.hpp"
 #include "engine/sim/condition.hpp"
+#include "lineup/fatigue.hpp"
 
 namespace tp {
 

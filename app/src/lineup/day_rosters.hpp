@@ -11,9 +11,9 @@
 #include <optional>
 #include <span>
 
+#include "engine/sim/day_side.hpp"
 #include "lib/db.hpp"
 #include "lineup/cards.hpp"
-#include "engine/sim/day_side.hpp"
 
 namespace tp {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "engine/sim/roster.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 
@@ -36,8 +36,7 @@ Result<RecentPitching> load_recent_pitching(Sql& db, std::int64_t year, std::int
 Result<RecentBatting> hitter_condition(Sql& db, std::int64_t year, std::int64_t since_day);
 
 // Each hitter's condition on `day` from his appearances; 100 without any.
-void set_hitter_condition(std::span<Hitter> hitters, const RecentBatting& recent,
-                          std::int32_t day);
+void set_hitter_condition(std::span<Hitter> hitters, const RecentBatting& recent, std::int32_t day);
 
 // The program's earliest unplayed game of the year.
 struct UpcomingGame {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "store/side_json.hpp"
-#include "lineup/team_sheets.hpp"
-#include "lineup/card_json.hpp"
-#include "store/game_row.hpp"
-#include "season/season_state.hpp"
 #include "engine/sim/manager.hpp"
 #include "engine/sim/roster.hpp"
 #include "engine/sim/staff.hpp"
+#include "lineup/card_json.hpp"
+#include "lineup/team_sheets.hpp"
+#include "season/season_state.hpp"
 #include "stats/team_lines.hpp"
+#include "store/game_row.hpp"
+#include "store/side_json.hpp"
 
 namespace tp {
 
@@ -26,9 +26,9 @@ std::array<std::int32_t, N> rounded(std::span<const double> points) {
 }
 
 Result<std::map<std::int64_t, std::string>> load_names(Sql& db, std::int64_t program_id) {
-    Stmt s = TP_TRY(
-        db.prepare("SELECT id, first_name || ' ' || last_name FROM players "
-                   "WHERE program_id = ?1 AND status = 'rostered'"));
+    Stmt s =
+        TP_TRY(db.prepare("SELECT id, first_name || ' ' || last_name FROM players "
+                          "WHERE program_id = ?1 AND status = 'rostered'"));
     TP_TRY(s.bind(program_id));
     std::map<std::int64_t, std::string> out;
     while (TP_TRY(s.step()))
@@ -185,7 +185,8 @@ Card staff_card_ids(const TeamRoster& roster) {
     return card;
 }
 
-std::vector<Depth> depth_ids(std::span<const ResolvedDepth> depth, std::span<const Hitter> hitters) {
+std::vector<Depth> depth_ids(std::span<const ResolvedDepth> depth,
+                             std::span<const Hitter> hitters) {
     std::vector<Depth> out;
     out.reserve(depth.size());
     for (const ResolvedDepth& d : depth) {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/sim/condition.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "lineup/cards.hpp"
 #include "lineup/fatigue.hpp"
-#include "engine/sim/condition.hpp"
 
 namespace tp {
 

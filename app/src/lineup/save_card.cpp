@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "lineup/card_json.hpp"
 #include "engine/sim/manager.hpp"
+#include "lineup/card_json.hpp"
 
 namespace tp {
 
@@ -46,10 +46,11 @@ Result<void> insert_card(Sql& db, std::int64_t program_id, const Card& card) {
     if (card.setup)
         TP_TRY(db.execute(kInsertRow, program_id, "setup", 0, *card.setup, no_position));
     for (const Depth& d : card.depth)
-        TP_TRY(db.execute("INSERT INTO depth_charts (program_id, position, player_id, rest_below) "
-                          "VALUES (?1, ?2, ?3, ?4)",
-                          program_id, position_text(d.position), d.backup,
-                          static_cast<std::int64_t>(d.rest_below)));
+        TP_TRY(
+            db.execute("INSERT INTO depth_charts (program_id, position, player_id, rest_below) "
+                       "VALUES (?1, ?2, ?3, ?4)",
+                       program_id, position_text(d.position), d.backup,
+                       static_cast<std::int64_t>(d.rest_below)));
     return {};
 }
 

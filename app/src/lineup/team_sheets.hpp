@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "lib/json.hpp"
 #include "engine/sim/live.hpp"
 #include "engine/sim/manager.hpp"
 #include "engine/sim/side.hpp"
 #include "engine/types.hpp"
+#include "lib/json.hpp"
 #include "world/directory.hpp"
 
 namespace tp {

@@ -23,7 +23,8 @@ constexpr std::string_view kHitting =
     "COALESCE(SUM(b.bb), 0), COALESCE(SUM(b.hbp), 0), COALESCE(SUM(b.sf), 0)\n"
     "FROM players p\n"
     "LEFT JOIN (SELECT b.* FROM player_box_years y\n"
-    "CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ")\n"
+    "CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES
+    ")\n"
     "CROSS JOIN batting_lines b ON b.game_id = g.id AND b.player_id = y.player_id\n"
     "AND b.program_id = y.program_id WHERE y.player_id = ?1 AND y.year = ?2) b\n"
     "ON b.player_id = p.id\n"

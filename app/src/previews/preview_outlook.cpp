@@ -1,8 +1,8 @@
 #include "previews/preview_outlook.hpp"
 
-#include <string_view>
-
 #include <fmt/format.h>
+
+#include <string_view>
 
 #include "engine/rounding.hpp"
 
@@ -19,10 +19,17 @@ std::string ordinal_text(std::int64_t n) {
     std::string_view suffix = "th";
     if (tens < 11 || tens > 13) {
         switch (n % 10) {
-            case 1: suffix = "st"; break;
-            case 2: suffix = "nd"; break;
-            case 3: suffix = "rd"; break;
-            default: break;
+            case 1:
+                suffix = "st";
+                break;
+            case 2:
+                suffix = "nd";
+                break;
+            case 3:
+                suffix = "rd";
+                break;
+            default:
+                break;
         }
     }
     return fmt::format("{}{}", n, suffix);
@@ -33,8 +40,8 @@ std::vector<std::string> season_outlook(const OutlookInputs& in) {
     const std::string poll = in.poll_rank && *in.poll_rank <= 25
                                  ? fmt::format("No. {} in the preseason poll", *in.poll_rank)
                                  : std::string("Unranked in the preseason poll");
-    out.push_back(
-        fmt::format("{}, picked {} in the {}.", poll, ordinal_text(in.conf_poll_rank), in.conference));
+    out.push_back(fmt::format("{}, picked {} in the {}.", poll, ordinal_text(in.conf_poll_rank),
+                              in.conference));
 
     // Best: the earliest of the smallest ranks; worst: the latest of the largest.
     std::size_t best = 0;
@@ -49,9 +56,11 @@ std::vector<std::string> season_outlook(const OutlookInputs& in) {
         out.push_back(fmt::format("The {} ranks {} nationally; the {}, {}.", kUnitWords[best],
                                   ordinal_text(b), kUnitWords[worst], ordinal_text(w)));
     else if (b <= 25)
-        out.push_back(fmt::format("The {} ranks {} nationally.", kUnitWords[best], ordinal_text(b)));
+        out.push_back(
+            fmt::format("The {} ranks {} nationally.", kUnitWords[best], ordinal_text(b)));
     else if (w > 200)
-        out.push_back(fmt::format("The {} ranks {} nationally.", kUnitWords[worst], ordinal_text(w)));
+        out.push_back(
+            fmt::format("The {} ranks {} nationally.", kUnitWords[worst], ordinal_text(w)));
 
     if (in.war_returning) {
         const auto p = static_cast<std::int64_t>(round_half_away(*in.war_returning * 100.0));

@@ -1,11 +1,11 @@
 #include "previews/preview_roster.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "engine/ratings.hpp"
 #include "lineup/lineup_view.hpp"
@@ -102,7 +102,8 @@ Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int6
 
     // Departures: last season's players no longer on the roster.
     Stmt who = TP_TRY(db.prepare(kDeparted));
-    Stmt rated = TP_TRY(db.prepare(fmt::format("SELECT {} FROM players WHERE id = ?1", kRatingColumns)));
+    Stmt rated =
+        TP_TRY(db.prepare(fmt::format("SELECT {} FROM players WHERE id = ?1", kRatingColumns)));
     for (const auto& [id, line] : last) {
         if (rostered.contains(id)) continue;
         who.reset();
@@ -180,8 +181,8 @@ Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int6
 
     for (std::size_t k = 0; k < card.order.size(); ++k) {
         const Slot& s = card.order[k];
-        out.lineup.push_back(
-            {std::to_string(k + 1), player(s.player_id, s.position, hitter_ovr(s.player_id, s.position))});
+        out.lineup.push_back({std::to_string(k + 1), player(s.player_id, s.position,
+                                                            hitter_ovr(s.player_id, s.position))});
     }
     const std::size_t starters = std::min(card.rotation.size(), kStaffDays.size());
     for (std::size_t k = 0; k < starters; ++k) {

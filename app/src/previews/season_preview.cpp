@@ -1,5 +1,7 @@
 #include "previews/season_preview.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <compare>
@@ -8,8 +10,6 @@
 #include <map>
 #include <ranges>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "previews/poll.hpp"
 #include "previews/preview_outlook.hpp"
@@ -48,14 +48,19 @@ struct Listing {
     std::string conference;  // the current conference's abbreviation
 };
 
-constexpr std::array<std::string_view, 4> kUnitLabels = {"Lineup", "Defense", "Rotation", "Bullpen"};
+constexpr std::array<std::string_view, 4> kUnitLabels = {"Lineup", "Defense", "Rotation",
+                                                         "Bullpen"};
 
 double unit_of(const TeamUnits& u, std::size_t k) {
     switch (k) {
-        case 0: return u.lineup;
-        case 1: return u.defense;
-        case 2: return u.rotation;
-        default: return u.bullpen;
+        case 0:
+            return u.lineup;
+        case 1:
+            return u.defense;
+        case 2:
+            return u.rotation;
+        default:
+            return u.bullpen;
     }
 }
 
@@ -91,7 +96,8 @@ json::Value projection_json(const TeamProjection& t) {
     v.add("conf_losses", t.conf_losses);
     v.add("conf_place", t.conf_place);
     json::Array counts;
-    for (double c : t.win_counts) counts.push_back(c);
+    for (double c : t.win_counts)
+        counts.push_back(c);
     v.add("win_counts", std::move(counts));
     v.add("conf_title", t.conf_title);
     v.add("conf_tournament", t.conf_tournament);
@@ -231,10 +237,13 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
         if (g.stage != "regular") continue;
         const auto opp = power.find(g.opponent_id);
         if (opp == power.end()) return std::unexpected(missing("power", g.opponent_id));
-        if (g.home) ++out.home_games;
-        else ++out.away_games;
+        if (g.home)
+            ++out.home_games;
+        else
+            ++out.away_games;
         if (out.schedule.empty() || out.schedule.back().week != g.week ||
-            out.schedule.back().opponent_id != g.opponent_id || out.schedule.back().home != g.home) {
+            out.schedule.back().opponent_id != g.opponent_id ||
+            out.schedule.back().home != g.home) {
             ScheduleSeries s;
             s.week = g.week;
             s.opponent_id = g.opponent_id;
@@ -253,8 +262,10 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
         s.win_prob = s.expected_wins / static_cast<double>(s.days.size());
         if (g.runs_for && g.runs_against) {
             if (!s.record) s.record.emplace(0u, 0u);
-            if (*g.runs_for > *g.runs_against) ++s.record->first;
-            else ++s.record->second;
+            if (*g.runs_for > *g.runs_against)
+                ++s.record->first;
+            else
+                ++s.record->second;
         }
     }
     for (const ScheduleSeries& s : out.schedule)
@@ -339,7 +350,8 @@ json::Value season_preview_json(const SeasonPreview& p) {
         json::Value e = json::Object{};
         e.add("week", s.week);
         json::Array days;
-        for (const std::string& d : s.days) days.push_back(d);
+        for (const std::string& d : s.days)
+            days.push_back(d);
         e.add("days", std::move(days));
         e.add("opponent_id", s.opponent_id);
         e.add("opponent", s.opponent);
@@ -360,14 +372,16 @@ json::Value season_preview_json(const SeasonPreview& p) {
     v.add("returning", p.roster.returning);
     v.add("newcomers", newcomers_json(p.roster.newcomers));
     json::Array departures;
-    for (const PreviewPlayer& d : p.roster.departures) departures.push_back(preview_player_json(d));
+    for (const PreviewPlayer& d : p.roster.departures)
+        departures.push_back(preview_player_json(d));
     v.add("departures", std::move(departures));
     v.add("war_returning", p.roster.war_returning);
     v.add("lineup", preview_slots_json(p.roster.lineup));
     v.add("staff", preview_slots_json(p.roster.staff));
     v.add("breakouts", breakouts_json(p.roster.breakouts));
     json::Array outlook;
-    for (const std::string& s : p.outlook) outlook.push_back(s);
+    for (const std::string& s : p.outlook)
+        outlook.push_back(s);
     v.add("outlook", std::move(outlook));
     return v;
 }

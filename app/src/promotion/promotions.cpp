@@ -74,18 +74,23 @@ Result<PromotionsView> promotions_view(Sql& db, std::int64_t program_id) {
     }
 
     // 3. Each move under the tier it leaves: up when it lands on a higher rung.
-    using MoveRow = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string, std::int64_t,
-                               std::int64_t, std::int64_t, std::optional<std::int64_t>, std::string>;
-    for (auto& [from, to, id, school, w, l, rank, rpi, to_abbrev] : TP_TRY(db.all<MoveRow>(kMoves, year))) {
+    using MoveRow =
+        std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string, std::int64_t,
+                   std::int64_t, std::int64_t, std::optional<std::int64_t>, std::string>;
+    for (auto& [from, to, id, school, w, l, rank, rpi, to_abbrev] :
+         TP_TRY(db.all<MoveRow>(kMoves, year))) {
         const auto tier = tier_of.find(from);
         if (tier == tier_of.end()) continue;
         const auto from_rung = rungs.find(from);
         const auto to_rung = rungs.find(to);
-        const bool up = from_rung != rungs.end() && to_rung != rungs.end() && to_rung->second < from_rung->second;
+        const bool up = from_rung != rungs.end() && to_rung != rungs.end() &&
+                        to_rung->second < from_rung->second;
         PromotionTier& t = view.tiers[tier->second];
-        (up ? t.promoted : t.relegated).push_back({id, std::move(school), w, l, rank, rpi, std::move(to_abbrev)});
+        (up ? t.promoted : t.relegated)
+            .push_back({id, std::move(school), w, l, rank, rpi, std::move(to_abbrev)});
     }
-    std::erase_if(view.tiers, [](const PromotionTier& t) { return t.promoted.empty() && t.relegated.empty(); });
+    std::erase_if(view.tiers,
+                  [](const PromotionTier& t) { return t.promoted.empty() && t.relegated.empty(); });
 
     // 4. Where the program played, and the rule's count.
     view.home = TP_TRY(db.maybe<std::int64_t>(kSeasonConference, program_id, year));

@@ -44,9 +44,9 @@ struct PromotionTier {
 };
 
 struct PromotionsView {
-    std::uint8_t moving = 0;            // the rule's count each way
-    std::optional<std::int64_t> home;   // the conference the program played the year in
-    std::vector<PromotionTier> tiers;   // only tiers with movers, top first
+    std::uint8_t moving = 0;           // the rule's count each way
+    std::optional<std::int64_t> home;  // the conference the program played the year in
+    std::vector<PromotionTier> tiers;  // only tiers with movers, top first
 };
 
 // The current year's moves, each under the tier it leaves, movers by

@@ -39,8 +39,8 @@ std::string count_text(std::uint32_t n) {
 
 std::string rate_text(std::uint64_t numerator, std::uint64_t denominator) {
     if (denominator == 0) return std::string(kNone);
-    std::string text = fmt::format("{:.3f}", static_cast<double>(numerator) /
-                                                 static_cast<double>(denominator));
+    std::string text =
+        fmt::format("{:.3f}", static_cast<double>(numerator) / static_cast<double>(denominator));
     if (text.starts_with("0.")) text.erase(0, 1);
     return text;
 }
@@ -95,13 +95,14 @@ FieldingAwardText award_fielding_stats(const std::vector<FieldingLine>& lines, d
         fld += f.above.fld;
     }
     const std::uint64_t handled = std::uint64_t{po} + a;
-    return {fmt::format("{:+.1f} Fld, {:+.1f} OAA, {} FPCT", fld, oaa, rate_text(handled, handled + e)),
-            {{innings_text(outs), "Inn"},
-             {count_text(g), "G"},
-             {war_text(war), "WAR"},
-             {count_text(po), "PO"},
-             {count_text(a), "A"},
-             {count_text(e), "E"}}};
+    return {
+        fmt::format("{:+.1f} Fld, {:+.1f} OAA, {} FPCT", fld, oaa, rate_text(handled, handled + e)),
+        {{innings_text(outs), "Inn"},
+         {count_text(g), "G"},
+         {war_text(war), "WAR"},
+         {count_text(po), "PO"},
+         {count_text(a), "A"},
+         {count_text(e), "E"}}};
 }
 
 json::Value award_row_json(const AwardRow& r) {

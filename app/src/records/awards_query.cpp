@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "store/game_row.hpp"
-#include "world/roster.hpp"
 #include "store/known_ids.hpp"
+#include "world/roster.hpp"
 
 namespace tp {
 
@@ -29,7 +29,7 @@ enum Column : int {
     kPrimary,
     kSecondary,
     kNickname,
-    kBatting,               // 15 counts
+    kBatting,                   // 15 counts
     kPitching = kBatting + 15,  // 13 counts and the defence
     kYear = kPitching + 14,
     kHometown,
@@ -90,9 +90,9 @@ Result<AwardRow> read_award_row(const Stmt& s, const AwardLookups& lookups) {
     r.school = TP_TRY(s.get<std::string>(kSchool));
     r.colors = {TP_TRY(s.get<std::string>(kPrimary)), TP_TRY(s.get<std::string>(kSecondary))};
     r.nickname = TP_TRY(s.get<std::string>(kNickname));
-    r.face_key = fmt::format("{}|{} {}|{}, {}", r.player_id, first, last,
-                             TP_TRY(s.get<std::string>(kHometown)),
-                             TP_TRY(s.get<std::string>(kHomeState)));
+    r.face_key =
+        fmt::format("{}|{} {}|{}, {}", r.player_id, first, last,
+                    TP_TRY(s.get<std::string>(kHometown)), TP_TRY(s.get<std::string>(kHomeState)));
 
     // An award whose season row is gone still shows, over zero totals.
     BattingTotals batting;
@@ -112,8 +112,8 @@ Result<AwardRow> read_award_row(const Stmt& s, const AwardLookups& lookups) {
         war_inputs(context, r.year, r.program_id, r.position, batting, pitching, lines).war;
 
     if (r.kind == AwardKind::GoldGlove && r.slot) {
-        FieldingAwardText text = award_fielding_stats(
-            fielding_rows_for_slot(lines, r.year, r.program_id, *r.slot), war);
+        FieldingAwardText text =
+            award_fielding_stats(fielding_rows_for_slot(lines, r.year, r.program_id, *r.slot), war);
         r.line = std::move(text.line);
         r.extra_stats = std::move(text.extra_stats);
     } else {

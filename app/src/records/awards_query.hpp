@@ -69,7 +69,7 @@ struct CoachFinalist {
     std::int64_t w = 0;
     std::int64_t l = 0;
     std::optional<std::int64_t> rpi_rank;
-    std::string finish;  // as the season close stored it
+    std::string finish;                     // as the season close stored it
     std::optional<std::int64_t> poll_rank;  // the preseason ranking
 };
 

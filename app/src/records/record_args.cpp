@@ -99,7 +99,8 @@ json::Decoded<RankingPage> deserialize_ranking_page(const json::Value& v) {
                                      json::UnknownKeys::Ignore))
         return std::unexpected(std::move(*err));
     if (page.limit == 0) {
-        const json::Value* limit = v.kind() == json::Kind::Array ? &v.as_array()[1] : v.find("limit");
+        const json::Value* limit =
+            v.kind() == json::Kind::Array ? &v.as_array()[1] : v.find("limit");
         return std::unexpected(json::invalid_value(limit ? *limit : v, "a limit of at least 1"));
     }
     return page;

@@ -111,8 +111,8 @@ const std::array<RecordStat, kRecordStatCount> RECORD_STATS = {{
          return d(b.so) / d(b.pa);
      },
      false, true, true},
-    {"HR", "Home runs", StatFormat::Count, [](const B& b, const P&, const W&) { return count(b.hr); },
-     false, false, false},
+    {"HR", "Home runs", StatFormat::Count,
+     [](const B& b, const P&, const W&) { return count(b.hr); }, false, false, false},
     {"RBI", "Runs batted in", StatFormat::Count,
      [](const B& b, const P&, const W&) { return count(b.rbi); }, false, false, false},
     {"H", "Hits", StatFormat::Count, [](const B& b, const P&, const W&) { return count(b.h); },
@@ -124,8 +124,8 @@ const std::array<RecordStat, kRecordStatCount> RECORD_STATS = {{
     {"SB", "Stolen bases", StatFormat::Count,
      [](const B& b, const P&, const W&) { return count(b.sb); }, false, false, false},
     {"Fld", "Fielding runs above average", StatFormat::Dec1,
-     [](const B& b, const P&, const W& w) { return fielding_figure(b, w.fielding); }, false,
-     false, false},
+     [](const B& b, const P&, const W& w) { return fielding_figure(b, w.fielding); }, false, false,
+     false},
     {"Arm", "Arm runs above average", StatFormat::Dec1,
      [](const B& b, const P&, const W& w) { return fielding_figure(b, w.arm); }, false, false,
      false},
@@ -251,8 +251,8 @@ EveryStatValues every_stat_values(std::span<const RecordLine> lines,
 }
 
 std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
-                                          std::span<const RecordLine> lines,
-                                          const RecordStat& stat, std::size_t keep) {
+                                          std::span<const RecordLine> lines, const RecordStat& stat,
+                                          std::size_t keep) {
     // The keys sorted are small and hold all the order needs, so a long list
     // is sorted without reaching into its lines at every comparison.
     struct Key {
@@ -312,8 +312,7 @@ std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
 std::vector<std::uint64_t> shared_ranks(std::span<const StatValueAt> sorted) {
     std::vector<std::uint64_t> ranks(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        const bool tied =
-            i > 0 && std::strong_order(sorted[i].value, sorted[i - 1].value) == 0;
+        const bool tied = i > 0 && std::strong_order(sorted[i].value, sorted[i - 1].value) == 0;
         ranks[i] = tied ? ranks[i - 1] : i + 1;
     }
     return ranks;
@@ -494,8 +493,8 @@ Result<std::shared_ptr<const People>> listed_people(Sql& db,
 
 // listed_people, remembered for the last list asked while nothing in the
 // save changes: paging through a scope's ranking names the same players.
-Result<std::shared_ptr<const People>> remembered_listed_people(
-    Sql& db, std::vector<std::int64_t> players) {
+Result<std::shared_ptr<const People>> remembered_listed_people(Sql& db,
+                                                               std::vector<std::int64_t> players) {
     if (db.in_transaction()) return listed_people(db, players);
     static std::mutex mutex;
     static Stamp remembered_at;
@@ -701,11 +700,11 @@ Result<TeamGames> scope_team_games(Sql& db, std::optional<std::int64_t> year,
     if (programs.empty()) return out;
     const std::string ids = fmt::format("[{}]", fmt::join(programs, ","));
     using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-    for (const auto& [program, y, games] : TP_TRY(db.all<Row>(
-             "SELECT program_id, year, games FROM record_team_games "
-             "WHERE program_id IN (SELECT value FROM json_each(?1)) "
-             "AND (?2 IS NULL OR year = ?2) AND year <= ?3",
-             ids, year, *through)))
+    for (const auto& [program, y, games] :
+         TP_TRY(db.all<Row>("SELECT program_id, year, games FROM record_team_games "
+                            "WHERE program_id IN (SELECT value FROM json_each(?1)) "
+                            "AND (?2 IS NULL OR year = ?2) AND year <= ?3",
+                            ids, year, *through)))
         out.emplace(std::pair(program, y), games);
     if (year && *year <= *through) return out;
     for (const auto& [program, y, games] : TP_TRY(db.all<Row>(
@@ -755,8 +754,7 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
     // 3-4. The baselines and every fielding line of the span.
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
     const FieldingByPlayer fielding = TP_TRY(fielding_lines(
-        db, year ? FieldingFilter::of_year(*year) : FieldingFilter::all(), current_year,
-        contexts));
+        db, year ? FieldingFilter::of_year(*year) : FieldingFilter::all(), current_year, contexts));
 
     // 5-7. Each line valued once for every statistic, with the listed
     // positions of a season's players or of everyone.
@@ -811,16 +809,15 @@ Result<std::vector<RecordLine>> value_record_lines(
         const auto fielding_it = fielding.find(line.player_id);
 
         RecordLine r;
-        r.war = war_inputs(context, line.year, line.program_id, position, line.batting,
-                           line.pitching,
-                           fielding_it == fielding.end() ? no_fielding : fielding_it->second);
+        r.war =
+            war_inputs(context, line.year, line.program_id, position, line.batting, line.pitching,
+                       fielding_it == fielding.end() ? no_fielding : fielding_it->second);
         r.player_id = line.player_id;
         r.program_id = line.program_id;
         r.first_year = r.last_year = line.year;
         r.batting = line.batting;
         r.pitching = line.pitching;
-        r.pitching.fip_base =
-            context ? d(line.pitching.outs) * context->fip_constant / 3.0 : 0.0;
+        r.pitching.fip_base = context ? d(line.pitching.outs) * context->fip_constant / 3.0 : 0.0;
         // A program that has finished no game yet still asks one game's worth.
         const auto games_it = team_games.find(std::pair(line.program_id, line.year));
         const double n = games_it == team_games.end()
@@ -971,10 +968,10 @@ std::shared_ptr<const std::vector<RecordLine>> remembered_careers(
     static std::shared_ptr<const std::vector<RecordLine>> remembered;
     {
         std::lock_guard lock(mutex);
-        if (remembered && summed_from.lock() == valued && summed_scope == scope)
-            return remembered;
+        if (remembered && summed_from.lock() == valued && summed_scope == scope) return remembered;
     }
-    auto careers = std::make_shared<const std::vector<RecordLine>>(career_lines(valued->seasons, scope, valued->conference_of));
+    auto careers = std::make_shared<const std::vector<RecordLine>>(
+        career_lines(valued->seasons, scope, valued->conference_of));
     std::lock_guard lock(mutex);
     summed_from = valued;
     summed_scope = scope;
@@ -985,9 +982,9 @@ std::shared_ptr<const std::vector<RecordLine>> remembered_careers(
 Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
                              std::int64_t current_year) {
     SpanLines out;
-    out.valued = TP_TRY(valued_lines(
-        db, span.kind == SpanKind::Season ? std::optional(span.year) : std::nullopt,
-        current_year, scope));
+    out.valued = TP_TRY(
+        valued_lines(db, span.kind == SpanKind::Season ? std::optional(span.year) : std::nullopt,
+                     current_year, scope));
     const std::vector<RecordLine>& seasons = out.valued->seasons;
     if (span.kind != SpanKind::Career && scope.kind == ScopeKind::National) {
         out.lines = seasons;
@@ -1258,8 +1255,8 @@ struct KeptCareer {
 Result<std::shared_ptr<const std::vector<KeptCareer>>> read_kept_careers(Sql& db) {
     auto out = std::make_shared<std::vector<KeptCareer>>();
     TP_TRY(each_kept_career(db, [&](const RecordLine& c) -> Result<void> {
-        out->push_back({c.batting, c.pitching, c.war.war, c.war.fielding, c.war.arm,
-                        c.war.framing, c.player_id, c.program_id, c.first_year, c.last_year});
+        out->push_back({c.batting, c.pitching, c.war.war, c.war.fielding, c.war.arm, c.war.framing,
+                        c.player_id, c.program_id, c.first_year, c.last_year});
         return {};
     }));
     out->shrink_to_fit();
@@ -1325,14 +1322,14 @@ Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& rankin
         if (!qualifies(line, stat)) continue;
         if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
     }
-    std::ranges::sort(out, [lower = stat.lower_is_better](const CareerValue& a,
-                                                          const CareerValue& b) {
-        const std::strong_ordering by_value =
-            lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
-        if (by_value != 0) return by_value < 0;
-        return std::tie(a.player_id, a.first_year, a.program_id) <
-               std::tie(b.player_id, b.first_year, b.program_id);
-    });
+    std::ranges::sort(
+        out, [lower = stat.lower_is_better](const CareerValue& a, const CareerValue& b) {
+            const std::strong_ordering by_value =
+                lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
+            if (by_value != 0) return by_value < 0;
+            return std::tie(a.player_id, a.first_year, a.program_id) <
+                   std::tie(b.player_id, b.first_year, b.program_id);
+        });
     return out;
 }
 
@@ -1386,11 +1383,10 @@ Result<RecordBook> kept_leaders(Sql& db, const KeptRanking& ranking) {
         for (std::size_t i = 0; i < ranked.size(); ++i) {
             const RecordLine& line = ranking.joined[ranked[i].line];
             Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
-            table.rows.push_back(LeaderRow{ranks[i], line.batting.pa, line.pitching.outs,
-                                           line.player_id, std::move(who.name), who.position,
-                                           line.program_id, std::move(who.school),
-                                           years_text(line.first_year, line.last_year),
-                                           ranked[i].value});
+            table.rows.push_back(
+                LeaderRow{ranks[i], line.batting.pa, line.pitching.outs, line.player_id,
+                          std::move(who.name), who.position, line.program_id, std::move(who.school),
+                          years_text(line.first_year, line.last_year), ranked[i].value});
         }
         (stat.pitching ? book.pitching : book.batting).push_back(std::move(table));
     }
@@ -1410,17 +1406,15 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
         [&](const RankedStat& r, std::span<const RecordLine> lines,
             Identities& identities) -> Result<void> {
             const RecordStat& stat = *r.stat;
-            StatTable table{std::string(stat.code), std::string(stat.description), stat.format,
-                            {}};
+            StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
             table.rows.reserve(r.values.size());
             for (std::size_t i = 0; i < r.values.size(); ++i) {
                 const RecordLine& line = lines[r.values[i].line];
                 Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
-                table.rows.push_back(LeaderRow{r.ranks[i], line.batting.pa, line.pitching.outs,
-                                               line.player_id, std::move(who.name), who.position,
-                                               line.program_id, std::move(who.school),
-                                               years_text(line.first_year, line.last_year),
-                                               r.values[i].value});
+                table.rows.push_back(LeaderRow{
+                    r.ranks[i], line.batting.pa, line.pitching.outs, line.player_id,
+                    std::move(who.name), who.position, line.program_id, std::move(who.school),
+                    years_text(line.first_year, line.last_year), r.values[i].value});
             }
             (stat.pitching ? book.pitching : book.batting).push_back(std::move(table));
             return {};
@@ -1502,24 +1496,28 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                            Identities& identities) -> Result<void> {
         return write_rows(*r.stat, r.first, r.values.size(), identities, [&](std::size_t i) {
             const RecordLine& line = lines[r.values[i].line];
-            return WrittenRow{r.ranks[i],       line.batting.pa, line.pitching.outs,
-                              line.player_id,   line.program_id, line.first_year,
-                              line.last_year,   r.values[i].value};
+            return WrittenRow{r.ranks[i],     line.batting.pa,  line.pitching.outs,
+                              line.player_id, line.program_id,  line.first_year,
+                              line.last_year, r.values[i].value};
         });
     };
     // A nation's first page from the kept ranking, when its rows are all
     // among the kept best or every folded line is kept.
     bool written = false;
-    const std::size_t s = std::ranges::find_if(RECORD_STATS, [&](const RecordStat& stat) {
-                              return stat_matches(stat, filter.code, filter.pitching);
-                          }) - RECORD_STATS.begin();
+    const std::size_t s =
+        std::ranges::find_if(RECORD_STATS,
+                             [&](const RecordStat& stat) {
+                                 return stat_matches(stat, filter.code, filter.pitching);
+                             }) -
+        RECORD_STATS.begin();
     if (page && s < kRecordStatCount && kept_span(span, scope))
         if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
             total = ranking->total(s);
             first = page_start(*page, total);
             const std::size_t end =
                 static_cast<std::size_t>(std::min<std::uint64_t>(total, first + page->limit));
-            if (end <= kKeptPerStat || ranking->kept.tops[s].size() == ranking->kept.counts[s].lines) {
+            if (end <= kKeptPerStat ||
+                ranking->kept.tops[s].size() == ranking->kept.counts[s].lines) {
                 RankedStat r;
                 r.stat = &RECORD_STATS[s];
                 r.values = ranking->head(s, end);
@@ -1541,8 +1539,7 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                     listed[p] = (positions >> p & 1u) != 0;
                 std::vector<std::uint64_t> ranks(end);
                 for (std::size_t i = 0; i < end; ++i)
-                    ranks[i] = i > 0 && std::strong_order(ranked[i].value,
-                                                          ranked[i - 1].value) == 0
+                    ranks[i] = i > 0 && std::strong_order(ranked[i].value, ranked[i - 1].value) == 0
                                    ? ranks[i - 1]
                                    : i + 1;
                 Identities identities(db);

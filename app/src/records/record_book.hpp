@@ -29,7 +29,7 @@ namespace tp {
 
 // How the interface shows a value; the back end sends the word.
 enum class StatFormat : std::uint8_t { Dec1, Avg, Pct, Count, Era, Ip };
-inline constexpr std::array<std::string_view, 6> kStatFormatWords = {"dec1", "avg",  "pct",
+inline constexpr std::array<std::string_view, 6> kStatFormatWords = {"dec1",  "avg", "pct",
                                                                      "count", "era", "ip"};
 
 constexpr std::string_view stat_format_word(StatFormat f) {
@@ -96,8 +96,8 @@ EveryStatValues every_stat_values(std::span<const RecordLine> lines,
 // Best value first (lowest for lower-is-better), then the lower player id,
 // the earlier first year, the earlier line: the first `keep` of them.
 std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
-                                          std::span<const RecordLine> lines,
-                                          const RecordStat& stat, std::size_t keep);
+                                          std::span<const RecordLine> lines, const RecordStat& stat,
+                                          std::size_t keep);
 
 // Each program's finished games, the postseason's too, by (program, year):
 // of one year, or of every year.
@@ -113,8 +113,7 @@ Result<std::vector<RecordLine>> value_record_lines(
     const TeamGames& team_games);
 
 // The closed player-seasons of the players, by player, year and program.
-Result<std::vector<SeasonLine>> closed_season_lines(Sql& db,
-                                                    std::span<const std::int64_t> players);
+Result<std::vector<SeasonLine>> closed_season_lines(Sql& db, std::span<const std::int64_t> players);
 
 // closed_season_lines of the players, valued.
 Result<std::vector<RecordLine>> closed_record_lines(Sql& db, std::span<const std::int64_t> players,
@@ -162,7 +161,7 @@ struct StatTable {
 };
 
 struct RecordBook {
-    std::vector<StatTable> batting;   // in table order
+    std::vector<StatTable> batting;  // in table order
     std::vector<StatTable> pitching;
 
     friend bool operator==(const RecordBook&, const RecordBook&) = default;

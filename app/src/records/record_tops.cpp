@@ -107,16 +107,16 @@ Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
     auto key = [](const KeptTop& t) {
         return std::tuple(t.line.player_id, t.line.first_year, t.line.program_id);
     };
-    Stmt remove = TP_TRY(db.prepare(
-        "DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
-        "player_id = ?4 AND year = ?5 AND program_id = ?6"));
+    Stmt remove = TP_TRY(
+        db.prepare("DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
+                   "player_id = ?4 AND year = ?5 AND program_id = ?6"));
     Stmt insert = TP_TRY(db.prepare(
         "INSERT INTO record_tops (span, stat, pitching, player_id, year, program_id, last_year, "
         "pa, outs, value_bits) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
-    Stmt count = TP_TRY(db.prepare(
-        "INSERT INTO record_top_counts (span, stat, pitching, lines, positions) "
-        "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (span, stat, pitching) DO UPDATE SET "
-        "lines = excluded.lines, positions = excluded.positions"));
+    Stmt count = TP_TRY(
+        db.prepare("INSERT INTO record_top_counts (span, stat, pitching, lines, positions) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (span, stat, pitching) DO UPDATE SET "
+                   "lines = excluded.lines, positions = excluded.positions"));
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         const RecordStat& stat = RECORD_STATS[s];
         auto has = [&](const std::vector<KeptTop>& list, const KeptTop& t) {
@@ -124,16 +124,16 @@ Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
         };
         for (const KeptTop& t : before.tops[s]) {
             if (has(after.tops[s], t)) continue;
-            TP_TRY(remove.bind(span, stat.code, stat.pitching, t.line.player_id,
-                               t.line.first_year, t.line.program_id));
+            TP_TRY(remove.bind(span, stat.code, stat.pitching, t.line.player_id, t.line.first_year,
+                               t.line.program_id));
             TP_TRY(remove.run());
             remove.reset();
         }
         for (const KeptTop& t : after.tops[s]) {
             if (has(before.tops[s], t)) continue;
-            TP_TRY(insert.bind(span, stat.code, stat.pitching, t.line.player_id,
-                               t.line.first_year, t.line.program_id, t.line.last_year,
-                               std::int64_t{t.line.batting.pa}, std::int64_t{t.line.pitching.outs},
+            TP_TRY(insert.bind(span, stat.code, stat.pitching, t.line.player_id, t.line.first_year,
+                               t.line.program_id, t.line.last_year, std::int64_t{t.line.batting.pa},
+                               std::int64_t{t.line.pitching.outs},
                                std::bit_cast<std::int64_t>(t.value)));
             TP_TRY(insert.run());
             insert.reset();
@@ -158,9 +158,8 @@ constexpr int kCareerColumnCount = 37;
 
 // The folded players' careers, kept whole for the long career ranking.
 Result<void> keep_careers(Tx& db, std::span<const RecordLine> careers) {
-    static const ChunkInserts inserts(fmt::format("INSERT INTO record_careers ({}) VALUES ",
-                                                  kCareerColumns),
-                                      kCareerColumnCount);
+    static const ChunkInserts inserts(
+        fmt::format("INSERT INTO record_careers ({}) VALUES ", kCareerColumns), kCareerColumnCount);
     return insert_in_chunks(
         db, inserts, kCareerColumnCount, careers, [](Stmt& s, int first, const RecordLine& c) {
             const BattingTotals& b = c.batting;
@@ -170,8 +169,8 @@ Result<void> keep_careers(Tx& db, std::span<const RecordLine> careers) {
             return s.bind_from(first, c.player_id, c.program_id, c.first_year, c.last_year, n(b.g),
                                n(b.pa), n(b.ab), n(b.r), n(b.h), n(b.doubles), n(b.triples),
                                n(b.hr), n(b.rbi), n(b.bb), n(b.so), n(b.hbp), n(b.sb), n(b.cs),
-                               n(b.sf), n(p.g), n(p.gs), n(p.w), n(p.l), n(p.sv), n(p.outs),
-                               n(p.h), n(p.r), n(p.er), n(p.bb), n(p.so), n(p.hr), n(p.hbp),
+                               n(b.sf), n(p.g), n(p.gs), n(p.w), n(p.l), n(p.sv), n(p.outs), n(p.h),
+                               n(p.r), n(p.er), n(p.bb), n(p.so), n(p.hr), n(p.hbp),
                                bits(p.fip_base), bits(c.war.war), bits(c.war.fielding),
                                bits(c.war.arm), bits(c.war.framing));
         });
@@ -248,7 +247,8 @@ Result<void> refold_all(Tx& db) {
     const std::vector<std::int64_t> departed = TP_TRY(db.all<std::int64_t>(
         "SELECT DISTINCT s.player_id FROM player_seasons s JOIN players p ON p.id = s.player_id "
         "WHERE p.status = 'departed' ORDER BY 1"));
-    const std::int64_t open_year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
+    const std::int64_t open_year =
+        TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
     TP_TRY(fold_players(db, departed, open_year, TP_TRY(kept_team_games(db))));
     return db.execute(
         "INSERT INTO record_tops_state (id, through_year) VALUES (1, ?1) "
@@ -346,19 +346,19 @@ Result<void> each_kept_season(Sql& db, std::int64_t open_year,
         TP_TRY(read_counts());
         BattingTotals& b = line.batting;
         std::tie(b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb,
-                 b.sf) = std::tuple(counts[0], counts[1], counts[2], counts[3], counts[4],
-                                    counts[5], counts[6], counts[7], counts[8], counts[9],
-                                    counts[10], counts[11], counts[12]);
+                 b.sf) =
+            std::tuple(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
+                       counts[7], counts[8], counts[9], counts[10], counts[11], counts[12]);
         PitchingTotals& p = line.pitching;
         std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
             std::tuple(counts[13], counts[14], counts[15], counts[16], counts[17], counts[18],
                        counts[19], counts[20], counts[21]);
         // As the season was valued when it was folded.
         const auto context = contexts.find(line.first_year);
-        line.pitching.fip_base = context == contexts.end()
-                                     ? 0.0
-                                     : static_cast<double>(line.pitching.outs) *
-                                           context->second.fip_constant / 3.0;
+        line.pitching.fip_base =
+            context == contexts.end()
+                ? 0.0
+                : static_cast<double>(line.pitching.outs) * context->second.fip_constant / 3.0;
         line.war = {};
         auto real = [&](int column) -> Result<double> {
             return std::bit_cast<double>(TP_TRY(values.get<std::int64_t>(column)));
@@ -386,21 +386,23 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
         TP_TRY(db.maybe<std::int64_t>("SELECT through_year FROM record_tops_state WHERE id = 1"));
     if (through && *through >= year) return {};
     // A year closed without being folded: fold everything again.
-    const bool follows = through && TP_TRY(db.one<bool>(
-                                        "SELECT NOT EXISTS (SELECT 1 FROM player_seasons "
-                                        "WHERE year > ?1 AND year < ?2)",
-                                        *through, year));
+    const bool follows =
+        through && TP_TRY(db.one<bool>("SELECT NOT EXISTS (SELECT 1 FROM player_seasons "
+                                       "WHERE year > ?1 AND year < ?2)",
+                                       *through, year));
     if (!follows) return refold_all(db);
 
     // The year's box totals count each side's finished games as they were
     // stored, without reading every game of the year again.
-    TP_TRY(db.execute("INSERT OR REPLACE INTO record_team_games (program_id, year, games) "
-                      "SELECT program_id, year, games FROM team_box_totals "
-                      "WHERE year = ?1 AND games > 0",
-                      year));
-    TP_TRY(db.execute("INSERT OR IGNORE INTO record_live (player_id) "
-                      "SELECT DISTINCT player_id FROM player_seasons WHERE year = ?1",
-                      year));
+    TP_TRY(
+        db.execute("INSERT OR REPLACE INTO record_team_games (program_id, year, games) "
+                   "SELECT program_id, year, games FROM team_box_totals "
+                   "WHERE year = ?1 AND games > 0",
+                   year));
+    TP_TRY(
+        db.execute("INSERT OR IGNORE INTO record_live (player_id) "
+                   "SELECT DISTINCT player_id FROM player_seasons WHERE year = ?1",
+                   year));
     const std::vector<std::int64_t> departed = TP_TRY(db.all<std::int64_t>(
         "SELECT l.player_id FROM record_live l JOIN players p ON p.id = l.player_id "
         "WHERE p.status = 'departed' ORDER BY 1"));

@@ -58,8 +58,7 @@ Result<std::optional<KeptTops>> kept_record_tops(Sql& db);
 // its counts, FIP base and the value parts a statistic ranks on (the other
 // value parts, the defence and the listed position are left at zero). Read
 // only while kept_record_tops gives the kept leaders.
-Result<void> each_kept_career(Sql& db,
-                              const std::function<Result<void>(const RecordLine&)>& take);
+Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const RecordLine&)>& take);
 
 // Every folded player's season line, by player, year and program, valued as
 // value_record_lines values it with the open year's baselines: the counts,

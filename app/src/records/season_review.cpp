@@ -15,9 +15,8 @@ void sort_season_review(std::vector<SeasonRow>& rows) {
                           r.rpi_rank.value_or(std::numeric_limits<std::uint32_t>::max()),
                           r.program_id);
     };
-    std::ranges::stable_sort(rows, [&](const SeasonRow& a, const SeasonRow& b) {
-        return key(a) < key(b);
-    });
+    std::ranges::stable_sort(
+        rows, [&](const SeasonRow& a, const SeasonRow& b) { return key(a) < key(b); });
 }
 
 Result<std::vector<SeasonRow>> season_review(Sql& db, std::int64_t year) {

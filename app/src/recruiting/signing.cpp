@@ -151,9 +151,8 @@ std::vector<std::int64_t> recruit_preferences(const RecruitingWorld& world, std:
     for (std::size_t p = 0; p < world.programs.size(); ++p) {
         const std::int64_t id = world.programs[p].id;
         const std::uint64_t jitter = seed_hash_step(head, key_input(id)) % kJitterSpread;
-        keyed.emplace_back(std::int64_t{interest[p]} * kJitterSpread +
-                               static_cast<std::int64_t>(jitter),
-                           id);
+        keyed.emplace_back(
+            std::int64_t{interest[p]} * kJitterSpread + static_cast<std::int64_t>(jitter), id);
     }
     // Key then id is a total order: a plain sort gives the stable order.
     std::ranges::sort(keyed, [](const auto& a, const auto& b) {
@@ -540,8 +539,7 @@ Result<void> run_waves(Tx& db, const GameRow& game, const RecruitingWorld& world
         if (!outcome) return std::unexpected(Error::message(outcome.error().message()));
         TP_TRY(insert_in_chunks(
             db, "INSERT INTO commitments (recruit_id, program_id, year, wave) VALUES ", 4,
-            std::span<const Signing>(outcome->signed_),
-            [&](Stmt& s, int first, const Signing& c) {
+            std::span<const Signing>(outcome->signed_), [&](Stmt& s, int first, const Signing& c) {
                 return s.bind_from(first, c.recruit_id, c.program_id, game.year,
                                    std::int64_t{wave});
             }));

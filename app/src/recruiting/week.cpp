@@ -284,8 +284,8 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
         "INSERT INTO recruit_pitches (year, week, recruit_id, program_id, coach_id, gain, busted) "
         "VALUES ",
         7, std::span<const PitchRow>(pitches), [&](Stmt& s, int first, const PitchRow& row) {
-            return s.bind_from(first, game.year, week, row.recruit_id, row.program_id,
-                               row.coach_id, row.gain, 0);
+            return s.bind_from(first, game.year, week, row.recruit_id, row.program_id, row.coach_id,
+                               row.gain, 0);
         }));
 
     if (keep) TP_TRY(take_in_pitches(db, world, pitches));

@@ -16,9 +16,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/ratings.hpp"
 #include "world/facility_store.hpp"
 #include "world/rostered.hpp"
-#include "engine/ratings.hpp"
 
 namespace tp {
 
@@ -59,10 +59,10 @@ Result<void> load_clubhouses(Sql& db, std::int64_t year, const ProgramIndex& ind
 
 Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex& index,
                                   std::vector<RecruitingProgram>& programs) {
-    Stmt s = TP_TRY(db.prepare(fmt::format(
-        "{}SELECT p.program_id, p.position, {} FROM owners o CROSS JOIN players p ON "
-        "p.program_id = o.id AND p.status = 'rostered' WHERE p.hs_class < ?1",
-        kPlayerOwners, kRatingColumns)));
+    Stmt s = TP_TRY(db.prepare(
+        fmt::format("{}SELECT p.program_id, p.position, {} FROM owners o CROSS JOIN players p ON "
+                    "p.program_id = o.id AND p.status = 'rostered' WHERE p.hs_class < ?1",
+                    kPlayerOwners, kRatingColumns)));
     TP_TRY(s.bind(year));
     while (TP_TRY(s.step())) {
         const auto program_id = TP_TRY(s.get<std::int64_t>(0));
@@ -252,8 +252,7 @@ std::shared_ptr<const InterestRows> baseline_interest(std::span<const ClassRecru
         const std::lock_guard lock(guard);
         if (last_rows && last_key == key) return last_rows;
     }
-    auto rows =
-        std::make_shared<const InterestRows>(compute_baseline(recruits, programs, seed));
+    auto rows = std::make_shared<const InterestRows>(compute_baseline(recruits, programs, seed));
     const std::lock_guard lock(guard);
     last_key = std::move(key);
     last_rows = rows;

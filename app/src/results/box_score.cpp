@@ -156,9 +156,9 @@ std::string box_name(std::string_view first_name, std::string_view last_name) {
 
 Result<BoxScore> box_score(Sql& db, std::int64_t game_id) {
     // 1. The game, played.
-    using PlayedRow = std::tuple<std::int64_t, std::int32_t, Stage, std::int64_t,
-                                 std::int64_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                                 std::uint32_t, std::uint32_t, std::uint32_t, std::string>;
+    using PlayedRow = std::tuple<std::int64_t, std::int32_t, Stage, std::int64_t, std::int64_t,
+                                 std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                                 std::uint32_t, std::uint32_t, std::string>;
     auto row = TP_TRY(db.maybe<PlayedRow>(kPlayedGame, game_id));
     if (!row) return std::unexpected(Error::damaged(fmt::format("no played game {}", game_id)));
     auto& [year, day, stage, away_id, home_id, away_runs, home_runs, away_hits, home_hits,

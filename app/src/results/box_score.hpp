@@ -20,8 +20,8 @@ namespace tp {
 
 struct BoxBattingRow : BoxBattingCounts {
     std::int64_t player_id = 0;
-    std::string name;      // "J. Smith"
-    std::string position;  // as played; empty for one who never took the field
+    std::string name;                    // "J. Smith"
+    std::string position;                // as played; empty for one who never took the field
     std::optional<std::string> entered;  // none for a starter
 };
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/universe/universe.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "engine/universe/universe.hpp"
 
 namespace tp {
 

@@ -33,13 +33,15 @@ constexpr std::string_view kUpdateGame =
 // OR FAIL: a failing row fails the whole move, which its caller rolls back,
 // so the statement needs no journal of its own to undo its earlier rows.
 constexpr std::string_view kInsertBatting =
-    "INSERT OR FAIL INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, "
+    "INSERT OR FAIL INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, "
+    "h, "
     "doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf, entered, fo, po, a, e, oaa, fld, rng, "
     "arm, frm) VALUES ";
 constexpr int kBattingColumns = 29;
 
 constexpr std::string_view kInsertPitching =
-    "INSERT OR FAIL INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, h, r, "
+    "INSERT OR FAIL INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, "
+    "h, r, "
     "er, bb, so, hbp, hr, decision, def) VALUES ";
 constexpr int kPitchingColumns = 16;
 
@@ -157,20 +159,42 @@ void PendingBoxes::add_lines(std::int64_t game_id, std::int64_t away_id, std::in
 
     for (const PlacedLine<BattingLine>& p : batting) {
         const BattingLine& l = *p.line;
-        batting_.push_back(BattingRow{
-            {game_id, l.id, p.program_id, p.place, l.pa, l.ab, l.r, l.h, l.doubles, l.triples,
-             l.hr, l.rbi, l.bb, l.so, l.hbp, l.sb, l.cs, l.sf, l.fo, l.po, l.a, l.e,
-             thousandths(l.oaa), thousandths(l.fld), thousandths(l.rng), thousandths(l.arm),
-             thousandths(l.frm)},
-            l.position,
-            l.entered});
+        batting_.push_back(BattingRow{{game_id,
+                                       l.id,
+                                       p.program_id,
+                                       p.place,
+                                       l.pa,
+                                       l.ab,
+                                       l.r,
+                                       l.h,
+                                       l.doubles,
+                                       l.triples,
+                                       l.hr,
+                                       l.rbi,
+                                       l.bb,
+                                       l.so,
+                                       l.hbp,
+                                       l.sb,
+                                       l.cs,
+                                       l.sf,
+                                       l.fo,
+                                       l.po,
+                                       l.a,
+                                       l.e,
+                                       thousandths(l.oaa),
+                                       thousandths(l.fld),
+                                       thousandths(l.rng),
+                                       thousandths(l.arm),
+                                       thousandths(l.frm)},
+                                      l.position,
+                                      l.entered});
     }
     for (const PlacedLine<PitchingLine>& p : pitching) {
         const PitchingLine& l = *p.line;
-        pitching_.push_back(PitchingRow{{game_id, l.id, p.program_id, p.place, l.outs, l.bf,
-                                         l.pitches, l.h, l.r, l.er, l.bb, l.so, l.hbp, l.hr,
-                                         thousandths(l.def)},
-                                        l.decision});
+        pitching_.push_back(
+            PitchingRow{{game_id, l.id, p.program_id, p.place, l.outs, l.bf, l.pitches, l.h, l.r,
+                         l.er, l.bb, l.so, l.hbp, l.hr, thousandths(l.def)},
+                        l.decision});
     }
 }
 
@@ -203,8 +227,8 @@ Result<void> PendingBoxes::write_lines(Sql& db) {
     return {};
 }
 
-void PendingBoxes::add_side(std::int64_t year, std::int64_t program_id,
-                                const GameResult& result, std::uint8_t side) {
+void PendingBoxes::add_side(std::int64_t year, std::int64_t program_id, const GameResult& result,
+                            std::uint8_t side) {
     // The same whole numbers the box lines hold, so the sums agree exactly.
     Team& t = teams_[{year, program_id}];
     if (!result.batting[side].empty()) ++t.games;

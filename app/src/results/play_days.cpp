@@ -68,8 +68,7 @@ Result<Side> field_team(Sql& db, League& league, std::int64_t program_id) {
             return std::unexpected(TP_TRY(team_refusal(db, program_id, fielded.error())));
         plan = league.plans.emplace(program_id, staff_plan(roster->second, card)).first;
     }
-    return build_day_side(roster->second, plan->second, league.context, std::nullopt,
-                          std::nullopt);
+    return build_day_side(roster->second, plan->second, league.context, std::nullopt, std::nullopt);
 }
 
 // Adds a day's work to a player's list, which is in order of day. Work from
@@ -78,8 +77,8 @@ Result<Side> field_team(Sql& db, League& league, std::int64_t program_id) {
 template <class Appearance>
 void add_to_week(std::vector<Appearance>& list, const Appearance& today) {
     const std::int64_t since = recent_since(today.day);
-    const auto kept = std::find_if(list.begin(), list.end(),
-                                   [&](const Appearance& a) { return a.day >= since; });
+    const auto kept =
+        std::find_if(list.begin(), list.end(), [&](const Appearance& a) { return a.day >= since; });
     list.erase(list.begin(), kept);
     list.push_back(today);
 }
@@ -190,8 +189,7 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<std::string_view
     std::optional<std::int32_t> last_day;
     for (;;) {
         // Every game before the day last played is played, so the search starts there.
-        const auto day = last_day ? TP_TRY(open_day_from(w, row.year, *last_day))
-                                  : first_day;
+        const auto day = last_day ? TP_TRY(open_day_from(w, row.year, *last_day)) : first_day;
         if (!day || *day > until) break;
         // A played day never opens again; a save where one does would loop here for ever.
         if (last_day && *day <= *last_day)

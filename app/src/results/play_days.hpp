@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "lib/db.hpp"
 #include "engine/rng.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

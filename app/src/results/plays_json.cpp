@@ -10,7 +10,6 @@
 
 namespace tp {
 
-
 json::Value play_to_json(const PlayEvent& play) {
     json::Array moves;
     for (const RunnerMove& m : play.moves) {
@@ -144,17 +143,17 @@ json::Decoded<PlayEvent> read_play(const json::Value& v) {
         return std::unexpected(json::invalid_length(f.size(), "a play of 11 fields", v.end));
     PlayEvent p;
     std::optional<json::Error> error;
-    const bool read =
-        read_at(f[0], p.inning, plain<std::uint8_t>(), error) &&
-        read_at(f[1], p.top, read_half, error) &&
-        read_at(f[2], p.batter, plain<std::int64_t>(), error) &&
-        read_at(f[3], p.pitcher, plain<std::int64_t>(), error) &&
-        read_at(f[4], p.event, read_event, error) &&
-        read_at(f[5], p.outs, plain<std::uint8_t>(), error) &&
-        read_at(f[6], p.runs, plain<std::uint8_t>(), error) &&
-        read_at(f[7], p.bases, up_to(7, "a bases mask from 0 to 7"), error) &&
-        read_at(f[8], p.pitches, plain<std::uint8_t>(), error) &&
-        read_at(f[9], p.zone, read_zone, error) && read_at(f[10], p.moves, read_moves, error);
+    const bool read = read_at(f[0], p.inning, plain<std::uint8_t>(), error) &&
+                      read_at(f[1], p.top, read_half, error) &&
+                      read_at(f[2], p.batter, plain<std::int64_t>(), error) &&
+                      read_at(f[3], p.pitcher, plain<std::int64_t>(), error) &&
+                      read_at(f[4], p.event, read_event, error) &&
+                      read_at(f[5], p.outs, plain<std::uint8_t>(), error) &&
+                      read_at(f[6], p.runs, plain<std::uint8_t>(), error) &&
+                      read_at(f[7], p.bases, up_to(7, "a bases mask from 0 to 7"), error) &&
+                      read_at(f[8], p.pitches, plain<std::uint8_t>(), error) &&
+                      read_at(f[9], p.zone, read_zone, error) &&
+                      read_at(f[10], p.moves, read_moves, error);
     if (!read) return std::unexpected(std::move(*error));
     return p;
 }

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/json.hpp"
 #include "engine/sim/plays.hpp"
+#include "lib/json.hpp"
 
 namespace tp {
 

@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/types.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "engine/types.hpp"
 
 namespace tp {
 

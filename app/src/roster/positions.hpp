@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/types.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "engine/types.hpp"
 
 namespace tp {
 

@@ -194,9 +194,9 @@ Result<std::vector<RatingSnapshot>> rating_history(Sql& db, std::int64_t player_
                            snapshot_ratings(TP_TRY(s.get<std::vector<std::uint8_t>>(3)), listed)});
             // A row holds the offseason after season y: its after-state is season y + 1.
             const std::int64_t next = year + 1;
-            after_last = RatingSnapshot{next, std::string(college_class(next, hs_class)),
-                                        TP_TRY(s.get<std::int32_t>(2)),
-                                        snapshot_ratings(TP_TRY(s.get<std::vector<std::uint8_t>>(4)), listed)};
+            after_last = RatingSnapshot{
+                next, std::string(college_class(next, hs_class)), TP_TRY(s.get<std::int32_t>(2)),
+                snapshot_ratings(TP_TRY(s.get<std::vector<std::uint8_t>>(4)), listed)};
         }
         if (after_last) out.push_back(std::move(*after_last));
     }

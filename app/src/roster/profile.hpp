@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/types.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "roster/profile_seasons.hpp"
-#include "engine/types.hpp"
 #include "world/directory.hpp"
 
 namespace tp {

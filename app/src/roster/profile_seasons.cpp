@@ -23,7 +23,8 @@ constexpr std::string_view kLiveBatting =
     "SELECT b.program_id, p.school, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
     "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
     "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
-    "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ") "
+    "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES
+    ") "
     "CROSS JOIN batting_lines b ON b.game_id = g.id AND b.player_id = y.player_id "
     "AND b.program_id = y.program_id JOIN programs p ON p.id = b.program_id "
     "WHERE y.player_id = ?1 AND y.year = ?2 GROUP BY b.program_id";
@@ -32,7 +33,8 @@ constexpr std::string_view kLivePitching =
     "SELECT l.program_id, p.school, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
     "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
     "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
-    "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ") "
+    "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES
+    ") "
     "CROSS JOIN pitching_lines l ON l.game_id = g.id AND l.player_id = y.player_id "
     "AND l.program_id = y.program_id JOIN programs p ON p.id = l.program_id "
     "WHERE y.player_id = ?1 AND y.year = ?2 GROUP BY l.program_id";
@@ -50,18 +52,20 @@ constexpr std::string_view kLivePitching =
     "JOIN programs o ON o.id = CASE WHEN g.home_id = x.program_id THEN g.away_id "        \
     "ELSE g.home_id END "                                                                 \
     "WHERE y.player_id = ?1 AND y.year = ?2 AND g.home_runs IS NOT NULL"
-#define TP_GAME_LOG_GAMES \
-    " FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ") CROSS JOIN "
+#define TP_GAME_LOG_GAMES                                                           \
+    " FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES \
+    ") CROSS "                                                                      \
+    "JOIN "
 
 constexpr std::string_view kGameBatting =
     "SELECT " TP_GAME_LOG_SHARED
-    ", x.position, x.ab, x.r, x.h, x.doubles, x.triples, x.hr, x.rbi, x.bb, x.so, x.sb, o.id"
-    TP_GAME_LOG_GAMES "batting_lines x" TP_GAME_LOG_TAIL;
+    ", x.position, x.ab, x.r, x.h, x.doubles, x.triples, x.hr, x.rbi, x.bb, x.so, x.sb, "
+    "o.id" TP_GAME_LOG_GAMES "batting_lines x" TP_GAME_LOG_TAIL;
 
 constexpr std::string_view kGamePitching =
     "SELECT " TP_GAME_LOG_SHARED
-    ", x.seq = 0, x.outs, x.h, x.r, x.er, x.bb, x.so, x.hr, x.pitches, x.decision, o.id"
-    TP_GAME_LOG_GAMES "pitching_lines x" TP_GAME_LOG_TAIL;
+    ", x.seq = 0, x.outs, x.h, x.r, x.er, x.bb, x.so, x.hr, x.pitches, x.decision, "
+    "o.id" TP_GAME_LOG_GAMES "pitching_lines x" TP_GAME_LOG_TAIL;
 
 #undef TP_GAME_LOG_SHARED
 #undef TP_GAME_LOG_TAIL

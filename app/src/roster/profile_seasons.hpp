@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/stats/award_kind.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "engine/stats/award_kind.hpp"
 #include "stats/season_lines.hpp"
 
 namespace tp {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "engine/postseason/bracket.hpp"
 #include "engine/postseason/field.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

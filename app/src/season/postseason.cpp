@@ -12,10 +12,10 @@
 #include "engine/postseason/berths.hpp"
 #include "engine/postseason/bracket.hpp"
 #include "engine/postseason/field.hpp"
-#include "season/season_state.hpp"
 #include "season/brackets.hpp"
 #include "season/conference_order.hpp"
 #include "season/season_games.hpp"
+#include "season/season_state.hpp"
 #include "store/rules.hpp"
 
 namespace tp {
@@ -257,9 +257,10 @@ Result<std::vector<ConferenceStanding>> conference_standings(
     Sql& db, std::int64_t year, const std::unordered_map<std::int64_t, SeasonRecord>& records,
     const RpiMap& rpi) {
     std::vector<TableMember> members = TP_TRY(table_members(db, year));
-    std::stable_sort(members.begin(), members.end(), [](const TableMember& a, const TableMember& b) {
-        return a.conference_id < b.conference_id;
-    });
+    std::stable_sort(members.begin(), members.end(),
+                     [](const TableMember& a, const TableMember& b) {
+                         return a.conference_id < b.conference_id;
+                     });
     const Rules rules = TP_TRY(load_rules(db));
     const RankMap ranks = rank_by_score(rpi);
 

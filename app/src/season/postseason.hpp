@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "engine/postseason/rpi.hpp"
+#include "lib/db.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {

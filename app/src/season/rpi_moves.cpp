@@ -6,10 +6,10 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "lib/id_names.hpp"
 #include "engine/postseason/rpi.hpp"
-#include "store/game_row.hpp"
 #include "engine/schedule/calendar.hpp"
+#include "lib/id_names.hpp"
+#include "store/game_row.hpp"
 
 namespace tp {
 

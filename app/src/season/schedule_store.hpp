@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "engine/rng.hpp"
 #include "engine/schedule/schedule.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

@@ -3,9 +3,9 @@
 
 #include <tuple>
 
-#include "store/game_row.hpp"
 #include "engine/schedule/calendar.hpp"
 #include "engine/stage.hpp"
+#include "store/game_row.hpp"
 #include "store/known_ids.hpp"
 
 namespace tp {
@@ -38,14 +38,14 @@ using Runs = std::optional<std::uint32_t>;
 
 Result<std::vector<ScheduleRow>> program_schedule_rows(Sql& db, std::int64_t program_id,
                                                        std::int64_t year) {
-    using Row = std::tuple<std::int64_t, std::int32_t, Stage, bool, bool, std::int64_t,
-                           std::string, Runs, Runs, bool, bool>;
+    using Row = std::tuple<std::int64_t, std::int32_t, Stage, bool, bool, std::int64_t, std::string,
+                           Runs, Runs, bool, bool>;
     std::vector<ScheduleRow> out;
     for (auto& [id, day, stage, conference, home, opponent_id, opponent, runs_for, runs_against,
                 managed, rival] : TP_TRY(db.all<Row>(kProgramGames, program_id, year)))
-        out.push_back({id, day, week_of_day(day), std::string(weekday_name(day)), std::string(stage_text(stage)),
-                       conference, home, opponent_id, std::move(opponent), runs_for, runs_against,
-                       managed, rival});
+        out.push_back({id, day, week_of_day(day), std::string(weekday_name(day)),
+                       std::string(stage_text(stage)), conference, home, opponent_id,
+                       std::move(opponent), runs_for, runs_against, managed, rival});
     return out;
 }
 

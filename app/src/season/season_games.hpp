@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "lib/db.hpp"
 #include "engine/postseason/rpi.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

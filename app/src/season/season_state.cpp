@@ -41,14 +41,14 @@ Result<std::optional<std::int64_t>> live_game_id(Sql& db) {
 
 Result<std::optional<ScheduledGame>> find_game(Sql& db, std::string_view clause, std::int64_t first,
                                                std::int64_t second) {
-    using Row =
-        std::tuple<std::int64_t, Stage, std::int64_t, std::int64_t, std::int32_t, bool>;
+    using Row = std::tuple<std::int64_t, Stage, std::int64_t, std::int64_t, std::int32_t, bool>;
     const auto row = TP_TRY(db.maybe<Row>(
         fmt::format("SELECT id, stage, home_id, away_id, day, managed FROM games WHERE {}", clause),
         first, second));
     if (!row) return std::optional<ScheduledGame>{};
     const auto& [id, stage, home, away, day, managed] = *row;
-    return std::optional<ScheduledGame>(ScheduledGame{id, std::string(stage_text(stage)), home, away, day, managed});
+    return std::optional<ScheduledGame>(
+        ScheduledGame{id, std::string(stage_text(stage)), home, away, day, managed});
 }
 
 Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year) {

@@ -11,10 +11,10 @@
 #include <unordered_map>
 
 #include "engine/postseason/rpi.hpp"
-#include "store/game_row.hpp"
 #include "engine/schedule/calendar.hpp"
 #include "season/conference_order.hpp"
 #include "season/season_games.hpp"
+#include "store/game_row.hpp"
 #include "store/rules.hpp"
 #include "universes/tier_ladder.hpp"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/postseason/berths.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "engine/postseason/berths.hpp"
 
 namespace tp {
 

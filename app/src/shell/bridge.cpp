@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "lib/invoke.hpp"
-#include "lib/json.hpp"
 #include "host/packed_ui.hpp"
 #include "host/startup.hpp"
+#include "lib/invoke.hpp"
+#include "lib/json.hpp"
 
 namespace tp {
 
@@ -285,7 +285,8 @@ std::string percent_encode(std::string_view text) {
 
 std::string key_header_value(std::string_view key) {
     std::string out;
-    for (unsigned char c : key) out += fmt::format("{:02x}", c);
+    for (unsigned char c : key)
+        out += fmt::format("{:02x}", c);
     return out;
 }
 

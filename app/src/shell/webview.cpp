@@ -9,10 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "lib/invoke.hpp"
-#include "lib/json.hpp"
 #include "host/packed_ui.hpp"
 #include "host/startup.hpp"
+#include "lib/invoke.hpp"
+#include "lib/json.hpp"
 #include "platform/opener.hpp"
 
 namespace tp {
@@ -255,8 +255,9 @@ void WebView::on_message(const std::string& text) {
     bool found = invoker_.invoke(
         name->as_string(), std::move(arguments),
         [this, alive = alive_, in_flight = in_flight_, call](Answer a) {
-            auto* pending = new PendingAnswer{this, alive, in_flight, call, a.has_value(),
-                                              a ? script_literal(*a) : script_literal(a.error())};
+            auto* pending = new PendingAnswer{
+                this, alive,         in_flight,
+                call, a.has_value(), a ? script_literal(*a) : script_literal(a.error())};
             // Always through the main loop: a worker that finds the loop idle
             // (the window closing while a command runs) must never touch the
             // view itself, and the view may be gone by then.

@@ -23,12 +23,14 @@ constexpr std::string_view kSeasonClosed =
     "SELECT EXISTS (SELECT 1 FROM player_seasons WHERE year = ?1)";
 
 constexpr std::string_view kSeasonFinishes =
-    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, p.conference_id)\n"
+    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, "
+    "p.conference_id)\n"
     "FROM seasons s JOIN programs p ON p.id = s.program_id";
 // How each season of the listed players' lines ended, found through the
 // keys instead of reading every closed season of the league.
 constexpr std::string_view kListedSeasonFinishes =
-    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, p.conference_id) "
+    "SELECT s.program_id, s.year, s.finish, s.conf_rank, COALESCE(s.conference_id, "
+    "p.conference_id) "
     "FROM seasons s JOIN programs p ON p.id = s.program_id WHERE (s.program_id, s.year) IN "
     "(SELECT program_id, year FROM player_seasons WHERE player_id IN (SELECT value FROM "
     "json_each(?1)))";
@@ -75,7 +77,7 @@ constexpr std::string_view kLivePitching =
 // The same sums of a list of programs' lines only (?2, a JSON array): their
 // games of the year through the games' home and away indexes, then each
 // game's lines by its key. A game between two of them is read once.
-#define TP_PROGRAMS_YEAR_GAMES                                                              \
+#define TP_PROGRAMS_YEAR_GAMES                                                               \
     "SELECT id FROM games WHERE home_id IN (SELECT value FROM json_each(?2)) AND year = ?1 " \
     "UNION SELECT id FROM games WHERE away_id IN (SELECT value FROM json_each(?2)) AND year = ?1"
 constexpr std::string_view kProgramsLiveBatting =
@@ -83,7 +85,8 @@ constexpr std::string_view kProgramsLiveBatting =
     "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
     "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
     "FROM games g CROSS JOIN batting_lines b ON b.game_id = g.id "
-    "WHERE g.id IN (" TP_PROGRAMS_YEAR_GAMES ") "
+    "WHERE g.id IN (" TP_PROGRAMS_YEAR_GAMES
+    ") "
     "AND b.program_id IN (SELECT value FROM json_each(?2)) "
     "GROUP BY b.player_id, b.program_id";
 constexpr std::string_view kProgramsLivePitching =
@@ -91,7 +94,8 @@ constexpr std::string_view kProgramsLivePitching =
     "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
     "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
     "FROM games g CROSS JOIN pitching_lines l ON l.game_id = g.id "
-    "WHERE g.id IN (" TP_PROGRAMS_YEAR_GAMES ") "
+    "WHERE g.id IN (" TP_PROGRAMS_YEAR_GAMES
+    ") "
     "AND l.program_id IN (SELECT value FROM json_each(?2)) "
     "GROUP BY l.player_id, l.program_id";
 #undef TP_PROGRAMS_YEAR_GAMES
@@ -126,7 +130,8 @@ constexpr std::string_view kPlayersStoredFielding =
 constexpr std::string_view kPlayersLiveFielding =
     "SELECT b.position, b.player_id, ?1, b.program_id, COUNT(*), SUM(b.pa), SUM(b.fo), SUM(b.po), "
     "SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
-    "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES ") "
+    "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES
+    ") "
     "CROSS JOIN batting_lines b ON b.game_id = g.id AND b.player_id = y.player_id "
     "AND b.program_id = y.program_id "
     "WHERE y.year = ?1 AND b.position != '' AND y.player_id IN (SELECT value FROM json_each(?2)) "
@@ -214,11 +219,10 @@ struct UnkeptYears {
     std::string_view next_year;  // the first year after ?1
     std::string_view kept;       // the kept years
 };
-constexpr UnkeptYears kUnkeptSeasonYears{
-    "SELECT MIN(year) FROM player_seasons WHERE year > ?1", "SELECT year FROM league_year_sums"};
-constexpr UnkeptYears kUnkeptFieldingYears{
-    "SELECT MIN(year) FROM player_fielding WHERE year > ?1",
-    "SELECT DISTINCT year FROM league_fielding_sums"};
+constexpr UnkeptYears kUnkeptSeasonYears{"SELECT MIN(year) FROM player_seasons WHERE year > ?1",
+                                         "SELECT year FROM league_year_sums"};
+constexpr UnkeptYears kUnkeptFieldingYears{"SELECT MIN(year) FROM player_fielding WHERE year > ?1",
+                                           "SELECT DISTINCT year FROM league_fielding_sums"};
 
 constexpr std::string_view kLiveLeagueFielding =
     "SELECT position, 0, ?1, 0, 0, pa, fo, 0, 0, 0, oaa, fld, rng, arm, frm "
@@ -446,8 +450,9 @@ Result<std::vector<SeasonLine>> some_season_lines(
     const std::string ids =
         programs ? fmt::format("[{}]", fmt::join(*programs, ",")) : std::string{};
     {
-        Stmt s = TP_TRY(db.prepare(programs ? (year ? kStoredProgramsYearLines : kStoredProgramsLines)
-                                            : (year ? kStoredYearLines : kStoredSeasonLines)));
+        Stmt s =
+            TP_TRY(db.prepare(programs ? (year ? kStoredProgramsYearLines : kStoredProgramsLines)
+                                       : (year ? kStoredYearLines : kStoredSeasonLines)));
         if (programs && year) {
             TP_TRY(s.bind(ids, *year));
         } else if (programs) {
@@ -526,8 +531,8 @@ Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
     const std::string_view stored = filter.player_id ? kStoredPlayerFielding
                                     : filter.year    ? kStoredYearFielding
                                                      : kStoredFielding;
-    std::vector<FieldingTotals> rows = TP_TRY(
-        query_fielding_totals(db, stored, filter.player_id, filter.program_id, filter.year));
+    std::vector<FieldingTotals> rows =
+        TP_TRY(query_fielding_totals(db, stored, filter.player_id, filter.program_id, filter.year));
     if ((!filter.year || *filter.year == open_year) && !TP_TRY(season_closed(db, open_year))) {
         std::vector<FieldingTotals> live = TP_TRY(query_fielding_totals(
             db, kLiveFielding, open_year, filter.player_id, filter.program_id));
@@ -592,7 +597,8 @@ Result<LeagueContexts> league_totals(Sql& db, std::int64_t open_year) {
         TP_TRY(add_league_sums(db, kYearLeagueSums, year, sums));
     std::vector<FieldingTotals> fielding = TP_TRY(query_fielding_totals(db, kKeptLeagueFielding));
     for (const std::int64_t year : TP_TRY(unkept_years(db, kUnkeptFieldingYears))) {
-        std::vector<FieldingTotals> own = TP_TRY(query_fielding_totals(db, kYearLeagueFielding, year));
+        std::vector<FieldingTotals> own =
+            TP_TRY(query_fielding_totals(db, kYearLeagueFielding, year));
         fielding.insert(fielding.end(), own.begin(), own.end());
     }
 

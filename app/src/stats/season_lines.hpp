@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "lib/db.hpp"
-#include "lib/json.hpp"
 #include "engine/postseason/finish.hpp"
 #include "engine/stats/war.hpp"
 #include "engine/types.hpp"
+#include "lib/db.hpp"
+#include "lib/json.hpp"
 
 namespace tp {
 

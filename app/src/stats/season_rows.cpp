@@ -10,38 +10,34 @@ namespace {
 // The runs come from one grouped pass over the wanted games, joined to the
 // rows, rather than two sums per row over the whole year's games. One graded
 // coach per season, so a season never shows twice.
-#define TP_SEASON_ROWS_SELECT                                                                   \
-    "SELECT s.program_id, p.school, c.abbrev, s.year, s.w, s.l, s.conf_w, s.conf_l, "           \
-    "s.conf_rank, s.rpi_rank, s.finish, s.prestige_before, s.prestige_after, "                  \
-    "COALESCE(r.runs_for, 0), COALESCE(r.runs_against, 0), e.coach_id, "                        \
-    "k.first_name || ' ' || k.last_name "                                                       \
-    "FROM seasons s JOIN programs p ON p.id = s.program_id "                                    \
-    "JOIN conferences c ON c.id = COALESCE(s.conference_id, p.conference_id) "                  \
-    "LEFT JOIN evaluations e ON e.rowid = (SELECT v.rowid FROM evaluations v "                  \
-    "WHERE v.program_id = s.program_id AND v.year = s.year ORDER BY v.coach_id LIMIT 1) "       \
-    "LEFT JOIN coaches k ON k.id = e.coach_id "                                                 \
+#define TP_SEASON_ROWS_SELECT                                                             \
+    "SELECT s.program_id, p.school, c.abbrev, s.year, s.w, s.l, s.conf_w, s.conf_l, "     \
+    "s.conf_rank, s.rpi_rank, s.finish, s.prestige_before, s.prestige_after, "            \
+    "COALESCE(r.runs_for, 0), COALESCE(r.runs_against, 0), e.coach_id, "                  \
+    "k.first_name || ' ' || k.last_name "                                                 \
+    "FROM seasons s JOIN programs p ON p.id = s.program_id "                              \
+    "JOIN conferences c ON c.id = COALESCE(s.conference_id, p.conference_id) "            \
+    "LEFT JOIN evaluations e ON e.rowid = (SELECT v.rowid FROM evaluations v "            \
+    "WHERE v.program_id = s.program_id AND v.year = s.year ORDER BY v.coach_id LIMIT 1) " \
+    "LEFT JOIN coaches k ON k.id = e.coach_id "                                           \
     "LEFT JOIN (SELECT t, year, SUM(rf) AS runs_for, SUM(ra) AS runs_against FROM ("
 
 #define TP_SEASON_ROWS_RUNS_JOIN ") GROUP BY t, year) r ON r.t = s.program_id AND r.year = s.year "
 
-constexpr std::string_view kRowsOfProgram =
-    TP_SEASON_ROWS_SELECT
+constexpr std::string_view kRowsOfProgram = TP_SEASON_ROWS_SELECT
     "SELECT home_id AS t, year, home_runs AS rf, away_runs AS ra FROM games "
     "WHERE home_id = ?1 AND home_runs IS NOT NULL "
     "UNION ALL SELECT away_id, year, away_runs, home_runs FROM games "
     "WHERE away_id = ?1 AND home_runs IS NOT NULL" TP_SEASON_ROWS_RUNS_JOIN
     "WHERE s.program_id = ?1";
 
-constexpr std::string_view kRowsOfYear =
-    TP_SEASON_ROWS_SELECT
+constexpr std::string_view kRowsOfYear = TP_SEASON_ROWS_SELECT
     "SELECT home_id AS t, year, home_runs AS rf, away_runs AS ra FROM games "
     "WHERE year = ?1 AND home_runs IS NOT NULL "
     "UNION ALL SELECT away_id, year, away_runs, home_runs FROM games "
-    "WHERE year = ?1 AND home_runs IS NOT NULL" TP_SEASON_ROWS_RUNS_JOIN
-    "WHERE s.year = ?1";
+    "WHERE year = ?1 AND home_runs IS NOT NULL" TP_SEASON_ROWS_RUNS_JOIN "WHERE s.year = ?1";
 
-constexpr std::string_view kRowOfProgramYear =
-    TP_SEASON_ROWS_SELECT
+constexpr std::string_view kRowOfProgramYear = TP_SEASON_ROWS_SELECT
     "SELECT home_id AS t, year, home_runs AS rf, away_runs AS ra FROM games "
     "WHERE home_id = ?1 AND year = ?2 AND home_runs IS NOT NULL "
     "UNION ALL SELECT away_id, year, away_runs, home_runs FROM games "

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/json.hpp"
 #include "engine/sim/action.hpp"
 #include "engine/sim/live_actions.hpp"
+#include "lib/json.hpp"
 
 namespace tp {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/db.hpp"
 #include "engine/types.hpp"
 #include "engine/universe/universe.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

@@ -3,10 +3,10 @@
 // record, its defaults and its checks are the engine's (rules.hpp).
 #pragma once
 
-#include "lib/db.hpp"
 #include "base/error.hpp"
-#include "lib/json.hpp"
 #include "engine/universe/rules.hpp"
+#include "lib/db.hpp"
+#include "lib/json.hpp"
 
 namespace tp {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "lib/json.hpp"
 #include "engine/sim/side.hpp"
 #include "engine/sim/workload.hpp"
 #include "engine/types.hpp"
+#include "lib/json.hpp"
 
 namespace tp {
 

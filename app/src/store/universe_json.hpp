@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "lib/json.hpp"
 #include "engine/universe/universe.hpp"
+#include "lib/json.hpp"
 
 namespace tp {
 

@@ -36,7 +36,8 @@ Result<TrainingCapacity> training_capacity(Sql& db, std::int64_t program_id) {
         db.all<std::int32_t>("SELECT development FROM coaches WHERE program_id = ?1", program_id));
     TrainingCapacity c;
     c.staff_rating = staff_development(ratings);
-    for (std::int32_t r : ratings) c.picks += std::max(r, 0) / 25 + 1;
+    for (std::int32_t r : ratings)
+        c.picks += std::max(r, 0) / 25 + 1;
     return c;
 }
 
@@ -70,8 +71,9 @@ Result<std::int32_t> apply_training_pick(Sql& db, std::uint64_t seed, std::int64
 
     TP_TRY(db.execute(fmt::format("UPDATE players SET {} = ?1 WHERE id = ?2", column), next,
                       player_id));
-    TP_TRY(db.execute("INSERT INTO training (player_id, year, rating, gain) VALUES (?1, ?2, ?3, ?4)",
-                      player_id, year, std::string(rating_label(position, index)), gain));
+    TP_TRY(
+        db.execute("INSERT INTO training (player_id, year, rating, gain) VALUES (?1, ?2, ?3, ?4)",
+                   player_id, year, std::string(rating_label(position, index)), gain));
     return gain;
 }
 
@@ -128,15 +130,15 @@ Result<void> ai_training_picks(Tx& db, const GameRow& game) {
         const TrainingCapacity capacity = TP_TRY(training_capacity(db, program));
         std::vector<AiTrainee> trainees;
         {
-            Stmt rows = TP_TRY(db.prepare(
-                "SELECT id, position, contact, power, eye, speed, c_glove, if_glove, of_glove, arm, "
-                "stamina, fastball, offspeed, control, iq FROM players "
-                "WHERE program_id = ?1 AND status = 'rostered' ORDER BY id"));
+            Stmt rows =
+                TP_TRY(db.prepare("SELECT id, position, contact, power, eye, speed, c_glove, "
+                                  "if_glove, of_glove, arm, "
+                                  "stamina, fastball, offspeed, control, iq FROM players "
+                                  "WHERE program_id = ?1 AND status = 'rostered' ORDER BY id"));
             TP_TRY(rows.bind(program));
             while (TP_TRY(rows.step())) {
                 const auto id = TP_TRY(rows.get<std::int64_t>(0));
-                const Position position =
-                    TP_TRY(stored_position(TP_TRY(rows.get<std::string>(1))));
+                const Position position = TP_TRY(stored_position(TP_TRY(rows.get<std::string>(1))));
                 auto points = TP_TRY(read_ratings(rows, 2, position));
                 trainees.push_back(AiTrainee{id, position, overall_rating(position, points)});
             }

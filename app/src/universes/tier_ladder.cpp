@@ -1,8 +1,8 @@
 // Reading the ladder and tiering a universe on request.
 #include "universes/tier_ladder.hpp"
 
-#include "store/universe_json.hpp"
 #include "engine/world/tiers.hpp"
+#include "store/universe_json.hpp"
 
 namespace tp {
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "engine/universe/universe.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "engine/universe/universe.hpp"
 
 namespace tp {
 

@@ -15,12 +15,12 @@
 #include <mutex>
 #include <system_error>
 
-#include "platform/data_dir.hpp"
-#include "platform/files.hpp"
-#include "platform/opener.hpp"
 #include "engine/unicode.hpp"
 #include "engine/universe/universe_check.hpp"
 #include "engine/universe/universe_files.hpp"
+#include "platform/data_dir.hpp"
+#include "platform/files.hpp"
+#include "platform/opener.hpp"
 #include "store/universe_json.hpp"
 
 namespace tp {

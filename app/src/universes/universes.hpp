@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/error.hpp"
-#include "lib/json.hpp"
 #include "engine/universe/universe.hpp"
+#include "lib/json.hpp"
 
 namespace tp {
 

@@ -64,8 +64,8 @@ Result<void> generate_booster(Sql& db, const WorldData& world, std::int64_t prog
 
 Result<void> generate_alumni_booster(Sql& db, std::int64_t program_id, std::int64_t prestige,
                                      std::span<const FacilityLevel> facilities,
-                                     std::int64_t joined_year, std::int64_t player_id,
-                                     double score, Rng& rng) {
+                                     std::int64_t joined_year, std::int64_t player_id, double score,
+                                     Rng& rng) {
     // 1-3. Who he was at the program.
     using PlayerRow = std::tuple<std::string, std::string, std::string>;
     const auto [first_name, last_name, position_text] = TP_TRY(db.one<PlayerRow>(
@@ -91,8 +91,7 @@ Result<void> generate_alumni_booster(Sql& db, std::int64_t program_id, std::int6
     // 4-7. The draws.
     const std::string background = alumni_background(*position, first_year, last_year, awards);
     const std::int64_t capacity = alumni_capacity(prestige, score, rng);
-    const std::uint32_t enthusiasm =
-        rng_range(rng, kLeastAlumniEnthusiasm, kMostAlumniEnthusiasm);
+    const std::uint32_t enthusiasm = rng_range(rng, kLeastAlumniEnthusiasm, kMostAlumniEnthusiasm);
     const std::string wish = wish_key(choose_wish(prestige, facilities, rng));
 
     return db.execute(

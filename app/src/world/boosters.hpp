@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "lib/db.hpp"
 #include "engine/finance/booster_traits.hpp"
 #include "engine/world/world_data.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 
@@ -27,7 +27,7 @@ Result<void> generate_booster(Sql& db, const WorldData& world, std::int64_t prog
 // Fails with "unknown position: {}" for a stored position that is none.
 Result<void> generate_alumni_booster(Sql& db, std::int64_t program_id, std::int64_t prestige,
                                      std::span<const FacilityLevel> facilities,
-                                     std::int64_t joined_year, std::int64_t player_id,
-                                     double score, Rng& rng);
+                                     std::int64_t joined_year, std::int64_t player_id, double score,
+                                     Rng& rng);
 
 }  // namespace tp

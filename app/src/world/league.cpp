@@ -8,9 +8,9 @@
 #include <unordered_set>
 
 #include "engine/check.hpp"
-#include "store/game_row.hpp"
 #include "engine/unicode.hpp"
 #include "engine/universe/universe_check.hpp"
+#include "store/game_row.hpp"
 #include "store/rules.hpp"
 
 namespace tp {

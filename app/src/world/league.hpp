@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/types.hpp"
+#include "engine/universe/rules.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
-#include "engine/types.hpp"
-#include "engine/universe/rules.hpp"
 
 namespace tp {
 

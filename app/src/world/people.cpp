@@ -52,8 +52,8 @@ Result<void> bind_player_row(Stmt& s, int first, std::optional<std::int64_t> pro
         TP_TRY(s.bind_from(ratings_from, none, none, none, none, none, none, none, none, r[0], r[1],
                            r[2], r[3], r[4]));
     else
-        TP_TRY(s.bind_from(ratings_from, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], none,
-                           none, none, none, none));
+        TP_TRY(s.bind_from(ratings_from, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], none, none,
+                           none, none, none));
     return s.bind_from(ratings_from + 13, stars);
 }
 
@@ -72,8 +72,8 @@ Result<void> insert_generated_players(Sql& db, std::optional<std::int64_t> progr
     std::vector<Row> rows;
     rows.reserve(players.size());
     for (std::size_t i = 0; i < players.size(); ++i)
-        rows.push_back({&players[i], stars.empty() ? std::nullopt
-                                                   : std::optional<std::int64_t>(stars[i])});
+        rows.push_back(
+            {&players[i], stars.empty() ? std::nullopt : std::optional<std::int64_t>(stars[i])});
     return insert_in_chunks(db, kInsertPlayersHead, kPlayerColumns, std::span<const Row>(rows),
                             [&](Stmt& s, int first, const Row& row) {
                                 return bind_player_row(s, first, program_id, status, *row.player,

@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
-#include "world/boosters.hpp"
 #include "engine/finance/facilities.hpp"
 #include "engine/finance/finances.hpp"
 #include "engine/world/world_data.hpp"
+#include "world/boosters.hpp"
 
 namespace tp {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/finance/facilities.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "world/directory.hpp"
-#include "engine/finance/facilities.hpp"
 
 namespace tp {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/types.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
-#include "engine/types.hpp"
 #include "world/directory.hpp"
 
 namespace tp {

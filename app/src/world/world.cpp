@@ -5,12 +5,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/world/world_data.hpp"
+#include "engine/world/world_plan.hpp"
 #include "lib/json.hpp"
 #include "store/universe_json.hpp"
 #include "world/people.hpp"
 #include "world/program_finances.hpp"
-#include "engine/world/world_data.hpp"
-#include "engine/world/world_plan.hpp"
 
 namespace tp {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "lib/db.hpp"
 #include "engine/universe/universe.hpp"
+#include "lib/db.hpp"
 
 namespace tp {
 

@@ -13,21 +13,21 @@
 #include <system_error>
 #include <tuple>
 
+#include "engine/rng.hpp"
+#include "engine/unicode.hpp"
+#include "engine/universe/universe_check.hpp"
+#include "engine/world/tiers.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
-#include "engine/rng.hpp"
 #include "previews/rankings.hpp"
 #include "recruiting/warm_up.hpp"
 #include "recruiting/world.hpp"
-#include "year/repairs.hpp"
-#include "store/save_db.hpp"
 #include "season/schedule_store.hpp"
-#include "engine/unicode.hpp"
-#include "engine/universe/universe_check.hpp"
 #include "store/rules.hpp"
+#include "store/save_db.hpp"
 #include "store/universe_json.hpp"
-#include "engine/world/tiers.hpp"
 #include "world/world.hpp"
+#include "year/repairs.hpp"
 
 namespace tp {
 namespace {

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/universe/rules.hpp"
+#include "engine/universe/universe.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "year/game_state.hpp"
-#include "engine/universe/rules.hpp"
-#include "engine/universe/universe.hpp"
 
 namespace tp {
 

@@ -9,63 +9,132 @@
 // Run: node conference_summary_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium] [sqlite3]
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
-import { call, check, headerAction, journey, nav, newSave, openSave, closeFirstSeason } from "./support.mjs";
+import {
+  call,
+  check,
+  headerAction,
+  journey,
+  nav,
+  newSave,
+  openSave,
+  closeFirstSeason,
+} from "./support.mjs";
 
-const ranking_rows = (page) => page.locator('table[aria-label="Conference rankings"] tbody tr[data-key]');
+const ranking_rows = (page) =>
+  page.locator('table[aria-label="Conference rankings"] tbody tr[data-key]');
 
 await journey(
   "conference-summary",
   async ({ page, data, shootSizes, watcher, args }) => {
-  await newSave(page, "Conference Summary Test");
-  const state = await closeFirstSeason(page);
-  check(state.phase === "postseason_wrap", "the save is closed into the Season Review");
-  const save_file = join(data, "com.quennel.tovranepellmaw", "saves", `${state.save_id}.sqlite`);
-  const sql = (statement) => execFileSync(args.sqlite3, ["-cmd", ".timeout 5000", save_file, statement], { encoding: "utf8" }).trim();
-  if (sql(`SELECT COUNT(*) FROM seasons WHERE year = ${state.year}`) === "0") {
-    sql(
-      `INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, finish, prestige_before, prestige_after, conference_id) ` +
-        `SELECT id, ${state.year}, 30, 26, 15, 15, 1, NULL, CASE id % 9 WHEN 0 THEN 'regional' WHEN 1 THEN 'cws' ELSE 'none' END, ` +
-        `MAX(0, MIN(99, prestige + id % 7 - 3)), prestige, conference_id FROM programs`,
+    await newSave(page, "Conference Summary Test");
+    const state = await closeFirstSeason(page);
+    check(
+      state.phase === "postseason_wrap",
+      "the save is closed into the Season Review",
     );
-    check(true, "the season records the close does not write yet are written by hand");
-  }
-  const rows = await call(page, "conference_summary");
-  const review = await call(page, "conference_revenue_review", { programId: state.user_program_id });
-  check(rows.length > 1 && review !== null, `the summary has ${rows.length} conferences and the user's review`);
-  await openSave(page);
+    const save_file = join(
+      data,
+      "com.quennel.tovranepellmaw",
+      "saves",
+      `${state.save_id}.sqlite`,
+    );
+    const sql = (statement) =>
+      execFileSync(
+        args.sqlite3,
+        ["-cmd", ".timeout 5000", save_file, statement],
+        { encoding: "utf8" },
+      ).trim();
+    if (
+      sql(`SELECT COUNT(*) FROM seasons WHERE year = ${state.year}`) === "0"
+    ) {
+      sql(
+        `INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, finish, prestige_before, prestige_after, conference_id) ` +
+          `SELECT id, ${state.year}, 30, 26, 15, 15, 1, NULL, CASE id % 9 WHEN 0 THEN 'regional' WHEN 1 THEN 'cws' ELSE 'none' END, ` +
+          `MAX(0, MIN(99, prestige + id % 7 - 3)), prestige, conference_id FROM programs`,
+      );
+      check(
+        true,
+        "the season records the close does not write yet are written by hand",
+      );
+    }
+    const rows = await call(page, "conference_summary");
+    const review = await call(page, "conference_revenue_review", {
+      programId: state.user_program_id,
+    });
+    check(
+      rows.length > 1 && review !== null,
+      `the summary has ${rows.length} conferences and the user's review`,
+    );
+    await openSave(page);
 
-  // From National Review's phase action where that page is built, else the
-  // navigation's entry.
-  if (await nav(page, "National Review").isVisible()) {
-    await nav(page, "National Review").click();
-    await headerAction(page, "Conference Summary").click();
-  } else {
-    await nav(page, "Conference Summary").click();
-  }
-  await page.getByRole("heading", { name: "Conference Summary", level: 1 }).waitFor({ timeout: 15000 });
-  await ranking_rows(page).first().waitFor({ timeout: 15000 });
+    // From National Review's phase action where that page is built, else the
+    // navigation's entry.
+    if (await nav(page, "National Review").isVisible()) {
+      await nav(page, "National Review").click();
+      await headerAction(page, "Conference Summary").click();
+    } else {
+      await nav(page, "Conference Summary").click();
+    }
+    await page
+      .getByRole("heading", { name: "Conference Summary", level: 1 })
+      .waitFor({ timeout: 15000 });
+    await ranking_rows(page).first().waitFor({ timeout: 15000 });
 
-  const band = page.getByRole("region", { name: "Your conference" });
-  check((await band.getByRole("heading", { level: 2 }).textContent()) === review.name, `the band names the user's conference (${review.name})`);
-  const mine = rows.find((r) => r.conference_id === review.conference_id);
-  check((await band.textContent()).includes(`Ranked ${mine.rank}`), "with its rank");
-  for (const label of ["Biggest climb", "Largest raise", "Largest cut"])
-    check(await page.getByRole("group", { name: label }).isVisible(), `the "${label}" spotlight shows`);
-  check((await ranking_rows(page).count()) === rows.length, "the table lists every conference");
-  const keys = await ranking_rows(page).evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.key)));
-  check(JSON.stringify(keys) === JSON.stringify(rows.map((r) => r.conference_id)), "in the summary's order");
-  check((await ranking_rows(page).and(page.locator(".is-mine")).getAttribute("data-key")) === String(review.conference_id), "the user's row is marked");
-  await shootSizes("conference-summary");
+    const band = page.getByRole("region", { name: "Your conference" });
+    check(
+      (await band.getByRole("heading", { level: 2 }).textContent()) ===
+        review.name,
+      `the band names the user's conference (${review.name})`,
+    );
+    const mine = rows.find((r) => r.conference_id === review.conference_id);
+    check(
+      (await band.textContent()).includes(`Ranked ${mine.rank}`),
+      "with its rank",
+    );
+    for (const label of ["Biggest climb", "Largest raise", "Largest cut"])
+      check(
+        await page.getByRole("group", { name: label }).isVisible(),
+        `the "${label}" spotlight shows`,
+      );
+    check(
+      (await ranking_rows(page).count()) === rows.length,
+      "the table lists every conference",
+    );
+    const keys = await ranking_rows(page).evaluateAll((trs) =>
+      trs.map((tr) => Number(tr.dataset.key)),
+    );
+    check(
+      JSON.stringify(keys) === JSON.stringify(rows.map((r) => r.conference_id)),
+      "in the summary's order",
+    );
+    check(
+      (await ranking_rows(page)
+        .and(page.locator(".is-mine"))
+        .getAttribute("data-key")) === String(review.conference_id),
+      "the user's row is marked",
+    );
+    await shootSizes("conference-summary");
 
-  await page.getByRole("button", { name: "How conference revenue works" }).click();
-  const rules = page.getByRole("dialog", { name: "How conference revenue works" });
-  await rules.getByText("Conference distribution").waitFor({ timeout: 15000 });
-  check((await rules.textContent()).includes("$100,000 + $20,000 × average conference prestige"), "the rules panel explains the payout");
-  await shootSizes("conference-summary-rules");
-  await rules.getByRole("button", { name: "Close rules" }).click();
-  await rules.waitFor({ state: "hidden", timeout: 15000 });
-  check(true, "Close rules closes it");
-  watcher.clean("conference summary");
+    await page
+      .getByRole("button", { name: "How conference revenue works" })
+      .click();
+    const rules = page.getByRole("dialog", {
+      name: "How conference revenue works",
+    });
+    await rules
+      .getByText("Conference distribution")
+      .waitFor({ timeout: 15000 });
+    check(
+      (await rules.textContent()).includes(
+        "$100,000 + $20,000 × average conference prestige",
+      ),
+      "the rules panel explains the payout",
+    );
+    await shootSizes("conference-summary-rules");
+    await rules.getByRole("button", { name: "Close rules" }).click();
+    await rules.waitFor({ state: "hidden", timeout: 15000 });
+    check(true, "Close rules closes it");
+    watcher.clean("conference summary");
   },
   { args: { sqlite3: "sqlite3" } },
 );

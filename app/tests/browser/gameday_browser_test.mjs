@@ -5,7 +5,15 @@
 // it stood, "Sim to End" shows the final with the stored box score's runs and
 // decisions, and "Done" returns Home with the new record. Screenshots at 1400x900 and 1024x680.
 // Run: node gameday_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, headerAction, journey, newSave, openSave, sidewaysScroll } from "./support.mjs";
+import {
+  call,
+  check,
+  headerAction,
+  journey,
+  newSave,
+  openSave,
+  sidewaysScroll,
+} from "./support.mjs";
 
 const PICK = { pick: { starter: null, order: null } };
 const SIZES = [
@@ -19,18 +27,33 @@ const user_bats = (v) => v.state.top === (v.user_side === 0);
 
 async function shoot_both(page, shoot, name) {
   // The shell's notices and a play still on the field would hide the page.
-  const dismiss = page.locator(".toasts").getByRole("button", { name: "Dismiss" });
+  const dismiss = page
+    .locator(".toasts")
+    .getByRole("button", { name: "Dismiss" });
   while ((await dismiss.count()) > 0) await dismiss.first().click();
-  await page.waitForFunction(() => !document.querySelector(".gd-ball, .gd-banner"), null, { timeout: 20000 });
+  await page.waitForFunction(
+    () => !document.querySelector(".gd-ball, .gd-banner"),
+    null,
+    { timeout: 20000 },
+  );
   for (const [width, height] of SIZES) {
     await page.setViewportSize({ width, height });
     await shoot(`${name}-${width}x${height}`);
     const wide = await sidewaysScroll(page);
-    check(wide.length === 0, `${name} fits ${width}x${height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`);
+    check(
+      wide.length === 0,
+      `${name} fits ${width}x${height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`,
+    );
     if (name === "live") {
       // A pitching change is reachable without scrolling: the bullpen's first arm shows.
-      const first = await dugout(page).locator("tbody tr").first().boundingBox();
-      check(first !== null && first.y + first.height <= height, `at ${width}x${height} the dugout's bullpen shows without scrolling`);
+      const first = await dugout(page)
+        .locator("tbody tr")
+        .first()
+        .boundingBox();
+      check(
+        first !== null && first.y + first.height <= height,
+        `at ${width}x${height} the dugout's bullpen shows without scrolling`,
+      );
     }
   }
   await page.setViewportSize({ width: 1400, height: 900 });
@@ -43,8 +66,15 @@ async function play_until(page, wanted, what) {
     if (v.state.over) throw new Error(`the game ended before ${what}`);
     if (wanted(v)) return v;
     const before = v.state.plays.length;
-    await page.getByRole("button", { name: "Next Batter", exact: true }).click({ timeout: 20000 });
-    await page.waitForFunction((count) => document.querySelectorAll(".gd-pbp li:not(.is-sub)").length > count, before, { timeout: 20000 });
+    await page
+      .getByRole("button", { name: "Next Batter", exact: true })
+      .click({ timeout: 20000 });
+    await page.waitForFunction(
+      (count) =>
+        document.querySelectorAll(".gd-pbp li:not(.is-sub)").length > count,
+      before,
+      { timeout: 20000 },
+    );
   }
   throw new Error(`no ${what} in 40 plate appearances`);
 }
@@ -62,7 +92,9 @@ function shown_state(page) {
     inning: document.querySelector(".gd-inning-number")?.textContent ?? "",
     half: document.querySelector(".gd-half")?.textContent ?? "",
     outs: document.querySelectorAll(".gd-out.is-on").length,
-    runs: [...document.querySelectorAll(".gd-linescore .is-total")].map((c) => c.textContent),
+    runs: [...document.querySelectorAll(".gd-linescore .is-total")].map(
+      (c) => c.textContent,
+    ),
   }));
 }
 
@@ -70,46 +102,83 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   const program = await newSave(page, "Game Day");
   // Start the season from the header; with training picks left it asks first.
   await headerAction(page, "Start Season").click({ timeout: 30000 });
-  const unused = page.locator(".page-actions").getByRole("button", { name: /^Start With / });
+  const unused = page
+    .locator(".page-actions")
+    .getByRole("button", { name: /^Start With / });
   const play_next = headerAction(page, "Play Next Game");
   await play_next.or(unused).first().waitFor({ timeout: 60000 });
   if (await unused.isVisible()) await unused.click();
   await play_next.click({ timeout: 60000 });
 
   // The pregame page.
-  await page.getByRole("button", { name: "Play Ball", exact: true }).waitFor({ timeout: 60000 });
+  await page
+    .getByRole("button", { name: "Play Ball", exact: true })
+    .waitFor({ timeout: 60000 });
   const first = await live_view(page);
   const title = `${first.teams[0].school} at ${first.teams[1].school}`;
-  check((await page.getByRole("heading", { level: 1 }).textContent()) === title, `Game Day opens on ${title}`);
+  check(
+    (await page.getByRole("heading", { level: 1 }).textContent()) === title,
+    `Game Day opens on ${title}`,
+  );
   check(!first.started, "the game has not started before Play Ball");
   await page.getByText("Click a hitter to change him").waitFor();
-  const names = first.state.teams[first.user_side].lineup.map((s) => first.players[s.id].name);
+  const names = first.state.teams[first.user_side].lineup.map(
+    (s) => first.players[s.id].name,
+  );
   await page.locator(".gd-order .gd-arrow").nth(1).click(); // the leadoff man down one
   await page.getByText("Today only").waitFor();
-  await page.locator(".gd-order tbody tr .gd-link").first().filter({ hasText: names[1] }).waitFor({ timeout: 15000 });
-  const swapped = await page.locator(".gd-order tbody tr .gd-link").allTextContents();
-  check(swapped[0] === names[1] && swapped[1] === names[0], "a pick edit comes back as today's order");
+  await page
+    .locator(".gd-order tbody tr .gd-link")
+    .first()
+    .filter({ hasText: names[1] })
+    .waitFor({ timeout: 15000 });
+  const swapped = await page
+    .locator(".gd-order tbody tr .gd-link")
+    .allTextContents();
+  check(
+    swapped[0] === names[1] && swapped[1] === names[0],
+    "a pick edit comes back as today's order",
+  );
   await page.getByRole("button", { name: "Card Lineup", exact: true }).click();
   await page.getByText("Click a hitter to change him").waitFor();
-  await page.locator(".gd-order tbody tr .gd-link").first().filter({ hasText: names[0] }).waitFor({ timeout: 15000 });
+  await page
+    .locator(".gd-order tbody tr .gd-link")
+    .first()
+    .filter({ hasText: names[0] })
+    .waitFor({ timeout: 15000 });
   check(true, "Card Lineup puts the card's order back");
   await shoot_both(page, shoot, "pregame");
   watcher.clean("Game Day pregame");
 
   // Live: a pitching change while the user fields.
   await page.getByRole("button", { name: "Play Ball", exact: true }).click();
-  await page.getByRole("button", { name: "Next Batter", exact: true }).waitFor({ timeout: 60000 });
+  await page
+    .getByRole("button", { name: "Next Batter", exact: true })
+    .waitFor({ timeout: 60000 });
   await play_until(page, (x) => !user_bats(x), "turn in the field");
   await shoot_both(page, shoot, "live");
-  await dugout(page).getByRole("button", { name: /^Bullpen/ }).click();
+  await dugout(page)
+    .getByRole("button", { name: /^Bullpen/ })
+    .click();
   const reliever = dugout(page).locator("tbody .gd-link").first();
   const reliever_name = (await reliever.textContent()).trim();
   await reliever.click();
-  await dugout(page).getByRole("button", { name: /^Bring In / }).click();
-  await page.locator(".gd-pbp li.is-sub", { hasText: "pitching for" }).first().waitFor({ timeout: 20000 });
+  await dugout(page)
+    .getByRole("button", { name: /^Bring In / })
+    .click();
+  await page
+    .locator(".gd-pbp li.is-sub", { hasText: "pitching for" })
+    .first()
+    .waitFor({ timeout: 20000 });
   let v = await live_view(page);
-  const pitching_change = v.state.subs.find((s) => s.kind === "pitcher" && s.team === v.user_side);
-  check(pitching_change && v.players[pitching_change.player_in].name === reliever_name, `the pitching change brings in ${reliever_name}`);
+  const pitching_change = v.state.subs.find(
+    (s) => s.kind === "pitcher" && s.team === v.user_side,
+  );
+  check(
+    pitching_change &&
+      v.players[pitching_change.player_in].name === reliever_name,
+    `the pitching change brings in ${reliever_name}`,
+  );
 
   // A play staged on the field: its banner names the event.
   await page.getByRole("button", { name: "Next Batter", exact: true }).click();
@@ -117,39 +186,72 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   await page.screenshot({ path: `${shotDir}/staged-1400x900.png` });
 
   // A pinch hitter once the user bats.
-  await play_until(page, (x) => user_bats(x) && x.state.teams[x.user_side].bench.length > 0, "turn at bat");
-  await dugout(page).getByRole("button", { name: /^Bench/ }).click();
+  await play_until(
+    page,
+    (x) => user_bats(x) && x.state.teams[x.user_side].bench.length > 0,
+    "turn at bat",
+  );
+  await dugout(page)
+    .getByRole("button", { name: /^Bench/ })
+    .click();
   const bench = dugout(page).locator("tbody .gd-link").first();
   const bench_name = (await bench.textContent()).trim();
   await bench.click();
-  await dugout(page).getByRole("button", { name: /^Pinch Hit for / }).click();
-  await page.locator(".gd-pbp li.is-sub", { hasText: "pinch hits for" }).first().waitFor({ timeout: 20000 });
+  await dugout(page)
+    .getByRole("button", { name: /^Pinch Hit for / })
+    .click();
+  await page
+    .locator(".gd-pbp li.is-sub", { hasText: "pinch hits for" })
+    .first()
+    .waitFor({ timeout: 20000 });
   v = await live_view(page);
-  const pinch = v.state.subs.find((s) => s.kind === "pinch_hitter" && s.team === v.user_side);
-  check(pinch && v.players[pinch.player_in].name === bench_name, `${bench_name} pinch hits`);
+  const pinch = v.state.subs.find(
+    (s) => s.kind === "pinch_hitter" && s.team === v.user_side,
+  );
+  check(
+    pinch && v.players[pinch.player_in].name === bench_name,
+    `${bench_name} pinch hits`,
+  );
   watcher.clean("Game Day live");
 
   // A reload finds the game where it stood, in the middle of a half.
   await play_until(page, (x) => x.state.outs > 0, "out");
-  await page.waitForFunction(() => !document.querySelector(".gd-banner"), null, { timeout: 20000 });
+  await page.waitForFunction(
+    () => !document.querySelector(".gd-banner"),
+    null,
+    { timeout: 20000 },
+  );
   const before = await shown_state(page);
   await reopen(page, watcher);
-  await page.getByRole("button", { name: "Next Batter", exact: true }).waitFor({ timeout: 30000 });
+  await page
+    .getByRole("button", { name: "Next Batter", exact: true })
+    .waitFor({ timeout: 30000 });
   const after = await shown_state(page);
-  check(JSON.stringify(before) === JSON.stringify(after), `the reloaded game resumes at ${after.half}${after.inning}, ${after.outs} out, ${after.runs.join("-")}`);
+  check(
+    JSON.stringify(before) === JSON.stringify(after),
+    `the reloaded game resumes at ${after.half}${after.inning}, ${after.outs} out, ${after.runs.join("-")}`,
+  );
 
   // Sim to the end: the final shows the stored box score.
   await page.getByRole("button", { name: "Sim to End", exact: true }).click();
-  await page.getByRole("button", { name: "Staff Finishes It", exact: true }).click();
-  await page.getByRole("heading", { level: 1, name: "Final" }).waitFor({ timeout: 60000 });
+  await page
+    .getByRole("button", { name: "Staff Finishes It", exact: true })
+    .click();
+  await page
+    .getByRole("heading", { level: 1, name: "Final" })
+    .waitFor({ timeout: 60000 });
   const box = await call(page, "box_score", { gameId: first.game_id });
-  const final_runs = (await page.locator(".gd-final-runs").allTextContents()).map(Number);
+  const final_runs = (
+    await page.locator(".gd-final-runs").allTextContents()
+  ).map(Number);
   check(
     final_runs[0] === box.teams[0].runs && final_runs[1] === box.teams[1].runs,
     `the final reads ${final_runs.join("-")} like the stored box score`,
   );
   const decided = ["W", "L", "S"]
-    .map((d) => box.teams.flatMap((t) => t.pitching).find((p) => p.decision === d))
+    .map((d) =>
+      box.teams.flatMap((t) => t.pitching).find((p) => p.decision === d),
+    )
     .filter((p) => p)
     .map((p) => `${p.decision}: ${p.name}`)
     .join(" · ");
@@ -162,7 +264,10 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
       return `${d}: ${name.slice(0, 1)}. ${name.split(" ").slice(1).join(" ")}`;
     })
     .join(" · ");
-  check(decided.startsWith("W: ") && initialled === decided, `the final names the decisions of the stored box score: ${decisions} (stored: ${decided})`);
+  check(
+    decided.startsWith("W: ") && initialled === decided,
+    `the final names the decisions of the stored box score: ${decisions} (stored: ${decided})`,
+  );
   await shoot_both(page, shoot, "final");
   watcher.clean("Game Day final");
 
@@ -172,8 +277,13 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   const played = schedule.filter((g) => g.runs_for !== null);
   const wins = played.filter((g) => g.runs_for > g.runs_against).length;
   const record = `${wins}-${played.length - wins}`;
-  await page.locator(".page-header .eyebrow", { hasText: record }).waitFor({ timeout: 15000 });
+  await page
+    .locator(".page-header .eyebrow", { hasText: record })
+    .waitFor({ timeout: 15000 });
   check(true, `Home's header shows the record ${record}`);
-  check(!(await page.getByRole("button", { name: "Resume Game" }).isVisible()), "the phase button no longer offers the game");
+  check(
+    !(await page.getByRole("button", { name: "Resume Game" }).isVisible()),
+    "the phase button no longer offers the game",
+  );
   watcher.clean("Home after the game");
 });

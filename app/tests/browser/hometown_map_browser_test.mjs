@@ -5,7 +5,16 @@
 // them in the detail pane. Screenshots of both at 1400x900 and 1024x680 land
 // in the given folder.
 // Run: node hometown_map_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, closeFirstSeason, journey, nav, newSave, openSave, SIZES } from "./support.mjs";
+import {
+  call,
+  check,
+  closeFirstSeason,
+  journey,
+  nav,
+  newSave,
+  openSave,
+  SIZES,
+} from "./support.mjs";
 
 await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   const program = await newSave(page, "Hometown Test");
@@ -13,19 +22,47 @@ await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   await openSave(page);
   const map = await call(page, "hometown_map", { programId: program.id });
   const current = map.players.filter((p) => p.current);
-  check(current.length > 20 && map.players.every((p) => p.current || p.first_year !== null), `the map holds the ${current.length} current players and those who played here`);
-  check(map.players.some((p) => p.first_year === year && p.last_year === year), `the closed season ${year} is in the players' years`);
+  check(
+    current.length > 20 &&
+      map.players.every((p) => p.current || p.first_year !== null),
+    `the map holds the ${current.length} current players and those who played here`,
+  );
+  check(
+    map.players.some((p) => p.first_year === year && p.last_year === year),
+    `the closed season ${year} is in the players' years`,
+  );
 
   await nav(page, "History").click();
-  await page.getByRole("heading", { name: "History", level: 1 }).waitFor({ timeout: 15000 });
-  await page.getByRole("group", { name: "History view" }).getByRole("button", { name: "Hometowns" }).click();
-  const drawing = page.getByRole("img", { name: `Hometowns of ${map.players.length} ${program.school} players` });
+  await page
+    .getByRole("heading", { name: "History", level: 1 })
+    .waitFor({ timeout: 15000 });
+  await page
+    .getByRole("group", { name: "History view" })
+    .getByRole("button", { name: "Hometowns" })
+    .click();
+  const drawing = page.getByRole("img", {
+    name: `Hometowns of ${map.players.length} ${program.school} players`,
+  });
   await drawing.waitFor({ timeout: 15000 });
   const dots = drawing.locator("circle.map-town");
-  const towns = new Set(map.players.map((p) => `${p.hometown}, ${p.home_state}`));
-  check((await dots.count()) > 5 && (await dots.count()) <= towns.size, `History → Hometowns draws ${await dots.count()} dots for ${towns.size} hometowns`);
-  check((await page.locator(".map-land").getAttribute("d")).length > 1000, "the nation's outline is drawn");
-  check((await page.getByRole("list", { name: "Players by state" }).getByRole("listitem").count()) > 0, "the players are listed by state");
+  const towns = new Set(
+    map.players.map((p) => `${p.hometown}, ${p.home_state}`),
+  );
+  check(
+    (await dots.count()) > 5 && (await dots.count()) <= towns.size,
+    `History → Hometowns draws ${await dots.count()} dots for ${towns.size} hometowns`,
+  );
+  check(
+    (await page.locator(".map-land").getAttribute("d")).length > 1000,
+    "the nation's outline is drawn",
+  );
+  check(
+    (await page
+      .getByRole("list", { name: "Players by state" })
+      .getByRole("listitem")
+      .count()) > 0,
+    "the players are listed by state",
+  );
 
   // A dot is hovered at its centre, so it must be one nothing else (the
   // campus pennant, a larger town) covers there; the last such is the
@@ -38,8 +75,14 @@ await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   const tip = page.getByRole("tooltip");
   await tip.waitFor({ timeout: 5000 });
   const head = await tip.locator(".map-tip-head").textContent();
-  check(/, [A-Z]{2}[\d,]+ mi$/.test(head), `hovering a dot shows its town and miles (${head})`);
-  check((await tip.locator(".map-tip-line").count()) >= 1, "the tip lists the town's players");
+  check(
+    /, [A-Z]{2}[\d,]+ mi$/.test(head),
+    `hovering a dot shows its town and miles (${head})`,
+  );
+  check(
+    (await tip.locator(".map-tip-line").count()) >= 1,
+    "the tip lists the town's players",
+  );
   await shootSizes("hometowns-history", { fits: true });
   // The tip as it stands over the map at each size.
   for (const size of SIZES) {
@@ -52,20 +95,35 @@ await journey("hometown-map", async ({ page, shoot, shootSizes, watcher }) => {
   watcher.clean("history hometowns");
 
   await nav(page, "Roster").click();
-  await page.getByRole("heading", { name: "Roster" }).waitFor({ timeout: 15000 });
-  await page.getByRole("group", { name: "Roster view" }).getByRole("button", { name: "Map" }).click();
-  const roster = page.getByRole("img", { name: `Hometowns of ${current.length} ${program.school} players` });
+  await page
+    .getByRole("heading", { name: "Roster" })
+    .waitFor({ timeout: 15000 });
+  await page
+    .getByRole("group", { name: "Roster view" })
+    .getByRole("button", { name: "Map" })
+    .click();
+  const roster = page.getByRole("img", {
+    name: `Hometowns of ${current.length} ${program.school} players`,
+  });
   await roster.waitFor({ timeout: 15000 });
-  check(await page.getByText("Prestige", { exact: true }).isVisible(), "the Map view leads with the prestige tile");
+  check(
+    await page.getByText("Prestige", { exact: true }).isVisible(),
+    "the Map view leads with the prestige tile",
+  );
   const rosterDots = roster.locator("circle.map-town");
   const pick = rosterDots.nth(await uncovered(rosterDots));
   const town = await pick.getAttribute("data-town");
   await pick.click({ force: true });
-  const names = current.filter((p) => `${p.hometown}, ${p.home_state}` === town).map((p) => `${p.first_name} ${p.last_name}`);
+  const names = current
+    .filter((p) => `${p.hometown}, ${p.home_state}` === town)
+    .map((p) => `${p.first_name} ${p.last_name}`);
   const pane = page.locator(".detail-pane");
   await page.waitForTimeout(300);
   const shown = await pane.textContent();
-  check(names.some((n) => shown.includes(n)), `a click on ${town} shows one of its players in the detail pane (${names.join(", ")})`);
+  check(
+    names.some((n) => shown.includes(n)),
+    `a click on ${town} shows one of its players in the detail pane (${names.join(", ")})`,
+  );
   await shootSizes("hometowns-roster", { fits: true });
   watcher.clean("roster map");
 });
@@ -76,7 +134,9 @@ async function uncovered(dots) {
   const index = await dots.evaluateAll((els) =>
     els.findLastIndex((el) => {
       const r = el.getBoundingClientRect();
-      return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === el;
+      return (
+        document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === el
+      );
     }),
   );
   check(index >= 0, "some town's dot lies uncovered");

@@ -14,23 +14,54 @@ import { join } from "node:path";
 import { call, check, journey, nav, openSave } from "./support.mjs";
 
 const timeout = { timeout: 15000 };
-const FINISHES = ["none", "conference", "regional", "super", "cws", "finals", "champion"];
+const FINISHES = [
+  "none",
+  "conference",
+  "regional",
+  "super",
+  "cws",
+  "finals",
+  "champion",
+];
 const GOAL_FINISH = { omaha: "cws", super: "super", tournament: "regional" };
 
 await journey(
   "invites",
   async ({ page, data, shootSizes, watcher, args }) => {
-    await call(page, "create_save", { name: "Invites Test", universe: null, rules: null });
+    await call(page, "create_save", {
+      name: "Invites Test",
+      universe: null,
+      rules: null,
+    });
     const programs = await call(page, "list_programs");
     const members = new Map();
-    for (const p of programs) members.set(p.conference, [...(members.get(p.conference) ?? []), p]);
-    const mean = (list) => list.reduce((sum, p) => sum + p.prestige, 0) / list.length;
+    for (const p of programs)
+      members.set(p.conference, [...(members.get(p.conference) ?? []), p]);
+    const mean = (list) =>
+      list.reduce((sum, p) => sum + p.prestige, 0) / list.length;
     const weakest = [...members.values()].sort((a, b) => mean(a) - mean(b))[0];
     const user = [...weakest].sort((a, b) => b.team_ovr - a.team_ovr)[0];
-    await call(page, "choose_program", { programId: user.id, firstName: "Pat", lastName: "Quinn", recruiting: 34, scouting: 33, development: 33 });
+    await call(page, "choose_program", {
+      programId: user.id,
+      firstName: "Pat",
+      lastName: "Quinn",
+      recruiting: 34,
+      scouting: 33,
+      development: 33,
+    });
     const start = await call(page, "game_state");
-    const save_file = join(data, "com.quennel.tovranepellmaw", "saves", `${start.save_id}.sqlite`);
-    const sql = (statement) => execFileSync(args.sqlite3, ["-cmd", ".timeout 5000", save_file, statement], { encoding: "utf8" }).trim();
+    const save_file = join(
+      data,
+      "com.quennel.tovranepellmaw",
+      "saves",
+      `${start.save_id}.sqlite`,
+    );
+    const sql = (statement) =>
+      execFileSync(
+        args.sqlite3,
+        ["-cmd", ".timeout 5000", save_file, statement],
+        { encoding: "utf8" },
+      ).trim();
     for (const [command, a] of [
       ["advance", {}],
       ["sim", { scope: "phase" }],
@@ -41,42 +72,86 @@ await journey(
 
     // Every conference game won, and a name the stronger conferences want.
     const y = start.year;
-    sql(`UPDATE games SET home_runs = MAX(home_runs, away_runs) + 1 WHERE year = ${y} AND stage = 'regular' AND conference AND home_id = ${user.id}`);
-    sql(`UPDATE games SET away_runs = MAX(home_runs, away_runs) + 1 WHERE year = ${y} AND stage = 'regular' AND conference AND away_id = ${user.id}`);
+    sql(
+      `UPDATE games SET home_runs = MAX(home_runs, away_runs) + 1 WHERE year = ${y} AND stage = 'regular' AND conference AND home_id = ${user.id}`,
+    );
+    sql(
+      `UPDATE games SET away_runs = MAX(home_runs, away_runs) + 1 WHERE year = ${y} AND stage = 'regular' AND conference AND away_id = ${user.id}`,
+    );
     sql(`UPDATE programs SET prestige = 95 WHERE id = ${user.id}`);
     await call(page, "advance");
-    check((await call(page, "game_state")).phase === "postseason_wrap", "the season closes into the Season Review");
+    check(
+      (await call(page, "game_state")).phase === "postseason_wrap",
+      "the season closes into the Season Review",
+    );
     const view = await call(page, "evaluation");
     const invites = view.invites.invites;
-    check(!view.fired && view.invites.on && view.invites.champion, `${user.school} keeps its coach and won the ${view.invites.from}`);
-    check(invites.length > 0 && invites.every((i) => i.status === "open"), `${invites.length} conferences invite it`);
+    check(
+      !view.fired && view.invites.on && view.invites.champion,
+      `${user.school} keeps its coach and won the ${view.invites.from}`,
+    );
+    check(
+      invites.length > 0 && invites.every((i) => i.status === "open"),
+      `${invites.length} conferences invite it`,
+    );
 
     await openSave(page);
     await nav(page, "Evaluation").click();
-    await page.getByRole("heading", { name: "Evaluation", level: 1 }).waitFor(timeout);
-    const cards = page.locator("article.ev-card").filter({ has: page.getByRole("button", { name: "Join", exact: true }) });
+    await page
+      .getByRole("heading", { name: "Evaluation", level: 1 })
+      .waitFor(timeout);
+    const cards = page
+      .locator("article.ev-card")
+      .filter({ has: page.getByRole("button", { name: "Join", exact: true }) });
     await cards.first().waitFor(timeout);
-    check((await cards.count()) === invites.length, "a card with Join for every invite");
+    check(
+      (await cards.count()) === invites.length,
+      "a card with Join for every invite",
+    );
     await page.getByText("Conference invites").first().scrollIntoViewIfNeeded();
     await shootSizes("invites", { fits: true });
     watcher.clean("invites");
 
     // Join the first through the confirm button.
     const chosen = invites[0];
-    const card = page.getByRole("article", { name: chosen.abbrev, exact: true });
+    const card = page.getByRole("article", {
+      name: chosen.abbrev,
+      exact: true,
+    });
     await card.getByRole("button", { name: "Join", exact: true }).click();
-    await card.getByRole("button", { name: `Leave the ${view.invites.from} for the ${chosen.abbrev}` }).click();
-    await page.locator(".toasts .toast", { hasText: `Joined the ${chosen.abbrev}` }).waitFor(timeout);
+    await card
+      .getByRole("button", {
+        name: `Leave the ${view.invites.from} for the ${chosen.abbrev}`,
+      })
+      .click();
+    await page
+      .locator(".toasts .toast", { hasText: `Joined the ${chosen.abbrev}` })
+      .waitFor(timeout);
     check(true, `the toast says "Joined the ${chosen.abbrev}"`);
     await card.getByText("Joined", { exact: true }).waitFor(timeout);
-    check((await page.getByRole("button", { name: "Join", exact: true }).count()) === 0, 'no "Join" is left');
+    check(
+      (await page
+        .getByRole("button", { name: "Join", exact: true })
+        .count()) === 0,
+      'no "Join" is left',
+    );
     const after = await call(page, "evaluation");
     check(
-      after.invites.invites.every((i) => i.status === (i.conference_id === chosen.conference_id ? "accepted" : "declined")),
+      after.invites.invites.every(
+        (i) =>
+          i.status ===
+          (i.conference_id === chosen.conference_id ? "accepted" : "declined"),
+      ),
       "the taken invite is accepted, the others declined",
     );
     check(
-      after.invites.from === view.invites.from && after.invites.invites.every((i, n) => i.payout === invites[n].payout && i.travel === invites[n].travel && i.members === invites[n].members),
+      after.invites.from === view.invites.from &&
+        after.invites.invites.every(
+          (i, n) =>
+            i.payout === invites[n].payout &&
+            i.travel === invites[n].travel &&
+            i.members === invites[n].members,
+        ),
       "every price stays as it was offered",
     );
     await shootSizes("invites-joined", { fits: true });
@@ -84,12 +159,22 @@ await journey(
 
     // Team Review: the mandate and whether the season met it.
     await nav(page, "Team Review").click();
-    await page.getByRole("heading", { name: "Team Review", level: 1 }).waitFor(timeout);
+    await page
+      .getByRole("heading", { name: "Team Review", level: 1 })
+      .waitFor(timeout);
     const fact = page.getByRole("group", { name: "Mandate" });
     await fact.waitFor(timeout);
     const goal = view.goal;
-    const met = goal.kind === "rpi" ? view.rpi !== null && view.rpi <= goal.rpi : FINISHES.indexOf(view.finish) >= FINISHES.indexOf(GOAL_FINISH[goal.kind]);
-    check((await fact.locator(".tr-mandate-chip").textContent()) === (met ? "Met" : "Missed"), `the mandate fact reads "${met ? "Met" : "Missed"}" (${goal.kind}, finish ${view.finish}, RPI ${view.rpi})`);
+    const met =
+      goal.kind === "rpi"
+        ? view.rpi !== null && view.rpi <= goal.rpi
+        : FINISHES.indexOf(view.finish) >=
+          FINISHES.indexOf(GOAL_FINISH[goal.kind]);
+    check(
+      (await fact.locator(".tr-mandate-chip").textContent()) ===
+        (met ? "Met" : "Missed"),
+      `the mandate fact reads "${met ? "Met" : "Missed"}" (${goal.kind}, finish ${view.finish}, RPI ${view.rpi})`,
+    );
     await shootSizes("team-review", { fits: true });
     watcher.clean("team review");
   },

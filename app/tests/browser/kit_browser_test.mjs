@@ -9,20 +9,32 @@ import { mkdirSync, readFileSync, statSync } from "node:fs";
 import { extname, join, normalize } from "node:path";
 import { chromium } from "playwright-core";
 
-const [pageDir, shotDir, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
+const [pageDir, shotDir, browserPath = "/usr/bin/chromium"] =
+  process.argv.slice(2);
 if (!pageDir || !shotDir) {
-  console.error("usage: node kit_browser_test.mjs <built page folder> <screenshot folder> [chromium]");
+  console.error(
+    "usage: node kit_browser_test.mjs <built page folder> <screenshot folder> [chromium]",
+  );
   process.exit(2);
 }
 mkdirSync(shotDir, { recursive: true });
 
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2" };
+const TYPES = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".woff2": "font/woff2",
+};
 const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+  const path = normalize(
+    decodeURIComponent(new URL(req.url, "http://x").pathname),
+  ).replace(/^(\.\.[/\\])+/, "");
   const file = join(pageDir, path === "/" ? "kit.html" : path);
   try {
     if (!statSync(file).isFile()) throw new Error("not a file");
-    res.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream" });
+    res.writeHead(200, {
+      "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
+    });
     res.end(readFileSync(file));
   } catch {
     res.writeHead(404);
@@ -56,8 +68,13 @@ async function shoot(page, name) {
 }
 
 try {
-  browser = await chromium.launch({ executablePath: browserPath, args: ["--no-sandbox"] });
-  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  browser = await chromium.launch({
+    executablePath: browserPath,
+    args: ["--no-sandbox"],
+  });
+  const page = await browser.newPage({
+    viewport: { width: 1400, height: 900 },
+  });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
@@ -69,30 +86,56 @@ try {
   const drawn = players.locator("tbody tr[data-key]");
   const drawnCount = await drawn.count();
   check(
-    (await players.getAttribute("aria-rowcount")) === "2001" && drawnCount > 10 && drawnCount < 120,
+    (await players.getAttribute("aria-rowcount")) === "2001" &&
+      drawnCount > 10 &&
+      drawnCount < 120,
     `the table holds 2,000 rows and draws only those in view (${drawnCount})`,
   );
 
   await players.getByRole("button", { name: "OVR" }).click();
-  const ovr = await drawn.locator("td:nth-child(4)").evaluateAll((cells) => cells.map((c) => Number(c.textContent)));
-  check(ovr[0] === 84 && ovr.every((v, i) => i === 0 || ovr[i - 1] >= v), "the first click on a numeric column sorts it high to low");
-  check((await players.locator("th[aria-sort]").getAttribute("aria-sort")) === "descending", "the sorted column reports its direction");
+  const ovr = await drawn
+    .locator("td:nth-child(4)")
+    .evaluateAll((cells) => cells.map((c) => Number(c.textContent)));
+  check(
+    ovr[0] === 84 && ovr.every((v, i) => i === 0 || ovr[i - 1] >= v),
+    "the first click on a numeric column sorts it high to low",
+  );
+  check(
+    (await players.locator("th[aria-sort]").getAttribute("aria-sort")) ===
+      "descending",
+    "the sorted column reports its direction",
+  );
 
   await players.getByRole("button", { name: "Player" }).click();
   const first = await drawn.first().locator("td").first().textContent();
-  check(first.startsWith("Ábalos"), `names sort by the locale's collation, Ábalos first rather than after Zimmer (${first})`);
+  check(
+    first.startsWith("Ábalos"),
+    `names sort by the locale's collation, Ábalos first rather than after Zimmer (${first})`,
+  );
 
   const box = page.locator("#players-box");
   await box.evaluate((b) => (b.scrollTop = 3000));
   const [boxTop, headTop] = await Promise.all([
     box.evaluate((b) => b.getBoundingClientRect().top),
-    players.locator("th").first().evaluate((th) => th.getBoundingClientRect().top),
+    players
+      .locator("th")
+      .first()
+      .evaluate((th) => th.getBoundingClientRect().top),
   ]);
-  check(Math.abs(boxTop - headTop) < 1, "the header row sticks to the top while the rows scroll");
+  check(
+    Math.abs(boxTop - headTop) < 1,
+    "the header row sticks to the top while the rows scroll",
+  );
   await box.evaluate((b) => (b.scrollTop = 0));
 
   const shownHeads = () =>
-    players.locator("th").evaluateAll((ths) => ths.filter((th) => getComputedStyle(th).display !== "none").map((th) => th.textContent));
+    players
+      .locator("th")
+      .evaluateAll((ths) =>
+        ths
+          .filter((th) => getComputedStyle(th).display !== "none")
+          .map((th) => th.textContent),
+      );
   const allHeads = (await shownHeads()).length;
   await box.evaluate((b) => (b.style.width = "700px"));
   const at700 = await shownHeads();
@@ -100,7 +143,11 @@ try {
   const at600 = await shownHeads();
   await box.evaluate((b) => (b.style.width = ""));
   check(
-    allHeads === 11 && at700.length === 8 && at700.includes("Yr") && at600.length === 7 && !at600.includes("Yr"),
+    allHeads === 11 &&
+      at700.length === 8 &&
+      at700.includes("Yr") &&
+      at600.length === 7 &&
+      !at600.includes("Yr"),
     "columns step aside as the table narrows: the first set at 720px, the second at 620px",
   );
 
@@ -108,22 +155,38 @@ try {
   const small = page.getByRole("table", { name: "Small list" });
   await small.focus();
   await page.keyboard.press("ArrowDown");
-  check((await page.locator("#small-selected").textContent()) === "c", "Arrow Down from A skips B and selects C");
+  check(
+    (await page.locator("#small-selected").textContent()) === "c",
+    "Arrow Down from A skips B and selects C",
+  );
   await page.keyboard.press("ArrowDown");
-  check((await page.locator("#small-selected").textContent()) === "c", "Arrow Down at the last row does nothing");
+  check(
+    (await page.locator("#small-selected").textContent()) === "c",
+    "Arrow Down at the last row does nothing",
+  );
 
   await drawn.nth(2).click();
   await page.keyboard.press("ArrowDown");
-  check((await players.locator("tr.is-selected").count()) === 1, "a click selects a row and focuses the table for the arrow keys");
-  for (let i = 0; i < 40; i++) await page.keyboard.press("ArrowDown");
-  const [selectedBox, boxBox] = await Promise.all([players.locator("tr.is-selected").boundingBox(), box.boundingBox()]);
   check(
-    selectedBox.y >= boxBox.y + 30 && selectedBox.y + selectedBox.height <= boxBox.y + boxBox.height + 1,
+    (await players.locator("tr.is-selected").count()) === 1,
+    "a click selects a row and focuses the table for the arrow keys",
+  );
+  for (let i = 0; i < 40; i++) await page.keyboard.press("ArrowDown");
+  const [selectedBox, boxBox] = await Promise.all([
+    players.locator("tr.is-selected").boundingBox(),
+    box.boundingBox(),
+  ]);
+  check(
+    selectedBox.y >= boxBox.y + 30 &&
+      selectedBox.y + selectedBox.height <= boxBox.y + boxBox.height + 1,
     "the arrow keys keep the selected row in view below the header",
   );
   await box.evaluate((b) => (b.scrollTop = b.scrollHeight));
   await page.waitForTimeout(100);
-  check((await drawn.last().getAttribute("aria-rowindex")) === "2001", "scrolling to the end draws the last row");
+  check(
+    (await drawn.last().getAttribute("aria-rowindex")) === "2001",
+    "scrolling to the end draws the last row",
+  );
   await box.evaluate((b) => (b.scrollTop = 0));
   await page.waitForTimeout(100);
   await shoot(page, "kit-table");
@@ -132,12 +195,14 @@ try {
   const times = await page.evaluate(async () => {
     const table = document.querySelector("table[aria-label='Players']");
     const buttons = ["OVR", "AVG", "NIL", "Player", "OVR"].map((n) =>
-      [...table.querySelectorAll("th button")].find((b) => b.textContent.startsWith(n)),
+      [...table.querySelectorAll("th button")].find((b) =>
+        b.textContent.startsWith(n),
+      ),
     );
     const out = [];
     for (let round = 0; round < 4; round++) {
       for (const button of buttons) {
-            const t0 = performance.now();
+        const t0 = performance.now();
         button.click();
         await new Promise((r) => setTimeout(r, 0));
         table.getBoundingClientRect();
@@ -152,35 +217,66 @@ try {
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
   const worst = times[times.length - 1];
-  console.log(`# sorting 2,000 rows: median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms over ${times.length} sorts (target 50 ms)`);
+  console.log(
+    `# sorting 2,000 rows: median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms over ${times.length} sorts (target 50 ms)`,
+  );
 
   // Charts
   await open(page, "charts");
   const trend = page.getByRole("img", { name: /^AVG by season: / });
   await trend.waitFor();
   const trendLabels = await trend.locator("text.chart-label").allTextContents();
-  check(trendLabels.join(",") === "2002,2007,2012,2017,2022,2027", "30 seasons on a 400px trend label every 5th season, ending at the last");
-  check((await trend.locator("polyline.chart-line").count()) === 2, "a gap in the trend breaks its line in two");
+  check(
+    trendLabels.join(",") === "2002,2007,2012,2017,2022,2027",
+    "30 seasons on a 400px trend label every 5th season, ending at the last",
+  );
+  check(
+    (await trend.locator("polyline.chart-line").count()) === 2,
+    "a gap in the trend breaks its line in two",
+  );
   const plot = await trend.locator("rect.chart-hit").boundingBox();
   await page.mouse.move(plot.x + plot.width - 2, plot.y + plot.height / 2);
   const readout = page.locator(".chart-readout");
-  check((await readout.textContent()).includes("Conference champions"), "hovering the trend's last season shows its read-out with the note");
+  check(
+    (await readout.textContent()).includes("Conference champions"),
+    "hovering the trend's last season shows its read-out with the note",
+  );
   await shoot(page, "kit-trend-hover");
   await page.mouse.move(5, 5);
 
-  const stackChart = page.getByRole("img", { name: /^Revenue and Expenses by season: / });
+  const stackChart = page.getByRole("img", {
+    name: /^Revenue and Expenses by season: /,
+  });
   await stackChart.waitFor();
   const bars = page.getByRole("img", { name: /^OVR by season: / });
-  check((await bars.getAttribute("aria-label")) === "OVR by season: 41, 49, 58, 66", "the overall bars read their values");
+  check(
+    (await bars.getAttribute("aria-label")) === "OVR by season: 41, 49, 58, 66",
+    "the overall bars read their values",
+  );
   const stackPlot = await stackChart.locator("rect.chart-hit").boundingBox();
-  await page.mouse.move(stackPlot.x + stackPlot.width * 0.95, stackPlot.y + stackPlot.height * 0.3);
+  await page.mouse.move(
+    stackPlot.x + stackPlot.width * 0.95,
+    stackPlot.y + stackPlot.height * 0.3,
+  );
   const stackReadout = page.locator(".stack-readout");
   await stackReadout.waitFor();
-  check((await stackReadout.locator(".readout-row.is-selected").count()) === 1, "hovering a budget bar highlights one part in the read-out");
-  check((await stackReadout.getAttribute("class")).includes("is-left"), "the read-out of a bar far to the right stands to its left");
+  check(
+    (await stackReadout.locator(".readout-row.is-selected").count()) === 1,
+    "hovering a budget bar highlights one part in the read-out",
+  );
+  check(
+    (await stackReadout.getAttribute("class")).includes("is-left"),
+    "the read-out of a bar far to the right stands to its left",
+  );
   await shoot(page, "kit-charts");
-  await page.mouse.move(stackPlot.x + stackPlot.width * 0.05, stackPlot.y + stackPlot.height * 0.8);
-  check((await stackReadout.getAttribute("class")).includes("is-right"), "the read-out of the first bar stands to its right");
+  await page.mouse.move(
+    stackPlot.x + stackPlot.width * 0.05,
+    stackPlot.y + stackPlot.height * 0.8,
+  );
+  check(
+    (await stackReadout.getAttribute("class")).includes("is-right"),
+    "the read-out of the first bar stands to its right",
+  );
   await page.screenshot({ path: join(shotDir, "kit-stack-hover-left.png") });
   await page.mouse.move(5, 5);
 
@@ -189,18 +285,40 @@ try {
   const small48 = page.locator("section[data-size='48'] svg.player-face");
   const big96 = page.locator("section[data-size='96'] svg.player-face");
   await big96.first().waitFor();
-  const detail48 = await small48.evaluateAll((s) => s.map((f) => f.dataset.detail));
-  const detail96 = await big96.evaluateAll((s) => s.map((f) => f.dataset.detail));
-  check(detail48.every((d) => d === "simple") && detail96.every((d) => d === "full"), "faces are simple at 48 pixels and full at 96");
-  check((await small48.locator("text").count()) === 0, "48-pixel faces carry no cap letters");
-  check((await big96.locator("text").count()) >= 10, "96-pixel faces carry their cap letters (not on a backward cap)");
-  const ids = await page.evaluate(() => [...document.querySelectorAll("svg.player-face [id]")].map((e) => e.id));
-  check(new Set(ids).size === ids.length, "every portrait's clips and gradients have ids of their own");
+  const detail48 = await small48.evaluateAll((s) =>
+    s.map((f) => f.dataset.detail),
+  );
+  const detail96 = await big96.evaluateAll((s) =>
+    s.map((f) => f.dataset.detail),
+  );
+  check(
+    detail48.every((d) => d === "simple") &&
+      detail96.every((d) => d === "full"),
+    "faces are simple at 48 pixels and full at 96",
+  );
+  check(
+    (await small48.locator("text").count()) === 0,
+    "48-pixel faces carry no cap letters",
+  );
+  check(
+    (await big96.locator("text").count()) >= 10,
+    "96-pixel faces carry their cap letters (not on a backward cap)",
+  );
+  const ids = await page.evaluate(() =>
+    [...document.querySelectorAll("svg.player-face [id]")].map((e) => e.id),
+  );
+  check(
+    new Set(ids).size === ids.length,
+    "every portrait's clips and gradients have ids of their own",
+  );
   await shoot(page, "kit-faces");
   await big96.first().screenshot({ path: join(shotDir, "kit-face-96.png") });
   await small48.first().screenshot({ path: join(shotDir, "kit-face-48.png") });
 
-  check(errors.length === 0, `the page logs no errors${errors.length ? ": " + errors.join("; ") : ""}`);
+  check(
+    errors.length === 0,
+    `the page logs no errors${errors.length ? ": " + errors.join("; ") : ""}`,
+  );
   console.log(`# screenshots in ${shotDir}`);
 } catch (error) {
   console.error(`not ok - ${error.message}`);

@@ -8,56 +8,112 @@ import { call, check, journey } from "./support.mjs";
 
 // From the main menu into the save, then to the Lineup screen.
 async function open_lineup(page) {
-  await page.getByRole("region", { name: "Continue", exact: true }).getByRole("button", { name: "Continue" }).click();
-  await page.getByRole("button", { name: /Lineup/ }).first().click();
-  await page.getByRole("group", { name: "Lineup card" }).waitFor({ timeout: 15000 });
-  await page.locator(".lineup-order tbody tr").first().waitFor({ timeout: 15000 });
+  await page
+    .getByRole("region", { name: "Continue", exact: true })
+    .getByRole("button", { name: "Continue" })
+    .click();
+  await page
+    .getByRole("button", { name: /Lineup/ })
+    .first()
+    .click();
+  await page
+    .getByRole("group", { name: "Lineup card" })
+    .waitFor({ timeout: 15000 });
+  await page
+    .locator(".lineup-order tbody tr")
+    .first()
+    .waitFor({ timeout: 15000 });
 }
 
-const order_names = (page) => page.locator(".lineup-order tbody tr .lineup-name").allTextContents();
+const order_names = (page) =>
+  page.locator(".lineup-order tbody tr .lineup-name").allTextContents();
 const state = (page) => page.locator(".lineup-state").textContent();
 
 await journey(
   "lineup",
   async ({ page, shootSizes: shots }) => {
     // A save with a program, made by commands.
-    await call(page, "create_save", { name: "Lineup Walk", universe: null, rules: null });
-    await call(page, "choose_program", { programId: 7, firstName: "Ann", lastName: "Lee", recruiting: 34, scouting: 33, development: 33 });
+    await call(page, "create_save", {
+      name: "Lineup Walk",
+      universe: null,
+      rules: null,
+    });
+    await call(page, "choose_program", {
+      programId: 7,
+      firstName: "Ann",
+      lastName: "Lee",
+      recruiting: 34,
+      scouting: 33,
+      development: 33,
+    });
     await call(page, "close_save");
     await page.reload();
     await open_lineup(page);
 
     const save = page.getByRole("button", { name: "Save Lineup" });
-    check((await state(page)) === "Staff lineup", "a new save shows the staff's lineup");
-    check(await save.isDisabled(), "with nothing changed there is nothing to save");
+    check(
+      (await state(page)) === "Staff lineup",
+      "a new save shows the staff's lineup",
+    );
+    check(
+      await save.isDisabled(),
+      "with nothing changed there is nothing to save",
+    );
     const staff_order = await order_names(page);
     check(staff_order.length === 9, "nine hitters bat");
     await shots("lineup-batting");
 
     // Moved and put back.
-    await page.getByRole("button", { name: `Move ${staff_order[0]} down` }).click();
-    check((await state(page)) === "Unsaved changes", "moving a hitter marks the card unsaved");
+    await page
+      .getByRole("button", { name: `Move ${staff_order[0]} down` })
+      .click();
+    check(
+      (await state(page)) === "Unsaved changes",
+      "moving a hitter marks the card unsaved",
+    );
     await page.getByRole("button", { name: "Undo" }).click();
-    check(JSON.stringify(await order_names(page)) === JSON.stringify(staff_order), "Undo puts the order back");
+    check(
+      JSON.stringify(await order_names(page)) === JSON.stringify(staff_order),
+      "Undo puts the order back",
+    );
 
     // Moved, saved, reloaded.
-    await page.getByRole("button", { name: `Move ${staff_order[0]} down` }).click();
+    await page
+      .getByRole("button", { name: `Move ${staff_order[0]} down` })
+      .click();
     const moved = await order_names(page);
-    check(moved[0] === staff_order[1] && moved[1] === staff_order[0], "the leadoff hitter now bats second");
+    check(
+      moved[0] === staff_order[1] && moved[1] === staff_order[0],
+      "the leadoff hitter now bats second",
+    );
     check(await save.isEnabled(), "a changed card can be saved");
     await save.click();
-    await page.locator(".toast", { hasText: "Lineup saved" }).waitFor({ timeout: 15000 });
-    check((await state(page)) === "Your lineup", "the saved card is the user's own");
+    await page
+      .locator(".toast", { hasText: "Lineup saved" })
+      .waitFor({ timeout: 15000 });
+    check(
+      (await state(page)) === "Your lineup",
+      "the saved card is the user's own",
+    );
 
     await page.reload();
     await open_lineup(page);
-    check(JSON.stringify(await order_names(page)) === JSON.stringify(moved), "the saved order is still there after a reload");
-    check((await state(page)) === "Your lineup", "and it is still the user's lineup");
+    check(
+      JSON.stringify(await order_names(page)) === JSON.stringify(moved),
+      "the saved order is still there after a reload",
+    );
+    check(
+      (await state(page)) === "Your lineup",
+      "and it is still the user's lineup",
+    );
     const stored = await call(page, "lineup");
     check(stored.custom === true, "the back end holds the card as the user's");
 
     await page.getByRole("button", { name: "Depth Chart" }).click();
-    await page.locator(".lineup-depth-card").first().waitFor({ timeout: 15000 });
+    await page
+      .locator(".lineup-depth-card")
+      .first()
+      .waitFor({ timeout: 15000 });
     await shots("lineup-depth");
     await page.getByRole("button", { name: "Pitching Staff" }).click();
     await page.locator(".lineup-role").first().waitFor({ timeout: 15000 });

@@ -7,21 +7,55 @@
 // Opening Day line. Screenshots at 1400x900 and 1024x680 land in the given
 // folder.
 // Run: node previews_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, headerAction, journey, nav, newSave, openSave } from "./support.mjs";
+import {
+  call,
+  check,
+  headerAction,
+  journey,
+  nav,
+  newSave,
+  openSave,
+} from "./support.mjs";
 
-const chance = (v) => (v <= 0 ? "—" : v >= 1 ? "100%" : v < 0.005 ? "<1%" : v > 0.995 ? ">99%" : `${Math.round(v * 100)}%`);
-const no_error_line = async (page, screen) => check((await page.locator(".error-line").count()) === 0, `${screen} shows no error line`);
+const chance = (v) =>
+  v <= 0
+    ? "—"
+    : v >= 1
+      ? "100%"
+      : v < 0.005
+        ? "<1%"
+        : v > 0.995
+          ? ">99%"
+          : `${Math.round(v * 100)}%`;
+const no_error_line = async (page, screen) =>
+  check(
+    (await page.locator(".error-line").count()) === 0,
+    `${screen} shows no error line`,
+  );
 const dialog = (page) => page.getByRole("dialog", { name: "Game Preview" });
 
 // Waits for the preview of a game to stand with both lineups, then closes it.
 async function preview_shows_lineups(page, from, close) {
   const d = dialog(page);
   await d.waitFor({ timeout: 15000 });
-  await d.locator("table[aria-label$=' lineup']").nth(1).waitFor({ timeout: 15000 });
+  await d
+    .locator("table[aria-label$=' lineup']")
+    .nth(1)
+    .waitFor({ timeout: 15000 });
   const tables = d.locator("table[aria-label$=' lineup']");
-  check((await tables.count()) === 2, `the preview from ${from} shows both lineups`);
-  for (const i of [0, 1]) check((await tables.nth(i).locator("tbody tr").count()) === 9, `with nine hitters each (${from}, side ${i + 1})`);
-  check(/ · Preview$/.test((await d.locator(".gp-top").textContent()).trim()), `the eyebrow ends in "Preview" (${from})`);
+  check(
+    (await tables.count()) === 2,
+    `the preview from ${from} shows both lineups`,
+  );
+  for (const i of [0, 1])
+    check(
+      (await tables.nth(i).locator("tbody tr").count()) === 9,
+      `with nine hitters each (${from}, side ${i + 1})`,
+    );
+  check(
+    / · Preview$/.test((await d.locator(".gp-top").textContent()).trim()),
+    `the eyebrow ends in "Preview" (${from})`,
+  );
   await close(d);
   await d.waitFor({ state: "detached", timeout: 15000 });
 }
@@ -29,14 +63,41 @@ async function preview_shows_lineups(page, from, close) {
 async function standings_odds_cells(page, odds, from) {
   const table = page.getByRole("table", { name: "Standings" });
   await table.locator("tbody tr").first().waitFor({ timeout: 15000 });
-  const heads = (await table.locator("thead th").allTextContents()).map((t) => t.replace(/[▴▾]/g, "").trim());
-  check(heads.slice(-3).join("|") === "Title|Field|Omaha", `Standings shows Title, Field and Omaha (${from})`);
+  const heads = (await table.locator("thead th").allTextContents()).map((t) =>
+    t.replace(/[▴▾]/g, "").trim(),
+  );
+  check(
+    heads.slice(-3).join("|") === "Title|Field|Omaha",
+    `Standings shows Title, Field and Omaha (${from})`,
+  );
   // The cells fill in once the odds have answered.
-  await table.locator("tbody tr").first().locator("td").last().filter({ hasNotText: "·" }).waitFor({ timeout: 30000 });
-  const rows = await table.locator("tbody tr[data-key]").evaluateAll((trs) => trs.map((tr) => [Number(tr.dataset.key), [...tr.children].slice(-3).map((td) => td.textContent.trim())]));
+  await table
+    .locator("tbody tr")
+    .first()
+    .locator("td")
+    .last()
+    .filter({ hasNotText: "·" })
+    .waitFor({ timeout: 30000 });
+  const rows = await table
+    .locator("tbody tr[data-key]")
+    .evaluateAll((trs) =>
+      trs.map((tr) => [
+        Number(tr.dataset.key),
+        [...tr.children].slice(-3).map((td) => td.textContent.trim()),
+      ]),
+    );
   const by_id = new Map(odds.map((o) => [o.program_id, o.now]));
-  const wrong = rows.filter(([id, cells]) => cells.join("|") !== [by_id.get(id).conf_title, by_id.get(id).field, by_id.get(id).cws].map(chance).join("|"));
-  check(rows.length > 0 && wrong.length === 0, `every Standings row shows the command's chances (${from}${wrong.length ? `; ${JSON.stringify(wrong[0])}` : ""})`);
+  const wrong = rows.filter(
+    ([id, cells]) =>
+      cells.join("|") !==
+      [by_id.get(id).conf_title, by_id.get(id).field, by_id.get(id).cws]
+        .map(chance)
+        .join("|"),
+  );
+  check(
+    rows.length > 0 && wrong.length === 0,
+    `every Standings row shows the command's chances (${from}${wrong.length ? `; ${JSON.stringify(wrong[0])}` : ""})`,
+  );
 }
 
 await journey("previews", async ({ page, shootSizes, watcher }) => {
@@ -46,49 +107,101 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   const poll = await call(page, "preseason_poll", { year: null });
   check(poll.length > 300, `the poll ranks ${poll.length} programs`);
   await nav(page, "Rankings").click();
-  await page.getByRole("heading", { name: "Rankings" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Rankings" })
+    .waitFor({ timeout: 15000 });
   const mode = page.locator('[aria-haspopup="listbox"][aria-label="Rankings"]');
   const table = page.getByRole("table", { name: "Preseason poll" });
   await table.locator("tbody tr").first().waitFor({ timeout: 15000 });
-  check((await mode.textContent()).trim() === "Preseason Top 25", "Rankings opens on the Preseason Top 25 before any game");
-  check((await table.locator("tbody tr[data-key]").count()) === 25, "with 25 rows");
-  const first = await table.locator("tbody tr[data-key]").first().evaluate((tr) => [...tr.children].map((td) => td.textContent.trim()));
-  check(first[0] === "1" && first[1] === poll[0].school && first[3] === String(Math.round(poll[0].power)), `the first row is the poll's first (${poll[0].school})`);
+  check(
+    (await mode.textContent()).trim() === "Preseason Top 25",
+    "Rankings opens on the Preseason Top 25 before any game",
+  );
+  check(
+    (await table.locator("tbody tr[data-key]").count()) === 25,
+    "with 25 rows",
+  );
+  const first = await table
+    .locator("tbody tr[data-key]")
+    .first()
+    .evaluate((tr) => [...tr.children].map((td) => td.textContent.trim()));
+  check(
+    first[0] === "1" &&
+      first[1] === poll[0].school &&
+      first[3] === String(Math.round(poll[0].power)),
+    `the first row is the poll's first (${poll[0].school})`,
+  );
   const mine = poll.find((r) => r.program_id === program.id);
   if (mine.rank <= 25) {
     const row = table.locator(`tbody tr[data-key="${program.id}"]`);
-    check((await row.getAttribute("class")).includes("is-me"), "the user's row is highlighted");
+    check(
+      (await row.getAttribute("class")).includes("is-me"),
+      "the user's row is highlighted",
+    );
   }
   await no_error_line(page, "Rankings");
   watcher.clean("Rankings, preseason");
   await shootSizes("rankings-preseason", { fits: true });
 
   await mode.click();
-  await page.getByRole("listbox", { name: "Rankings" }).getByRole("option", { name: "Preseason, all programs" }).click();
+  await page
+    .getByRole("listbox", { name: "Rankings" })
+    .getByRole("option", { name: "Preseason, all programs" })
+    .click();
   const all = page.getByRole("table", { name: "Preseason poll" });
-  await page.waitForFunction(() => document.querySelector('table[aria-label="Preseason poll"]')?.getAttribute("aria-rowcount") !== null || document.querySelectorAll('table[aria-label="Preseason poll"] tbody tr[data-key]').length > 25, null, { timeout: 15000 });
+  await page.waitForFunction(
+    () =>
+      document
+        .querySelector('table[aria-label="Preseason poll"]')
+        ?.getAttribute("aria-rowcount") !== null ||
+      document.querySelectorAll(
+        'table[aria-label="Preseason poll"] tbody tr[data-key]',
+      ).length > 25,
+    null,
+    { timeout: 15000 },
+  );
   const rowcount = await all.getAttribute("aria-rowcount");
-  const listed = rowcount !== null ? Number(rowcount) - 1 : await all.locator("tbody tr[data-key]").count();
-  check(listed === poll.length, `"Preseason, all programs" lists all ${poll.length} programs`);
+  const listed =
+    rowcount !== null
+      ? Number(rowcount) - 1
+      : await all.locator("tbody tr[data-key]").count();
+  check(
+    listed === poll.length,
+    `"Preseason, all programs" lists all ${poll.length} programs`,
+  );
   const user_row = all.locator(`tbody tr[data-key="${program.id}"]`);
-  if ((await user_row.count()) > 0) check((await user_row.getAttribute("class")).includes("is-me"), "the user's row is highlighted there too");
+  if ((await user_row.count()) > 0)
+    check(
+      (await user_row.getAttribute("class")).includes("is-me"),
+      "the user's row is highlighted there too",
+    );
   await shootSizes("rankings-preseason-all", { fits: true });
 
   // 2. Preseason odds on Standings: no Opening Day yet.
   await nav(page, "Standings").click();
-  await page.getByRole("heading", { name: "Standings" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Standings" })
+    .waitFor({ timeout: 15000 });
   const preseason_odds = await call(page, "standings_odds");
-  check(preseason_odds.every((o) => o.opening === null), "the preseason odds have no opening line");
+  check(
+    preseason_odds.every((o) => o.opening === null),
+    "the preseason odds have no opening line",
+  );
   await standings_odds_cells(page, preseason_odds, "preseason");
   const panel = page.locator(".detail-pane");
   await panel.getByText("Odds", { exact: true }).waitFor({ timeout: 15000 });
-  check((await panel.getByText("Opening Day").count()) === 0, "the Odds section has no Opening Day in the preseason");
+  check(
+    (await panel.getByText("Opening Day").count()) === 0,
+    "the Odds section has no Opening Day in the preseason",
+  );
   watcher.clean("Standings, preseason");
   await shootSizes("standings-preseason", { fits: true });
 
   // 3. Start the season and sim a week.
   await headerAction(page, "Start Season").click({ timeout: 15000 });
-  const confirm = page.locator(".page-actions").getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
+  const confirm = page
+    .locator(".page-actions")
+    .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
   const sim1 = headerAction(page, "Sim Week 1");
   await confirm.or(sim1).first().waitFor({ timeout: 15000 });
   if (await confirm.count()) await confirm.click();
@@ -100,33 +213,67 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Home").click();
   const week = await call(page, "home_week", { programId: program.id });
   const home_game = week.games[0];
-  const card_button = page.getByRole("button", { name: `${home_game.weekday} game preview` }).first();
+  const card_button = page
+    .getByRole("button", { name: `${home_game.weekday} game preview` })
+    .first();
   await card_button.waitFor({ timeout: 15000 });
   await card_button.click();
-  await dialog(page).locator("table[aria-label$=' lineup']").nth(1).waitFor({ timeout: 15000 });
+  await dialog(page)
+    .locator("table[aria-label$=' lineup']")
+    .nth(1)
+    .waitFor({ timeout: 15000 });
   watcher.clean("Game preview from Home");
   await shootSizes("game-preview", { fits: true });
-  await preview_shows_lineups(page, "a Home week card", (d) => d.getByRole("button", { name: "Close" }).click());
+  await preview_shows_lineups(page, "a Home week card", (d) =>
+    d.getByRole("button", { name: "Close" }).click(),
+  );
 
   // 5. From the Schedule list, closed with Escape.
   await nav(page, "Schedule").click();
-  await page.getByRole("heading", { name: "Schedule" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Schedule" })
+    .waitFor({ timeout: 15000 });
   const schedule = await call(page, "schedule", { programId: program.id });
   const unplayed = schedule.filter((g) => g.runs_for === null);
   const rows = page.locator('table[aria-label="Schedule"] tbody tr[data-key]');
   await rows.first().waitFor({ timeout: 15000 });
-  await page.locator(`table[aria-label="Schedule"] tbody tr[data-key="${unplayed[0].id}"] td`).first().click();
-  await preview_shows_lineups(page, "the Schedule", () => page.keyboard.press("Escape"));
+  await page
+    .locator(
+      `table[aria-label="Schedule"] tbody tr[data-key="${unplayed[0].id}"] td`,
+    )
+    .first()
+    .click();
+  await preview_shows_lineups(page, "the Schedule", () =>
+    page.keyboard.press("Escape"),
+  );
 
   // 6. From a Scoreboard card of the coming week, closed on the backdrop.
   await nav(page, "Scoreboard").click();
-  await page.getByRole("heading", { name: "Scoreboard" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Scoreboard" })
+    .waitFor({ timeout: 15000 });
   await page.getByRole("button", { name: /^Week \d+$/ }).click();
-  await page.getByRole("listbox", { name: "Week" }).getByRole("option", { name: "Week 2", exact: true }).click();
+  await page
+    .getByRole("listbox", { name: "Week" })
+    .getByRole("option", { name: "Week 2", exact: true })
+    .click();
   const games = await call(page, "national_games", { week: 2 });
-  const open_game = games.find((g) => g.home_runs === null && (g.home_id === program.id || g.away_id === program.id)) ?? games.find((g) => g.home_runs === null);
-  await page.getByRole("button", { name: `${open_game.away} at ${open_game.home}`, exact: true }).first().click();
-  await preview_shows_lineups(page, "the Scoreboard", () => page.locator(".modal-backdrop").click({ position: { x: 5, y: 5 } }));
+  const open_game =
+    games.find(
+      (g) =>
+        g.home_runs === null &&
+        (g.home_id === program.id || g.away_id === program.id),
+    ) ?? games.find((g) => g.home_runs === null);
+  await page
+    .getByRole("button", {
+      name: `${open_game.away} at ${open_game.home}`,
+      exact: true,
+    })
+    .first()
+    .click();
+  await preview_shows_lineups(page, "the Scoreboard", () =>
+    page.locator(".modal-backdrop").click({ position: { x: 5, y: 5 } }),
+  );
   watcher.clean("Schedule and Scoreboard previews");
 
   // 7. A game played since the Schedule was drawn says Final.
@@ -134,10 +281,19 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await rows.first().waitFor({ timeout: 15000 });
   const next_game = unplayed[0];
   await call(page, "sim", { scope: "day" });
-  const replayed = (await call(page, "schedule", { programId: program.id })).find((g) => g.id === next_game.id);
+  const replayed = (
+    await call(page, "schedule", { programId: program.id })
+  ).find((g) => g.id === next_game.id);
   if (replayed.runs_for !== null) {
-    await page.locator(`table[aria-label="Schedule"] tbody tr[data-key="${next_game.id}"] td`).first().click();
-    await dialog(page).getByText("Final", { exact: true }).waitFor({ timeout: 15000 });
+    await page
+      .locator(
+        `table[aria-label="Schedule"] tbody tr[data-key="${next_game.id}"] td`,
+      )
+      .first()
+      .click();
+    await dialog(page)
+      .getByText("Final", { exact: true })
+      .waitFor({ timeout: 15000 });
     check(true, "a game played since the list was drawn shows Final");
     await page.keyboard.press("Escape");
   } else {
@@ -146,16 +302,28 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   // Back into the save, so the shell knows the simmed day; requests the
   // reload cut off are no fault of the screens.
   await openSave(page);
-  for (let at; (at = watcher.problems.findIndex((p) => p.includes("ERR_ABORTED"))) >= 0; ) watcher.problems.splice(at, 1);
+  for (
+    let at;
+    (at = watcher.problems.findIndex((p) => p.includes("ERR_ABORTED"))) >= 0;
+  )
+    watcher.problems.splice(at, 1);
 
   // 8. Regular-season odds with the opening line.
   await nav(page, "Standings").click();
-  await page.getByRole("heading", { name: "Standings" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Standings" })
+    .waitFor({ timeout: 15000 });
   const odds = await call(page, "standings_odds");
-  check(odds.every((o) => o.opening !== null), "the regular-season odds carry the opening line");
+  check(
+    odds.every((o) => o.opening !== null),
+    "the regular-season odds carry the opening line",
+  );
   await standings_odds_cells(page, odds, "regular season");
   await panel.getByText("Opening Day").waitFor({ timeout: 15000 });
-  check((await panel.getByText("Now", { exact: true }).count()) === 1, "the Odds section heads Now and Opening Day");
+  check(
+    (await panel.getByText("Now", { exact: true }).count()) === 1,
+    "the Odds section heads Now and Opening Day",
+  );
   await no_error_line(page, "Standings");
   watcher.clean("Standings, regular season");
   await shootSizes("standings-odds", { fits: true });
@@ -164,12 +332,23 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Rankings").click();
   const rpi = page.getByRole("table", { name: "RPI rankings" });
   await rpi.locator("thead th").nth(10).waitFor({ timeout: 15000 });
-  for (const [label, key] of [["Field", "field"], ["Omaha", "cws"]]) {
-    await rpi.getByRole("columnheader", { name: label }).getByRole("button").click();
-    const shown = await rpi.locator("tbody tr[data-key]").evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.key)));
+  for (const [label, key] of [
+    ["Field", "field"],
+    ["Omaha", "cws"],
+  ]) {
+    await rpi
+      .getByRole("columnheader", { name: label })
+      .getByRole("button")
+      .click();
+    const shown = await rpi
+      .locator("tbody tr[data-key]")
+      .evaluateAll((trs) => trs.map((tr) => Number(tr.dataset.key)));
     const by_id = new Map(odds.map((o) => [o.program_id, o.now[key]]));
     const values = shown.map((id) => by_id.get(id) ?? -1);
-    check(values.every((v, i) => i === 0 || values[i - 1] >= v), `Rankings sorts by ${label}, highest first`);
+    check(
+      values.every((v, i) => i === 0 || values[i - 1] >= v),
+      `Rankings sorts by ${label}, highest first`,
+    );
   }
   watcher.clean("Rankings, regular season");
   await shootSizes("rankings-odds", { fits: true });
@@ -177,23 +356,53 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   // 10. Into the postseason: neither page shows odds any more.
   await call(page, "sim", { scope: "phase" });
   await call(page, "advance");
-  check((await call(page, "game_state")).phase === "postseason", "the season moved into the postseason");
-  check((await call(page, "standings_odds")) === null, "the odds answer null in the postseason");
+  check(
+    (await call(page, "game_state")).phase === "postseason",
+    "the season moved into the postseason",
+  );
+  check(
+    (await call(page, "standings_odds")) === null,
+    "the odds answer null in the postseason",
+  );
   await openSave(page);
-  for (let at; (at = watcher.problems.findIndex((p) => p.includes("ERR_ABORTED"))) >= 0; ) watcher.problems.splice(at, 1);
+  for (
+    let at;
+    (at = watcher.problems.findIndex((p) => p.includes("ERR_ABORTED"))) >= 0;
+  )
+    watcher.problems.splice(at, 1);
   await nav(page, "Standings").click();
   const standings = page.getByRole("table", { name: "Standings" });
   await standings.locator("tbody tr").first().waitFor({ timeout: 15000 });
-  await page.waitForResponse((r) => r.url().endsWith("/invoke") && JSON.parse(r.request().postData() ?? "{}").command === "standings_odds", { timeout: 15000 }).catch(() => undefined);
+  await page
+    .waitForResponse(
+      (r) =>
+        r.url().endsWith("/invoke") &&
+        JSON.parse(r.request().postData() ?? "{}").command === "standings_odds",
+      { timeout: 15000 },
+    )
+    .catch(() => undefined);
   await page.waitForTimeout(300);
-  const heads = (await standings.locator("thead th").allTextContents()).map((t) => t.replace(/[▴▾]/g, "").trim());
-  check(!heads.includes("Title") && !heads.includes("Omaha"), "Standings has no odds columns in the postseason");
-  check((await panel.getByText("Odds", { exact: true }).count()) === 0, "and its panel no Odds section");
+  const heads = (await standings.locator("thead th").allTextContents()).map(
+    (t) => t.replace(/[▴▾]/g, "").trim(),
+  );
+  check(
+    !heads.includes("Title") && !heads.includes("Omaha"),
+    "Standings has no odds columns in the postseason",
+  );
+  check(
+    (await panel.getByText("Odds", { exact: true }).count()) === 0,
+    "and its panel no Odds section",
+  );
   await nav(page, "Rankings").click();
   const ranked = page.getByRole("table", { name: "RPI rankings" });
   await ranked.locator("tbody tr").first().waitFor({ timeout: 15000 });
   await page.waitForTimeout(300);
-  const rank_heads = (await ranked.locator("thead th").allTextContents()).map((t) => t.replace(/[▴▾]/g, "").trim());
-  check(!rank_heads.includes("Field") && !rank_heads.includes("Omaha"), "Rankings has no odds columns in the postseason");
+  const rank_heads = (await ranked.locator("thead th").allTextContents()).map(
+    (t) => t.replace(/[▴▾]/g, "").trim(),
+  );
+  check(
+    !rank_heads.includes("Field") && !rank_heads.includes("Omaha"),
+    "Rankings has no odds columns in the postseason",
+  );
   watcher.clean("Standings and Rankings, postseason");
 });

@@ -6,7 +6,18 @@
 // Run: node profile_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import { call, check, journey, nav, newSave, openSave } from "./support.mjs";
 
-const COUNTS = ["ab", "r", "h", "doubles", "triples", "hr", "rbi", "bb", "so", "sb"];
+const COUNTS = [
+  "ab",
+  "r",
+  "h",
+  "doubles",
+  "triples",
+  "hr",
+  "rbi",
+  "bb",
+  "so",
+  "sb",
+];
 
 // The user's batters and, for each, his box lines by game.
 async function batting_lines(page, programId) {
@@ -36,12 +47,19 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   watcher.clean("opening the save");
 
   const { played, lines } = await batting_lines(page, program.id);
-  check(played.length > 0, `the first week was played (${played.length} games)`);
+  check(
+    played.length > 0,
+    `the first week was played (${played.length} games)`,
+  );
   const roster = await call(page, "roster", { programId: program.id });
   // A regular: a hitter who started every game he batted in, most games first.
   const batters = roster.players
-    .filter((p) => p.position !== "SP" && p.position !== "RP" && lines.has(p.id))
-    .filter((p) => [...lines.get(p.id).values()].every((row) => row.entered === null))
+    .filter(
+      (p) => p.position !== "SP" && p.position !== "RP" && lines.has(p.id),
+    )
+    .filter((p) =>
+      [...lines.get(p.id).values()].every((row) => row.entered === null),
+    )
     .sort((a, b) => lines.get(b.id).size - lines.get(a.id).size || a.id - b.id);
   const batter = batters[0];
   check(batter !== undefined, "a regular batter played this week");
@@ -49,7 +67,9 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   const his = lines.get(batter.id);
 
   // The phase's greeting would sit over the panel in the screenshots.
-  const hints = page.locator(".toasts").getByRole("button", { name: "Dismiss" });
+  const hints = page
+    .locator(".toasts")
+    .getByRole("button", { name: "Dismiss" });
   await hints.first().waitFor({ timeout: 15000 });
   while ((await hints.count()) > 0) await hints.first().click();
   await nav(page, "Roster").click();
@@ -60,8 +80,13 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   await link.hover();
   const preview = page.getByRole("tooltip");
   await preview.waitFor({ timeout: 5000 });
-  await preview.getByText("Click name for full profile").waitFor({ timeout: 10000 });
-  check((await preview.textContent()).includes(name), "pointing at the name previews the player");
+  await preview
+    .getByText("Click name for full profile")
+    .waitFor({ timeout: 10000 });
+  check(
+    (await preview.textContent()).includes(name),
+    "pointing at the name previews the player",
+  );
   await shoot("preview-1400");
   await page.mouse.move(5, 5);
   await preview.waitFor({ state: "detached", timeout: 5000 });
@@ -69,24 +94,46 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   await link.click();
   const dialog = page.getByRole("dialog", { name });
   await dialog.waitFor({ timeout: 15000 });
-  await dialog.getByRole("table", { name: "Game log" }).waitFor({ timeout: 15000 });
-  check((await dialog.locator(".profile-title").textContent()).trim() === name, "the panel is titled with his name");
+  await dialog
+    .getByRole("table", { name: "Game log" })
+    .waitFor({ timeout: 15000 });
+  check(
+    (await dialog.locator(".profile-title").textContent()).trim() === name,
+    "the panel is titled with his name",
+  );
 
   // Every group of the log, its rows checked against the box scores.
-  const groups = dialog.getByRole("group", { name: "Game log weeks" }).locator(".game-log-group");
+  const groups = dialog
+    .getByRole("group", { name: "Game log weeks" })
+    .locator(".game-log-group");
   const seen = new Set();
   for (let i = 0; i < (await groups.count()); i += 1) {
     await groups.nth(i).click();
-    const rows = dialog.getByRole("table", { name: "Game log" }).locator("tbody tr");
+    const rows = dialog
+      .getByRole("table", { name: "Game log" })
+      .locator("tbody tr");
     for (let r = 0; r < (await rows.count()); r += 1) {
       const row = rows.nth(r);
       const game = Number(await row.getAttribute("data-game"));
-      const cells = (await row.locator("td").allTextContents()).map((t) => t.trim());
+      const cells = (await row.locator("td").allTextContents()).map((t) =>
+        t.trim(),
+      );
       const box = his.get(game);
       check(box !== undefined, `game ${game} of the log is one he batted in`);
-      const shown = { position: cells[3], ...Object.fromEntries(COUNTS.map((key, k) => [key, Number(cells[4 + k])])) };
-      const expected = { position: box.position, ...Object.fromEntries(COUNTS.map((key) => [key, box[key]])) };
-      check(JSON.stringify(shown) === JSON.stringify(expected), `game ${game}: the log's line ${JSON.stringify(shown)} is the box score's`);
+      const shown = {
+        position: cells[3],
+        ...Object.fromEntries(
+          COUNTS.map((key, k) => [key, Number(cells[4 + k])]),
+        ),
+      };
+      const expected = {
+        position: box.position,
+        ...Object.fromEntries(COUNTS.map((key) => [key, box[key]])),
+      };
+      check(
+        JSON.stringify(shown) === JSON.stringify(expected),
+        `game ${game}: the log's line ${JSON.stringify(shown)} is the box score's`,
+      );
       seen.add(game);
     }
   }
@@ -99,7 +146,10 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   await dialog.getByRole("button", { name: "Close" }).click();
   await dialog.waitFor({ state: "detached", timeout: 5000 });
   await link.hover();
-  await page.getByRole("tooltip").getByText("Click name for full profile").waitFor({ timeout: 10000 });
+  await page
+    .getByRole("tooltip")
+    .getByText("Click name for full profile")
+    .waitFor({ timeout: 10000 });
   await shoot("preview-1024");
   watcher.clean("preview card");
 });

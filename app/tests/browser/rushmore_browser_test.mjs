@@ -35,109 +35,217 @@ async function to_next_preseason(page, sql) {
   for (let i = 0; i < 3; ++i) await call(page, "advance"); // class rankings, development, the preseason
 }
 
-const edit_buttons = (page) => page.locator(".rm-mountain").getByRole("button", { name: /^(Pick|Replace|Reset)$/ });
-const face = (page, slot) => page.getByRole("article", { name: `Face ${slot}` });
+const edit_buttons = (page) =>
+  page
+    .locator(".rm-mountain")
+    .getByRole("button", { name: /^(Pick|Replace|Reset)$/ });
+const face = (page, slot) =>
+  page.getByRole("article", { name: `Face ${slot}` });
 
 await journey(
   "rushmore",
   async ({ page, data, shootSizes, watcher, args }) => {
     const program = await newSave(page, "Rushmore Journey");
     let state = await call(page, "game_state");
-    const save_file = join(data, "com.quennel.tovranepellmaw", "saves", `${state.save_id}.sqlite`);
-    const sql = (statement) => execFileSync(args.sqlite3, ["-cmd", ".timeout 5000", save_file, statement], { encoding: "utf8" }).trim();
+    const save_file = join(
+      data,
+      "com.quennel.tovranepellmaw",
+      "saves",
+      `${state.save_id}.sqlite`,
+    );
+    const sql = (statement) =>
+      execFileSync(
+        args.sqlite3,
+        ["-cmd", ".timeout 5000", save_file, statement],
+        { encoding: "utf8" },
+      ).trim();
 
     // Seasons closed until the close carves the user's school or the nation.
     let carvings = [];
     for (let season = 1; season <= MAX_SEASONS; ++season) {
       state = await close_season(page);
-      check(state.phase === "postseason_wrap", `season ${season} closes into the Season Review`);
+      check(
+        state.phase === "postseason_wrap",
+        `season ${season} closes into the Season Review`,
+      );
       carvings = await call(page, "rushmore_carvings", { year: state.year });
-      const mine = carvings.filter((c) => c.scope === "program" || c.face.program_id === program.id);
+      const mine = carvings.filter(
+        (c) => c.scope === "program" || c.face.program_id === program.id,
+      );
       if (carvings.some((c) => c.scope !== "program") && mine.length > 0) break;
-      check(season < MAX_SEASONS, `faces are carved within ${MAX_SEASONS} seasons`);
+      check(
+        season < MAX_SEASONS,
+        `faces are carved within ${MAX_SEASONS} seasons`,
+      );
       await to_next_preseason(page, sql);
     }
     const national_cards = carvings.filter((c) => c.scope !== "program");
-    const team_players = new Set(carvings.filter((c) => c.scope === "program" || c.face.program_id === program.id).map((c) => c.face.player_id));
-    check(true, `${state.year} carves ${carvings.length} faces: ${national_cards.length} beyond the schools, ${team_players.size} players of ${program.school}`);
+    const team_players = new Set(
+      carvings
+        .filter(
+          (c) => c.scope === "program" || c.face.program_id === program.id,
+        )
+        .map((c) => c.face.player_id),
+    );
+    check(
+      true,
+      `${state.year} carves ${carvings.length} faces: ${national_cards.length} beyond the schools, ${team_players.size} players of ${program.school}`,
+    );
     await openSave(page);
-    const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
+    const kept = watcher.problems.filter(
+      (p) => !p.includes("net::ERR_ABORTED"),
+    );
     watcher.problems.splice(0, watcher.problems.length, ...kept);
 
     // The carved section on both reviews.
-    const carved = page.locator("section.section", { has: page.locator(".eyebrow", { hasText: /^Carved · Mount Rushmore$/ }) });
+    const carved = page.locator("section.section", {
+      has: page.locator(".eyebrow", { hasText: /^Carved · Mount Rushmore$/ }),
+    });
     await nav(page, "Team Review").click();
     await carved.waitFor(timeout);
-    check((await carved.locator("article").count()) === team_players.size, `the Team Review shows one card for each of the ${team_players.size} players`);
+    check(
+      (await carved.locator("article").count()) === team_players.size,
+      `the Team Review shows one card for each of the ${team_players.size} players`,
+    );
     await carved.scrollIntoViewIfNeeded();
     await shootSizes("team-review-carved", { fits: true });
     await nav(page, "National Review").click();
-    await page.getByRole("heading", { name: "National Review" }).waitFor(timeout);
+    await page
+      .getByRole("heading", { name: "National Review" })
+      .waitFor(timeout);
     await carved.waitFor(timeout);
-    check((await carved.locator("article").count()) === national_cards.length, `the National Review shows the ${national_cards.length} carvings beyond the schools`);
+    check(
+      (await carved.locator("article").count()) === national_cards.length,
+      `the National Review shows the ${national_cards.length} carvings beyond the schools`,
+    );
     await carved.scrollIntoViewIfNeeded();
     await shootSizes("national-review-carved", { fits: true });
     watcher.clean("reviews");
 
     // History's Rushmore view: the nation's mountain.
     await nav(page, "History").click();
-    await page.getByRole("heading", { name: "History", level: 1 }).waitFor(timeout);
-    await page.getByRole("group", { name: "History view" }).getByRole("button", { name: "Rushmore" }).click();
-    const national = await call(page, "rushmore", { scope: { kind: "national" } });
+    await page
+      .getByRole("heading", { name: "History", level: 1 })
+      .waitFor(timeout);
+    await page
+      .getByRole("group", { name: "History view" })
+      .getByRole("button", { name: "Rushmore" })
+      .click();
+    const national = await call(page, "rushmore", {
+      scope: { kind: "national" },
+    });
     await page.getByText("National · Mount Rushmore").waitFor(timeout);
     await face(page, 4).waitFor(timeout);
     for (const [i, f] of national.faces.entries())
-      check((await face(page, i + 1).textContent()).includes(f.name.split(" ").at(-1)), `the nation's face ${i + 1} is ${f.name}`);
-    check((await edit_buttons(page).count()) === 0, "the nation's mountain has no edit buttons");
+      check(
+        (await face(page, i + 1).textContent()).includes(
+          f.name.split(" ").at(-1),
+        ),
+        `the nation's face ${i + 1} is ${f.name}`,
+      );
+    check(
+      (await edit_buttons(page).count()) === 0,
+      "the nation's mountain has no edit buttons",
+    );
     await shootSizes("rushmore-national", { fits: true });
 
     // A conference's.
     const mountain = page.getByRole("group", { name: "Mountain" });
     await mountain.getByRole("button", { name: "Conference" }).click();
-    await page.locator(".section-head .eyebrow", { hasText: / · Mount Rushmore$/ }).filter({ hasNotText: "National" }).waitFor(timeout);
+    await page
+      .locator(".section-head .eyebrow", { hasText: / · Mount Rushmore$/ })
+      .filter({ hasNotText: "National" })
+      .waitFor(timeout);
     await face(page, 4).waitFor(timeout);
-    check((await edit_buttons(page).count()) === 0, "a conference's mountain has no edit buttons");
+    check(
+      (await edit_buttons(page).count()) === 0,
+      "a conference's mountain has no edit buttons",
+    );
     await shootSizes("rushmore-conference", { fits: true });
 
     // The user's school: a pick through the dialog, then a reset.
     await mountain.getByRole("button", { name: "Program" }).click();
     await page.getByText(`${program.school} · Mount Rushmore`).waitFor(timeout);
-    const before = await call(page, "rushmore", { scope: { kind: "program", id: program.id } });
+    const before = await call(page, "rushmore", {
+      scope: { kind: "program", id: program.id },
+    });
     check(before.editable, "the user's school is editable while he coaches it");
-    await page.locator(".rm-mountain").getByRole("button", { name: /^(Pick|Replace)$/ }).first().waitFor(timeout);
+    await page
+      .locator(".rm-mountain")
+      .getByRole("button", { name: /^(Pick|Replace)$/ })
+      .first()
+      .waitFor(timeout);
     await shootSizes("rushmore-program", { fits: true });
     const vacant = before.faces.length < 4;
-    const opener = page.locator(".rm-mountain").getByRole("button", { name: vacant ? "Pick" : "Replace" }).first();
+    const opener = page
+      .locator(".rm-mountain")
+      .getByRole("button", { name: vacant ? "Pick" : "Replace" })
+      .first();
     await opener.click();
     const dialog = page.getByRole("dialog", { name: "Pick a face" });
     await dialog.waitFor(timeout);
-    const candidates = (await call(page, "rushmore_candidates")).filter((c) => !before.faces.some((f) => f.player_id === c.player_id));
-    check(candidates.length > 0, `the school has ${candidates.length} finished careers off its mountain`);
+    const candidates = (await call(page, "rushmore_candidates")).filter(
+      (c) => !before.faces.some((f) => f.player_id === c.player_id),
+    );
+    check(
+      candidates.length > 0,
+      `the school has ${candidates.length} finished careers off its mountain`,
+    );
     await dialog.getByText(`${candidates.length} eligible`).waitFor(timeout);
     const chosen = candidates[0];
     // The search ignores case and surrounding blanks; namesakes stay in.
-    const namesakes = candidates.filter((c) => c.name.toLowerCase().includes(chosen.name.toLowerCase())).length;
-    await dialog.getByRole("searchbox", { name: "Player" }).fill(`  ${chosen.name.toUpperCase()} `);
-    await dialog.getByText(`${namesakes} eligible`, { exact: true }).waitFor(timeout);
+    const namesakes = candidates.filter((c) =>
+      c.name.toLowerCase().includes(chosen.name.toLowerCase()),
+    ).length;
+    await dialog
+      .getByRole("searchbox", { name: "Player" })
+      .fill(`  ${chosen.name.toUpperCase()} `);
+    await dialog
+      .getByText(`${namesakes} eligible`, { exact: true })
+      .waitFor(timeout);
     await shootSizes("rushmore-pick-dialog", { fits: true });
     await dialog.getByRole("button", { name: "Carve" }).first().click();
     await dialog.waitFor({ state: "detached", ...timeout });
-    await page.getByText(/^Coach's pick · /).first().waitFor(timeout);
-    const after = await call(page, "rushmore", { scope: { kind: "program", id: program.id } });
+    await page
+      .getByText(/^Coach's pick · /)
+      .first()
+      .waitFor(timeout);
+    const after = await call(page, "rushmore", {
+      scope: { kind: "program", id: program.id },
+    });
     const picked = after.faces.find((f) => f.picked_by !== null);
-    check(picked !== undefined && picked.player_id === chosen.player_id, `${chosen.name} is carved as the coach's pick`);
+    check(
+      picked !== undefined && picked.player_id === chosen.player_id,
+      `${chosen.name} is carved as the coach's pick`,
+    );
     await shootSizes("rushmore-picked", { fits: true });
-    await page.locator(".rm-mountain").getByRole("button", { name: "Reset" }).click();
-    await page.locator(".rm-face-foot", { hasText: /^Coach's pick/ }).waitFor({ state: "detached", ...timeout });
-    const reset = await call(page, "rushmore", { scope: { kind: "program", id: program.id } });
-    check(reset.faces.every((f) => f.picked_by === null), "Reset takes the pick back");
+    await page
+      .locator(".rm-mountain")
+      .getByRole("button", { name: "Reset" })
+      .click();
+    await page
+      .locator(".rm-face-foot", { hasText: /^Coach's pick/ })
+      .waitFor({ state: "detached", ...timeout });
+    const reset = await call(page, "rushmore", {
+      scope: { kind: "program", id: program.id },
+    });
+    check(
+      reset.faces.every((f) => f.picked_by === null),
+      "Reset takes the pick back",
+    );
     watcher.clean("Rushmore view");
 
     // The compact mountain at the head of Program History.
     if (reset.faces.length > 0) {
-      await page.getByRole("group", { name: "History view" }).getByRole("button", { name: "Program History" }).click();
+      await page
+        .getByRole("group", { name: "History view" })
+        .getByRole("button", { name: "Program History" })
+        .click();
       await page.locator(".rm-compact-row").waitFor(timeout);
-      check((await page.locator(".rm-compact-row > .rm-compact").count()) === 4, "Program History opens with the school's four compact slots");
+      check(
+        (await page.locator(".rm-compact-row > .rm-compact").count()) === 4,
+        "Program History opens with the school's four compact slots",
+      );
       await shootSizes("program-history-mountain", { fits: true });
       watcher.clean("Program History");
     }

@@ -6,7 +6,15 @@
 // and once a champion is crowned Postseason shows the brackets and the
 // champion. Screenshots at 1400x900 and 1024x680 land in the given folder.
 // Run: node season_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, headerAction, journey, nav, newSave, openSave } from "./support.mjs";
+import {
+  call,
+  check,
+  headerAction,
+  journey,
+  nav,
+  newSave,
+  openSave,
+} from "./support.mjs";
 
 const pane = (page) => page.locator(".detail-pane");
 const num = async (locator) => Number((await locator.textContent()).trim());
@@ -17,7 +25,9 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   // The season through the header: start it, then sim two weeks.
   await headerAction(page, "Start Season").click({ timeout: 15000 });
   // Unused training picks ask for a second press.
-  const confirm = page.locator(".page-actions").getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
+  const confirm = page
+    .locator(".page-actions")
+    .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
   const sim1 = headerAction(page, "Sim Week 1");
   await confirm.or(sim1).first().waitFor({ timeout: 15000 });
   if (await confirm.count()) await confirm.click();
@@ -29,65 +39,131 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
 
   // Schedule: every played game with its score and the running record.
   await nav(page, "Schedule").click();
-  await page.getByRole("heading", { name: "Schedule" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Schedule" })
+    .waitFor({ timeout: 15000 });
   const schedule = await call(page, "schedule", { programId: program.id });
   const played = schedule.filter((g) => g.runs_for !== null);
   check(played.length > 0, `the program has played ${played.length} games`);
   const rows = page.locator('table[aria-label="Schedule"] tbody tr[data-key]');
   await rows.first().waitFor({ timeout: 15000 });
-  const results = await rows.evaluateAll((trs) => trs.map((tr) => tr.children[3]?.textContent ?? ""));
-  const expected = schedule.map((g) => (g.runs_for === null ? "" : `${g.runs_for > g.runs_against ? "W" : "L"} ${g.runs_for}-${g.runs_against}`));
-  check(results.join("|") === expected.join("|"), "Schedule shows each played game's result and nothing for the rest");
-  await pane(page).locator('table[aria-label="Line score"]').waitFor({ timeout: 15000 });
+  const results = await rows.evaluateAll((trs) =>
+    trs.map((tr) => tr.children[3]?.textContent ?? ""),
+  );
+  const expected = schedule.map((g) =>
+    g.runs_for === null
+      ? ""
+      : `${g.runs_for > g.runs_against ? "W" : "L"} ${g.runs_for}-${g.runs_against}`,
+  );
+  check(
+    results.join("|") === expected.join("|"),
+    "Schedule shows each played game's result and nothing for the rest",
+  );
+  await pane(page)
+    .locator('table[aria-label="Line score"]')
+    .waitFor({ timeout: 15000 });
   check(true, "the pane shows the last played game's box score");
   await shoot("schedule", { fits: true });
 
   // Scoreboard week 1: every game, and a card's box score.
   await nav(page, "Scoreboard").click();
-  await page.getByRole("heading", { name: "Scoreboard" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Scoreboard" })
+    .waitFor({ timeout: 15000 });
   await page.getByRole("button", { name: /^Week \d+$/ }).click();
-  await page.getByRole("listbox", { name: "Week" }).getByRole("option", { name: "Week 1", exact: true }).click();
-  await page.getByRole("button", { name: /^All conferences$|Conference/ }).first().waitFor({ timeout: 15000 });
+  await page
+    .getByRole("listbox", { name: "Week" })
+    .getByRole("option", { name: "Week 1", exact: true })
+    .click();
+  await page
+    .getByRole("button", { name: /^All conferences$|Conference/ })
+    .first()
+    .waitFor({ timeout: 15000 });
   const week1 = await call(page, "national_games", { week: 1 });
   // Every conference, not only the user's.
   const conf_trigger = page.locator(".screen-toolbar .select-trigger").nth(1);
   await conf_trigger.click();
-  await page.getByRole("listbox", { name: "Conference" }).getByRole("option", { name: "All conferences" }).click();
+  await page
+    .getByRole("listbox", { name: "Conference" })
+    .getByRole("option", { name: "All conferences" })
+    .click();
   const cards = page.locator(".score-card");
   await page.getByText(`${week1.length} games`).waitFor({ timeout: 15000 });
-  check((await cards.count()) === week1.length, `Scoreboard week 1 shows all ${week1.length} games`);
-  const game = week1.find((g) => g.home_runs !== null && g.home_id !== program.id && g.away_id !== program.id) ?? week1[0];
-  await page.getByRole("button", { name: `${game.away} at ${game.home}`, exact: true }).first().click();
+  check(
+    (await cards.count()) === week1.length,
+    `Scoreboard week 1 shows all ${week1.length} games`,
+  );
+  const game =
+    week1.find(
+      (g) =>
+        g.home_runs !== null &&
+        g.home_id !== program.id &&
+        g.away_id !== program.id,
+    ) ?? week1[0];
+  await page
+    .getByRole("button", { name: `${game.away} at ${game.home}`, exact: true })
+    .first()
+    .click();
   const line = pane(page).locator('table[aria-label="Line score"]');
   await line.waitFor({ timeout: 15000 });
-  await pane(page).getByText(game.home, { exact: true }).first().waitFor({ timeout: 15000 });
+  await pane(page)
+    .getByText(game.home, { exact: true })
+    .first()
+    .waitFor({ timeout: 15000 });
   const line_rows = line.locator("tbody tr");
   const away_r = await num(line_rows.nth(0).locator("td.line-total"));
   const home_r = await num(line_rows.nth(1).locator("td.line-total"));
-  check(away_r === game.away_runs && home_r === game.home_runs, "the box score's line has the card's runs");
+  check(
+    away_r === game.away_runs && home_r === game.home_runs,
+    "the box score's line has the card's runs",
+  );
   const box = await call(page, "box_score", { gameId: game.id });
   for (const [i, team] of box.teams.entries()) {
     const runs = team.innings.reduce((a, b) => a + b, 0);
     const r = team.batting.reduce((a, b) => a + b.r, 0);
     const h = team.batting.reduce((a, b) => a + b.h, 0);
-    check(runs === team.runs && r === team.runs && h === team.hits, `${team.school}'s innings and batting totals equal the line (${team.runs} R, ${team.hits} H)`);
-    await pane(page).getByRole("group", { name: "Side" }).getByRole("button", { name: team.school }).click();
+    check(
+      runs === team.runs && r === team.runs && h === team.hits,
+      `${team.school}'s innings and batting totals equal the line (${team.runs} R, ${team.hits} H)`,
+    );
+    await pane(page)
+      .getByRole("group", { name: "Side" })
+      .getByRole("button", { name: team.school })
+      .click();
     const foot = pane(page).locator('table[aria-label="Batting"] tfoot td');
-    check((await num(foot.nth(2))) === team.runs && (await num(foot.nth(3))) === team.hits, `and so does the panel's batting total for side ${i + 1}`);
+    check(
+      (await num(foot.nth(2))) === team.runs &&
+        (await num(foot.nth(3))) === team.hits,
+      `and so does the panel's batting total for side ${i + 1}`,
+    );
   }
   await shoot("scoreboard", { fits: true });
 
   // Standings: the user's conference first, every conference to choose from.
   await nav(page, "Standings").click();
-  await page.getByRole("heading", { name: "Standings" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Standings" })
+    .waitFor({ timeout: 15000 });
   const standings = await call(page, "standings");
-  const mine = standings.find((c) => c.rows.some((r) => r.program_id === program.id));
-  const standing_rows = page.locator('table[aria-label="Standings"] tbody tr[data-key]');
+  const mine = standings.find((c) =>
+    c.rows.some((r) => r.program_id === program.id),
+  );
+  const standing_rows = page.locator(
+    'table[aria-label="Standings"] tbody tr[data-key]',
+  );
   await standing_rows.first().waitFor({ timeout: 15000 });
-  check((await standing_rows.count()) === mine.rows.length, `Standings shows the ${mine.abbrev}'s ${mine.rows.length} programs`);
+  check(
+    (await standing_rows.count()) === mine.rows.length,
+    `Standings shows the ${mine.abbrev}'s ${mine.rows.length} programs`,
+  );
   await page.locator(".screen-toolbar .select-trigger").first().click();
-  const options = page.getByRole("listbox", { name: "Conference" }).getByRole("option");
-  check((await options.count()) === standings.length, `and offers all ${standings.length} conferences`);
+  const options = page
+    .getByRole("listbox", { name: "Conference" })
+    .getByRole("option");
+  check(
+    (await options.count()) === standings.length,
+    `and offers all ${standings.length} conferences`,
+  );
   await page.keyboard.press("Escape");
   await shoot("standings", { fits: true });
 
@@ -102,12 +178,23 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   await call(page, "close_save");
   await openSave(page);
   await nav(page, "Postseason").click();
-  await page.getByRole("heading", { name: "Postseason" }).waitFor({ timeout: 15000 });
+  await page
+    .getByRole("heading", { name: "Postseason" })
+    .waitFor({ timeout: 15000 });
   const banner = page.getByRole("status").filter({ hasText: "champion" });
   await banner.waitFor({ timeout: 15000 });
-  check((await banner.textContent()).includes(champ.school), `the banner names ${champ.school} the champion`);
-  check((await page.locator(".bracket-card").count()) > 0, "the brackets are shown");
+  check(
+    (await banner.textContent()).includes(champ.school),
+    `the banner names ${champ.school} the champion`,
+  );
+  check(
+    (await page.locator(".bracket-card").count()) > 0,
+    "the brackets are shown",
+  );
   await shoot("postseason");
-  await page.getByRole("group", { name: "Stage" }).getByRole("button", { name: "Field" }).click();
+  await page
+    .getByRole("group", { name: "Stage" })
+    .getByRole("button", { name: "Field" })
+    .click();
   await shoot("postseason-field");
 });

@@ -24,14 +24,24 @@ export function check(condition, text) {
 // output keeps being read afterwards: a closed pipe would end it at its next
 // line. `bridge.exited` settles with its exit code.
 export async function startBridge(bridgePath, data, key = null) {
-  const bridge = spawn(bridgePath, key === null ? [] : [`--test-invoke-key=${key}`], {
-    env: { ...process.env, XDG_DATA_HOME: data },
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  bridge.exited = new Promise((resolve) => bridge.on("exit", (code) => resolve(code)));
+  const bridge = spawn(
+    bridgePath,
+    key === null ? [] : [`--test-invoke-key=${key}`],
+    {
+      env: { ...process.env, XDG_DATA_HOME: data },
+      stdio: ["ignore", "pipe", "inherit"],
+    },
+  );
+  bridge.exited = new Promise((resolve) =>
+    bridge.on("exit", (code) => resolve(code)),
+  );
   const url = await new Promise((resolve, reject) => {
     let out = "";
-    const timer = setTimeout(() => reject(new Error(`the bridge printed no address within 30 s: ${out}`)), 30000);
+    const timer = setTimeout(
+      () =>
+        reject(new Error(`the bridge printed no address within 30 s: ${out}`)),
+      30000,
+    );
     const done = (settle, value) => {
       clearTimeout(timer);
       bridge.stdout.off("data", read);
@@ -45,8 +55,17 @@ export async function startBridge(bridgePath, data, key = null) {
     };
     bridge.stdout.setEncoding("utf8");
     bridge.stdout.on("data", read);
-    bridge.once("error", (error) => done(reject, new Error(`the bridge did not start: ${error.message}`)));
-    bridge.once("exit", (code) => done(reject, new Error(`the bridge ended with ${code} before printing its address: ${out}`)));
+    bridge.once("error", (error) =>
+      done(reject, new Error(`the bridge did not start: ${error.message}`)),
+    );
+    bridge.once("exit", (code) =>
+      done(
+        reject,
+        new Error(
+          `the bridge ended with ${code} before printing its address: ${out}`,
+        ),
+      ),
+    );
   });
   return { bridge, url };
 }
@@ -55,10 +74,16 @@ export async function startBridge(bridgePath, data, key = null) {
 export async function callRaw(page, command, args = {}) {
   return page.evaluate(
     async ([command, args]) => {
-      const hex = (text) => [...new TextEncoder().encode(text)].map((b) => b.toString(16).padStart(2, "0")).join("");
+      const hex = (text) =>
+        [...new TextEncoder().encode(text)]
+          .map((b) => b.toString(16).padStart(2, "0"))
+          .join("");
       const res = await fetch("/invoke", {
         method: "POST",
-        headers: { "Content-Type": "application/json", "X-Tovrane-Key": hex(window.__TOVRANE_BRIDGE__.key) },
+        headers: {
+          "Content-Type": "application/json",
+          "X-Tovrane-Key": hex(window.__TOVRANE_BRIDGE__.key),
+        },
         body: JSON.stringify({ command, args }),
       });
       return [res.status, await res.text()];
@@ -78,15 +103,29 @@ export async function call(page, command, args = {}) {
 export function watch(page) {
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  page.on("console", (m) => m.type() === "error" && problems.push(`console: ${m.text()}`));
-  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText ?? ""}`));
-  page.on("response", (r) => r.status() >= 400 && !r.url().endsWith("/invoke") && problems.push(`HTTP ${r.status()}: ${r.url()}`));
+  page.on(
+    "console",
+    (m) => m.type() === "error" && problems.push(`console: ${m.text()}`),
+  );
+  page.on("requestfailed", (r) =>
+    problems.push(`request failed: ${r.url()} ${r.failure()?.errorText ?? ""}`),
+  );
+  page.on(
+    "response",
+    (r) =>
+      r.status() >= 400 &&
+      !r.url().endsWith("/invoke") &&
+      problems.push(`HTTP ${r.status()}: ${r.url()}`),
+  );
   return {
     problems,
     // Checks none arrived since the last call, naming the screen.
     clean(screen) {
       const seen = problems.splice(0);
-      check(seen.length === 0, `${screen}: no console error or failed request${seen.length ? ` (${seen.join("; ")})` : ""}`);
+      check(
+        seen.length === 0,
+        `${screen}: no console error or failed request${seen.length ? ` (${seen.join("; ")})` : ""}`,
+      );
     },
   };
 }
@@ -97,12 +136,19 @@ export function sidewaysScroll(page) {
   return page.evaluate(() => {
     const found = [];
     const root = document.scrollingElement;
-    if (root.scrollWidth > root.clientWidth + 1) found.push(`the page (${root.scrollWidth} > ${root.clientWidth})`);
+    if (root.scrollWidth > root.clientWidth + 1)
+      found.push(`the page (${root.scrollWidth} > ${root.clientWidth})`);
     for (const el of document.querySelectorAll("*")) {
       // A frame made to scroll its own content sideways says so.
       if (el.hasAttribute("data-scrolls-sideways")) continue;
       const x = getComputedStyle(el).overflowX;
-      if ((x === "auto" || x === "scroll") && el.scrollWidth > el.clientWidth + 1) found.push(`.${[...el.classList].join(".")} (${el.scrollWidth} > ${el.clientWidth})`);
+      if (
+        (x === "auto" || x === "scroll") &&
+        el.scrollWidth > el.clientWidth + 1
+      )
+        found.push(
+          `.${[...el.classList].join(".")} (${el.scrollWidth} > ${el.clientWidth})`,
+        );
     }
     return found;
   });
@@ -116,24 +162,44 @@ export function noticesOver(page) {
     // What shows of a box: a page scrolled under the frame's edge is hidden there.
     const shown = (el) => {
       const r = el.getBoundingClientRect();
-      const box = { left: Math.max(r.left, 0), top: Math.max(r.top, 0), right: Math.min(r.right, innerWidth), bottom: Math.min(r.bottom, innerHeight) };
+      const box = {
+        left: Math.max(r.left, 0),
+        top: Math.max(r.top, 0),
+        right: Math.min(r.right, innerWidth),
+        bottom: Math.min(r.bottom, innerHeight),
+      };
       // Every box that scrolls or clips its content cuts what shows of it.
       for (let up = el.parentElement; up; up = up.parentElement) {
         const style = getComputedStyle(up);
-        if (style.overflowX === "visible" && style.overflowY === "visible") continue;
+        if (style.overflowX === "visible" && style.overflowY === "visible")
+          continue;
         const clip = up.getBoundingClientRect();
         box.left = Math.max(box.left, clip.left);
         box.top = Math.max(box.top, clip.top);
         box.right = Math.min(box.right, clip.right);
         box.bottom = Math.min(box.bottom, clip.bottom);
       }
-      return { ...box, width: box.right - box.left, height: box.bottom - box.top };
+      return {
+        ...box,
+        width: box.right - box.left,
+        height: box.bottom - box.top,
+      };
     };
-    const boxes = (selector) => [...document.querySelectorAll(selector)].map((el) => [el, shown(el)]).filter(([, r]) => r.width > 0 && r.height > 0);
-    const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const boxes = (selector) =>
+      [...document.querySelectorAll(selector)]
+        .map((el) => [el, shown(el)])
+        .filter(([, r]) => r.width > 0 && r.height > 0);
+    const meets = (a, b) =>
+      a.left < b.right &&
+      b.left < a.right &&
+      a.top < b.bottom &&
+      b.top < a.bottom;
     for (const [notice, n] of boxes(".toast")) {
       for (const [thing, t] of boxes("table, .page-actions, .gd-dugout")) {
-        if (meets(n, t)) found.push(`"${notice.querySelector("strong")?.textContent ?? "a notice"}" over ${thing.tagName.toLowerCase()}.${[...thing.classList].join(".")}`);
+        if (meets(n, t))
+          found.push(
+            `"${notice.querySelector("strong")?.textContent ?? "a notice"}" over ${thing.tagName.toLowerCase()}.${[...thing.classList].join(".")}`,
+          );
       }
     }
     return found;
@@ -155,16 +221,23 @@ export async function closeFirstSeason(page) {
 }
 
 export const nav = (page, name) =>
-  page.getByRole("navigation", { name: "Navigation" }).getByRole("button", { name, exact: true });
-export const headerAction = (page, name) => page.locator(".page-actions").getByRole("button", { name, exact: true });
+  page
+    .getByRole("navigation", { name: "Navigation" })
+    .getByRole("button", { name, exact: true });
+export const headerAction = (page, name) =>
+  page.locator(".page-actions").getByRole("button", { name, exact: true });
 
 // Back to the main menu and into the most recent save; done once the game
 // shell stands, so the save is open for the next command.
 export async function openSave(page) {
   await page.reload();
   const continued = page.getByRole("region", { name: "Continue", exact: true });
-  await continued.getByRole("button", { name: "Continue" }).click({ timeout: 15000 });
-  await page.getByRole("navigation", { name: "Navigation" }).waitFor({ timeout: 15000 });
+  await continued
+    .getByRole("button", { name: "Continue" })
+    .click({ timeout: 15000 });
+  await page
+    .getByRole("navigation", { name: "Navigation" })
+    .waitFor({ timeout: 15000 });
 }
 
 // A new save on the built-in universe coached at `programId` (the first
@@ -172,8 +245,10 @@ export async function openSave(page) {
 export async function newSave(page, name, programId = null) {
   await call(page, "create_save", { name, universe: null, rules: null });
   const programs = await call(page, "list_programs");
-  const program = programId === null ? programs[0] : programs.find((p) => p.id === programId);
-  if (!program) throw new Error(`newSave: the universe has no program ${programId}`);
+  const program =
+    programId === null ? programs[0] : programs.find((p) => p.id === programId);
+  if (!program)
+    throw new Error(`newSave: the universe has no program ${programId}`);
   await call(page, "choose_program", {
     programId: program.id,
     firstName: "Pat",
@@ -206,11 +281,24 @@ export async function newSave(page, name, programId = null) {
 // stops the bridge, starts it again on the same data folder and answers the
 // new page address (the bridge handed over as `bridge` is the first one;
 // read the current one from `restart`'s answer).
-export async function journey(name, body, { viewport = SIZES[0], key = `${name}-browser-test-key`, args: more = {} } = {}) {
+export async function journey(
+  name,
+  body,
+  {
+    viewport = SIZES[0],
+    key = `${name}-browser-test-key`,
+    args: more = {},
+  } = {},
+) {
   const [bridgePath, shotDir, ...rest] = process.argv.slice(2);
-  const names = ["browser", ...Object.keys(more).filter((k) => k !== "browser")];
+  const names = [
+    "browser",
+    ...Object.keys(more).filter((k) => k !== "browser"),
+  ];
   if (!bridgePath || !shotDir) {
-    console.error(`usage: node ${name}_browser_test.mjs <tovrane-bridge> <screenshot folder> ${names.map((n) => `[${n}]`).join(" ")}`);
+    console.error(
+      `usage: node ${name}_browser_test.mjs <tovrane-bridge> <screenshot folder> ${names.map((n) => `[${n}]`).join(" ")}`,
+    );
     process.exit(2);
   }
   const args = { browser: "/usr/bin/chromium", ...more };
@@ -225,11 +313,16 @@ export async function journey(name, body, { viewport = SIZES[0], key = `${name}-
   try {
     const started = await startBridge(bridgePath, data, key);
     bridge = started.bridge;
-    browser = await chromium.launch({ executablePath: args.browser, args: ["--no-sandbox"] });
+    browser = await chromium.launch({
+      executablePath: args.browser,
+      args: ["--no-sandbox"],
+    });
     page = await browser.newPage({ viewport });
     const watcher = watch(page);
     await page.goto(started.url);
-    await page.getByRole("button", { name: "New Game" }).waitFor({ timeout: 15000 });
+    await page
+      .getByRole("button", { name: "New Game" })
+      .waitFor({ timeout: 15000 });
     const shoot = async (shot) => {
       await page.waitForTimeout(150);
       await page.screenshot({ path: join(shotDir, `${shot}.png`) });
@@ -238,9 +331,14 @@ export async function journey(name, body, { viewport = SIZES[0], key = `${name}-
       for (const size of SIZES) {
         await page.setViewportSize(size);
         await page.waitForTimeout(150);
-        await page.screenshot({ path: join(shotDir, `${shot}-${size.width}x${size.height}.png`) });
+        await page.screenshot({
+          path: join(shotDir, `${shot}-${size.width}x${size.height}.png`),
+        });
         const covered = await noticesOver(page);
-        check(covered.length === 0, `${shot} at ${size.width}x${size.height} has no notice over a table, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`);
+        check(
+          covered.length === 0,
+          `${shot} at ${size.width}x${size.height} has no notice over a table, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`,
+        );
         if (fits) {
           let wide = await sidewaysScroll(page);
           // A chart sized by its resize observer can lag the new size on a
@@ -248,9 +346,14 @@ export async function journey(name, body, { viewport = SIZES[0], key = `${name}-
           if (wide.length > 0) {
             await page.waitForTimeout(500);
             wide = await sidewaysScroll(page);
-            await page.screenshot({ path: join(shotDir, `${shot}-${size.width}x${size.height}.png`) });
+            await page.screenshot({
+              path: join(shotDir, `${shot}-${size.width}x${size.height}.png`),
+            });
           }
-          check(wide.length === 0, `${shot} fits ${size.width}x${size.height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`);
+          check(
+            wide.length === 0,
+            `${shot} fits ${size.width}x${size.height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`,
+          );
         }
       }
       await page.setViewportSize(viewport);
@@ -264,12 +367,27 @@ export async function journey(name, body, { viewport = SIZES[0], key = `${name}-
       bridge = again.bridge;
       return again;
     };
-    await body({ page, data, shotDir, shoot, shootSizes, watcher, url: started.url, browser, bridge, restart, args });
+    await body({
+      page,
+      data,
+      shotDir,
+      shoot,
+      shootSizes,
+      watcher,
+      url: started.url,
+      browser,
+      bridge,
+      restart,
+      args,
+    });
     console.log(`# screenshots in ${shotDir}`);
   } catch (error) {
     console.error(`not ok - ${error?.message ?? error}`);
     process.exitCode = 1;
-    if (page) await page.screenshot({ path: join(shotDir, "failure.png") }).catch(() => undefined);
+    if (page)
+      await page
+        .screenshot({ path: join(shotDir, "failure.png") })
+        .catch(() => undefined);
   } finally {
     if (browser) await browser.close().catch(() => undefined);
     if (bridge && bridge.exitCode === null && bridge.signalCode === null) {

@@ -56,8 +56,9 @@ void books(Db& db, std::int64_t program, std::int64_t net, std::string_view pers
 Db market_save() {
     Db db = test::budget_phase_save();
     // The world's own assistants and free coaches step aside.
-    run(db, "UPDATE coaches SET program_id = NULL, retired = 1 WHERE role = 'assistant' OR "
-            "program_id IS NULL");
+    run(db,
+        "UPDATE coaches SET program_id = NULL, retired = 1 WHERE role = 'assistant' OR "
+        "program_id IS NULL");
     return db;
 }
 
@@ -81,10 +82,10 @@ TEST(AssistantMarket, asking_salaries_by_average) {
         double average;
         std::int64_t salary;
     };
-    for (const Case& c : {Case{-5, 50'000}, Case{20, 50'000}, Case{30, 65'000}, Case{40, 95'000},
-                          Case{50, 136'000}, Case{60, 186'000}, Case{70, 245'000},
-                          Case{80, 311'000}, Case{90, 384'000}, Case{99, 455'000},
-                          Case{std::numeric_limits<double>::quiet_NaN(), 0}})
+    for (const Case& c :
+         {Case{-5, 50'000}, Case{20, 50'000}, Case{30, 65'000}, Case{40, 95'000}, Case{50, 136'000},
+          Case{60, 186'000}, Case{70, 245'000}, Case{80, 311'000}, Case{90, 384'000},
+          Case{99, 455'000}, Case{std::numeric_limits<double>::quiet_NaN(), 0}})
         EXPECT_EQ(asking_salary(c.average), c.salary) << c.average;
 }
 
@@ -98,9 +99,8 @@ TEST(AssistantMarket, a_program_in_the_red_lets_its_dearest_go_down_to_three) {
     coach(db, 1005, 5, 150, 50'000);
     coach(db, 1020, std::nullopt, 90);  // affordable, yet a program that lost money hires nobody
     step(db);
-    EXPECT_EQ(staffs(db), (std::vector<std::string>{"1003@-:95000", "1004@5:65000",
-                                                    "1005@5:50000", "1007@-:120000",
-                                                    "1009@5:95000", "1020@-:0"}));
+    EXPECT_EQ(staffs(db), (std::vector<std::string>{"1003@-:95000", "1004@5:65000", "1005@5:50000",
+                                                    "1007@-:120000", "1009@5:95000", "1020@-:0"}));
 
     Db three = market_save();
     books(three, 5, -500'000);
@@ -108,8 +108,8 @@ TEST(AssistantMarket, a_program_in_the_red_lets_its_dearest_go_down_to_three) {
     coach(three, 1002, 5, 150, 200'000);
     coach(three, 1003, 5, 150, 100'000);
     step(three);
-    EXPECT_EQ(staffs(three), (std::vector<std::string>{"1001@5:300000", "1002@5:200000",
-                                                       "1003@5:100000"}));
+    EXPECT_EQ(staffs(three),
+              (std::vector<std::string>{"1001@5:300000", "1002@5:200000", "1003@5:100000"}));
 }
 
 TEST(AssistantMarket, each_persona_hires_to_its_target_with_its_share) {
@@ -128,8 +128,9 @@ TEST(AssistantMarket, each_persona_hires_to_its_target_with_its_share) {
         for (std::int64_t id = 1001; id <= 1006; ++id)
             coach(db, id, std::nullopt, 90);
         step(db);
-        EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM coaches WHERE program_id = 5 AND "
-                                     "role = 'assistant' AND salary = 65000"),
+        EXPECT_EQ(test::count_of(db,
+                                 "SELECT COUNT(*) FROM coaches WHERE program_id = 5 AND "
+                                 "role = 'assistant' AND salary = 65000"),
                   c.hired)
             << c.persona << " " << c.net;
     }
@@ -144,8 +145,8 @@ TEST(AssistantMarket, hires_the_best_affordable_coach_and_skips_the_dear_ones) {
     coach(db, 1011, std::nullopt, 180);  // 60, asks 186,000
     coach(db, 1012, std::nullopt, 150);  // 50, asks 136,000
     step(db);
-    EXPECT_EQ(staffs(db), (std::vector<std::string>{"1001@5:160000", "1002@5:186000",
-                                                    "1010@-:0", "1011@5:186000", "1012@-:0"}));
+    EXPECT_EQ(staffs(db), (std::vector<std::string>{"1001@5:160000", "1002@5:186000", "1010@-:0",
+                                                    "1011@5:186000", "1012@-:0"}));
 }
 
 TEST(AssistantMarket, a_swap_needs_eight_more_on_average_and_happens_once) {
@@ -157,16 +158,30 @@ TEST(AssistantMarket, a_swap_needs_eight_more_on_average_and_happens_once) {
         std::vector<std::string> after;
     };
     const Case cases[] = {
-        {"exactly eight more", {174}, 10'000'000, 136'000,
+        {"exactly eight more",
+         {174},
+         10'000'000,
+         136'000,
          {"1001@-:136000", "1002@5:245000", "1003@5:245000", "1010@5:176000"}},
-        {"just under eight more", {173}, 10'000'000, 136'000,
+        {"just under eight more",
+         {173},
+         10'000'000,
+         136'000,
          {"1001@5:136000", "1002@5:245000", "1003@5:245000", "1010@-:0"}},
-        {"two better coaches, one swap", {200, 190}, 10'000'000, 136'000,
+        {"two better coaches, one swap",
+         {200, 190},
+         10'000'000,
+         136'000,
          {"1001@-:136000", "1002@5:245000", "1003@5:245000", "1010@5:225000", "1011@-:0"}},
         {"no profit: only a coach asking no more than the weakest is paid",
-         {180}, 0, 186'000,
+         {180},
+         0,
+         186'000,
          {"1001@-:186000", "1002@5:245000", "1003@5:245000", "1010@5:186000"}},
-        {"no profit and a dearer coach", {180}, 0, 185'000,
+        {"no profit and a dearer coach",
+         {180},
+         0,
+         185'000,
          {"1001@5:185000", "1002@5:245000", "1003@5:245000", "1010@-:0"}},
     };
     for (const Case& c : cases) {
@@ -191,9 +206,9 @@ TEST(AssistantMarket, a_builder_at_its_target_hires_nobody_but_may_swap) {
     coach(db, 1010, std::nullopt, 150);
     coach(db, 1011, std::nullopt, 140);
     step(db);
-    EXPECT_EQ(staffs(db), (std::vector<std::string>{"1001@5:100000", "1002@-:100000",
-                                                    "1003@5:100000", "1004@5:100000",
-                                                    "1010@5:136000", "1011@-:0"}));
+    EXPECT_EQ(staffs(db),
+              (std::vector<std::string>{"1001@5:100000", "1002@-:100000", "1003@5:100000",
+                                        "1004@5:100000", "1010@5:136000", "1011@-:0"}));
 }
 
 TEST(AssistantMarket, the_richer_program_picks_first_and_equal_profit_lower_id_first) {
@@ -243,7 +258,8 @@ TEST(AssistantMarket, the_user_and_programs_without_books_keep_their_staffs) {
 TEST(AssistantMarket, the_same_save_makes_the_same_moves) {
     Db db = test::budget_phase_save();
     for (std::int64_t p = 1; p <= 12; ++p)
-        if (p != kBudgetUser) books(db, p, (p % 4 - 1) * 700'000, p % 3 == 0 ? "win_now" : "builder");
+        if (p != kBudgetUser)
+            books(db, p, (p % 4 - 1) * 700'000, p % 3 == 0 ? "win_now" : "builder");
     Db again = test::copy_of(db);
     step(db);
     step(again);
@@ -254,8 +270,8 @@ TEST(AssistantMarket, a_failure_anywhere_in_leaving_the_budget_phase_keeps_every
     Db db = test::budget_phase_save();
     for (std::int64_t p = 1; p <= 12; ++p)
         books(db, p, (p % 4 - 1) * 700'000, p % 2 == 0 ? "win_now" : "frugal");
-    const std::uint64_t reached =
-        test::sweep_faults(db, [](Db& copy) { return advance_phase(copy); }, "leaving the budget phase");
+    const std::uint64_t reached = test::sweep_faults(
+        db, [](Db& copy) { return advance_phase(copy); }, "leaving the budget phase");
     EXPECT_GT(reached, 20u);
 }
 
@@ -267,9 +283,11 @@ class StaffCommands : public testing::Test {
         Db db = market_save();
         books(db, kBudgetUser, 0);
         session.hold().install(OpenSave{"staff", std::move(db)});
-        head = db_().one<std::int64_t>(
-                        "SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'", kBudgetUser)
-                   .value_or(-1);
+        head =
+            db_()
+                .one<std::int64_t>("SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'",
+                                   kBudgetUser)
+                .value_or(-1);
     }
     Db& db_() { return session.hold().save()->conn; }
     Answer call(std::string_view name, std::optional<std::int64_t> coach_id = std::nullopt) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "budget/budget_support.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
-#include "support/fault_sweep.hpp"
 #include "year/advance.hpp"
 
 namespace tp {

@@ -8,9 +8,9 @@
 
 #include "budget/books_store.hpp"
 #include "budget/budget_support.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
-#include "support/fault_sweep.hpp"
 #include "year/advance.hpp"
 
 namespace tp {

@@ -3,9 +3,8 @@
 // given seasons, evaluations, offers and honors by SQL.
 #include "career/career_views.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -88,7 +87,10 @@ TEST(CoachStops, walk_over_small_careers) {
          {graded(2027, 1)},
          at2,
          {"S2 2030- 0-0 n0 o0 t0 p55>55 current", "S1 2027-2027 30-20 n0 o0 t0 p10>11 left"}},
-        {"a current program and no seasons at all", {}, at2, {"S2 2030- 0-0 n0 o0 t0 p55>55 current"}},
+        {"a current program and no seasons at all",
+         {},
+         at2,
+         {"S2 2030- 0-0 n0 o0 t0 p55>55 current"}},
         {"no program and no seasons gives no stops", {}, std::nullopt, {}},
         {"the finishes count where they reach",
          {graded(2031, 1, Finish::Champion), graded(2030, 1, Finish::Finals),
@@ -118,17 +120,29 @@ TEST(CoachStops, walk_over_small_careers) {
 }
 
 TEST(CoachStops, json_keys_in_order_with_nulls_while_ongoing) {
-    const std::vector<CoachStop> stops = {
-        CoachStop{.program_id = 2, .school = "B", .first = 2029, .prestige_start = 40,
-                  .prestige_end = 40},
-        CoachStop{.program_id = 1, .school = "A", .first = 2027, .last = 2028, .w = 60, .l = 40,
-                  .titles = 1, .omaha = 1, .tournaments = 2, .prestige_start = 50,
-                  .prestige_end = 58, .ended = Departure::Fired}};
-    EXPECT_EQ(json::write(coach_stops_json(stops)),
-              R"([{"program_id":2,"school":"B","first":2029,"last":null,"w":0,"l":0,"titles":0,)"
-              R"("omaha":0,"tournaments":0,"prestige_start":40,"prestige_end":40,"ended":null},)"
-              R"({"program_id":1,"school":"A","first":2027,"last":2028,"w":60,"l":40,"titles":1,)"
-              R"("omaha":1,"tournaments":2,"prestige_start":50,"prestige_end":58,"ended":"fired"}])");
+    const std::vector<CoachStop> stops = {CoachStop{.program_id = 2,
+                                                    .school = "B",
+                                                    .first = 2029,
+                                                    .prestige_start = 40,
+                                                    .prestige_end = 40},
+                                          CoachStop{.program_id = 1,
+                                                    .school = "A",
+                                                    .first = 2027,
+                                                    .last = 2028,
+                                                    .w = 60,
+                                                    .l = 40,
+                                                    .titles = 1,
+                                                    .omaha = 1,
+                                                    .tournaments = 2,
+                                                    .prestige_start = 50,
+                                                    .prestige_end = 58,
+                                                    .ended = Departure::Fired}};
+    EXPECT_EQ(
+        json::write(coach_stops_json(stops)),
+        R"([{"program_id":2,"school":"B","first":2029,"last":null,"w":0,"l":0,"titles":0,)"
+        R"("omaha":0,"tournaments":0,"prestige_start":40,"prestige_end":40,"ended":null},)"
+        R"({"program_id":1,"school":"A","first":2027,"last":2028,"w":60,"l":40,"titles":1,)"
+        R"("omaha":1,"tournaments":2,"prestige_start":50,"prestige_end":58,"ended":"fired"}])");
 }
 
 // ---- The views on a league ----------------------------------------------------
@@ -242,7 +256,8 @@ TEST_F(CareerViews, career_seasons_carry_the_grade_and_its_verdict) {
               R"([{"year":2026,"program_id":8,"school":)" + key_of(history(ada), "school") +
                   R"(,"w":35,"l":21,"finish":"champion","rpi":9,"expectation":60.5,"score":64.0,)"
                   R"("grade":8.0,"verdict":"exceeded","security":57,"fired":false},)"
-                  R"({"year":2025,"program_id":8,"school":)" + key_of(history(ada), "school") +
+                  R"({"year":2025,"program_id":8,"school":)" +
+                  key_of(history(ada), "school") +
                   R"(,"w":35,"l":21,"finish":"none","rpi":null,"expectation":60.5,"score":64.0,)"
                   R"("grade":-12.5,"verdict":"failed","security":57,"fired":false}])");
     EXPECT_EQ(key_of(career(), "stops"),
@@ -272,12 +287,10 @@ TEST_F(CareerViews, after_taking_a_job_the_views_start_the_new_stop_differently)
     auto taken = accept_offer(db_, 3);
     ASSERT_TRUE(taken) << error_text(taken);
 
-    const std::string school3 =
-        json::write(json::Value(db_.one<std::string>("SELECT school FROM programs WHERE id = 3")
-                                    .value_or("?")));
-    const std::string school8 =
-        json::write(json::Value(db_.one<std::string>("SELECT school FROM programs WHERE id = 8")
-                                    .value_or("?")));
+    const std::string school3 = json::write(json::Value(
+        db_.one<std::string>("SELECT school FROM programs WHERE id = 3").value_or("?")));
+    const std::string school8 = json::write(json::Value(
+        db_.one<std::string>("SELECT school FROM programs WHERE id = 8").value_or("?")));
     const std::string old_stop = R"({"program_id":8,"school":)" + school8 +
                                  R"(,"first":2026,"last":2027,"w":70,"l":42,"titles":0,)"
                                  R"("omaha":0,"tournaments":2,"prestige_start":86,)"
@@ -305,7 +318,8 @@ TEST_F(CareerViews, turned_down_offers_of_every_year_newest_then_most_prestigiou
     for (const json::Value& o : r->find("turned_down")->as_array())
         got.push_back(fmt::format("{}:{}:{}", o.find("year")->as_int(),
                                   o.find("program_id")->as_int(), o.find("prestige")->as_int()));
-    EXPECT_EQ(got, (std::vector<std::string>{"2026:6:60", "2026:2:20", "2025:11:110", "2024:3:30"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"2026:6:60", "2026:2:20", "2025:11:110", "2024:3:30"}));
 }
 
 TEST_F(CareerViews, firing_follows_the_rules_and_defaults_on) {
@@ -379,7 +393,8 @@ TEST_F(CareerViews, history_of_every_kind_of_coach) {
                 s.find("last")->is_null() ? "" : fmt::to_string(s.find("last")->as_int()),
                 s.find("ended")->is_null() ? "current" : s.find("ended")->as_string()));
         std::string joined;
-        for (const std::string& s : stops) joined += (joined.empty() ? "" : " ") + s;
+        for (const std::string& s : stops)
+            joined += (joined.empty() ? "" : " ") + s;
         EXPECT_EQ(joined, c.stops) << c.name;
         EXPECT_EQ(r->find("seasons")->as_array().size(), c.seasons) << c.name;
     }
@@ -409,15 +424,14 @@ TEST_F(CareerViews, honors_national_first_within_a_year_and_no_finalists) {
                                   h.find("conference")->is_null()
                                       ? std::string("national")
                                       : h.find("conference")->as_string()));
-    EXPECT_EQ(got, (std::vector<std::string>{"2026:national", "2026:" + abbrev,
-                                             "2025:" + abbrev}));
+    EXPECT_EQ(got, (std::vector<std::string>{"2026:national", "2026:" + abbrev, "2025:" + abbrev}));
 }
 
 TEST_F(CareerViews, history_answers_in_every_phase_and_without_a_program) {
     const std::int64_t ada = head_of(8);
-    for (const char* phase : {"preseason", "regular_season", "postseason", "postseason_wrap",
-                              "program_investment", "roster_attrition", "recruiting",
-                              "class_rankings", "development"}) {
+    for (const char* phase :
+         {"preseason", "regular_season", "postseason", "postseason_wrap", "program_investment",
+          "roster_attrition", "recruiting", "class_rankings", "development"}) {
         run(db_, "UPDATE game SET phase = ?1 WHERE id = 1", phase);
         EXPECT_EQ(key_of(history(ada), "yours"), "true") << phase;
         EXPECT_EQ(key_of(career(), "name"), R"("Ada Lane")") << phase;

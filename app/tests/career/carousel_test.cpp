@@ -19,10 +19,10 @@
 #include "commands.hpp"
 #include "engine/career/evaluation.hpp"
 #include "lib/invoke.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
 #include "support/temp_folder.hpp"
-#include "support/fault_sweep.hpp"
 #include "year/advance.hpp"
 
 namespace tp {
@@ -152,18 +152,21 @@ TEST_F(Carousel, a_kept_champion_is_invited_and_a_fired_one_is_only_offered_jobs
         std::swap(kept, db_);
         advance_ok();
         std::swap(kept, db_);
-        EXPECT_EQ(count_of(kept, "SELECT COUNT(*) FROM evaluations WHERE program_id = 8 AND "
-                                 "outcome = 'kept'"),
+        EXPECT_EQ(count_of(kept,
+                           "SELECT COUNT(*) FROM evaluations WHERE program_id = 8 AND "
+                           "outcome = 'kept'"),
                   1);
-        EXPECT_EQ(count_of(kept, "SELECT COUNT(*) FROM conference_invites WHERE program_id = 8 "
-                                 "AND conference_id = 2 AND swap_id = 7"),
+        EXPECT_EQ(count_of(kept,
+                           "SELECT COUNT(*) FROM conference_invites WHERE program_id = 8 "
+                           "AND conference_id = 2 AND swap_id = 7"),
                   1);
     }
     doom_the_user();
     run(db_, "UPDATE coaches SET program_id = NULL WHERE program_id = 4 AND role = 'head'");
     advance_ok();
-    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM evaluations WHERE program_id = 8 AND outcome "
-                            "= 'fired'"),
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM evaluations WHERE program_id = 8 AND outcome "
+                       "= 'fired'"),
               1);
     EXPECT_GT(count_of(db_, "SELECT COUNT(*) FROM job_offers WHERE year = 2027"), 0);
     EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM conference_invites"), 0);

@@ -36,8 +36,8 @@ class CoachPoints : public ::testing::Test {
     }
 
     CoachRatings fresh() {
-        auto id = db_.one<std::int64_t>(
-            "SELECT id FROM coaches WHERE program_id = 5 AND role = 'head'");
+        auto id =
+            db_.one<std::int64_t>("SELECT id FROM coaches WHERE program_id = 5 AND role = 'head'");
         EXPECT_TRUE(id);
         auto r = load_coach_ratings(db_, *id);
         EXPECT_TRUE(r) << error_text(r);
@@ -57,8 +57,7 @@ TEST_F(CoachPoints, refusals_come_in_order_and_change_nothing) {
         const char* text;
     };
     const Case cases[] = {
-        {"no program", "UPDATE game SET user_program_id = NULL", 1, 0, 0,
-         "choose a program first"},
+        {"no program", "UPDATE game SET user_program_id = NULL", 1, 0, 0, "choose a program first"},
         {"a program without a head coach",
          "UPDATE coaches SET role = 'assistant' WHERE program_id = 5", 1, 0, 0,
          "choose a program first"},
@@ -91,8 +90,9 @@ TEST_F(CoachPoints, a_placement_answers_the_ratings_as_stored) {
     EXPECT_EQ(*placed, (CoachRatings{41, 60, 99, 1}));
     EXPECT_EQ(*placed, fresh());
     // The assistants are untouched.
-    EXPECT_EQ(test::count_of(db_, "SELECT COUNT(*) FROM coaches WHERE role = 'assistant' AND "
-                                  "points != 0"),
+    EXPECT_EQ(test::count_of(db_,
+                             "SELECT COUNT(*) FROM coaches WHERE role = 'assistant' AND "
+                             "points != 0"),
               0);
 }
 

@@ -3,9 +3,8 @@
 // carousel are written by SQL, then read back through the command.
 #include "career/evaluation_view.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
@@ -41,10 +40,12 @@ class EvaluationView : public ::testing::Test {
         league_ = new Db(test::league_season_save(kSeed, test::small_rules(), "postseason_wrap"));
         Db& db = *league_;
         test::set_user_program(db, kUser);
-        run(db, "UPDATE programs SET prestige = 10 * id, lat = 0, lon = CASE id WHEN 8 THEN 0 "
-                "ELSE 1 END");
-        run(db, "UPDATE coaches SET first_name = 'Coach', last_name = 'P' || program_id "
-                "WHERE role = 'head'");
+        run(db,
+            "UPDATE programs SET prestige = 10 * id, lat = 0, lon = CASE id WHEN 8 THEN 0 "
+            "ELSE 1 END");
+        run(db,
+            "UPDATE coaches SET first_name = 'Coach', last_name = 'P' || program_id "
+            "WHERE role = 'head'");
         run(db,
             "UPDATE coaches SET first_name = 'Ada', last_name = 'Lane', recruiting = 61, "
             "scouting = 52, development = 43, points = 4 WHERE program_id = 8 AND role = 'head'");
@@ -127,11 +128,10 @@ TEST_F(EvaluationView, answers_the_whole_view_with_its_keys_in_order) {
         R"("class_rank":3,"expected_class_rank":5,"recruiting":1.25,"grade":8.0,)"
         R"("verdict":"exceeded","grades":[8.0],"security_before":50,"security":61,)"
         R"("status":"secure","seasons":1,"fired":false,"firing":true,"moved_to":null,)" +
-            fmt::format(
-                R"("offers":[{{"program_id":3,"school":"School 02","nickname":"Owls",)"
-                R"("conference":"EA","prestige":30,"team_ovr":{},"w":35,"l":21,)"
-                R"("finish":"regional","opened":"retired","status":"open"}}],)",
-                ovr3) +
+            fmt::format(R"("offers":[{{"program_id":3,"school":"School 02","nickname":"Owls",)"
+                        R"("conference":"EA","prestige":30,"team_ovr":{},"w":35,"l":21,)"
+                        R"("finish":"regional","opened":"retired","status":"open"}}],)",
+                        ovr3) +
             // East: 10..60, mean 35. Joined without program 2 and with 8:
             // (10+30+40+50+60+80)/6 = 45 pays 1,000,000; the West's 95 pays
             // 2,000,000. Every mate a degree away: 69.094 miles, 77,274.
@@ -165,7 +165,8 @@ TEST_F(EvaluationView, refusals_with_their_texts_and_nothing_written) {
     };
     const Case cases[] = {
         {"no program", "UPDATE game SET user_program_id = NULL", "choose a program first"},
-        {"no head coach", "UPDATE coaches SET role = 'assistant' WHERE program_id = 8 AND role = 'head'",
+        {"no head coach",
+         "UPDATE coaches SET role = 'assistant' WHERE program_id = 8 AND role = 'head'",
          "choose a program first"},
         {"no evaluation", "DELETE FROM evaluations", "no evaluation this season"},
         {"no evaluation this year", "UPDATE evaluations SET year = year - 1",
@@ -212,8 +213,8 @@ TEST_F(EvaluationView, verdict_and_band_at_their_bounds) {
         const char* status;
     };
     const Case cases[] = {
-        {8.0, 60, "exceeded", "secure"},    {7.999, 59, "met", "stable"},
-        {-4.0, 35, "met", "stable"},        {-4.001, 34, "fell_short", "hot_seat"},
+        {8.0, 60, "exceeded", "secure"},       {7.999, 59, "met", "stable"},
+        {-4.0, 35, "met", "stable"},           {-4.001, 34, "fell_short", "hot_seat"},
         {-12.0, 15, "fell_short", "hot_seat"}, {-12.001, 14, "failed", "danger"},
     };
     season(kUser, kYear);
@@ -252,8 +253,8 @@ TEST_F(EvaluationView, offers_open_by_retirement_or_firing_with_defaults) {
                                   json::write(*o.find("w")), json::write(*o.find("l")),
                                   json::write(*o.find("finish")), json::write(*o.find("opened"))));
     EXPECT_EQ(got, (std::vector<std::string>{R"(3 35-21 "champion" "retired")",
-                                             R"(4 35-21 "none" "fired")",
-                                             R"(5 0-0 "none" "fired")", R"(6 0-0 "none" "fired")"}));
+                                             R"(4 35-21 "none" "fired")", R"(5 0-0 "none" "fired")",
+                                             R"(6 0-0 "none" "fired")"}));
 }
 
 TEST_F(EvaluationView, invites_priced_on_the_layout_from_before_an_accepted_move) {
@@ -305,8 +306,8 @@ TEST_F(EvaluationView, invites_rules_title_and_next_move) {
         EXPECT_EQ(key_in(json::write(*r), "invites").find(R"("on":false)"), 1u);
     }
     // The last move after year Y - k: the next invite year while it is ahead.
-    for (const auto& [back, next] : std::vector<std::pair<int, std::string>>{
-             {3, "2029"}, {5, "null"}, {4, "2028"}}) {
+    for (const auto& [back, next] :
+         std::vector<std::pair<int, std::string>>{{3, "2029"}, {5, "null"}, {4, "2028"}}) {
         Db db = test::copy_of(db_);
         const std::int64_t moved = kYear - back;
         run(db,
@@ -329,20 +330,21 @@ TEST_F(EvaluationView, carousel_after_taking_a_job_and_its_ties) {
         run(db_, "INSERT INTO job_offers (year, program_id) VALUES (?1, ?2)", kYear, p);
     }
     // Fired coaches leave their programs at once.
-    run(db_, "UPDATE coaches SET program_id = NULL, role = 'assistant' WHERE program_id IN (3, 4) "
-             "AND role = 'head'");
+    run(db_,
+        "UPDATE coaches SET program_id = NULL, role = 'assistant' WHERE program_id IN (3, 4) "
+        "AND role = 'head'");
     run(db_, "UPDATE programs SET prestige = 33, school = 'aster' WHERE id = 3");
     run(db_, "UPDATE programs SET prestige = 33, school = 'Zinnia' WHERE id = 4");
     const auto schools = [&] {
         std::vector<std::string> out;
         auto v = json::parse(key("carousel"));
         for (const json::Value& e : v->as_array())
-            out.push_back(json::write(*e.find("school")) + " " +
-                          json::write(*e.find("departure")) + " " + json::write(*e.find("yours")));
+            out.push_back(json::write(*e.find("school")) + " " + json::write(*e.find("departure")) +
+                          " " + json::write(*e.find("yours")));
         return out;
     };
-    EXPECT_EQ(schools(), (std::vector<std::string>{R"("Zinnia" "fired" false)",
-                                                   R"("aster" "fired" false)"}));
+    EXPECT_EQ(schools(),
+              (std::vector<std::string>{R"("Zinnia" "fired" false)", R"("aster" "fired" false)"}));
     EXPECT_EQ(key("moved_to"), "null");
 
     const std::int64_t ada = head_of(kUser);
@@ -352,9 +354,9 @@ TEST_F(EvaluationView, carousel_after_taking_a_job_and_its_ties) {
     EXPECT_EQ(key("moved_to"), R"("Zinnia")");
     EXPECT_EQ(key("school"), R"("School 07")");
     EXPECT_EQ(key("w"), "35");
-    EXPECT_EQ(schools(), (std::vector<std::string>{R"("School 07" "left" true)",
-                                                   R"("Zinnia" "fired" false)",
-                                                   R"("aster" "fired" false)"}));
+    EXPECT_EQ(schools(),
+              (std::vector<std::string>{R"("School 07" "left" true)", R"("Zinnia" "fired" false)",
+                                        R"("aster" "fired" false)"}));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/career/evaluation.hpp"
 #include "career/vacancies.hpp"
+#include "engine/career/evaluation.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
 
@@ -35,8 +35,8 @@ void run(Db& db, std::string_view sql, const A&... args) {
 }
 
 std::int64_t coach_of(Db& db, std::int64_t program) {
-    auto id = db.one<std::int64_t>(
-        "SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'", program);
+    auto id = db.one<std::int64_t>("SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'",
+                                   program);
     EXPECT_TRUE(id) << error_text(id);
     return id ? *id : -1;
 }
@@ -52,8 +52,7 @@ struct EvaluationRow {
     std::int64_t points = 0;
 };
 
-std::optional<EvaluationRow> evaluation_of(Db& db, std::int64_t coach,
-                                           std::int64_t year = kYear) {
+std::optional<EvaluationRow> evaluation_of(Db& db, std::int64_t coach, std::int64_t year = kYear) {
     using Row = std::tuple<std::int64_t, double, double, std::optional<double>,
                            std::optional<std::int64_t>, std::optional<std::int64_t>, double,
                            std::int64_t, std::int64_t, std::string, std::int64_t>;
@@ -120,7 +119,8 @@ class Evaluations : public ::testing::Test {
     // The recruit of national rank `rank` signed with `program` in the class of `year`.
     void signing(std::int64_t program, std::int64_t rank, std::int64_t year = kYear - 1) {
         run(db_, "UPDATE players SET national_rank = ?1 WHERE id = ?1", rank);
-        run(db_, "INSERT INTO commitments (recruit_id, program_id, year, wave) VALUES (?1, ?2, ?3, 1)",
+        run(db_,
+            "INSERT INTO commitments (recruit_id, program_id, year, wave) VALUES (?1, ?2, ?3, 1)",
             rank, program, year);
     }
 
@@ -178,7 +178,8 @@ TEST_F(Evaluations, a_season_worked_by_hand) {
 TEST_F(Evaluations, a_first_season_has_no_recruiting_part_and_cannot_cost_the_job) {
     all_seasons();
     signing(3, 1);
-    for (const std::optional<std::int64_t> hired : {std::optional<std::int64_t>{}, std::optional<std::int64_t>{kYear}}) {
+    for (const std::optional<std::int64_t> hired :
+         {std::optional<std::int64_t>{}, std::optional<std::int64_t>{kYear}}) {
         Db db = test::copy_of(db_);
         std::swap(db, db_);
         // Expected at 55, scored 15: a grade of -40.
@@ -315,15 +316,16 @@ TEST_F(Evaluations, recruiting_parts_are_held_to_six_and_need_a_ranked_class) {
     all_seasons();
     signing(1, 1, kYear);  // this year's class counts next season
     evaluate(std::nullopt);
-    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM evaluations WHERE recruiting IS NOT NULL OR "
-                            "class_rank IS NOT NULL OR expected_class_rank IS NOT NULL"),
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM evaluations WHERE recruiting IS NOT NULL OR "
+                       "class_rank IS NOT NULL OR expected_class_rank IS NOT NULL"),
               0);
     EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM evaluations"), 12);
 }
 
 TEST_F(Evaluations, missing_inputs_are_not_errors) {
     // Only three programs have a season: the others' coaches are skipped.
-    season(2, 20, std::nullopt, "none");      // no RPI rank: percentile 0
+    season(2, 20, std::nullopt, "none");        // no RPI rank: percentile 0
     season(5, 20, 4, "a finish nobody knows");  // counts as none
     season(7, 20, 4, "none");
     evaluate(7);
@@ -398,7 +400,9 @@ TEST_F(Evaluations, a_fired_user_is_offered_jobs_or_kept_when_none_is_open) {
     Db nowhere = test::copy_of(db_);
 
     // Four programs stand open, none within his reach: the three weakest offer.
-    run(db_, "UPDATE coaches SET program_id = NULL WHERE program_id IN (6, 10, 11, 12) AND role = 'head'");
+    run(db_,
+        "UPDATE coaches SET program_id = NULL WHERE program_id IN (6, 10, 11, 12) AND role = "
+        "'head'");
     evaluate(8, seed);
     EXPECT_EQ(evaluation_of(db_, user_coach)->outcome, "fired");
     EXPECT_EQ(db_.all<std::int64_t>(
@@ -431,7 +435,8 @@ TEST_F(Evaluations, a_kept_user_is_offered_the_jobs_his_reputation_reaches) {
         ++seed;
     run(db_, "UPDATE programs SET prestige = 50 WHERE id = 11");
     run(db_, "UPDATE programs SET prestige = 51 WHERE id = 12");
-    run(db_, "UPDATE coaches SET program_id = NULL WHERE program_id IN (2, 11, 12) AND role = 'head'");
+    run(db_,
+        "UPDATE coaches SET program_id = NULL WHERE program_id IN (2, 11, 12) AND role = 'head'");
     evaluate(7, seed);
     EXPECT_EQ(db_.all<std::int64_t>("SELECT program_id FROM job_offers ORDER BY program_id")
                   .value_or(std::vector<std::int64_t>{}),
@@ -458,7 +463,9 @@ TEST_F(Evaluations, reputation_weighs_scores_from_every_program_he_coached) {
     };
     EXPECT_EQ(rep(), 0.0);
     const double scores[] = {20, 30, 40, 50, 60, 99};
-    double expected[] = {20, (5 * 30 + 4 * 20) / 9.0, (5 * 40 + 4 * 30 + 3 * 20) / 12.0,
+    double expected[] = {20,
+                         (5 * 30 + 4 * 20) / 9.0,
+                         (5 * 40 + 4 * 30 + 3 * 20) / 12.0,
                          (5 * 50 + 4 * 40 + 3 * 30 + 2 * 20) / 14.0,
                          (5 * 60 + 4 * 50 + 3 * 40 + 2 * 30 + 20) / 15.0,
                          (5 * 99 + 4 * 60 + 3 * 50 + 2 * 40 + 30) / 15.0};

@@ -1,14 +1,13 @@
 // The mandate of the user's coach on a twelve-program league (field 8): when
 // it answers at all, its keys before and after the first game, the national
 // order's ties, the expectation's base, tenure and security.
-#include "career/mandate_view.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "career/coach_points.hpp"
+#include "career/mandate_view.hpp"
 #include "season/season_games.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
@@ -166,7 +165,8 @@ TEST_F(Mandate, tenure_counts_from_the_hired_year) {
 }
 
 TEST_F(Mandate, security_is_the_latest_grade_at_this_program_only) {
-    auto coach = db_.one<std::int64_t>("SELECT id FROM coaches WHERE program_id = 8 AND role = 'head'");
+    auto coach =
+        db_.one<std::int64_t>("SELECT id FROM coaches WHERE program_id = 8 AND role = 'head'");
     ASSERT_TRUE(coach);
     auto graded = [&](std::int64_t year, std::int64_t program, std::int64_t security) {
         run(db_,

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/finance/conference_payout.hpp"
-#include "support/league_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
 
 namespace tp {
@@ -32,7 +32,8 @@ void season(Db& db, std::int64_t program, std::int64_t prestige_before, std::str
             std::optional<std::int64_t> conference, std::int64_t year = 2027) {
     auto r = db.execute(
         "INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, finish, "
-        "prestige_before, prestige_after, conference_id) VALUES (?1, ?2, 30, 20, 15, 10, 1, NULL, ?3, ?4, ?4, ?5)",
+        "prestige_before, prestige_after, conference_id) VALUES (?1, ?2, 30, 20, 15, 10, 1, NULL, "
+        "?3, ?4, ?4, ?5)",
         program, year, finish, prestige_before, conference);
     ASSERT_TRUE(r) << r.error().text();
 }
@@ -45,7 +46,8 @@ std::vector<ConferenceSummaryRow> summary(Db& db) {
 
 std::vector<std::string> order(const std::vector<ConferenceSummaryRow>& rows) {
     std::vector<std::string> out;
-    for (const auto& r : rows) out.push_back(r.conference);
+    for (const auto& r : rows)
+        out.push_back(r.conference);
     return out;
 }
 
@@ -77,8 +79,9 @@ TEST(ConferenceSummary, a_year_without_seasons_ranks_by_current_prestige) {
 TEST(ConferenceSummary, both_sides_of_a_closed_season) {
     Db db = league();
     // XX and YY lost every member since the season; NU is new; OFF has neither.
-    ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (3, 'Ex', 'XX'), (4, 'Why', 'YY'), "
-           "(5, 'New', 'NU'), (6, 'Off', 'OFF')");
+    ok(db,
+       "INSERT INTO conferences (id, name, abbrev) VALUES (3, 'Ex', 'XX'), (4, 'Why', 'YY'), "
+       "(5, 'New', 'NU'), (6, 'Off', 'OFF')");
     // EA played the season with 1-6, WE with 7-10; 11 and 12 played in XX and YY.
     season(db, 1, 10, "champion", 1);
     season(db, 2, 10, "cws", 1);
@@ -86,7 +89,8 @@ TEST(ConferenceSummary, both_sides_of_a_closed_season) {
     season(db, 4, 10, "regional", 1);
     season(db, 5, 10, "conference", 1);
     season(db, 6, 11, "semifinal", 1);  // no finish the game knows: none
-    for (int p = 7; p <= 10; ++p) season(db, p, 40, "none", std::nullopt);  // counts for WE
+    for (int p = 7; p <= 10; ++p)
+        season(db, p, 40, "none", std::nullopt);  // counts for WE
     season(db, 11, 90, "finals", 3);
     season(db, 12, 20, "regional", 4);
     // Now 11 and 12 sit in NU.
@@ -130,17 +134,21 @@ TEST(ConferenceSummary, equal_means_rank_by_abbreviation_bytes_then_name) {
     Db db = league();
     ok(db, "DELETE FROM seasons");
     ok(db, "UPDATE programs SET prestige = 50");
-    ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (3, 'Bee', 'Ab'), (4, 'Ant', 'AB'), "
-           "(5, 'Cat', 'A'), (6, 'Dog', 'AB')");
+    ok(db,
+       "INSERT INTO conferences (id, name, abbrev) VALUES (3, 'Bee', 'Ab'), (4, 'Ant', 'AB'), "
+       "(5, 'Cat', 'A'), (6, 'Dog', 'AB')");
     // 5 in Ab, 6-7 in AB (Ant), 8-9 in A, 10-11 in AB (Dog), 12 back to EA.
-    ok(db, "UPDATE programs SET conference_id = CASE WHEN id = 12 THEN 1 ELSE id / 2 + 1 END WHERE id >= 5");
+    ok(db,
+       "UPDATE programs SET conference_id = CASE WHEN id = 12 THEN 1 ELSE id / 2 + 1 END WHERE id "
+       ">= 5");
     const auto rows = summary(db);
     // A before AB (a prefix first), AB before Ab (capitals first), the two
     // ABs by name, then EA, and WE with no members is left out.
     ASSERT_EQ(order(rows), (std::vector<std::string>{"A", "AB", "AB", "Ab", "EA"}));
     EXPECT_EQ(rows[1].name, "Ant");
     EXPECT_EQ(rows[2].name, "Dog");
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].rank, i + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].rank, i + 1);
 }
 
 TEST(ConferenceSummary, an_empty_league_and_failed_reads) {
@@ -152,11 +160,11 @@ TEST(ConferenceSummary, an_empty_league_and_failed_reads) {
     EXPECT_EQ(json::write(conference_summary_json({})), "[]");
 
     // Any of the reads failing fails the whole answer, as a fault.
-    const auto n = test::sweep_faults(
-        league(), [](Db& d) { return conference_summary(d); }, "summary",
-        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
-             EXPECT_EQ(e.kind, ErrorKind::Database) << "statement " << nth;
-         }});
+    const auto n =
+        test::sweep_faults(league(), [](Db& d) { return conference_summary(d); }, "summary",
+                           {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+                               EXPECT_EQ(e.kind, ErrorKind::Database) << "statement " << nth;
+                           }});
     EXPECT_GT(n, 4u);
 }
 
@@ -167,14 +175,16 @@ TEST(RevenueReview, the_programs_conference_next_budget_and_last) {
     EXPECT_FALSE(*none) << "no season has closed";
     EXPECT_EQ(json::write(revenue_review_json(*none)), "null");
 
-    for (int p = 1; p <= 12; ++p) season(db, p, p == 2 ? 9 : 5 * (p - 1), "none", p <= 6 ? 1 : 2);
+    for (int p = 1; p <= 12; ++p)
+        season(db, p, p == 2 ? 9 : 5 * (p - 1), "none", p <= 6 ? 1 : 2);
     auto first = conference_revenue_review(db, 3);
     ASSERT_TRUE(first && *first) << (first ? "null" : first.error().text());
     EXPECT_EQ((*first)->conference, "EA");
     EXPECT_EQ((*first)->members, 6);
     EXPECT_EQ((*first)->average_prestige, 12.5);
     EXPECT_EQ((*first)->starting_average_prestige, 79.0 / 6.0);
-    EXPECT_EQ((*first)->previous_payout, std::nullopt) << "the first Season Review has no books behind it";
+    EXPECT_EQ((*first)->previous_payout, std::nullopt)
+        << "the first Season Review has no books behind it";
     EXPECT_EQ(json::write(revenue_review_json(*first)),
               "{\"conference_id\":1,\"conference\":\"EA\",\"name\":\"East\",\"members\":6,"
               "\"average_prestige\":12.5,\"starting_average_prestige\":" +
@@ -183,8 +193,11 @@ TEST(RevenueReview, the_programs_conference_next_budget_and_last) {
     EXPECT_FALSE(*conference_revenue_review(db, 999)) << "no such program";
 
     // Last year's books; a member without a season; a program that moved.
-    ok(db, "INSERT INTO budgets (program_id, year, conference, tickets, postseason, boosters, donors, camps, "
-           "university, salaries, scholarships, upkeep, travel) VALUES (3, 2026, 345678, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    ok(db,
+       "INSERT INTO budgets (program_id, year, conference, tickets, postseason, boosters, donors, "
+       "camps, "
+       "university, salaries, scholarships, upkeep, travel) VALUES (3, 2026, 345678, 0, 0, 0, 0, "
+       "0, 0, 0, 0, 0, 0)");
     ok(db, "UPDATE programs SET prestige = 51 WHERE id = 9");
     ok(db, "DELETE FROM seasons WHERE program_id = 8");
     ok(db, "UPDATE programs SET conference_id = 2 WHERE id = 3");

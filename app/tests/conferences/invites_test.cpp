@@ -93,7 +93,8 @@ TEST_F(Invites, the_champion_is_invited_up_with_its_conference_payout_as_the_fee
     ASSERT_TRUE(make(db_)) << error_text(make(db_));
     // 100,000 + 20,000 x 100/3 = 766,667, to the nearest 5,000. The West's
     // weakest member, program 7, would take the user's place.
-    EXPECT_EQ(invites_of(db_), (std::vector<InviteRow>{{kYear, kUser, kWest, kEast, 7, 765000, "open"}}));
+    EXPECT_EQ(invites_of(db_),
+              (std::vector<InviteRow>{{kYear, kUser, kWest, kEast, 7, 765000, "open"}}));
 }
 
 TEST_F(Invites, none_without_the_rule_the_title_or_a_season) {
@@ -107,7 +108,9 @@ TEST_F(Invites, none_without_the_rule_the_title_or_a_season) {
         {"second in the conference", [](Db& db) { run(db, "UPDATE seasons SET conf_rank = 2"); }},
         {"no season row", [](Db& db) { run(db, "DELETE FROM seasons"); }},
         {"already moved since the season",
-         [](Db& db) { run(db, "UPDATE programs SET conference_id = ?1 WHERE id = ?2", kNorth, kUser); }},
+         [](Db& db) {
+             run(db, "UPDATE programs SET conference_id = ?1 WHERE id = ?2", kNorth, kUser);
+         }},
     };
     for (const auto& c : cases) {
         Db db = test::copy_of(db_);
@@ -123,7 +126,8 @@ TEST_F(Invites, a_move_after_season_m_blocks_the_closes_up_to_m_plus_four) {
         Db db = test::copy_of(db_);
         run(db, "DELETE FROM seasons");
         season(db, 2022, kWest, 1);
-        for (std::int64_t y = 2023; y <= close; ++y) season(db, y, kEast, 1);
+        for (std::int64_t y = 2023; y <= close; ++y)
+            season(db, y, kEast, 1);
         ASSERT_TRUE(make(db, close));
         EXPECT_EQ(invites_of(db).size(), close >= 2027 ? 1u : 0u) << "close of " << close;
     }
@@ -158,20 +162,27 @@ TEST_F(AcceptInvite, refuses_in_order_and_writes_nothing) {
         const char* text;
     } cases[] = {
         {"another phase, no program",
-         [](Db& db) { run(db, "UPDATE game SET phase = 'program_investment', user_program_id = NULL"); },
+         [](Db& db) {
+             run(db, "UPDATE game SET phase = 'program_investment', user_program_id = NULL");
+         },
          kWest, "invites are taken during Season Review"},
         {"no program", [](Db& db) { run(db, "UPDATE game SET user_program_id = NULL"); }, kWest,
          "choose a program first"},
         {"a conference that sent none", [](Db&) {}, kEast, "that invite isn't open"},
         {"a declined invite",
-         [](Db& db) { run(db, "UPDATE conference_invites SET status = 'declined' WHERE conference_id = 2"); },
+         [](Db& db) {
+             run(db, "UPDATE conference_invites SET status = 'declined' WHERE conference_id = 2");
+         },
          kWest, "that invite isn't open"},
-        {"only last year's", [](Db& db) { run(db, "DELETE FROM conference_invites WHERE year = 2027"); },
-         kNorth, "that invite isn't open"},
-        {"the swap member left", [](Db& db) { run(db, "UPDATE programs SET conference_id = 3 WHERE id = 7"); },
-         kWest, "the league has changed since that invite"},
-        {"the program left", [](Db& db) { run(db, "UPDATE programs SET conference_id = 3 WHERE id = 6"); },
-         kWest, "the league has changed since that invite"},
+        {"only last year's",
+         [](Db& db) { run(db, "DELETE FROM conference_invites WHERE year = 2027"); }, kNorth,
+         "that invite isn't open"},
+        {"the swap member left",
+         [](Db& db) { run(db, "UPDATE programs SET conference_id = 3 WHERE id = 7"); }, kWest,
+         "the league has changed since that invite"},
+        {"the program left",
+         [](Db& db) { run(db, "UPDATE programs SET conference_id = 3 WHERE id = 6"); }, kWest,
+         "the league has changed since that invite"},
     };
     for (const auto& c : cases) {
         Db db = test::copy_of(db_);
@@ -197,14 +208,17 @@ TEST_F(AcceptInvite, trades_the_program_for_the_swap_and_closes_the_year) {
                                    {kYear, kUser, kNorth, kEast, 8, 765000, "declined"},
                                }));
     // The season keeps the conference it was played in.
-    EXPECT_EQ(*db_.one<std::int64_t>("SELECT conference_id FROM seasons WHERE program_id = 6"), kEast);
+    EXPECT_EQ(*db_.one<std::int64_t>("SELECT conference_id FROM seasons WHERE program_id = 6"),
+              kEast);
     const auto again = accept_invite(db_, kWest);
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().text(), "that invite isn't open");
 }
 
 TEST_F(AcceptInvite, a_failure_at_any_statement_moves_nobody) {
-    EXPECT_GT(test::sweep_faults(db_, [](Db& db) { return accept_invite(db, kWest); }, "accept_invite"), 5u);
+    EXPECT_GT(test::sweep_faults(
+                  db_, [](Db& db) { return accept_invite(db, kWest); }, "accept_invite"),
+              5u);
 }
 
 TEST_F(AcceptInvite, the_command_answers_the_game_state) {

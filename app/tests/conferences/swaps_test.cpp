@@ -60,7 +60,8 @@ void add(Db& db, const std::vector<G>& games) {
 }
 
 // A weekend of three games between two programs, ids from `first`.
-std::vector<G> weekend(std::int64_t first, std::int64_t home, std::int64_t away, bool conference = false) {
+std::vector<G> weekend(std::int64_t first, std::int64_t home, std::int64_t away,
+                       bool conference = false) {
     return {{first, kFri, home, away, conference},
             {first + 1, kSat, home, away, conference},
             {first + 2, kSun, home, away, conference}};
@@ -91,15 +92,15 @@ TEST(SwapSlate, groups_the_users_regular_season_into_series) {
     EXPECT_EQ(json::write(slate_json(*none)), "[]");
 
     std::vector<G> games = {
-        {1, kTue, kUser, 2},                 // midweek vs 2
-        {2, kFri, 2, kUser},                 // Friday at 2
-        {3, kSat, kUser, 2},                 //   home for Saturday: one series
-        {4, kSun, kUser, 3},                 // Sunday vs 3: a series of its own
+        {1, kTue, kUser, 2},                   // midweek vs 2
+        {2, kFri, 2, kUser},                   // Friday at 2
+        {3, kSat, kUser, 2},                   //   home for Saturday: one series
+        {4, kSun, kUser, 3},                   // Sunday vs 3: a series of its own
         {5, kTue + 7, kUser, 4, false, true},  // played, still listed
-        {6, kFri + 7, kUser, 5, true},       // conference, still listed
+        {6, kFri + 7, kUser, 5, true},         // conference, still listed
         {7, kSat + 7, kUser, 5, true},
-        {8, 120, kUser, 6, false, false, "regional"},  // the postseason is not the slate
-        {9, kTue, 8, 9},                     // not the user's
+        {8, 120, kUser, 6, false, false, "regional"},         // the postseason is not the slate
+        {9, kTue, 8, 9},                                      // not the user's
         {10, kTue, kUser, 7, false, false, "regular", 2026},  // another year
     };
     add(db, games);
@@ -113,24 +114,28 @@ TEST(SwapSlate, groups_the_users_regular_season_into_series) {
         std::int32_t games;
         std::int64_t opponent;
     };
-    const std::vector<Want> want = {{1, 2, true, true, false, 1, 2},   {2, 2, false, false, false, 2, 2},
-                                    {4, 2, false, true, false, 1, 3},  {5, 3, true, true, false, 1, 4},
+    const std::vector<Want> want = {{1, 2, true, true, false, 1, 2},
+                                    {2, 2, false, false, false, 2, 2},
+                                    {4, 2, false, true, false, 1, 3},
+                                    {5, 3, true, true, false, 1, 4},
                                     {6, 3, false, true, true, 2, 5}};
     ASSERT_EQ(slate->size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         const SlateSeries& s = (*slate)[i];
-        EXPECT_EQ(std::tuple(s.game_id, s.week, s.midweek, s.home, s.conference, s.games, s.opponent.program_id),
-                  std::tuple(want[i].game_id, want[i].week, want[i].midweek, want[i].home, want[i].conference,
-                             want[i].games, want[i].opponent))
+        EXPECT_EQ(std::tuple(s.game_id, s.week, s.midweek, s.home, s.conference, s.games,
+                             s.opponent.program_id),
+                  std::tuple(want[i].game_id, want[i].week, want[i].midweek, want[i].home,
+                             want[i].conference, want[i].games, want[i].opponent))
             << "series " << i;
     }
     // Keys in order; a ranked opponent's power in points, an unranked one's null.
     const std::string text = json::write(slate_json(*slate));
     EXPECT_EQ(text.substr(0, text.find("},") + 2),
-              fmt::format("[{{\"game_id\":1,\"week\":2,\"midweek\":true,\"home\":true,\"conference\":false,"
-                          "\"games\":1,\"opponent\":{{\"program_id\":2,\"school\":\"School 01\","
-                          "\"conference\":\"EA\",\"rank\":7,\"power\":54.3,\"miles\":{}}}}},",
-                          json::format_double((*slate)[0].opponent.miles)));
+              fmt::format(
+                  "[{{\"game_id\":1,\"week\":2,\"midweek\":true,\"home\":true,\"conference\":false,"
+                  "\"games\":1,\"opponent\":{{\"program_id\":2,\"school\":\"School 01\","
+                  "\"conference\":\"EA\",\"rank\":7,\"power\":54.3,\"miles\":{}}}}},",
+                  json::format_double((*slate)[0].opponent.miles)));
     EXPECT_GT((*slate)[0].opponent.miles, 60.0);
     EXPECT_EQ((*slate)[2].opponent.rank, std::nullopt);
     EXPECT_EQ((*slate)[2].opponent.power, std::nullopt);
@@ -163,7 +168,7 @@ TEST(SwapTarget, refusals_in_order_and_the_days_a_game_stands_for) {
     struct Case {
         const char* name;
         std::int64_t game_id;
-        std::string refusal;                   // empty when the target is found
+        std::string refusal;  // empty when the target is found
         std::vector<std::int32_t> days = {};
         std::int64_t opponent = 0;
         bool home = false;
@@ -198,7 +203,8 @@ TEST(SwapTarget, refusals_in_order_and_the_days_a_game_stands_for) {
     ok(db, "UPDATE game SET user_program_id = NULL");
     EXPECT_EQ(swap_target(db, game_row(db), 99).error().text(), "choose a program first");
     ok(db, "UPDATE game SET phase = 'regular_season'");
-    EXPECT_EQ(swap_target(db, game_row(db), 99).error().text(), "the schedule is set once the season starts");
+    EXPECT_EQ(swap_target(db, game_row(db), 99).error().text(),
+              "the schedule is set once the season starts");
     // The slate still answers outside the preseason.
     ok(db, "UPDATE game SET user_program_id = 1");
     auto slate = swap_slate_series(db, game_row(db));
@@ -211,21 +217,24 @@ TEST(SwapTarget, refusals_in_order_and_the_days_a_game_stands_for) {
 
 std::vector<std::pair<std::int64_t, std::int64_t>> option_ids(const SwapOptions& o) {
     std::vector<std::pair<std::int64_t, std::int64_t>> out;
-    for (const SwapOption& option : o.options) out.emplace_back(option.card.program_id, option.opponent_id);
+    for (const SwapOption& option : o.options)
+        out.emplace_back(option.card.program_id, option.opponent_id);
     return out;
 }
 
 TEST(SwapOptions, candidates_of_a_weekend_series) {
     Db db = empty_league();
-    std::vector<G> games = weekend(1, kUser, 2);          // the series
-    for (const G& g : weekend(10, 6, 4)) games.push_back(g);  // 6 and 4 meet all weekend
-    for (const G& g : weekend(20, 3, 5)) games.push_back(g);  // 3 and 5 too, but conference on Sunday
+    std::vector<G> games = weekend(1, kUser, 2);  // the series
+    for (const G& g : weekend(10, 6, 4))
+        games.push_back(g);  // 6 and 4 meet all weekend
+    for (const G& g : weekend(20, 3, 5))
+        games.push_back(g);  // 3 and 5 too, but conference on Sunday
     games[8].conference = true;
-    games.push_back({30, kFri, 7, 8});                    // 7 plays 8, then 9
+    games.push_back({30, kFri, 7, 8});  // 7 plays 8, then 9
     games.push_back({31, kSat, 7, 9});
     games.push_back({32, kSun, 7, 9});
-    games.push_back({33, kSat, 8, 10});                   // 8 has no Sunday
-    games.push_back({40, kFri, 11, 12, true});            // conference Friday: never a candidate
+    games.push_back({33, kSat, 8, 10});         // 8 has no Sunday
+    games.push_back({40, kFri, 11, 12, true});  // conference Friday: never a candidate
     games.push_back({41, kSat, 11, 12});
     games.push_back({42, kSun, 11, 12});
     add(db, games);
@@ -244,7 +253,8 @@ TEST(SwapOptions, candidates_of_a_weekend_series) {
     EXPECT_EQ(o->options[1].card.power, 61.2);
     EXPECT_EQ(o->options[0].card.rank, std::nullopt);
     const std::string text = json::write(swap_options_json(*o));
-    EXPECT_TRUE(text.starts_with("{\"week\":2,\"midweek\":false,\"home\":true,\"current\":{\"program_id\":2,"))
+    EXPECT_TRUE(text.starts_with(
+        "{\"week\":2,\"midweek\":false,\"home\":true,\"current\":{\"program_id\":2,"))
         << text;
     EXPECT_NE(text.find("\"miles\":" + json::format_double(o->options[0].card.miles) +
                         ",\"opponent_id\":6,\"opponent\":\"School 05\"}"),
@@ -254,7 +264,11 @@ TEST(SwapOptions, candidates_of_a_weekend_series) {
 
 TEST(SwapOptions, midweek_candidates_nearest_first_with_ties_in_game_order) {
     Db db = empty_league();
-    add(db, {{1, kTue, 2, kUser}, {5, kTue, 9, 8}, {6, kTue, 5, 4}, {7, kTue, 3, 10, true}, {8, kTue, 11, 12, false, true}});
+    add(db, {{1, kTue, 2, kUser},
+             {5, kTue, 9, 8},
+             {6, kTue, 5, 4},
+             {7, kTue, 3, 10, true},
+             {8, kTue, 11, 12, false, true}});
     // 8 and 9 sit on one spot, as far as 4 is.
     ok(db, "UPDATE programs SET lat = (SELECT lat FROM programs WHERE id = 4) WHERE id IN (8, 9)");
     auto o = swap_options(db, 1);
@@ -275,25 +289,31 @@ TEST(SwapOptions, midweek_candidates_nearest_first_with_ties_in_game_order) {
 
 TEST(SwapOpponent, refusals_write_nothing) {
     Db db = empty_league();
-    std::vector<G> games = weekend(1, kUser, 2);                   // a whole series
-    games.push_back({4, kFri + 7, kUser, 3});                      // week 3: Friday vs 3,
-    games.push_back({5, kSat + 7, kUser, 4});                      //   the rest vs 4
+    std::vector<G> games = weekend(1, kUser, 2);  // a whole series
+    games.push_back({4, kFri + 7, kUser, 3});     // week 3: Friday vs 3,
+    games.push_back({5, kSat + 7, kUser, 4});     //   the rest vs 4
     games.push_back({6, kSun + 7, kUser, 4});
-    games.push_back({7, kFri + 14, kUser, 5});                     // week 4: Sunday is conference
+    games.push_back({7, kFri + 14, kUser, 5});  // week 4: Sunday is conference
     games.push_back({8, kSat + 14, kUser, 5});
     games.push_back({9, kSun + 14, kUser, 5, true});
-    games.push_back({10, kWed + 21, kUser, 6});                    // week 5: Wednesday joins the weekend
-    for (const G& g : weekend(11, kUser, 6)) games.push_back({g.id, g.day + 21, g.home, g.away});
-    for (const G& g : weekend(20, 7, 8)) games.push_back(g);           // 7-8 all week 2
-    for (const G& g : weekend(30, 9, 10, true)) games.push_back(g);    // 9-10 conference
-    games.push_back({40, kFri, 11, 12});                               // 11 switches opponent
+    games.push_back({10, kWed + 21, kUser, 6});  // week 5: Wednesday joins the weekend
+    for (const G& g : weekend(11, kUser, 6))
+        games.push_back({g.id, g.day + 21, g.home, g.away});
+    for (const G& g : weekend(20, 7, 8))
+        games.push_back(g);  // 7-8 all week 2
+    for (const G& g : weekend(30, 9, 10, true))
+        games.push_back(g);               // 9-10 conference
+    games.push_back({40, kFri, 11, 12});  // 11 switches opponent
     games.push_back({41, kSat, 11, 3});
     games.push_back({42, kSun, 11, 3});
-    games.push_back({43, kFri, 4, 5});                                 // 4 has no Sunday
+    games.push_back({43, kFri, 4, 5});  // 4 has no Sunday
     games.push_back({44, kSat, 4, 5});
-    for (const G& g : weekend(50, 7, 8)) games.push_back({g.id, g.day + 7, g.home, g.away});
-    for (const G& g : weekend(60, 7, 8)) games.push_back({g.id, g.day + 14, g.home, g.away});
-    for (const G& g : weekend(70, 7, 8)) games.push_back({g.id, g.day + 21, g.home, g.away});
+    for (const G& g : weekend(50, 7, 8))
+        games.push_back({g.id, g.day + 7, g.home, g.away});
+    for (const G& g : weekend(60, 7, 8))
+        games.push_back({g.id, g.day + 14, g.home, g.away});
+    for (const G& g : weekend(70, 7, 8))
+        games.push_back({g.id, g.day + 21, g.home, g.away});
     add(db, games);
     const auto before = test::dump_tables(db);
     struct Case {
@@ -305,16 +325,20 @@ TEST(SwapOpponent, refusals_write_nothing) {
     const Case cases[] = {
         {"the user's own program", 1, kUser, "you already play them"},
         {"the current opponent", 2, 2, "you already play them"},
-        {"a weekend split between two opponents (Friday's id)", 4, 7, "that series can't be swapped"},
-        {"a weekend split between two opponents (Saturday's id)", 5, 7, "that series can't be swapped"},
+        {"a weekend split between two opponents (Friday's id)", 4, 7,
+         "that series can't be swapped"},
+        {"a weekend split between two opponents (Saturday's id)", 5, 7,
+         "that series can't be swapped"},
         {"a weekend with a conference day", 7, 7, "that series can't be swapped"},
         {"a series the slate starts on Wednesday", 11, 7, "that series can't be swapped"},
-        {"a program with a conference series", 1, 9, "they don't have a non-conference game that week"},
+        {"a program with a conference series", 1, 9,
+         "they don't have a non-conference game that week"},
         {"a program changing opponents", 1, 11, "they don't have a non-conference game that week"},
         {"a program missing a day", 1, 4, "they don't have a non-conference game that week"},
         {"an id that names no program", 1, 999, "they don't have a non-conference game that week"},
     };
-    for (const Case& c : cases) EXPECT_EQ(refusal(swap_opponent(db, c.game_id, c.program_id)), c.refusal) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(refusal(swap_opponent(db, c.game_id, c.program_id)), c.refusal) << c.name;
     EXPECT_EQ(test::dump_tables(db), before);
 
     // A split series still lists what it could be traded for.
@@ -326,11 +350,12 @@ TEST(SwapOpponent, refusals_write_nothing) {
 TEST(SwapOpponent, trades_places_on_the_series_days_only_and_back_again) {
     Db db = empty_league();
     std::vector<G> games = weekend(1, kUser, 2);
-    games.push_back({4, kTue, 2, kUser});                    // the user's Tuesday at 2
-    for (const G& g : weekend(10, 7, 8)) games.push_back(g);  // 7 at home to 8 all weekend
-    games.push_back({14, kTue, 8, 7});                       // and 8 hosts 7 on Tuesday
-    games.push_back({15, kTue + 7, kUser, 7});               // the user meets 7 next week too
-    games.push_back({16, kMon, 2, 7});                       // a Monday of 2 and 7 stays
+    games.push_back({4, kTue, 2, kUser});  // the user's Tuesday at 2
+    for (const G& g : weekend(10, 7, 8))
+        games.push_back(g);                     // 7 at home to 8 all weekend
+    games.push_back({14, kTue, 8, 7});          // and 8 hosts 7 on Tuesday
+    games.push_back({15, kTue + 7, kUser, 7});  // the user meets 7 next week too
+    games.push_back({16, kMon, 2, 7});          // a Monday of 2 and 7 stays
     add(db, games);
     const std::vector<Pairing> original = pairings(db);
 
@@ -346,7 +371,8 @@ TEST(SwapOpponent, trades_places_on_the_series_days_only_and_back_again) {
     EXPECT_EQ(pairings(db), want);
     // The series keeps its first game's id with the new opponent.
     ASSERT_FALSE(slate->empty());
-    const auto series = std::find_if(slate->begin(), slate->end(), [](const SlateSeries& s) { return s.game_id == 1; });
+    const auto series = std::find_if(slate->begin(), slate->end(),
+                                     [](const SlateSeries& s) { return s.game_id == 1; });
     ASSERT_NE(series, slate->end());
     EXPECT_EQ(series->opponent.program_id, 7);
     EXPECT_EQ(series->games, 3);
@@ -354,8 +380,8 @@ TEST(SwapOpponent, trades_places_on_the_series_days_only_and_back_again) {
     // A Tuesday swap touches the two games of that Tuesday.
     auto tuesday = swap_opponent(db, 4, 8);
     ASSERT_TRUE(tuesday) << tuesday.error().text();
-    std::get<2>(want[3]) = 8;   // 8 hosts the user
-    std::get<2>(want[7]) = 2;   // 2 hosts 7
+    std::get<2>(want[3]) = 8;  // 8 hosts the user
+    std::get<2>(want[7]) = 2;  // 2 hosts 7
     EXPECT_EQ(pairings(db), want);
 
     // Swapping back restores the table exactly.
@@ -367,7 +393,8 @@ TEST(SwapOpponent, trades_places_on_the_series_days_only_and_back_again) {
 TEST(SwapOpponent, a_failed_statement_leaves_the_schedule_whole) {
     Db db = empty_league();
     std::vector<G> games = weekend(1, kUser, 2);
-    for (const G& g : weekend(10, 7, 8)) games.push_back(g);
+    for (const G& g : weekend(10, 7, 8))
+        games.push_back(g);
     add(db, games);
     const auto before = test::dump_tables(db);
     ASSERT_TRUE(swap_opponent(db, 1, 7));

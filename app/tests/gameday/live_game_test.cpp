@@ -8,9 +8,9 @@
 #include <string>
 
 #include "store/action_json.hpp"
-#include "year/sim.hpp"
-#include "support/season_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/season_fixture.hpp"
+#include "year/sim.hpp"
 
 namespace tp {
 namespace {
@@ -138,7 +138,8 @@ TEST_F(LiveGameTest, a_pick_shapes_only_the_users_side_and_bad_picks_are_refused
         const char* refusal;
     } rows[] = {
         {"a starter off the staff", Pregame{-5, std::nullopt}, "he isn't on your staff"},
-        {"an empty order", Pregame{std::nullopt, std::vector<Slot>{}}, "a lineup needs nine hitters"},
+        {"an empty order", Pregame{std::nullopt, std::vector<Slot>{}},
+         "a lineup needs nine hitters"},
         {"a hitter twice", Pregame{std::nullopt, twice}, "a player can only bat once"},
         {"a pitcher in the order", Pregame{std::nullopt, with_pitcher}, "he isn't on your roster"},
     };
@@ -157,9 +158,9 @@ TEST_F(LiveGameTest, start_game_stores_both_sides_and_no_actions_once) {
     EXPECT_TRUE(view.starters.empty());
     EXPECT_TRUE(view.card.empty());
     EXPECT_EQ(stored_actions(), "[]");
-    EXPECT_EQ(count_of(db_, fmt::format("SELECT user_side FROM live_games WHERE game_id = {}",
-                                        game_id_)),
-              view.user_side);
+    EXPECT_EQ(
+        count_of(db_, fmt::format("SELECT user_side FROM live_games WHERE game_id = {}", game_id_)),
+        view.user_side);
     // Nothing else of the day is left to play.
     EXPECT_EQ(count_of(db_, fmt::format("SELECT COUNT(*) FROM games WHERE home_runs IS NULL AND "
                                         "day <= (SELECT day FROM games WHERE id = {})",
@@ -255,8 +256,9 @@ TEST_F(LiveGameTest, a_refused_pick_plays_none_of_the_day) {
 
 TEST_F(LiveGameTest, a_failed_finish_leaves_the_game_live) {
     start();
-    ASSERT_TRUE(db_.exec("CREATE TRIGGER no_results BEFORE UPDATE OF home_runs ON games "
-                         "BEGIN SELECT RAISE(ABORT, 'full disk'); END"));
+    ASSERT_TRUE(
+        db_.exec("CREATE TRIGGER no_results BEFORE UPDATE OF home_runs ON games "
+                 "BEGIN SELECT RAISE(ABORT, 'full disk'); END"));
     const auto before = test::dump_tables(db_);
     auto end = advance_live_game(db_, std::nullopt, RunMode::End);
     ASSERT_FALSE(end);

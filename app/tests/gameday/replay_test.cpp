@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "gameday/view_json.hpp"
 #include "store/action_json.hpp"
 #include "store/side_json.hpp"
-#include "gameday/view_json.hpp"
 #include "support/live_sides.hpp"
 
 namespace tp {
@@ -132,7 +132,8 @@ TEST(LiveReplay, a_game_that_ends_in_the_replay_hands_back_its_result) {
     for (std::size_t s = 0; s < 2; ++s) {
         ASSERT_EQ(end->state.teams[s].pitching.size(), end->result->pitching[s].size());
         for (std::size_t i = 0; i < end->result->pitching[s].size(); ++i)
-            EXPECT_EQ(end->state.teams[s].pitching[i].decision, end->result->pitching[s][i].decision);
+            EXPECT_EQ(end->state.teams[s].pitching[i].decision,
+                      end->result->pitching[s][i].decision);
     }
     const auto has = [&](Decision d) {
         for (const auto& team : end->state.teams)

@@ -17,9 +17,8 @@ using test::add_closed_season;
 using test::add_conference_bracket;
 using test::exec_ok;
 
-ClosedSeason member(std::int64_t program, std::int32_t year, std::uint32_t conf_rank,
-                    Finish finish, std::optional<std::uint32_t> rpi_rank,
-                    std::int64_t conference = 1) {
+ClosedSeason member(std::int64_t program, std::int32_t year, std::uint32_t conf_rank, Finish finish,
+                    std::optional<std::uint32_t> rpi_rank, std::int64_t conference = 1) {
     ClosedSeason s;
     s.team.program_id = program;
     s.team.school = fmt::format("S{}", program);
@@ -47,21 +46,29 @@ TEST(ConferenceHistory, the_deepest_run_goes_by_finish_then_rpi_then_the_later_r
     const Case cases[] = {
         {"no bids",
          {member(1, 2027, 1, Finish::None, 3), member(2, 2027, 2, Finish::Conference, 1)},
-         std::nullopt, 0},
+         std::nullopt,
+         0},
         {"the further finish",
-         {member(1, 2027, 1, Finish::Cws, 1), member(2, 2027, 2, Finish::Finals, 40)}, 2, 2},
+         {member(1, 2027, 1, Finish::Cws, 1), member(2, 2027, 2, Finish::Finals, 40)},
+         2,
+         2},
         {"both lost at the final site: the better RPI",
-         {member(1, 2027, 1, Finish::Cws, 12), member(2, 2027, 2, Finish::Cws, 5)}, 2, 2},
+         {member(1, 2027, 1, Finish::Cws, 12), member(2, 2027, 2, Finish::Cws, 5)},
+         2,
+         2},
         {"a missing RPI counts as 999",
          {member(1, 2027, 1, Finish::Super, std::nullopt), member(2, 2027, 2, Finish::Super, 998)},
-         2, 2},
+         2,
+         2},
         {"all equal: the later row",
          {member(1, 2027, 1, Finish::Super, std::nullopt), member(2, 2027, 2, Finish::Super, 999),
           member(3, 2027, 3, Finish::Super, std::nullopt)},
-         3, 3},
+         3,
+         3},
         {"another conference's champion is no member",
          {member(1, 2027, 1, Finish::Regional, 30), member(2, 2027, 1, Finish::Champion, 1, 2)},
-         1, 1},
+         1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,8 +65,8 @@ TEST(ProgramLedger, counts_each_programs_seasons_and_orders_them_best_first) {
     EXPECT_EQ(schools, (std::vector<std::string>{"School 01", "School 02", "School 06", "Zeta",
                                                  "Zeta State", "alpha"}));
 
-    const LedgerRow first{1,  "School 01", "EA", 3, 90, 60, 2, 2, 2, 3, 2, 1,
-                          Finish::Champion, 2027, 2027, 70, 50};
+    const LedgerRow first{1, "School 01",      "EA", 3,    90, 60, 2, 2, 2, 3, 2,
+                          1, Finish::Champion, 2027, 2027, 70, 50};
     EXPECT_EQ(rows[0], first);
     // Its first season's conference; the later of two equal best finishes;
     // a stored finish that is no finish counts as none.

@@ -20,7 +20,8 @@ std::vector<SeasonRow> history_rows(Db& db, std::int64_t program) {
     return rows ? *rows : std::vector<SeasonRow>{};
 }
 
-TEST(ProgramHistory, newest_first_without_a_class_rank_in_a_year_of_no_commitments_and_coaches_where_graded) {
+TEST(ProgramHistory,
+     newest_first_without_a_class_rank_in_a_year_of_no_commitments_and_coaches_where_graded) {
     Db db = test::history_save();
     // Stored out of order, so the order must be the reader's.
     add_closed_season(db, {2, 2026, 30, 20, 2, 8, "super", 50, 1});

@@ -47,7 +47,8 @@ TEST_F(LegacyChained, seasons_closed_one_after_another_carve_mountains_and_find_
         ok(R"({"cmd":"advance"})");
         ok(R"({"cmd":"sim","args":{"scope":"phase"}})");
         const std::string wrap = ok(R"({"cmd":"advance"})");
-        ASSERT_NE(wrap.find(R"("phase":"postseason_wrap")"), std::string::npos) << wrap.substr(0, 300);
+        ASSERT_NE(wrap.find(R"("phase":"postseason_wrap")"), std::string::npos)
+            << wrap.substr(0, 300);
         if (season == 1) {
             ok(R"({"cmd":"close_save"})");
             Db db = save();
@@ -86,8 +87,9 @@ TEST_F(LegacyChained, seasons_closed_one_after_another_carve_mountains_and_find_
         EXPECT_LE(list.size(), kFacesPerMountain);
         const auto ranked = rank_scope_candidates(*rushmore_model(db), year, scope);
         for (const RushmoreFace& f : list) {
-            const auto r = std::find_if(ranked.begin(), ranked.end(),
-                                        [&](const RushmoreScore& s) { return s.player_id == f.player_id; });
+            const auto r = std::find_if(ranked.begin(), ranked.end(), [&](const RushmoreScore& s) {
+                return s.player_id == f.player_id;
+            });
             ASSERT_NE(r, ranked.end()) << f.player_id;
             EXPECT_TRUE(rushmore_qualified(*r)) << f.player_id;
             EXPECT_EQ(*db.one<std::int64_t>(

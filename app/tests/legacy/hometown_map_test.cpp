@@ -103,7 +103,7 @@ TEST_F(HometownMapTest, MilesAreTheRoundedDistanceFromCampus) {
         EXPECT_EQ(p.miles, static_cast<std::uint32_t>(std::llround(miles)));
     }
     const HometownMap map = map_of(1);
-    EXPECT_EQ(map.players[0].miles, 0u);  // at the campus itself
+    EXPECT_EQ(map.players[0].miles, 0u);     // at the campus itself
     EXPECT_GT(map.players[2].miles, 2500u);  // Anchorage
 }
 
@@ -125,7 +125,8 @@ TEST(HometownMiles, RoundsHalvesAwayFromZeroAndHoldsToTheUnsignedRange) {
         {std::numeric_limits<double>::infinity(), 4294967295u},
         {std::numeric_limits<double>::quiet_NaN(), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(hometown_miles(c.miles), c.want) << c.miles;
+    for (const auto& c : cases)
+        EXPECT_EQ(hometown_miles(c.miles), c.want) << c.miles;
 }
 
 TEST_F(HometownMapTest, JsonKeepsTheKeysInOrderAndWritesMissingYearsAsNull) {

@@ -23,34 +23,69 @@ using test::add_season;
 class RivalViews : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::exec_ok(db, "INSERT INTO rivalries (program_a, program_b, since, heat) VALUES "
-                          "(1, 2, 2028, 40.0), (1, 3, 2029, 10.0), (2, 5, 2030, 20.0), "
-                          "(3, 6, 2031, 5.0), (4, 5, 2030, 30.0)");
+        test::exec_ok(db,
+                      "INSERT INTO rivalries (program_a, program_b, since, heat) VALUES "
+                      "(1, 2, 2028, 40.0), (1, 3, 2029, 10.0), (2, 5, 2030, 20.0), "
+                      "(3, 6, 2031, 5.0), (4, 5, 2030, 30.0)");
         // 1 against 2, from 1's side: W, L by one, a tie, W by one in the
         // conference tournament, L in it, W by one in a super regional.
-        add_game(db, {.year = 2028, .day = 1, .home = 1, .away = 2, .home_runs = 5, .away_runs = 3});
-        add_game(db, {.year = 2028, .day = 2, .home = 2, .away = 1, .home_runs = 4, .away_runs = 3});
-        add_game(db, {.year = 2029, .day = 1, .home = 1, .away = 2, .home_runs = 2, .away_runs = 2});
-        conference_2029 = add_game(db, {.year = 2029, .day = 60, .stage = "conference", .home = 1,
-                                        .away = 2, .home_runs = 6, .away_runs = 5});
-        conference_2030 = add_game(db, {.year = 2030, .day = 60, .stage = "conference", .home = 2,
-                                        .away = 1, .home_runs = 3, .away_runs = 1});
+        add_game(db,
+                 {.year = 2028, .day = 1, .home = 1, .away = 2, .home_runs = 5, .away_runs = 3});
+        add_game(db,
+                 {.year = 2028, .day = 2, .home = 2, .away = 1, .home_runs = 4, .away_runs = 3});
+        add_game(db,
+                 {.year = 2029, .day = 1, .home = 1, .away = 2, .home_runs = 2, .away_runs = 2});
+        conference_2029 = add_game(db, {.year = 2029,
+                                        .day = 60,
+                                        .stage = "conference",
+                                        .home = 1,
+                                        .away = 2,
+                                        .home_runs = 6,
+                                        .away_runs = 5});
+        conference_2030 = add_game(db, {.year = 2030,
+                                        .day = 60,
+                                        .stage = "conference",
+                                        .home = 2,
+                                        .away = 1,
+                                        .home_runs = 3,
+                                        .away_runs = 1});
         // 1 goes on to a regional after its conference loss.
-        add_game(db, {.year = 2030, .day = 65, .stage = "regional", .home = 1, .away = 4,
-                      .home_runs = 1, .away_runs = 2});
-        super_2031 = add_game(db, {.year = 2031, .day = 70, .stage = "super", .home = 1, .away = 2,
-                                   .home_runs = 4, .away_runs = 3});
+        add_game(db, {.year = 2030,
+                      .day = 65,
+                      .stage = "regional",
+                      .home = 1,
+                      .away = 4,
+                      .home_runs = 1,
+                      .away_runs = 2});
+        super_2031 = add_game(db, {.year = 2031,
+                                   .day = 70,
+                                   .stage = "super",
+                                   .home = 1,
+                                   .away = 2,
+                                   .home_runs = 4,
+                                   .away_runs = 3});
         // 1 against 3: L, then three wins.
-        add_game(db, {.year = 2029, .day = 3, .home = 3, .away = 1, .home_runs = 5, .away_runs = 1});
-        add_game(db, {.year = 2029, .day = 4, .home = 1, .away = 3, .home_runs = 7, .away_runs = 2});
-        add_game(db, {.year = 2029, .day = 5, .home = 1, .away = 3, .home_runs = 4, .away_runs = 0});
-        add_game(db, {.year = 2029, .day = 6, .home = 3, .away = 1, .home_runs = 1, .away_runs = 2});
+        add_game(db,
+                 {.year = 2029, .day = 3, .home = 3, .away = 1, .home_runs = 5, .away_runs = 1});
+        add_game(db,
+                 {.year = 2029, .day = 4, .home = 1, .away = 3, .home_runs = 7, .away_runs = 2});
+        add_game(db,
+                 {.year = 2029, .day = 5, .home = 1, .away = 3, .home_runs = 4, .away_runs = 0});
+        add_game(db,
+                 {.year = 2029, .day = 6, .home = 3, .away = 1, .home_runs = 1, .away_runs = 2});
         // 2 against 5: W, then two losses.
-        add_game(db, {.year = 2030, .day = 7, .home = 2, .away = 5, .home_runs = 3, .away_runs = 0});
-        add_game(db, {.year = 2030, .day = 8, .home = 5, .away = 2, .home_runs = 2, .away_runs = 1});
-        add_game(db, {.year = 2030, .day = 9, .home = 5, .away = 2, .home_runs = 9, .away_runs = 2});
+        add_game(db,
+                 {.year = 2030, .day = 7, .home = 2, .away = 5, .home_runs = 3, .away_runs = 0});
+        add_game(db,
+                 {.year = 2030, .day = 8, .home = 5, .away = 2, .home_runs = 2, .away_runs = 1});
+        add_game(db,
+                 {.year = 2030, .day = 9, .home = 5, .away = 2, .home_runs = 9, .away_runs = 2});
         // An unplayed game counts nothing.
-        add_game(db, {.year = 2031, .day = 80, .home = 2, .away = 1, .home_runs = std::nullopt,
+        add_game(db, {.year = 2031,
+                      .day = 80,
+                      .home = 2,
+                      .away = 1,
+                      .home_runs = std::nullopt,
                       .away_runs = std::nullopt});
         for (std::int64_t year : {2028, 2029, 2030})
             for (std::int64_t p = 1; p <= 6; ++p)
@@ -146,7 +181,8 @@ TEST_F(RivalViews, a_rivalry_never_met_has_empty_records) {
     ASSERT_EQ(rows.size(), 1u);
     const RivalRow& r = rows[0];
     EXPECT_EQ(r.program_id, 3);
-    EXPECT_EQ(r.w + r.l + r.last10_w + r.last10_l + r.post_w + r.post_l + r.close_w + r.close_l, 0u);
+    EXPECT_EQ(r.w + r.l + r.last10_w + r.last10_l + r.post_w + r.post_l + r.close_w + r.close_l,
+              0u);
     EXPECT_EQ(r.streak, 0);
     EXPECT_FALSE(r.last);
     const auto s = series(6, 3);
@@ -170,7 +206,8 @@ TEST_F(RivalViews, seasons_come_newest_first_with_a_postseason_only_year) {
     ASSERT_TRUE(s);
     std::vector<std::string> seasons;
     for (const SeriesSeason& y : s->seasons)
-        seasons.push_back(fmt::format("{} {}-{} {}-{}", y.year, y.w, y.l, y.runs_for, y.runs_against));
+        seasons.push_back(
+            fmt::format("{} {}-{} {}-{}", y.year, y.w, y.l, y.runs_for, y.runs_against));
     EXPECT_EQ(seasons, (std::vector<std::string>{"2031 1-0 4-3", "2030 0-1 1-3", "2029 1-1 8-7",
                                                  "2028 1-1 8-7"}));
 }

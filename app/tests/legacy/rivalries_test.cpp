@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "history_fixture.hpp"
+#include "store/save_db.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
-#include "store/save_db.hpp"
 #include "year/advance.hpp"
 #include "year/repairs.hpp"
 
@@ -34,7 +34,8 @@ RivalryInputs inputs_of(Db& db) {
 // "a-b since heat" for every stored row.
 std::vector<std::string> stored(Db& db) {
     using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t, double>;
-    auto rows = db.all<Row>("SELECT program_a, program_b, since, heat FROM rivalries ORDER BY 1, 2");
+    auto rows =
+        db.all<Row>("SELECT program_a, program_b, since, heat FROM rivalries ORDER BY 1, 2");
     EXPECT_TRUE(rows) << rows.error().text();
     std::vector<std::string> out;
     for (const auto& [a, b, since, heat] : *rows)
@@ -65,10 +66,12 @@ TEST(RivalryInputs, innings_come_from_the_away_line_and_nine_without_one) {
 
 TEST(RivalryInputs, games_come_in_playing_order_with_their_stage_and_field) {
     Db db = test::history_save();
-    add_game(db, {.day = 5, .stage = "regional", .home = 1, .away = 4, .home_runs = 2, .away_runs = 3});
+    add_game(db,
+             {.day = 5, .stage = "regional", .home = 1, .away = 4, .home_runs = 2, .away_runs = 3});
     add_game(db, {.day = 2, .home = 1, .away = 4, .slot = 1});
     add_game(db, {.day = 2, .home = 2, .away = 5});
-    add_game(db, {.day = 3, .home = 3, .away = 6, .home_runs = std::nullopt, .away_runs = std::nullopt});
+    add_game(
+        db, {.day = 3, .home = 3, .away = 6, .home_runs = std::nullopt, .away_runs = std::nullopt});
     add_game(db, {.year = 2029, .day = 9, .home = 1, .away = 4});
     add_season(db, 1, 2030, 1, "super");
     add_season(db, 4, 2030, 1, "regional");
@@ -95,10 +98,16 @@ TEST(RivalryInputs, an_elimination_is_the_closed_losers_last_postseason_game) {
     Db db = test::history_save();
     // 1 loses the conference final to 2, then plays in the national tournament.
     const auto conference_loss = add_game(
-        db, {.day = 60, .stage = "conference", .home = 2, .away = 1, .home_runs = 4, .away_runs = 1});
+        db,
+        {.day = 60, .stage = "conference", .home = 2, .away = 1, .home_runs = 4, .away_runs = 1});
     // 3 loses its conference game and goes home.
-    const auto three_out = add_game(
-        db, {.day = 60, .stage = "conference", .home = 3, .away = 2, .home_runs = 1, .away_runs = 2, .slot = 1});
+    const auto three_out = add_game(db, {.day = 60,
+                                         .stage = "conference",
+                                         .home = 3,
+                                         .away = 2,
+                                         .home_runs = 1,
+                                         .away_runs = 2,
+                                         .slot = 1});
     // 1 is knocked out of its regional by 4 (away wins).
     const auto regional_out = add_game(
         db, {.day = 65, .stage = "regional", .home = 1, .away = 4, .home_runs = 0, .away_runs = 2});
@@ -151,7 +160,8 @@ TEST(RivalryInputs, top_two_needs_one_first_and_one_second_in_a_conference) {
 TEST(RivalryStorage, since_is_kept_while_a_pair_stays_and_starts_again_when_it_returns) {
     Db db = test::history_save();
     const auto store = [&](std::int64_t year, std::vector<RivalryPair> chosen) {
-        auto r = test::in_transaction(db, store_rivalries, year, std::span<const RivalryPair>(chosen));
+        auto r =
+            test::in_transaction(db, store_rivalries, year, std::span<const RivalryPair>(chosen));
         ASSERT_TRUE(r) << r.error().text();
     };
     const RivalryPair one_two{1, 2, 30.0, 8, 4};
@@ -177,22 +187,33 @@ void play_year(Db& db, std::int64_t year) {
             for (std::int64_t k = 0; k < meetings; ++k) {
                 const bool a_wins = (a * 5 + b * 3 + k + year) % 4 != 0 || (year + a) % 5 == 0;
                 const std::int64_t margin = 1 + (k + a * b + year) % 3;
-                add_game(db, {.year = year, .day = ++day, .home = k % 2 ? a : b,
+                add_game(db, {.year = year,
+                              .day = ++day,
+                              .home = k % 2 ? a : b,
                               .away = k % 2 ? b : a,
                               .home_runs = (k % 2 ? a_wins : !a_wins) ? 3 + margin : 3,
                               .away_runs = (k % 2 ? a_wins : !a_wins) ? 3 : 3 + margin,
-                              .linescore = k == 2 ? std::optional<std::string_view>("0,0,0,0,0,0,0,0,0,0|0,0,0,0,0,0,0,0,0,1")
+                              .linescore = k == 2 ? std::optional<std::string_view>(
+                                                        "0,0,0,0,0,0,0,0,0,0|0,0,0,0,0,0,0,0,0,1")
                                                   : std::nullopt});
             }
         }
     }
     // A postseason meeting that ends a season.
     const std::int64_t x = 1 + year % 3;
-    add_game(db, {.year = year, .day = ++day, .stage = "regional", .home = x, .away = 4,
-                  .home_runs = 2, .away_runs = 1});
+    add_game(db, {.year = year,
+                  .day = ++day,
+                  .stage = "regional",
+                  .home = x,
+                  .away = 4,
+                  .home_runs = 2,
+                  .away_runs = 1});
     for (std::int64_t p = 1; p <= 6; ++p) {
         const std::int64_t rank = 1 + (p + year) % 3;
-        add_season(db, p, year, rank, p == x ? "super" : p == 4 ? "regional" : "none",
+        add_season(db, p, year, rank,
+                   p == x   ? "super"
+                   : p == 4 ? "regional"
+                            : "none",
                    p <= 3 ? 1 : 2);
     }
 }
@@ -262,7 +283,8 @@ TEST(RivalryYears, seasons_closed_before_the_shares_are_filled_the_same) {
 
     // As an upgraded save: no shares at all, or some lost. The open fills
     // them, and a close fills any it still lacks.
-    for (const char* lost : {"DELETE FROM rivalry_years", "DELETE FROM rivalry_years WHERE year % 2 = 0"}) {
+    for (const char* lost :
+         {"DELETE FROM rivalry_years", "DELETE FROM rivalry_years WHERE year % 2 = 0"}) {
         Db opened = test::copy_of(db);
         test::exec_ok(opened, lost);
         ASSERT_TRUE(fill_missing_rivalry_years(opened));
@@ -365,7 +387,8 @@ TEST(RivalryRebuild, a_failure_at_any_statement_commits_nothing) {
     Db db = test::history_save(2026);
     for (std::int64_t year = 2026; year <= 2032; ++year)
         play_year(db, year);
-    const auto n = test::sweep_faults(db, [](Db& d) { return backfill_rivalries(d); }, "rebuild");
+    const auto n = test::sweep_faults(
+        db, [](Db& d) { return backfill_rivalries(d); }, "rebuild");
     // Past the reads and into the writes of several years.
     EXPECT_GT(n, 10u);
     Db rebuilt = test::copy_of(db);
@@ -388,8 +411,9 @@ TEST(RivalryClose, a_failure_at_any_statement_rolls_the_move_back_and_keeps_the_
     }
     play_year(db, 2033);
     test::exec_ok(db, "UPDATE game SET year = 2033, phase = 'postseason'");
-    test::exec_ok(db, "INSERT INTO brackets (year, stage, number, format, first_day, champion_id) "
-                      "VALUES (2033, 'final', 1, 'series', 90, 1)");
+    test::exec_ok(db,
+                  "INSERT INTO brackets (year, stage, number, format, first_day, champion_id) "
+                  "VALUES (2033, 'final', 1, 'series', 90, 1)");
     const auto old = stored(db);
     ASSERT_FALSE(old.empty());
 

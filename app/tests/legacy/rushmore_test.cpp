@@ -62,8 +62,8 @@ TEST(RushmoreModel, lines_carry_their_playing_time_awards_finish_and_conference)
     add_season_line(db, 3, 2029, 2, 0, 45);   // just enough outs
     add_season_line(db, 4, 2029, 1, 150);     // two programs in one year
     add_season_line(db, 4, 2029, 4, 120);
-    add_season_line(db, 5, 2028, 1, 300);     // a season never closed
-    add_season_line(db, 7, 2029, 1, 300);     // no career to count
+    add_season_line(db, 5, 2028, 1, 300);  // a season never closed
+    add_season_line(db, 7, 2029, 1, 300);  // no career to count
     add_award(db, 2029, "all_conference", 1, 1, 1, 1);
     add_award(db, 2029, "all_american", std::nullopt, 2, 1, 1);
     add_award(db, 2029, "coach_of_year", std::nullopt, 1, 1, 1);  // no player award
@@ -75,7 +75,8 @@ TEST(RushmoreModel, lines_carry_their_playing_time_awards_finish_and_conference)
     for (const RushmoreSeason& s : model.seasons) {
         std::string marks;
         for (const HonorMark& m : s.honors)
-            marks += fmt::format(" {}{}{}", m.national ? "n-" : "c-", award_kind_text(m.kind), m.team);
+            marks +=
+                fmt::format(" {}{}{}", m.national ? "n-" : "c-", award_kind_text(m.kind), m.team);
         lines.push_back(fmt::format("{} {} p{} c{} {} {}{}{}", s.player_id, s.year, s.program_id,
                                     s.conference_id, s.qualifying ? "q" : "-",
                                     finish_text(s.finish), s.conf_title ? " title" : "", marks));
@@ -137,7 +138,8 @@ std::vector<std::string> events(Db& db, const Scope& scope) {
         scope_word(scope), scope_id(scope));
     std::vector<std::string> out;
     for (const auto& [year, player, replaced] : *rows)
-        out.push_back(fmt::format("{} {} {}", year, player, replaced ? std::to_string(*replaced) : "-"));
+        out.push_back(
+            fmt::format("{} {} {}", year, player, replaced ? std::to_string(*replaced) : "-"));
     return out;
 }
 
@@ -172,8 +174,8 @@ class Mountains : public ::testing::Test {
 
 TEST_F(Mountains, the_first_carving_takes_the_four_best_qualified_best_first) {
     carve(2030, Scope::national(),
-          {candidate(3, 0.9), candidate(7, 0.8, 1, 9.0), candidate(5, 0.7), candidate(2, 0.6, 2, 2.9),
-           candidate(9, 0.5), candidate(4, 0.4), candidate(1, 0.3)});
+          {candidate(3, 0.9), candidate(7, 0.8, 1, 9.0), candidate(5, 0.7),
+           candidate(2, 0.6, 2, 2.9), candidate(9, 0.5), candidate(4, 0.4), candidate(1, 0.3)});
     EXPECT_EQ(faces(db, Scope::national()),
               (std::vector<std::string>{"3 2030", "4 2030", "5 2030", "9 2030"}));
     EXPECT_EQ(events(db, Scope::national()),
@@ -212,8 +214,9 @@ TEST_F(Mountains, a_mountain_losing_one_face_and_gaining_two_names_the_departed_
            candidate(3, 0.1, 1, 1.0)});
     EXPECT_EQ(faces(db, Scope::national()),
               (std::vector<std::string>{"1 2030", "2 2030", "4 2031", "5 2031"}));
-    EXPECT_EQ(events(db, Scope::national()),
-              (std::vector<std::string>{"2030 1 -", "2030 2 -", "2030 3 -", "2031 4 3", "2031 5 -"}));
+    EXPECT_EQ(
+        events(db, Scope::national()),
+        (std::vector<std::string>{"2030 1 -", "2030 2 -", "2030 3 -", "2031 4 3", "2031 5 -"}));
 }
 
 TEST_F(Mountains, a_mountain_without_candidates_keeps_only_its_picks) {
@@ -276,8 +279,9 @@ TEST_F(Mountains, unpicking_carves_the_mountain_again_with_the_current_year) {
 
     ASSERT_TRUE(rushmore_qualified(ranked[0]));
     // The user's pick holds a weak player's place.
-    test::exec_ok(db, "INSERT INTO rushmore_faces (scope, scope_id, player_id, year, picked_by) "
-                      "VALUES ('program', 1, 9, 2032, 50)");
+    test::exec_ok(db,
+                  "INSERT INTO rushmore_faces (scope, scope_id, player_id, year, picked_by) "
+                  "VALUES ('program', 1, 9, 2032, 50)");
     ASSERT_TRUE(rushmore_unpick(db, 9));
     const auto now = faces(db, school);
     EXPECT_EQ(std::count(now.begin(), now.end(), "9 2032"), 0);
@@ -377,7 +381,8 @@ TEST_F(Mountains, each_close_ranks_as_the_whole_history_does_with_the_ended_care
     // The views rank each scope alone as they rank all of them.
     const RushmoreRanking all = *rushmore_ranking(db, 2031);
     for (const auto& [scope, list] : all)
-        EXPECT_EQ(rushmore_scope_ranking(db, 2031, scope), list) << scope_word(scope) << scope_id(scope);
+        EXPECT_EQ(rushmore_scope_ranking(db, 2031, scope), list)
+            << scope_word(scope) << scope_id(scope);
 
     // A save from before the nation's head was kept gets the same one on
     // opening: its tables come with the upgrade, the head with the repair.
@@ -443,12 +448,17 @@ TEST_F(Mountains, the_backfill_replays_the_closes_year_by_year) {
 TEST_F(Mountains, a_failure_anywhere_in_the_backfill_or_an_unpick_changes_nothing) {
     test::exec_ok(db, "DELETE FROM players WHERE id > 9");
     write_careers(db, 2026, 2030);
-    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return backfill_rushmore(d); }, "backfill"), 5u);
+    EXPECT_GT(test::sweep_faults(
+                  db, [](Db& d) { return backfill_rushmore(d); }, "backfill"),
+              5u);
 
     test::exec_ok(db, "UPDATE game SET user_program_id = 1");
-    test::exec_ok(db, "INSERT INTO rushmore_faces (scope, scope_id, player_id, year, picked_by) "
-                      "VALUES ('program', 1, 9, 2032, 50)");
-    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return rushmore_unpick(d, 9); }, "unpick"), 5u);
+    test::exec_ok(db,
+                  "INSERT INTO rushmore_faces (scope, scope_id, player_id, year, picked_by) "
+                  "VALUES ('program', 1, 9, 2032, 50)");
+    EXPECT_GT(test::sweep_faults(
+                  db, [](Db& d) { return rushmore_unpick(d, 9); }, "unpick"),
+              5u);
 }
 
 }  // namespace
@@ -471,9 +481,11 @@ TEST(RushmoreClose, a_failure_at_any_statement_rolls_the_move_back) {
     write_careers(db, 2026, 2031);
     for (std::int64_t year = 2026; year <= 2030; ++year)
         ASSERT_TRUE(test::in_transaction(db, close_rushmore, year));
-    test::exec_ok(db, "INSERT INTO brackets (year, stage, number, format, first_day, champion_id) "
-                      "VALUES (2031, 'final', 1, 'series', 90, 1)");
-    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return advance_phase(d, kCarveMove); }, "close"),
+    test::exec_ok(db,
+                  "INSERT INTO brackets (year, stage, number, format, first_day, champion_id) "
+                  "VALUES (2031, 'final', 1, 'series', 90, 1)");
+    EXPECT_GT(test::sweep_faults(
+                  db, [](Db& d) { return advance_phase(d, kCarveMove); }, "close"),
               10u);
 }
 

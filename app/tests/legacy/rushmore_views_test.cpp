@@ -1,6 +1,8 @@
 // The Mount Rushmore views on small saves written directly: one mountain
 // with its next in line and log, the school's candidates, a season's
 // carvings and the user's pick with every refusal.
+#include "legacy/rushmore_views.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 
 #include "history_fixture.hpp"
 #include "legacy/mountains.hpp"
-#include "legacy/rushmore_views.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 
@@ -170,8 +171,9 @@ TEST_F(RushmoreViews, a_card_counts_honours_titles_and_the_best_finish_in_its_sc
     const RushmoreView other = view(Scope::program(2));
     ASSERT_FALSE(other.faces.empty());
     const RushmoreCandidate& thirteen = other.faces.front();
-    EXPECT_EQ(std::tuple(thirteen.player_id, thirteen.titles, thirteen.best_finish, thirteen.best_year),
-              std::tuple(std::int64_t{13}, 0u, Finish::Conference, std::optional<std::int64_t>()));
+    EXPECT_EQ(
+        std::tuple(thirteen.player_id, thirteen.titles, thirteen.best_finish, thirteen.best_year),
+        std::tuple(std::int64_t{13}, 0u, Finish::Conference, std::optional<std::int64_t>()));
     EXPECT_FALSE(other.editable);
 
     const json::Value v = candidate_json(one);
@@ -286,7 +288,9 @@ TEST_F(RushmoreViews, a_pick_fills_an_open_slot_or_swaps_a_face_below_four) {
 }
 
 TEST_F(RushmoreViews, a_failure_inside_a_pick_leaves_faces_and_events_as_they_were) {
-    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return rushmore_pick(d, 5, 1); }, "pick"), 5u);
+    EXPECT_GT(test::sweep_faults(
+                  db, [](Db& d) { return rushmore_pick(d, 5, 1); }, "pick"),
+              5u);
 }
 
 TEST_F(RushmoreViews, carvings_list_the_automatic_faces_of_a_year_with_their_place_today) {
@@ -296,16 +300,15 @@ TEST_F(RushmoreViews, carvings_list_the_automatic_faces_of_a_year_with_their_pla
     std::vector<std::string> lines;
     for (const Carving& c : *carvings)
         lines.push_back(fmt::format("{} {} {} {} {}", scope_word(c.scope), c.title,
-                                    c.face.player_id,
-                                    c.rank ? std::to_string(*c.rank) : "-",
+                                    c.face.player_id, c.rank ? std::to_string(*c.rank) : "-",
                                     c.replaced_id ? std::to_string(*c.replaced_id) : "-"));
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "national National 1 1 -", "national National 2 2 -",
-                         "national National 3 3 -", "national National 4 4 -",
-                         "conference Conference 1 1 1 -", "conference Conference 1 2 2 -",
-                         "conference Conference 1 3 3 -", "conference Conference 1 4 4 -",
-                         "program School 1 1 1 -", "program School 1 2 - -",
-                         "program School 1 3 2 -", "program School 1 4 3 -"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "national National 1 1 -", "national National 2 2 -", "national National 3 3 -",
+                  "national National 4 4 -", "conference Conference 1 1 1 -",
+                  "conference Conference 1 2 2 -", "conference Conference 1 3 3 -",
+                  "conference Conference 1 4 4 -", "program School 1 1 1 -",
+                  "program School 1 2 - -", "program School 1 3 2 -", "program School 1 4 3 -"}));
     EXPECT_EQ(carvings->front().face.carved, 2031);
     EXPECT_EQ(json::write(*carving_json(carvings->front()).find("scope_id")), "0");
 

@@ -1,11 +1,11 @@
 #include "lib/db.hpp"
 
-#include "engine/stage.hpp"
-
-#include <type_traits>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <type_traits>
+
+#include "engine/stage.hpp"
 
 namespace tp {
 namespace {

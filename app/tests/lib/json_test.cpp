@@ -337,7 +337,13 @@ TEST(JsonWriter, a_streamed_text_equals_the_written_values_and_is_copied_into_an
         {"empty object", Value(Object{}), [](Writer& w) { w.begin_object().end_object(); }},
         {"array of arrays", Value(Array{Value(Array{}), Value(Array{Value(0.1)})}),
          [](Writer& w) {
-             w.begin_array().begin_array().end_array().begin_array().value(0.1).end_array().end_array();
+             w.begin_array()
+                 .begin_array()
+                 .end_array()
+                 .begin_array()
+                 .value(0.1)
+                 .end_array()
+                 .end_array();
          }},
         {"object with every kind", nested,
          [](Writer& w) {

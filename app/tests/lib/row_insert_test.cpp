@@ -18,16 +18,16 @@ struct Row {
 Db numbers_db() {
     auto db = Db::open_memory();
     EXPECT_TRUE(db) << db.error().text();
-    EXPECT_TRUE(db->exec("CREATE TABLE numbers (id INTEGER PRIMARY KEY, value INTEGER NOT NULL "
-                         "CHECK (value >= 0), note TEXT NOT NULL)"));
+    EXPECT_TRUE(
+        db->exec("CREATE TABLE numbers (id INTEGER PRIMARY KEY, value INTEGER NOT NULL "
+                 "CHECK (value >= 0), note TEXT NOT NULL)"));
     return std::move(*db);
 }
 
 Result<void> insert_numbers(Db& db, const std::vector<Row>& rows) {
-    return insert_in_chunks(db, "INSERT INTO numbers (value, note) VALUES ", 2,
-                            std::span<const Row>(rows), [](Stmt& s, int first, const Row& row) {
-                                return s.bind_from(first, row.value, row.note);
-                            });
+    return insert_in_chunks(
+        db, "INSERT INTO numbers (value, note) VALUES ", 2, std::span<const Row>(rows),
+        [](Stmt& s, int first, const Row& row) { return s.bind_from(first, row.value, row.note); });
 }
 
 // Counts around each statement size: every row lands once, in order, with
@@ -43,8 +43,8 @@ TEST(InsertInChunks, writes_every_row_in_order) {
         const auto stored = *db.all<Stored>("SELECT id, value, note FROM numbers ORDER BY id");
         ASSERT_EQ(stored.size(), n);
         for (std::size_t i = 0; i < n; ++i)
-            EXPECT_EQ(stored[i], Stored(static_cast<std::int64_t>(i) + 1, rows[i].value,
-                                        rows[i].note))
+            EXPECT_EQ(stored[i],
+                      Stored(static_cast<std::int64_t>(i) + 1, rows[i].value, rows[i].note))
                 << n << " rows, row " << i;
     }
 }

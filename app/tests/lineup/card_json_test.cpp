@@ -52,7 +52,8 @@ TEST(CardJson, refuses_what_is_not_a_card_with_the_readers_texts) {
     };
     const std::vector<Case> cases = {
         {"card of the wrong type", "5", "invalid type: integer `5`, expected struct Card"},
-        {"card array too short", "[[],[]]", "invalid length 2, expected struct Card with 5 elements"},
+        {"card array too short", "[[],[]]",
+         "invalid length 2, expected struct Card with 5 elements"},
         {"card array too long", "[[],[],null,null,[],1]",
          "invalid length 6, expected fewer elements in array"},
         {"order missing", R"({"rotation":[]})", "missing field `order`"},
@@ -68,7 +69,8 @@ TEST(CardJson, refuses_what_is_not_a_card_with_the_readers_texts) {
          "invalid length 3, expected fewer elements in array"},
         {"slot missing both keys: the id first", R"({"order":[{}],"rotation":[]})",
          "missing field `player_id`"},
-        {"slot key twice", R"({"order":[{"player_id":1,"player_id":2,"position":"C"}],"rotation":[]})",
+        {"slot key twice",
+         R"({"order":[{"player_id":1,"player_id":2,"position":"C"}],"rotation":[]})",
          "duplicate field `player_id`"},
         {"player id a float", R"({"order":[[101.0,"C"]],"rotation":[]})",
          "invalid type: floating point `101.0`, expected i64"},
@@ -104,8 +106,9 @@ TEST(FieldPosition, reads_the_eleven_texts_and_the_enumeration_form_only) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {R"(" C")", "unknown variant ` C`, expected one of `C`, `1B`, `2B`, `SS`, `3B`, `LF`, "
-                    "`CF`, `RF`, `DH`, `SP`, `RP`"},
+        {R"(" C")",
+         "unknown variant ` C`, expected one of `C`, `1B`, `2B`, `SS`, `3B`, `LF`, "
+         "`CF`, `RF`, `DH`, `SP`, `RP`"},
         {"3", "invalid type: integer `3`, expected string or map"},
         {"null", "invalid type: null, expected string or map"},
         {"{}", "invalid value: map, expected map with a single key"},
@@ -145,8 +148,10 @@ TEST(CardJson, writes_keys_in_order_and_reads_back_the_same_card) {
     bare.setup.reset();
     bare.depth = {Depth{Position::DH, std::nullopt, 60}};
     const std::string text = json::write(card_json(bare));
-    EXPECT_NE(text.find(R"("closer":null,"setup":null,"depth":[{"position":"DH","backup":null,"rest_below":60}])"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            R"("closer":null,"setup":null,"depth":[{"position":"DH","backup":null,"rest_below":60}])"),
+        std::string::npos)
         << text;
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/sim/play_game.hpp"
-#include "support/team_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/team_fixture.hpp"
 
 namespace tp {
 namespace {
@@ -197,8 +197,8 @@ TEST(DayRosters, any_failed_read_fails_the_load) {
     const auto n = test::sweep_faults(
         db, [](Db& d) { return load_day_rosters(d, test::kTeamYear, 10, kBoth); }, "day rosters",
         {.failed = [](Db&, const Error& e, std::uint64_t nth) {
-             EXPECT_EQ(e.kind, ErrorKind::Database) << "statement " << nth;
-         }});
+            EXPECT_EQ(e.kind, ErrorKind::Database) << "statement " << nth;
+        }});
     EXPECT_GT(n, 5u);  // rosters twice, cards, depth, pitching, batting
 }
 

@@ -159,7 +159,8 @@ TEST_F(LineupCommands, a_saved_card_is_what_the_next_simulated_game_plays) {
     std::vector<std::pair<std::int64_t, std::string>> batted;
     for (const json::Value& line : mine->find("batting")->as_array())
         if (line.find("entered")->is_null())
-            batted.emplace_back(line.find("player_id")->as_int(), line.find("position")->as_string());
+            batted.emplace_back(line.find("player_id")->as_int(),
+                                line.find("position")->as_string());
     std::vector<std::pair<std::int64_t, std::string>> carded;
     for (const json::Value& slot : order)
         carded.emplace_back(slot.find("player_id")->as_int(), slot.find("position")->as_string());

@@ -72,10 +72,10 @@ TEST(LineupView, answers_every_key_in_its_order) {
     EXPECT_EQ(keys_of(v.find("hitters")->as_array()[0]),
               (std::vector<std::string>{"player_id", "name", "listed", "bats", "ovr_at", "batting",
                                         "fielding", "stats", "fielding_stats", "condition"}));
-    EXPECT_EQ(keys_of(v.find("pitchers")->as_array()[0]),
-              (std::vector<std::string>{"player_id", "name", "listed", "sp", "rp", "stamina",
-                                        "pitching", "stats", "readiness", "start_limit",
-                                        "relief_limit"}));
+    EXPECT_EQ(
+        keys_of(v.find("pitchers")->as_array()[0]),
+        (std::vector<std::string>{"player_id", "name", "listed", "sp", "rp", "stamina", "pitching",
+                                  "stats", "readiness", "start_limit", "relief_limit"}));
     EXPECT_EQ(keys_of(*v.find("pitchers")->as_array()[0].find("readiness")),
               (std::vector<std::string>{"percent", "pitches_7_days", "consecutive_days",
                                         "pitched_today", "start_available", "relief_available",

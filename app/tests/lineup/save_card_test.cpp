@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/sim/manager.hpp"
-#include "support/team_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/team_fixture.hpp"
 
 namespace tp {
 namespace {
@@ -24,8 +24,8 @@ Db user_save(std::int64_t program = 1) {
     return db;
 }
 
-using CardRow = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t,
-                           std::optional<std::string>>;
+using CardRow =
+    std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::optional<std::string>>;
 using DepthRow = std::tuple<std::int64_t, std::string, std::optional<std::int64_t>, std::int64_t>;
 
 std::vector<CardRow> card_rows(Db& db) {
@@ -58,10 +58,15 @@ TEST(SaveLineup, refuses_a_bad_card_with_its_message_and_keeps_the_stored_one) {
          [](Card& c) { c.setup = c.closer; }, "the setup man can't also close"},
         {"a batter off the roster", [](Card& c) { c.order[0].player_id = 999; },
          "a player in the lineup isn't on the roster"},
-        {"a spot at SP", [](Card& c) { c.depth.push_back(Depth{Position::SP, 110, 50}); },
+        {"a spot at SP",
+         [](Card& c) {
+             c.depth.push_back(Depth{Position::SP, 110, 50});
+         },
          "the depth chart has a spot that isn't in the lineup"},
         {"CF twice, the second without a backup",
-         [](Card& c) { c.depth.push_back(Depth{Position::Center, std::nullopt, 10}); },
+         [](Card& c) {
+             c.depth.push_back(Depth{Position::Center, std::nullopt, 10});
+         },
          "a spot can only have one backup"},
         {"a rest line of 101", [](Card& c) { c.depth[1].rest_below = 101; },
          "rest lines run from 0 to 100"},
@@ -186,11 +191,11 @@ TEST(SaveLineup, a_failure_at_any_statement_leaves_the_stored_card) {
     card.depth = {Depth{Position::DH, 112, 40}};
     Db db = user_save();
     test::store_card(db, 1, fixture_card(1));
-    const auto n = test::sweep_faults(
-        db, [&](Db& d) { return save_lineup(d, 1, card); }, "save lineup",
-        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
-             EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
-         }});
+    const auto n =
+        test::sweep_faults(db, [&](Db& d) { return save_lineup(d, 1, card); }, "save lineup",
+                           {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+                               EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+                           }});
     EXPECT_GT(n, 3u);
 }
 
@@ -211,7 +216,9 @@ TEST(ResetLineup, hands_the_lineup_back_to_the_staff_for_one_program_only) {
 TEST(ResetLineup, deletes_both_tables_or_neither) {
     Db db = user_save();
     test::store_card(db, 1, fixture_card(1));
-    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return reset_lineup(d, 1); }, "reset lineup"), 2u);
+    EXPECT_GT(test::sweep_faults(
+                  db, [](Db& d) { return reset_lineup(d, 1); }, "reset lineup"),
+              2u);
     ASSERT_TRUE(reset_lineup(db, 1));
     EXPECT_TRUE(card_rows(db).empty());
     EXPECT_TRUE(depth_rows(db).empty());
@@ -226,7 +233,10 @@ TEST(AutoDepth, refuses_an_order_that_is_not_a_lineup) {
     };
     const std::vector<Case> cases = {
         {"empty", [](auto& o) { o.clear(); }, "a lineup needs nine hitters"},
-        {"a tenth slot off the roster", [](auto& o) { o.push_back(Slot{999, Position::DH}); },
+        {"a tenth slot off the roster",
+         [](auto& o) {
+             o.push_back(Slot{999, Position::DH});
+         },
          "a player in the lineup isn't on the roster"},
         {"a starting pitcher batting", [](auto& o) { o[4].player_id = 201; },
          "a player in the lineup isn't on the roster"},

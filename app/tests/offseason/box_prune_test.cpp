@@ -155,7 +155,8 @@ TEST(BoxPrune, the_lines_indexes_come_back_as_they_were) {
         "('batting_lines', 'pitching_lines') AND sql IS NOT NULL ORDER BY name";
     const auto before = db.all<std::string>(kIndexes);
     ASSERT_TRUE(before) << before.error().text();
-    ASSERT_TRUE(test::in_transaction(db, prune_box_lines, kStatsYear, std::optional<std::int64_t>(1)));
+    ASSERT_TRUE(
+        test::in_transaction(db, prune_box_lines, kStatsYear, std::optional<std::int64_t>(1)));
 
     EXPECT_EQ(*db.all<std::string>(kIndexes), *before);
     EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
@@ -168,11 +169,11 @@ TEST(BoxPrune, the_lines_indexes_come_back_as_they_were) {
     const auto y = [](std::int64_t player, std::int64_t year, std::int64_t program) {
         return fmt::format("{}:{}:{}", player, year, program);
     };
-    EXPECT_EQ(*years, (std::vector<std::string>{
-                          y(10, kStatsYear - 1, 1), y(10, kStatsYear, 1), y(11, kStatsYear - 1, 1),
-                          y(11, kStatsYear, 1), y(20, kStatsYear - 1, 2), y(20, kStatsYear, 2),
-                          y(21, kStatsYear - 1, 2), y(21, kStatsYear, 2), y(40, kStatsYear, 4),
-                          y(41, kStatsYear, 4)}));
+    EXPECT_EQ(*years, (std::vector<std::string>{y(10, kStatsYear - 1, 1), y(10, kStatsYear, 1),
+                                                y(11, kStatsYear - 1, 1), y(11, kStatsYear, 1),
+                                                y(20, kStatsYear - 1, 2), y(20, kStatsYear, 2),
+                                                y(21, kStatsYear - 1, 2), y(21, kStatsYear, 2),
+                                                y(40, kStatsYear, 4), y(41, kStatsYear, 4)}));
 }
 
 }  // namespace

@@ -170,7 +170,13 @@ TEST(SeasonTotals, each_total_keeps_its_leader_ties_to_the_lower_player) {
     Db db = played_lines();
     // A double for player 11 ties player 12's one.
     const std::int64_t g = add_game(db, 1, 4, 3, 1, 5);
-    add_bat(db, {.game = g, .player = 11, .program = 1, .position = "RP", .pa = 1, .ab = 1, .h = 1,
+    add_bat(db, {.game = g,
+                 .player = 11,
+                 .program = 1,
+                 .position = "RP",
+                 .pa = 1,
+                 .ab = 1,
+                 .h = 1,
                  .doubles = 1});
     ASSERT_TRUE(test::in_transaction(db, close_season_totals, kStatsYear));
     const auto rows = db.all<std::string>(
@@ -179,8 +185,9 @@ TEST(SeasonTotals, each_total_keeps_its_leader_ties_to_the_lower_player) {
         kStatsYear);
     ASSERT_TRUE(rows) << rows.error().text();
     // No triples, runs or walks: only the totals the history tells of.
-    EXPECT_EQ(*rows, (std::vector<std::string>{"doubles 11 1 1", "h 12 2 3", "hr 10 1 1", "p_so 10 1 7",
-                                               "p_sv 11 1 1", "p_w 10 1 1", "rbi 10 1 2", "sb 10 1 1"}));
+    EXPECT_EQ(*rows,
+              (std::vector<std::string>{"doubles 11 1 1", "h 12 2 3", "hr 10 1 1", "p_so 10 1 7",
+                                        "p_sv 11 1 1", "p_w 10 1 1", "rbi 10 1 2", "sb 10 1 1"}));
 }
 
 TEST(SeasonTotals, a_second_close_fails_and_other_years_are_untouched) {

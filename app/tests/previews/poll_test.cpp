@@ -75,7 +75,8 @@ TEST(PreseasonPoll, a_negative_stored_count_is_a_damaged_save) {
     auto r = poll_text(db, std::nullopt);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, ErrorKind::Damaged);
-    EXPECT_TRUE(r.error().text().starts_with("save file is damaged: seasons.l holds ")) << r.error().text();
+    EXPECT_TRUE(r.error().text().starts_with("save file is damaged: seasons.l holds "))
+        << r.error().text();
 }
 
 }  // namespace

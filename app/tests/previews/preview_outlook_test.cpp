@@ -14,7 +14,8 @@ TEST(PreviewOutlook, writes_ordinals_with_their_suffixes) {
         {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {11, "11th"},
         {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},
         {111, "111th"}, {112, "112th"}, {143, "143rd"}, {101, "101st"}, {100, "100th"}};
-    for (const auto& [n, text] : cases) EXPECT_EQ(ordinal_text(n), text) << n;
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(ordinal_text(n), text) << n;
 }
 
 OutlookInputs quiet() {

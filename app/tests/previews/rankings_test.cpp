@@ -10,8 +10,8 @@
 
 #include "lib/id_values.hpp"
 #include "previews/team_strength.hpp"
-#include "support/season_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/season_fixture.hpp"
 #include "support/world_fixture.hpp"
 
 namespace tp {
@@ -74,11 +74,12 @@ TEST(PreseasonRankings, a_failure_at_any_statement_leaves_the_year_unranked) {
         builtin_world(), [](Db& d) { return ensure_preseason_rankings(d); }, "preseason rankings",
         {// The inserts: a sample is enough.
          .next = [](std::uint64_t n) { return n > 20 ? n + 38 : n + 1; },
-         .failed = [](Db& copy, const Error&, std::uint64_t n) {
-             // The next run ranks the year whole.
-             ASSERT_TRUE(ensure_preseason_rankings(copy)) << "statement " << n;
-             EXPECT_GT(rows_of(copy, 2027), 300) << "statement " << n;
-         }});
+         .failed =
+             [](Db& copy, const Error&, std::uint64_t n) {
+                 // The next run ranks the year whole.
+                 ASSERT_TRUE(ensure_preseason_rankings(copy)) << "statement " << n;
+                 EXPECT_GT(rows_of(copy, 2027), 300) << "statement " << n;
+             }});
     EXPECT_GT(nth, 300u);  // every insert was reached
 }
 
@@ -159,9 +160,9 @@ TEST(CollectIdValues, a_repeated_key_keeps_the_last_value_and_a_null_fails) {
 
 #include <filesystem>
 
-#include "year/saves.hpp"
 #include "support/league_fixture.hpp"
 #include "support/temp_folder.hpp"
+#include "year/saves.hpp"
 
 namespace tp {
 namespace {

@@ -7,9 +7,8 @@
 // failing database.
 #include "previews/season_preview.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -91,13 +90,15 @@ TEST(SeasonPreview, ranks_the_user_against_every_team_strength) {
     EXPECT_EQ(games, p.home_games + p.away_games);
     EXPECT_GT(games, 0u);
     bool found = false;
-    for (const auto& r : p.conference_table) found = found || r.program_id == kUser;
+    for (const auto& r : p.conference_table)
+        found = found || r.program_id == kUser;
     EXPECT_TRUE(found);
     for (std::size_t k = 1; k < p.conference_table.size(); ++k) {
         const auto share = [](const TeamProjection& t) {
             return t.conf_wins / std::max(t.conf_wins + t.conf_losses, 1.0);
         };
-        EXPECT_GE(share(p.conference_table[k - 1].projection), share(p.conference_table[k].projection));
+        EXPECT_GE(share(p.conference_table[k - 1].projection),
+                  share(p.conference_table[k].projection));
     }
 }
 
@@ -109,7 +110,8 @@ TEST(SeasonPreview, a_first_season_outside_the_poll_has_no_past) {
     EXPECT_FALSE(p.last);
     EXPECT_FALSE(p.last_regular);
     EXPECT_FALSE(p.last_poll_rank);
-    for (const PreviewUnit& u : p.units) EXPECT_FALSE(u.last);
+    for (const PreviewUnit& u : p.units)
+        EXPECT_FALSE(u.last);
     EXPECT_TRUE(p.roster.departures.empty());
     EXPECT_FALSE(p.roster.war_returning);
     EXPECT_TRUE(p.roster.breakouts.empty());
@@ -137,15 +139,19 @@ TEST(SeasonPreview, cuts_the_schedule_into_series) {
     run(db,
         "INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) VALUES "
         "(9001, 2027, 1, 'regular', 1, 2, 5, 3), (9002, 2027, 2, 'regular', 1, 2, NULL, NULL), "
-        "(9003, 2027, 3, 'regular', 1, 3, NULL, NULL), (9004, 2027, 4, 'regular', 1, 2, NULL, NULL), "
-        "(9005, 2027, 5, 'regular', 2, 1, NULL, NULL), (9006, 2027, 8, 'regular', 2, 1, NULL, NULL)");
+        "(9003, 2027, 3, 'regular', 1, 3, NULL, NULL), (9004, 2027, 4, 'regular', 1, 2, NULL, "
+        "NULL), "
+        "(9005, 2027, 5, 'regular', 2, 1, NULL, NULL), (9006, 2027, 8, 'regular', 2, 1, NULL, "
+        "NULL)");
     const std::int64_t year = load_game_row(db)->year;
     run(db, fmt::format("UPDATE games SET year = {} WHERE id > 9000", year));
     const SeasonPreview p = preview_of(db);
     using Days = std::vector<std::string>;
-    const std::tuple<std::int64_t, bool, Days> want[] = {
-        {2, true, {"Tue", "Wed"}}, {3, true, {"Thu"}}, {2, true, {"Fri"}},
-        {2, false, {"Sat"}},       {2, false, {"Tue"}}};
+    const std::tuple<std::int64_t, bool, Days> want[] = {{2, true, {"Tue", "Wed"}},
+                                                         {3, true, {"Thu"}},
+                                                         {2, true, {"Fri"}},
+                                                         {2, false, {"Sat"}},
+                                                         {2, false, {"Tue"}}};
     ASSERT_EQ(p.schedule.size(), std::size(want));
     for (std::size_t k = 0; k < std::size(want); ++k) {
         const auto& [opponent, home, days] = want[k];
@@ -174,9 +180,10 @@ TEST(SeasonPreview, shows_the_three_biggest_risers_by_gain_then_id) {
     // Four equal gains, one smaller, one loss; the loss never shows.
     const std::pair<int, int> rows[] = {{40, 47}, {41, 48}, {42, 49}, {43, 50}, {50, 52}, {60, 50}};
     for (std::size_t k = 0; k < 6; ++k)
-        ASSERT_TRUE(db.execute(
-            "INSERT INTO development (player_id, year, ovr_before, ovr_after) VALUES (?1, ?2, ?3, ?4)",
-            ids[5 - k], year - 1, rows[k].first, rows[k].second));
+        ASSERT_TRUE(
+            db.execute("INSERT INTO development (player_id, year, ovr_before, ovr_after) VALUES "
+                       "(?1, ?2, ?3, ?4)",
+                       ids[5 - k], year - 1, rows[k].first, rows[k].second));
     const SeasonPreview p = preview_of(db);
     ASSERT_EQ(p.roster.breakouts.size(), 3u);
     // ids[5 - k]: the equal gains belong to ids[5], ids[4], ids[3], ids[2].
@@ -200,28 +207,34 @@ TEST(SeasonPreview, lists_departures_by_war_then_id_and_refuses_an_unknown_posit
     ASSERT_EQ(ids.size(), 6u);
     // Last season: one game in which six hitters of the school batted;
     // ids[0], ids[4] and ids[5] have left since.
-    run(db, fmt::format("INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) "
-                        "VALUES (9100, {}, 1, 'regular', 1, 2, 6, 2)",
-                        year - 1));
+    run(db, fmt::format(
+                "INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) "
+                "VALUES (9100, {}, 1, 'regular', 1, 2, 6, 2)",
+                year - 1));
     const int hits[] = {0, 3, 1, 2, 2, 4};
     for (std::size_t k = 0; k < 6; ++k)
-        run(db, fmt::format("INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, r, h, "
-                            "doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT 9100, id, 1, {}, position, "
+        run(db, fmt::format("INSERT INTO batting_lines (game_id, player_id, program_id, slot, "
+                            "position, pa, ab, r, h, "
+                            "doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT 9100, id, "
+                            "1, {}, position, "
                             "4, 4, 0, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM players WHERE id = {}",
                             k + 1, hits[k], ids[k]));
-    run(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN ({}, {}, {})", ids[0], ids[4], ids[5]));
+    run(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN ({}, {}, {})", ids[0],
+                        ids[4], ids[5]));
     const SeasonPreview p = preview_of(db);
     const auto& gone = p.roster.departures;
     ASSERT_EQ(gone.size(), 3u);
     for (std::size_t k = 0; k < gone.size(); ++k) {
         ASSERT_TRUE(gone[k].war) << k;
         if (k > 0) {
-            EXPECT_TRUE(*gone[k - 1].war > *gone[k].war || (*gone[k - 1].war == *gone[k].war && gone[k - 1].id < gone[k].id))
+            EXPECT_TRUE(*gone[k - 1].war > *gone[k].war ||
+                        (*gone[k - 1].war == *gone[k].war && gone[k - 1].id < gone[k].id))
                 << k;
         }
     }
     std::vector<std::int64_t> listed;
-    for (const auto& d : gone) listed.push_back(d.id);
+    for (const auto& d : gone)
+        listed.push_back(d.id);
     std::ranges::sort(listed);
     EXPECT_EQ(listed, (std::vector<std::int64_t>{ids[0], ids[4], ids[5]}));
     if (p.roster.war_returning) {
@@ -244,14 +257,35 @@ TEST(SeasonPreview, writes_its_keys_in_order_and_changes_nothing) {
     EXPECT_EQ(dump_tables(db), before);
     const std::string text = json::write(season_preview_json(*v));
     std::size_t at = 0;
-    for (std::string_view key :
-         {"\"year\"", "\"school\"", "\"conference\"", "\"poll_rank\"", "\"conf_poll_rank\"",
-          "\"conf_size\"", "\"power\"", "\"power_rank\"", "\"units\"", "\"projection\"",
-          "\"win_counts\"", "\"champion\"", "\"conference_table\"", "\"last\":null",
-          "\"last_regular\":null", "\"last_poll_rank\":null", "\"schedule\"", "\"sos_rank\"",
-          "\"home_games\"", "\"away_games\"", "\"ranked_series\"", "\"returning\"",
-          "\"newcomers\"", "\"departures\":[]", "\"war_returning\":null", "\"lineup\"",
-          "\"staff\"", "\"breakouts\":[]", "\"outlook\""}) {
+    for (std::string_view key : {"\"year\"",
+                                 "\"school\"",
+                                 "\"conference\"",
+                                 "\"poll_rank\"",
+                                 "\"conf_poll_rank\"",
+                                 "\"conf_size\"",
+                                 "\"power\"",
+                                 "\"power_rank\"",
+                                 "\"units\"",
+                                 "\"projection\"",
+                                 "\"win_counts\"",
+                                 "\"champion\"",
+                                 "\"conference_table\"",
+                                 "\"last\":null",
+                                 "\"last_regular\":null",
+                                 "\"last_poll_rank\":null",
+                                 "\"schedule\"",
+                                 "\"sos_rank\"",
+                                 "\"home_games\"",
+                                 "\"away_games\"",
+                                 "\"ranked_series\"",
+                                 "\"returning\"",
+                                 "\"newcomers\"",
+                                 "\"departures\":[]",
+                                 "\"war_returning\":null",
+                                 "\"lineup\"",
+                                 "\"staff\"",
+                                 "\"breakouts\":[]",
+                                 "\"outlook\""}) {
         const std::size_t next = text.find(key, at);
         ASSERT_NE(next, std::string::npos) << key << " after " << at;
         at = next;
@@ -317,7 +351,8 @@ TEST(SeasonPreview, a_season_without_games_ranks_schedules_at_zero_and_the_table
         EXPECT_TRUE(p.schedule.empty());
         EXPECT_EQ(p.home_games + p.away_games, 0u);
         const auto busy = *db.one<std::int64_t>(
-            "SELECT COUNT(*) FROM (SELECT home_id AS id FROM games UNION SELECT away_id FROM games)");
+            "SELECT COUNT(*) FROM (SELECT home_id AS id FROM games UNION SELECT away_id FROM "
+            "games)");
         EXPECT_EQ(busy > 0, c.others_have_games);
         // Every program that plays faces some strength; one that does not
         // ties with the user at 0 and does not push him down.
@@ -325,10 +360,14 @@ TEST(SeasonPreview, a_season_without_games_ranks_schedules_at_zero_and_the_table
         if (c.others_have_games) continue;
         ASSERT_GT(p.conference_table.size(), 1u);
         for (std::size_t k = 0; k < p.conference_table.size(); ++k) {
-            EXPECT_EQ(p.conference_table[k].projection.conf_wins + p.conference_table[k].projection.conf_losses, 0.0);
+            EXPECT_EQ(p.conference_table[k].projection.conf_wins +
+                          p.conference_table[k].projection.conf_losses,
+                      0.0);
             if (k > 0) {
                 const auto& [a, b] = std::pair{p.conference_table[k - 1], p.conference_table[k]};
-                EXPECT_TRUE(a.power > b.power || (a.power == b.power && a.program_id < b.program_id)) << k;
+                EXPECT_TRUE(a.power > b.power ||
+                            (a.power == b.power && a.program_id < b.program_id))
+                    << k;
             }
         }
     }
@@ -338,12 +377,14 @@ TEST(SeasonPreview, a_season_without_games_ranks_schedules_at_zero_and_the_table
 // and in each unit: he ranks first in all of them.
 TEST(SeasonPreview, programs_level_with_the_user_do_not_push_him_down) {
     Db db = copy_of(league());
-    run(db, "UPDATE players SET contact = 500, power = 500, eye = 500, speed = 500, c_glove = 500, "
-            "if_glove = 500, of_glove = 500, arm = 500, stamina = 500, fastball = 500, offspeed = 500, "
-            "control = 500, iq = 500");
+    run(db,
+        "UPDATE players SET contact = 500, power = 500, eye = 500, speed = 500, c_glove = 500, "
+        "if_glove = 500, of_glove = 500, arm = 500, stamina = 500, fastball = 500, offspeed = 500, "
+        "control = 500, iq = 500");
     const UnitsMap units = *team_strengths(db, kUser);
     const double mine = team_power(units.at(kUser));
-    for (const auto& [id, u] : units) ASSERT_NEAR(team_power(u), mine, 0.000000001) << id;
+    for (const auto& [id, u] : units)
+        ASSERT_NEAR(team_power(u), mine, 0.000000001) << id;
     const SeasonPreview p = preview_of(db);
     EXPECT_EQ(p.power_rank, 1u);
     for (const PreviewUnit& u : p.units) {
@@ -364,15 +405,18 @@ TEST(SeasonPreview, lists_newcomers_by_rating_then_id) {
     run(db, fmt::format("UPDATE players SET hs_class = {} WHERE program_id = 1", year - 3));
     const int rating[] = {300, 500, 500, 700};
     for (std::size_t k = 0; k < 4; ++k)
-        run(db, fmt::format("UPDATE players SET hs_class = {0}, position = 'CF', contact = {1}, power = {1}, "
-                            "eye = {1}, speed = {1}, c_glove = {1}, if_glove = {1}, of_glove = {1}, arm = {1} "
-                            "WHERE id = {2}",
-                            year - 1, rating[k], ids[k]));
+        run(db,
+            fmt::format(
+                "UPDATE players SET hs_class = {0}, position = 'CF', contact = {1}, power = {1}, "
+                "eye = {1}, speed = {1}, c_glove = {1}, if_glove = {1}, of_glove = {1}, arm = {1} "
+                "WHERE id = {2}",
+                year - 1, rating[k], ids[k]));
     const SeasonPreview p = preview_of(db);
     const auto& fresh = p.roster.newcomers;
     ASSERT_EQ(fresh.size(), 4u);
     const std::int64_t want[] = {ids[3], ids[1], ids[2], ids[0]};
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(fresh[k].id, want[k]) << k;
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(fresh[k].id, want[k]) << k;
     EXPECT_EQ(fresh[1].ovr, fresh[2].ovr);
     EXPECT_GT(fresh[0].ovr, fresh[1].ovr);
     EXPECT_GT(fresh[2].ovr, fresh[3].ovr);
@@ -459,15 +503,19 @@ TEST(SeasonPreview, fills_the_staff_from_the_arms_there_are) {
         run(db, "PRAGMA foreign_keys = 0");
         run(db, "DELETE FROM lineup_cards WHERE program_id = 1");
         run(db, "DELETE FROM depth_charts WHERE program_id = 1");
-        run(db, fmt::format("DELETE FROM players WHERE program_id = 1 AND position IN ('SP', 'RP') AND id NOT IN "
-                            "(SELECT id FROM players WHERE program_id = 1 AND position IN ('SP', 'RP') "
-                            "ORDER BY id LIMIT {})",
-                            arms));
+        run(db,
+            fmt::format("DELETE FROM players WHERE program_id = 1 AND position IN ('SP', 'RP') AND "
+                        "id NOT IN "
+                        "(SELECT id FROM players WHERE program_id = 1 AND position IN ('SP', 'RP') "
+                        "ORDER BY id LIMIT {})",
+                        arms));
         const SeasonPreview p = preview_of(db);
         Slots got;
-        for (const PreviewSlot& s : p.roster.staff) got.push_back(s.slot);
+        for (const PreviewSlot& s : p.roster.staff)
+            got.push_back(s.slot);
         EXPECT_EQ(got, want);
-        for (const PreviewSlot& s : p.roster.staff) EXPECT_GT(s.player.ovr, 0) << s.slot;
+        for (const PreviewSlot& s : p.roster.staff)
+            EXPECT_GT(s.player.ovr, 0) << s.slot;
     }
 }
 
@@ -493,22 +541,33 @@ TEST(SeasonPreview, splits_last_season_value_only_above_half_a_win) {
         Db db = copy_of(league());
         const std::int64_t year = load_game_row(db)->year;
         const auto id = *db.one<std::int64_t>(
-            "SELECT id FROM players WHERE program_id = 1 AND status = 'rostered' AND position NOT IN "
+            "SELECT id FROM players WHERE program_id = 1 AND status = 'rostered' AND position NOT "
+            "IN "
             "('SP', 'RP') ORDER BY id LIMIT 1");
         // Each game he homers twice in four; two visitors go hitless.
         for (int g = 0; g < c.games; ++g) {
-            run(db, fmt::format("INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) "
+            run(db, fmt::format("INSERT INTO games (id, year, day, stage, home_id, away_id, "
+                                "home_runs, away_runs) "
                                 "VALUES ({}, {}, {}, 'regular', 1, 2, 2, 0)",
                                 9100 + g, year - 1, g + 1));
-            run(db, fmt::format("INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, "
-                                "r, h, doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT {}, id, 1, 1, "
-                                "position, 4, 4, 2, 2, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0 FROM players WHERE id = {}",
-                                9100 + g, id));
-            run(db, fmt::format("INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, pa, ab, "
-                                "r, h, doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT {}, id, 2, "
-                                "ROW_NUMBER() OVER (ORDER BY id), position, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
-                                "FROM players WHERE program_id = 2 AND position NOT IN ('SP', 'RP') ORDER BY id LIMIT 2",
-                                9100 + g));
+            run(db,
+                fmt::format(
+                    "INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, "
+                    "pa, ab, "
+                    "r, h, doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT {}, id, 1, "
+                    "1, "
+                    "position, 4, 4, 2, 2, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0 FROM players WHERE id = {}",
+                    9100 + g, id));
+            run(db,
+                fmt::format(
+                    "INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, "
+                    "pa, ab, "
+                    "r, h, doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf) SELECT {}, id, 2, "
+                    "ROW_NUMBER() OVER (ORDER BY id), position, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                    "0, 0, 0 "
+                    "FROM players WHERE program_id = 2 AND position NOT IN ('SP', 'RP') ORDER BY "
+                    "id LIMIT 2",
+                    9100 + g));
         }
         const TeamSeasonLines lines = *program_season_lines(db, kUser, year - 1);
         ASSERT_EQ(lines.batting.size(), 1u);

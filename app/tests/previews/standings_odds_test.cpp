@@ -4,9 +4,8 @@
 // stores that fail at any statement, and the same answer on every core.
 #include "previews/standings_odds.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "lib/worker_pool.hpp"
 #include "support/fault_sweep.hpp"
@@ -98,9 +97,12 @@ TEST(RunProjection, a_scheduled_program_without_units_is_named) {
 
 TEST(RunProjection, a_program_scheduled_against_itself_is_a_damaged_save) {
     Db db = copy_of(fresh_league());
-    ASSERT_TRUE(db.exec("UPDATE games SET away_id = home_id WHERE id = (SELECT MIN(id) FROM games)"));
-    const std::int64_t home = *db.one<std::int64_t>("SELECT home_id FROM games ORDER BY id LIMIT 1");
-    auto r = run_projection(db, *load_game_row(db), *team_strengths(db, std::nullopt), Line::Current);
+    ASSERT_TRUE(
+        db.exec("UPDATE games SET away_id = home_id WHERE id = (SELECT MIN(id) FROM games)"));
+    const std::int64_t home =
+        *db.one<std::int64_t>("SELECT home_id FROM games ORDER BY id LIMIT 1");
+    auto r =
+        run_projection(db, *load_game_row(db), *team_strengths(db, std::nullopt), Line::Current);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().text(),
               fmt::format("save file is damaged: program {} plays itself in a regular-season game",
@@ -205,7 +207,9 @@ TEST(StandingsOdds, a_store_failing_at_any_statement_leaves_the_table_as_it_was)
             "SELECT year, played, program_id, field FROM standings_odds ORDER BY 1, 2, 3");
     };
     const auto before = table(db);
-    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return standings_odds(d); }, "standings odds"), 3u);
+    EXPECT_GT(test::sweep_faults(
+                  db, [](Db& d) { return standings_odds(d); }, "standings odds"),
+              3u);
     Db done = copy_of(db);
     ASSERT_TRUE(standings_odds(done));
     EXPECT_NE(table(done), before);

@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "year/advance.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/season_fixture.hpp"
+#include "year/advance.hpp"
 
 namespace tp {
 namespace {
@@ -66,8 +66,9 @@ class Promotions : public ::testing::Test {
         Db& db = *league_;
         run(db, "UPDATE game SET phase = 'postseason_wrap' WHERE id = 1");
         EXPECT_TRUE(test::in_transaction(db, store_rules, test::small_rules(2)));
-        run(db, "UPDATE conferences SET tier = CASE abbrev WHEN 'T1' THEN 1 WHEN 'T2' THEN 2 WHEN "
-                "'T3' THEN 3 END");
+        run(db,
+            "UPDATE conferences SET tier = CASE abbrev WHEN 'T1' THEN 1 WHEN 'T2' THEN 2 WHEN "
+            "'T3' THEN 3 END");
         run(db,
             "INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, "
             "finish, prestige_before, prestige_after, conference_id) SELECT p.id, ?1, 30, 26, "
@@ -100,9 +101,11 @@ class Promotions : public ::testing::Test {
 
     void SetUp() override {
         // The table keeps no order of its own: a trigger notes each insert.
-        run(db_, "CREATE TEMP TABLE written (n INTEGER PRIMARY KEY, year INTEGER, program_id INTEGER)");
-        run(db_, "CREATE TEMP TRIGGER note_move AFTER INSERT ON promotions BEGIN INSERT INTO "
-                 "written (year, program_id) VALUES (NEW.year, NEW.program_id); END");
+        run(db_,
+            "CREATE TEMP TABLE written (n INTEGER PRIMARY KEY, year INTEGER, program_id INTEGER)");
+        run(db_,
+            "CREATE TEMP TRIGGER note_move AFTER INSERT ON promotions BEGIN INSERT INTO "
+            "written (year, program_id) VALUES (NEW.year, NEW.program_id); END");
     }
 
     static Db* league_;
@@ -147,8 +150,9 @@ TEST_F(Promotions, a_tier_without_rows_moves_nobody_in_either_pair) {
     Db other = test::copy_of(*league_);
     run(other, "DELETE FROM seasons WHERE conference_id = ?1", conference_id(other, "T3"));
     ASSERT_TRUE(test::in_transaction(other, record_promotions, kYear));
-    EXPECT_EQ(count_of(other, "SELECT COUNT(*) FROM promotions WHERE to_conference_id = "
-                              "(SELECT id FROM conferences WHERE abbrev = 'T3')"),
+    EXPECT_EQ(count_of(other,
+                       "SELECT COUNT(*) FROM promotions WHERE to_conference_id = "
+                       "(SELECT id FROM conferences WHERE abbrev = 'T3')"),
               0);
     EXPECT_EQ(count_of(other, "SELECT COUNT(*) FROM promotions"), 4);
 }
@@ -162,8 +166,10 @@ TEST_F(Promotions, applying_moves_exactly_the_year_rows_and_keeps_the_season_as_
     run(db_, "INSERT INTO promotions VALUES (2026, ?1, ?2, ?3)", t1_[5], conference_id(db_, "T2"),
         conference_id(db_, "T1"));
     ASSERT_TRUE(apply()) << error_text(apply());
-    EXPECT_EQ(members_of(db_, "T1"), (std::vector<std::int64_t>{t1_[1], t1_[3], t1_[4], t1_[5], t2_[4], t2_[5]}));
-    EXPECT_EQ(members_of(db_, "T2"), (std::vector<std::int64_t>{t1_[0], t1_[2], t2_[2], t2_[3], t3_[2], t3_[3]}));
+    EXPECT_EQ(members_of(db_, "T1"),
+              (std::vector<std::int64_t>{t1_[1], t1_[3], t1_[4], t1_[5], t2_[4], t2_[5]}));
+    EXPECT_EQ(members_of(db_, "T2"),
+              (std::vector<std::int64_t>{t1_[0], t1_[2], t2_[2], t2_[3], t3_[2], t3_[3]}));
     EXPECT_EQ(members_of(db_, "T3"), (std::vector<std::int64_t>{t2_[0], t2_[1], t3_[0], t3_[1]}));
     EXPECT_EQ(members_of(db_, "XX").size(), 2u);
     EXPECT_EQ(test::dump_tables(db_)["seasons"], seasons_before);
@@ -186,7 +192,8 @@ TEST_F(Promotions, a_year_is_recorded_once) {
 
 std::vector<std::int64_t> ids_of(const std::vector<PromotionMover>& movers) {
     std::vector<std::int64_t> out;
-    for (const PromotionMover& m : movers) out.push_back(m.program_id);
+    for (const PromotionMover& m : movers)
+        out.push_back(m.program_id);
     return out;
 }
 
@@ -233,7 +240,8 @@ TEST_F(Promotions, the_view_answers_its_keys_in_order) {
     PromotionsView view;
     view.moving = 1;
     view.home = 2;
-    view.tiers.push_back({2, "T2", "Tier 2", 2, {{7, "School 07", 15, 9, 1, std::nullopt, "T1"}}, {}});
+    view.tiers.push_back(
+        {2, "T2", "Tier 2", 2, {{7, "School 07", 15, 9, 1, std::nullopt, "T1"}}, {}});
     EXPECT_EQ(json::write(promotions_json(view)),
               R"({"moving":1,"home":2,"tiers":[{"conference_id":2,"abbrev":"T2","name":"Tier 2",)"
               R"("tier":2,"promoted":[{"program_id":7,"school":"School 07","conf_w":15,"conf_l":9,)"
@@ -286,16 +294,19 @@ TEST_F(PromotionClose, decided_entering_season_review_and_carried_out_leaving_it
     ASSERT_TRUE(advance_phase(db_));
     EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM promotions WHERE year = 2027"), 4);
     // During Season Review everybody still plays where they did.
-    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM promotions m JOIN programs p ON p.id = "
-                            "m.program_id WHERE p.conference_id != m.from_conference_id"),
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM promotions m JOIN programs p ON p.id = "
+                       "m.program_id WHERE p.conference_id != m.from_conference_id"),
               0);
     ASSERT_TRUE(advance_phase(db_));
-    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM promotions m JOIN programs p ON p.id = "
-                            "m.program_id WHERE p.conference_id != m.to_conference_id"),
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM promotions m JOIN programs p ON p.id = "
+                       "m.program_id WHERE p.conference_id != m.to_conference_id"),
               0);
-    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM promotions m JOIN seasons s ON s.program_id "
-                            "= m.program_id AND s.year = m.year WHERE s.conference_id != "
-                            "m.from_conference_id"),
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM promotions m JOIN seasons s ON s.program_id "
+                       "= m.program_id AND s.year = m.year WHERE s.conference_id != "
+                       "m.from_conference_id"),
               0);
     EXPECT_EQ(tier_sizes_of(db_), sizes);
 }
@@ -303,14 +314,15 @@ TEST_F(PromotionClose, decided_entering_season_review_and_carried_out_leaving_it
 // Every statement of each move in turn fails: the save stays exactly as it was.
 TEST_F(PromotionClose, a_failure_anywhere_in_either_move_leaves_the_save_as_it_was) {
     for (int move = 0; move < 2; ++move) {
-        const auto n = test::sweep_faults(db_, [](Db& d) { return advance_phase(d); },
-                                          fmt::format("move {}", move),
-                                          {.next = test::next_fault_statement});
+        const auto n =
+            test::sweep_faults(db_, [](Db& d) { return advance_phase(d); },
+                               fmt::format("move {}", move), {.next = test::next_fault_statement});
         EXPECT_GT(n, 10u) << move;
         ASSERT_TRUE(advance_phase(db_)) << move;
     }
-    EXPECT_EQ(count_of(db_, "SELECT COUNT(*) FROM promotions m JOIN programs p ON p.id = "
-                            "m.program_id WHERE p.conference_id = m.to_conference_id"),
+    EXPECT_EQ(count_of(db_,
+                       "SELECT COUNT(*) FROM promotions m JOIN programs p ON p.id = "
+                       "m.program_id WHERE p.conference_id = m.to_conference_id"),
               4);
 }
 

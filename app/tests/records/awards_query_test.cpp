@@ -24,8 +24,8 @@ struct Season {
     std::int64_t player = 0;
     std::int64_t program = 0;
     std::int64_t year = kStatsYear;
-    std::uint32_t g = 40, ab = 0, h = 0, doubles = 0, triples = 0, hr = 0, rbi = 0, bb = 0,
-                  hbp = 0, sf = 0, sb = 0;
+    std::uint32_t g = 40, ab = 0, h = 0, doubles = 0, triples = 0, hr = 0, rbi = 0, bb = 0, hbp = 0,
+                  sf = 0, sb = 0;
     std::uint32_t p_g = 0, p_gs = 0, p_w = 0, p_l = 0, p_sv = 0, p_outs = 0, p_h = 0, p_er = 0,
                   p_bb = 0, p_so = 0;
 };
@@ -36,9 +36,8 @@ void add_season(Db& db, const Season& s) {
         "triples, hr, rbi, bb, hbp, sf, sb, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, "
         "p_bb, p_so) VALUES (?1, ?2, ?3, ?4, ?5 + ?10 + ?11 + ?12, ?5, ?6, ?7, ?8, ?9, ?13, ?10, "
         "?11, ?12, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?22, ?23, ?24)",
-        s.player, s.year, s.program, s.g, s.ab, s.h, s.doubles, s.triples, s.hr, s.bb, s.hbp,
-        s.sf, s.rbi, s.sb, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, s.p_outs, s.p_h, s.p_er, s.p_bb,
-        s.p_so);
+        s.player, s.year, s.program, s.g, s.ab, s.h, s.doubles, s.triples, s.hr, s.bb, s.hbp, s.sf,
+        s.rbi, s.sb, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, s.p_outs, s.p_h, s.p_er, s.p_bb, s.p_so);
     ASSERT_TRUE(r) << r.error().text();
 }
 
@@ -72,21 +71,55 @@ Db awarded_year() {
             "UPDATE game SET user_program_id = 1");
 
     add_player(db, 60, 1, "SS", "Ray", "Avila");
-    add_season(db, {.player = 60, .program = 1, .ab = 125, .h = 39, .doubles = 8, .hr = 14,
-                    .rbi = 55, .bb = 20, .hbp = 2, .sf = 3, .sb = 9});
+    add_season(db, {.player = 60,
+                    .program = 1,
+                    .ab = 125,
+                    .h = 39,
+                    .doubles = 8,
+                    .hr = 14,
+                    .rbi = 55,
+                    .bb = 20,
+                    .hbp = 2,
+                    .sf = 3,
+                    .sb = 9});
     add_fielding(db, 60, 1, "SS", 40, 900, 60, 110, 6, 0, 0);
     add_player(db, 61, 2, "SP", "Ike", "Baird");
-    add_season(db, {.player = 61, .program = 2, .g = 14, .p_g = 14, .p_gs = 14, .p_w = 9,
-                    .p_l = 3, .p_outs = 270, .p_h = 70, .p_er = 24, .p_bb = 20, .p_so = 88});
+    add_season(db, {.player = 61,
+                    .program = 2,
+                    .g = 14,
+                    .p_g = 14,
+                    .p_gs = 14,
+                    .p_w = 9,
+                    .p_l = 3,
+                    .p_outs = 270,
+                    .p_h = 70,
+                    .p_er = 24,
+                    .p_bb = 20,
+                    .p_so = 88});
     add_player(db, 62, 3, "RP", "Lou", "Cano");  // as many wins as saves
-    add_season(db, {.player = 62, .program = 3, .g = 30, .p_g = 30, .p_w = 6, .p_l = 1,
-                    .p_sv = 6, .p_outs = 120, .p_er = 8, .p_so = 50});
+    add_season(db, {.player = 62,
+                    .program = 3,
+                    .g = 30,
+                    .p_g = 30,
+                    .p_w = 6,
+                    .p_l = 1,
+                    .p_sv = 6,
+                    .p_outs = 120,
+                    .p_er = 8,
+                    .p_so = 50});
     add_player(db, 63, 3, "RP", "Moe", "Dunn");  // a closer
-    add_season(db, {.player = 63, .program = 3, .g = 28, .p_g = 28, .p_w = 2, .p_sv = 14,
-                    .p_outs = 90, .p_er = 7, .p_so = 61});
+    add_season(db, {.player = 63,
+                    .program = 3,
+                    .g = 28,
+                    .p_g = 28,
+                    .p_w = 2,
+                    .p_sv = 14,
+                    .p_outs = 90,
+                    .p_er = 7,
+                    .p_so = 61});
     add_player(db, 64, 4, "SP", "Ned", "Ennis");  // never got an out
     add_season(db, {.player = 64, .program = 4, .g = 1, .p_g = 1, .p_h = 3, .p_er = 3, .p_bb = 2});
-    add_player(db, 65, 4, "1B", "Oz", "Fair");  // his season row is gone
+    add_player(db, 65, 4, "1B", "Oz", "Fair");   // his season row is gone
     add_player(db, 66, 2, "CF", "Pat", "Gale");  // won at CF, fielded only in LF
     add_season(db, {.player = 66, .program = 2, .ab = 100, .h = 30});
     add_fielding(db, 66, 2, "LF", 35, 800, 70, 2, 1, 1000, 1000);
@@ -286,8 +319,8 @@ TEST(AwardCeremony, answers_the_national_scope_and_the_users_conference) {
     std::vector<std::string> finalists;
     for (const AwardRow& r : c->finalists)
         finalists.push_back(fmt::format("{} {} t{} {} #{}", award_kind_text(r.kind),
-                                        r.conference.value_or("-"), r.team,
-                                        r.slot.value_or("null"), r.player_id));
+                                        r.conference.value_or("-"), r.team, r.slot.value_or("null"),
+                                        r.player_id));
     EXPECT_EQ(finalists, (std::vector<std::string>{
                              "player_of_year - t1 null #60",
                              "player_of_year - t1 null #67",
@@ -341,8 +374,8 @@ TEST(AwardCeremony, refuses_without_a_program_and_fails_on_a_damaged_kind) {
 
 TEST(AwardRows, rate_text_drops_the_leading_zero_and_shows_nothing_over_nothing) {
     const std::tuple<std::uint64_t, std::uint64_t, const char*> cases[] = {
-        {0, 0, "---"}, {39, 125, ".312"}, {3456, 10000, ".346"}, {1, 1, "1.000"},
-        {5, 4, "1.250"}, {0, 7, ".000"},
+        {0, 0, "---"},   {39, 125, ".312"}, {3456, 10000, ".346"},
+        {1, 1, "1.000"}, {5, 4, "1.250"},   {0, 7, ".000"},
     };
     for (const auto& [n, d, text] : cases)
         EXPECT_EQ(rate_text(n, d), text) << n << "/" << d;

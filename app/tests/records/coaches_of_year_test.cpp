@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "support/box_lines_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
-#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {

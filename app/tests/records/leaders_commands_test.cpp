@@ -149,12 +149,9 @@ TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
             std::size_t start;
         };
         const Case cases[] = {
-            {{0, 25}, 0},
-            {{25, 25}, 25},
-            {{n - 3, 25}, n - 3},
-            {{n + 100, 25}, (n - 1) / 25 * 25},
-            {{0, n + 5}, 0},
-            {{7, 1}, 7},
+            {{0, 25}, 0},         {{25, 25}, 25},
+            {{n - 3, 25}, n - 3}, {{n + 100, 25}, (n - 1) / 25 * 25},
+            {{0, n + 5}, 0},      {{7, 1}, 7},
         };
         for (const Case& c : cases) {
             const std::string text =
@@ -172,14 +169,16 @@ TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
             json::Array listed(positions.begin(), positions.end());
             EXPECT_EQ(v.find("positions")->as_array(), listed);
         }
-        EXPECT_EQ(leaderboard_text(save->conn, best, nation, 2027, {"ERA", false}, RankingPage{0, 25})
-                      .value(),
-                  R"({"batting":[],"pitching":[],"total":0,"offset":0,"positions":[]})");
+        EXPECT_EQ(
+            leaderboard_text(save->conn, best, nation, 2027, {"ERA", false}, RankingPage{0, 25})
+                .value(),
+            R"({"batting":[],"pitching":[],"total":0,"offset":0,"positions":[]})");
     }
 
-    for (std::string_view wrong :
-         {R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":false}})",
-          R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"era","pitching":true}})"})
+    for (
+        std::string_view wrong :
+        {R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":false}})",
+         R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"era","pitching":true}})"})
         EXPECT_EQ(answer_value(ok(wrong)), json::parse(R"({"batting":[],"pitching":[]})").value())
             << wrong;
 

@@ -38,10 +38,9 @@ TEST(RecordStats, eighteen_batting_then_twelve_pitching_with_one_code_per_side) 
     EXPECT_TRUE(std::ranges::all_of(RECORD_STATS.begin(), RECORD_STATS.begin() + 18,
                                     [](const RecordStat& s) { return !s.pitching; }));
     for (const RecordStat& a : RECORD_STATS)
-        EXPECT_EQ(std::ranges::count_if(RECORD_STATS,
-                                        [&](const RecordStat& b) {
-                                            return stat_matches(b, a.code, a.pitching);
-                                        }),
+        EXPECT_EQ(std::ranges::count_if(
+                      RECORD_STATS,
+                      [&](const RecordStat& b) { return stat_matches(b, a.code, a.pitching); }),
                   1)
             << a.code;
     EXPECT_FALSE(stat_matches(stat_of("ERA", true), "ERA", false));
@@ -51,13 +50,35 @@ TEST(RecordStats, eighteen_batting_then_twelve_pitching_with_one_code_per_side) 
 // A hitter: 10 PA, 8 AB, 3 H (a double and a homer), a walk, a hit by pitch,
 // 2 strikeouts. A pitcher: 9 innings, 3 earned runs, 6 hits, 2 walks, a hit
 // batter, 9 strikeouts, a homer, a win.
-constexpr BattingTotals kHitter{.g = 3, .pa = 10, .ab = 8, .r = 2, .h = 3, .doubles = 1,
-                                .triples = 0, .hr = 1, .rbi = 3, .bb = 1, .so = 2, .hbp = 1,
-                                .sb = 1, .cs = 0, .sf = 0};
+constexpr BattingTotals kHitter{.g = 3,
+                                .pa = 10,
+                                .ab = 8,
+                                .r = 2,
+                                .h = 3,
+                                .doubles = 1,
+                                .triples = 0,
+                                .hr = 1,
+                                .rbi = 3,
+                                .bb = 1,
+                                .so = 2,
+                                .hbp = 1,
+                                .sb = 1,
+                                .cs = 0,
+                                .sf = 0};
 constexpr BattingTotals kWalker{.g = 1, .pa = 2, .bb = 2};
 constexpr BattingTotals kNoBat{};
-constexpr PitchingTotals kPitcher{.g = 1, .gs = 1, .w = 1, .outs = 27, .h = 6, .r = 3, .er = 3,
-                                  .bb = 2, .so = 9, .hr = 1, .hbp = 1, .fip_base = 9.0};
+constexpr PitchingTotals kPitcher{.g = 1,
+                                  .gs = 1,
+                                  .w = 1,
+                                  .outs = 27,
+                                  .h = 6,
+                                  .r = 3,
+                                  .er = 3,
+                                  .bb = 2,
+                                  .so = 9,
+                                  .hr = 1,
+                                  .hbp = 1,
+                                  .fip_base = 9.0};
 constexpr PitchingTotals kNoWalks{.g = 1, .outs = 6, .so = 3};
 constexpr PitchingTotals kNoOuts{.g = 1, .h = 2, .r = 2, .er = 2, .bb = 1};
 constexpr WarLine kValue{.fielding = -1.5, .war = 1.25, .arm = 0.0, .framing = 0.5};
@@ -192,7 +213,8 @@ std::vector<Ranked> ranked(const std::vector<RecordLine>& lines, std::string_vie
     const std::vector<std::uint64_t> ranks = shared_ranks(values);
     std::vector<Ranked> out;
     for (std::size_t i = 0; i < values.size(); ++i)
-        out.push_back({lines[values[i].line].player_id, lines[values[i].line].first_year, ranks[i]});
+        out.push_back(
+            {lines[values[i].line].player_id, lines[values[i].line].first_year, ranks[i]});
     return out;
 }
 
@@ -210,8 +232,8 @@ TEST(RecordStats, ties_share_a_rank_by_player_then_year_and_the_next_value_takes
         line_of(5, 2026, {.hr = 4}), line_of(3, 2027, {.hr = 3}),
     };
     EXPECT_EQ(ranked(lines, "HR", false, 10),
-              (std::vector<Ranked>{{7, 2027, 1}, {5, 2026, 2}, {5, 2028, 2}, {9, 2027, 2},
-                                   {3, 2027, 5}}));
+              (std::vector<Ranked>{
+                  {7, 2027, 1}, {5, 2026, 2}, {5, 2028, 2}, {9, 2027, 2}, {3, 2027, 5}}));
 }
 
 TEST(RecordStats, lower_is_better_ranks_the_smallest_first) {
@@ -263,8 +285,14 @@ Db record_save() {
     const std::int64_t g2 = add_game(db, 2, 4, 3, 1, 2);
     add_bat(db, {.game = g1, .player = 10, .program = 1, .pa = 4, .ab = 4, .h = 2, .hr = 1});
     add_bat(db, {.game = g2, .player = 10, .program = 2, .pa = 4, .ab = 4, .h = 2, .hr = 2});
-    add_bat(db, {.game = g1, .player = 11, .program = 1, .position = "1B", .pa = 4, .ab = 4,
-                 .h = 1, .hr = 3});
+    add_bat(db, {.game = g1,
+                 .player = 11,
+                 .program = 1,
+                 .position = "1B",
+                 .pa = 4,
+                 .ab = 4,
+                 .h = 1,
+                 .hr = 3});
     return db;
 }
 
@@ -291,7 +319,8 @@ struct Shown {
 
 std::vector<Shown> shown(const StatTable& t) {
     std::vector<Shown> out;
-    for (const LeaderRow& r : t.rows) out.push_back({r.player_id, r.program_id, r.years, r.value});
+    for (const LeaderRow& r : t.rows)
+        out.push_back({r.player_id, r.program_id, r.years, r.value});
     return out;
 }
 
@@ -309,10 +338,8 @@ TEST(RecordBook, a_two_program_season_gives_two_season_rows_and_one_career_row) 
     EXPECT_EQ(shown(table_of(book_of(db, Span::season(kStatsYear), Scope::national()), "HR")),
               (std::vector<Shown>{{11, 1, "2027", 3}, {10, 2, "2027", 2}, {10, 1, "2027", 1}}));
     EXPECT_EQ(shown(table_of(book_of(db, Span::best_seasons(), Scope::national()), "HR")),
-              (std::vector<Shown>{{10, 3, "2026", 5},
-                                  {11, 1, "2027", 3},
-                                  {10, 2, "2027", 2},
-                                  {10, 1, "2027", 1}}));
+              (std::vector<Shown>{
+                  {10, 3, "2026", 5}, {11, 1, "2027", 3}, {10, 2, "2027", 2}, {10, 1, "2027", 1}}));
     // The career is at his latest program: of two that season, the one read last.
     const RecordBook career = book_of(db, Span::career(), Scope::national());
     EXPECT_EQ(shown(table_of(career, "HR")),
@@ -344,15 +371,35 @@ TEST(RecordBook, a_scoped_career_counts_only_the_seasons_inside_the_scope) {
 // fields a closed season at program 3 and one more at program 4 the same
 // year: two programs in one scope (1 and 2, or 3 and 4) and in two scopes.
 // Programs 1 and 2 meet this season, so a conference's game has lines on
-// both sides, fielded at first base by both; 3 and 4 met twice last season, which the kept games count.
-// Read before the close's counts are kept and after.
+// both sides, fielded at first base by both; 3 and 4 met twice last season, which the kept games
+// count. Read before the close's counts are kept and after.
 TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
     Db db = record_save();
     const std::int64_t g3 = add_game(db, 1, 2, 5, 4, 3);
-    add_bat(db, {.game = g3, .player = 11, .program = 1, .position = "1B", .pa = 5, .ab = 4,
-                 .h = 2, .hr = 1, .fo = 9, .po = 9, .oaa = 700, .fld = 400});
-    add_bat(db, {.game = g3, .player = 10, .program = 2, .position = "1B", .pa = 4, .ab = 3,
-                 .h = 1, .fo = 6, .po = 2, .a = 4, .oaa = -500, .fld = -300});
+    add_bat(db, {.game = g3,
+                 .player = 11,
+                 .program = 1,
+                 .position = "1B",
+                 .pa = 5,
+                 .ab = 4,
+                 .h = 2,
+                 .hr = 1,
+                 .fo = 9,
+                 .po = 9,
+                 .oaa = 700,
+                 .fld = 400});
+    add_bat(db, {.game = g3,
+                 .player = 10,
+                 .program = 2,
+                 .position = "1B",
+                 .pa = 4,
+                 .ab = 3,
+                 .h = 1,
+                 .fo = 6,
+                 .po = 2,
+                 .a = 4,
+                 .oaa = -500,
+                 .fld = -300});
     add_game(db, 3, 4, 1, 0, 1, kLastYear);
     add_game(db, 4, 3, 2, 0, 2, kLastYear);
     exec_ok(db,
@@ -471,7 +518,8 @@ TEST(RecordBook, an_empty_save_answers_every_table_with_no_rows) {
         ASSERT_EQ(book.batting.size(), 18u);
         ASSERT_EQ(book.pitching.size(), 12u);
         for (const auto* side : {&book.batting, &book.pitching})
-            for (const StatTable& t : *side) EXPECT_TRUE(t.rows.empty()) << t.stat;
+            for (const StatTable& t : *side)
+                EXPECT_TRUE(t.rows.empty()) << t.stat;
     }
 }
 
@@ -483,8 +531,8 @@ TEST(RecordBook, a_filter_builds_its_one_statistic_whole_or_nothing_on_the_wrong
                                 "h, hr) VALUES ({}, 2026, 3, 4, 4, 1, 1)",
                                 p));
     }
-    const RecordBook hr = book_of(db, Span::best_seasons(), Scope::national(),
-                                  StatFilter{"HR", false});
+    const RecordBook hr =
+        book_of(db, Span::best_seasons(), Scope::national(), StatFilter{"HR", false});
     EXPECT_TRUE(hr.pitching.empty());
     ASSERT_EQ(hr.batting.size(), 1u);
     EXPECT_EQ(hr.batting[0].rows.size(), 19u);
@@ -508,8 +556,8 @@ TEST(RecordBook, a_ranked_row_without_its_player_fails_the_request) {
     Db db = record_save();
     exec_ok(db, "PRAGMA foreign_keys = 0");
     exec_ok(db, "DELETE FROM players WHERE id = 11");
-    const auto book = record_book(db, Span::season(kStatsYear), Scope::national(), kStatsYear,
-                                  std::nullopt);
+    const auto book =
+        record_book(db, Span::season(kStatsYear), Scope::national(), kStatsYear, std::nullopt);
     ASSERT_FALSE(book);
     EXPECT_EQ(book.error().text(), "save file is damaged: no player 11 of program 1");
 }
@@ -531,9 +579,9 @@ TEST(RecordBook, a_long_ranking_names_its_rows_as_the_leaders_do) {
         book_of(db, Span::best_seasons(), Scope::national(), StatFilter{"HR", false});
     ASSERT_EQ(board.batting.at(0).rows.size(), 2504u);
     const RecordBook leaders = book_of(db, Span::best_seasons(), Scope::national());
-    EXPECT_EQ(std::vector<LeaderRow>(board.batting[0].rows.begin(),
-                                     board.batting[0].rows.begin() + 10),
-              table_of(leaders, "HR").rows);
+    EXPECT_EQ(
+        std::vector<LeaderRow>(board.batting[0].rows.begin(), board.batting[0].rows.begin() + 10),
+        table_of(leaders, "HR").rows);
     const LeaderRow& last = board.batting[0].rows.back();
     EXPECT_EQ(std::tuple(last.name, last.position, last.school),
               std::tuple(std::string("Pat No3493"), Position::Center, std::string("School 02")));
@@ -569,8 +617,8 @@ TEST(RecordBook, a_long_ranking_names_its_rows_as_the_leaders_do) {
                                   StatFilter{"HR", false});
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error().text(), "save file is damaged: no player 3000 of program 1");
-    const auto gone_here = record_book(db, Span::best_seasons(), Scope::conference(1),
-                                       kStatsYear, StatFilter{"HR", false});
+    const auto gone_here = record_book(db, Span::best_seasons(), Scope::conference(1), kStatsYear,
+                                       StatFilter{"HR", false});
     ASSERT_FALSE(gone_here);
     EXPECT_EQ(gone_here.error().text(), "save file is damaged: no player 3000 of program 1");
     exec_ok(db, "UPDATE players SET position = 'P' WHERE id = 3001");
@@ -613,10 +661,11 @@ TEST(RecordBook, a_stored_position_that_is_none_is_a_damaged_save) {
 TEST(RecordBook, leaders_json_keys_in_order) {
     Db db = record_save();
     const RecordBook book = book_of(db, Span::career(), Scope::program(3), StatFilter{"HR", false});
-    EXPECT_EQ(json::write(leaders_json(book)),
-              R"({"batting":[{"stat":"HR","title":"Home runs","format":"count","rows":[)"
-              R"({"rank":1,"pa":100,"outs":0,"player_id":10,"name":"Ann Able","position":"SS",)"
-              R"("program_id":3,"school":"School 03","years":"2026","value":5.0}]}],"pitching":[]})");
+    EXPECT_EQ(
+        json::write(leaders_json(book)),
+        R"({"batting":[{"stat":"HR","title":"Home runs","format":"count","rows":[)"
+        R"({"rank":1,"pa":100,"outs":0,"player_id":10,"name":"Ann Able","position":"SS",)"
+        R"("program_id":3,"school":"School 03","years":"2026","value":5.0}]}],"pitching":[]})");
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ void expect_same_leaders(Db& db, std::string_view when) {
     for (const Span span : {Span::career(), Span::best_seasons()}) {
         for (const StatFilter& stat :
              {StatFilter{"HR", false}, StatFilter{"K%", false}, StatFilter{"ERA", true}})
-            for (const RankingPage page : {RankingPage{0, 25}, RankingPage{0, 5},
-                                           RankingPage{20, 5}, RankingPage{30, 10},
-                                           RankingPage{1000000, 25}})
+            for (const RankingPage page :
+                 {RankingPage{0, 25}, RankingPage{0, 5}, RankingPage{20, 5}, RankingPage{30, 10},
+                  RankingPage{1000000, 25}})
                 EXPECT_EQ(read_page(db, span, stat, page), every_line_page(db, span, stat, page))
                     << when << " " << stat.code << " from " << page.offset;
         SCOPED_TRACE(when);
@@ -124,8 +124,8 @@ void add_season(Db& db, Counts& c, std::int64_t player, std::int64_t year, std::
                             "{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {})",
                             player, year, program, pa, ab, c.next(5), h, c.next(3), c.next(3),
                             c.next(6), pa - ab, c.next(8), c.next(3), c.next(2), pitcher ? 4 : 0,
-                            c.next(3), c.next(2), outs, c.next(10), outs / 9 + c.next(4),
-                            c.next(6), c.next(12), c.next(2)));
+                            c.next(3), c.next(2), outs, c.next(10), outs / 9 + c.next(4), c.next(6),
+                            c.next(12), c.next(2)));
 }
 
 // A finished game counted in both sides' box totals, as storing it does.
@@ -152,10 +152,13 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
         for (std::int64_t home = 1; home <= 4; ++home)
             for (std::int32_t day = 1; day <= 1 + static_cast<std::int32_t>(year % 3); ++day)
                 add_counted_game(db, home, 1 + home % 4, day, year);
-        const auto departed = *db.all<std::int64_t>("SELECT id FROM players WHERE status = 'departed'");
+        const auto departed =
+            *db.all<std::int64_t>("SELECT id FROM players WHERE status = 'departed'");
         for (std::int64_t p = 100; p < 300; ++p) {
             const std::int64_t first = kFirstYear + p % 5;
-            if (year < first || year > first + 3 || std::ranges::find(departed, p) != departed.end()) continue;
+            if (year < first || year > first + 3 ||
+                std::ranges::find(departed, p) != departed.end())
+                continue;
             add_season(db, c, p, year, 1 + p % 4, p % 7 == 3 || p % 8 == 7);
             if (p == 100 && year == first + 1) add_season(db, c, p, year, 2, false);
         }
@@ -190,10 +193,11 @@ Db older_save_with_departed_players(const std::filesystem::path& path, std::stri
     EXPECT_NE(script, migration_scripts().end()) << migration;
     Db db = test::save_at_version(path, script->number - 1);
     test::insert_game_row(db, 11, kStatsYear, "regular_season");
-    exec_ok(db, "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA');"
-                "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, "
-                "lon, prestige, roster_limit) VALUES (1, 1, 'School 01', 'Owls', 'Town', 'ST', "
-                "0, 0, 50, 34), (2, 1, 'School 02', 'Owls', 'Town', 'ST', 0, 0, 50, 34)");
+    exec_ok(db,
+            "INSERT INTO conferences (id, name, abbrev) VALUES (1, 'East', 'EA');"
+            "INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, "
+            "lon, prestige, roster_limit) VALUES (1, 1, 'School 01', 'Owls', 'Town', 'ST', "
+            "0, 0, 50, 34), (2, 1, 'School 02', 'Owls', 'Town', 'ST', 0, 0, 50, 34)");
     Counts c;
     const std::int64_t first = kStatsYear - 5;
     for (std::int64_t p = 100; p < 124; ++p) {
@@ -237,8 +241,9 @@ TEST(RecordTops, a_save_folded_before_careers_were_kept_keeps_them_on_opening) {
     ASSERT_TRUE(fill_record_tops(db));
     EXPECT_EQ(*db.one<std::int64_t>("SELECT through_year FROM record_tops_state"), kStatsYear - 1);
     EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_careers"), 18);
-    EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_season_values"),
-              *db.one<std::int64_t>("SELECT COUNT(*) FROM player_seasons WHERE player_id % 4 <> 1"));
+    EXPECT_EQ(
+        *db.one<std::int64_t>("SELECT COUNT(*) FROM record_season_values"),
+        *db.one<std::int64_t>("SELECT COUNT(*) FROM player_seasons WHERE player_id % 4 <> 1"));
     for (const Span span : {Span::career(), Span::best_seasons()})
         for (const StatFilter& filter : {StatFilter{"WAR", false}, StatFilter{"FIP", true}}) {
             auto read = leaderboard_text(db, span, Scope::national(), kStatsYear, filter);
@@ -261,8 +266,7 @@ TEST(RecordTops, a_damaged_line_at_the_close_keeps_nothing_and_the_close_goes_on
     add_season(db, c, 101, kStatsYear - 1, 2, false);
     ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 1));
     EXPECT_FALSE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"));
-    const auto book =
-        record_book(db, Span::career(), Scope::national(), kStatsYear, std::nullopt);
+    const auto book = record_book(db, Span::career(), Scope::national(), kStatsYear, std::nullopt);
     ASSERT_FALSE(book);
     EXPECT_EQ(book.error().text(), "save file is damaged: unknown position: XX");
 }

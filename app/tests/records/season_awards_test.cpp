@@ -12,9 +12,9 @@
 
 #include "records/award_repairs.hpp"
 #include "support/box_lines_fixture.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
-#include "support/fault_sweep.hpp"
 
 namespace tp {
 namespace {
@@ -207,8 +207,8 @@ TEST(AwardRepairs, past_years_get_what_they_lack_and_a_complete_save_is_only_rea
 
 TEST(AwardRepairs, a_failure_keeps_every_year_as_it_was) {
     Db db = closed_year();
-    const auto nth =
-        test::sweep_faults(db, [](Db& d) { return repair_past_awards(d); }, "award repairs");
+    const auto nth = test::sweep_faults(
+        db, [](Db& d) { return repair_past_awards(d); }, "award repairs");
     // Every award row was in reach of the sweep.
     EXPECT_GT(nth, static_cast<std::uint64_t>(test::count_of(db, "SELECT COUNT(*) FROM awards")));
 }

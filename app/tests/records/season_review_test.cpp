@@ -18,15 +18,20 @@ TEST(SeasonReview, best_finish_then_rpi_rank_unranked_last_then_program) {
         return r;
     };
     std::vector<SeasonRow> rows = {
-        row(1, Finish::Super, 11),    row(2, Finish::None, std::nullopt),
-        row(3, Finish::Super, 4),     row(4, Finish::Regional, std::nullopt),
-        row(5, Finish::Champion, 2),  row(6, Finish::Regional, 1500),
-        row(7, Finish::Super, std::nullopt), row(8, Finish::Regional, std::nullopt),
+        row(1, Finish::Super, 11),
+        row(2, Finish::None, std::nullopt),
+        row(3, Finish::Super, 4),
+        row(4, Finish::Regional, std::nullopt),
+        row(5, Finish::Champion, 2),
+        row(6, Finish::Regional, 1500),
+        row(7, Finish::Super, std::nullopt),
+        row(8, Finish::Regional, std::nullopt),
         row(9, Finish::Conference, 30),
     };
     sort_season_review(rows);
     std::vector<std::int64_t> order;
-    for (const SeasonRow& r : rows) order.push_back(r.program_id);
+    for (const SeasonRow& r : rows)
+        order.push_back(r.program_id);
     EXPECT_EQ(order, (std::vector<std::int64_t>{5, 3, 1, 7, 6, 4, 8, 9, 2}));
 }
 

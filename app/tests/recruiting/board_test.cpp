@@ -441,8 +441,8 @@ TEST_F(BoardCommands, stars_on_and_off) {
 
     // Nobody but a recruit of the class takes a star: not an unknown id, not
     // a player on a roster, not a recruit of another class.
-    const std::int64_t rostered = *db().one<std::int64_t>(
-        "SELECT MIN(id) FROM players WHERE status = 'rostered'");
+    const std::int64_t rostered =
+        *db().one<std::int64_t>("SELECT MIN(id) FROM players WHERE status = 'rostered'");
     const std::int64_t earlier = first_recruit(db(), 2);
     exec_ok(db(), fmt::format("UPDATE players SET hs_class = 2026 WHERE id = {}", earlier));
     const auto before = test::dump_tables(db());

@@ -10,9 +10,9 @@
 
 #include "engine/recruiting/class_ranks.hpp"
 #include "recruiting/world.hpp"
+#include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
-#include "support/fault_sweep.hpp"
 #include "year/advance.hpp"
 #include "year/repairs.hpp"
 
@@ -171,8 +171,8 @@ TEST(OpenRecruitingClass, the_same_seed_and_year_give_the_same_class) {
 TEST(OpenRecruitingClass, a_failed_move_into_recruiting_changes_nothing) {
     Db db = league_after_departures();
     exec_ok(db, "UPDATE game SET phase = 'roster_attrition' WHERE id = 1");
-    const auto n =
-        test::sweep_faults(db, [](Db& d) { return advance_phase(d); }, "into recruiting");
+    const auto n = test::sweep_faults(
+        db, [](Db& d) { return advance_phase(d); }, "into recruiting");
     Db moved = test::copy_of(db);
     ASSERT_TRUE(advance_phase(moved));
     EXPECT_EQ(count_of(moved, "SELECT recruiting_week FROM game"), 1);

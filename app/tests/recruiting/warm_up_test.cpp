@@ -28,12 +28,13 @@ constexpr std::uint64_t kSeed = 0x3a11e7;
 constexpr std::int32_t kYear = 2027;
 constexpr std::int64_t kClass = kYear - 1;
 
-using GameLine = std::tuple<std::int64_t, std::string, std::optional<std::int64_t>, std::int64_t,
-                            std::int64_t>;
+using GameLine =
+    std::tuple<std::int64_t, std::string, std::optional<std::int64_t>, std::int64_t, std::int64_t>;
 
 GameLine game_line(Db& db) {
     return *db.one<GameLine>(
-        "SELECT year, phase, user_program_id, recruiting_week, signing_wave FROM game WHERE id = 1");
+        "SELECT year, phase, user_program_id, recruiting_week, signing_wave FROM game WHERE id = "
+        "1");
 }
 
 std::int64_t count(Db& db, std::string_view sql) {
@@ -55,12 +56,14 @@ std::vector<std::string> player_rows(Db& db, std::string_view where) {
             std::visit(
                 [&](const auto& held) {
                     using T = std::decay_t<decltype(held)>;
-                    if constexpr (std::is_same_v<T, std::nullopt_t>) row += "NULL|";
+                    if constexpr (std::is_same_v<T, std::nullopt_t>)
+                        row += "NULL|";
                     else if constexpr (std::is_same_v<T, double>)
                         row += fmt::format("r{:x}|", std::bit_cast<std::uint64_t>(held));
                     else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>)
                         row += fmt::format("b{}|", held.size());
-                    else row += fmt::format("{}|", held);
+                    else
+                        row += fmt::format("{}|", held);
                 },
                 *v);
         }
@@ -98,8 +101,9 @@ TEST(WarmUpTest, FreshmenComeFromARecruitedClassAndNothingElseChanges) {
     EXPECT_NE(player_rows(db, fmt::format("hs_class = {}", kClass)), initial_freshmen);
     EXPECT_EQ(test::dump_tables(db)["facilities"], facilities);
 
-    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM programs p WHERE roster_limit <> (SELECT COUNT(*) "
-                        "FROM players WHERE program_id = p.id AND status = 'rostered')"),
+    EXPECT_EQ(count(db,
+                    "SELECT COUNT(*) FROM programs p WHERE roster_limit <> (SELECT COUNT(*) "
+                    "FROM players WHERE program_id = p.id AND status = 'rostered')"),
               0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM players WHERE status <> 'rostered'"), 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM players WHERE program_id IS NULL"), 0);
@@ -167,15 +171,17 @@ ClassSpread class_spread(Db& db, std::int64_t hs_class) {
 }
 
 std::string describe(const ClassSpread& c) {
-    return fmt::format("{} players, mean {:.1f}, sd {:.1f}, p99 {}", c.players, c.mean, c.sd, c.p99);
+    return fmt::format("{} players, mean {:.1f}, sd {:.1f}, p99 {}", c.players, c.mean, c.sd,
+                       c.p99);
 }
 
 // One real recruiting cycle of the season's own year, as the offseason runs
 // it: the seniors leave, the class opens, four weeks, signing to the close.
 void sign_the_next_class(Db& db, std::int64_t year) {
-    ASSERT_TRUE(db.execute("UPDATE players SET status = 'departed' WHERE status = 'rostered' "
-                           "AND hs_class <= ?1",
-                           year - 4));
+    ASSERT_TRUE(
+        db.execute("UPDATE players SET status = 'departed' WHERE status = 'rostered' "
+                   "AND hs_class <= ?1",
+                   year - 4));
     ASSERT_TRUE(db.execute("UPDATE game SET phase = 'recruiting' WHERE id = 1"));
     {
         Transaction tx = *Transaction::begin(db);

@@ -313,10 +313,11 @@ TEST(EndRecruitingWeek, the_world_left_by_the_last_week_only_serves_an_untouched
     const Case cases[] = {
         {"nothing between", nullptr},
         {"a program's prestige changed", "UPDATE programs SET prestige = 99 WHERE id = 3"},
-        {"a recruit's pitch stored", "INSERT INTO recruit_pitches (year, week, recruit_id, "
-                                     "program_id, coach_id, gain, busted) SELECT 2027, 1, MIN(id), "
-                                     "5, (SELECT MIN(id) FROM coaches WHERE program_id = 5), "
-                                     "4000, 0 FROM players WHERE hs_class = 2027"},
+        {"a recruit's pitch stored",
+         "INSERT INTO recruit_pitches (year, week, recruit_id, "
+         "program_id, coach_id, gain, busted) SELECT 2027, 1, MIN(id), "
+         "5, (SELECT MIN(id) FROM coaches WHERE program_id = 5), "
+         "4000, 0 FROM players WHERE hs_class = 2027"},
         {"a failed week two", nullptr, 6},
     };
     for (const Case& c : cases) {

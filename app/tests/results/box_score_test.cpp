@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "results/game_result.hpp"
 #include "engine/rng.hpp"
 #include "engine/sim/play_game.hpp"
+#include "results/game_result.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/live_sides.hpp"
 

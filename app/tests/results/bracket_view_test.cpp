@@ -7,9 +7,9 @@
 #include <map>
 
 #include "season/postseason.hpp"
+#include "store/universe_json.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/postseason_fixture.hpp"
-#include "store/universe_json.hpp"
 
 namespace tp {
 namespace {

@@ -303,8 +303,8 @@ TEST_F(StoredGame, a_failure_at_any_statement_is_returned_and_rolled_back_by_the
     // lines in one, two team totals and three position totals: all in reach.
     const auto n = test::sweep_faults(db_, store, "store game result",
                                       {.failed = [](Db&, const Error& e, std::uint64_t nth) {
-                                           EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
-                                       }});
+                                          EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+                                      }});
     EXPECT_GT(n, 10u);
 }
 

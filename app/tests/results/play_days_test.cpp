@@ -11,13 +11,13 @@
 #include <tuple>
 #include <vector>
 
-#include "store/game_row.hpp"
-#include "season/season_state.hpp"
-#include "season/postseason.hpp"
 #include "engine/sim/play_game.hpp"
+#include "season/postseason.hpp"
+#include "season/season_state.hpp"
+#include "store/game_row.hpp"
 #include "support/box_totals_check.hpp"
-#include "support/season_fixture.hpp"
 #include "support/in_transaction.hpp"
+#include "support/season_fixture.hpp"
 
 namespace tp {
 namespace {

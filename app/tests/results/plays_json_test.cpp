@@ -127,7 +127,8 @@ TEST(PlaysJson, the_reader_refuses_a_damaged_text) {
          "invalid type: boolean `true`, expected u8"},
         {"a half past the bottom", with("[3,1,", "[3,2,"),
          "invalid value: integer `2`, expected 1 for the top of an inning or 0"},
-        {"a play that is not a list", "[7]", "invalid type: integer `7`, expected a play of 11 fields"},
+        {"a play that is not a list", "[7]",
+         "invalid type: integer `7`, expected a play of 11 fields"},
         {"a play kept by name",
          R"([{"inning":3,"top":true,"batter":105,"pitcher":220,"event":"walk","outs":2,)"
          R"("runs":1,"bases":1,"pitches":4,"zone":null,"moves":[]}])",

@@ -146,12 +146,19 @@ TEST(DevelopmentReport, command_reads_the_current_year) {
 }
 
 TEST(RatingMap, reads_a_whole_set_or_nothing) {
-    EXPECT_EQ(rating_map_of_record(Record{62, 58, 51, 49, 56}),
-              (RatingMap{{"stamina", 62}, {"fastball", 58}, {"offspeed", 51}, {"control", 49},
-                         {"iq", 56}}));
+    EXPECT_EQ(
+        rating_map_of_record(Record{62, 58, 51, 49, 56}),
+        (RatingMap{
+            {"stamina", 62}, {"fastball", 58}, {"offspeed", 51}, {"control", 49}, {"iq", 56}}));
     EXPECT_EQ(rating_map_of_record(Record{20, 80, 55, 56, 30, 30, 31, 80}),
-              (RatingMap{{"contact", 20}, {"power", 80}, {"eye", 55}, {"speed", 56},
-                         {"c_glove", 30}, {"if_glove", 30}, {"of_glove", 31}, {"arm", 80}}));
+              (RatingMap{{"contact", 20},
+                         {"power", 80},
+                         {"eye", 55},
+                         {"speed", 56},
+                         {"c_glove", 30},
+                         {"if_glove", 30},
+                         {"of_glove", 31},
+                         {"arm", 80}}));
     for (const Record& bad : {Record{}, Record{50}, Record{50, 50, 50, 50, 50, 50, 50, 50, 50}})
         EXPECT_EQ(rating_map_of_record(bad), std::nullopt) << bad.size() << " bytes";
 }

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "engine/ratings.hpp"
-#include "support/player_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/player_fixture.hpp"
 
 namespace tp {
 namespace {
@@ -268,11 +268,11 @@ TEST(RelistPlayer, a_failure_at_any_statement_changes_nothing) {
     // Every statement of the second move, the board read back and the
     // commit included, until the move goes through.
     const auto catcher = b.catcher;
-    const auto n = test::sweep_faults(
-        b.db(), [&](Db& d) { return relist_player(d, catcher, "C"); }, "relist",
-        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
-             EXPECT_TRUE(e.text().starts_with("database error: ")) << nth;
-         }});
+    const auto n =
+        test::sweep_faults(b.db(), [&](Db& d) { return relist_player(d, catcher, "C"); }, "relist",
+                           {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+                               EXPECT_TRUE(e.text().starts_with("database error: ")) << nth;
+                           }});
     EXPECT_GT(n, 2u);
     ASSERT_TRUE(relist_player(b.db(), b.catcher, "C"));
     EXPECT_EQ(b.listed(b.catcher), "C");

@@ -166,7 +166,8 @@ TEST(PlayingPosition, a_box_line_at_no_position_is_a_damaged_save) {
         play_lines(db, 10, {{{std::string(text), 1}, {"2B", 12}}});
         const auto p = playing_position(db, 10, Position::Short, kYear);
         ASSERT_FALSE(p) << text;
-        EXPECT_EQ(p.error().text(), fmt::format("save file is damaged: unknown position: {}", text));
+        EXPECT_EQ(p.error().text(),
+                  fmt::format("save file is damaged: unknown position: {}", text));
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "support/player_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/player_fixture.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -105,9 +105,11 @@ TEST(ReleasePlayer, a_cut_senior_leaves_the_roster_and_the_team_rating) {
 TEST(ReleasePlayer, a_failure_at_any_statement_changes_nothing) {
     Turnover t;
     const auto senior = t.senior;
-    const auto n = test::sweep_faults(
-        t.db(), [&](Db& d) { return release_player(d, senior); }, "release",
-        {.failed = [](Db&, const Error& e, std::uint64_t nth) { EXPECT_TRUE(e.is_fault()) << nth; }});
+    const auto n =
+        test::sweep_faults(t.db(), [&](Db& d) { return release_player(d, senior); }, "release",
+                           {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+                               EXPECT_TRUE(e.is_fault()) << nth;
+                           }});
     EXPECT_GT(n, 2u);
     ASSERT_TRUE(release_player(t.db(), t.senior));
     EXPECT_EQ(*t.db().one<std::string>("SELECT status FROM players WHERE id = ?1", t.senior),

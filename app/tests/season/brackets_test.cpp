@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "season/season_state.hpp"
 #include "season/postseason.hpp"
 #include "season/season_games.hpp"
-#include "support/postseason_fixture.hpp"
+#include "season/season_state.hpp"
 #include "support/in_transaction.hpp"
+#include "support/postseason_fixture.hpp"
 
 namespace tp {
 namespace {

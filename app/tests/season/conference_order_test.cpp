@@ -117,13 +117,19 @@ TEST(ConferenceOrder, each_key_decides_only_when_the_ones_before_it_tie) {
     const Case cases[] = {
         {"conference share first", {9, 2, 1, 2, 5, std::nullopt}, {1, 1, 1, 9, 0, 1}, true, true},
         {"overall share next", {9, 1, 1, 6, 2, 40}, {1, 1, 1, 5, 3, 1}, true, true},
-        {"overall share ignored with promotion", {9, 1, 1, 6, 2, 40}, {1, 1, 1, 5, 3, 1}, false,
+        {"overall share ignored with promotion",
+         {9, 1, 1, 6, 2, 40},
+         {1, 1, 1, 5, 3, 1},
+         false,
          false},
         {"rank next", {9, 1, 1, 3, 3, 4}, {1, 2, 2, 3, 3, 5}, true, true},
         {"a rank above none", {9, 0, 0, 0, 1, 300}, {1, 0, 0, 0, 0, std::nullopt}, true, true},
         {"no games is share 0", {9, 0, 1, 0, 1, 1}, {1, 0, 0, 0, 0, 2}, true, true},
-        {"then the smaller id", {1, 0, 0, 0, 0, std::nullopt}, {9, 0, 0, 0, 0, std::nullopt},
-         true, true},
+        {"then the smaller id",
+         {1, 0, 0, 0, 0, std::nullopt},
+         {9, 0, 0, 0, 0, std::nullopt},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,12 +10,12 @@
 #include <set>
 
 #include "engine/postseason/field.hpp"
-#include "season/season_state.hpp"
 #include "season/brackets.hpp"
 #include "season/season_games.hpp"
-#include "support/postseason_fixture.hpp"
-#include "support/in_transaction.hpp"
+#include "season/season_state.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/in_transaction.hpp"
+#include "support/postseason_fixture.hpp"
 
 namespace tp {
 namespace {
@@ -498,8 +498,8 @@ void fail_each_statement(Db& db, Step step) {
     const auto run = [&](Db& d) { return test::in_transaction(d, step); };
     test::sweep_faults(db, run, "postseason step",
                        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
-                            EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
-                        }});
+                           EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+                       }});
     ASSERT_TRUE(run(db));
     EXPECT_NE(test::dump_tables(db), before);
 }

@@ -8,8 +8,8 @@
 #include <climits>
 #include <map>
 
-#include "lib/json.hpp"
 #include "engine/postseason/rpi.hpp"
+#include "lib/json.hpp"
 #include "support/league_fixture.hpp"
 #include "support/regular_season_fixture.hpp"
 #include "support/world_fixture.hpp"

@@ -11,13 +11,13 @@
 
 #include "store/game_row.hpp"
 #include "store/migrations.hpp"
+#include "store/rules.hpp"
 #include "store/save_db.hpp"
-#include "year/saves.hpp"
+#include "support/fault_sweep.hpp"
+#include "support/in_transaction.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "store/rules.hpp"
-#include "support/in_transaction.hpp"
-#include "support/fault_sweep.hpp"
+#include "year/saves.hpp"
 
 namespace tp {
 namespace {
@@ -190,16 +190,16 @@ TEST(EnsureSchedule, unreadable_rules_are_a_damaged_save_and_write_nothing) {
 // sixteen a statement and COMMIT.
 TEST(EnsureSchedule, a_failure_at_any_statement_stores_no_game) {
     Db world = test::world_save(kSeed, test::twelve_universe());
-    const auto n = test::sweep_faults(
-        world, [](Db& d) { return ensure_schedule(d); }, "schedule",
-        {.failed = [](Db& db, const Error& e, std::uint64_t nth) {
-             EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
-             stage_check_holds(db);
-             // The next call fills the gap.
-             ensure_ok(db);
-             EXPECT_EQ(count(db, "SELECT COUNT(*) FROM games"), 12 * 28) << nth;
-             stage_check_holds(db);
-         }});
+    const auto n =
+        test::sweep_faults(world, [](Db& d) { return ensure_schedule(d); }, "schedule",
+                           {.failed = [](Db& db, const Error& e, std::uint64_t nth) {
+                               EXPECT_EQ(e.kind, ErrorKind::Database) << nth;
+                               stage_check_holds(db);
+                               // The next call fills the gap.
+                               ensure_ok(db);
+                               EXPECT_EQ(count(db, "SELECT COUNT(*) FROM games"), 12 * 28) << nth;
+                               stage_check_holds(db);
+                           }});
     // Every insert of the games was in reach.
     EXPECT_GT(n, 12u * 28 / 16 + 6);
 }
@@ -208,15 +208,18 @@ TEST(EnsureSchedule, a_failure_at_any_statement_stores_no_game) {
 // stage's must stay its only one: a check added later would be skipped there.
 TEST(EnsureSchedule, the_games_table_checks_nothing_but_the_stage) {
     Db world = test::world_save(kSeed, test::twelve_universe());
-    const auto sql =
-        world.one<std::string>("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'games'");
+    const auto sql = world.one<std::string>(
+        "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'games'");
     ASSERT_TRUE(sql) << sql.error().text();
     std::size_t checks = 0;
     for (auto at = sql->find("CHECK"); at != std::string::npos; at = sql->find("CHECK", at + 1))
         ++checks;
     EXPECT_EQ(checks, 1u) << *sql;
     EXPECT_NE(sql->find("CHECK (stage IN"), std::string::npos) << *sql;
-    EXPECT_EQ(count(world, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'games'"), 0);
+    EXPECT_EQ(
+        count(world,
+              "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'games'"),
+        0);
 }
 
 // Opening the save that is open gives a second connection to the same file;

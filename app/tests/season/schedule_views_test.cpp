@@ -113,7 +113,8 @@ TEST(ProgramSchedule, runs_outside_the_unsigned_range_fail_the_read) {
                             first.game_id));
     auto rows = program_schedule_rows(db, 3, 2027);
     ASSERT_FALSE(rows);
-    EXPECT_EQ(rows.error().text(), "save file is damaged: a computed column holds -1, out of range");
+    EXPECT_EQ(rows.error().text(),
+              "save file is damaged: a computed column holds -1, out of range");
 }
 
 TEST(ProgramSchedule, a_stage_outside_the_set_is_a_damaged_save) {

@@ -10,8 +10,8 @@
 #include <map>
 #include <set>
 
-#include "lib/json.hpp"
 #include "engine/postseason/rpi.hpp"
+#include "lib/json.hpp"
 #include "season/schedule_store.hpp"
 #include "season/season_games.hpp"
 #include "support/box_totals_check.hpp"
@@ -368,11 +368,11 @@ TEST(Standings, failures_end_the_build_with_their_error) {
     Db db = scheduled_league();
     play_through(db, 20);
     // Each statement of the build in turn fails; every one ends it.
-    const auto n = test::sweep_faults(
-        db, [](Db& d) { return build_standings(d, kYear); }, "standings",
-        {.failed = [](Db&, const Error& e, std::uint64_t nth) {
-             EXPECT_EQ(e.kind, ErrorKind::Database) << nth << ": " << e.text();
-         }});
+    const auto n =
+        test::sweep_faults(db, [](Db& d) { return build_standings(d, kYear); }, "standings",
+                           {.failed = [](Db&, const Error& e, std::uint64_t nth) {
+                               EXPECT_EQ(e.kind, ErrorKind::Database) << nth << ": " << e.text();
+                           }});
     EXPECT_GT(n, 2u);
     ASSERT_TRUE(db.execute("UPDATE game SET rules = '{\"field\": '"));
     auto damaged = build_standings(db, kYear);

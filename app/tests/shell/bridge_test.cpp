@@ -2,25 +2,25 @@
 
 #include <arpa/inet.h>
 #include <brotli/encode.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "commands.hpp"
-#include "lib/invoke.hpp"
 #include "host/packed_ui.hpp"
+#include "lib/invoke.hpp"
 #include "support/shell_fakes.hpp"
 #include "support/temp_folder.hpp"
 
@@ -153,7 +153,8 @@ int accepted_end(int bridge_port, int local_port) {
         if (end == entry->d_name || *end != '\0') continue;
         sockaddr_in own{}, peer{};
         socklen_t own_size = sizeof own, peer_size = sizeof peer;
-        if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&own), &own_size) != 0 ||
+        if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&own), &own_size) !=
+                0 ||
             ::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peer_size) !=
                 0 ||
             own.sin_family != AF_INET || peer.sin_family != AF_INET)
@@ -245,10 +246,13 @@ TEST_F(BridgeTest, refuses_calls_without_the_key_from_other_origins_or_hosts) {
         {with_key(""), "empty key"},
         {{{"X-Tovrane-Key", kKey}}, "the key not in its header form"},
         {{{"X-Tovrane-Key", key_header_value(kKey) + "0"}}, "odd number of digits"},
-        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "http://evil.example"}}, "other origin"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "http://evil.example"}},
+         "other origin"},
         {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "null"}}, "opaque origin"},
-        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "http://127.0.0.1:1"}}, "other port"},
-        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Host", "evil.example:" + std::to_string(bridge_->port())}},
+        {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Origin", "http://127.0.0.1:1"}},
+         "other port"},
+        {{{"X-Tovrane-Key", key_header_value(kKey)},
+          {"Host", "evil.example:" + std::to_string(bridge_->port())}},
          "rebound name"},
         {{{"X-Tovrane-Key", key_header_value(kKey)}, {"Host", "127.0.0.1"}}, "host without port"},
     };
@@ -269,8 +273,9 @@ TEST_F(BridgeTest, refuses_calls_without_the_key_from_other_origins_or_hosts) {
 class BridgeKeyTest : public BridgeTest {
   protected:
     void SetUp() override {
-        start_with("%41%2F+0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                   ".-:+=^!/*?&<>()[]{}@%$#");
+        start_with(
+            "%41%2F+0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+            ".-:+=^!/*?&<>()[]{}@%$#");
     }
 };
 

@@ -242,7 +242,8 @@ TEST(FieldingLines, every_filter_reads_the_lines_it_names_of_the_whole) {
         for (const auto& [player, lines] : found)
             for (const FieldingLine& l : lines)
                 if ((!f.player_id || player == *f.player_id) &&
-                    (!f.program_id || l.program_id == *f.program_id) && (!f.year || l.year == *f.year))
+                    (!f.program_id || l.program_id == *f.program_id) &&
+                    (!f.year || l.year == *f.year))
                     out.emplace_back(player, l.year, l.program_id, l.position, l.g);
         return out;
     };

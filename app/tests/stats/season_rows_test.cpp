@@ -54,8 +54,8 @@ TEST(SeasonRows, a_years_rows_with_runs_of_every_played_game_and_the_graded_coac
     Db db = seasons_save();
     const std::vector<SeasonRow> rows = rows_of(db, SeasonRowsOf::Year, 2027);
     ASSERT_EQ(rows.size(), 2u);
-    const SeasonRow expected{1,  "School 01", "EA", 2027,  30, 20, 15,        9,  2,
-                             14, std::nullopt, Finish::Super, 60, 63, 7,         10, 5, "Ann Lee"};
+    const SeasonRow expected{1,  "School 01",  "EA",          2027, 30, 20, 15, 9, 2,
+                             14, std::nullopt, Finish::Super, 60,   63, 7,  10, 5, "Ann Lee"};
     EXPECT_EQ(rows[0], expected);
     EXPECT_EQ(rows[1].runs_for, 3);
     EXPECT_EQ(rows[1].runs_against, 5);

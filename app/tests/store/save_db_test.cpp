@@ -308,7 +308,7 @@ INSERT INTO pitching_lines VALUES
     const struct {
         const char* decision;
         bool allowed;
-    } cases[] = {{"NULL", true}, {"'W'", true}, {"'L'", true}, {"'S'", true},
+    } cases[] = {{"NULL", true}, {"'W'", true},  {"'L'", true}, {"'S'", true},
                  {"'X'", false}, {"'w'", false}, {"''", false}, {"'W '", false}};
     for (const auto& c : cases) {
         const auto r = db.exec(fmt::format(
@@ -386,8 +386,9 @@ TEST(SaveConnection, box_lines_keep_every_row_and_their_player_indexes_through_t
 }
 
 TEST(SaveConnection, a_save_from_before_kept_league_sums_keeps_those_of_its_closed_years) {
-    const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
-                                     [](const MigrationScript& m) { return m.name == "league_sums"; });
+    const auto script =
+        std::find_if(migration_scripts().begin(), migration_scripts().end(),
+                     [](const MigrationScript& m) { return m.name == "league_sums"; });
     ASSERT_NE(script, migration_scripts().end());
     ScratchDir dir;
     const auto path = dir.file("sums.sqlite");
@@ -411,23 +412,26 @@ VALUES (10, 2028, 3, 'SS', 40, 160, 300, 2500, 3000, 2000, 1000),
     Db db = upgrade(path);
     using Year = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
                             std::int64_t>;
-    EXPECT_EQ(*db.all<Year>("SELECT year, pa, h, p_outs, p_r, p_def FROM league_year_sums ORDER BY year"),
-              (std::vector<Year>{{2028, 200, 60, 150, 20, 1500}, {2029, 160, 42, 90, 11, -250}}));
+    EXPECT_EQ(
+        *db.all<Year>("SELECT year, pa, h, p_outs, p_r, p_def FROM league_year_sums ORDER BY year"),
+        (std::vector<Year>{{2028, 200, 60, 150, 20, 1500}, {2029, 160, 42, 90, 11, -250}}));
     using Position = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int64_t,
                                 std::int64_t>;
-    EXPECT_EQ(*db.all<Position>("SELECT year, position, pa, outs, oaa, fld FROM league_fielding_sums "
-                                "ORDER BY year, position"),
-              (std::vector<Position>{{2028, "SS", 160, 300, 2500, 3000},
-                                     {2029, "2B", 30, 40, 125, 100},
-                                     {2029, "SS", 130, 212, -500, 210}}));
+    EXPECT_EQ(
+        *db.all<Position>("SELECT year, position, pa, outs, oaa, fld FROM league_fielding_sums "
+                          "ORDER BY year, position"),
+        (std::vector<Position>{{2028, "SS", 160, 300, 2500, 3000},
+                               {2029, "2B", 30, 40, 125, 100},
+                               {2029, "SS", 130, 212, -500, 210}}));
     EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
 }
 
 TEST(SaveConnection, a_save_from_before_kept_total_leaders_keeps_those_of_its_closed_years) {
-    const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
-                                     [](const MigrationScript& m) { return m.name == "season_total_leaders"; });
+    const auto script =
+        std::find_if(migration_scripts().begin(), migration_scripts().end(),
+                     [](const MigrationScript& m) { return m.name == "season_total_leaders"; });
     ASSERT_NE(script, migration_scripts().end());
     ScratchDir dir;
     const auto path = dir.file("leaders.sqlite");
@@ -447,13 +451,14 @@ VALUES (13, 2028, 4, 30, 2, 10, 1, 3, 0, 0, 0),
 )sql");
     }
     Db db = upgrade(path);
-    EXPECT_EQ(*db.all<std::string>("SELECT year || ' ' || stat || ' ' || player_id || ' ' || program_id || "
-                                   "' ' || value FROM season_total_leaders ORDER BY year, stat"),
-              (std::vector<std::string>{"2028 doubles 13 4 3", "2028 h 11 3 30", "2028 hr 10 3 9",
-                                        "2028 p_so 11 3 40", "2028 p_sv 10 3 2", "2028 p_w 11 3 5",
-                                        "2028 rbi 10 3 25", "2028 sb 10 3 6", "2029 doubles 12 3 9",
-                                        "2029 h 12 3 50", "2029 hr 13 4 5", "2029 p_so 13 4 12",
-                                        "2029 p_sv 12 3 7", "2029 p_w 13 4 3", "2029 rbi 12 3 20"}));
+    EXPECT_EQ(*db.all<std::string>(
+                  "SELECT year || ' ' || stat || ' ' || player_id || ' ' || program_id || "
+                  "' ' || value FROM season_total_leaders ORDER BY year, stat"),
+              (std::vector<std::string>{
+                  "2028 doubles 13 4 3", "2028 h 11 3 30", "2028 hr 10 3 9", "2028 p_so 11 3 40",
+                  "2028 p_sv 10 3 2", "2028 p_w 11 3 5", "2028 rbi 10 3 25", "2028 sb 10 3 6",
+                  "2029 doubles 12 3 9", "2029 h 12 3 50", "2029 hr 13 4 5", "2029 p_so 13 4 12",
+                  "2029 p_sv 12 3 7", "2029 p_w 13 4 3", "2029 rbi 12 3 20"}));
     EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
@@ -585,13 +590,20 @@ VALUES (10, 2029, 50, 53,
         for (const RatingChange& c : r.ratings)
             changes.back().emplace_back(c.name, c.before, c.after);
     }
-    EXPECT_EQ(changes, (std::vector<std::vector<Change>>{
-                           {{"contact", 47, 51}, {"power", 45, 49}, {"eye", 44, 47},
-                            {"speed", 46, 49}, {"c_glove", 24, 25}, {"if_glove", 43, 47},
-                            {"of_glove", 29, 29}, {"arm", 51, 80}},
-                           {{"stamina", 62, 63}, {"fastball", 58, 59}, {"offspeed", 51, 52},
-                            {"control", 49, 50}, {"iq", 56, 57}},
-                           {}}));
+    EXPECT_EQ(changes, (std::vector<std::vector<Change>>{{{"contact", 47, 51},
+                                                          {"power", 45, 49},
+                                                          {"eye", 44, 47},
+                                                          {"speed", 46, 49},
+                                                          {"c_glove", 24, 25},
+                                                          {"if_glove", 43, 47},
+                                                          {"of_glove", 29, 29},
+                                                          {"arm", 51, 80}},
+                                                         {{"stamina", 62, 63},
+                                                          {"fastball", 58, 59},
+                                                          {"offspeed", 51, 52},
+                                                          {"control", 49, 50},
+                                                          {"iq", 56, 57}},
+                                                         {}}));
     EXPECT_EQ(*db.one<std::string>("PRAGMA integrity_check"), "ok");
     Db fresh = fresh_save(dir);
     EXPECT_EQ(schema_of(db), schema_of(fresh));
@@ -624,7 +636,8 @@ VALUES (1, 2029, 1, 'regular', NULL, 3, 4), (2, 2029, 60, 'regional', 5, 3, 4);
               (std::vector<Pick>{{10, 2030}, {11, 2030}}));
     // A bracket's games are still found through their index.
     using Step = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::string>;
-    const auto plan = db.all<Step>("EXPLAIN QUERY PLAN SELECT slot FROM games WHERE bracket_id = 5");
+    const auto plan =
+        db.all<Step>("EXPLAIN QUERY PLAN SELECT slot FROM games WHERE bracket_id = 5");
     ASSERT_TRUE(plan) << error_text(plan);
     ASSERT_EQ(plan->size(), 1u);
     EXPECT_NE(std::get<3>(plan->front()).find("USING INDEX games_bracket"), std::string::npos)
@@ -656,10 +669,9 @@ INSERT INTO games (id, year, day, stage, home_id, away_id, plays) VALUES
     ASSERT_TRUE(texts) << error_text(texts);
     ASSERT_EQ(texts->size(), 4u);
     const std::string kept = *(*texts)[0];
-    EXPECT_EQ(kept,
-              R"([[1,1,10,13,"walk",0,0,1,5,null,[10,0,1]],)"
-              R"([1,0,13,11,"home_run",2,2,0,1,"LF",[12,1,4,13,0,4]],)"
-              R"([9,0,13,11,"wild_pitch",1,0,0,1,null,[]]])");
+    EXPECT_EQ(kept, R"([[1,1,10,13,"walk",0,0,1,5,null,[10,0,1]],)"
+                    R"([1,0,13,11,"home_run",2,2,0,1,"LF",[12,1,4,13,0,4]],)"
+                    R"([9,0,13,11,"wild_pitch",1,0,0,1,null,[]]])");
     // What the box score reads back, and the text a game kept now gets.
     const auto plays = read_plays(kept);
     ASSERT_TRUE(plays) << plays.error().text();
@@ -688,15 +700,17 @@ TEST(SaveConnection, a_save_from_before_a_lookup_index_finds_the_same_rows_throu
     const Case cases[] = {
         {"awards_by_program",
          "INSERT INTO awards (year, kind, conference_id, team, slot, player_id, program_id) VALUES "
-         "(2029, 'all_american', NULL, 1, 'SS', 10, 3), (2029, 'all_american', NULL, 1, 'SP', 13, 4), "
+         "(2029, 'all_american', NULL, 1, 'SS', 10, 3), (2029, 'all_american', NULL, 1, 'SP', 13, "
+         "4), "
          "(2028, 'player_of_year', NULL, 1, NULL, 11, 3)",
          "SELECT player_id AS x FROM awards WHERE program_id = 3 AND year = 2029", "10",
          "INDEX awards_program (program_id=? AND year=?)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        const auto script = std::find_if(migration_scripts().begin(), migration_scripts().end(),
-                                         [&](const MigrationScript& m) { return m.name == c.script; });
+        const auto script =
+            std::find_if(migration_scripts().begin(), migration_scripts().end(),
+                         [&](const MigrationScript& m) { return m.name == c.script; });
         ASSERT_NE(script, migration_scripts().end());
         ScratchDir dir;
         const auto path = dir.file("before-index.sqlite");

@@ -180,16 +180,16 @@ TEST(SaveSchema, box_lines_are_looked_up_through_their_key) {
          "SEARCH b USING PRIMARY KEY (game_id=? AND player_id=?)"},
     };
     for (const auto& c : cases) {
-        const auto plan = db.all<PlanRow>(fmt::format(
-            "EXPLAIN QUERY PLAN SELECT b.program_id FROM games g CROSS JOIN {} b "
-            "ON b.game_id = g.id WHERE {}",
-            c.table, c.lookup));
+        const auto plan = db.all<PlanRow>(
+            fmt::format("EXPLAIN QUERY PLAN SELECT b.program_id FROM games g CROSS JOIN {} b "
+                        "ON b.game_id = g.id WHERE {}",
+                        c.table, c.lookup));
         ASSERT_TRUE(plan) << plan.error().text();
         std::string details;
         for (const auto& row : *plan)
             details += std::get<3>(row) + "; ";
-        EXPECT_NE(details.find(c.plan), std::string::npos) << c.table << " " << c.lookup << ": "
-                                                            << details;
+        EXPECT_NE(details.find(c.plan), std::string::npos)
+            << c.table << " " << c.lookup << ": " << details;
     }
 }
 

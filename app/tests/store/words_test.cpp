@@ -13,9 +13,8 @@ TEST(Words, finishes_and_award_kinds_are_written_as_their_words) {
     write_finish_field(v, "best", Finish::Cws);
     write_award_kind_field(v, AwardKind::PlayerOfYear);
     write_award_kind_field(v, AwardKind::SilverSlugger);
-    EXPECT_EQ(json::write(v),
-              R"({"finish":"none","best_finish":"champion","best":"cws",)"
-              R"("kind":"player_of_year","kind":"silver_slugger"})");
+    EXPECT_EQ(json::write(v), R"({"finish":"none","best_finish":"champion","best":"cws",)"
+                              R"("kind":"player_of_year","kind":"silver_slugger"})");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ inline constexpr std::string_view kPositionLines =
 inline constexpr std::string_view kPlayerYears =
     "SELECT year, player_id, program_id FROM player_box_years";
 inline constexpr std::string_view kPlayerYearLines =
-    "SELECT g.year, b.player_id, b.program_id FROM batting_lines b JOIN games g ON g.id = b.game_id "
+    "SELECT g.year, b.player_id, b.program_id FROM batting_lines b JOIN games g ON g.id = "
+    "b.game_id "
     "UNION SELECT g.year, l.player_id, l.program_id FROM pitching_lines l "
     "JOIN games g ON g.id = l.game_id";
 

@@ -57,8 +57,8 @@ std::uint64_t sweep_faults(const Db& db, Run run, const std::string& name,
             EXPECT_EQ(dump_tables(copy), after) << name << ": a success unlike a clean run";
             return nth;
         }
-        EXPECT_EQ(dump_tables(copy), before) << name << ": statement " << nth
-                                             << " failed and changed the save";
+        EXPECT_EQ(dump_tables(copy), before)
+            << name << ": statement " << nth << " failed and changed the save";
         EXPECT_EQ(*copy.one<std::string>("PRAGMA integrity_check"), "ok");
         if (how.failed) how.failed(copy, r.error(), nth);
         if (::testing::Test::HasFailure()) return nth;

@@ -15,13 +15,13 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/universe/rules.hpp"
 #include "lib/db.hpp"
-#include "store/game_row.hpp"
-#include "season/season_state.hpp"
 #include "season/postseason.hpp"
+#include "season/season_state.hpp"
+#include "store/game_row.hpp"
 #include "support/save_test_support.hpp"
 #include "support/world_fixture.hpp"
-#include "engine/universe/rules.hpp"
 
 namespace tp::test {
 

@@ -10,10 +10,10 @@
 
 #include "lib/db.hpp"
 #include "season/schedule_store.hpp"
-#include "support/league_fixture.hpp"
-#include "support/world_fixture.hpp"
 #include "store/rules.hpp"
 #include "support/in_transaction.hpp"
+#include "support/league_fixture.hpp"
+#include "support/world_fixture.hpp"
 
 namespace tp::test {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/sim/condition.hpp"
 #include "lib/db.hpp"
 #include "lineup/cards.hpp"
-#include "engine/sim/condition.hpp"
 #include "support/save_test_support.hpp"
 #include "support/world_fixture.hpp"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/save_test_support.hpp"
 #include "store/universe_json.hpp"
+#include "support/save_test_support.hpp"
 #include "world/world.hpp"
 
 namespace tp::test {

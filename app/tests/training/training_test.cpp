@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/team_fixture.hpp"
 #include "engine/training_picks.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
+#include "support/team_fixture.hpp"
 
 namespace tp {
 namespace {
@@ -29,7 +29,8 @@ Db preseason_save(std::optional<std::int64_t> user = kUser) {
         EXPECT_TRUE(db.execute("UPDATE game SET user_program_id = ?1", *user));
     }
     for (std::int64_t p : {1, 2})
-        for (std::int32_t d : {50, 50, 24, 80}) add_coach(db, p, d);
+        for (std::int32_t d : {50, 50, 24, 80})
+            add_coach(db, p, d);
     return db;
 }
 
@@ -57,18 +58,21 @@ TEST(Training, refusals_come_in_order_and_write_nothing) {
         const char* refusal;
     };
     const Case cases[] = {
-        {"outside the preseason, before the program check", "UPDATE game SET phase = 'regular_season'",
-         std::nullopt, hitter, 0, "training picks are made in the preseason"},
+        {"outside the preseason, before the program check",
+         "UPDATE game SET phase = 'regular_season'", std::nullopt, hitter, 0,
+         "training picks are made in the preseason"},
         {"no program", "", std::nullopt, hitter, 0, "choose a program first"},
         {"another program's player", "", kUser, theirs, 0, "that player isn't on your roster"},
-        {"a departed player", fmt::format("UPDATE players SET status = 'departed' WHERE id = {}", hitter),
-         kUser, hitter, 0, "that player isn't on your roster"},
-        {"a damaged position", fmt::format("UPDATE players SET position = 'P' WHERE id = {}", hitter),
-         kUser, hitter, 0, "save file is damaged: unknown position: P"},
+        {"a departed player",
+         fmt::format("UPDATE players SET status = 'departed' WHERE id = {}", hitter), kUser, hitter,
+         0, "that player isn't on your roster"},
+        {"a damaged position",
+         fmt::format("UPDATE players SET position = 'P' WHERE id = {}", hitter), kUser, hitter, 0,
+         "save file is damaged: unknown position: P"},
         {"a pitcher has five ratings", "", kUser, pitcher, 5, "no such rating"},
         {"twice the same rating",
-         fmt::format("INSERT INTO training VALUES ({}, 2027, 'Power', 2)", hitter), kUser, hitter, 1,
-         "that rating has already been trained this preseason"},
+         fmt::format("INSERT INTO training VALUES ({}, 2027, 'Power', 2)", hitter), kUser, hitter,
+         1, "that rating has already been trained this preseason"},
         {"no picks left", "DELETE FROM coaches WHERE program_id = 1", kUser, hitter, 0,
          "no training picks left"},
     };
@@ -99,8 +103,9 @@ TEST(Training, a_pick_raises_the_rating_records_it_and_counts_against_the_picks)
     ASSERT_EQ(view->picks.size(), 1u);
     EXPECT_EQ(view->picks[0].rating, "Eye");
     EXPECT_EQ(json::write(training_view_json(*view)),
-              fmt::format(R"({{"used":1,"max":11,"picks":[{{"player_id":{},"rating":"Eye","gain":{}}}]}})",
-                          hitter, *gain));
+              fmt::format(
+                  R"({{"used":1,"max":11,"picks":[{{"player_id":{},"rating":"Eye","gain":{}}}]}})",
+                  hitter, *gain));
     // Another rating of the same player is still open.
     EXPECT_TRUE(train(db, hitter, 0));
 }
@@ -120,7 +125,8 @@ TEST(AiTraining, every_program_but_the_users_trains_its_best_players) {
     auto labels = *db.all<std::string>(
         "SELECT DISTINCT t.rating FROM training t JOIN players p ON p.id = t.player_id "
         "ORDER BY t.rating");
-    for (const std::string& l : labels) EXPECT_TRUE(l == "Contact" || l == "Fastball") << l;
+    for (const std::string& l : labels)
+        EXPECT_TRUE(l == "Contact" || l == "Fastball") << l;
 
     // The same save trains the same way again.
     Db again = preseason_save();

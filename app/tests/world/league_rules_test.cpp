@@ -1,13 +1,13 @@
 // League rules stored in the game row.
-#include "store/rules.hpp"
 #include "world/league_rules.hpp"
 
 #include <gtest/gtest.h>
 
 #include "lib/session.hpp"
+#include "store/rules.hpp"
+#include "support/in_transaction.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "support/in_transaction.hpp"
 
 namespace tp {
 namespace {
@@ -87,7 +87,8 @@ TEST(SetLeagueRules, refusals_come_in_order_and_change_nothing) {
         {"preseason", Rules{.field = 8}, "the league can change in the offseason"},
         {"recruiting", Rules{.field = 48}, "a field of 48 isn't supported"},
         {"recruiting", Rules{.field = 16}, "a field of 16 needs at least 16 programs"},
-        {"development", Rules{.field = 8, .conference_weekends = 5}, "conference weekends run 6–14"},
+        {"development", Rules{.field = 8, .conference_weekends = 5},
+         "conference weekends run 6–14"},
         {"class_rankings", Rules{.field = 8, .conference_weekends = 15},
          "conference weekends run 6–14"},
         {"postseason_wrap", Rules{.field = 8, .promotion = 4},

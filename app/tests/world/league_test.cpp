@@ -236,7 +236,8 @@ TEST(Realign, a_failed_write_rolls_everything_back) {
     const Db db = league_save();
     auto edits = present();
     std::swap(edits[0].members, edits[1].members);
-    test::sweep_faults(db, [&](Db& d) { return realign(d, edits); }, "realign");
+    test::sweep_faults(
+        db, [&](Db& d) { return realign(d, edits); }, "realign");
 }
 
 TEST(Realign, edits_decode_from_json) {

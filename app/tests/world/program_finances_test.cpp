@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/finance/finances.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/world_fixture.hpp"
 #include "world/boosters.hpp"
-#include "engine/finance/finances.hpp"
 
 namespace tp {
 namespace {
@@ -100,8 +100,8 @@ TEST(ProgramFinances, the_same_seed_gives_the_same_money) {
 TEST(ProgramFinances, a_failure_seeds_nothing) {
     // Every statement, reads included, until the seeding goes through.
     const Db db = small_save();
-    EXPECT_GT(test::sweep_faults(db, [](Db& d) { return seed_program_finances(d); },
-                                 "seed_program_finances"),
+    EXPECT_GT(test::sweep_faults(
+                  db, [](Db& d) { return seed_program_finances(d); }, "seed_program_finances"),
               50u);
 }
 

@@ -6,11 +6,11 @@
 #include "commands.hpp"
 #include "lib/invoke.hpp"
 #include "season/season_state.hpp"
-#include "world/staff.hpp"
+#include "store/universe_json.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "store/universe_json.hpp"
 #include "world/roster.hpp"
+#include "world/staff.hpp"
 
 namespace tp {
 namespace {

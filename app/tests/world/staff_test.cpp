@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "support/save_test_support.hpp"
 
 namespace tp {

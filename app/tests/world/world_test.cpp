@@ -6,8 +6,8 @@
 #include <numeric>
 
 #include "store/game_row.hpp"
-#include "support/world_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/world_fixture.hpp"
 #include "world/directory.hpp"
 #include "world/program_finances.hpp"
 
@@ -208,7 +208,8 @@ TEST(World, a_failed_creation_writes_nothing) {
                 EXPECT_EQ(count(db, fmt::format("SELECT COUNT(*) FROM {}", table)), 0)
                     << table << " after a failure at statement " << nth;
             EXPECT_EQ(
-                count(db, "SELECT COUNT(*) FROM game WHERE universe IS NULL AND naming IS NULL"), 1);
+                count(db, "SELECT COUNT(*) FROM game WHERE universe IS NULL AND naming IS NULL"),
+                1);
             continue;
         }
         ++after_commit;

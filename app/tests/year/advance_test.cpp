@@ -11,9 +11,9 @@
 #include "previews/rankings.hpp"
 #include "recruiting/signing.hpp"
 #include "results/play_days.hpp"
-#include "year/game_state.hpp"
-#include "support/season_fixture.hpp"
 #include "support/fault_sweep.hpp"
+#include "support/season_fixture.hpp"
+#include "year/game_state.hpp"
 
 namespace tp {
 namespace {
@@ -215,8 +215,8 @@ TEST_F(Advance, entering_the_postseason_creates_its_brackets_in_the_same_move) {
 TEST_F(Advance, a_failure_at_any_statement_of_a_move_leaves_the_old_phase_and_every_table) {
     set_phase("regular_season");
     finish_regular_season_by_sql(db_);
-    const auto n =
-        test::sweep_faults(db_, [](Db& d) { return advance_phase(d); }, "into the postseason");
+    const auto n = test::sweep_faults(
+        db_, [](Db& d) { return advance_phase(d); }, "into the postseason");
     // The postseason's brackets and first games were in reach of the sweep.
     EXPECT_GT(n, 20u);
     advance_ok();
@@ -337,7 +337,8 @@ TEST_F(Advance, the_new_year_opens_the_facilities_ready_by_it_and_no_later_ones)
     const std::int64_t program =
         count_of(db_, "SELECT program_id FROM facilities ORDER BY program_id LIMIT 1");
     // Ready by the new year, and a year after it.
-    for (const auto& [kind, ready] : {std::pair{"field", kYear + 1}, std::pair{"stadium", kYear + 2}}) {
+    for (const auto& [kind, ready] :
+         {std::pair{"field", kYear + 1}, std::pair{"stadium", kYear + 2}}) {
         auto r = db_.execute(
             "INSERT INTO projects (program_id, kind, to_level, cost, started_year, ready_year) "
             "VALUES (?1, ?2, 5, 1, ?3, ?4)",
@@ -389,7 +390,8 @@ TEST_F(Advance, a_new_year_is_ranked_after_its_schedule_and_a_failed_ranking_kee
         db.fail_statement(n);
         auto r = advance_phase(db);
         db.fail_statement(0);
-        const auto ranked = count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028");
+        const auto ranked =
+            count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028");
         if (r) {
             EXPECT_GT(ranked, 0);
             break;
@@ -401,7 +403,8 @@ TEST_F(Advance, a_new_year_is_ranked_after_its_schedule_and_a_failed_ranking_kee
         EXPECT_EQ(ranked, 0) << n;
         auto again = ensure_preseason_rankings(db);
         ASSERT_TRUE(again) << error_text(again);
-        EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028"), 0) << n;
+        EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028"), 0)
+            << n;
     }
     EXPECT_TRUE(ranking_failed);
 }

@@ -1,13 +1,13 @@
 // The game-state record: weeks, the phase test, the Game Day slot, the
 // postseason standing, the naming and the JSON form.
 #include "year/game_state.hpp"
-#include "world/staff.hpp"
 
 #include <gtest/gtest.h>
 
+#include "store/universe_json.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
-#include "store/universe_json.hpp"
+#include "world/staff.hpp"
 
 namespace tp {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "year/saves.hpp"
 #include "support/league_fixture.hpp"
 #include "support/world_fixture.hpp"
+#include "year/saves.hpp"
 
 namespace tp {
 namespace {

@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "store/game_row.hpp"
-#include "year/repairs.hpp"
+#include "store/rules.hpp"
 #include "support/league_fixture.hpp"
 #include "support/temp_folder.hpp"
 #include "support/world_fixture.hpp"
-#include "store/rules.hpp"
 #include "universes/tier_ladder.hpp"
+#include "year/repairs.hpp"
 
 namespace tp {
 namespace {

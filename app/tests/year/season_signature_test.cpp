@@ -45,10 +45,13 @@ TEST(Golden, a_whole_built_in_season_as_stored) {
         std::uint64_t recorded;
     } tables[] = {
         {"games", "(SELECT * FROM games ORDER BY id)", 0x44ccb39913b375e9},
-        {"batting_lines", "(SELECT * FROM batting_lines ORDER BY game_id, player_id)", 0xed6cba2525030b34},
-        {"pitching_lines", "(SELECT * FROM pitching_lines ORDER BY game_id, player_id)", 0xd61c8e061efd8266},
+        {"batting_lines", "(SELECT * FROM batting_lines ORDER BY game_id, player_id)",
+         0xed6cba2525030b34},
+        {"pitching_lines", "(SELECT * FROM pitching_lines ORDER BY game_id, player_id)",
+         0xd61c8e061efd8266},
         {"brackets", "(SELECT * FROM brackets ORDER BY id)", 0xdf992f070bc147e5},
-        {"bracket_teams", "(SELECT * FROM bracket_teams ORDER BY bracket_id, seed)", 0x7af7f1efa134dc56},
+        {"bracket_teams", "(SELECT * FROM bracket_teams ORDER BY bracket_id, seed)",
+         0x7af7f1efa134dc56},
     };
     for (const auto& t : tables) {
         const std::uint64_t now = signature::table_hash(db, t.rows);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "results/play_days.hpp"
-#include "year/game_state.hpp"
 #include "season/postseason.hpp"
-#include "support/season_fixture.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
+#include "support/season_fixture.hpp"
+#include "year/game_state.hpp"
 
 namespace tp {
 namespace {
@@ -132,7 +132,9 @@ TEST_F(Sim, a_fault_at_any_statement_of_a_day_command_is_all_or_nothing) {
             return r;
         };
     };
-    const auto sim_day = as_command([](OpenSave& s) { return sim_command(s, {SimScopeKind::Day, 0}); });
+    const auto sim_day = as_command([](OpenSave& s) {
+        return sim_command(s, {SimScopeKind::Day, 0});
+    });
     EXPECT_GT(test::sweep_faults(db_, sim_day, "sim day"), 30u);
     const auto next_game = as_command([](OpenSave& s) { return play_next_game_command(s); });
     EXPECT_GT(test::sweep_faults(db_, next_game, "play_next_game"), 30u);
@@ -303,7 +305,8 @@ TEST_F(Sim, a_failed_simulation_gives_the_game_back_its_mark) {
                               kYear, kUser);
     ASSERT_TRUE(previous && *previous);
     play_ok((*previous)->day);
-    const auto n = test::sweep_faults(db_, [](Db& d) { return play_to_next_game(d); }, "next game");
+    const auto n = test::sweep_faults(
+        db_, [](Db& d) { return play_to_next_game(d); }, "next game");
     EXPECT_GT(n, 50u);
     ASSERT_TRUE(play_to_next_game(db_));
     EXPECT_EQ(state().game_day, (GameDaySlot{(*game)->id, false}));

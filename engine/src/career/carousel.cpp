@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/finance/finances.hpp"
 #include "engine/rng.hpp"
 #include "engine/rounding.hpp"
-#include "engine/finance/finances.hpp"
 
 namespace tp {
 namespace {
@@ -59,8 +59,7 @@ std::vector<std::int64_t> choose_offers(std::span<const OpenJob> jobs, double re
 NewHeadCoach generate_head_coach(const WorldData& world, std::uint64_t seed, std::int64_t year,
                                  std::int64_t program_id, std::int64_t prestige) {
     // The draws in a fixed order: first name, surname, then the three ratings.
-    Rng rng = rng_from_key(
-        seed_hash({seed, kNewCoachTag, key_input(year), key_input(program_id)}));
+    Rng rng = rng_from_key(seed_hash({seed, kNewCoachTag, key_input(year), key_input(program_id)}));
     NewHeadCoach c;
     c.first_name = std::string(draw_name(world.coach_first_names, rng));
     c.last_name = std::string(draw_name(world.surnames, rng));

@@ -46,14 +46,14 @@ GoalKind goal_kind(std::uint64_t rank, std::uint64_t field) {
 double rank_percentile(std::uint64_t rank, std::uint64_t programs) {
     if (programs < 2) return 1.0;
     const std::uint64_t behind_first = rank > 0 ? rank - 1 : 0;
-    const double p =
-        1.0 - static_cast<double>(behind_first) / static_cast<double>(programs - 1);
+    const double p = 1.0 - static_cast<double>(behind_first) / static_cast<double>(programs - 1);
     return std::clamp(p, 0.0, 1.0);
 }
 
 double rank_curve(std::uint64_t rank, std::uint64_t programs, std::uint64_t field) {
     const double p = rank_percentile(rank, programs);
-    const double curve = std::min(kScaleCap, kCurveSpan * std::pow(p, kCurveExponent) + kCurveFloor);
+    const double curve =
+        std::min(kScaleCap, kCurveSpan * std::pow(p, kCurveExponent) + kCurveFloor);
     return std::min(kScaleCap, curve + field_bonus(rank, field));
 }
 

@@ -37,7 +37,8 @@ Verdict grade_verdict(double grade) {
 
 Tenure coach_tenure(std::int64_t year, std::optional<std::int64_t> hired_year) {
     const std::int64_t d = hired_year ? saturating_sub(year, *hired_year) : 0;
-    return Tenure{saturating_sub(d, -1), std::max<std::int64_t>(0, saturating_sub(kGraceCloses, d))};
+    return Tenure{saturating_sub(d, -1),
+                  std::max<std::int64_t>(0, saturating_sub(kGraceCloses, d))};
 }
 
 }  // namespace tp

@@ -19,7 +19,8 @@ bool is_midweek_day(std::int32_t day) {
 
 std::vector<std::int32_t> weekend_days(std::int32_t week_index) {
     std::vector<std::int32_t> days;
-    for (const std::int32_t offset : kWeekendOffsets) days.push_back(kDaysPerWeek * week_index + offset);
+    for (const std::int32_t offset : kWeekendOffsets)
+        days.push_back(kDaysPerWeek * week_index + offset);
     return days;
 }
 
@@ -34,8 +35,8 @@ std::vector<SlateGroup> group_series(std::span<const SlateGame> games) {
     for (const SlateGame& g : games) {
         const bool midweek = is_midweek_day(g.day);
         const std::int32_t week_index = floor_div_week(g.day);
-        const bool joins = !out.empty() && !midweek && !out.back().midweek && last_week_index == week_index &&
-                           out.back().opponent_id == g.opponent_id;
+        const bool joins = !out.empty() && !midweek && !out.back().midweek &&
+                           last_week_index == week_index && out.back().opponent_id == g.opponent_id;
         if (joins) {
             ++out.back().games;
             continue;

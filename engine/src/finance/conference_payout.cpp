@@ -1,10 +1,10 @@
 #include "engine/finance/conference_payout.hpp"
 
-#include "engine/rounding.hpp"
-
 #include <algorithm>
 #include <compare>
 #include <string_view>
+
+#include "engine/rounding.hpp"
 
 namespace tp {
 
@@ -26,7 +26,8 @@ std::vector<ConferenceRank> rank_conferences(std::vector<ConferenceMean> confere
     std::vector<ConferenceRank> out;
     out.reserve(conferences.size());
     std::uint32_t rank = 0;
-    for (const ConferenceMean& c : conferences) out.push_back({c.conference_id, ++rank});
+    for (const ConferenceMean& c : conferences)
+        out.push_back({c.conference_id, ++rank});
     return out;
 }
 

@@ -32,8 +32,7 @@ std::uint32_t run_of(const Seasons& mine, std::int32_t year, Meets meets) {
 
 // Seasons since the last earlier one meeting `meets`, or since the history began.
 template <class Meets>
-std::uint32_t gap_of(const Seasons& mine, std::int32_t year, std::int32_t first_year,
-                     Meets meets) {
+std::uint32_t gap_of(const Seasons& mine, std::int32_t year, std::int32_t first_year, Meets meets) {
     for (std::size_t i = 1; i < mine.size(); ++i)
         if (meets(*mine[i])) return static_cast<std::uint32_t>(year - mine[i]->year - 1);
     return static_cast<std::uint32_t>(year - first_year);
@@ -56,8 +55,7 @@ std::vector<StoryFact> season_story_facts(std::span<const HistorySeason> seasons
                                           std::int32_t year) {
     // 1. Where the history starts.
     std::int32_t first_year = year;
-    if (!seasons.empty())
-        first_year = std::ranges::min(seasons, {}, &HistorySeason::year).year;
+    if (!seasons.empty()) first_year = std::ranges::min(seasons, {}, &HistorySeason::year).year;
 
     // 2. Each program's seasons up to the year, newest first.
     std::map<std::int64_t, Seasons> by_program;

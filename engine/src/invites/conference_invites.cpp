@@ -13,7 +13,8 @@ using Members = std::vector<InviteProgram>;
 
 double mean_prestige(const Members& members) {
     double sum = 0.0;
-    for (const InviteProgram& p : members) sum += static_cast<double>(p.prestige);
+    for (const InviteProgram& p : members)
+        sum += static_cast<double>(p.prestige);
     return sum / static_cast<double>(std::max<std::size_t>(members.size(), 1));
 }
 
@@ -42,7 +43,8 @@ const InviteProgram& swap_member(const Members& conference, const Members& mine)
 bool near_enough(const InviteProgram& program, const Members& rest) {
     if (rest.empty()) return true;
     double farthest = 0.0;
-    for (const InviteProgram& r : rest) farthest = std::max(farthest, mean_distance_miles(r, rest));
+    for (const InviteProgram& r : rest)
+        farthest = std::max(farthest, mean_distance_miles(r, rest));
     return mean_distance_miles(program, rest) <= farthest;
 }
 
@@ -68,7 +70,8 @@ std::vector<Invite> find_conference_invites(std::span<const InviteProgram> progr
 
     // 2. Conferences by id, members in list order.
     std::map<std::int64_t, Members> conferences;
-    for (const InviteProgram& p : programs) conferences[p.conference_id].push_back(p);
+    for (const InviteProgram& p : programs)
+        conferences[p.conference_id].push_back(p);
 
     // 3. Its own conference's strength.
     const Members& mine = conferences[me->conference_id];
@@ -97,7 +100,8 @@ std::vector<Invite> find_conference_invites(std::span<const InviteProgram> progr
     });
     std::vector<Invite> out;
     out.reserve(found.size());
-    for (const Found& f : found) out.push_back(f.invite);
+    for (const Found& f : found)
+        out.push_back(f.invite);
     return out;
 }
 

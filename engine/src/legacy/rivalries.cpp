@@ -142,7 +142,8 @@ RivalryYear rivalry_year(std::span<const RivalryGame> games,
     return out;
 }
 
-std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years, std::int64_t as_of) {
+std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years,
+                                              std::int64_t as_of) {
     std::vector<const RivalryYear*> counted;
     for (const RivalryYear& y : years)
         if (y.year <= as_of) counted.push_back(&y);

@@ -44,7 +44,7 @@ struct RivalryPair {
     friend bool operator==(const RivalryPair&, const RivalryPair&) = default;
 };
 
-inline constexpr double kRivalryFade = 0.9;        // a season back counts nine tenths
+inline constexpr double kRivalryFade = 0.9;  // a season back counts nine tenths
 inline constexpr double kOneRunBonus = 1.0;
 inline constexpr double kExtraInningsBonus = 0.5;
 inline constexpr std::uint32_t kExtraInnings = 10;
@@ -93,7 +93,8 @@ RivalryYear rivalry_year(std::span<const RivalryGame> games,
 
 // The same pairs and heat, bit for bit, as `update_rivalries` over the games
 // and seasons these shares were taken from.
-std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years, std::int64_t as_of);
+std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years,
+                                              std::int64_t as_of);
 
 // The pairs among the two hottest candidates of either program, each once,
 // in ascending (program_a, program_b), copied unchanged.

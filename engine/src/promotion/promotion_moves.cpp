@@ -9,7 +9,8 @@ namespace tp {
 std::vector<std::vector<std::int64_t>> tier_members(std::span<const std::int64_t> ladder,
                                                     std::span<const SeasonPlace> rows) {
     std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> by_conference;
-    for (const SeasonPlace& r : rows) by_conference[r.conference_id].emplace_back(r.conf_rank, r.program_id);
+    for (const SeasonPlace& r : rows)
+        by_conference[r.conference_id].emplace_back(r.conf_rank, r.program_id);
 
     std::vector<std::vector<std::int64_t>> tiers;
     tiers.reserve(ladder.size());
@@ -21,7 +22,8 @@ std::vector<std::vector<std::int64_t>> tier_members(std::span<const std::int64_t
         // Rank, then program id: a total order, so equal ranks always fall the same way.
         std::sort(places.begin(), places.end());
         ids.reserve(places.size());
-        for (const auto& [rank, program] : places) ids.push_back(program);
+        for (const auto& [rank, program] : places)
+            ids.push_back(program);
     }
     return tiers;
 }
@@ -36,7 +38,8 @@ std::vector<TierMove> promotion_moves(const std::vector<std::vector<std::int64_t
         const auto from = static_cast<std::uint32_t>(i);
         for (std::size_t j = upper.size() - k; j < upper.size(); ++j)
             moves.push_back({upper[j], from, from + 1});
-        for (std::size_t j = 0; j < k; ++j) moves.push_back({lower[j], from + 1, from});
+        for (std::size_t j = 0; j < k; ++j)
+            moves.push_back({lower[j], from + 1, from});
     }
     return moves;
 }

@@ -169,8 +169,7 @@ Side build_day_side(const TeamRoster& roster, const StaffPlan& plan, const DayCo
             return who && *who < n && pitchers[*who].readiness.relief_available &&
                    contains(bullpen, *who);
         };
-        if (can_lead(plan.setup) && plan.setup != plan.closer)
-            move_to_front(bullpen, *plan.setup);
+        if (can_lead(plan.setup) && plan.setup != plan.closer) move_to_front(bullpen, *plan.setup);
         if (can_lead(plan.closer)) move_to_front(bullpen, *plan.closer);
     }
 
@@ -186,9 +185,8 @@ Side build_day_side(const TeamRoster& roster, const StaffPlan& plan, const DayCo
     }
 
     // 8. The day's lineup, from the card or the staff, with conditions set.
-    const DayLineup day =
-        planned_day_lineup(roster.hitters, plan.order, plan.depth, context.recent_batting,
-                           context.day);
+    const DayLineup day = planned_day_lineup(roster.hitters, plan.order, plan.depth,
+                                             context.recent_batting, context.day);
     const Lineup& lineup = lineup_override ? *lineup_override : day.lineup;
 
     // 9. The side, every hitter lowered by his fatigue.

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/rounding.hpp"
 #include "engine/check.hpp"
 #include "engine/ratings.hpp"
+#include "engine/rounding.hpp"
 #include "engine/world/initial_rosters.hpp"
 
 namespace tp {

@@ -20,9 +20,9 @@ TEST(Reputation, weighs_the_newest_of_five_scores_most) {
         std::vector<double> scores;
         double reputation;
     };
-    for (const Case& c : {Case{{80, 60}, 640.0 / 9.0}, Case{{50}, 50.0}, Case{{}, 0.0},
-                          Case{{90, 80, 70, 60, 50}, 1150.0 / 15.0},
-                          Case{{10, 10, 10, 10, 10, 1000}, 10.0}}) {
+    for (const Case& c :
+         {Case{{80, 60}, 640.0 / 9.0}, Case{{50}, 50.0}, Case{{}, 0.0},
+          Case{{90, 80, 70, 60, 50}, 1150.0 / 15.0}, Case{{10, 10, 10, 10, 10, 1000}, 10.0}}) {
         EXPECT_NEAR(coach_reputation(c.scores), c.reputation, 1e-9) << c.scores.size();
     }
 }
@@ -38,8 +38,11 @@ TEST(Offers, reach_order_and_the_fired_fallback) {
     };
     const std::vector<OpenJob> ladder = {{1, 70}, {4, 55}, {9, 55}, {2, 30}};
     const Case cases[] = {
-        {"within reputation + 5, line included", {{1, 60}, {2, 61}, {3, 40}}, 55,
-         OfferPass::Ordinary, V{1, 3}},
+        {"within reputation + 5, line included",
+         {{1, 60}, {2, 61}, {3, 40}},
+         55,
+         OfferPass::Ordinary,
+         V{1, 3}},
         {"most prestigious first, equal prestige lower id first", ladder, 70, OfferPass::Ordinary,
          V{1, 4, 9, 2}},
         {"a fired coach reaching none gets the three weakest", ladder, 20, OfferPass::Fired,

@@ -41,11 +41,10 @@ TEST(Mandate, security_bands_at_their_lines) {
         std::int32_t security;
         SecurityBand band;
     };
-    for (const Case& c :
-         {Case{100, SecurityBand::Secure}, Case{60, SecurityBand::Secure},
-          Case{59, SecurityBand::Stable}, Case{35, SecurityBand::Stable},
-          Case{34, SecurityBand::HotSeat}, Case{15, SecurityBand::HotSeat},
-          Case{14, SecurityBand::Danger}, Case{0, SecurityBand::Danger}}) {
+    for (const Case& c : {Case{100, SecurityBand::Secure}, Case{60, SecurityBand::Secure},
+                          Case{59, SecurityBand::Stable}, Case{35, SecurityBand::Stable},
+                          Case{34, SecurityBand::HotSeat}, Case{15, SecurityBand::HotSeat},
+                          Case{14, SecurityBand::Danger}, Case{0, SecurityBand::Danger}}) {
         EXPECT_EQ(security_band(c.security), c.band) << c.security;
     }
 }

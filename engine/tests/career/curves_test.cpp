@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-
 namespace tp {
 namespace {
 
@@ -31,9 +30,9 @@ TEST(RankCurve, known_answers_of_a_three_hundred_program_nation) {
 
 TEST(RankCurve, a_nation_of_fewer_than_two_puts_everybody_first) {
     for (std::uint64_t n : {0u, 1u}) {
-        EXPECT_EQ(rank_curve(1, n, 64), 99.0);     // 90 + 10, capped
-        EXPECT_EQ(rank_curve(200, n, 64), 90.0);   // outside every band
-        EXPECT_EQ(rank_curve(40, n, 64), 93.0);    // inside the field
+        EXPECT_EQ(rank_curve(1, n, 64), 99.0);    // 90 + 10, capped
+        EXPECT_EQ(rank_curve(200, n, 64), 90.0);  // outside every band
+        EXPECT_EQ(rank_curve(40, n, 64), 93.0);   // inside the field
     }
 }
 
@@ -89,14 +88,22 @@ TEST(SeasonGoal, kinds_per_field_at_their_boundaries) {
         Goal goal;
     };
     for (const Case& c : {
-             Case{64, 8, {GoalKind::Omaha, 8}},        Case{64, 9, {GoalKind::Super, 9}},
-             Case{64, 16, {GoalKind::Super, 16}},      Case{64, 17, {GoalKind::Tournament, 17}},
-             Case{64, 64, {GoalKind::Tournament, 64}}, Case{64, 65, {GoalKind::Rpi, 65}},
-             Case{64, 66, {GoalKind::Rpi, 70}},        Case{32, 8, {GoalKind::Omaha, 8}},
-             Case{32, 9, {GoalKind::Tournament, 9}},   Case{32, 32, {GoalKind::Tournament, 32}},
-             Case{32, 33, {GoalKind::Rpi, 35}},        Case{16, 8, {GoalKind::Omaha, 8}},
-             Case{16, 9, {GoalKind::Super, 9}},        Case{16, 16, {GoalKind::Super, 16}},
-             Case{16, 17, {GoalKind::Rpi, 20}},        Case{8, 8, {GoalKind::Omaha, 8}},
+             Case{64, 8, {GoalKind::Omaha, 8}},
+             Case{64, 9, {GoalKind::Super, 9}},
+             Case{64, 16, {GoalKind::Super, 16}},
+             Case{64, 17, {GoalKind::Tournament, 17}},
+             Case{64, 64, {GoalKind::Tournament, 64}},
+             Case{64, 65, {GoalKind::Rpi, 65}},
+             Case{64, 66, {GoalKind::Rpi, 70}},
+             Case{32, 8, {GoalKind::Omaha, 8}},
+             Case{32, 9, {GoalKind::Tournament, 9}},
+             Case{32, 32, {GoalKind::Tournament, 32}},
+             Case{32, 33, {GoalKind::Rpi, 35}},
+             Case{16, 8, {GoalKind::Omaha, 8}},
+             Case{16, 9, {GoalKind::Super, 9}},
+             Case{16, 16, {GoalKind::Super, 16}},
+             Case{16, 17, {GoalKind::Rpi, 20}},
+             Case{8, 8, {GoalKind::Omaha, 8}},
              Case{8, 9, {GoalKind::Rpi, 10}},
          }) {
         EXPECT_EQ(season_goal(rank_curve(c.rank, 300, c.field), 300, c.field), c.goal)
@@ -110,10 +117,10 @@ TEST(SeasonPace, four_points_either_way_is_still_on_track) {
         double expectation;
         Pace pace;
     };
-    for (const Case& c : {Case{11.0, Pace::OnTrack}, Case{19.0, Pace::OnTrack},
-                          Case{15.0, Pace::OnTrack}, Case{10.99, Pace::Ahead},
-                          Case{19.01, Pace::Behind},
-                          Case{std::numeric_limits<double>::quiet_NaN(), Pace::Behind}}) {
+    for (const Case& c :
+         {Case{11.0, Pace::OnTrack}, Case{19.0, Pace::OnTrack}, Case{15.0, Pace::OnTrack},
+          Case{10.99, Pace::Ahead}, Case{19.01, Pace::Behind},
+          Case{std::numeric_limits<double>::quiet_NaN(), Pace::Behind}}) {
         EXPECT_EQ(season_pace(300, 300, 64, c.expectation), c.pace) << c.expectation;
     }
 }
@@ -131,16 +138,35 @@ TEST(SpendPoints, places_or_refuses_whole) {
     const Case cases[] = {
         {"up to 99", {98, 50, 50}, 3, {1, 1, 1}, R{99, 51, 51}},
         {"nothing placed", {40, 40, 40}, 0, {0, 0, 0}, R{40, 40, 40}},
-        {"100 passes 99", {98, 50, 50}, 3, {2, 0, 0}, std::unexpected(PointsRefusal::PastTopRating)},
-        {"a negative amount", {98, 50, 50}, 3, {-1, 2, 0},
-         std::unexpected(PointsRefusal::NegativeAmount)},
-        {"more than he holds", {10, 10, 10}, 3, {1, 1, 2},
-         std::unexpected(PointsRefusal::NotEnoughPoints)},
-        {"a sum past 32 bits", {10, 10, 10}, kMax, {kMax, kMax, 2},
-         std::unexpected(PointsRefusal::NotEnoughPoints)},
-        {"a rating past 32 bits", {kMax, 10, 10}, kMax, {0, 0, 1},
+        {"100 passes 99",
+         {98, 50, 50},
+         3,
+         {2, 0, 0},
          std::unexpected(PointsRefusal::PastTopRating)},
-        {"a huge amount on one rating", {5, 10, 10}, kMax, {kMax, 0, 0},
+        {"a negative amount",
+         {98, 50, 50},
+         3,
+         {-1, 2, 0},
+         std::unexpected(PointsRefusal::NegativeAmount)},
+        {"more than he holds",
+         {10, 10, 10},
+         3,
+         {1, 1, 2},
+         std::unexpected(PointsRefusal::NotEnoughPoints)},
+        {"a sum past 32 bits",
+         {10, 10, 10},
+         kMax,
+         {kMax, kMax, 2},
+         std::unexpected(PointsRefusal::NotEnoughPoints)},
+        {"a rating past 32 bits",
+         {kMax, 10, 10},
+         kMax,
+         {0, 0, 1},
+         std::unexpected(PointsRefusal::PastTopRating)},
+        {"a huge amount on one rating",
+         {5, 10, 10},
+         kMax,
+         {kMax, 0, 0},
          std::unexpected(PointsRefusal::PastTopRating)},
     };
     for (const Case& c : cases)

@@ -52,9 +52,9 @@ TEST(Evaluation, recruiting_part_is_held_to_six_either_way) {
         std::int64_t rank, expected_rank;
         double part;
     };
-    for (const Case& c : {Case{10, 40, 6.0}, Case{40, 10, -6.0}, Case{20, 20, 0.0},
-                          Case{10, 20, 4.0}, Case{20, 10, -4.0}, Case{0, 0, 0.0},
-                          Case{0, 2, 4.0}}) {
+    for (const Case& c :
+         {Case{10, 40, 6.0}, Case{40, 10, -6.0}, Case{20, 20, 0.0}, Case{10, 20, 4.0},
+          Case{20, 10, -4.0}, Case{0, 0, 0.0}, Case{0, 2, 4.0}}) {
         EXPECT_NEAR(recruiting_part(c.rank, c.expected_rank), c.part, 1e-12)
             << c.rank << " vs " << c.expected_rank;
     }

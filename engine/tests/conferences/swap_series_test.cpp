@@ -23,7 +23,10 @@ TEST(SwapSeries, grouping_table) {
     const Case cases[] = {
         {"no games", {}, {}},
         {"Tuesday and a weekend against one opponent are two series",
-         {{1, kTue, A, true, false}, {2, kFri, A, true, false}, {3, kSat, A, true, false}, {4, kSun, A, true, false}},
+         {{1, kTue, A, true, false},
+          {2, kFri, A, true, false},
+          {3, kSat, A, true, false},
+          {4, kSun, A, true, false}},
          {{1, 2, true, true, false, 1, A}, {2, 2, false, true, false, 3, A}}},
         {"Friday against A, Saturday and Sunday against B",
          {{5, kFri, A, false, false}, {6, kSat, B, true, false}, {7, kSun, B, true, false}},
@@ -39,7 +42,9 @@ TEST(SwapSeries, grouping_table) {
          {{14, 2, true, true, false, 1, A}, {15, 3, true, true, false, 1, A}}},
         {"a Monday before the Tuesday is its own series",
          {{16, 7, A, true, false}, {17, kTue, A, true, false}, {18, kThu, A, true, false}},
-         {{16, 2, false, true, false, 1, A}, {17, 2, true, true, false, 1, A}, {18, 2, false, true, false, 1, A}}},
+         {{16, 2, false, true, false, 1, A},
+          {17, 2, true, true, false, 1, A},
+          {18, 2, false, true, false, 1, A}}},
     };
     for (const Case& c : cases) {
         const std::vector<SlateGroup> got = group_series(c.games);
@@ -86,13 +91,15 @@ TEST(SwapSeries, common_opponent_table) {
         {"a played game", {vs_a, vs_a, DayGame{false, false, 100}}, std::nullopt},
         {"another opponent on Sunday", {vs_a, vs_a, DayGame{false, true, 200}}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(common_opponent(c.days), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(common_opponent(c.days), c.expected) << c.name;
 }
 
 TEST(SwapSeries, candidates_take_each_team_on_its_own_and_skip_the_users_game) {
     const std::vector<GamePair> day = {{1, 2}, {7, 9}, {3, 1}, {4, 5}};
     const std::vector<SwapCandidate> got = swap_candidates(day, 1);
-    const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {{7, 9}, {9, 7}, {4, 5}, {5, 4}};
+    const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {
+        {7, 9}, {9, 7}, {4, 5}, {5, 4}};
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].program_id, expected[i].first);

@@ -1,9 +1,10 @@
 #include "engine/finance/budget.hpp"
-#include "engine/finance/conference_payout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/finance/conference_payout.hpp"
 
 namespace tp {
 namespace {

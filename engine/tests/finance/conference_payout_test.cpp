@@ -27,19 +27,16 @@ TEST(ConferencePayout, known_means) {
         {"infinity holds at the limit", std::numeric_limits<double>::infinity(),
          std::numeric_limits<std::int64_t>::max()},
     };
-    for (const Case& c : cases) EXPECT_EQ(conference_payout(c.mean), c.payout) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(conference_payout(c.mean), c.payout) << c.name;
 }
 
 TEST(ConferenceOrder, ranks_by_mean_then_abbreviation_then_name) {
     const std::vector<ConferenceMean> league = {
-        {1, 50.0, "SEC", "Southeastern"},
-        {2, 60.0, "acc", "Atlantic"},
-        {3, 50.0, "Big", "Big Two"},
-        {4, 50.0, "Big", "Big One"},
-        {5, 50.0, "BigW", "Big West"},
-        {6, 50.0, "big", "little"},
-        {7, -0.0, "Z", "Zero below"},
-        {8, 0.0, "Z", "Zero above"},
+        {1, 50.0, "SEC", "Southeastern"}, {2, 60.0, "acc", "Atlantic"},
+        {3, 50.0, "Big", "Big Two"},      {4, 50.0, "Big", "Big One"},
+        {5, 50.0, "BigW", "Big West"},    {6, 50.0, "big", "little"},
+        {7, -0.0, "Z", "Zero below"},     {8, 0.0, "Z", "Zero above"},
     };
     const std::vector<ConferenceRank> ranks = rank_conferences(league);
     // Capitals before lower case, a prefix before what it begins; the total

@@ -23,7 +23,8 @@ std::vector<InviteProgram> home() {
 
 // A conference of three at the user's spot with the given mean prestige.
 void add_conference(std::vector<InviteProgram>& list, std::int64_t conference, std::int64_t mean) {
-    for (std::int64_t i = 0; i < 3; ++i) list.push_back(at(conference * 10 + i, conference, mean - 1 + i));
+    for (std::int64_t i = 0; i < 3; ++i)
+        list.push_back(at(conference * 10 + i, conference, mean - 1 + i));
 }
 
 TEST(ConferenceInvites, only_a_conference_stronger_than_its_own_and_not_than_the_program_invites) {
@@ -31,11 +32,13 @@ TEST(ConferenceInvites, only_a_conference_stronger_than_its_own_and_not_than_the
         std::int64_t mean;
         bool invites;
     };
-    const Case cases[] = {{60, true}, {75, false}, {70, true}, {71, false}, {50, false}, {51, true}, {40, false}};
+    const Case cases[] = {{60, true},  {75, false}, {70, true}, {71, false},
+                          {50, false}, {51, true},  {40, false}};
     for (const Case& c : cases) {
         auto list = home();
         add_conference(list, 30, c.mean);
-        EXPECT_EQ(find_conference_invites(list, kUser).size(), c.invites ? 1u : 0u) << "mean " << c.mean;
+        EXPECT_EQ(find_conference_invites(list, kUser).size(), c.invites ? 1u : 0u)
+            << "mean " << c.mean;
     }
 }
 
@@ -61,11 +64,14 @@ TEST(ConferenceInvites, the_swap_is_the_weakest_then_the_nearest_then_the_lower_
     };
     const Case cases[] = {
         {"lowest prestige wherever it is",
-         {at(5, 30, 60, 29.0), at(6, 30, 60, 31.0), at(7, 30, 45, 45.0)}, 7},
+         {at(5, 30, 60, 29.0), at(6, 30, 60, 31.0), at(7, 30, 45, 45.0)},
+         7},
         {"tied prestige: nearer the user's conference",
-         {at(5, 30, 50, 40.0), at(6, 30, 50, 35.0), at(7, 30, 70, 30.0)}, 6},
+         {at(5, 30, 50, 40.0), at(6, 30, 50, 35.0), at(7, 30, 70, 30.0)},
+         6},
         {"tied distance too: the lower id",
-         {at(6, 30, 50, 35.0), at(5, 30, 50, 35.0), at(7, 30, 70, 30.0)}, 5},
+         {at(6, 30, 50, 35.0), at(5, 30, 50, 35.0), at(7, 30, 70, 30.0)},
+         5},
     };
     for (const Case& c : cases) {
         auto list = home();
@@ -87,8 +93,11 @@ TEST(ConferenceInvites, the_travel_test_against_the_members_that_stay) {
         {"two members: the one left at the user's very spot", {at(5, 30, 50), at(6, 30, 70)}, true},
         {"two members: the one left a degree away", {at(5, 30, 50), at(6, 30, 70, 31.0)}, false},
         {"no farther than the most remote member",
-         {at(5, 30, 50, 40.0), at(6, 30, 60, 30.5), at(7, 30, 60, 32.0)}, true},
-        {"far from a tight group", {at(5, 30, 50), at(6, 30, 60, 45.0), at(7, 30, 60, 45.5)}, false},
+         {at(5, 30, 50, 40.0), at(6, 30, 60, 30.5), at(7, 30, 60, 32.0)},
+         true},
+        {"far from a tight group",
+         {at(5, 30, 50), at(6, 30, 60, 45.0), at(7, 30, 60, 45.5)},
+         false},
     };
     for (const Case& c : cases) {
         auto list = home();
@@ -105,9 +114,11 @@ TEST(ConferenceInvites, a_program_not_in_the_list_gets_none) {
 
 TEST(MeanDistance, averages_over_the_other_members_only) {
     const InviteProgram me = at(1, 1, 0, 30.0, -90.0);
-    const std::vector<InviteProgram> list = {me, at(2, 1, 0, 31.0, -90.0), at(3, 1, 0, 30.0, -80.0)};
-    EXPECT_EQ(mean_distance_miles(me, list),
-              (distance_miles(30.0, -90.0, 31.0, -90.0) + distance_miles(30.0, -90.0, 30.0, -80.0)) / 2.0);
+    const std::vector<InviteProgram> list = {me, at(2, 1, 0, 31.0, -90.0),
+                                             at(3, 1, 0, 30.0, -80.0)};
+    EXPECT_EQ(mean_distance_miles(me, list), (distance_miles(30.0, -90.0, 31.0, -90.0) +
+                                              distance_miles(30.0, -90.0, 30.0, -80.0)) /
+                                                 2.0);
     EXPECT_NEAR(distance_miles(30.0, -90.0, 31.0, -90.0), 69.09, 0.01);
     EXPECT_EQ(mean_distance_miles(me, std::vector<InviteProgram>{me}), 0.0);
     EXPECT_EQ(mean_distance_miles(me, {}), 0.0);

@@ -62,8 +62,7 @@ TEST(RivalryHeat, each_part_of_a_game_counts_at_its_boundary) {
         {"a final game", game(1, 2, 5, 2, Finish::Finals), 6.0},
         {"an elimination counts the stage twice",
          flagged(game(1, 2, 5, 2, Finish::Conference), true, false), 4.0},
-        {"two tournament teams in the regular season",
-         flagged(game(1, 2, 5, 2), false, true), 1.5},
+        {"two tournament teams in the regular season", flagged(game(1, 2, 5, 2), false, true), 1.5},
         {"the one-run example", flagged(game(1, 2, 3, 2), false, true), 3.0},
         {"two tournament teams in the conference tournament, eliminated",
          flagged(game(1, 2, 3, 2, Finish::Conference, 10), true, true), (2 + 1 + 0.5 + 2) * 1.5},
@@ -131,7 +130,7 @@ TEST(RivalryHeat, a_one_sided_series_cools_to_a_quarter_at_most) {
         double factor;
     };
     const Case cases[] = {
-        {5, 5, 1.0}, {6, 4, 0.8}, {7, 3, 0.6}, {3, 7, 0.6},
+        {5, 5, 1.0}, {6, 4, 0.8},  {7, 3, 0.6},   {3, 7, 0.6},
         {8, 2, 0.4}, {9, 1, 0.25}, {10, 0, 0.25}, {0, 1, 0.25},
     };
     for (const Case& c : cases) {
@@ -192,14 +191,16 @@ TEST(RivalryYears, the_seasons_shares_give_the_whole_historys_heat) {
             const auto home = static_cast<std::int64_t>(1 + next(7));
             const auto away = static_cast<std::int64_t>(1 + (home + next(6)) % 7);
             if (home == away) continue;
-            games.push_back(flagged(game(home, away, static_cast<std::uint32_t>(next(9)),
-                                         static_cast<std::uint32_t>(next(9)),
-                                         static_cast<Finish>(next(7)),
-                                         static_cast<std::uint32_t>(7 + next(6)), year),
-                                    next(5) == 0, next(3) == 0));
+            games.push_back(
+                flagged(game(home, away, static_cast<std::uint32_t>(next(9)),
+                             static_cast<std::uint32_t>(next(9)), static_cast<Finish>(next(7)),
+                             static_cast<std::uint32_t>(7 + next(6)), year),
+                        next(5) == 0, next(3) == 0));
         }
-        top.push_back({year, static_cast<std::int64_t>(1 + next(8)), static_cast<std::int64_t>(9 + next(2))});
-        top.push_back({year, static_cast<std::int64_t>(1 + next(4)), static_cast<std::int64_t>(5 + next(3))});
+        top.push_back(
+            {year, static_cast<std::int64_t>(1 + next(8)), static_cast<std::int64_t>(9 + next(2))});
+        top.push_back(
+            {year, static_cast<std::int64_t>(1 + next(4)), static_cast<std::int64_t>(5 + next(3))});
     }
     // A pair that first meets in the last season, after its top-two years.
     games.push_back(game(1, 10, 3, 2, Finish::None, 9, kYear));
@@ -208,7 +209,8 @@ TEST(RivalryYears, the_seasons_shares_give_the_whole_historys_heat) {
     for (std::int64_t year = kYear - 9; year <= kYear; ++year)
         shares.push_back(rivalry_year(games, top, year));
     for (std::int64_t as_of = kYear - 9; as_of <= kYear; ++as_of)
-        EXPECT_EQ(rivalries_from_years(shares, as_of), update_rivalries(games, top, as_of)) << as_of;
+        EXPECT_EQ(rivalries_from_years(shares, as_of), update_rivalries(games, top, as_of))
+            << as_of;
 
     // The shares in any order, and a season's share alone.
     std::reverse(shares.begin(), shares.end());
@@ -217,9 +219,10 @@ TEST(RivalryYears, the_seasons_shares_give_the_whole_historys_heat) {
     const RivalryYear last = rivalry_year(games, top, kYear);
     for (const RivalryYearPair& p : last.pairs)
         EXPECT_LT(p.program_a, p.program_b);
-    EXPECT_TRUE(std::is_sorted(last.pairs.begin(), last.pairs.end(), [](const auto& x, const auto& y) {
-        return std::tie(x.program_a, x.program_b) < std::tie(y.program_a, y.program_b);
-    }));
+    EXPECT_TRUE(
+        std::is_sorted(last.pairs.begin(), last.pairs.end(), [](const auto& x, const auto& y) {
+            return std::tie(x.program_a, x.program_b) < std::tie(y.program_a, y.program_b);
+        }));
 }
 
 RivalryPair pair(std::int64_t a, std::int64_t b, double heat, std::uint32_t games = 10) {
@@ -266,12 +269,11 @@ TEST(RivalryChoice, two_hottest_of_each_program_with_ties_to_the_lower_pair) {
          {pair(1, 2, 30.0), pair(1, 3, 30.0), pair(1, 4, 30.0)},
          {"1-2", "1-3", "1-4"}},
         {"the third is left when its other program has hotter ones",
-         {pair(1, 2, 30.0), pair(1, 3, 30.0), pair(1, 4, 30.0), pair(4, 5, 50.0),
-          pair(4, 6, 40.0)},
+         {pair(1, 2, 30.0), pair(1, 3, 30.0), pair(1, 4, 30.0), pair(4, 5, 50.0), pair(4, 6, 40.0)},
          {"1-2", "1-3", "4-5", "4-6"}},
         {"hottest first, whatever the ids",
-         {pair(1, 2, 21.0), pair(1, 3, 25.0), pair(1, 4, 60.0), pair(2, 3, 22.0),
-          pair(2, 4, 23.0), pair(3, 4, 24.0)},
+         {pair(1, 2, 21.0), pair(1, 3, 25.0), pair(1, 4, 60.0), pair(2, 3, 22.0), pair(2, 4, 23.0),
+          pair(3, 4, 24.0)},
          {"1-3", "1-4", "2-3", "2-4", "3-4"}},
         {"a pair chosen by both programs is listed once",
          {pair(7, 9, 80.0), pair(9, 11, 10.0)},

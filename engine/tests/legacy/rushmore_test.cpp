@@ -50,11 +50,11 @@ TEST(RushmorePoints, every_award_and_finish_has_its_worth) {
         double national, conference;
     };
     const Case cases[] = {
-        {AwardKind::PlayerOfYear, 1, 10, 4},   {AwardKind::PitcherOfYear, 1, 10, 4},
-        {AwardKind::FreshmanOfYear, 1, 4, 2},  {AwardKind::AllAmerican, 1, 6, 6},
-        {AwardKind::AllAmerican, 2, 4, 4},     {AwardKind::AllAmerican, 3, 3, 3},
-        {AwardKind::AllAmerican, 0, 3, 3},     {AwardKind::AllConference, 1, 2, 2},
-        {AwardKind::GoldGlove, 1, 3, 1},       {AwardKind::SilverSlugger, 1, 3, 1},
+        {AwardKind::PlayerOfYear, 1, 10, 4},  {AwardKind::PitcherOfYear, 1, 10, 4},
+        {AwardKind::FreshmanOfYear, 1, 4, 2}, {AwardKind::AllAmerican, 1, 6, 6},
+        {AwardKind::AllAmerican, 2, 4, 4},    {AwardKind::AllAmerican, 3, 3, 3},
+        {AwardKind::AllAmerican, 0, 3, 3},    {AwardKind::AllConference, 1, 2, 2},
+        {AwardKind::GoldGlove, 1, 3, 1},      {AwardKind::SilverSlugger, 1, 3, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(honor_points({true, c.kind, c.team}), c.national) << award_kind_text(c.kind);
@@ -101,9 +101,8 @@ TEST(RushmoreSelection, each_line_counts_in_the_nation_its_conference_and_its_pr
     // Player 1 moves from program 10 to 20 within 2029 and plays on at 20,
     // whose conference changes from 1 to 2 in 2030.
     std::vector<RushmoreSeason> seasons = {
-        line(1, 2029, 20, 1.5, 1), line(1, 2029, 10, 0.5, 1),
-        line(1, 2030, 20, 2.0, 2), line(1, 2028, 10, 1.0, 1),
-        line(2, 2030, 20, 4.0, 2),
+        line(1, 2029, 20, 1.5, 1), line(1, 2029, 10, 0.5, 1), line(1, 2030, 20, 2.0, 2),
+        line(1, 2028, 10, 1.0, 1), line(2, 2030, 20, 4.0, 2),
     };
     const auto ranking = select_rushmore(seasons, kAsOf, departed(seasons));
     const std::vector<Scope> scopes = {Scope::national(), Scope::conference(1),
@@ -164,7 +163,7 @@ TEST(RushmoreSelection, scores_weigh_value_honours_and_team_against_the_scopes_b
 TEST(RushmoreSelection, equal_and_empty_scores_go_to_the_lower_player_id) {
     const std::vector<RushmoreSeason> seasons = {
         line(9, 2030, 1, -1.0), line(3, 2030, 1, 0.0), line(5, 2030, 1, -2.5),
-        line(4, 2031, 2, 2.0), line(2, 2031, 2, 2.0),
+        line(4, 2031, 2, 2.0),  line(2, 2031, 2, 2.0),
     };
     const auto ranking = select_rushmore(seasons, kAsOf, departed(seasons));
     const auto& nowhere = ranking.at(Scope::program(1));

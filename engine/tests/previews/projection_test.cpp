@@ -362,8 +362,8 @@ TEST(SeasonProjection, a_fixed_league_projects_to_its_pinned_answer) {
     EXPECT_EQ(rng.state, 0x2a81ae9d6a78885cULL);
     const struct {
         std::size_t team;
-        double wins, conf_place, conf_title, conf_tournament, field, national_seed,
-            super_regional, cws, champion, eight_wins;
+        double wins, conf_place, conf_title, conf_tournament, field, national_seed, super_regional,
+            cws, champion, eight_wins;
     } pinned[] = {
         {0, 12.714, 3.322, 0.369, 0.213, 1.0, 0.722, 0.82, 0.656, 0.172, 0.014},
         {12, 10.582, 5.964, 0.1, 0.145, 0.988, 0.157, 0.5, 0.287, 0.014, 0.09},

@@ -30,15 +30,17 @@ TEST(PromotionMoves, each_pair_moves_the_least_of_half_of_either_tier_and_the_co
         std::size_t k;
     };
     const Case cases[] = {
-        {10, 10, 3, 3}, {10, 7, 3, 3}, {5, 4, 3, 2}, {1, 10, 3, 0}, {10, 1, 3, 0},
-        {10, 10, 0, 0}, {3, 3, 3, 1}, {0, 10, 2, 0},
+        {10, 10, 3, 3}, {10, 7, 3, 3},  {5, 4, 3, 2}, {1, 10, 3, 0},
+        {10, 1, 3, 0},  {10, 10, 0, 0}, {3, 3, 3, 1}, {0, 10, 2, 0},
     };
     for (const Case& c : cases) {
         const auto moves = promotion_moves({ids(100, c.upper), ids(200, c.lower)}, c.count);
-        ASSERT_EQ(moves.size(), 2 * c.k) << c.upper << " and " << c.lower << ", count " << int{c.count};
+        ASSERT_EQ(moves.size(), 2 * c.k)
+            << c.upper << " and " << c.lower << ", count " << int{c.count};
         for (std::size_t j = 0; j < c.k; ++j) {
             // The upper tier's last k go down, then the lower tier's first k go up.
-            EXPECT_EQ(moves[j], (TierMove{static_cast<std::int64_t>(100 + c.upper - c.k + j), 0, 1}));
+            EXPECT_EQ(moves[j],
+                      (TierMove{static_cast<std::int64_t>(100 + c.upper - c.k + j), 0, 1}));
             EXPECT_EQ(moves[c.k + j], (TierMove{static_cast<std::int64_t>(200 + j), 1, 0}));
         }
     }

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <set>
 
-#include "support/crafted_rng.hpp"
 #include "engine/world/initial_rosters.hpp"
+#include "support/crafted_rng.hpp"
 
 namespace tp {
 namespace {

@@ -66,7 +66,10 @@ describe("command methods", () => {
     await api.coachEffects([1, 2, 3]);
     await api.setSettings({ fullscreen: true, reduce_motion: false });
     expect(sent).toEqual([
-      { name: "choose_program", args: { programId: 12, firstName: "Ada", lastName: "Byrne", recruiting: 3, scouting: 2, development: 1 } },
+      {
+        name: "choose_program",
+        args: { programId: 12, firstName: "Ada", lastName: "Byrne", recruiting: 3, scouting: 2, development: 1 },
+      },
       { name: "create_save", args: { name: "Spring", universe: null, rules: null } },
       { name: "preseason_poll", args: { year: null } },
       { name: "game_day", args: { pick: { starter: null, order: null } } },
@@ -96,13 +99,15 @@ describe("command methods", () => {
 
 describe("transports", () => {
   it("the shell's rejection text passes through unchanged", async () => {
-    const shell = { invoke: vi.fn(() => Promise.reject("a save named \"x\" already exists")) };
+    const shell = { invoke: vi.fn(() => Promise.reject('a save named "x" already exists')) };
     await expect(shellTransport(shell).call("create_save", {})).rejects.toBe('a save named "x" already exists');
     expect(shell.invoke).toHaveBeenCalledWith("create_save", {});
   });
 
   it("the bridge posts the command with its key", async () => {
-    const fetcher = vi.fn((_url: string, _init: RequestInit) => Promise.resolve(new Response('{"version":"0.4.1","steam":false}')));
+    const fetcher = vi.fn((_url: string, _init: RequestInit) =>
+      Promise.resolve(new Response('{"version":"0.4.1","steam":false}')),
+    );
     const answer = await bridgeTransport({ key: "k3y" }, fetcher).call("app_info", {});
     expect(answer).toEqual({ version: "0.4.1", steam: false });
     const [url, init] = fetcher.mock.calls[0] ?? [];
@@ -114,9 +119,21 @@ describe("transports", () => {
 
   it.each<[string, () => Promise<Response>, string]>([
     ["a failure text", () => Promise.resolve(new Response('"no save is open"', { status: 400 })), "no save is open"],
-    ["a refusal without text", () => Promise.resolve(new Response("forbidden", { status: 403 })), "the back end refused game_state (HTTP 403)"],
-    ["an unreadable answer", () => Promise.resolve(new Response("<html>", { status: 200 })), "the back end sent an unreadable answer to game_state"],
-    ["a lost connection", () => Promise.reject(new TypeError("Failed to fetch")), "the back end can't be reached: Failed to fetch"],
+    [
+      "a refusal without text",
+      () => Promise.resolve(new Response("forbidden", { status: 403 })),
+      "the back end refused game_state (HTTP 403)",
+    ],
+    [
+      "an unreadable answer",
+      () => Promise.resolve(new Response("<html>", { status: 200 })),
+      "the back end sent an unreadable answer to game_state",
+    ],
+    [
+      "a lost connection",
+      () => Promise.reject(new TypeError("Failed to fetch")),
+      "the back end can't be reached: Failed to fetch",
+    ],
   ])("the bridge reports %s as text", async (_, respond, text) => {
     await expect(bridgeTransport({ key: "k" }, respond).call("game_state", {})).rejects.toBe(text);
   });

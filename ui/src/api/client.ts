@@ -39,9 +39,8 @@ export function setTransport(next: Transport | null): void {
   transport = next;
 }
 
-type ArgsParam<N extends CommandName> = Record<string, never> extends ArgsOf<N>
-  ? [args?: ArgsOf<N>]
-  : [args: ArgsOf<N>];
+type ArgsParam<N extends CommandName> =
+  Record<string, never> extends ArgsOf<N> ? [args?: ArgsOf<N>] : [args: ArgsOf<N>];
 
 export function invoke<N extends CommandName>(name: N, ...rest: ArgsParam<N>): Promise<ResultOf<N>> {
   const args = (rest[0] ?? {}) as JsonObject;
@@ -176,8 +175,7 @@ export const api = {
     invoke("allocation_forecast", { development, recruiting }),
   budget: () => invoke("budget"),
   renovate: (facility: string) => invoke("renovate", { facility }),
-  setAllocation: (development: number, recruiting: number) =>
-    invoke("set_allocation", { development, recruiting }),
+  setAllocation: (development: number, recruiting: number) => invoke("set_allocation", { development, recruiting }),
   startProject: (facility: string) => invoke("start_project", { facility }),
   acceptOffer: (programId: number) => invoke("accept_offer", { programId }),
   coachEffects: (coach: RatingTriple) => invoke("coach_effects", ratings(coach)),
@@ -211,6 +209,7 @@ export const api = {
   rushmore: (scope: Scope) => invoke("rushmore", { scope }),
   rushmoreCandidates: () => invoke("rushmore_candidates"),
   rushmoreCarvings: (year: number) => invoke("rushmore_carvings", { year }),
-  rushmorePick: (playerId: number, replaceId?: number | null) => invoke("rushmore_pick", replaceId === undefined ? { playerId } : { playerId, replaceId }),
+  rushmorePick: (playerId: number, replaceId?: number | null) =>
+    invoke("rushmore_pick", replaceId === undefined ? { playerId } : { playerId, replaceId }),
   rushmoreUnpick: (playerId: number) => invoke("rushmore_unpick", { playerId }),
 };

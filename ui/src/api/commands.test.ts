@@ -37,7 +37,9 @@ function differences(back: KeyTable, front: KeyTable): string[] {
     if (declared === undefined) {
       found.push(`${name}: not declared (the back end takes ${JSON.stringify(keys)})`);
     } else if (JSON.stringify(sorted(keys)) !== JSON.stringify(sorted(declared))) {
-      found.push(`${name}: the back end takes ${JSON.stringify(keys)}, the interface sends ${JSON.stringify(declared)}`);
+      found.push(
+        `${name}: the back end takes ${JSON.stringify(keys)}, the interface sends ${JSON.stringify(declared)}`,
+      );
     }
   }
   return found;
@@ -93,7 +95,9 @@ describe("planned commands", () => {
   it("leave the list once the back end answers them, and every other declared command is answered", () => {
     const back = backEndTable();
     expect(plannedCommands.filter((name) => Object.hasOwn(back, name))).toEqual([]);
-    expect(Object.keys(commandKeys).filter((name) => !Object.hasOwn(back, name) && !plannedCommands.includes(name))).toEqual([]);
+    expect(
+      Object.keys(commandKeys).filter((name) => !Object.hasOwn(back, name) && !plannedCommands.includes(name)),
+    ).toEqual([]);
   });
 
   it("are never called by a screen", () => {

@@ -479,7 +479,12 @@ export type ProgramPreview = {
 };
 
 // One line of the league-wide ratings list.
-export type RatingsLine = RosterPlayer & { program_id: number; school: string; conference_id: number; conference: string };
+export type RatingsLine = RosterPlayer & {
+  program_id: number;
+  school: string;
+  conference_id: number;
+  conference: string;
+};
 
 // One player of the position board; `ovr_at` follows his group's positions
 // (C to DH, or SP and RP).
@@ -623,7 +628,13 @@ export type AwardKind =
   | "silver_slugger";
 
 // `conference` is null for a national award; `team` is the all-American team.
-export type ProfileHonor = { year: number; kind: AwardKind; conference: string | null; team: number; slot: string | null };
+export type ProfileHonor = {
+  year: number;
+  kind: AwardKind;
+  conference: string | null;
+  team: number;
+  slot: string | null;
+};
 
 // A former player who gives to a program; `left` is null while he still does.
 export type BoosterLink = { program_id: number; school: string; joined: number; left: number | null };
@@ -830,21 +841,7 @@ export type TeamStats = {
 
 // One team statistic against every program that has played this season.
 export type TeamRank = {
-  key:
-    | "rpg"
-    | "avg"
-    | "obp"
-    | "slg"
-    | "hr"
-    | "sb"
-    | "era"
-    | "ra"
-    | "whip"
-    | "k9"
-    | "bb9"
-    | "hr9"
-    | "fpct"
-    | "e";
+  key: "rpg" | "avg" | "obp" | "slg" | "hr" | "sb" | "era" | "ra" | "whip" | "k9" | "bb9" | "hr9" | "fpct" | "e";
   label: string;
   title: string;
   group: "batting" | "pitching" | "fielding";
@@ -1363,7 +1360,10 @@ export type CoachingCareer = {
   coach: CoachRatings;
   coach_id: number;
 };
-export type HistorySeason = Pick<CareerSeason, "year" | "program_id" | "school" | "w" | "l" | "finish" | "rpi" | "fired">;
+export type HistorySeason = Pick<
+  CareerSeason,
+  "year" | "program_id" | "school" | "w" | "l" | "finish" | "rpi" | "fired"
+>;
 // A coach-of-the-year award; `conference` is null for the national one.
 export type CoachHonor = { year: number; program_id: number; school: string; conference: string | null };
 export type CoachHistory = {
@@ -1422,7 +1422,12 @@ export type HomeGame = {
 export type HomeWeek = { games: HomeGame[]; rpi: RpiPoint[] };
 
 // A news item of a week: a new conference leader or a long winning streak.
-export type WeekNote = { program_id: number; school: string; label: "Conference race" | "Winning streak"; title: string };
+export type WeekNote = {
+  program_id: number;
+  school: string;
+  label: "Conference race" | "Winning streak";
+  title: string;
+};
 
 // One program of the preseason poll, frozen when the year opened; units are
 // lineup, defense, rotation and bullpen in rating points.
@@ -1439,7 +1444,16 @@ export type PollRow = {
 };
 
 // One game before it is played: both teams as they would take the field.
-export type PreviewBatter = { player_id: number; name: string; position: string; bats: string; pa: number; avg: number; ops: number; hr: number };
+export type PreviewBatter = {
+  player_id: number;
+  name: string;
+  position: string;
+  bats: string;
+  pa: number;
+  avg: number;
+  ops: number;
+  hr: number;
+};
 export type PreviewTeam = {
   program_id: number;
   school: string;
@@ -1454,7 +1468,15 @@ export type PreviewTeam = {
   units: TeamUnitsList;
   lineup: PreviewBatter[];
 };
-export type PreviewMeeting = { game_id: number; week: number; weekday: string; stage: Stage; home_id: number; home_runs: number; away_runs: number };
+export type PreviewMeeting = {
+  game_id: number;
+  week: number;
+  weekday: string;
+  stage: Stage;
+  home_id: number;
+  home_runs: number;
+  away_runs: number;
+};
 export type GamePreview = {
   id: number;
   week: number;
@@ -1472,7 +1494,13 @@ export type GamePreview = {
 export type StandingsOdds = { conf_title: number; field: number; cws: number };
 export type OddsRow = { program_id: number; now: StandingsOdds; opening: StandingsOdds | null };
 
-export type PreviewUnit = { label: "Lineup" | "Defense" | "Rotation" | "Bullpen"; value: number; national: number; conference: number; last: number | null };
+export type PreviewUnit = {
+  label: "Lineup" | "Defense" | "Rotation" | "Bullpen";
+  value: number;
+  national: number;
+  conference: number;
+  last: number | null;
+};
 export type TeamProjection = {
   wins: number;
   losses: number;
@@ -1513,8 +1541,23 @@ export type ScheduleSeries = {
   expected_wins: number;
   record: [wins: number, losses: number] | null;
 };
-export type PreviewNewcomer = { id: number; name: string; position: Position; ovr: number; stars: number | null; potential: string };
-export type PreviewPlayer = { id: number; name: string; position: Position; class: string; ovr: number; line: string; war: number | null };
+export type PreviewNewcomer = {
+  id: number;
+  name: string;
+  position: Position;
+  ovr: number;
+  stars: number | null;
+  potential: string;
+};
+export type PreviewPlayer = {
+  id: number;
+  name: string;
+  position: Position;
+  class: string;
+  ovr: number;
+  line: string;
+  war: number | null;
+};
 export type PreviewSlot = { slot: string; player: PreviewPlayer };
 export type PreviewBreakout = { id: number; name: string; position: Position; before: number; after: number };
 export type SeasonPreview = {
@@ -1816,8 +1859,21 @@ export type RecruitRow = {
   margin: number;
   gap: number;
 };
-export type InterestParts = { prestige: number; location: number; playing_time: number; fit: number; facilities: number };
-export type InterestEntry = { program_id: number; school: string; rank: number; parts: InterestParts; pitches: number; total: number };
+export type InterestParts = {
+  prestige: number;
+  location: number;
+  playing_time: number;
+  fit: number;
+  facilities: number;
+};
+export type InterestEntry = {
+  program_id: number;
+  school: string;
+  rank: number;
+  parts: InterestParts;
+  pitches: number;
+  total: number;
+};
 export type RecruitDetail = {
   recruit: RecruitRow;
   bats: string;
@@ -1833,7 +1889,13 @@ export type AutoWeekReport = {
   scouted: RecruitHead[];
   pitches: (RecruitHead & { coach: string; gain: number; before: number; after: number })[];
 };
-export type CommittedRecruit = RecruitHead & { national_rank: number; school: string; colors: Colors; wave: number; passed: boolean };
+export type CommittedRecruit = RecruitHead & {
+  national_rank: number;
+  school: string;
+  colors: Colors;
+  wave: number;
+  passed: boolean;
+};
 export type SigningMove = RecruitHead & { before: SigningLine; after: SigningLine };
 export type SigningReport = {
   first_wave: number;

@@ -98,6 +98,10 @@ describe("script failure reporting", () => {
     target.dispatchEvent(Object.assign(new Event("error"), { error: "thrown text", message: "Uncaught thrown text" }));
     target.dispatchEvent(Object.assign(new Event("unhandledrejection"), { reason: "late" }));
     await vi.waitFor(() => expect(sent).toHaveLength(3));
-    expect(sent).toEqual([{ message: "kaput\nstack" }, { message: "Uncaught thrown text" }, { message: "unhandled: late" }]);
+    expect(sent).toEqual([
+      { message: "kaput\nstack" },
+      { message: "Uncaught thrown text" },
+      { message: "unhandled: late" },
+    ]);
   });
 });

@@ -54,13 +54,19 @@ export function RetryLine({ error, retry, label = "Retry" }: { error: string; re
 
 // Draws the load's data, or its placeholder while loading, or its failure
 // with a retry button.
-export function Loaded<T>({ load, retryLabel, rows, children }: {
+export function Loaded<T>({
+  load,
+  retryLabel,
+  rows,
+  children,
+}: {
   load: Load<T>;
   retryLabel?: string;
   rows?: number;
   children: (data: T) => ReactNode;
 }) {
-  if (load.error !== undefined) return <RetryLine error={load.error} retry={load.retry} label={retryLabel ?? "Retry"} />;
+  if (load.error !== undefined)
+    return <RetryLine error={load.error} retry={load.retry} label={retryLabel ?? "Retry"} />;
   if (load.loading || load.data === undefined) return <Skeleton rows={rows ?? 8} />;
   return <>{children(load.data)}</>;
 }

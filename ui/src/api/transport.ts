@@ -48,7 +48,9 @@ declare global {
 
 // True on the bridge's page opened without its key: no call can ever work
 // there, so the page explains how to reach the game instead.
-export function openedWithoutKey(w: Pick<Window, "__TOVRANE_SHELL__" | "__TOVRANE_BRIDGE__" | "__TOVRANE_NO_KEY__">): boolean {
+export function openedWithoutKey(
+  w: Pick<Window, "__TOVRANE_SHELL__" | "__TOVRANE_BRIDGE__" | "__TOVRANE_NO_KEY__">,
+): boolean {
   return !w.__TOVRANE_SHELL__ && !w.__TOVRANE_BRIDGE__ && w.__TOVRANE_NO_KEY__ === true;
 }
 

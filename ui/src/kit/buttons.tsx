@@ -53,7 +53,17 @@ export type ConfirmButtonProps = {
 };
 
 export function ConfirmButton(props: ConfirmButtonProps) {
-  const { children, confirm, onConfirm, variant, confirmVariant = "primary", size, disabled = false, busy, title } = props;
+  const {
+    children,
+    confirm,
+    onConfirm,
+    variant,
+    confirmVariant = "primary",
+    size,
+    disabled = false,
+    busy,
+    title,
+  } = props;
   const [armed_state, setArmed] = useState(false);
   const armed = armed_state && !disabled;
   const box = useRef<HTMLSpanElement>(null);
@@ -85,7 +95,14 @@ export function ConfirmButton(props: ConfirmButtonProps) {
 
   if (!armed) {
     return (
-      <Button variant={variant ?? "default"} size={size ?? "default"} disabled={disabled} busy={busy ?? false} title={title} onClick={() => setArmed(true)}>
+      <Button
+        variant={variant ?? "default"}
+        size={size ?? "default"}
+        disabled={disabled}
+        busy={busy ?? false}
+        title={title}
+        onClick={() => setArmed(true)}
+      >
         {children}
       </Button>
     );
@@ -103,7 +120,13 @@ export function ConfirmButton(props: ConfirmButtonProps) {
       >
         {confirm}
       </Button>
-      <Button variant="quiet" size={size ?? "default"} aria-label="Cancel" title="Cancel" onClick={() => setArmed(false)}>
+      <Button
+        variant="quiet"
+        size={size ?? "default"}
+        aria-label="Cancel"
+        title="Cancel"
+        onClick={() => setArmed(false)}
+      >
         <Icon name="close" />
       </Button>
       {/* The time left to confirm, so the question never just vanishes. */}
@@ -124,7 +147,17 @@ export type SplitButtonProps = {
   title?: string;
 };
 
-export function SplitButton({ children, onClick, options, onPick, label, variant, disabled = false, busy = false, title }: SplitButtonProps) {
+export function SplitButton({
+  children,
+  onClick,
+  options,
+  onPick,
+  label,
+  variant,
+  disabled = false,
+  busy = false,
+  title,
+}: SplitButtonProps) {
   return (
     <span className="split">
       <Button variant={variant ?? "default"} disabled={disabled} busy={busy} title={title} onClick={onClick}>

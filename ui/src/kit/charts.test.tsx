@@ -111,7 +111,9 @@ describe("trend line", () => {
     const { container } = render(<TrendChart name="HR" points={points} domain={[0, 5]} />);
     expect(container.querySelectorAll("polyline.chart-line")).toHaveLength(2);
     expect(container.querySelectorAll("circle.chart-dot")).toHaveLength(4);
-    expect(screen.getByRole("img").getAttribute("aria-label")).toBe("HR by season: 2020 1, 2021 2, 2022 none, 2023 4, 2024 5");
+    expect(screen.getByRole("img").getAttribute("aria-label")).toBe(
+      "HR by season: 2020 1, 2021 2, 2022 none, 2023 4, 2024 5",
+    );
   });
 
   it("draws nothing until its container has a width", () => {
@@ -122,7 +124,14 @@ describe("trend line", () => {
 
   it("writes its ticks through the tick format", () => {
     const { container } = render(
-      <TrendChart name="ERA" points={[{ label: "2027", value: 3 }]} domain={[0, 6]} ticks={[0, 3, 6]} format={(v) => v.toFixed(2)} tickFormat={(v) => String(v)} />,
+      <TrendChart
+        name="ERA"
+        points={[{ label: "2027", value: 3 }]}
+        domain={[0, 6]}
+        ticks={[0, 3, 6]}
+        format={(v) => v.toFixed(2)}
+        tickFormat={(v) => String(v)}
+      />,
     );
     expect([...container.querySelectorAll("text.chart-tick")].map((t) => t.textContent)).toEqual(["0", "3", "6"]);
   });
@@ -166,7 +175,12 @@ describe("stacked budget bars", () => {
       [true, 0],
       [true, 1],
     ]);
-    const [tickets, boosters, salaries, facilities] = segments as [typeof segments[0], typeof segments[0], typeof segments[0], typeof segments[0]];
+    const [tickets, boosters, salaries, facilities] = segments as [
+      (typeof segments)[0],
+      (typeof segments)[0],
+      (typeof segments)[0],
+      (typeof segments)[0],
+    ];
     expect(tickets.bottom).toBe(zero);
     expect(boosters.bottom).toBeCloseTo(tickets.top - 2, 9);
     expect(boosters.top).toBeCloseTo(scale.y(800), 9);
@@ -177,7 +191,9 @@ describe("stacked budget bars", () => {
 
   it("draws no revenue bar for parts of zero and never a negative part", () => {
     expect(stack_segments({ label: "2027", parts: [0, 0, 0], negatives: [] }, scale)).toEqual([]);
-    expect(stack_segments({ label: "2027", parts: [-300, 200], negatives: [-50] }, scale).map((s) => s.series)).toEqual([1]);
+    expect(stack_segments({ label: "2027", parts: [-300, 200], negatives: [-50] }, scale).map((s) => s.series)).toEqual(
+      [1],
+    );
   });
 
   it("labels the last bar's tall parts and drops labels that would crowd", () => {

@@ -10,7 +10,15 @@
 // TrendChart and StackChart take the width of their container and draw
 // nothing until it has one; OverallBars has a fixed size.
 
-import { useLayoutEffect, useRef, useState, type CSSProperties, type PointerEvent, type ReactNode, type RefObject } from "react";
+import {
+  useLayoutEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type PointerEvent,
+  type ReactNode,
+  type RefObject,
+} from "react";
 import "./charts.css";
 
 export type BarPoint = { label: string; value: number };
@@ -77,13 +85,28 @@ export function overall_y(value: number, plot_height: number): number {
   return plot_height - ((clamp(value, OVR_LOW, OVR_HIGH) - OVR_LOW) / (OVR_HIGH - OVR_LOW)) * (plot_height - 18);
 }
 
-export function OverallBars({ points, width = 332, height = 96 }: { points: readonly BarPoint[]; width?: number; height?: number }) {
+export function OverallBars({
+  points,
+  width = 332,
+  height = 96,
+}: {
+  points: readonly BarPoint[];
+  width?: number;
+  height?: number;
+}) {
   const h = height - 20;
   const slot = width / Math.max(points.length, 1);
   const bar = Math.min(40, 0.45 * slot);
   const label = "OVR by season: " + points.map((p) => p.value).join(", ");
   return (
-    <svg className="chart chart-bars" width={width} height={height} viewBox={`0 0 ${width} ${height}`} role="img" aria-label={label}>
+    <svg
+      className="chart chart-bars"
+      width={width}
+      height={height}
+      viewBox={`0 0 ${width} ${height}`}
+      role="img"
+      aria-label={label}
+    >
       <rect x={0} y={0} width={width} height={h} rx={6} fill="var(--surface-2)" />
       <line className="chart-mid" x1={0} x2={width} y1={overall_y(50, h)} y2={overall_y(50, h)} />
       {points.map((p, i) => {
@@ -92,7 +115,13 @@ export function OverallBars({ points, width = 332, height = 96 }: { points: read
         const last = i === points.length - 1;
         return (
           <g key={i}>
-            <rect x={x - bar / 2} y={top} width={bar} height={h - top} fill={last ? "var(--team-accent)" : "var(--border-strong)"} />
+            <rect
+              x={x - bar / 2}
+              y={top}
+              width={bar}
+              height={h - top}
+              fill={last ? "var(--team-accent)" : "var(--border-strong)"}
+            />
             <text className="chart-value" x={x} y={top - 5} textAnchor="middle">
               {Math.round(p.value)}
             </text>
@@ -113,9 +142,20 @@ const TREND_RIGHT = 32;
 const TREND_TOP = 24;
 const TREND_BOTTOM = 28;
 
-export type TrendScale = { plot_width: number; plot_height: number; x: (i: number) => number; y: (v: number) => number };
+export type TrendScale = {
+  plot_width: number;
+  plot_height: number;
+  x: (i: number) => number;
+  y: (v: number) => number;
+};
 
-export function trend_scale(width: number, height: number, count: number, [low, high]: readonly [number, number], invert = false): TrendScale {
+export function trend_scale(
+  width: number,
+  height: number,
+  count: number,
+  [low, high]: readonly [number, number],
+  invert = false,
+): TrendScale {
   const plot_width = Math.max(0, width - TREND_LEFT - TREND_RIGHT);
   const plot_height = height - TREND_TOP - TREND_BOTTOM;
   const span = high - low || 1;
@@ -178,10 +218,23 @@ export function TrendChart(props: {
   return (
     <div className="chart-box" ref={box} style={{ height }}>
       {width > 0 && (
-        <svg className="chart chart-trend" width={width} height={height} viewBox={`0 0 ${width} ${height}`} role="img" aria-label={label}>
+        <svg
+          className="chart chart-trend"
+          width={width}
+          height={height}
+          viewBox={`0 0 ${width} ${height}`}
+          role="img"
+          aria-label={label}
+        >
           {ticks.map((t) => (
             <g key={t}>
-              <line className="chart-grid" x1={TREND_LEFT} x2={TREND_LEFT + scale.plot_width} y1={scale.y(t)} y2={scale.y(t)} />
+              <line
+                className="chart-grid"
+                x1={TREND_LEFT}
+                x2={TREND_LEFT + scale.plot_width}
+                y1={scale.y(t)}
+                y2={scale.y(t)}
+              />
               <text className="chart-tick" x={40} y={scale.y(t)} textAnchor="end" dominantBaseline="middle">
                 {tickFormat(t)}
               </text>
@@ -195,7 +248,13 @@ export function TrendChart(props: {
             ) : null,
           )}
           {hover !== null && (
-            <line className="chart-guide" x1={scale.x(hover)} x2={scale.x(hover)} y1={TREND_TOP} y2={TREND_TOP + scale.plot_height} />
+            <line
+              className="chart-guide"
+              x1={scale.x(hover)}
+              x2={scale.x(hover)}
+              y1={TREND_TOP}
+              y2={TREND_TOP + scale.plot_height}
+            />
           )}
           {line_pieces(points).map((piece) =>
             piece.length > 1 ? (
@@ -321,7 +380,11 @@ export function stack_segments(point: StackPoint, scale: StackScale): Segment[] 
 
 // Names beside the last bar: the expenses' name, then each revenue part tall
 // enough to carry one, leaving out any that would crowd a placed label.
-export function side_labels(segments: readonly Segment[], series: readonly ChartSeries[], negativeName: string): { text: string; y: number }[] {
+export function side_labels(
+  segments: readonly Segment[],
+  series: readonly ChartSeries[],
+  negativeName: string,
+): { text: string; y: number }[] {
   const candidates: { text: string; y: number }[] = [];
   const expenses = segments.filter((s) => s.negative);
   if (expenses.length) {
@@ -344,7 +407,8 @@ export function side_labels(segments: readonly Segment[], series: readonly Chart
 function rounded_top(x: number, top: number, width: number, bottom: number): string {
   const r = Math.min(4, bottom - top, width / 2);
   return (
-    `M${x},${bottom}V${top + r}Q${x},${top} ${x + r},${top}` + `H${x + width - r}Q${x + width},${top} ${x + width},${top + r}V${bottom}Z`
+    `M${x},${bottom}V${top + r}Q${x},${top} ${x + r},${top}` +
+    `H${x + width - r}Q${x + width},${top} ${x + width},${top + r}V${bottom}Z`
   );
 }
 
@@ -374,7 +438,9 @@ export function StackChart(props: {
   const last = n - 1;
   const label =
     `${name} and ${negativeName} by season: ` +
-    points.map((p) => `${p.label}: revenue ${format(sum(p.parts))}, ${negativeName} ${format(sum(p.negatives))}`).join(", ");
+    points
+      .map((p) => `${p.label}: revenue ${format(sum(p.parts))}, ${negativeName} ${format(sum(p.negatives))}`)
+      .join(", ");
 
   const on_move = (event: PointerEvent<SVGRectElement>) => {
     if (n === 0) return;
@@ -409,7 +475,14 @@ export function StackChart(props: {
       </div>
       <div className="chart-box" ref={box} style={{ height }}>
         {width > 0 && (
-          <svg className="chart" width={width} height={height} viewBox={`0 0 ${width} ${height}`} role="img" aria-label={label}>
+          <svg
+            className="chart"
+            width={width}
+            height={height}
+            viewBox={`0 0 ${width} ${height}`}
+            role="img"
+            aria-label={label}
+          >
             {hover && (
               <rect
                 x={STACK_LEFT + scale.slot * hover.index}
@@ -442,7 +515,12 @@ export function StackChart(props: {
                     const color = (s.negative ? negatives : series)[s.series]?.color ?? "var(--series-neutral)";
                     const chosen = s === selected ? " is-selected" : "";
                     return s === top_revenue ? (
-                      <path key={`r${s.series}`} className={`chart-part${chosen}`} d={rounded_top(x, s.top, scale.bar, s.bottom)} fill={color} />
+                      <path
+                        key={`r${s.series}`}
+                        className={`chart-part${chosen}`}
+                        d={rounded_top(x, s.top, scale.bar, s.bottom)}
+                        fill={color}
+                      />
                     ) : (
                       <rect
                         key={`${s.negative ? "e" : "r"}${s.series}`}
@@ -465,7 +543,13 @@ export function StackChart(props: {
             })}
             {n > 0 &&
               side_labels(bars[last] ?? [], series, negativeName).map((l) => (
-                <text key={l.text} className="chart-side" x={scale.centre(last) + scale.bar / 2 + 10} y={l.y} dominantBaseline="middle">
+                <text
+                  key={l.text}
+                  className="chart-side"
+                  x={scale.centre(last) + scale.bar / 2 + 10}
+                  y={l.y}
+                  dominantBaseline="middle"
+                >
                   {l.text}
                 </text>
               ))}
@@ -526,21 +610,39 @@ function StackReadout(props: {
     setTop(clamp(target - line_middle, 0, Math.max(0, height - element.offsetHeight)));
   }, [target, height, point, selected]);
 
-  const is = (negative: boolean, index: number) => selected !== undefined && selected.negative === negative && selected.series === index;
-  const rows: { key: string; name: string; value: number; color?: string; chosen?: boolean; total?: boolean; format?: Format }[] = [];
+  const is = (negative: boolean, index: number) =>
+    selected !== undefined && selected.negative === negative && selected.series === index;
+  const rows: {
+    key: string;
+    name: string;
+    value: number;
+    color?: string;
+    chosen?: boolean;
+    total?: boolean;
+    format?: Format;
+  }[] = [];
   for (let i = series.length - 1; i >= 0; i--) {
     const s = series[i] as ChartSeries;
     rows.push({ key: `r${i}`, name: s.name, value: point.parts[i] ?? 0, color: s.color, chosen: is(false, i) });
   }
-  negatives.forEach((s, i) => rows.push({ key: `e${i}`, name: s.name, value: point.negatives[i] ?? 0, color: s.color, chosen: is(true, i) }));
+  negatives.forEach((s, i) =>
+    rows.push({ key: `e${i}`, name: s.name, value: point.negatives[i] ?? 0, color: s.color, chosen: is(true, i) }),
+  );
   rows.push({ key: "total", name: negativeName, value: sum(point.negatives), total: true });
-  (point.rows ?? []).forEach(([name, value, own], i) => rows.push({ key: `x${i}`, name, value, ...(own ? { format: own } : {}) }));
+  (point.rows ?? []).forEach(([name, value, own], i) =>
+    rows.push({ key: `x${i}`, name, value, ...(own ? { format: own } : {}) }),
+  );
 
   const style: CSSProperties = on_left
     ? { top, right: `calc(100% - ${bar_left - 14}px)` }
     : { top, left: bar_left + bar_width + 14 };
   return (
-    <div ref={box} className={`chart-readout stack-readout ${on_left ? "is-left" : "is-right"}`} style={style} aria-hidden="true">
+    <div
+      ref={box}
+      className={`chart-readout stack-readout ${on_left ? "is-left" : "is-right"}`}
+      style={style}
+      aria-hidden="true"
+    >
       <span className="readout-arrow" style={{ top: target - top }} />
       <div className="readout-title">{point.label}</div>
       {rows.map((r) => (

@@ -175,7 +175,9 @@ describe("PlayerFace", () => {
     [120, "full", 1],
   ])("at %s pixels is %s with %s cap letters", (size, detail, letters) => {
     expect(face_detail(size)).toBe(detail);
-    const { container } = render(<PlayerFace face={face_with({})} colors={{ primary: "#461D7C", secondary: "#FDD023" }} mark="LSU" size={size} />);
+    const { container } = render(
+      <PlayerFace face={face_with({})} colors={{ primary: "#461D7C", secondary: "#FDD023" }} mark="LSU" size={size} />,
+    );
     const svg = container.querySelector("svg") as SVGSVGElement;
     expect(svg.dataset.detail).toBe(detail);
     expect(svg.getAttribute("width")).toBe(String(size));

@@ -48,7 +48,17 @@ export type Face = {
   gear: Gear;
 };
 
-export const SKIN_TONES = ["#f3d5c0", "#efc6a6", "#e3b48f", "#d49e76", "#c28659", "#a56d45", "#8a5636", "#6e4229", "#56331f"] as const;
+export const SKIN_TONES = [
+  "#f3d5c0",
+  "#efc6a6",
+  "#e3b48f",
+  "#d49e76",
+  "#c28659",
+  "#a56d45",
+  "#8a5636",
+  "#6e4229",
+  "#56331f",
+] as const;
 export const HAIR_COLOURS = ["#17120f", "#2b1d15", "#46301f", "#6a472b", "#9b7346", "#c59b61", "#8a3a1c"] as const;
 export const EYE_COLOURS = ["#2a1a10", "#4a2c17", "#6b5130", "#4d6a3a", "#48708f", "#6f8aa0"] as const;
 
@@ -140,9 +150,37 @@ export function face_from_draws(next: () => number): Face {
   const glint = next();
   const gear = pick(next, ["none", "shades", "chain", "flat", "backward"] as const, [78, 8, 9, 3, 2]);
   return {
-    skin, hair, iris, hairStyle, head, jaw, chin, chinWidth, eyeHeight, eyeGap, eyeShape, browThick, browTilt, browArch,
-    noseWidth, noseLength, mouthWidth, lips, smile, build, brim, sideburns, beardiness, beard, eyeBlack, freckles,
-    expression, tilt, turn, glint, gear,
+    skin,
+    hair,
+    iris,
+    hairStyle,
+    head,
+    jaw,
+    chin,
+    chinWidth,
+    eyeHeight,
+    eyeGap,
+    eyeShape,
+    browThick,
+    browTilt,
+    browArch,
+    noseWidth,
+    noseLength,
+    mouthWidth,
+    lips,
+    smile,
+    build,
+    brim,
+    sideburns,
+    beardiness,
+    beard,
+    eyeBlack,
+    freckles,
+    expression,
+    tilt,
+    turn,
+    glint,
+    gear,
   };
 }
 
@@ -195,7 +233,16 @@ function parse(hex: string): Rgb {
 }
 
 function hex(c: Rgb): string {
-  return "#" + c.map((v) => Math.min(255, Math.max(0, Math.round(v))).toString(16).padStart(2, "0")).join("");
+  return (
+    "#" +
+    c
+      .map((v) =>
+        Math.min(255, Math.max(0, Math.round(v)))
+          .toString(16)
+          .padStart(2, "0"),
+      )
+      .join("")
+  );
 }
 
 export function mix_hex(a: string, b: string, t: number): string {

@@ -66,7 +66,15 @@ export function Frame({ sidebar, children }: { sidebar: ReactNode; children?: Re
   );
 }
 
-export function FrameBody({ children, detail, school }: { children?: ReactNode; detail?: ReactNode; school?: TeamColors | null }) {
+export function FrameBody({
+  children,
+  detail,
+  school,
+}: {
+  children?: ReactNode;
+  detail?: ReactNode;
+  school?: TeamColors | null;
+}) {
   const style = school ? ({ "--wash": schoolTheme(school)["--team"] } as CSSProperties) : undefined;
   return (
     <div className="frame-body" style={style}>
@@ -88,7 +96,15 @@ export function SidebarFoot({ children }: { children?: ReactNode }) {
 // steady from school to school.
 const WIDEST_SCHOOL = "Peachtree Institute of Technology";
 
-export function TeamBlock({ conference, school, nickname }: { conference: ReactNode; school: string; nickname: ReactNode }) {
+export function TeamBlock({
+  conference,
+  school,
+  nickname,
+}: {
+  conference: ReactNode;
+  school: string;
+  nickname: ReactNode;
+}) {
   return (
     <div className="team-block">
       <div className="team-block-conference">{conference}</div>
@@ -120,7 +136,15 @@ export function divider_before(items: readonly NavItem[]): boolean[] {
   });
 }
 
-export function Navigation({ items, current, onChange }: { items: readonly NavItem[]; current: string; onChange: (key: string) => void }) {
+export function Navigation({
+  items,
+  current,
+  onChange,
+}: {
+  items: readonly NavItem[];
+  current: string;
+  onChange: (key: string) => void;
+}) {
   const position = useNavigationPosition();
   return position === "top" ? (
     <TopNavigation items={items} current={current} onChange={onChange} />
@@ -129,7 +153,15 @@ export function Navigation({ items, current, onChange }: { items: readonly NavIt
   );
 }
 
-function LeftNavigation({ items, current, onChange }: { items: readonly NavItem[]; current: string; onChange: (key: string) => void }) {
+function LeftNavigation({
+  items,
+  current,
+  onChange,
+}: {
+  items: readonly NavItem[];
+  current: string;
+  onChange: (key: string) => void;
+}) {
   return (
     <nav className="nav nav-list" aria-label="Navigation">
       {items.map((item, i) => {
@@ -158,7 +190,15 @@ function LeftNavigation({ items, current, onChange }: { items: readonly NavItem[
   );
 }
 
-function TopNavigation({ items, current, onChange }: { items: readonly NavItem[]; current: string; onChange: (key: string) => void }) {
+function TopNavigation({
+  items,
+  current,
+  onChange,
+}: {
+  items: readonly NavItem[];
+  current: string;
+  onChange: (key: string) => void;
+}) {
   const bar = useRef<HTMLElement>(null);
   const dividers = divider_before(items);
   useEffect(() => {
@@ -194,7 +234,15 @@ function TopNavigation({ items, current, onChange }: { items: readonly NavItem[]
 
 export type CyclePhase = { id: string; label: string };
 
-export function CycleBlock({ phases, current, year }: { phases: readonly CyclePhase[]; current: string; year: number }) {
+export function CycleBlock({
+  phases,
+  current,
+  year,
+}: {
+  phases: readonly CyclePhase[];
+  current: string;
+  year: number;
+}) {
   const at = phases.findIndex((p) => p.id === current);
   const now = phases[at];
   return (
@@ -202,12 +250,19 @@ export function CycleBlock({ phases, current, year }: { phases: readonly CyclePh
       <div className="cycle-label">{year} cycle</div>
       <div className="cycle-track" aria-hidden="true">
         {phases.map((p, i) => (
-          <span key={p.id} className={`cycle-mark ${i < at ? "is-done" : i === at ? "is-current" : "is-todo"}`} title={p.label} />
+          <span
+            key={p.id}
+            className={`cycle-mark ${i < at ? "is-done" : i === at ? "is-current" : "is-todo"}`}
+            title={p.label}
+          />
         ))}
       </div>
       {now && (
         <div className="cycle-now">
-          {now.label} <span className="cycle-count">{at + 1}/{phases.length}</span>
+          {now.label}{" "}
+          <span className="cycle-count">
+            {at + 1}/{phases.length}
+          </span>
         </div>
       )}
       <ol className="cycle-list">
@@ -237,7 +292,12 @@ function eyebrow_parts(eyebrow: ReactNode): ReactNode {
   ));
 }
 
-export function PageHeader({ eyebrow, title, school, actions }: {
+export function PageHeader({
+  eyebrow,
+  title,
+  school,
+  actions,
+}: {
   eyebrow?: ReactNode;
   title: ReactNode;
   school?: TeamColors | null;
@@ -263,7 +323,17 @@ export function PageHeader({ eyebrow, title, school, actions }: {
   );
 }
 
-export function Section({ label, count, actions, children }: { label: ReactNode; count?: number; actions?: ReactNode; children?: ReactNode }) {
+export function Section({
+  label,
+  count,
+  actions,
+  children,
+}: {
+  label: ReactNode;
+  count?: number;
+  actions?: ReactNode;
+  children?: ReactNode;
+}) {
   return (
     <section className="section">
       <div className="section-head">

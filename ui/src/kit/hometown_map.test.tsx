@@ -13,18 +13,34 @@ const ANCHORAGE = { hometown: "Anchorage", home_state: "AK", lat: 61.22, lon: -1
 const HONOLULU = { hometown: "Honolulu", home_state: "HI", lat: 21.31, lon: -157.86, miles: 4246 };
 const SAN_JUAN = { hometown: "San Juan", home_state: "PR", lat: 18.47, lon: -66.11, miles: 1990 };
 
-function SelectingMap({ map, players, showYears = true }: { map: HometownMap; players: HometownPlayer[]; showYears?: boolean }) {
+function SelectingMap({
+  map,
+  players,
+  showYears = true,
+}: {
+  map: HometownMap;
+  players: HometownPlayer[];
+  showYears?: boolean;
+}) {
   const [selected, setSelected] = useState<number | null>(null);
   return (
     <>
-      <HometownMapView map={map} players={players} selected={selected} onSelect={setSelected} school="Bayou State" showYears={showYears} />
+      <HometownMapView
+        map={map}
+        players={players}
+        selected={selected}
+        onSelect={setSelected}
+        school="Bayou State"
+        showYears={showYears}
+      />
       <output data-testid="selected">{selected ?? "none"}</output>
     </>
   );
 }
 
 const dots = (container: HTMLElement) => [...container.querySelectorAll<SVGCircleElement>("circle.map-town")];
-const dot = (container: HTMLElement, town: string) => container.querySelector<SVGCircleElement>(`circle[data-town="${town}"]`)!;
+const dot = (container: HTMLElement, town: string) =>
+  container.querySelector<SVGCircleElement>(`circle[data-town="${town}"]`)!;
 
 describe("the projection", () => {
   it.each([
@@ -81,7 +97,13 @@ describe("HometownMapView", () => {
 
   it("shows a tip on hover with the town, its miles and up to eight players", () => {
     const players = Array.from({ length: 11 }, (_, i) =>
-      home_player({ id: i + 1, ...BOSTON, first_year: i === 0 ? null : 2030, last_year: i === 0 ? null : 2032, current: i === 0 }),
+      home_player({
+        id: i + 1,
+        ...BOSTON,
+        first_year: i === 0 ? null : 2030,
+        last_year: i === 0 ? null : 2032,
+        current: i === 0,
+      }),
     );
     const { container } = render(<SelectingMap map={home_map(players)} players={players} />);
     const town = dot(container, "Boston, MA");
@@ -145,7 +167,9 @@ describe("HometownStats and StateList", () => {
   });
 
   it("reads dashes and zero miles without players, and takes the caller's first tile", () => {
-    const { container } = render(<HometownStats map={home_map([])} players={[]} first={<div className="stat-tile">Prestige</div>} />);
+    const { container } = render(
+      <HometownStats map={home_map([])} players={[]} first={<div className="stat-tile">Prestige</div>} />,
+    );
     expect(tiles(container)).toEqual([
       [undefined, undefined, undefined],
       ["In-state", "–", "0 from LA"],

@@ -27,7 +27,9 @@ import "./hometown_map.css";
 
 // Points land where the atlas's outlines were drawn: the same composite
 // projection, scale and centre.
-const albers = geoAlbersUsa().scale(1300).translate([MAP_WIDTH / 2, MAP_HEIGHT / 2]);
+const albers = geoAlbersUsa()
+  .scale(1300)
+  .translate([MAP_WIDTH / 2, MAP_HEIGHT / 2]);
 export const albers_usa: Projector = (lon, lat) => albers([lon, lat]);
 
 // The outlines are the same for every map; drawn once.
@@ -68,7 +70,11 @@ export function HometownMapView({ map, players, selected, onSelect, school, show
 
   return (
     <div className="hm-map">
-      <svg viewBox={`0 0 ${MAP_WIDTH} ${MAP_HEIGHT}`} role="img" aria-label={`Hometowns of ${players.length} ${school} players`}>
+      <svg
+        viewBox={`0 0 ${MAP_WIDTH} ${MAP_HEIGHT}`}
+        role="img"
+        aria-label={`Hometowns of ${players.length} ${school} players`}
+      >
         <path className="map-land" d={land} />
         <path className="map-borders" d={borders} />
         {towns.map((t) => {
@@ -129,19 +135,43 @@ function TownTip({ town, selected, showYears }: { town: Town; selected: number |
   );
 }
 
-export function HometownStats({ map, players, first }: { map: HometownMap; players: readonly HometownPlayer[]; first?: ReactNode }) {
+export function HometownStats({
+  map,
+  players,
+  first,
+}: {
+  map: HometownMap;
+  players: readonly HometownPlayer[];
+  first?: ReactNode;
+}) {
   const s = hometown_summary(map.campus.state, players);
   return (
     <Tiles columns={4}>
       {first ?? <StatTile label="Players" value={s.players} numeric sub={`${s.states} states`} />}
-      <StatTile label="In-state" value={percent_text(s.in_state, s.players)} numeric sub={`${s.in_state} from ${map.campus.state}`} />
+      <StatTile
+        label="In-state"
+        value={percent_text(s.in_state, s.players)}
+        numeric
+        sub={`${s.in_state} from ${map.campus.state}`}
+      />
       <StatTile label="Within 250 mi" value={percent_text(s.near, s.players)} numeric sub={`${s.near} players`} />
-      <StatTile label="Median distance" value={miles_text(s.median)} numeric sub={`Farthest ${miles_text(s.farthest)}`} />
+      <StatTile
+        label="Median distance"
+        value={miles_text(s.median)}
+        numeric
+        sub={`Farthest ${miles_text(s.farthest)}`}
+      />
     </Tiles>
   );
 }
 
-export function StateList({ players, limit = 12 }: { players: readonly Pick<HometownPlayer, "home_state">[]; limit?: number }) {
+export function StateList({
+  players,
+  limit = 12,
+}: {
+  players: readonly Pick<HometownPlayer, "home_state">[];
+  limit?: number;
+}) {
   const rows = state_rows(players, limit);
   const top = rows[0]?.count ?? 0;
   return (

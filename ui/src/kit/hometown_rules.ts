@@ -37,7 +37,15 @@ export function map_towns(players: readonly HometownPlayer[], project: Projector
     }
     const at = project(p.lon, p.lat);
     if (at === null) continue;
-    towns.set(key, { key, x: at[0], y: at[1], hometown: p.hometown, state: p.home_state, miles: p.miles, players: [p] });
+    towns.set(key, {
+      key,
+      x: at[0],
+      y: at[1],
+      hometown: p.hometown,
+      state: p.home_state,
+      miles: p.miles,
+      players: [p],
+    });
   }
   return [...towns.values()].sort((a, b) => b.players.length - a.players.length);
 }
@@ -113,7 +121,11 @@ const SPAN_YEARS: Partial<Record<HometownSpan, number>> = { last10: 10, last5: 5
 
 // Recent spans count back from the latest award year; a save without one
 // has nothing to count from and keeps everyone.
-export function span_players(players: readonly HometownPlayer[], span: HometownSpan, award_years: readonly number[]): HometownPlayer[] {
+export function span_players(
+  players: readonly HometownPlayer[],
+  span: HometownSpan,
+  award_years: readonly number[],
+): HometownPlayer[] {
   if (span === "roster") return players.filter((p) => p.current);
   const years = SPAN_YEARS[span];
   if (years === undefined || award_years.length === 0) return [...players];

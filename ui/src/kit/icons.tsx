@@ -42,7 +42,8 @@ export const ICON_PATHS = {
   undo: "M5 8h8a4 4 0 0 1 0 8H8M8 4.5 4.5 8 8 11.5",
   reset: "M16 10a6 6 0 1 1-2-4.5M16 3v4h-4",
   career: "M3 7h14v10H3zM7 7V4h6v3M3 11h14",
-  settings: "M10 13a3 3 0 1 0 0-6 3 3 0 0 0 0 6zM10 1.5v3M10 15.5v3M1.5 10h3M15.5 10h3M4 4l2 2M14 14l2 2M4 16l2-2M14 6l2-2",
+  settings:
+    "M10 13a3 3 0 1 0 0-6 3 3 0 0 0 0 6zM10 1.5v3M10 15.5v3M1.5 10h3M15.5 10h3M4 4l2 2M14 14l2 2M4 16l2-2M14 6l2-2",
   medal: "M6 2l2.5 6M14 2l-2.5 6M10 18a5 5 0 1 0 0-10 5 5 0 0 0 0 10zM10 11v4",
 } as const;
 

@@ -42,7 +42,14 @@ export function InfoTip({ label, title, children }: { label: string; title: Reac
     if (!b || !p) return;
     const drawn = p.getBoundingClientRect();
     const ratio = p.offsetWidth > 0 && drawn.width > 0 ? drawn.width / p.offsetWidth : 1;
-    setPlace(place_tip(b.getBoundingClientRect(), p.offsetHeight, { width: window.innerWidth, height: window.innerHeight }, ratio));
+    setPlace(
+      place_tip(
+        b.getBoundingClientRect(),
+        p.offsetHeight,
+        { width: window.innerWidth, height: window.innerHeight },
+        ratio,
+      ),
+    );
   }, []);
 
   useEffect(() => {
@@ -86,12 +93,22 @@ export function InfoTip({ label, title, children }: { label: string; title: Reac
         aria-label={label}
         className="infotip-panel"
         hidden={POPOVERS ? undefined : !open}
-        style={place ? { position: "fixed", margin: 0, inset: "auto", top: place.top, left: place.left, width: place.width } : undefined}
+        style={
+          place
+            ? { position: "fixed", margin: 0, inset: "auto", top: place.top, left: place.left, width: place.width }
+            : undefined
+        }
         onToggle={(event) => setOpen(event.newState === "open")}
       >
         <div className="infotip-head">
           <strong>{title}</strong>
-          <button ref={close_button} type="button" className="btn btn-quiet btn-sm" aria-label="Close rules" onClick={hide}>
+          <button
+            ref={close_button}
+            type="button"
+            className="btn btn-quiet btn-sm"
+            aria-label="Close rules"
+            onClick={hide}
+          >
             <Icon name="close" size={12} />
           </button>
         </div>

@@ -7,7 +7,13 @@ import { Select } from "./select";
 
 export type SegmentOption = { value: string; label: ReactNode; title?: string; lead?: ReactNode; count?: number };
 
-export function Segmented({ options, value, onChange, label, size }: {
+export function Segmented({
+  options,
+  value,
+  onChange,
+  label,
+  size,
+}: {
   options: readonly SegmentOption[];
   value: string;
   onChange: (value: string) => void;
@@ -43,14 +49,26 @@ export function Field({ label, children }: { label: ReactNode; children?: ReactN
   );
 }
 
-export function Toggle({ checked, onChange, label, disabled = false }: {
+export function Toggle({
+  checked,
+  onChange,
+  label,
+  disabled = false,
+}: {
   checked: boolean;
   onChange: (on: boolean) => void;
   label: ReactNode;
   disabled?: boolean;
 }) {
   return (
-    <button type="button" role="switch" aria-checked={checked} className="toggle" disabled={disabled} onClick={() => onChange(!checked)}>
+    <button
+      type="button"
+      role="switch"
+      aria-checked={checked}
+      className="toggle"
+      disabled={disabled}
+      onClick={() => onChange(!checked)}
+    >
       <span className="toggle-track" aria-hidden="true">
         <span className="toggle-thumb" />
       </span>
@@ -59,7 +77,12 @@ export function Toggle({ checked, onChange, label, disabled = false }: {
   );
 }
 
-export function SearchBox({ value, onChange, placeholder, width }: {
+export function SearchBox({
+  value,
+  onChange,
+  placeholder,
+  width,
+}: {
   value: string;
   onChange: (value: string) => void;
   placeholder?: string;
@@ -68,7 +91,13 @@ export function SearchBox({ value, onChange, placeholder, width }: {
   return (
     <span className="searchbox" style={width === undefined ? undefined : { width }}>
       <Icon name="search" size={14} />
-      <input type="search" value={value} placeholder={placeholder} aria-label={placeholder ?? "Search"} onChange={(e) => onChange(e.target.value)} />
+      <input
+        type="search"
+        value={value}
+        placeholder={placeholder}
+        aria-label={placeholder ?? "Search"}
+        onChange={(e) => onChange(e.target.value)}
+      />
       {value !== "" && (
         <button type="button" className="searchbox-clear" aria-label="Clear" title="Clear" onClick={() => onChange("")}>
           <Icon name="close" size={12} />
@@ -126,7 +155,11 @@ export function Slider(props: {
           onChange={(e) => onChange(Number(e.target.value))}
         />
         {saved !== undefined && saved !== value && (
-          <span className="slider-saved" style={{ left: slider_position(saved, min, max) }} title={`Now ${format(saved)}`} />
+          <span
+            className="slider-saved"
+            style={{ left: slider_position(saved, min, max) }}
+            title={`Now ${format(saved)}`}
+          />
         )}
         {marks?.map((m, i) => (
           <span key={i} className="slider-mark" style={{ left: slider_position(m.at, min, max) }}>
@@ -139,7 +172,13 @@ export function Slider(props: {
   );
 }
 
-export function Stepper<T extends string | number>({ items, value, onChange, label, format = String }: {
+export function Stepper<T extends string | number>({
+  items,
+  value,
+  onChange,
+  label,
+  format = String,
+}: {
   items: readonly T[];
   value: T;
   onChange: (value: T) => void;

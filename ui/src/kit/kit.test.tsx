@@ -2,7 +2,16 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ConfirmButton } from "./buttons";
-import { divider_before, Frame, getNavigationPosition, NAVIGATION_KEY, Navigation, PageHeader, setNavigationPosition, type NavItem } from "./frame";
+import {
+  divider_before,
+  Frame,
+  getNavigationPosition,
+  NAVIGATION_KEY,
+  Navigation,
+  PageHeader,
+  setNavigationPosition,
+  type NavItem,
+} from "./frame";
 import { place_tip } from "./infotip";
 import { slider_fraction, slider_position, Stepper } from "./inputs";
 import { Modal } from "./modal";
@@ -154,16 +163,41 @@ describe("Select", () => {
   });
 
   it.each([
-    ["opens downward with room below", { left: 100, top: 100, bottom: 132, right: 260, width: 160 }, false, { left: 100, width: 200, top: 136, maxHeight: 360 }],
-    ["opens upward near the bottom", { left: 100, top: 700, bottom: 732, right: 260, width: 160 }, false, { bottom: 104, maxHeight: 360 }],
-    ["keeps inside the right edge", { left: 1180, top: 100, bottom: 132, right: 1260, width: 80 }, false, { left: 1068 }],
-    ["leaves room for the search box", { left: 10, top: 100, bottom: 132, right: 300, width: 290 }, true, { left: 12, width: 290, maxHeight: 316 }],
+    [
+      "opens downward with room below",
+      { left: 100, top: 100, bottom: 132, right: 260, width: 160 },
+      false,
+      { left: 100, width: 200, top: 136, maxHeight: 360 },
+    ],
+    [
+      "opens upward near the bottom",
+      { left: 100, top: 700, bottom: 732, right: 260, width: 160 },
+      false,
+      { bottom: 104, maxHeight: 360 },
+    ],
+    [
+      "keeps inside the right edge",
+      { left: 1180, top: 100, bottom: 132, right: 1260, width: 80 },
+      false,
+      { left: 1068 },
+    ],
+    [
+      "leaves room for the search box",
+      { left: 10, top: 100, bottom: 132, right: 300, width: 290 },
+      true,
+      { left: 12, width: 290, maxHeight: 316 },
+    ],
   ])("%s", (_, rect, search, expected) => {
     expect(place_list(rect, { width: 1280, height: 800 }, 1, search)).toMatchObject(expected);
   });
 
   it("places the list in unzoomed pixels", () => {
-    const at = place_list({ left: 200, top: 200, bottom: 260, right: 500, width: 300 }, { width: 1300, height: 1040 }, 1.3, false);
+    const at = place_list(
+      { left: 200, top: 200, bottom: 260, right: 500, width: 300 },
+      { width: 1300, height: 1040 },
+      1.3,
+      false,
+    );
     expect(at.left).toBeCloseTo(200 / 1.3);
     expect(at.top).toBeCloseTo(260 / 1.3 + 4);
   });
@@ -239,13 +273,39 @@ describe("toasts", () => {
   });
 
   it.each<[string, { title: string; group?: string; count?: number }[], { title: string; group?: string }, string[]]>([
-    ["a burst of one group collapses into its newest, counted", [{ title: "Contact +1", group: "training" }], { title: "Power +2", group: "training" }, ["Power +2 ×2"]],
-    ["the count goes on", [{ title: "Hint" }, { title: "Eye +1", group: "training", count: 3 }], { title: "Speed +1", group: "training" }, ["Hint", "Speed +1 ×4"]],
-    ["the newest moves to the end", [{ title: "Arm +1", group: "training" }, { title: "Hint" }], { title: "Eye +2", group: "training" }, ["Hint", "Eye +2 ×2"]],
-    ["toasts without a group stack as before", [{ title: "A" }, { title: "B" }, { title: "C" }], { title: "D" }, ["B", "C", "D"]],
-    ["another group stays apart", [{ title: "Moved", group: "positions" }], { title: "Eye +1", group: "training" }, ["Moved", "Eye +1"]],
+    [
+      "a burst of one group collapses into its newest, counted",
+      [{ title: "Contact +1", group: "training" }],
+      { title: "Power +2", group: "training" },
+      ["Power +2 ×2"],
+    ],
+    [
+      "the count goes on",
+      [{ title: "Hint" }, { title: "Eye +1", group: "training", count: 3 }],
+      { title: "Speed +1", group: "training" },
+      ["Hint", "Speed +1 ×4"],
+    ],
+    [
+      "the newest moves to the end",
+      [{ title: "Arm +1", group: "training" }, { title: "Hint" }],
+      { title: "Eye +2", group: "training" },
+      ["Hint", "Eye +2 ×2"],
+    ],
+    [
+      "toasts without a group stack as before",
+      [{ title: "A" }, { title: "B" }, { title: "C" }],
+      { title: "D" },
+      ["B", "C", "D"],
+    ],
+    [
+      "another group stays apart",
+      [{ title: "Moved", group: "positions" }],
+      { title: "Eye +1", group: "training" },
+      ["Moved", "Eye +1"],
+    ],
   ])("%s", (_, shown, added, expected) => {
-    const text = (t: { title: string; count?: number }) => (t.count !== undefined && t.count > 1 ? `${t.title} ×${t.count}` : t.title);
+    const text = (t: { title: string; count?: number }) =>
+      t.count !== undefined && t.count > 1 ? `${t.title} ×${t.count}` : t.title;
     expect(add_toast(shown, added).map(text)).toEqual(expected);
   });
 
@@ -303,7 +363,9 @@ describe("toast placement", () => {
         <Shell framed={false} />
       </ToastHost>,
     );
-    expect((screen.getByText("Lineup saved").closest(".toast") as HTMLElement).parentElement?.className).toContain("toasts-floating");
+    expect((screen.getByText("Lineup saved").closest(".toast") as HTMLElement).parentElement?.className).toContain(
+      "toasts-floating",
+    );
   });
 });
 
@@ -375,7 +437,11 @@ describe("Modal", () => {
 
   it("closes on a press on the backdrop, not inside the dialog", () => {
     const onClose = vi.fn();
-    render(<Modal label="Settings" onClose={onClose}>body</Modal>);
+    render(
+      <Modal label="Settings" onClose={onClose}>
+        body
+      </Modal>,
+    );
     fireEvent.mouseDown(screen.getByText("body"));
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.mouseDown(document.querySelector(".modal-backdrop") as Element);
@@ -386,10 +452,22 @@ describe("Modal", () => {
 describe("InfoTip placement", () => {
   it("goes below the button when it fits, above when not, and inside the edges", () => {
     const viewport = { width: 1280, height: 800 };
-    expect(place_tip({ left: 100, top: 100, bottom: 120 }, 200, viewport, 1)).toEqual({ top: 128, left: 100, width: 340 });
-    expect(place_tip({ left: 100, top: 700, bottom: 720 }, 200, viewport, 1)).toEqual({ top: 492, left: 100, width: 340 });
+    expect(place_tip({ left: 100, top: 100, bottom: 120 }, 200, viewport, 1)).toEqual({
+      top: 128,
+      left: 100,
+      width: 340,
+    });
+    expect(place_tip({ left: 100, top: 700, bottom: 720 }, 200, viewport, 1)).toEqual({
+      top: 492,
+      left: 100,
+      width: 340,
+    });
     expect(place_tip({ left: 1200, top: 100, bottom: 120 }, 200, viewport, 1).left).toBe(1280 - 340 - 12);
-    expect(place_tip({ left: 130, top: 130, bottom: 156 }, 100, viewport, 1.3)).toEqual({ top: 164 / 1.3, left: 100, width: 340 });
+    expect(place_tip({ left: 130, top: 130, bottom: 156 }, 100, viewport, 1.3)).toEqual({
+      top: 164 / 1.3,
+      left: 100,
+      width: 340,
+    });
   });
 });
 
@@ -443,6 +521,10 @@ describe("PageHeader", () => {
     render(<PageHeader eyebrow="2027 · Regular Season · 7-1 (0-0)" title="Standings" />);
     const eyebrow = document.querySelector(".eyebrow") as HTMLElement;
     expect(eyebrow.textContent).toBe("2027 · Regular Season · 7-1 (0-0)");
-    expect(Array.from(eyebrow.querySelectorAll(".eyebrow-part")).map((p) => p.textContent)).toEqual(["2027", "Regular Season", "7-1 (0-0)"]);
+    expect(Array.from(eyebrow.querySelectorAll(".eyebrow-part")).map((p) => p.textContent)).toEqual([
+      "2027",
+      "Regular Season",
+      "7-1 (0-0)",
+    ]);
   });
 });

@@ -12,7 +12,9 @@ const FOCUSABLE = [
 ].join(",");
 
 export function focusable_in(container: HTMLElement): HTMLElement[] {
-  return Array.from(container.querySelectorAll<HTMLElement>(FOCUSABLE)).filter((el) => el.getAttribute("tabindex") !== "-1");
+  return Array.from(container.querySelectorAll<HTMLElement>(FOCUSABLE)).filter(
+    (el) => el.getAttribute("tabindex") !== "-1",
+  );
 }
 
 export function useFocusTrap(container: RefObject<HTMLElement | null>): void {
@@ -57,7 +59,13 @@ export function useFocusTrap(container: RefObject<HTMLElement | null>): void {
 
 const MODAL_CLASS = "modal-dialog";
 
-export function Modal({ label, onClose, className, style, children }: {
+export function Modal({
+  label,
+  onClose,
+  className,
+  style,
+  children,
+}: {
   label: string;
   onClose: () => void;
   className?: string;
@@ -96,7 +104,12 @@ export function Modal({ label, onClose, className, style, children }: {
         className={className ? `${MODAL_CLASS} ${className}` : MODAL_CLASS}
         style={style}
       >
-        <button type="button" className="modal-close btn btn-quiet btn-sm" aria-label="Close" onClick={() => close.current()}>
+        <button
+          type="button"
+          className="modal-close btn btn-quiet btn-sm"
+          aria-label="Close"
+          onClick={() => close.current()}
+        >
           ×
         </button>
         {children}

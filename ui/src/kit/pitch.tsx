@@ -29,7 +29,16 @@ export function PitchCardHead() {
   );
 }
 
-export function PitchCard({ name, cost, effect, budgetLeft, hotkey, disabled = false, onPlay, onPreview }: {
+export function PitchCard({
+  name,
+  cost,
+  effect,
+  budgetLeft,
+  hotkey,
+  disabled = false,
+  onPlay,
+  onPreview,
+}: {
   name: string;
   cost: CostRange;
   effect: CostRange;
@@ -82,7 +91,12 @@ const MAX_OVERFLOW = 8;
 // The budget's cells: spent ones (the last pitch's marked "just"), then,
 // under a preview, the cells the card would surely take and those it might,
 // then any overflow past the budget.
-export function budget_cells(budget: number, remaining: number, preview: CostRange | null | undefined, lastCost = 0): BudgetCell[] {
+export function budget_cells(
+  budget: number,
+  remaining: number,
+  preview: CostRange | null | undefined,
+  lastCost = 0,
+): BudgetCell[] {
   const spent = budget - Math.max(0, remaining);
   const spent_before = budget - Math.max(0, remaining + lastCost);
   let overflow = 0;
@@ -116,7 +130,12 @@ export function budget_outlook(remaining: number, [low, high]: CostRange): strin
   return `${span(remaining - high, remaining - low)} left`;
 }
 
-export function PitchBudget({ budget, remaining, preview, lastCost = 0 }: {
+export function PitchBudget({
+  budget,
+  remaining,
+  preview,
+  lastCost = 0,
+}: {
   budget: number;
   remaining: number;
   preview?: CostRange | null;
@@ -129,9 +148,18 @@ export function PitchBudget({ budget, remaining, preview, lastCost = 0 }: {
     <div className="pitch-budget">
       <div className="pitch-budget-head">
         Budget <b className="num">{left}</b> / <span className="num">{budget}</span>
-        {preview && <span className={overflowing ? "tone-bad" : undefined}>{` → ${budget_outlook(remaining, preview)}`}</span>}
+        {preview && (
+          <span className={overflowing ? "tone-bad" : undefined}>{` → ${budget_outlook(remaining, preview)}`}</span>
+        )}
       </div>
-      <div className="budget-cells" role="meter" aria-label="Pitch budget" aria-valuenow={left} aria-valuemin={0} aria-valuemax={budget}>
+      <div
+        className="budget-cells"
+        role="meter"
+        aria-label="Pitch budget"
+        aria-valuenow={left}
+        aria-valuemin={0}
+        aria-valuemax={budget}
+      >
         {cells.map((c, i) => {
           let name = "budget-cell";
           if (c.spent) name += " spent";

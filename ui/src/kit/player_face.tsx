@@ -7,7 +7,15 @@
 
 import { useId, type ReactNode } from "react";
 import type { TeamColors } from "../theme/colour";
-import { face_colours, face_measures, mix_hex, shows_beard, type Face, type FaceColours, type FaceMeasures } from "./face";
+import {
+  face_colours,
+  face_measures,
+  mix_hex,
+  shows_beard,
+  type Face,
+  type FaceColours,
+  type FaceMeasures,
+} from "./face";
 
 export type FaceCrop = "bust" | "head";
 export type FaceDetail = "simple" | "full";
@@ -102,8 +110,13 @@ function HairBehind({ face, m, c, full }: Draw) {
           </g>
           {full && (
             <g fill="none" stroke={c.hairLight} strokeWidth={1} strokeLinecap="round" opacity={0.7}>
-              <path d={`M${f(100 - I - 3)},${f(b + 6)} Q${f(100 - I - 7)},${f(b + 28)} ${f(100 - I - 10)},${f(b + 46)}`} />
-              <path d={`M${f(100 - I - 3)},${f(b + 6)} Q${f(100 - I - 7)},${f(b + 28)} ${f(100 - I - 10)},${f(b + 46)}`} transform={MIRROR} />
+              <path
+                d={`M${f(100 - I - 3)},${f(b + 6)} Q${f(100 - I - 7)},${f(b + 28)} ${f(100 - I - 10)},${f(b + 46)}`}
+              />
+              <path
+                d={`M${f(100 - I - 3)},${f(b + 6)} Q${f(100 - I - 7)},${f(b + 28)} ${f(100 - I - 10)},${f(b + 46)}`}
+                transform={MIRROR}
+              />
             </g>
           )}
         </g>
@@ -125,7 +138,9 @@ function HairBehind({ face, m, c, full }: Draw) {
                 <circle key={i} cx={x} cy={y} r={5.2} fill={c.hair} />
               ))}
               {full &&
-                spots.map(([x, y], i) => <circle key={`l${i}`} cx={x - 1.5} cy={y - 1.5} r={1.6} fill={c.hairLight} opacity={0.55} />)}
+                spots.map(([x, y], i) => (
+                  <circle key={`l${i}`} cx={x - 1.5} cy={y - 1.5} r={1.6} fill={c.hairLight} opacity={0.55} />
+                ))}
             </g>
           ))}
         </g>
@@ -144,7 +159,17 @@ function HairBehind({ face, m, c, full }: Draw) {
               {strands.map((d, i) => (
                 <path key={i} d={d} stroke={i % 2 ? c.hairDark : c.hair} strokeWidth={full ? 4.4 : 5} />
               ))}
-              {full && strands.map((d, i) => <path key={`l${i}`} d={d} stroke={c.hairLight} strokeWidth={0.8} strokeDasharray="2 4" opacity={0.6} />)}
+              {full &&
+                strands.map((d, i) => (
+                  <path
+                    key={`l${i}`}
+                    d={d}
+                    stroke={c.hairLight}
+                    strokeWidth={0.8}
+                    strokeDasharray="2 4"
+                    opacity={0.6}
+                  />
+                ))}
             </g>
           ))}
         </g>
@@ -213,7 +238,12 @@ function Ears({ m, c, full }: Draw) {
     <g>
       <ellipse cx={x} cy={110} rx={5} ry={9} fill={c.skin} />
       {full ? (
-        <path d={`M${x + 2},${104} Q${x - 3},${106} ${x - 1},${113} Q${x + 1},${116} ${x + 2},${115}`} fill="none" stroke={c.shade} strokeWidth={1.1} />
+        <path
+          d={`M${x + 2},${104} Q${x - 3},${106} ${x - 1},${113} Q${x + 1},${116} ${x + 2},${115}`}
+          fill="none"
+          stroke={c.shade}
+          strokeWidth={1.1}
+        />
       ) : (
         <ellipse cx={x + 0.5} cy={110} rx={2} ry={4.5} fill={c.shade} opacity={0.7} />
       )}
@@ -234,7 +264,14 @@ function Shading({ m, c, full, id }: Draw) {
       <rect x={40} y={90} width={120} height={70} fill={`url(#${id("jaw")})`} />
       <ellipse cx={100 + 0.5 * m.turn} cy={108} rx={I + 10} ry={52} fill={`url(#${id("rim")})`} />
       {[-1, 1].map((side) => (
-        <ellipse key={side} cx={100 + side * I * 0.6 + 0.5 * m.turn} cy={124} rx={9} ry={6} fill={`url(#${id("cheek")})`} />
+        <ellipse
+          key={side}
+          cx={100 + side * I * 0.6 + 0.5 * m.turn}
+          cy={124}
+          rx={9}
+          ry={6}
+          fill={`url(#${id("cheek")})`}
+        />
       ))}
       {full && (
         <path
@@ -288,12 +325,19 @@ function Stubble({ face, m, c, id }: Draw) {
 
 function Freckles({ m, c }: Draw) {
   const spots: P[] = [
-    [-4, 8], [-1, 10], [2, 8.5], [5, 10.5], [-2.5, 12.5], [1.5, 13],
+    [-4, 8],
+    [-1, 10],
+    [2, 8.5],
+    [5, 10.5],
+    [-2.5, 12.5],
+    [1.5, 13],
   ];
   return (
     <g fill={c.deep} opacity={0.45} transform={shift(m.turn)}>
       {[-1, 1].flatMap((side) =>
-        spots.map(([dx, dy], i) => <circle key={`${side}${i}`} cx={100 + side * (m.eyeGap - dx)} cy={m.eyeY + dy} r={0.75} />),
+        spots.map(([dx, dy], i) => (
+          <circle key={`${side}${i}`} cx={100 + side * (m.eyeGap - dx)} cy={m.eyeY + dy} r={0.75} />
+        )),
       )}
     </g>
   );
@@ -367,7 +411,12 @@ function Eye({ cx, draw, side }: { cx: number; draw: Draw; side: "left" | "right
         <circle cx={cx + look} cy={y} r={r} fill={c.iris} />
         <circle cx={cx + look} cy={y} r={r * 0.45} fill="#0d0908" />
         <circle cx={cx + look + 0.4 + 0.9 * face.glint} cy={y - r * 0.35 - 0.3 * face.glint} r={glint_r} fill="#fff" />
-        {m.hooded && <path d={`M${cx - w},${y - h * 0.2} Q${cx},${y - 2.4 * h} ${cx + w},${y - h * 0.2}V${y - 3 * h}H${cx - w}Z`} fill={c.shade} />}
+        {m.hooded && (
+          <path
+            d={`M${cx - w},${y - h * 0.2} Q${cx},${y - 2.4 * h} ${cx + w},${y - h * 0.2}V${y - 3 * h}H${cx - w}Z`}
+            fill={c.shade}
+          />
+        )}
       </g>
       <path
         d={`M${f(cx - w - 0.4)},${f(y + 0.2)} Q${f(cx)},${f(y - 2 * h)} ${f(cx + w + 0.4)},${f(y + 0.2)}`}
@@ -404,7 +453,14 @@ function EyeBlack({ m }: Draw) {
   return (
     <g fill="#121314" opacity={0.92} transform={shift(m.turn)}>
       {[-1, 1].map((side) => (
-        <rect key={side} x={100 + side * m.eyeGap - m.eyeHalf + 0.5} y={y} width={2 * m.eyeHalf - 1} height={3.4} rx={1.2} />
+        <rect
+          key={side}
+          x={100 + side * m.eyeGap - m.eyeHalf + 0.5}
+          y={y}
+          width={2 * m.eyeHalf - 1}
+          height={3.4}
+          rx={1.2}
+        />
       ))}
     </g>
   );
@@ -419,7 +475,15 @@ function Nose({ m, c, full }: Draw) {
   return (
     <g transform={shift(1.35 * m.turn)}>
       <ellipse cx={100} cy={y + 1} rx={w * 0.8} ry={3.2} fill={c.shade} opacity={0.35} />
-      {full && <path d={`M${97.5},${y - 17} Q${96},${y - 8} ${100 - w + 1.5},${y - 1.5}`} fill="none" stroke={c.shade} strokeWidth={1} opacity={0.7} />}
+      {full && (
+        <path
+          d={`M${97.5},${y - 17} Q${96},${y - 8} ${100 - w + 1.5},${y - 1.5}`}
+          fill="none"
+          stroke={c.shade}
+          strokeWidth={1}
+          opacity={0.7}
+        />
+      )}
       <path d={base} fill="none" stroke={c.deep} strokeWidth={full ? 1.2 : 1.8} strokeLinecap="round" />
       <ellipse cx={100 + 0.4} cy={y - 1.2} rx={1.6} ry={1.1} fill="#fff" opacity={0.18} />
     </g>
@@ -447,7 +511,10 @@ function Mouth({ face, m, c, full }: Draw) {
     <g transform={shift(m.turn)}>
       <path d={lower_lip} fill={c.lip} opacity={0.85} />
       {grin && (
-        <path d={`M${f(100 - w + 1)},${f(y - l + 0.5)} Q100,${f(y + dip * 2 + 2)} ${f(100 + w - 1)},${f(y - r + 0.5)} Q100,${f(y + dip)} ${f(100 - w + 1)},${f(y - l + 0.5)}Z`} fill="#f7f3ec" />
+        <path
+          d={`M${f(100 - w + 1)},${f(y - l + 0.5)} Q100,${f(y + dip * 2 + 2)} ${f(100 + w - 1)},${f(y - r + 0.5)} Q100,${f(y + dip)} ${f(100 - w + 1)},${f(y - l + 0.5)}Z`}
+          fill="#f7f3ec"
+        />
       )}
       <path d={upper_lip} fill={c.lip} />
       <path d={line} fill="none" stroke={c.deep} strokeWidth={full ? 1.1 : 1.6} strokeLinecap="round" />
@@ -509,12 +576,22 @@ function Crown({ m, c, full, id, face }: Draw) {
       <g transform={shift(dx)}>
         {full && face.gear !== "backward" && (
           <g fill="none" stroke={c.capDark} strokeWidth={0.9} opacity={0.85}>
-            <path d={`M100,${CROWN_TOP + 1} Q${f(100 - C * 0.5)},${f((CROWN_TOP + b) / 2 - 4)} ${f(100 - C * 0.56)},${f(b)}`} />
-            <path d={`M100,${CROWN_TOP + 1} Q${f(100 + C * 0.5)},${f((CROWN_TOP + b) / 2 - 4)} ${f(100 + C * 0.56)},${f(b)}`} />
+            <path
+              d={`M100,${CROWN_TOP + 1} Q${f(100 - C * 0.5)},${f((CROWN_TOP + b) / 2 - 4)} ${f(100 - C * 0.56)},${f(b)}`}
+            />
+            <path
+              d={`M100,${CROWN_TOP + 1} Q${f(100 + C * 0.5)},${f((CROWN_TOP + b) / 2 - 4)} ${f(100 + C * 0.56)},${f(b)}`}
+            />
           </g>
         )}
         {full && face.gear === "backward" && (
-          <path d={`M100,${CROWN_TOP + 1} V${f(b - 15)}`} fill="none" stroke={c.capDark} strokeWidth={0.9} opacity={0.85} />
+          <path
+            d={`M100,${CROWN_TOP + 1} V${f(b - 15)}`}
+            fill="none"
+            stroke={c.capDark}
+            strokeWidth={0.9}
+            opacity={0.85}
+          />
         )}
         <ellipse cx={100} cy={CROWN_TOP + 0.6} rx={3.4} ry={1.6} fill={c.capDark} />
       </g>
@@ -550,14 +627,24 @@ function CapLetters({ m, c, id, face, mark }: Draw & { mark: string }) {
 function Shades({ m }: Draw) {
   const y = m.eyeY;
   const w = m.eyeHalf + 3;
-  const lens = (cx: number) => `M${f(cx - w)},${f(y - 4.5)} H${f(cx + w)} Q${f(cx + w + 0.5)},${f(y + 5)} ${f(cx)},${f(y + 5.5)} Q${f(cx - w - 0.5)},${f(y + 5)} ${f(cx - w)},${f(y - 4.5)}Z`;
+  const lens = (cx: number) =>
+    `M${f(cx - w)},${f(y - 4.5)} H${f(cx + w)} Q${f(cx + w + 0.5)},${f(y + 5)} ${f(cx)},${f(y + 5.5)} Q${f(cx - w - 0.5)},${f(y + 5)} ${f(cx - w)},${f(y - 4.5)}Z`;
   return (
     <g transform={shift(m.turn)}>
-      <path d={`M${f(100 - m.eyeGap + w)},${f(y - 3.5)} Q100,${f(y - 5.5)} ${f(100 + m.eyeGap - w)},${f(y - 3.5)}`} fill="none" stroke="#15181b" strokeWidth={1.6} />
+      <path
+        d={`M${f(100 - m.eyeGap + w)},${f(y - 3.5)} Q100,${f(y - 5.5)} ${f(100 + m.eyeGap - w)},${f(y - 3.5)}`}
+        fill="none"
+        stroke="#15181b"
+        strokeWidth={1.6}
+      />
       {[-1, 1].map((side) => (
         <g key={side}>
           <path d={lens(100 + side * m.eyeGap)} fill="#1b1f24" stroke="#0b0c0e" strokeWidth={1} />
-          <path d={`M${f(100 + side * m.eyeGap - w + 2)},${f(y - 2.5)} L${f(100 + side * m.eyeGap - w + 5)},${f(y - 2.5)} L${f(100 + side * m.eyeGap - w + 3)},${f(y + 1.5)}Z`} fill="#fff" opacity={0.22} />
+          <path
+            d={`M${f(100 + side * m.eyeGap - w + 2)},${f(y - 2.5)} L${f(100 + side * m.eyeGap - w + 5)},${f(y - 2.5)} L${f(100 + side * m.eyeGap - w + 3)},${f(y + 1.5)}Z`}
+            fill="#fff"
+            opacity={0.22}
+          />
         </g>
       ))}
     </g>
@@ -580,7 +667,13 @@ function Brim({ m, c, full }: Draw) {
       <path d={visor} fill={c.under} transform={`translate(0 ${flat ? 1.3 : 1.6})`} />
       <path d={visor} fill={c.cap} />
       {full && (
-        <path d={`M${f(100 - W + 4)},${f(ends + 0.2)} Q100,${f(2 * (b - depth) - ends + 1.4)} ${f(100 + W - 4)},${f(ends + 0.2)}`} fill="none" stroke={c.capDark} strokeWidth={0.7} opacity={0.6} />
+        <path
+          d={`M${f(100 - W + 4)},${f(ends + 0.2)} Q100,${f(2 * (b - depth) - ends + 1.4)} ${f(100 + W - 4)},${f(ends + 0.2)}`}
+          fill="none"
+          stroke={c.capDark}
+          strokeWidth={0.7}
+          opacity={0.6}
+        />
       )}
     </g>
   );
@@ -591,9 +684,18 @@ function BackwardBand({ m, c, full }: Draw) {
   const b = m.brimLine;
   return (
     <g className="face-band">
-      <path d={`M${f(100 - C)},${f(b - 5)} Q100,${f(b - 7)} ${f(100 + C)},${f(b - 5)} V${f(b)} Q100,${f(b - 2)} ${f(100 - C)},${f(b)}Z`} fill={c.capDark} />
-      <path d={`M${f(100 - 9)},${f(b - 4)} Q${f(100 - 9)},${f(b - 15)} 100,${f(b - 15)} Q${f(100 + 9)},${f(b - 15)} ${f(100 + 9)},${f(b - 4)}Z`} fill={c.hair} />
-      <path d={`M${f(100 - 6)},${f(b - 5)} Q${f(100 - 4)},${f(b - 13)} ${f(100 - 1)},${f(b - 10)} Q${f(100 + 1)},${f(b - 15)} ${f(100 + 3)},${f(b - 10)} Q${f(100 + 6)},${f(b - 12)} ${f(100 + 6)},${f(b - 5)}Z`} fill={full ? c.hairLight : c.hair} />
+      <path
+        d={`M${f(100 - C)},${f(b - 5)} Q100,${f(b - 7)} ${f(100 + C)},${f(b - 5)} V${f(b)} Q100,${f(b - 2)} ${f(100 - C)},${f(b)}Z`}
+        fill={c.capDark}
+      />
+      <path
+        d={`M${f(100 - 9)},${f(b - 4)} Q${f(100 - 9)},${f(b - 15)} 100,${f(b - 15)} Q${f(100 + 9)},${f(b - 15)} ${f(100 + 9)},${f(b - 4)}Z`}
+        fill={c.hair}
+      />
+      <path
+        d={`M${f(100 - 6)},${f(b - 5)} Q${f(100 - 4)},${f(b - 13)} ${f(100 - 1)},${f(b - 10)} Q${f(100 + 1)},${f(b - 15)} ${f(100 + 3)},${f(b - 10)} Q${f(100 + 6)},${f(b - 12)} ${f(100 + 6)},${f(b - 5)}Z`}
+        fill={full ? c.hairLight : c.hair}
+      />
       <rect x={100 - 10} y={b - 5} width={20} height={3.2} rx={1} fill={c.cap} stroke={c.capDark} strokeWidth={0.6} />
     </g>
   );

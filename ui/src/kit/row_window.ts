@@ -53,10 +53,16 @@ function scroll_parent(element: Element): HTMLElement | null {
 function view_of(container: HTMLElement | null): [number, number] {
   if (!container) return [0, window.innerHeight];
   const r = container.getBoundingClientRect();
-  return [Math.max(0, r.top + container.clientTop), Math.min(window.innerHeight, r.top + container.clientTop + container.clientHeight)];
+  return [
+    Math.max(0, r.top + container.clientTop),
+    Math.min(window.innerHeight, r.top + container.clientTop + container.clientHeight),
+  ];
 }
 
-export function useRowWindow(table: RefObject<HTMLTableElement | null>, count: number): {
+export function useRowWindow(
+  table: RefObject<HTMLTableElement | null>,
+  count: number,
+): {
   range: RowRange;
   windowed: boolean;
   row_height: number;
@@ -88,10 +94,11 @@ export function useRowWindow(table: RefObject<HTMLTableElement | null>, count: n
     update();
     let frame = 0;
     const schedule = () => {
-      if (!frame) frame = requestAnimationFrame(() => {
-        frame = 0;
-        update();
-      });
+      if (!frame)
+        frame = requestAnimationFrame(() => {
+          frame = 0;
+          update();
+        });
     };
     // Scrolls of any ancestor reach the window in the capture phase.
     window.addEventListener("scroll", schedule, { capture: true, passive: true });
@@ -122,7 +129,9 @@ export function useRowWindow(table: RefObject<HTMLTableElement | null>, count: n
   );
 
   return {
-    range: windowed ? { start: Math.min(range.start, count), end: Math.min(range.end, count) } : { start: 0, end: count },
+    range: windowed
+      ? { start: Math.min(range.start, count), end: Math.min(range.end, count) }
+      : { start: 0, end: count },
     windowed,
     row_height: row_height.current || DEFAULT_ROW_HEIGHT,
     reveal,

@@ -1,7 +1,17 @@
 // The select picker: a trigger button and a list that opens in a layer over
 // the page, with optional search, keyboard moves and group headings.
 
-import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
+import {
+  useEffect,
+  useId,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type KeyboardEvent,
+  type ReactNode,
+} from "react";
 import { createPortal } from "react-dom";
 import { Icon } from "./icons";
 
@@ -28,10 +38,22 @@ const PAGE_STEP = 8;
 const SEARCH_BOX_HEIGHT = 44;
 
 export type Rect = { left: number; top: number; right: number; bottom: number; width: number };
-export type ListPlace = { left: number; width: number; maxHeight: number; upward: boolean; top?: number; bottom?: number };
+export type ListPlace = {
+  left: number;
+  width: number;
+  maxHeight: number;
+  upward: boolean;
+  top?: number;
+  bottom?: number;
+};
 
 // Where the open list goes, in the page's own (unzoomed) pixels.
-export function place_list(screen: Rect, viewport: { width: number; height: number }, zoom: number, with_search: boolean): ListPlace {
+export function place_list(
+  screen: Rect,
+  viewport: { width: number; height: number },
+  zoom: number,
+  with_search: boolean,
+): ListPlace {
   const z = zoom > 0 ? zoom : 1;
   const r = { left: screen.left / z, top: screen.top / z, bottom: screen.bottom / z, width: screen.width / z };
   const vw = viewport.width / z;
@@ -42,7 +64,9 @@ export function place_list(screen: Rect, viewport: { width: number; height: numb
   const upward = below < 240 && above > below;
   const left = Math.max(12, Math.min(r.left, vw - width - 12));
   const maxHeight = Math.min(360, upward ? above : below) - (with_search ? SEARCH_BOX_HEIGHT : 0);
-  return upward ? { left, width, maxHeight, upward, bottom: vh - (r.top - 4) } : { left, width, maxHeight, upward, top: r.bottom + 4 };
+  return upward
+    ? { left, width, maxHeight, upward, bottom: vh - (r.top - 4) }
+    : { left, width, maxHeight, upward, top: r.bottom + 4 };
 }
 
 export function filter_options(options: readonly SelectOption[], query: string): SelectOption[] {
@@ -78,7 +102,12 @@ export function Select(props: SelectProps) {
   const open_list = () => {
     if (disabled) return;
     setQuery("");
-    setHighlight(Math.max(0, options.findIndex((o) => o.value === value)));
+    setHighlight(
+      Math.max(
+        0,
+        options.findIndex((o) => o.value === value),
+      ),
+    );
     setOpen(true);
   };
 
@@ -168,7 +197,7 @@ export function Select(props: SelectProps) {
   };
 
   const chosen_text = current?.label ?? placeholder ?? "";
-  const tooltip = trigger?.title ?? (current?.label ?? placeholder ?? label);
+  const tooltip = trigger?.title ?? current?.label ?? placeholder ?? label;
   const style: CSSProperties | undefined = width === undefined ? undefined : { width };
 
   let last_group: string | undefined;

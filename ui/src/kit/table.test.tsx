@@ -30,8 +30,16 @@ describe("sorting", () => {
     ["texts by the locale's collation", { key: "name", desc: false }, ["Ábalos", "abbott", "Castillo", "Zimmer"]],
     ["numbers by value, 10 after 9", { key: "ovr", desc: false }, ["Zimmer", "Ábalos", "Castillo", "abbott"]],
     // Equal values keep the order they came in, in both directions.
-    ["numbers descending, ties in their given order", { key: "ovr", desc: true }, ["abbott", "Ábalos", "Castillo", "Zimmer"]],
-    ["a column without a sort value leaves the order", { key: "note", desc: false }, ["Zimmer", "Ábalos", "abbott", "Castillo"]],
+    [
+      "numbers descending, ties in their given order",
+      { key: "ovr", desc: true },
+      ["abbott", "Ábalos", "Castillo", "Zimmer"],
+    ],
+    [
+      "a column without a sort value leaves the order",
+      { key: "note", desc: false },
+      ["Zimmer", "Ábalos", "abbott", "Castillo"],
+    ],
     ["an unknown column leaves the order", { key: "gone", desc: true }, ["Zimmer", "Ábalos", "abbott", "Castillo"]],
   ] as const)("sorts %s", (_, sort, expected) => {
     expect(names(sort_rows(ROWS, COLUMNS, sort))).toEqual(expected);
@@ -51,7 +59,11 @@ describe("sorting", () => {
   it("header clicks sort the rows and report the new state", () => {
     const onSortChange = vi.fn();
     render(<DataTable columns={COLUMNS} rows={ROWS} rowKey={(r) => r.id} onSortChange={onSortChange} />);
-    const shown = () => screen.getAllByRole("row").slice(1).map((tr) => tr.firstElementChild?.textContent);
+    const shown = () =>
+      screen
+        .getAllByRole("row")
+        .slice(1)
+        .map((tr) => tr.firstElementChild?.textContent);
     const ovr = screen.getByRole("button", { name: "OVR" });
     fireEvent.click(ovr);
     expect(shown()).toEqual(["abbott", "Ábalos", "Castillo", "Zimmer"]);
@@ -77,8 +89,22 @@ describe("sorting", () => {
   });
 
   it("shows a page of the sorted rows", () => {
-    render(<DataTable columns={COLUMNS} rows={ROWS} rowKey={(r) => r.id} defaultSort={{ key: "name", desc: false }} offset={1} limit={2} />);
-    expect(screen.getAllByRole("row").slice(1).map((tr) => tr.firstElementChild?.textContent)).toEqual(["abbott", "Castillo"]);
+    render(
+      <DataTable
+        columns={COLUMNS}
+        rows={ROWS}
+        rowKey={(r) => r.id}
+        defaultSort={{ key: "name", desc: false }}
+        offset={1}
+        limit={2}
+      />,
+    );
+    expect(
+      screen
+        .getAllByRole("row")
+        .slice(1)
+        .map((tr) => tr.firstElementChild?.textContent),
+    ).toEqual(["abbott", "Castillo"]);
   });
 });
 

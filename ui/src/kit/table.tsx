@@ -41,7 +41,11 @@ const collator = new Intl.Collator();
 // Numbers by their difference, everything else by the locale's collation;
 // descending reverses the comparison, not the list, so equal rows keep the
 // order they were given in either direction.
-export function sort_rows<Row>(rows: readonly Row[], columns: readonly Column<Row>[], sort: SortState | null | undefined): readonly Row[] {
+export function sort_rows<Row>(
+  rows: readonly Row[],
+  columns: readonly Column<Row>[],
+  sort: SortState | null | undefined,
+): readonly Row[] {
   if (!sort) return rows;
   const column = columns.find((c) => c.key === sort.key);
   const value_of = column?.sort;
@@ -179,7 +183,10 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
 
   const sorted = useMemo(() => sort_rows(rows, columns, sort), [rows, columns, sort]);
   const shown = useMemo(
-    () => (offset !== 0 || limit !== undefined ? sorted.slice(offset, limit === undefined ? undefined : offset + limit) : sorted),
+    () =>
+      offset !== 0 || limit !== undefined
+        ? sorted.slice(offset, limit === undefined ? undefined : offset + limit)
+        : sorted,
     [sorted, offset, limit],
   );
 
@@ -197,7 +204,6 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
 
   const { range, windowed, reveal, row_height } = useRowWindow(table, shown.length);
 
-
   useEffect(() => {
     const how = keyed.current;
     keyed.current = null;
@@ -209,7 +215,9 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
 
   useEffect(() => {
     if (focus_key.current === null) return;
-    const tr = table.current?.querySelector<HTMLTableRowElement>(`tbody > tr[data-key="${CSS.escape(String(focus_key.current))}"]`);
+    const tr = table.current?.querySelector<HTMLTableRowElement>(
+      `tbody > tr[data-key="${CSS.escape(String(focus_key.current))}"]`,
+    );
     if (!tr) return;
     focus_key.current = null;
     tr.focus({ preventScroll: true });
@@ -307,20 +315,22 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
           {shown.slice(range.start, range.end).map((row, j) => {
             const i = range.start + j;
             return (
-            <TableRow
-              key={keys[i]}
-              row={row}
-              rowKey={keys[i] as RowKey}
-              rowIndex={windowed ? i + 2 : undefined}
-              columns={columns}
-              selected={i === selected_index}
-              clickable={clickable}
-              tabIndex={row_tab(i)}
-              extra={rowClass?.(row)}
-            />
+              <TableRow
+                key={keys[i]}
+                row={row}
+                rowKey={keys[i] as RowKey}
+                rowIndex={windowed ? i + 2 : undefined}
+                columns={columns}
+                selected={i === selected_index}
+                clickable={clickable}
+                tabIndex={row_tab(i)}
+                extra={rowClass?.(row)}
+              />
             );
           })}
-          {range.end < shown.length && <Spacer height={(shown.length - range.end) * row_height} span={columns.length} />}
+          {range.end < shown.length && (
+            <Spacer height={(shown.length - range.end) * row_height} span={columns.length} />
+          )}
         </tbody>
       </table>
     </div>

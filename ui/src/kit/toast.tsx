@@ -71,7 +71,15 @@ export function ToastDock() {
   return <ToastList toasts={shelf.toasts} remove={shelf.remove} className="toasts toasts-docked" />;
 }
 
-function ToastList({ toasts, remove, className }: { toasts: Shown[]; remove: (id: number) => void; className: string }) {
+function ToastList({
+  toasts,
+  remove,
+  className,
+}: {
+  toasts: Shown[];
+  remove: (id: number) => void;
+  className: string;
+}) {
   return (
     <div className={className} role="status" aria-live="polite">
       {toasts.map((t) => (

@@ -55,7 +55,13 @@ describe("value displays", () => {
     );
     expect(screen.getByRole("img", { name: "3 stars" }).querySelectorAll(".star-on")).toHaveLength(3);
     const pips = screen.getByRole("img", { name: "Level 2 of 5, 4 building" });
-    expect([...pips.children].map((p) => p.className)).toEqual(["pip is-on", "pip is-on", "pip is-building", "pip is-building", "pip"]);
+    expect([...pips.children].map((p) => p.className)).toEqual([
+      "pip is-on",
+      "pip is-on",
+      "pip is-building",
+      "pip is-building",
+      "pip",
+    ]);
     expect(screen.getByRole("img", { name: "Facilities 1 of 3" })).toBeTruthy();
   });
 
@@ -112,7 +118,17 @@ describe("PitchCard", () => {
   ] as const)("a cost of %j with %s left is %s", (cost, left, risk, label) => {
     const onPlay = vi.fn();
     const onPreview = vi.fn();
-    render(<PitchCard name="Home visit" cost={cost} effect={[4, 4]} budgetLeft={left} hotkey="1" onPlay={onPlay} onPreview={onPreview} />);
+    render(
+      <PitchCard
+        name="Home visit"
+        cost={cost}
+        effect={[4, 4]}
+        budgetLeft={left}
+        hotkey="1"
+        onPlay={onPlay}
+        onPreview={onPreview}
+      />,
+    );
     const card = screen.getByRole("button");
     expect(card.classList).toContain(risk);
     expect(card.textContent).toContain(label);

@@ -47,9 +47,21 @@ const STAR = "M6 .8l1.55 3.3 3.6.45-2.65 2.5.68 3.57L6 8.88 2.82 10.62l.68-3.57L
 export function Stars({ count, of = 5 }: { count: number; of?: number }) {
   // One drawing for the row of stars: lists show hundreds of them.
   return (
-    <svg className="stars" role="img" aria-label={`${count} stars`} width={of * 13 - 1} height={12} viewBox={`0 0 ${of * 13 - 1} 12`}>
+    <svg
+      className="stars"
+      role="img"
+      aria-label={`${count} stars`}
+      width={of * 13 - 1}
+      height={12}
+      viewBox={`0 0 ${of * 13 - 1} 12`}
+    >
       {Array.from({ length: of }, (_, i) => (
-        <path key={i} d={STAR} transform={i ? `translate(${i * 13} 0)` : undefined} className={i < count ? "star-on" : "star-off"} />
+        <path
+          key={i}
+          d={STAR}
+          transform={i ? `translate(${i * 13} 0)` : undefined}
+          className={i < count ? "star-on" : "star-off"}
+        />
       ))}
     </svg>
   );
@@ -62,7 +74,12 @@ export function PositionTag({ pos, quiet = false }: { pos: string; quiet?: boole
   return <span className={`pos-tag ${kind}${quiet ? " is-quiet" : ""}`}>{pos}</span>;
 }
 
-export function SignedNumber({ value, digits = 0, invert = false, asMoney = false }: {
+export function SignedNumber({
+  value,
+  digits = 0,
+  invert = false,
+  asMoney = false,
+}: {
   value: number;
   digits?: number;
   invert?: boolean;
@@ -82,7 +99,14 @@ export function Money({ value }: { value: number }) {
 
 export type Tone = "good" | "bad" | "muted" | "team";
 
-export function StatTile({ label, value, sub, tone, rating, numeric = false }: {
+export function StatTile({
+  label,
+  value,
+  sub,
+  tone,
+  rating,
+  numeric = false,
+}: {
   label: ReactNode;
   value: ReactNode;
   sub?: ReactNode;
@@ -100,15 +124,32 @@ export function StatTile({ label, value, sub, tone, rating, numeric = false }: {
   );
 }
 
-export function Tiles({ columns, dense = false, children }: { columns: number; dense?: boolean; children?: ReactNode }) {
+export function Tiles({
+  columns,
+  dense = false,
+  children,
+}: {
+  columns: number;
+  dense?: boolean;
+  children?: ReactNode;
+}) {
   return (
-    <div className={`tiles${dense ? " is-dense" : ""}`} style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` }}>
+    <div
+      className={`tiles${dense ? " is-dense" : ""}`}
+      style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` }}
+    >
       {children}
     </div>
   );
 }
 
-export function RatingTiles({ labels, values, columns = 4, off, dense = false }: {
+export function RatingTiles({
+  labels,
+  values,
+  columns = 4,
+  off,
+  dense = false,
+}: {
   labels: readonly ReactNode[];
   values: readonly number[];
   columns?: number;
@@ -142,7 +183,13 @@ function share(value: number, max: number): number {
 // Ticks are drawn only where they stay countable.
 const MAX_TICKS = 24;
 
-export function Meter({ label, value, max, unit = String, ticks = false }: {
+export function Meter({
+  label,
+  value,
+  max,
+  unit = String,
+  ticks = false,
+}: {
   label: ReactNode;
   value: number;
   max: number;
@@ -180,7 +227,17 @@ export function Level({ value, max = 100 }: { value: number; max?: number }) {
   );
 }
 
-export function Pips({ value, max = 5, next, label = "Level" }: { value: number; max?: number; next?: number; label?: string }) {
+export function Pips({
+  value,
+  max = 5,
+  next,
+  label = "Level",
+}: {
+  value: number;
+  max?: number;
+  next?: number;
+  label?: string;
+}) {
   const text = `${label} ${value} of ${max}` + (next !== undefined ? `, ${next} building` : "");
   return (
     <span className="pips" role="img" aria-label={text}>

@@ -34,9 +34,24 @@ function band_style(colors: AwardRow["colors"]): CSSProperties {
   return schoolTheme(colors) as CSSProperties;
 }
 
-export function AwardFace({ row, size }: { row: Pick<AwardRow, "face_key" | "player_id" | "name" | "colors" | "school" | "class">; size: number }) {
+export function AwardFace({
+  row,
+  size,
+}: {
+  row: Pick<AwardRow, "face_key" | "player_id" | "name" | "colors" | "school" | "class">;
+  size: number;
+}) {
   const key = row.face_key !== "" ? row.face_key : `${row.player_id}|${row.name}`;
-  return <PlayerFace face={faceFromKey(key)} colors={row.colors} mark={school_mark(row.school)} year={face_age(row.class)} size={size} crop="bust" />;
+  return (
+    <PlayerFace
+      face={faceFromKey(key)}
+      colors={row.colors}
+      mark={school_mark(row.school)}
+      year={face_age(row.class)}
+      size={size}
+      crop="bust"
+    />
+  );
 }
 
 export function Figures({ figures, className }: { figures: readonly Figure[]; className?: string }) {
@@ -56,7 +71,19 @@ export function NotAwarded() {
   return <div className="aw-none">Not awarded</div>;
 }
 
-function Band({ colors, label, school, programId, nickname }: { colors: AwardRow["colors"]; label: string; school: string; programId: number; nickname: string }) {
+function Band({
+  colors,
+  label,
+  school,
+  programId,
+  nickname,
+}: {
+  colors: AwardRow["colors"];
+  label: string;
+  school: string;
+  programId: number;
+  nickname: string;
+}) {
   return (
     <div className="aw-band school-band" style={band_style(colors)}>
       <span className="aw-band-label">{label}</span>
@@ -72,7 +99,14 @@ function state_class(base: string, state: CardState, mine: boolean): string {
 }
 
 // A single award's winner or finalist.
-export function AwardCard({ row, label, state, mine = false, honors, style }: {
+export function AwardCard({
+  row,
+  label,
+  state,
+  mine = false,
+  honors,
+  style,
+}: {
   row: AwardRow;
   label: string;
   state?: CardState;
@@ -82,7 +116,13 @@ export function AwardCard({ row, label, state, mine = false, honors, style }: {
 }) {
   return (
     <article className={state_class("aw-card", state, mine)} style={style} aria-label={`${label}: ${row.name}`}>
-      <Band colors={row.colors} label={state === "winner" ? "Winner" : label} school={row.school} programId={row.program_id} nickname={row.nickname} />
+      <Band
+        colors={row.colors}
+        label={state === "winner" ? "Winner" : label}
+        school={row.school}
+        programId={row.program_id}
+        nickname={row.nickname}
+      />
       <div className="aw-card-body">
         <div className="aw-card-face">
           <AwardFace row={row} size={96} />
@@ -93,7 +133,8 @@ export function AwardCard({ row, label, state, mine = false, honors, style }: {
             <span className="aw-class">{class_word(row.class)}</span>
           </div>
           <PlayerLink id={row.player_id} className="aw-card-name">
-            <span className="aw-first">{first_name(row.name)}</span> <span className="aw-last">{last_name(row.name)}</span>
+            <span className="aw-first">{first_name(row.name)}</span>{" "}
+            <span className="aw-last">{last_name(row.name)}</span>
           </PlayerLink>
           <Figures figures={split_line(row.line)} className="aw-line" />
         </div>
@@ -110,7 +151,13 @@ export function AwardCard({ row, label, state, mine = false, honors, style }: {
   );
 }
 
-export function CoachCard({ coach, label, state, mine = false, style }: {
+export function CoachCard({
+  coach,
+  label,
+  state,
+  mine = false,
+  style,
+}: {
   coach: CoachFinalist;
   label: string;
   state?: CardState;
@@ -123,8 +170,18 @@ export function CoachCard({ coach, label, state, mine = false, style }: {
     { value: coach.rpi_rank === null ? "—" : String(coach.rpi_rank), label: "RPI" },
   ];
   return (
-    <article className={state_class("aw-card aw-coach", state, mine)} style={style} aria-label={`${label}: ${coach.name}`}>
-      <Band colors={coach.colors} label={state === "winner" ? "Winner" : label} school={coach.school} programId={coach.program_id} nickname={coach.nickname} />
+    <article
+      className={state_class("aw-card aw-coach", state, mine)}
+      style={style}
+      aria-label={`${label}: ${coach.name}`}
+    >
+      <Band
+        colors={coach.colors}
+        label={state === "winner" ? "Winner" : label}
+        school={coach.school}
+        programId={coach.program_id}
+        nickname={coach.nickname}
+      />
       <div className="aw-card-body">
         <div className="aw-card-who">
           <div className="aw-card-tags">
@@ -161,7 +218,17 @@ function Pick({ row, mine }: { row: AwardRow; mine: boolean }) {
   );
 }
 
-function TeamCard({ title, rows, programId, wide }: { title: string; rows: readonly AwardRow[]; programId: number | null; wide: boolean }) {
+function TeamCard({
+  title,
+  rows,
+  programId,
+  wide,
+}: {
+  title: string;
+  rows: readonly AwardRow[];
+  programId: number | null;
+  wide: boolean;
+}) {
   const { hitters, pitchers } = team_groups(rows);
   const note = picks_note(rows, programId);
   return (
@@ -186,7 +253,12 @@ function TeamCard({ title, rows, programId, wide }: { title: string; rows: reado
 
 // The team cards of one team award: the All-American teams by number, or
 // one card under the given title.
-export function TeamCards({ rows, programId, title, numbered = false }: {
+export function TeamCards({
+  rows,
+  programId,
+  title,
+  numbered = false,
+}: {
   rows: readonly AwardRow[];
   programId: number | null;
   title?: string;
@@ -204,7 +276,9 @@ export function TeamCards({ rows, programId, title, numbered = false }: {
         </div>
       </section>
     );
-  const teams = numbered ? teams_of(rows).map((t) => ({ title: team_title(t.team), rows: t.rows })) : [{ title: title ?? "Team", rows }];
+  const teams = numbered
+    ? teams_of(rows).map((t) => ({ title: team_title(t.team), rows: t.rows }))
+    : [{ title: title ?? "Team", rows }];
   return (
     <div className="aw-teams">
       {teams.map((t, i) => (
@@ -214,7 +288,15 @@ export function TeamCards({ rows, programId, title, numbered = false }: {
   );
 }
 
-export function AwardSection({ title, children, actions }: { title: ReactNode; children?: ReactNode; actions?: ReactNode }) {
+export function AwardSection({
+  title,
+  children,
+  actions,
+}: {
+  title: ReactNode;
+  children?: ReactNode;
+  actions?: ReactNode;
+}) {
   return (
     <section className="aw-section">
       <header className="aw-section-head">

@@ -184,7 +184,11 @@ export type SummaryCounts = {
   silver_sluggers: number;
 };
 
-export function summary_counts(awards: readonly AwardRow[], coaches: readonly CoachFinalist[], programId: number | null): SummaryCounts {
+export function summary_counts(
+  awards: readonly AwardRow[],
+  coaches: readonly CoachFinalist[],
+  programId: number | null,
+): SummaryCounts {
   const mine = awards.filter((row) => row.program_id === programId);
   const count = (kind: AwardKind) => mine.filter((row) => row.kind === kind).length;
   const coaches_won = coaches.filter((c) => c.rank === 1 && c.program_id === programId).length;
@@ -232,6 +236,9 @@ export function teams_of(rows: readonly AwardRow[]): { team: number; rows: Award
 }
 
 // The rows of one scope: national (null) or one conference.
-export function in_scope<T extends { conference_id: number | null }>(rows: readonly T[], conference: number | null): T[] {
+export function in_scope<T extends { conference_id: number | null }>(
+  rows: readonly T[],
+  conference: number | null,
+): T[] {
   return rows.filter((row) => row.conference_id === conference);
 }

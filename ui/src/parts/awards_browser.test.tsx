@@ -63,7 +63,10 @@ describe("the awards browser", () => {
   });
 
   it("fixed to a conference shows no national sections, no conference choice and no link", async () => {
-    await show({ fixedConference: 3 }, () => [...ROWS, award({ player_id: 9, name: "Wes Tern", conference_id: 3, conference: "WE" })]);
+    await show({ fixedConference: 3 }, () => [
+      ...ROWS,
+      award({ player_id: 9, name: "Wes Tern", conference_id: 3, conference: "WE" }),
+    ]);
     expect(screen.queryByRole("heading", { name: "National" })).toBeNull();
     expect(screen.getByRole("heading", { name: "West" })).toBeTruthy();
     expect(screen.queryByRole("button", { name: "Conference page" })).toBeNull();

@@ -26,7 +26,10 @@ export type AwardsIndex = RecordsMeta;
 function WinnerCard({ kind, row }: { kind: AwardKind; row: AwardRow | undefined }) {
   return (
     <article className="aw-winner" aria-label={award_name(kind)}>
-      <div className={row === undefined ? "aw-band is-plain" : "aw-band school-band"} style={row === undefined ? undefined : (schoolTheme(row.colors) as CSSProperties)}>
+      <div
+        className={row === undefined ? "aw-band is-plain" : "aw-band school-band"}
+        style={row === undefined ? undefined : (schoolTheme(row.colors) as CSSProperties)}
+      >
         <span className="aw-band-label">{award_name(kind)}</span>
       </div>
       <div className="aw-winner-body">
@@ -37,7 +40,9 @@ function WinnerCard({ kind, row }: { kind: AwardKind; row: AwardRow | undefined 
             <PlayerLink id={row.player_id} className="aw-winner-name">
               {row.name}
             </PlayerLink>
-            <span className="aw-winner-facts">{[row.position, class_word(row.class), row.school].filter((p) => p !== "").join(" · ")}</span>
+            <span className="aw-winner-facts">
+              {[row.position, class_word(row.class), row.school].filter((p) => p !== "").join(" · ")}
+            </span>
             <span className="aw-winner-line num">{row.line}</span>
           </>
         )}
@@ -60,7 +65,14 @@ function of_kind(rows: readonly AwardRow[], kind: AwardKind): AwardRow[] {
   return rows.filter((r) => r.kind === kind);
 }
 
-function YearAwards({ rows, conference, conferenceName, fixed, programId, picker }: {
+function YearAwards({
+  rows,
+  conference,
+  conferenceName,
+  fixed,
+  programId,
+  picker,
+}: {
   rows: AwardRow[];
   conference: number | null;
   conferenceName: string;
@@ -84,7 +96,11 @@ function YearAwards({ rows, conference, conferenceName, fixed, programId, picker
             <TeamCards rows={of_kind(national, "gold_glove")} programId={programId} title={award_title("gold_glove")} />
           </AwardSection>
           <AwardSection title={award_title("silver_slugger")}>
-            <TeamCards rows={of_kind(national, "silver_slugger")} programId={programId} title={award_title("silver_slugger")} />
+            <TeamCards
+              rows={of_kind(national, "silver_slugger")}
+              programId={programId}
+              title={award_title("silver_slugger")}
+            />
           </AwardSection>
         </>
       )}
@@ -96,8 +112,16 @@ function YearAwards({ rows, conference, conferenceName, fixed, programId, picker
             <SingleAwards rows={mine} />
             <div className="aw-conference-teams">
               <TeamCards rows={of_kind(mine, "all_conference")} programId={programId} title={`All-${conferenceName}`} />
-              <TeamCards rows={of_kind(mine, "gold_glove")} programId={programId} title={`${conferenceName} ${award_title("gold_glove")}`} />
-              <TeamCards rows={of_kind(mine, "silver_slugger")} programId={programId} title={`${conferenceName} ${award_title("silver_slugger")}`} />
+              <TeamCards
+                rows={of_kind(mine, "gold_glove")}
+                programId={programId}
+                title={`${conferenceName} ${award_title("gold_glove")}`}
+              />
+              <TeamCards
+                rows={of_kind(mine, "silver_slugger")}
+                programId={programId}
+                title={`${conferenceName} ${award_title("silver_slugger")}`}
+              />
             </div>
           </>
         )}
@@ -106,7 +130,12 @@ function YearAwards({ rows, conference, conferenceName, fixed, programId, picker
   );
 }
 
-export function AwardsBrowser({ index, programId, conferenceId, fixedConference }: {
+export function AwardsBrowser({
+  index,
+  programId,
+  conferenceId,
+  fixedConference,
+}: {
   index: AwardsIndex;
   programId: number | null;
   // The user's conference, marked in the choice and chosen first.
@@ -148,7 +177,13 @@ export function AwardsBrowser({ index, programId, conferenceId, fixedConference 
   const fixed = fixedConference !== undefined;
   const picker = fixed ? undefined : (
     <>
-      <Select compact label="Conference" value={String(conference ?? "")} options={options} onChange={(v) => setPicked(Number(v))} />
+      <Select
+        compact
+        label="Conference"
+        value={String(conference ?? "")}
+        options={options}
+        onChange={(v) => setPicked(Number(v))}
+      />
       {pages && named !== undefined && (
         <button type="button" className="btn btn-quiet btn-sm" onClick={() => shell?.openConference(named.id)}>
           Conference page
@@ -168,7 +203,14 @@ export function AwardsBrowser({ index, programId, conferenceId, fixedConference 
       ) : load.data === undefined ? (
         <Skeleton rows={8} />
       ) : (
-        <YearAwards rows={load.data} conference={conference} conferenceName={conferenceName} fixed={fixed} programId={programId} picker={picker} />
+        <YearAwards
+          rows={load.data}
+          conference={conference}
+          conferenceName={conferenceName}
+          fixed={fixed}
+          programId={programId}
+          picker={picker}
+        />
       )}
     </div>
   );

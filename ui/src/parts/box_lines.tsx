@@ -22,7 +22,9 @@ const BATTING_KEYS: ReadonlyArray<readonly [string, BattingKey]> = [
   ["BB", "bb"],
   ["SO", "so"],
 ];
-const BATTING: ReadonlyArray<Column<BattingCounts>> = BATTING_KEYS.map(([head, key]) => [head, (row: BattingCounts) => row[key]] as const);
+const BATTING: ReadonlyArray<Column<BattingCounts>> = BATTING_KEYS.map(
+  ([head, key]) => [head, (row: BattingCounts) => row[key]] as const,
+);
 
 const PITCHING: ReadonlyArray<Column<PitchingCounts>> = [
   ["IP", (p) => formatInnings(p.outs)],
@@ -52,7 +54,8 @@ export type LinesProps<R> = {
 
 // Batting adds a totals row when asked.
 export function BattingLines<R extends BattingCounts>(props: LinesProps<R> & { totals?: boolean }) {
-  const totals = props.totals === true ? BATTING_KEYS.map(([, key]) => props.rows.reduce((n, r) => n + r[key], 0)) : null;
+  const totals =
+    props.totals === true ? BATTING_KEYS.map(([, key]) => props.rows.reduce((n, r) => n + r[key], 0)) : null;
   return <LinesTable {...props} columns={BATTING} totals={totals} />;
 }
 

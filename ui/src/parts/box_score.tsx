@@ -16,7 +16,15 @@ import { stage_label } from "./words";
 import { batting_position, default_side, inning_cells, NOTE_LINES, note_text } from "./season_rules";
 import "./season_widgets.css";
 
-export function BoxScorePanel({ gameId, version, programId }: { gameId: number; version: number; programId: number | null }) {
+export function BoxScorePanel({
+  gameId,
+  version,
+  programId,
+}: {
+  gameId: number;
+  version: number;
+  programId: number | null;
+}) {
   const load = useLoad(() => api.boxScore(gameId), `${gameId}:${version}`);
   if (load.error !== undefined) return <RetryLine error={load.error} retry={load.retry} />;
   if (load.data === undefined || load.data.id !== gameId) return <Skeleton rows={10} />;

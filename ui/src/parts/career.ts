@@ -10,8 +10,39 @@ import { babip, batting_avg, era, fip, iso, k_bb, obp, per9, rate_text, share, s
 export type SeasonTotals = { batting: SeasonBatting; pitching: SeasonPitching; war: number };
 
 export function career_totals(seasons: readonly ProfileSeason[]): SeasonTotals {
-  const batting: SeasonBatting = { g: 0, pa: 0, ab: 0, r: 0, h: 0, doubles: 0, triples: 0, hr: 0, rbi: 0, bb: 0, so: 0, hbp: 0, sb: 0, cs: 0, sf: 0 };
-  const pitching: SeasonPitching = { g: 0, gs: 0, w: 0, l: 0, sv: 0, outs: 0, h: 0, r: 0, er: 0, bb: 0, so: 0, hr: 0, hbp: 0, fip_base: 0 };
+  const batting: SeasonBatting = {
+    g: 0,
+    pa: 0,
+    ab: 0,
+    r: 0,
+    h: 0,
+    doubles: 0,
+    triples: 0,
+    hr: 0,
+    rbi: 0,
+    bb: 0,
+    so: 0,
+    hbp: 0,
+    sb: 0,
+    cs: 0,
+    sf: 0,
+  };
+  const pitching: SeasonPitching = {
+    g: 0,
+    gs: 0,
+    w: 0,
+    l: 0,
+    sv: 0,
+    outs: 0,
+    h: 0,
+    r: 0,
+    er: 0,
+    bb: 0,
+    so: 0,
+    hr: 0,
+    hbp: 0,
+    fip_base: 0,
+  };
   let war = 0;
   for (const s of seasons) {
     for (const key of Object.keys(batting) as (keyof SeasonBatting)[]) batting[key] += s.batting[key];

@@ -29,7 +29,8 @@ function effects({ recruiting, scouting, development }: Record<string, JsonValue
   const r = Math.min(Math.max(Number(recruiting), 0), 100);
   const s = Math.min(Math.max(Number(scouting), 0), 100);
   const d = Math.max(Number(development), 0);
-  const next = (x: number, step: number) => (x >= 99 ? null : Math.floor(x / step) * step + step <= 99 ? Math.floor(x / step) * step + step : null);
+  const next = (x: number, step: number) =>
+    x >= 99 ? null : Math.floor(x / step) * step + step <= 99 ? Math.floor(x / step) * step + step : null;
   const e: CoachEffects = {
     pitches: Math.floor(r / 25) + 2,
     budget: Math.floor(r / 5) + 20,
@@ -116,7 +117,9 @@ describe("coach-points panel", () => {
     const sent = serve({
       coach_effects: effects,
       spend_coach_points: () =>
-        refuse ? Promise.reject("ratings top out at 99") : Promise.resolve({ ...COACH, recruiting: 75, points: 0 } as unknown as JsonValue),
+        refuse
+          ? Promise.reject("ratings top out at 99")
+          : Promise.resolve({ ...COACH, recruiting: 75, points: 0 } as unknown as JsonValue),
     });
     let placed: CoachRatings | null = null;
     const { rerender } = render(<CoachPointsPanel coach={COACH} onPlaced={(c) => (placed = c)} />);
@@ -130,7 +133,11 @@ describe("coach-points panel", () => {
     refuse = false;
     fireEvent.click(screen.getByRole("button", { name: "Place 1 Point" }));
     await flush();
-    expect(sent.filter((s) => s.name === "spend_coach_points").at(-1)?.args).toEqual({ recruiting: 1, scouting: 0, development: 0 });
+    expect(sent.filter((s) => s.name === "spend_coach_points").at(-1)?.args).toEqual({
+      recruiting: 1,
+      scouting: 0,
+      development: 0,
+    });
     expect(placed).toEqual({ ...COACH, recruiting: 75, points: 0 });
     rerender(<CoachPointsPanel coach={{ ...COACH, recruiting: 75, points: 0 }} onPlaced={() => {}} />);
     await flush();
@@ -142,7 +149,9 @@ describe("coach-points panel", () => {
 describe("rating sliders", () => {
   it("hands back all three values with only the moved one replaced", () => {
     const got: number[][] = [];
-    render(<RatingSliders values={[10, 20, 30]} min={[1, 5, 40]} max={[50, 50, 30]} onChange={(v) => got.push([...v])} />);
+    render(
+      <RatingSliders values={[10, 20, 30]} min={[1, 5, 40]} max={[50, 50, 30]} onChange={(v) => got.push([...v])} />,
+    );
     fireEvent.change(screen.getByRole("slider", { name: "Scouting" }), { target: { value: "25" } });
     expect(got).toEqual([[10, 25, 30]]);
     // A maximum below its minimum runs the slider from the minimum to itself.

@@ -41,7 +41,14 @@ export function WordText({ word }: { word: Word }) {
 
 export function SecurityMeter({ value, previous }: { value: number; previous?: number }) {
   return (
-    <div className="security-meter" role="meter" aria-label="Job security" aria-valuemin={0} aria-valuemax={100} aria-valuenow={value}>
+    <div
+      className="security-meter"
+      role="meter"
+      aria-label="Job security"
+      aria-valuemin={0}
+      aria-valuemax={100}
+      aria-valuenow={value}
+    >
       <div className="security-meter-labels" aria-hidden="true">
         {METER_ZONES.map((z) => (
           <span key={z.band} style={{ left: `${z.start}%`, width: `${z.width}%` }}>
@@ -53,7 +60,9 @@ export function SecurityMeter({ value, previous }: { value: number; previous?: n
         {METER_ZONES.map((z) => (
           <span key={z.band} className={`zone-${z.band}`} style={{ left: `${z.start}%`, width: `${z.width}%` }} />
         ))}
-        {previous !== undefined && previous !== value && <span className="security-meter-mark is-previous" style={{ left: `${previous}%` }} />}
+        {previous !== undefined && previous !== value && (
+          <span className="security-meter-mark is-previous" style={{ left: `${previous}%` }} />
+        )}
         <span className="security-meter-mark" style={{ left: `${value}%` }} />
       </div>
     </div>
@@ -95,7 +104,12 @@ export function MandateWidget({ version }: { version: unknown }) {
 export type Triple = readonly [number, number, number];
 
 // One slider a rating; moving one hands back all three.
-export function RatingSliders({ values, min, max, onChange }: {
+export function RatingSliders({
+  values,
+  min,
+  max,
+  onChange,
+}: {
   values: Triple;
   min: Triple;
   max: Triple;
@@ -128,7 +142,13 @@ function effects_of(r: { recruiting: number; scouting: number; development: numb
 
 // Pending amounts live only here until "Place" succeeds; a new coach record
 // (after a placement) clears them, a refusal keeps them.
-export function CoachPointsPanel({ coach, onPlaced }: { coach: CoachRatings; onPlaced: (coach: CoachRatings) => void }) {
+export function CoachPointsPanel({
+  coach,
+  onPlaced,
+}: {
+  coach: CoachRatings;
+  onPlaced: (coach: CoachRatings) => void;
+}) {
   const [pending, setPending] = useState<Pending>(NO_PENDING);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -185,10 +205,20 @@ export function CoachPointsPanel({ coach, onPlaced }: { coach: CoachRatings; onP
               {pending[row.key] > 0 && <span className="tone-good num"> +{pending[row.key]}</span>}
               {coach.points > 0 && (
                 <span className="points-buttons">
-                  <Button size="sm" aria-label={`Less ${row.label}`} disabled={!can_take(pending, row.key)} onClick={() => step(row.key, -1)}>
+                  <Button
+                    size="sm"
+                    aria-label={`Less ${row.label}`}
+                    disabled={!can_take(pending, row.key)}
+                    onClick={() => step(row.key, -1)}
+                  >
                     −
                   </Button>
-                  <Button size="sm" aria-label={`More ${row.label}`} disabled={!can_add(coach, pending, row.key)} onClick={() => step(row.key, 1)}>
+                  <Button
+                    size="sm"
+                    aria-label={`More ${row.label}`}
+                    disabled={!can_add(coach, pending, row.key)}
+                    onClick={() => step(row.key, 1)}
+                  >
                     +
                   </Button>
                 </span>
@@ -225,7 +255,8 @@ export function CoachPointsPanel({ coach, onPlaced }: { coach: CoachRatings; onP
       {coach.points > 0 && (
         <div className="points-foot">
           <span>
-            <strong className="num">{remaining(coach, pending)}</strong> {point_word(remaining(coach, pending))} to place
+            <strong className="num">{remaining(coach, pending)}</strong> {point_word(remaining(coach, pending))} to
+            place
           </span>
           <Button variant="primary" disabled={total === 0} busy={busy} onClick={place}>
             {place_label(total)}

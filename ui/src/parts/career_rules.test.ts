@@ -127,7 +127,13 @@ describe("coach-points panel", () => {
   ])("%i pending reads %s", (n, text) => expect(place_label(n)).toBe(text));
 });
 
-const effects = (pitches: number, budget: number, scouts: number, picks: number, next: CoachEffects["next"]): CoachEffects => ({
+const effects = (
+  pitches: number,
+  budget: number,
+  scouts: number,
+  picks: number,
+  next: CoachEffects["next"],
+): CoachEffects => ({
   pitches,
   budget,
   scouts,

@@ -63,7 +63,17 @@ function CarvedFace({ card: { carving, also } }: { card: CarvedCard }) {
   );
 }
 
-export function CarvedSection({ year, review, programId, version }: { year: number; review: "national" | "team"; programId: number | null; version?: number }) {
+export function CarvedSection({
+  year,
+  review,
+  programId,
+  version,
+}: {
+  year: number;
+  review: "national" | "team";
+  programId: number | null;
+  version?: number;
+}) {
   const load = useLoad<Carving[] | null>(() => api.rushmoreCarvings(year).catch(() => null), `${year}:${version ?? 0}`);
   if (!load.data) return null;
   const cards = carved_cards(load.data, review, programId ?? -1);
@@ -72,7 +82,10 @@ export function CarvedSection({ year, review, programId, version }: { year: numb
     <Section label="Carved · Mount Rushmore" count={cards.length}>
       <div className="rm-carved-row">
         {cards.map((card) => (
-          <CarvedFace key={`${card.carving.scope}:${card.carving.scope_id}:${card.carving.face.player_id}`} card={card} />
+          <CarvedFace
+            key={`${card.carving.scope}:${card.carving.scope_id}:${card.carving.face.player_id}`}
+            card={card}
+          />
         ))}
       </div>
     </Section>

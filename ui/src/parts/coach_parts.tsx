@@ -8,7 +8,16 @@ import type { CareerSeason, CoachStop, Finish } from "../api/commands";
 import { DataTable, type Column } from "../kit/table";
 import { rename } from "../naming/naming";
 import { ProgramLink } from "./page_links";
-import { change_tone, ending_label, finish_label, signed_whole, stop_years, verdict_chip, win_pct, type Label } from "./coach_rules";
+import {
+  change_tone,
+  ending_label,
+  finish_label,
+  signed_whole,
+  stop_years,
+  verdict_chip,
+  win_pct,
+  type Label,
+} from "./coach_rules";
 import "./coach.css";
 
 export function LabelText({ label, className }: { label: Label; className?: string }) {
@@ -52,7 +61,12 @@ function stop_columns(): Column<CoachStop>[] {
     },
     { key: "years", label: "Years", render: (s) => <span className="num">{stop_years(s)}</span> },
     { key: "wl", label: "W-L", align: "right", render: (s) => <span className="num">{`${s.w}-${s.l}`}</span> },
-    { key: "pct", label: "Pct", align: "right", render: (s) => <span className="num tone-muted">{win_pct(s.w, s.l)}</span> },
+    {
+      key: "pct",
+      label: "Pct",
+      align: "right",
+      render: (s) => <span className="num tone-muted">{win_pct(s.w, s.l)}</span>,
+    },
     {
       key: "ncaa",
       label: rename("NCAA"),
@@ -61,7 +75,13 @@ function stop_columns(): Column<CoachStop>[] {
       className: "wraps",
       render: (s) => <span className="num">{s.tournaments}</span>,
     },
-    { key: "omaha", label: rename("Omaha"), align: "right", className: "wraps", render: (s) => <span className="num">{s.omaha}</span> },
+    {
+      key: "omaha",
+      label: rename("Omaha"),
+      align: "right",
+      className: "wraps",
+      render: (s) => <span className="num">{s.omaha}</span>,
+    },
     {
       key: "titles",
       label: "Titles",
@@ -76,7 +96,9 @@ function stop_columns(): Column<CoachStop>[] {
 // Newest first, as the back end gives them; not sortable.
 export function StopsTable({ stops }: { stops: readonly CoachStop[] }) {
   const columns = useMemo(stop_columns, []);
-  return <DataTable columns={columns} rows={stops} rowKey={(s) => `${s.program_id}:${s.first}`} compact label="Stops" />;
+  return (
+    <DataTable columns={columns} rows={stops} rowKey={(s) => `${s.program_id}:${s.first}`} compact label="Stops" />
+  );
 }
 
 // ---- Coach links and the open profile ------------------------------------

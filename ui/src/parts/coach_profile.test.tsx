@@ -53,7 +53,18 @@ describe("the coach profile", () => {
             { year: 2028, program_id: 4, school: "Arbor", w: 20, l: 36, finish: "none", rpi: null, fired: true },
             { year: 2027, program_id: 4, school: "Arbor", w: 40, l: 20, finish: "champion", rpi: 2, fired: false },
           ],
-          stops: [stop(4, 2027, { school: "Arbor", last: 2028, w: 60, l: 56, titles: 1, omaha: 1, tournaments: 1, ended: "fired" })],
+          stops: [
+            stop(4, 2027, {
+              school: "Arbor",
+              last: 2028,
+              w: 60,
+              l: 56,
+              titles: 1,
+              omaha: 1,
+              tournaments: 1,
+              ended: "fired",
+            }),
+          ],
           honors: [
             { year: 2027, program_id: 4, school: "Arbor", conference: null },
             { year: 2027, program_id: 4, school: "Arbor", conference: "MVC" },

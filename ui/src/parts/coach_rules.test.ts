@@ -1,7 +1,16 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { CareerSeason, Finish } from "../api/commands";
 import { setNaming } from "../naming/naming";
-import { ending_label, finish_label, honor_title, profile_line, signed_grade, stop_years, verdict_chip, win_pct } from "./coach_rules";
+import {
+  ending_label,
+  finish_label,
+  honor_title,
+  profile_line,
+  signed_grade,
+  stop_years,
+  verdict_chip,
+  win_pct,
+} from "./coach_rules";
 
 afterEach(() => setNaming(null));
 
@@ -9,7 +18,13 @@ const M = "\u2212";
 
 describe("coach formatters", () => {
   it("writes the win percentage with three decimals and no leading zero", () => {
-    expect([win_pct(0, 0), win_pct(5, 3), win_pct(4, 0), win_pct(0, 7), win_pct(1, 2)]).toEqual(["—", ".625", "1.000", ".000", ".333"]);
+    expect([win_pct(0, 0), win_pct(5, 3), win_pct(4, 0), win_pct(0, 7), win_pct(1, 2)]).toEqual([
+      "—",
+      ".625",
+      "1.000",
+      ".000",
+      ".333",
+    ]);
   });
 
   it("signs a grade rounded to a whole number, halves away from zero", () => {
@@ -61,7 +76,11 @@ describe("coach formatters", () => {
   it("writes the profile's muted line: retired, unemployed, his school, and you", () => {
     const base = { retired: false, program_id: 4, school: "Vale", yours: false };
     expect(profile_line({ ...base, retired: true })).toEqual({ text: "Retired", program_id: null, you: false });
-    expect(profile_line({ ...base, program_id: null, school: null })).toEqual({ text: "Unemployed", program_id: null, you: false });
+    expect(profile_line({ ...base, program_id: null, school: null })).toEqual({
+      text: "Unemployed",
+      program_id: null,
+      you: false,
+    });
     expect(profile_line(base)).toEqual({ text: "Vale", program_id: 4, you: false });
     expect(profile_line({ ...base, yours: true })).toEqual({ text: "Vale", program_id: 4, you: true });
   });

@@ -190,7 +190,11 @@ describe("the program history view", () => {
   });
 
   it("draws oldest first, a season without a rank as a gap, and notes each point", () => {
-    const rows = [season(2027, { rpi_rank: null, w: 35, l: 15 }), season(2026, { prestige_before: 60, prestige_after: 55 }), season(2025)];
+    const rows = [
+      season(2027, { rpi_rank: null, w: 35, l: 15 }),
+      season(2026, { prestige_before: 60, prestige_after: 55 }),
+      season(2025),
+    ];
     const rpi = program_trend(rows, "rpi");
     expect(rpi.name).toBe("RPI rank");
     expect(rpi.points.map((p) => [p.label, p.value])).toEqual([
@@ -226,7 +230,12 @@ describe("the honors section", () => {
   });
 
   it("counts trophies over every row whatever the scope, twelve in order", () => {
-    const rows = [award("gold_glove", null), award("gold_glove", "EA"), award("gold_glove", "EA"), award("all_conference", "EA")];
+    const rows = [
+      award("gold_glove", null),
+      award("gold_glove", "EA"),
+      award("gold_glove", "EA"),
+      award("all_conference", "EA"),
+    ];
     const counts = trophy_counts(rows);
     expect(counts).toHaveLength(12);
     expect(counts[0]).toEqual({ label: "National POY", count: 0 });

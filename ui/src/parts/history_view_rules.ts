@@ -51,14 +51,22 @@ export function pct_text(w: number, l: number): string {
 
 export const ALL_CONFERENCES = "";
 
-export function ledger_conferences(rows: readonly LedgerRow[], meta: Pick<RecordsMeta, "conferences"> | undefined): { value: string; label: string }[] {
+export function ledger_conferences(
+  rows: readonly LedgerRow[],
+  meta: Pick<RecordsMeta, "conferences"> | undefined,
+): { value: string; label: string }[] {
   const abbrevs = [...new Set(rows.map((r) => r.conference))].sort();
-  return abbrevs.map((abbrev) => ({ value: abbrev, label: meta?.conferences.find((c) => c.abbrev === abbrev)?.name ?? abbrev }));
+  return abbrevs.map((abbrev) => ({
+    value: abbrev,
+    label: meta?.conferences.find((c) => c.abbrev === abbrev)?.name ?? abbrev,
+  }));
 }
 
 export function filter_ledger(rows: readonly LedgerRow[], conference: string, search: string): LedgerRow[] {
   const needle = search.trim().toLowerCase();
-  return rows.filter((r) => (conference === ALL_CONFERENCES || r.conference === conference) && r.school.toLowerCase().includes(needle));
+  return rows.filter(
+    (r) => (conference === ALL_CONFERENCES || r.conference === conference) && r.school.toLowerCase().includes(needle),
+  );
 }
 
 // "12 programs · 5 seasons": the seasons are the first ledger row's.
@@ -98,7 +106,10 @@ export function rank_key(rank: number | null): number {
   return rank === null ? -Number.MAX_SAFE_INTEGER : -rank;
 }
 
-export type SeasonKeys = Record<"year" | "wl" | "rs" | "ra" | "diff" | "conf" | "confRank" | "rpi" | "finish" | "prestige" | "classRank", number> & { coach: string };
+export type SeasonKeys = Record<
+  "year" | "wl" | "rs" | "ra" | "diff" | "conf" | "confRank" | "rpi" | "finish" | "prestige" | "classRank",
+  number
+> & { coach: string };
 
 export function season_sort_keys(r: SeasonRow): SeasonKeys {
   return {
@@ -248,7 +259,8 @@ export function program_honor_text(row: Pick<AwardRow, "kind" | "conference" | "
 export type ConferenceTiles = { seasons: number; bids: number; titles: number; cws: number };
 
 export function conference_tiles(years: readonly ConferenceYear[]): ConferenceTiles {
-  const deepest_at_least = (f: Finish) => years.filter((y) => y.deepest !== null && finish_order(y.deepest.finish) >= finish_order(f)).length;
+  const deepest_at_least = (f: Finish) =>
+    years.filter((y) => y.deepest !== null && finish_order(y.deepest.finish) >= finish_order(f)).length;
   return {
     seasons: years.length,
     bids: years.reduce((sum, y) => sum + y.bids, 0),

@@ -43,7 +43,17 @@ function ledger(program_id: number, school: string, conference: string): LedgerR
 }
 
 function team(program_id: number, finish: TeamSeason["finish"]): TeamSeason {
-  return { program_id, school: `School ${program_id}`, conference: "EA", w: 30, l: 20, conf_w: 15, conf_l: 9, rpi_rank: null, finish };
+  return {
+    program_id,
+    school: `School ${program_id}`,
+    conference: "EA",
+    w: 30,
+    l: 20,
+    conf_w: 15,
+    conf_l: 9,
+    rpi_rank: null,
+    finish,
+  };
 }
 
 async function show(node: React.ReactNode, table: Record<string, () => unknown>) {
@@ -58,13 +68,18 @@ describe("the league view", () => {
   const rows = [ledger(1, "Alder", "EA"), ledger(2, "Birch", "WE"), ledger(3, "Cedar", "WE")];
 
   it("filters by search and conference and says how many it shows", async () => {
-    await show(<LeagueView meta={{ conferences: [{ id: 1, name: "East", abbrev: "EA" }] }} />, { program_ledger: () => rows });
+    await show(<LeagueView meta={{ conferences: [{ id: 1, name: "East", abbrev: "EA" }] }} />, {
+      program_ledger: () => rows,
+    });
     expect(screen.getByText("3 programs · 2 seasons")).toBeTruthy();
     fireEvent.change(screen.getByRole("searchbox", { name: "School" }), { target: { value: "zz" } });
     expect(screen.getByText("No matching programs")).toBeTruthy();
     expect(screen.getByText("0 programs · 2 seasons")).toBeTruthy();
     fireEvent.change(screen.getByRole("searchbox", { name: "School" }), { target: { value: "" } });
-    const schools = screen.getAllByRole("row").slice(1).map((r) => r.textContent ?? "");
+    const schools = screen
+      .getAllByRole("row")
+      .slice(1)
+      .map((r) => r.textContent ?? "");
     expect(schools.map((t) => t.slice(0, 5))).toEqual(["Alder", "Birch", "Cedar"]);
     // The user's program is the selected row.
     expect(screen.getByText("Birch").closest("tr")?.classList.contains("is-selected")).toBe(true);
@@ -96,7 +111,13 @@ describe("the program history view", () => {
     await show(<ProgramHistoryView programId={4} />, {
       program_history: () => [],
       program_honors: () => [],
-      rushmore: () => ({ faces: [candidate(9, { school: "Alder State", program_id: 4 })], next: [], events: [], editable: true, seasons: 3 }),
+      rushmore: () => ({
+        faces: [candidate(9, { school: "Alder State", program_id: 4 })],
+        next: [],
+        events: [],
+        editable: true,
+        seasons: 3,
+      }),
     });
     expect(screen.getByText("Alder State · Mount Rushmore")).toBeTruthy();
     expect(screen.getAllByText("Vacant")).toHaveLength(3);

@@ -62,7 +62,12 @@ const DASH = "\u2014";
 // ---- League view
 
 function ledger_columns(): Column<LedgerRow>[] {
-  const count = (key: keyof LedgerRow & ("titles" | "finals" | "omaha" | "tourneys" | "conf_titles" | "conf_tourneys"), label: string, title: string, hide?: 1 | 2): Column<LedgerRow> => ({
+  const count = (
+    key: keyof LedgerRow & ("titles" | "finals" | "omaha" | "tourneys" | "conf_titles" | "conf_tourneys"),
+    label: string,
+    title: string,
+    hide?: 1 | 2,
+  ): Column<LedgerRow> => ({
     key,
     label,
     title,
@@ -72,10 +77,41 @@ function ledger_columns(): Column<LedgerRow>[] {
     render: (r) => <Count value={r[key]} />,
   });
   return [
-    { key: "school", label: "School", sort: (r) => r.school, render: (r) => <strong><ProgramLink id={r.program_id}>{r.school}</ProgramLink></strong> },
-    { key: "conference", label: "Conf", sort: (r) => r.conference, render: (r) => <span className="cell-muted"><ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink></span> },
-    { key: "wl", label: "W-L", className: "hx-record", align: "right", sort: (r) => r.w, render: (r) => <span className="num">{`${r.w}-${r.l}`}</span> },
-    { key: "pct", label: "Pct", align: "right", sort: (r) => win_share(r.w, r.l), render: (r) => <span className="num">{pct_text(r.w, r.l)}</span> },
+    {
+      key: "school",
+      label: "School",
+      sort: (r) => r.school,
+      render: (r) => (
+        <strong>
+          <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
+        </strong>
+      ),
+    },
+    {
+      key: "conference",
+      label: "Conf",
+      sort: (r) => r.conference,
+      render: (r) => (
+        <span className="cell-muted">
+          <ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink>
+        </span>
+      ),
+    },
+    {
+      key: "wl",
+      label: "W-L",
+      className: "hx-record",
+      align: "right",
+      sort: (r) => r.w,
+      render: (r) => <span className="num">{`${r.w}-${r.l}`}</span>,
+    },
+    {
+      key: "pct",
+      label: "Pct",
+      align: "right",
+      sort: (r) => win_share(r.w, r.l),
+      render: (r) => <span className="num">{pct_text(r.w, r.l)}</span>,
+    },
     count("titles", "Titles", "National titles"),
     count("finals", "Finals", rename("CWS Finals reached"), 2),
     count("omaha", rename("CWS"), rename("College World Series trips")),
@@ -114,14 +150,29 @@ function ledger_columns(): Column<LedgerRow>[] {
 export function LeagueView({ meta }: { meta: Pick<RecordsMeta, "conferences"> | undefined }) {
   const shell = useContext(ShellContext);
   const load = useLoad<LedgerRow[]>(() => api.programLedger(), shell?.version ?? 0);
-  return <Loaded load={load}>{(rows) => <LedgerTable rows={rows} meta={meta} user={shell?.game.user_program_id ?? null} />}</Loaded>;
+  return (
+    <Loaded load={load}>
+      {(rows) => <LedgerTable rows={rows} meta={meta} user={shell?.game.user_program_id ?? null} />}
+    </Loaded>
+  );
 }
 
-export function LedgerTable({ rows, meta, user }: { rows: readonly LedgerRow[]; meta: Pick<RecordsMeta, "conferences"> | undefined; user: number | null }) {
+export function LedgerTable({
+  rows,
+  meta,
+  user,
+}: {
+  rows: readonly LedgerRow[];
+  meta: Pick<RecordsMeta, "conferences"> | undefined;
+  user: number | null;
+}) {
   const [search, setSearch] = useState("");
   const [conference, setConference] = useState(ALL_CONFERENCES);
   const columns = useMemo(ledger_columns, []);
-  const options = useMemo(() => [{ value: ALL_CONFERENCES, label: "All conferences" }, ...ledger_conferences(rows, meta)], [rows, meta]);
+  const options = useMemo(
+    () => [{ value: ALL_CONFERENCES, label: "All conferences" }, ...ledger_conferences(rows, meta)],
+    [rows, meta],
+  );
   const shown = useMemo(() => filter_ledger(rows, conference, search), [rows, conference, search]);
   if (rows.length === 0) return <Empty title="No completed seasons" />;
   return (
@@ -135,7 +186,15 @@ export function LedgerTable({ rows, meta, user }: { rows: readonly LedgerRow[]; 
         <Empty title="No matching programs" />
       ) : (
         <div className="table-scroll">
-          <DataTable compact className="hx-ledger" label="Program ledger" columns={columns} rows={shown} rowKey={(r) => r.program_id} selectedKey={user} />
+          <DataTable
+            compact
+            className="hx-ledger"
+            label="Program ledger"
+            columns={columns}
+            rows={shown}
+            rowKey={(r) => r.program_id}
+            selectedKey={user}
+          />
         </div>
       )}
     </div>
@@ -148,9 +207,30 @@ function season_columns(): Column<SeasonRow>[] {
   const keys = season_sort_keys;
   return [
     { key: "year", label: "Year", sort: (r) => keys(r).year, render: (r) => <strong className="num">{r.year}</strong> },
-    { key: "wl", label: "W-L", className: "hx-record", align: "right", sort: (r) => keys(r).wl, render: (r) => <span className="num">{`${r.w}-${r.l}`}</span> },
-    { key: "rs", label: "RS/G", title: "Runs scored per game", align: "right", sort: (r) => keys(r).rs, render: (r) => <span className="num">{per_game(r.runs_for, r).toFixed(1)}</span> },
-    { key: "ra", label: "RA/G", title: "Runs allowed per game", align: "right", sort: (r) => keys(r).ra, render: (r) => <span className="num">{per_game(r.runs_against, r).toFixed(1)}</span> },
+    {
+      key: "wl",
+      label: "W-L",
+      className: "hx-record",
+      align: "right",
+      sort: (r) => keys(r).wl,
+      render: (r) => <span className="num">{`${r.w}-${r.l}`}</span>,
+    },
+    {
+      key: "rs",
+      label: "RS/G",
+      title: "Runs scored per game",
+      align: "right",
+      sort: (r) => keys(r).rs,
+      render: (r) => <span className="num">{per_game(r.runs_for, r).toFixed(1)}</span>,
+    },
+    {
+      key: "ra",
+      label: "RA/G",
+      title: "Runs allowed per game",
+      align: "right",
+      sort: (r) => keys(r).ra,
+      render: (r) => <span className="num">{per_game(r.runs_against, r).toFixed(1)}</span>,
+    },
     {
       key: "diff",
       label: "Run Diff",
@@ -162,17 +242,40 @@ function season_columns(): Column<SeasonRow>[] {
         return <span className="num">{diff > 0 ? `+${diff}` : String(diff)}</span>;
       },
     },
-    { key: "conf", label: "Conf W-L", title: "Conference record", className: "hx-record", align: "right", sort: (r) => keys(r).conf, render: (r) => <span className="num">{`${r.conf_w}-${r.conf_l}`}</span> },
-    { key: "confRank", label: "Conf Rank", title: "Conference finish", align: "right", sort: (r) => keys(r).confRank, render: (r) => <span className="num">{ordinal(r.conf_rank)}</span> },
+    {
+      key: "conf",
+      label: "Conf W-L",
+      title: "Conference record",
+      className: "hx-record",
+      align: "right",
+      sort: (r) => keys(r).conf,
+      render: (r) => <span className="num">{`${r.conf_w}-${r.conf_l}`}</span>,
+    },
+    {
+      key: "confRank",
+      label: "Conf Rank",
+      title: "Conference finish",
+      align: "right",
+      sort: (r) => keys(r).confRank,
+      render: (r) => <span className="num">{ordinal(r.conf_rank)}</span>,
+    },
     {
       key: "rpi",
       label: "RPI",
       title: "Final national RPI rank",
       align: "right",
       sort: (r) => keys(r).rpi,
-      render: (r) => (r.rpi_rank === null ? <span className="cell-faint">{DASH}</span> : <span className="num">{r.rpi_rank}</span>),
+      render: (r) =>
+        r.rpi_rank === null ? <span className="cell-faint">{DASH}</span> : <span className="num">{r.rpi_rank}</span>,
     },
-    { key: "finish", label: "Finish", sort: (r) => keys(r).finish, render: (r) => <span className={r.finish === "champion" ? "tone-good" : undefined}>{finish_label(r.finish)}</span> },
+    {
+      key: "finish",
+      label: "Finish",
+      sort: (r) => keys(r).finish,
+      render: (r) => (
+        <span className={r.finish === "champion" ? "tone-good" : undefined}>{finish_label(r.finish)}</span>
+      ),
+    },
     {
       key: "prestige",
       label: "Prestige",
@@ -184,14 +287,24 @@ function season_columns(): Column<SeasonRow>[] {
         </span>
       ),
     },
-    { key: "coach", label: "Coach", sort: (r) => keys(r).coach, render: (r) => (r.coach_id === null ? <span className="cell-faint">{DASH}</span> : <span>{r.coach}</span>) },
+    {
+      key: "coach",
+      label: "Coach",
+      sort: (r) => keys(r).coach,
+      render: (r) => (r.coach_id === null ? <span className="cell-faint">{DASH}</span> : <span>{r.coach}</span>),
+    },
     {
       key: "classRank",
       label: "Class Rank",
       title: "National recruiting class rank for signees in this year",
       align: "right",
       sort: (r) => keys(r).classRank,
-      render: (r) => (r.class_rank === null ? <span className="cell-faint">{DASH}</span> : <span className="num">{r.class_rank}</span>),
+      render: (r) =>
+        r.class_rank === null ? (
+          <span className="cell-faint">{DASH}</span>
+        ) : (
+          <span className="num">{r.class_rank}</span>
+        ),
     },
   ];
 }
@@ -209,9 +322,21 @@ function Trend({ rows }: { rows: readonly SeasonRow[] }) {
     <section className="section hx-trend" aria-label="Trend">
       <div className="hx-section-head">
         <h3 className="section-title">Trend</h3>
-        <Segmented size="sm" label="Trend metric" options={METRICS} value={metric} onChange={(v) => setMetric(v as TrendMetric)} />
+        <Segmented
+          size="sm"
+          label="Trend metric"
+          options={METRICS}
+          value={metric}
+          onChange={(v) => setMetric(v as TrendMetric)}
+        />
       </div>
-      <TrendChart points={trend.points} domain={trend.domain} ticks={trend.ticks} invert={trend.invert} name={trend.name} />
+      <TrendChart
+        points={trend.points}
+        domain={trend.domain}
+        ticks={trend.ticks}
+        invert={trend.invert}
+        name={trend.name}
+      />
     </section>
   );
 }
@@ -227,10 +352,22 @@ export function ProgramSeasons({ rows, color }: { rows: readonly SeasonRow[]; co
         <StatTile label="Tournaments" value={tiles.tournaments} numeric />
         <StatTile label={rename("CWS trips")} value={tiles.cws} numeric />
         <StatTile label="Conf titles" value={tiles.confTitles} numeric />
-        <StatTile label="Titles" value={<span style={color === undefined ? undefined : { color }}>{tiles.titles}</span>} tone="team" numeric />
+        <StatTile
+          label="Titles"
+          value={<span style={color === undefined ? undefined : { color }}>{tiles.titles}</span>}
+          tone="team"
+          numeric
+        />
       </Tiles>
       <div className="table-scroll">
-        <DataTable compact className="hx-seasons" label="Seasons" columns={columns} rows={rows} rowKey={(r) => r.year} />
+        <DataTable
+          compact
+          className="hx-seasons"
+          label="Seasons"
+          columns={columns}
+          rows={rows}
+          rowKey={(r) => r.year}
+        />
       </div>
       <Trend rows={rows} />
     </>
@@ -264,7 +401,14 @@ export function ProgramHistoryPicker({ meta, initial }: { meta: Pick<RecordsMeta
   return (
     <div className="hx-view">
       <div className="screen-toolbar">
-        <Select search label="Program" value={String(chosen ?? "")} options={options} onChange={(v) => setChosen(Number(v))} width={240} />
+        <Select
+          search
+          label="Program"
+          value={String(chosen ?? "")}
+          options={options}
+          onChange={(v) => setChosen(Number(v))}
+          width={240}
+        />
       </div>
       {chosen !== null && <ProgramHistoryView key={chosen} programId={chosen} />}
     </div>
@@ -280,9 +424,24 @@ const SCOPES = [
 
 function honor_columns(): Column<AwardRow>[] {
   return [
-    { key: "year", label: "Year", width: 60, sort: (r) => r.year, render: (r) => <span className="num">{r.year}</span> },
-    { key: "honor", label: "Honor", render: (r) => (is_year_award(r.kind) ? <strong>{program_honor_text(r)}</strong> : program_honor_text(r)) },
-    { key: "player", label: "Player", sort: (r) => r.name, render: (r) => <PlayerLink id={r.player_id}>{r.name}</PlayerLink> },
+    {
+      key: "year",
+      label: "Year",
+      width: 60,
+      sort: (r) => r.year,
+      render: (r) => <span className="num">{r.year}</span>,
+    },
+    {
+      key: "honor",
+      label: "Honor",
+      render: (r) => (is_year_award(r.kind) ? <strong>{program_honor_text(r)}</strong> : program_honor_text(r)),
+    },
+    {
+      key: "player",
+      label: "Player",
+      sort: (r) => r.name,
+      render: (r) => <PlayerLink id={r.player_id}>{r.name}</PlayerLink>,
+    },
     { key: "pos", label: "Pos", width: 52, render: (r) => <PositionTag quiet pos={r.slot ?? r.position} /> },
     { key: "class", label: "Yr", width: 44, render: (r) => <span className="cell-muted">{r.class}</span> },
     { key: "line", label: "Season", hide: 1, render: (r) => <span className="cell-muted num">{r.line}</span> },
@@ -299,7 +458,13 @@ export function HonorsTable({ rows }: { rows: readonly AwardRow[] }) {
         <h3 className="section-title">
           Honors <span className="cell-muted num">{shown.length}</span>
         </h3>
-        <Segmented size="sm" label="Honors scope" options={SCOPES} value={scope} onChange={(v) => setScope(v as HonorsScope)} />
+        <Segmented
+          size="sm"
+          label="Honors scope"
+          options={SCOPES}
+          value={scope}
+          onChange={(v) => setScope(v as HonorsScope)}
+        />
       </div>
       <div className="eyebrow">All-time honors</div>
       <ul className="hx-trophies">
@@ -314,7 +479,13 @@ export function HonorsTable({ rows }: { rows: readonly AwardRow[] }) {
       {shown.length === 0 ? (
         <Empty title={honors_empty_text(scope)} />
       ) : (
-        <DataTable compact label="Honors" columns={columns} rows={shown} rowKey={(r) => `${r.year}:${r.kind}:${r.conference_id ?? ""}:${r.player_id}`} />
+        <DataTable
+          compact
+          label="Honors"
+          columns={columns}
+          rows={shown}
+          rowKey={(r) => `${r.year}:${r.kind}:${r.conference_id ?? ""}:${r.player_id}`}
+        />
       )}
     </>
   );
@@ -348,18 +519,34 @@ function TeamCell({ team, user, children }: { team: TeamSeason | null; user: num
 
 function conference_columns(user: number | null): Column<ConferenceYear>[] {
   return [
-    { key: "year", label: "Year", width: 60, sort: (y) => y.year, render: (y) => <strong className="num">{y.year}</strong> },
+    {
+      key: "year",
+      label: "Year",
+      width: 60,
+      sort: (y) => y.year,
+      render: (y) => <strong className="num">{y.year}</strong>,
+    },
     {
       key: "regular",
       label: "Regular season",
       render: (y) => (
         <TeamCell team={y.regular} user={user}>
-          {y.regular !== null && <span className="cell-faint"> {`${y.regular.conf_w}-${y.regular.conf_l} in conference`}</span>}
+          {y.regular !== null && (
+            <span className="cell-faint"> {`${y.regular.conf_w}-${y.regular.conf_l} in conference`}</span>
+          )}
         </TeamCell>
       ),
     },
     { key: "tournament", label: "Tournament", render: (y) => <TeamCell team={y.tournament} user={user} /> },
-    { key: "bids", label: "Bids", title: "Teams in the national tournament", width: 56, align: "right", sort: (y) => y.bids, render: (y) => <span className="num">{y.bids}</span> },
+    {
+      key: "bids",
+      label: "Bids",
+      title: "Teams in the national tournament",
+      width: 56,
+      align: "right",
+      sort: (y) => y.bids,
+      render: (y) => <span className="num">{y.bids}</span>,
+    },
     {
       key: "deepest",
       label: "Deepest run",
@@ -376,7 +563,15 @@ function conference_columns(user: number | null): Column<ConferenceYear>[] {
   ];
 }
 
-export function ConferenceYears({ years, user, summary }: { years: readonly ConferenceYear[]; user: number | null; summary: boolean }) {
+export function ConferenceYears({
+  years,
+  user,
+  summary,
+}: {
+  years: readonly ConferenceYear[];
+  user: number | null;
+  summary: boolean;
+}) {
   const columns = useMemo(() => conference_columns(user), [user]);
   if (years.length === 0) return <Empty title="No completed seasons" />;
   const tiles = conference_tiles(years);
@@ -391,7 +586,14 @@ export function ConferenceYears({ years, user, summary }: { years: readonly Conf
         </Tiles>
       )}
       <div className="table-scroll">
-        <DataTable compact className="hx-conference" label="Conference history" columns={columns} rows={years} rowKey={(y) => y.year} />
+        <DataTable
+          compact
+          className="hx-conference"
+          label="Conference history"
+          columns={columns}
+          rows={years}
+          rowKey={(y) => y.year}
+        />
       </div>
     </>
   );
@@ -399,10 +601,15 @@ export function ConferenceYears({ years, user, summary }: { years: readonly Conf
 
 export function ConferenceHistoryView({ conferenceId, summary = false }: { conferenceId: number; summary?: boolean }) {
   const shell = useContext(ShellContext);
-  const load = useLoad<ConferenceYear[]>(() => api.conferenceHistory(conferenceId), `${conferenceId}:${shell?.version ?? 0}`);
+  const load = useLoad<ConferenceYear[]>(
+    () => api.conferenceHistory(conferenceId),
+    `${conferenceId}:${shell?.version ?? 0}`,
+  );
   return (
     <div className="hx-view">
-      <Loaded load={load}>{(years) => <ConferenceYears years={years} user={shell?.game.user_program_id ?? null} summary={summary} />}</Loaded>
+      <Loaded load={load}>
+        {(years) => <ConferenceYears years={years} user={shell?.game.user_program_id ?? null} summary={summary} />}
+      </Loaded>
     </div>
   );
 }
@@ -422,7 +629,13 @@ export function ConferenceChampions({ meta }: { meta: Pick<RecordsMeta, "confere
   return (
     <div className="hx-view">
       <div className="screen-toolbar">
-        <Select label="Conference" value={String(chosen ?? "")} options={options} onChange={(v) => setChosen(Number(v))} width={260} />
+        <Select
+          label="Conference"
+          value={String(chosen ?? "")}
+          options={options}
+          onChange={(v) => setChosen(Number(v))}
+          width={260}
+        />
         {shell?.pages.conference && chosen !== null && (
           <button type="button" className="btn btn-quiet btn-sm" onClick={() => shell.openConference(chosen)}>
             Conference page

@@ -18,7 +18,11 @@ const SPANS: readonly { value: HometownSpan; label: string }[] = [
   { value: "roster", label: "Roster" },
 ];
 
-export function HometownsView({ meta, userProgramId, version }: {
+export function HometownsView({
+  meta,
+  userProgramId,
+  version,
+}: {
   meta: Pick<RecordsMeta, "programs" | "award_years">;
   userProgramId: number | null;
   version: number;
@@ -37,15 +41,37 @@ export function HometownsView({ meta, userProgramId, version }: {
   return (
     <div className="hx-view">
       <div className="screen-toolbar">
-        <Select search label="Program" value={String(chosen ?? "")} options={options} onChange={(v) => setChosen(Number(v))} width={240} />
+        <Select
+          search
+          label="Program"
+          value={String(chosen ?? "")}
+          options={options}
+          onChange={(v) => setChosen(Number(v))}
+          width={240}
+        />
         <Segmented label="Span" size="sm" options={SPANS} value={span} onChange={(v) => setSpan(v as HometownSpan)} />
       </div>
-      {chosen !== null && <ProgramHometowns key={chosen} programId={chosen} school={school} span={span} awardYears={meta.award_years} version={version} />}
+      {chosen !== null && (
+        <ProgramHometowns
+          key={chosen}
+          programId={chosen}
+          school={school}
+          span={span}
+          awardYears={meta.award_years}
+          version={version}
+        />
+      )}
     </div>
   );
 }
 
-function ProgramHometowns({ programId, school, span, awardYears, version }: {
+function ProgramHometowns({
+  programId,
+  school,
+  span,
+  awardYears,
+  version,
+}: {
   programId: number;
   school: string;
   span: HometownSpan;
@@ -60,7 +86,17 @@ function ProgramHometowns({ programId, school, span, awardYears, version }: {
   );
 }
 
-function SpanMap({ map, school, span, awardYears }: { map: HometownMap; school: string; span: HometownSpan; awardYears: readonly number[] }) {
+function SpanMap({
+  map,
+  school,
+  span,
+  awardYears,
+}: {
+  map: HometownMap;
+  school: string;
+  span: HometownSpan;
+  awardYears: readonly number[];
+}) {
   const links = useProfileLinks();
   const [selected, setSelected] = useState<number | null>(null);
   const players = useMemo(() => span_players(map.players, span, awardYears), [map, span, awardYears]);
@@ -72,7 +108,16 @@ function SpanMap({ map, school, span, awardYears }: { map: HometownMap; school: 
     <>
       <HometownStats map={map} players={players} />
       <HometownLayout
-        map={<HometownMapView map={map} players={players} selected={selected} onSelect={select} school={school} showYears />}
+        map={
+          <HometownMapView
+            map={map}
+            players={players}
+            selected={selected}
+            onSelect={select}
+            school={school}
+            showYears
+          />
+        }
         list={<StateList players={players} limit={20} />}
       />
     </>

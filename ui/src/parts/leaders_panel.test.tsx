@@ -20,10 +20,31 @@ const SHELL = {
   openConference: () => undefined,
 } as unknown as ShellApi;
 
-const META = { years: [2027], award_years: [], conferences: [{ id: 1, name: "Big West", abbrev: "BW" }], programs: [{ id: 2, school: "Avon" }] };
+const META = {
+  years: [2027],
+  award_years: [],
+  conferences: [{ id: 1, name: "Big West", abbrev: "BW" }],
+  programs: [{ id: 2, school: "Avon" }],
+};
 
-const line: LeaderRow = { rank: 1, pa: 12, outs: 0, player_id: 9, name: "Al Ames", position: "SS", program_id: 2, school: "Avon", years: "2027", value: 0.4 };
-const table = (stat: string, rows: LeaderRow[] = []): StatTable => ({ stat, title: `${stat} title`, format: "avg", rows });
+const line: LeaderRow = {
+  rank: 1,
+  pa: 12,
+  outs: 0,
+  player_id: 9,
+  name: "Al Ames",
+  position: "SS",
+  program_id: 2,
+  school: "Avon",
+  years: "2027",
+  value: 0.4,
+};
+const table = (stat: string, rows: LeaderRow[] = []): StatTable => ({
+  stat,
+  title: `${stat} title`,
+  format: "avg",
+  rows,
+});
 const BOOK: RecordBook = { batting: [table("WAR"), table("AVG", [line])], pitching: [table("WAR"), table("ERA")] };
 
 async function settle() {
@@ -51,7 +72,13 @@ describe("LeadersPanel", () => {
     await settle();
     expect(t.calls.at(-1)).toEqual({
       name: "leaderboard",
-      args: { span: { kind: "season", year: 2027 }, scope: { kind: "national" }, stat: "AVG", pitching: false, page: { offset: 0, limit: 25 } },
+      args: {
+        span: { kind: "season", year: 2027 },
+        scope: { kind: "national" },
+        stat: "AVG",
+        pitching: false,
+        page: { offset: 0, limit: 25 },
+      },
     });
     expect(screen.getByRole("table", { name: "AVG title ranking" })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Pitching" }));
@@ -63,14 +90,30 @@ describe("LeadersPanel", () => {
   });
 
   it("asks a long ranking a page at a time, and the whole list once a search is typed", async () => {
-    const rows = (from: number, n: number) => Array.from({ length: n }, (_, i) => ({ ...line, rank: from + i + 1, player_id: from + i, name: `Player ${from + i + 1}` }));
+    const rows = (from: number, n: number) =>
+      Array.from({ length: n }, (_, i) => ({
+        ...line,
+        rank: from + i + 1,
+        player_id: from + i,
+        name: `Player ${from + i + 1}`,
+      }));
     const t = draw({
       leaders: () => BOOK,
       leaderboard: (args) => {
         const page = args.page as { offset: number; limit: number } | undefined;
-        if (page === undefined) return { batting: [table("AVG", [...rows(0, 59), { ...line, rank: 60, player_id: 99, name: "Zed Quill" }])], pitching: [] };
+        if (page === undefined)
+          return {
+            batting: [table("AVG", [...rows(0, 59), { ...line, rank: 60, player_id: 99, name: "Zed Quill" }])],
+            pitching: [],
+          };
         const offset = Math.min(page.offset, 50);
-        return { batting: [table("AVG", rows(offset, Math.min(page.limit, 60 - offset)))], pitching: [], total: 60, offset, positions: ["SS", "C"] };
+        return {
+          batting: [table("AVG", rows(offset, Math.min(page.limit, 60 - offset)))],
+          pitching: [],
+          total: 60,
+          offset,
+          positions: ["SS", "C"],
+        };
       },
     });
     await settle();
@@ -113,7 +156,10 @@ describe("LeadersPanel", () => {
       call: (name, args) => {
         if (name !== "leaders") return t.transport.call(name, args);
         const scope = (args.scope as { kind: string }).kind;
-        const book: RecordBook = { batting: [table("AVG", [{ ...line, name: scope === "national" ? "Old Answer" : "New Answer" }])], pitching: [] };
+        const book: RecordBook = {
+          batting: [table("AVG", [{ ...line, name: scope === "national" ? "Old Answer" : "New Answer" }])],
+          pitching: [],
+        };
         return new Promise((resolve) => (scope === "national" ? slow.push(() => resolve(book)) : resolve(book)));
       },
     });

@@ -55,7 +55,15 @@ import "./leaders.css";
 
 export type RatingsView = (scope: Scope, userProgramId: number | null) => ReactNode;
 
-export function LeadersPanel({ mode, fixedScope, ratings }: { mode: LeadersMode; fixedScope?: Scope; ratings?: RatingsView }) {
+export function LeadersPanel({
+  mode,
+  fixedScope,
+  ratings,
+}: {
+  mode: LeadersMode;
+  fixedScope?: Scope;
+  ratings?: RatingsView;
+}) {
   const { version } = useShell();
   const meta = useLoad(() => api.recordsMeta(), version);
   if (meta.error !== undefined) return <RetryLine error={meta.error} retry={meta.retry} />;
@@ -64,10 +72,22 @@ export function LeadersPanel({ mode, fixedScope, ratings }: { mode: LeadersMode;
   return <Panel mode={mode} meta={meta.data} fixedScope={fixedScope} ratings={ratings} />;
 }
 
-function Panel({ mode, meta, fixedScope, ratings }: { mode: LeadersMode; meta: RecordsMeta; fixedScope: Scope | undefined; ratings: RatingsView | undefined }) {
+function Panel({
+  mode,
+  meta,
+  fixedScope,
+  ratings,
+}: {
+  mode: LeadersMode;
+  meta: RecordsMeta;
+  fixedScope: Scope | undefined;
+  ratings: RatingsView | undefined;
+}) {
   const { version, game, team } = useShell();
   const userProgram = game.user_program_id;
-  const [choice, setChoice] = useState<PanelChoice>(() => first_choice(mode, meta.years, fixedScope ?? { kind: "national" }));
+  const [choice, setChoice] = useState<PanelChoice>(() =>
+    first_choice(mode, meta.years, fixedScope ?? { kind: "national" }),
+  );
   // The year follows the list of years; a fixed scope follows its screen.
   const shown: PanelChoice = { ...choice, year: kept_year(choice.year, meta.years), scope: fixedScope ?? choice.scope };
   // The full ranking's search, sort and page belong to one ranking: a new
@@ -93,7 +113,8 @@ function Panel({ mode, meta, fixedScope, ratings }: { mode: LeadersMode; meta: R
   };
 
   const set = (change: Partial<PanelChoice>) => setChoice((c) => ({ ...c, year: shown.year, ...change }));
-  const userConference = meta.conferences.find((c) => c.abbrev === team?.conference || c.name === team?.conference)?.id ?? null;
+  const userConference =
+    meta.conferences.find((c) => c.abbrev === team?.conference || c.name === team?.conference)?.id ?? null;
   const noYears = meta.years.length === 0;
 
   let body: ReactNode;
@@ -105,11 +126,25 @@ function Panel({ mode, meta, fixedScope, ratings }: { mode: LeadersMode; meta: R
     const table = open_table(book.data, shown);
     body =
       table !== undefined ? (
-        <FullRanking key={base} table={table} paged={paged_ranking(book.data)} view={view} onView={setView} choice={shown} userProgram={userProgram} />
+        <FullRanking
+          key={base}
+          table={table}
+          paged={paged_ranking(book.data)}
+          view={view}
+          onView={setView}
+          choice={shown}
+          userProgram={userProgram}
+        />
       ) : (
         <div className="lb-boards">
           {group_tables(book.data, shown.group).map((t) => (
-            <Board key={t.stat} table={t} choice={shown} userProgram={userProgram} onOpen={() => set({ category: t.stat })} />
+            <Board
+              key={t.stat}
+              table={t}
+              choice={shown}
+              userProgram={userProgram}
+              onOpen={() => set({ category: t.stat })}
+            />
           ))}
         </div>
       );
@@ -146,7 +181,16 @@ function Panel({ mode, meta, fixedScope, ratings }: { mode: LeadersMode; meta: R
   );
 }
 
-function Toolbar({ mode, meta, choice, fixed, userProgram, userConference, onChange, onGroup }: {
+function Toolbar({
+  mode,
+  meta,
+  choice,
+  fixed,
+  userProgram,
+  userConference,
+  onChange,
+  onGroup,
+}: {
   mode: LeadersMode;
   meta: RecordsMeta;
   choice: PanelChoice;
@@ -181,14 +225,23 @@ function Toolbar({ mode, meta, choice, fixed, userProgram, userConference, onCha
         />
       )}
       {choice.span === "season" && choice.year !== null && choice.group !== "ratings" && (
-        <Stepper label="Season" items={[...meta.years].reverse()} value={choice.year} onChange={(year) => onChange({ year })} />
+        <Stepper
+          label="Season"
+          items={[...meta.years].reverse()}
+          value={choice.year}
+          onChange={(year) => onChange({ year })}
+        />
       )}
       {!fixed && (
         <Segmented
           label="Scope"
           size="sm"
           value={scope.kind}
-          onChange={(v) => onChange({ scope: scope_for(v as Scope["kind"], meta, { program: userProgram, conference: userConference }) })}
+          onChange={(v) =>
+            onChange({
+              scope: scope_for(v as Scope["kind"], meta, { program: userProgram, conference: userConference }),
+            })
+          }
           options={[
             { value: "national", label: "National" },
             { value: "conference", label: "Conference" },
@@ -201,7 +254,11 @@ function Toolbar({ mode, meta, choice, fixed, userProgram, userConference, onCha
           label="Conference"
           width={220}
           value={String(scope.id)}
-          options={meta.conferences.map((c) => ({ value: String(c.id), label: c.name, ...(c.id === userConference ? { sub: "Yours" } : {}) }))}
+          options={meta.conferences.map((c) => ({
+            value: String(c.id),
+            label: c.name,
+            ...(c.id === userConference ? { sub: "Yours" } : {}),
+          }))}
           onChange={(v) => onChange({ scope: { kind: "conference", id: Number(v) } })}
         />
       )}
@@ -211,7 +268,11 @@ function Toolbar({ mode, meta, choice, fixed, userProgram, userConference, onCha
           width={220}
           search
           value={String(scope.id)}
-          options={programs.map((p) => ({ value: String(p.id), label: p.school, ...(p.id === userProgram ? { sub: "Yours" } : {}) }))}
+          options={programs.map((p) => ({
+            value: String(p.id),
+            label: p.school,
+            ...(p.id === userProgram ? { sub: "Yours" } : {}),
+          }))}
           onChange={(v) => onChange({ scope: { kind: "program", id: Number(v) } })}
         />
       )}
@@ -220,7 +281,13 @@ function Toolbar({ mode, meta, choice, fixed, userProgram, userConference, onCha
           Conference page
         </Button>
       )}
-      <Segmented label="Stat group" size="sm" value={choice.group} onChange={(v) => onGroup(v as StatGroup)} options={groups} />
+      <Segmented
+        label="Stat group"
+        size="sm"
+        value={choice.group}
+        onChange={(v) => onGroup(v as StatGroup)}
+        options={groups}
+      />
       <span className="lb-note" title={note.title}>
         {note.text}
       </span>
@@ -228,7 +295,17 @@ function Toolbar({ mode, meta, choice, fixed, userProgram, userConference, onCha
   );
 }
 
-function RowLine({ row, table, choice, mine }: { row: LeaderRow; table: StatTable; choice: PanelChoice; mine: boolean }) {
+function RowLine({
+  row,
+  table,
+  choice,
+  mine,
+}: {
+  row: LeaderRow;
+  table: StatTable;
+  choice: PanelChoice;
+  mine: boolean;
+}) {
   return (
     <li className={mine ? "is-mine" : undefined}>
       <span className="lb-rank num">{row.rank}</span>
@@ -244,7 +321,17 @@ function RowLine({ row, table, choice, mine }: { row: LeaderRow; table: StatTabl
   );
 }
 
-function Board({ table, choice, userProgram, onOpen }: { table: StatTable; choice: PanelChoice; userProgram: number | null; onOpen: () => void }) {
+function Board({
+  table,
+  choice,
+  userProgram,
+  onOpen,
+}: {
+  table: StatTable;
+  choice: PanelChoice;
+  userProgram: number | null;
+  onOpen: () => void;
+}) {
   const rows = table.rows.slice(0, board_size(choice.mode));
   return (
     <section className="lb-board" aria-label={table.title}>
@@ -260,7 +347,13 @@ function Board({ table, choice, userProgram, onOpen }: { table: StatTable; choic
       ) : (
         <ol className="lb-rows">
           {rows.map((r) => (
-            <RowLine key={`${r.player_id}:${r.years}`} row={r} table={table} choice={choice} mine={r.program_id === userProgram} />
+            <RowLine
+              key={`${r.player_id}:${r.years}`}
+              row={r}
+              table={table}
+              choice={choice}
+              mine={r.program_id === userProgram}
+            />
           ))}
         </ol>
       )}
@@ -279,7 +372,14 @@ const FIRST_VIEW: RankingView = { filter: NO_FILTER, size: PAGE_SIZES[0], page: 
 
 // A paged answer holds only the page shown; a whole list (asked for while a
 // search, filter or name sort is set) is filtered and paged here.
-function FullRanking({ table, paged, view, onView, choice, userProgram }: {
+function FullRanking({
+  table,
+  paged,
+  view,
+  onView,
+  choice,
+  userProgram,
+}: {
   table: StatTable;
   paged: PagedRanking | null;
   view: RankingView;
@@ -292,7 +392,10 @@ function FullRanking({ table, paged, view, onView, choice, userProgram }: {
   const setSize = (n: number) => onView({ size: n, page: 0 });
   const setFilter = (next: (f: RankingFilter) => RankingFilter) => onView({ filter: next(filter), page: 0 });
   const positions = useMemo(() => paged?.positions ?? listed_positions(table.rows), [paged, table.rows]);
-  const rows = useMemo(() => (paged ? table.rows : ranking_rows(table.rows, filter, userProgram)), [paged, table.rows, filter, userProgram]);
+  const rows = useMemo(
+    () => (paged ? table.rows : ranking_rows(table.rows, filter, userProgram)),
+    [paged, table.rows, filter, userProgram],
+  );
   const count = paged ? paged.total : rows.length;
   const at = paged ? page_at(Math.floor(paged.offset / size), count, size) : page_at(page, rows.length, size);
   const pages = page_total(count, size);
@@ -314,7 +417,9 @@ function FullRanking({ table, paged, view, onView, choice, userProgram }: {
       },
       { key: "school", label: "School", render: (r) => <ProgramLink id={r.program_id}>{r.school}</ProgramLink> },
       { key: "pos", label: "Pos", width: 52, render: (r) => <PositionTag pos={r.position} quiet /> },
-      choice.span === "season" ? null : { key: "years", label: "Years", width: 96, render: (r) => <span className="num">{r.years}</span> },
+      choice.span === "season"
+        ? null
+        : { key: "years", label: "Years", width: 96, render: (r) => <span className="num">{r.years}</span> },
       {
         key: "volume",
         label: pitching ? "IP" : "PA",
@@ -322,7 +427,13 @@ function FullRanking({ table, paged, view, onView, choice, userProgram }: {
         align: "right",
         render: (r) => <span className="num">{pitching ? formatInnings(r.outs) : r.pa}</span>,
       },
-      { key: "value", label: table.stat, width: 80, align: "right", render: (r) => <strong className="num">{format_stat(r.value, table.format)}</strong> },
+      {
+        key: "value",
+        label: table.stat,
+        width: 80,
+        align: "right",
+        render: (r) => <strong className="num">{format_stat(r.value, table.format)}</strong>,
+      },
     ];
     return all.filter((c): c is Column<LeaderRow> => c !== null);
   }, [choice.span, pitching, table.stat, table.format, userProgram]);
@@ -332,7 +443,12 @@ function FullRanking({ table, paged, view, onView, choice, userProgram }: {
   return (
     <section className="lb-ranking" aria-label={`${table.title} full ranking`}>
       <div className="lb-toolbar">
-        <SearchBox value={filter.search} onChange={(search) => change({ search })} placeholder="Player, school, or year" width={220} />
+        <SearchBox
+          value={filter.search}
+          onChange={(search) => change({ search })}
+          placeholder="Player, school, or year"
+          width={220}
+        />
         {positions.length > 1 && (
           <Select
             label="Listed position"
@@ -342,10 +458,17 @@ function FullRanking({ table, paged, view, onView, choice, userProgram }: {
             onChange={(v) => change({ position: v as Position | "all" })}
           />
         )}
-        <Select label="Sort" compact value={filter.sort} options={SORTS} onChange={(v) => change({ sort: v as RankingSort })} />
+        <Select
+          label="Sort"
+          compact
+          value={filter.sort}
+          options={SORTS}
+          onChange={(v) => change({ sort: v as RankingSort })}
+        />
         {userProgram !== null && (
           <label className="lb-check">
-            <input type="checkbox" checked={filter.mine} onChange={(e) => change({ mine: e.target.checked })} /> Your program
+            <input type="checkbox" checked={filter.mine} onChange={(e) => change({ mine: e.target.checked })} /> Your
+            program
           </label>
         )}
         {(filtered || filter.sort !== "rank") && (
@@ -400,9 +523,26 @@ function FullRanking({ table, paged, view, onView, choice, userProgram }: {
   );
 }
 
-function PageButton({ label, icon, disabled, onClick }: { label: string; icon: "first" | "left" | "right" | "last"; disabled: boolean; onClick: () => void }) {
+function PageButton({
+  label,
+  icon,
+  disabled,
+  onClick,
+}: {
+  label: string;
+  icon: "first" | "left" | "right" | "last";
+  disabled: boolean;
+  onClick: () => void;
+}) {
   return (
-    <button type="button" className="btn btn-quiet btn-sm" aria-label={label} title={label} disabled={disabled} onClick={onClick}>
+    <button
+      type="button"
+      className="btn btn-quiet btn-sm"
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      onClick={onClick}
+    >
       {icon === "first" ? (
         <span className="lb-flip">
           <Icon name="next" size={14} />

@@ -53,7 +53,12 @@ describe("panel choices", () => {
   const national = { kind: "national" } as const;
 
   it("starts on the season in leaderboards mode and on best seasons in records mode", () => {
-    expect(first_choice("leaderboards", [2028, 2027], national)).toMatchObject({ span: "season", year: 2028, group: "batting", category: null });
+    expect(first_choice("leaderboards", [2028, 2027], national)).toMatchObject({
+      span: "season",
+      year: 2028,
+      group: "batting",
+      category: null,
+    });
     expect(first_choice("records", [], national)).toMatchObject({ span: "best_seasons", year: null });
   });
 
@@ -70,7 +75,13 @@ describe("panel choices", () => {
     const open = { ...first_choice("leaderboards", [2027], national), category: "AVG" };
     const pitching = with_group(open, "pitching");
     expect(pitching).toMatchObject({ group: "pitching", category: "WAR" });
-    expect(panel_request(pitching)).toEqual({ command: "leaderboard", span: { kind: "season", year: 2027 }, scope: national, stat: "WAR", pitching: true });
+    expect(panel_request(pitching)).toEqual({
+      command: "leaderboard",
+      span: { kind: "season", year: 2027 },
+      scope: national,
+      stat: "WAR",
+      pitching: true,
+    });
     const all = { ...pitching, category: null };
     expect(panel_request(all)).toEqual({ command: "leaders", span: { kind: "season", year: 2027 }, scope: national });
     expect(with_group(all, "batting").category).toBeNull();
@@ -80,14 +91,28 @@ describe("panel choices", () => {
   it.each([
     ["ratings asks nothing", { group: "ratings" as const }, null],
     ["a season without a year asks nothing", { year: null }, null],
-    ["career sends its kind", { span: "career" as const }, { command: "leaders", span: { kind: "career" }, scope: national }],
+    [
+      "career sends its kind",
+      { span: "career" as const },
+      { command: "leaders", span: { kind: "career" }, scope: national },
+    ],
   ])("%s", (_, change, request) => {
     expect(panel_request({ ...first_choice("leaderboards", [2027], national), ...change })).toEqual(request);
   });
 
   it.each([
-    ["conference picks the user's", "conference" as const, { program: 5, conference: 2 }, { kind: "conference", id: 2 }],
-    ["conference without one picks the first listed", "conference" as const, { program: 5, conference: null }, { kind: "conference", id: 7 }],
+    [
+      "conference picks the user's",
+      "conference" as const,
+      { program: 5, conference: 2 },
+      { kind: "conference", id: 2 },
+    ],
+    [
+      "conference without one picks the first listed",
+      "conference" as const,
+      { program: 5, conference: null },
+      { kind: "conference", id: 7 },
+    ],
     ["program picks the user's", "program" as const, { program: 5, conference: 2 }, { kind: "program", id: 5 }],
     ["national", "national" as const, { program: 5, conference: 2 }, { kind: "national" }],
   ])("scope %s", (_, kind, own, scope) => {
@@ -108,7 +133,14 @@ describe("panel choices", () => {
   });
 });
 
-const row = (rank: number, name: string, school: string, position: LeaderRow["position"], program_id: number, years = "2027"): LeaderRow => ({
+const row = (
+  rank: number,
+  name: string,
+  school: string,
+  position: LeaderRow["position"],
+  program_id: number,
+  years = "2027",
+): LeaderRow => ({
   rank,
   pa: 100,
   outs: 0,
@@ -133,15 +165,31 @@ describe("the full ranking", () => {
   const filter = (change: Partial<RankingFilter>) => ({ ...NO_FILTER, ...change });
 
   it.each([
-    ["no filter keeps the back end's order", {}, ["1 Zane Abbot", "2 amos Bell", "2 Cole Dunn", "4 Bo Evans", "5 Dax Ford"]],
+    [
+      "no filter keeps the back end's order",
+      {},
+      ["1 Zane Abbot", "2 amos Bell", "2 Cole Dunn", "4 Bo Evans", "5 Dax Ford"],
+    ],
     ["a position keeps the shared ranks", { position: "SS" as const }, ["1 Zane Abbot", "2 Cole Dunn", "5 Dax Ford"]],
     ["search matches the name ignoring case", { search: "AMOS" }, ["2 amos Bell"]],
     ["search matches the school", { search: "avon" }, ["2 amos Bell", "4 Bo Evans"]],
     ["search matches the years", { search: "2028" }, ["2 amos Bell"]],
     ["your program", { mine: true }, ["1 Zane Abbot", "5 Dax Ford"]],
-    ["player A to Z ignores case", { sort: "player" as const }, ["2 amos Bell", "4 Bo Evans", "2 Cole Dunn", "5 Dax Ford", "1 Zane Abbot"]],
-    ["school A to Z falls back to rank", { sort: "school" as const }, ["2 amos Bell", "4 Bo Evans", "2 Cole Dunn", "1 Zane Abbot", "5 Dax Ford"]],
-    ["filters combine", { position: "SS" as const, mine: true, sort: "player" as const }, ["5 Dax Ford", "1 Zane Abbot"]],
+    [
+      "player A to Z ignores case",
+      { sort: "player" as const },
+      ["2 amos Bell", "4 Bo Evans", "2 Cole Dunn", "5 Dax Ford", "1 Zane Abbot"],
+    ],
+    [
+      "school A to Z falls back to rank",
+      { sort: "school" as const },
+      ["2 amos Bell", "4 Bo Evans", "2 Cole Dunn", "1 Zane Abbot", "5 Dax Ford"],
+    ],
+    [
+      "filters combine",
+      { position: "SS" as const, mine: true, sort: "player" as const },
+      ["5 Dax Ford", "1 Zane Abbot"],
+    ],
     ["nothing matches", { search: "nobody" }, []],
   ])("%s", (_, change, shown) => {
     expect(names(ranking_rows(rows, filter(change), 1))).toEqual(shown);
@@ -183,11 +231,23 @@ describe("the full ranking", () => {
   it("reads what a paged answer says of the whole ranking, and nothing of a whole list", () => {
     const book = { batting: [], pitching: [] };
     expect(paged_ranking(book)).toBeNull();
-    expect(paged_ranking({ ...book, total: 80, offset: 75, positions: ["RP", "C", "SS"] })).toEqual({ total: 80, offset: 75, positions: ["C", "SS", "RP"] });
-    const request = { command: "leaderboard" as const, span: { kind: "career" as const }, scope: { kind: "national" as const }, stat: "WAR", pitching: true };
+    expect(paged_ranking({ ...book, total: 80, offset: 75, positions: ["RP", "C", "SS"] })).toEqual({
+      total: 80,
+      offset: 75,
+      positions: ["C", "SS", "RP"],
+    });
+    const request = {
+      command: "leaderboard" as const,
+      span: { kind: "career" as const },
+      scope: { kind: "national" as const },
+      stat: "WAR",
+      pitching: true,
+    };
     expect(with_page(request, { offset: 25, limit: 25 })).toEqual({ ...request, page: { offset: 25, limit: 25 } });
     expect(with_page(request, null)).toEqual(request);
-    expect(with_page({ command: "leaders", span: request.span, scope: request.scope }, { offset: 0, limit: 25 })).toEqual({ command: "leaders", span: request.span, scope: request.scope });
+    expect(
+      with_page({ command: "leaders", span: request.span, scope: request.scope }, { offset: 0, limit: 25 }),
+    ).toEqual({ command: "leaders", span: request.span, scope: request.scope });
   });
 
   it("says why a ranking is empty", () => {
@@ -197,14 +257,24 @@ describe("the full ranking", () => {
 });
 
 describe("team_leaders", () => {
-  const table = (stat: string, rows: LeaderRow[], format: StatTable["format"] = "count"): StatTable => ({ stat, title: stat, format, rows });
+  const table = (stat: string, rows: LeaderRow[], format: StatTable["format"] = "count"): StatTable => ({
+    stat,
+    title: stat,
+    format,
+    rows,
+  });
   it("takes AVG, HR, RBI, ERA, SO and SV in that order, skipping empty tables", () => {
     const top = row(1, "Al", "Avon", "C", 2);
     const book: RecordBook = {
       batting: [table("WAR", [top], "dec1"), table("HR", [top]), table("AVG", [top], "avg"), table("RBI", [])],
       pitching: [table("SV", [top]), table("ERA", [top], "era")],
     };
-    expect(team_leaders(book).map((t) => `${t.code}:${t.format}`)).toEqual(["AVG:avg", "HR:count", "ERA:era", "SV:count"]);
+    expect(team_leaders(book).map((t) => `${t.code}:${t.format}`)).toEqual([
+      "AVG:avg",
+      "HR:count",
+      "ERA:era",
+      "SV:count",
+    ]);
     expect(team_leaders({ batting: [table("AVG", [])], pitching: [] })).toEqual([]);
   });
 });

@@ -2,7 +2,18 @@
 // request the panel's choices make, and the full ranking's search, filters,
 // sorts and pages. Pure, so each is tested by a table.
 
-import type { LeaderRow, Leaderboard, Position, RankingPage, RecordBook, RecordsMeta, Scope, Span, StatFormat, StatTable } from "../api/commands";
+import type {
+  LeaderRow,
+  Leaderboard,
+  Position,
+  RankingPage,
+  RecordBook,
+  RecordsMeta,
+  Scope,
+  Span,
+  StatFormat,
+  StatTable,
+} from "../api/commands";
 import { formatInnings } from "../kit/format";
 import { POSITIONS } from "./player_rules";
 
@@ -10,8 +21,40 @@ export type LeadersMode = "leaderboards" | "records";
 export type SpanKind = Span["kind"];
 export type StatGroup = "batting" | "pitching" | "ratings";
 
-export const BATTING_CODES = ["WAR", "AVG", "OBP", "SLG", "OPS", "ISO", "BABIP", "BB%", "K%", "HR", "RBI", "H", "R", "2B", "SB", "Fld", "Arm", "Frm"] as const;
-export const PITCHING_CODES = ["WAR", "ERA", "FIP", "WHIP", "K/9", "BB/9", "HR/9", "K/BB", "SO", "W", "SV", "IP"] as const;
+export const BATTING_CODES = [
+  "WAR",
+  "AVG",
+  "OBP",
+  "SLG",
+  "OPS",
+  "ISO",
+  "BABIP",
+  "BB%",
+  "K%",
+  "HR",
+  "RBI",
+  "H",
+  "R",
+  "2B",
+  "SB",
+  "Fld",
+  "Arm",
+  "Frm",
+] as const;
+export const PITCHING_CODES = [
+  "WAR",
+  "ERA",
+  "FIP",
+  "WHIP",
+  "K/9",
+  "BB/9",
+  "HR/9",
+  "K/BB",
+  "SO",
+  "W",
+  "SV",
+  "IP",
+] as const;
 
 export function group_codes(group: StatGroup): readonly string[] {
   if (group === "batting") return BATTING_CODES;
@@ -93,7 +136,13 @@ export function panel_request(choice: PanelChoice): PanelRequest | null {
   const span = span_of(choice);
   if (span === null) return null;
   if (choice.category === null) return { command: "leaders", span, scope: choice.scope };
-  return { command: "leaderboard", span, scope: choice.scope, stat: choice.category, pitching: choice.group === "pitching" };
+  return {
+    command: "leaderboard",
+    span,
+    scope: choice.scope,
+    stat: choice.category,
+    pitching: choice.group === "pitching",
+  };
 }
 
 export function request_key(request: PanelRequest | null): string {
@@ -108,9 +157,16 @@ export function with_page(request: PanelRequest | null, page: RankingPage | null
 
 // Choosing a scope kind: the user's own conference (the first one when he
 // has none) or his program.
-export function scope_for(kind: Scope["kind"], meta: Pick<RecordsMeta, "conferences" | "programs">, own: { program: number | null; conference: number | null }): Scope {
+export function scope_for(
+  kind: Scope["kind"],
+  meta: Pick<RecordsMeta, "conferences" | "programs">,
+  own: { program: number | null; conference: number | null },
+): Scope {
   if (kind === "conference") {
-    const id = own.conference !== null && meta.conferences.some((c) => c.id === own.conference) ? own.conference : meta.conferences[0]?.id;
+    const id =
+      own.conference !== null && meta.conferences.some((c) => c.id === own.conference)
+        ? own.conference
+        : meta.conferences[0]?.id;
     return id === undefined ? { kind: "national" } : { kind: "conference", id };
   }
   if (kind === "program") {
@@ -137,11 +193,13 @@ export function open_table(book: RecordBook, choice: Pick<PanelChoice, "group" |
 export const RATES_NOTE = {
   career: {
     text: "Rates: 300 PA or 100 IP",
-    title: "Career rates need 300 PA or 100 IP. A scoped career counts only its seasons in that scope. Counting categories need a positive total.",
+    title:
+      "Career rates need 300 PA or 100 IP. A scoped career counts only its seasons in that scope. Counting categories need a positive total.",
   },
   other: {
     text: "Rates: 2 PA or 1 IP per team game",
-    title: "Rates need 2 PA or 1 IP per team game. Includes the postseason and the season in progress. Counting categories need a positive total.",
+    title:
+      "Rates need 2 PA or 1 IP per team game. Includes the postseason and the season in progress. Counting categories need a positive total.",
   },
 } as const;
 
@@ -172,7 +230,11 @@ export function filter_set(filter: RankingFilter): boolean {
 
 // Filters never re-rank: a row keeps the rank the back end gave it, so
 // shared ranks stay shared.
-export function ranking_rows(rows: readonly LeaderRow[], filter: RankingFilter, userProgramId: number | null): LeaderRow[] {
+export function ranking_rows(
+  rows: readonly LeaderRow[],
+  filter: RankingFilter,
+  userProgramId: number | null,
+): LeaderRow[] {
   const needle = filter.search.trim().toLocaleLowerCase();
   const kept = rows.filter((r) => {
     if (filter.position !== "all" && r.position !== filter.position) return false;

@@ -37,6 +37,9 @@ export function legacy_column<Row extends { id: number }>(marks: ReadonlyMap<num
 
 // Loads the candidates while `active`; `key` reloads them.
 export function useLegacyColumn<Row extends { id: number }>(active: boolean, key: unknown): Column<Row> | null {
-  const load = useLoad<RushmoreCandidate[] | null>(() => (active ? api.rushmoreCandidates() : Promise.resolve(null)), `${active}:${String(key)}`);
+  const load = useLoad<RushmoreCandidate[] | null>(
+    () => (active ? api.rushmoreCandidates() : Promise.resolve(null)),
+    `${active}:${String(key)}`,
+  );
   return useMemo(() => (load.data ? legacy_column<Row>(legacy_marks(load.data)) : null), [load.data]);
 }

@@ -62,7 +62,11 @@ describe("odds cells and section", () => {
     const now = { conf_title: 0.456, field: 0.9, cws: 0.1 };
     const { unmount } = render(<OddsSection odds={{ program_id: 1, now, opening: null }} />);
     expect(screen.queryByText("Opening Day")).toBeNull();
-    expect(screen.getAllByRole("row").map((r) => r.textContent)).toEqual(["Conference title46%", "NCAA field90%", "Omaha10%"]);
+    expect(screen.getAllByRole("row").map((r) => r.textContent)).toEqual([
+      "Conference title46%",
+      "NCAA field90%",
+      "Omaha10%",
+    ]);
     unmount();
 
     render(<OddsSection odds={{ program_id: 1, now, opening: { conf_title: 0.444, field: 0.9, cws: 0.2 } }} />);
@@ -74,4 +78,3 @@ describe("odds cells and section", () => {
     expect(within(screen.getByRole("row", { name: /Omaha/ })).getByText("↓10").className).toContain("is-bad");
   });
 });
-

@@ -50,10 +50,19 @@ export function home_text(player: Pick<RosterPlayer, "hometown" | "home_state">)
 }
 
 export function card_line(player: RosterPlayer): string {
-  return [CLASS_NAMES[player.class] ?? "", `${player.bats}/${player.throws}`, home_text(player)].filter((part) => part !== "").join(" · ");
+  return [CLASS_NAMES[player.class] ?? "", `${player.bats}/${player.throws}`, home_text(player)]
+    .filter((part) => part !== "")
+    .join(" · ");
 }
 
-export function PlayerCard({ player, program, status, footer, showRatings = true, extra }: {
+export function PlayerCard({
+  player,
+  program,
+  status,
+  footer,
+  showRatings = true,
+  extra,
+}: {
   player: RosterPlayer;
   program: ProgramCard;
   status?: string | undefined;
@@ -89,7 +98,13 @@ export function PlayerCard({ player, program, status, footer, showRatings = true
       </Tiles>
       {showRatings && (
         <Section label="Ratings">
-          <RatingTiles labels={labels.map((l) => l.short)} values={player.ratings} columns={4} off={dimmed_at(player.position)} dense />
+          <RatingTiles
+            labels={labels.map((l) => l.short)}
+            values={player.ratings}
+            columns={4}
+            off={dimmed_at(player.position)}
+            dense
+          />
         </Section>
       )}
       {extra}

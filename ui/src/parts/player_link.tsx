@@ -21,11 +21,7 @@ export function useProfileLinks(): ProfileLinks | null {
 }
 
 // A player's name as a link to his profile; outside a provider, plain text.
-export function PlayerLink({ id, children, className }: {
-  id: number;
-  children: ReactNode;
-  className?: string;
-}) {
+export function PlayerLink({ id, children, className }: { id: number; children: ReactNode; className?: string }) {
   const links = useProfileLinks();
   const cls = `player-name player-link${className ? ` ${className}` : ""}`;
   if (!links) return <span className={className ? `player-name ${className}` : "player-name"}>{children}</span>;

@@ -23,12 +23,26 @@ async function show(answer: JsonValue | (() => Promise<JsonValue>)) {
   return { sent, view };
 }
 
-const slots = () => Array.from(document.querySelectorAll(".rm-compact")).map((s) => s.querySelector(".rm-band")?.textContent);
+const slots = () =>
+  Array.from(document.querySelectorAll(".rm-compact")).map((s) => s.querySelector(".rm-band")?.textContent);
 
 describe("the compact mountain", () => {
   it("shows the faces in the order received, then vacant slots, and never an edit", async () => {
     const faces = [
-      candidate(4, { name: "Ty Van Oakes", first: 2030, last: 2033, score: 0.874, war: 11.26, honors: [{ kind: "all_american", national: true, count: 2 }, { kind: "gold_glove", national: true, count: 1 }], titles: 1, best_year: 2032, omaha: 1 }),
+      candidate(4, {
+        name: "Ty Van Oakes",
+        first: 2030,
+        last: 2033,
+        score: 0.874,
+        war: 11.26,
+        honors: [
+          { kind: "all_american", national: true, count: 2 },
+          { kind: "gold_glove", national: true, count: 1 },
+        ],
+        titles: 1,
+        best_year: 2032,
+        omaha: 1,
+      }),
       candidate(2, { first: 2031, last: 2031 }),
     ];
     const { sent } = await show(mountain(faces) as unknown as JsonValue);
@@ -40,7 +54,10 @@ describe("the compact mountain", () => {
     expect(first.querySelector(".rm-last")?.textContent).toBe("Oakes");
     expect(first.querySelector(".rm-line")?.textContent).toBe("87 Legacy · 11.3 WAR");
     // At most two of the honour and title texts.
-    expect(Array.from(first.querySelectorAll(".rm-honors li")).map((l) => l.textContent)).toEqual(["2× All-National", "Fielding Award"]);
+    expect(Array.from(first.querySelectorAll(".rm-honors li")).map((l) => l.textContent)).toEqual([
+      "2× All-National",
+      "Fielding Award",
+    ]);
     expect(screen.queryByRole("button")).toBeNull();
   });
 

@@ -26,7 +26,17 @@ export function RushmoreName({ c }: { c: Pick<RushmoreCandidate, "player_id" | "
 }
 
 export function RushmorePortrait({ c, size }: { c: RushmoreCandidate; size: number }) {
-  return <PlayerFace face={faceFromKey(c.face_key)} colors={c.colors} mark={school_mark(c.school)} year={4} size={size} crop="bust" title={c.name} />;
+  return (
+    <PlayerFace
+      face={faceFromKey(c.face_key)}
+      colors={c.colors}
+      mark={school_mark(c.school)}
+      year={4}
+      size={size}
+      crop="bust"
+      title={c.name}
+    />
+  );
 }
 
 export function CompactFace({ slot, c }: { slot: number; c: RushmoreCandidate }) {
@@ -69,14 +79,24 @@ function CompactVacant({ slot }: { slot: number }) {
 }
 
 // Every face of a school's mountain played there, so the first names it.
-export function ProgramMountain({ programId, school, version }: { programId: number; school?: string; version?: number }) {
+export function ProgramMountain({
+  programId,
+  school,
+  version,
+}: {
+  programId: number;
+  school?: string;
+  version?: number;
+}) {
   const load = useLoad(() => api.rushmore({ kind: "program", id: programId }), `${programId}:${version ?? 0}`);
   const faces = load.data?.faces ?? [];
   if (faces.length === 0) return null;
   return (
     <Section label={`${school ?? faces[0]!.school} · Mount Rushmore`}>
       <div className="rm-compact-row">
-        {mountain_slots(faces).map((c, i) => (c ? <CompactFace key={c.player_id} slot={i + 1} c={c} /> : <CompactVacant key={`vacant-${i}`} slot={i + 1} />))}
+        {mountain_slots(faces).map((c, i) =>
+          c ? <CompactFace key={c.player_id} slot={i + 1} c={c} /> : <CompactVacant key={`vacant-${i}`} slot={i + 1} />,
+        )}
       </div>
     </Section>
   );

@@ -103,15 +103,25 @@ describe("the text rules", () => {
 describe("the mountain", () => {
   it.each([
     [[], [null, null, null, null]],
-    [[7, 9], [7, 9, null, null]],
-    [[1, 2, 3, 4], [1, 2, 3, 4]],
+    [
+      [7, 9],
+      [7, 9, null, null],
+    ],
+    [
+      [1, 2, 3, 4],
+      [1, 2, 3, 4],
+    ],
   ])("faces %j fill the four slots %j", (faces, slots) => {
     expect(mountain_slots(faces)).toEqual(slots);
   });
 });
 
 describe("the pick dialog's list", () => {
-  const list = [candidate(1, { name: "Pat Oakes" }), candidate(2, { name: "Ty Oakley" }), candidate(3, { name: "Bo Hale" })];
+  const list = [
+    candidate(1, { name: "Pat Oakes" }),
+    candidate(2, { name: "Ty Oakley" }),
+    candidate(3, { name: "Bo Hale" }),
+  ];
   it.each([
     ["", [], [1, 2, 3]],
     ["", [1], [2, 3]],
@@ -125,7 +135,15 @@ describe("the pick dialog's list", () => {
 });
 
 function carving(scope: Carving["scope"], title: string, player: number, program = 1): Carving {
-  return { scope, scope_id: scope === "national" ? 0 : 1, title, rank: 1, face: candidate(player, { program_id: program }), replaced_id: null, replaced: null };
+  return {
+    scope,
+    scope_id: scope === "national" ? 0 : 1,
+    title,
+    rank: 1,
+    face: candidate(player, { program_id: program }),
+    replaced_id: null,
+    replaced: null,
+  };
 }
 
 describe("the carved section", () => {
@@ -138,14 +156,27 @@ describe("the carved section", () => {
     carving("program", "School 1", 1),
     carving("program", "School 1", 3),
   ];
-  const shown = (cards: ReturnType<typeof carved_cards>) => cards.map((c) => `${c.carving.face.player_id} ${c.carving.scope}${c.also.length ? ` also ${c.also.join(", ")}` : ""}`);
+  const shown = (cards: ReturnType<typeof carved_cards>) =>
+    cards.map(
+      (c) => `${c.carving.face.player_id} ${c.carving.scope}${c.also.length ? ` also ${c.also.join(", ")}` : ""}`,
+    );
 
   it("the national review shows every mountain but a school's, one card each", () => {
-    expect(shown(carved_cards(carvings, "national", 1))).toEqual(["1 national", "8 national", "1 conference", "9 conference", "2 conference"]);
+    expect(shown(carved_cards(carvings, "national", 1))).toEqual([
+      "1 national",
+      "8 national",
+      "1 conference",
+      "9 conference",
+      "2 conference",
+    ]);
   });
 
   it("the team review shows one card per player of the school, its own carving first", () => {
-    expect(shown(carved_cards(carvings, "team", 1))).toEqual(["1 program also National, Big Ten", "2 conference", "3 program"]);
+    expect(shown(carved_cards(carvings, "team", 1))).toEqual([
+      "1 program also National, Big Ten",
+      "2 conference",
+      "3 program",
+    ]);
   });
 
   it("nothing carved gives no cards", () => {
@@ -155,7 +186,11 @@ describe("the carved section", () => {
 
 describe("the Legacy column's marks", () => {
   it("each candidate keeps his Legacy and his place in the list", () => {
-    const list: RushmoreCandidate[] = [candidate(7, { score: 1 }), candidate(3, { score: 0.42 }), candidate(9, { score: null })];
+    const list: RushmoreCandidate[] = [
+      candidate(7, { score: 1 }),
+      candidate(3, { score: 0.42 }),
+      candidate(9, { score: null }),
+    ];
     const marks = legacy_marks(list);
     expect(marks.get(7)).toEqual({ legacy: 100, place: 1 });
     expect(marks.get(3)).toEqual({ legacy: 42, place: 2 });

@@ -81,7 +81,11 @@ export function mountain_slots<T>(faces: readonly T[]): (T | null)[] {
 
 // The candidates the dialog offers: never a present face, the name holding
 // the search text anywhere, blanks and case aside.
-export function eligible_candidates(list: readonly RushmoreCandidate[], faces: readonly number[], search: string): RushmoreCandidate[] {
+export function eligible_candidates(
+  list: readonly RushmoreCandidate[],
+  faces: readonly number[],
+  search: string,
+): RushmoreCandidate[] {
   const needle = search.trim().toLowerCase();
   return list.filter((c) => !faces.includes(c.player_id) && c.name.toLowerCase().includes(needle));
 }
@@ -92,8 +96,13 @@ export type CarvedCard = { carving: Carving; also: string[] };
 // school's, one card each. The team review: the school's own mountain and
 // its players' faces elsewhere, one card per player in the order of his
 // first carving, the school's carving first when there is one.
-export function carved_cards(carvings: readonly Carving[], review: "national" | "team", programId: number): CarvedCard[] {
-  if (review === "national") return carvings.filter((c) => c.scope !== "program").map((carving) => ({ carving, also: [] }));
+export function carved_cards(
+  carvings: readonly Carving[],
+  review: "national" | "team",
+  programId: number,
+): CarvedCard[] {
+  if (review === "national")
+    return carvings.filter((c) => c.scope !== "program").map((carving) => ({ carving, also: [] }));
   const mine = carvings.filter((c) => c.scope === "program" || c.face.program_id === programId);
   const order: number[] = [];
   const by_player = new Map<number, Carving[]>();

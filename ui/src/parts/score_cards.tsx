@@ -5,7 +5,13 @@ import type { NationalGame } from "../api/commands";
 import { played } from "./season_rules";
 import "./season_widgets.css";
 
-export function ScoreCard({ game, me, abbrev, selected, onOpen }: {
+export function ScoreCard({
+  game,
+  me,
+  abbrev,
+  selected,
+  onOpen,
+}: {
   game: NationalGame;
   me: number | null;
   abbrev: ReadonlyMap<number, string>;
@@ -16,7 +22,14 @@ export function ScoreCard({ game, me, abbrev, selected, onOpen }: {
   const away_won = done && (game.away_runs ?? 0) > (game.home_runs ?? 0);
   const lines = [
     { id: game.away_id, school: game.away, r: game.away_runs, h: game.away_hits, e: game.away_errors, won: away_won },
-    { id: game.home_id, school: game.home, r: game.home_runs, h: game.home_hits, e: game.home_errors, won: done && !away_won },
+    {
+      id: game.home_id,
+      school: game.home,
+      r: game.home_runs,
+      h: game.home_hits,
+      e: game.home_errors,
+      won: done && !away_won,
+    },
   ];
   return (
     <button

@@ -27,7 +27,10 @@ export function week_cell(row: Pick<ScheduleRow, "stage" | "week">): string {
 
 // One line's inning cells: as many as the away side batted, at least nine;
 // "x" where the home side skipped an inning the away side played.
-export function inning_cells(away: readonly number[], home: readonly number[]): { columns: number; away: string[]; home: string[] } {
+export function inning_cells(
+  away: readonly number[],
+  home: readonly number[],
+): { columns: number; away: string[]; home: string[] } {
   const columns = Math.max(9, away.length, home.length);
   const cell = (list: readonly number[], i: number, other: readonly number[]) => {
     if (i < list.length) return String(list[i]);
@@ -41,7 +44,6 @@ export function inning_cells(away: readonly number[], home: readonly number[]): 
   }
   return { columns, away: away_cells, home: home_cells };
 }
-
 
 // "PH-SS", "PR-LF", "PH" for a designated hitter, else the position.
 export function batting_position(row: Pick<BoxBattingRow, "entered" | "position">): string {
@@ -77,7 +79,10 @@ export function played(game: Pick<NationalGame, "home_runs" | "away_runs">): boo
 }
 
 // Standings: games behind the leader, the cut line and the marks.
-export function games_behind(first: Pick<StandingsLine, "conf_w" | "conf_l">, row: Pick<StandingsLine, "conf_w" | "conf_l">): string {
+export function games_behind(
+  first: Pick<StandingsLine, "conf_w" | "conf_l">,
+  row: Pick<StandingsLine, "conf_w" | "conf_l">,
+): string {
   const gb = (first.conf_w - row.conf_w + row.conf_l - first.conf_l) / 2;
   return gb <= 0 ? "—" : gb % 1 === 0 ? String(gb) : gb.toFixed(1);
 }

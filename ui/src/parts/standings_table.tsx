@@ -35,7 +35,14 @@ export function standings_places(table: ConferenceStandings | undefined): Standi
   return table ? table.rows.map((r, i) => ({ ...r, place: i + 1 })) : [];
 }
 
-export function StandingsTable({ table, me, selectedKey, onSelect, odds = ODDS_NONE, compact = false }: {
+export function StandingsTable({
+  table,
+  me,
+  selectedKey,
+  onSelect,
+  odds = ODDS_NONE,
+  compact = false,
+}: {
   table: ConferenceStandings;
   me: number | null;
   selectedKey: number | null;
@@ -58,18 +65,57 @@ export function StandingsTable({ table, me, selectedKey, onSelect, odds = ODDS_N
             <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
             {r.berth === "clinched" && (
               <span className="clinch-mark" title="Clinched a berth">
-                {" "}x
+                {" "}
+                x
               </span>
             )}
           </span>
         ),
       },
-      { key: "conf", label: "Conf", title: "Conference record", width: 64, align: "right", render: (r) => `${r.conf_w}-${r.conf_l}` },
-      { key: "gb", label: "GB", title: "Games behind", width: 52, align: "right", render: (r) => (first ? games_behind(first, r) : "—") },
-      { key: "rem", label: "Rem", title: "Conference games left", width: 52, align: "right", hide: 2, render: (r) => (r.conf_rem === 0 ? "—" : r.conf_rem) },
+      {
+        key: "conf",
+        label: "Conf",
+        title: "Conference record",
+        width: 64,
+        align: "right",
+        render: (r) => `${r.conf_w}-${r.conf_l}`,
+      },
+      {
+        key: "gb",
+        label: "GB",
+        title: "Games behind",
+        width: 52,
+        align: "right",
+        render: (r) => (first ? games_behind(first, r) : "—"),
+      },
+      {
+        key: "rem",
+        label: "Rem",
+        title: "Conference games left",
+        width: 52,
+        align: "right",
+        hide: 2,
+        render: (r) => (r.conf_rem === 0 ? "—" : r.conf_rem),
+      },
       { key: "overall", label: "Overall", width: 72, align: "right", render: (r) => `${r.w}-${r.l}` },
-      { key: "last10", label: "L10", title: "Last 10", width: 56, align: "right", hide: 1, render: (r) => pair_text(r.last10) },
-      { key: "streak", label: "Strk", title: "Streak", width: 56, align: "right", hide: 1, render: (r) => streak_text(r.streak) },
+      {
+        key: "last10",
+        label: "L10",
+        title: "Last 10",
+        width: 56,
+        align: "right",
+        hide: 1,
+        render: (r) => pair_text(r.last10),
+      },
+      {
+        key: "streak",
+        label: "Strk",
+        title: "Streak",
+        width: 56,
+        align: "right",
+        hide: 1,
+        render: (r) => streak_text(r.streak),
+      },
       {
         key: "diff",
         label: "Diff",
@@ -81,7 +127,10 @@ export function StandingsTable({ table, me, selectedKey, onSelect, odds = ODDS_N
           const d = r.runs_for - r.runs_against;
           return (
             <span className="diff-cell">
-              <span className={`diff-bar ${d < 0 ? "is-neg" : "is-pos"}`} style={{ width: `${(Math.abs(d) / widest) * 40}px` }} />
+              <span
+                className={`diff-bar ${d < 0 ? "is-neg" : "is-pos"}`}
+                style={{ width: `${(Math.abs(d) / widest) * 40}px` }}
+              />
               {d > 0 ? `+${d}` : d < 0 ? `−${-d}` : "0"}
             </span>
           );
@@ -105,9 +154,15 @@ export function StandingsTable({ table, me, selectedKey, onSelect, odds = ODDS_N
       },
       ...(odds.kind === "none"
         ? []
-        : ODDS_COLUMNS.map(
-            ([key, label, title]): Column<StandingsPlace> => ({ key, label, title, width: 100, align: "right", className: "odds-col", render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} /> }),
-          )),
+        : ODDS_COLUMNS.map(([key, label, title]): Column<StandingsPlace> => ({
+            key,
+            label,
+            title,
+            width: 100,
+            align: "right",
+            className: "odds-col",
+            render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} />,
+          }))),
     ];
   }, [lines, odds]);
   const cut = cut_after(table.berths, table.rows.length);

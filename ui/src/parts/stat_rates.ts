@@ -55,7 +55,9 @@ export function era(p: Pitching): Cell {
 }
 
 export function whip(p: Pitching): Cell {
-  return p.outs === 0 ? { sort: 99, text: "---" } : { sort: (3 * (p.bb + p.h)) / p.outs, text: two((3 * (p.bb + p.h)) / p.outs) };
+  return p.outs === 0
+    ? { sort: 99, text: "---" }
+    : { sort: (3 * (p.bb + p.h)) / p.outs, text: two((3 * (p.bb + p.h)) / p.outs) };
 }
 
 // The standard table's K/9 shows one decimal; the advanced table's two.

@@ -8,7 +8,25 @@ import { Empty } from "../kit/placeholders";
 import { DataTable, type Column } from "../kit/table";
 import { PositionTag } from "../kit/values";
 import { PlayerLink } from "./player_link";
-import { babip, batting_avg, era, fip, fpct, innings, iso, k9, k_bb, obp, per9, rate_text, share, slg, tenth, whip, type Cell } from "./stat_rates";
+import {
+  babip,
+  batting_avg,
+  era,
+  fip,
+  fpct,
+  innings,
+  iso,
+  k9,
+  k_bb,
+  obp,
+  per9,
+  rate_text,
+  share,
+  slg,
+  tenth,
+  whip,
+  type Cell,
+} from "./stat_rates";
 import "./team_stats.css";
 
 type Group = "batting" | "pitching" | "fielding";
@@ -18,7 +36,12 @@ type Named = { player_id: number; name: string; position: string };
 function lead<R extends Named>(): Column<R>[] {
   return [
     { key: "pos", label: "Pos", sort: (r) => r.position, render: (r) => <PositionTag pos={r.position} /> },
-    { key: "name", label: "Name", sort: (r) => r.name, render: (r) => <PlayerLink id={r.player_id}>{r.name}</PlayerLink> },
+    {
+      key: "name",
+      label: "Name",
+      sort: (r) => r.name,
+      render: (r) => <PlayerLink id={r.player_id}>{r.name}</PlayerLink>,
+    },
   ];
 }
 
@@ -83,7 +106,13 @@ const BATTING: Record<Detail, Column<TeamBattingLine>[]> = {
 
 const P = {
   g: count<TeamPitchingLine>("g", "G", (r) => r.g),
-  ip: { key: "ip", label: "IP", align: "right", sort: (r: TeamPitchingLine) => r.outs, render: (r: TeamPitchingLine) => innings(r.outs) } as Column<TeamPitchingLine>,
+  ip: {
+    key: "ip",
+    label: "IP",
+    align: "right",
+    sort: (r: TeamPitchingLine) => r.outs,
+    render: (r: TeamPitchingLine) => innings(r.outs),
+  } as Column<TeamPitchingLine>,
   era: cell<TeamPitchingLine>("era", "ERA", era),
   whip: cell<TeamPitchingLine>("whip", "WHIP", whip),
   war: number<TeamPitchingLine>("war", "WAR", (r) => r.war, tenth),
@@ -134,7 +163,13 @@ const FIELDING: Column<TeamFieldingRow>[] = [
   number("oaa", "OAA", (r) => r.oaa, tenth),
   number("rng", "Rng", (r) => r.rng, tenth),
   number("arm", "Arm", (r) => r.arm, tenth),
-  { key: "frm", label: "Frm", align: "right", sort: (r) => (r.position === "C" ? r.frm : Number.NEGATIVE_INFINITY), render: (r) => (r.position === "C" ? tenth(r.frm) : "") },
+  {
+    key: "frm",
+    label: "Frm",
+    align: "right",
+    sort: (r) => (r.position === "C" ? r.frm : Number.NEGATIVE_INFINITY),
+    render: (r) => (r.position === "C" ? tenth(r.frm) : ""),
+  },
   number("fld", "Fld", (r) => r.fld, tenth),
 ];
 
@@ -143,10 +178,37 @@ export function StatsTables({ stats }: { stats: TeamStats }) {
   const [detail, setDetail] = useState<Detail>("standard");
   const table = useMemo(() => {
     if (group === "batting")
-      return <DataTable key={`b${detail}`} label="Batting" columns={BATTING[detail]} rows={stats.batting} rowKey={(r) => r.player_id} defaultSort={{ key: "pa", desc: true }} />;
+      return (
+        <DataTable
+          key={`b${detail}`}
+          label="Batting"
+          columns={BATTING[detail]}
+          rows={stats.batting}
+          rowKey={(r) => r.player_id}
+          defaultSort={{ key: "pa", desc: true }}
+        />
+      );
     if (group === "pitching")
-      return <DataTable key={`p${detail}`} label="Pitching" columns={PITCHING[detail]} rows={stats.pitching} rowKey={(r) => r.player_id} defaultSort={{ key: "ip", desc: true }} />;
-    return <DataTable key="f" label="Fielding" columns={FIELDING} rows={stats.fielding} rowKey={(r) => `${r.player_id}:${r.position}`} defaultSort={{ key: "inn", desc: true }} />;
+      return (
+        <DataTable
+          key={`p${detail}`}
+          label="Pitching"
+          columns={PITCHING[detail]}
+          rows={stats.pitching}
+          rowKey={(r) => r.player_id}
+          defaultSort={{ key: "ip", desc: true }}
+        />
+      );
+    return (
+      <DataTable
+        key="f"
+        label="Fielding"
+        columns={FIELDING}
+        rows={stats.fielding}
+        rowKey={(r) => `${r.player_id}:${r.position}`}
+        defaultSort={{ key: "inn", desc: true }}
+      />
+    );
   }, [group, detail, stats]);
   if (stats.batting.length === 0) return <Empty title="No games played" />;
   return (

@@ -16,7 +16,13 @@ export function profile(over: Partial<PlayerProfile> = {}): PlayerProfile {
     throws: "R",
     hometown: "Alton",
     home_state: "IL",
-    program: { id: 4, school: "Alder State", nickname: "Owls", conference: "EA", colors: { primary: "#1f3a68", secondary: "#d9b24a" } },
+    program: {
+      id: 4,
+      school: "Alder State",
+      nickname: "Owls",
+      conference: "EA",
+      colors: { primary: "#1f3a68", secondary: "#d9b24a" },
+    },
     stars: null,
     national_rank: null,
     position_rank: null,
@@ -37,7 +43,19 @@ export function profile(over: Partial<PlayerProfile> = {}): PlayerProfile {
 
 // Nobody has seen a recruit's ratings.
 export function recruit(over: Partial<PlayerProfile> = {}): PlayerProfile {
-  return profile({ status: "recruit", class: "--", program: null, potential: null, ovr: null, ratings: null, stars: 4, national_rank: 80, position_rank: 9, recruit_position: "SS", ...over });
+  return profile({
+    status: "recruit",
+    class: "--",
+    program: null,
+    potential: null,
+    ovr: null,
+    ratings: null,
+    stars: 4,
+    national_rank: 80,
+    position_rank: 9,
+    recruit_position: "SS",
+    ...over,
+  });
 }
 
 export function season(year: number, over: Partial<ProfileSeason> = {}): ProfileSeason {
@@ -46,7 +64,23 @@ export function season(year: number, over: Partial<ProfileSeason> = {}): Profile
     program_id: 4,
     school: "Alder State",
     class: "FR",
-    batting: { g: 40, pa: 160, ab: 140, r: 20, h: 42, doubles: 8, triples: 1, hr: 4, rbi: 22, bb: 15, so: 30, hbp: 3, sb: 5, cs: 2, sf: 2 },
+    batting: {
+      g: 40,
+      pa: 160,
+      ab: 140,
+      r: 20,
+      h: 42,
+      doubles: 8,
+      triples: 1,
+      hr: 4,
+      rbi: 22,
+      bb: 15,
+      so: 30,
+      hbp: 3,
+      sb: 5,
+      cs: 2,
+      sf: 2,
+    },
     pitching: { g: 0, gs: 0, w: 0, l: 0, sv: 0, outs: 0, h: 0, r: 0, er: 0, bb: 0, so: 0, hr: 0, hbp: 0, fip_base: 0 },
     war: 1.2,
     ...over,

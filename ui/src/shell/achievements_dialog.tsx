@@ -40,7 +40,14 @@ function AchievementList({ list }: { list: readonly Achievement[] }) {
           {n} of {total}
         </span>
       </div>
-      <div className="unlock-meter" role="meter" aria-label="Unlocked" aria-valuenow={n} aria-valuemin={0} aria-valuemax={total}>
+      <div
+        className="unlock-meter"
+        role="meter"
+        aria-label="Unlocked"
+        aria-valuenow={n}
+        aria-valuemin={0}
+        aria-valuemax={total}
+      >
         <div className="unlock-meter-fill" style={{ width: `${percent}%` }} />
       </div>
       <ul className="achievements-list">
@@ -54,7 +61,9 @@ function AchievementList({ list }: { list: readonly Achievement[] }) {
               <span className="achievement-description">{a.description}</span>
             </span>
             <span className="achievement-day num">
-              {a.unlocked !== null ? new Date(a.unlocked * 1000).toLocaleDateString(undefined, { dateStyle: "medium" }) : ""}
+              {a.unlocked !== null
+                ? new Date(a.unlocked * 1000).toLocaleDateString(undefined, { dateStyle: "medium" })
+                : ""}
             </span>
           </li>
         ))}

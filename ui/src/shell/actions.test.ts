@@ -27,7 +27,11 @@ function shown(f: ActionFacts): string[] {
       a.primary ? "primary" : "",
       a.disabled ? "disabled" : "",
       a.confirm ? `asks "${a.confirm}"` : "",
-      a.run.kind === "go" ? `goes to ${a.run.view}` : a.run.kind === "sim" ? `sim ${JSON.stringify(a.run.scope)}` : a.run.kind,
+      a.run.kind === "go"
+        ? `goes to ${a.run.view}`
+        : a.run.kind === "sim"
+          ? `sim ${JSON.stringify(a.run.scope)}`
+          : a.run.kind,
       a.menu ? `menu ${a.menu.map((m) => m.label).join(" / ")}` : "",
     ]
       .filter(Boolean)
@@ -40,12 +44,36 @@ describe("phase_actions", () => {
     facts({ game: state({ phase: "postseason_wrap", ...over }), view, ...more });
 
   it.each<[string, ActionFacts, string[]]>([
-    ["a waiting game of the day is the only action", facts({ game: state({ game_day: { game_id: 4, started: false } }) }), ["Game Day, primary, goes to game"]],
-    ["a started one is resumed", facts({ game: state({ phase: "postseason", game_day: { game_id: 4, started: true } }) }), ["Resume Game, primary, goes to game"]],
-    ["preseason with every pick spent", facts({ game: state({ phase: "preseason" }) }), ["Start Season, primary, advance"]],
-    ["preseason with one pick left", facts({ game: state({ phase: "preseason" }), unused_picks: 1 }), ['Start Season, primary, asks "Start With 1 Pick Unused", advance']],
-    ["preseason with three picks left", facts({ game: state({ phase: "preseason" }), unused_picks: 3 }), ['Start Season, primary, asks "Start With 3 Picks Unused", advance']],
-    ["every regular-season game played", facts({ game: state({ can_advance: true, week: null }) }), ["Start Postseason, primary, advance"]],
+    [
+      "a waiting game of the day is the only action",
+      facts({ game: state({ game_day: { game_id: 4, started: false } }) }),
+      ["Game Day, primary, goes to game"],
+    ],
+    [
+      "a started one is resumed",
+      facts({ game: state({ phase: "postseason", game_day: { game_id: 4, started: true } }) }),
+      ["Resume Game, primary, goes to game"],
+    ],
+    [
+      "preseason with every pick spent",
+      facts({ game: state({ phase: "preseason" }) }),
+      ["Start Season, primary, advance"],
+    ],
+    [
+      "preseason with one pick left",
+      facts({ game: state({ phase: "preseason" }), unused_picks: 1 }),
+      ['Start Season, primary, asks "Start With 1 Pick Unused", advance'],
+    ],
+    [
+      "preseason with three picks left",
+      facts({ game: state({ phase: "preseason" }), unused_picks: 3 }),
+      ['Start Season, primary, asks "Start With 3 Picks Unused", advance'],
+    ],
+    [
+      "every regular-season game played",
+      facts({ game: state({ can_advance: true, week: null }) }),
+      ["Start Postseason, primary, advance"],
+    ],
     [
       "a regular-season week",
       facts(),
@@ -61,11 +89,19 @@ describe("phase_actions", () => {
       facts({ game: state({ phase: "postseason", standing: "out" }) }),
       ['Sim this Round, primary, sim "round", menu Sim Day / Sim to End of Postseason'],
     ],
-    ["postseason over", facts({ game: state({ phase: "postseason", can_advance: true, standing: "champion" }) }), ["Season Review, primary, advance"]],
+    [
+      "postseason over",
+      facts({ game: state({ phase: "postseason", can_advance: true, standing: "champion" }) }),
+      ["Season Review, primary, advance"],
+    ],
     ["review: the team review leads on", review("phase"), ["National Review, goes to national"]],
     ["review: national", review("national"), ["Conference Summary, goes to conference-summary"]],
     ["review: summary without promotion skips to awards", review("conference-summary"), ["Awards, goes to awards"]],
-    ["review: summary with promotion", review("conference-summary", { promotion: 2 }), ["Promotion & Relegation, goes to promotion"]],
+    [
+      "review: summary with promotion",
+      review("conference-summary", { promotion: 2 }),
+      ["Promotion & Relegation, goes to promotion"],
+    ],
     ["review: promotion", review("promotion", { promotion: 2 }), ["Awards, goes to awards"]],
     ["review: awards", review("awards"), ["Evaluation, goes to evaluation"]],
     ["review: evaluation, free to go", review("evaluation", { can_advance: true }), ["Continue to Budget, advance"]],
@@ -87,11 +123,31 @@ describe("phase_actions", () => {
       facts({ game: state({ phase: "program_investment" }), budget_unset: true }),
       ['Continue to Roster Turnover, asks "Drop Unset Budget and Continue", advance'],
     ],
-    ["turnover, away from the cuts", facts({ game: state({ phase: "roster_attrition" }), view: "phase" }), ["Continue to Cut Players, goes to cuts"]],
-    ["turnover, on the cuts", facts({ game: state({ phase: "roster_attrition" }), view: "cuts" }), ["Start Recruiting, advance"]],
-    ["recruiting week 2", facts({ game: state({ phase: "recruiting", recruiting_week: 2 }) }), ["End Week 2, primary, end_recruiting_week"]],
-    ["signing day", facts({ game: state({ phase: "recruiting", recruiting_week: 5 }) }), ['Auto-Sign Rest, asks "Staff Signs the Rest", finish_signing']],
-    ["signing finished", facts({ game: state({ phase: "recruiting", recruiting_week: 6, can_advance: true }) }), ["Continue to Class Rankings, advance"]],
+    [
+      "turnover, away from the cuts",
+      facts({ game: state({ phase: "roster_attrition" }), view: "phase" }),
+      ["Continue to Cut Players, goes to cuts"],
+    ],
+    [
+      "turnover, on the cuts",
+      facts({ game: state({ phase: "roster_attrition" }), view: "cuts" }),
+      ["Start Recruiting, advance"],
+    ],
+    [
+      "recruiting week 2",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 2 }) }),
+      ["End Week 2, primary, end_recruiting_week"],
+    ],
+    [
+      "signing day",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 5 }) }),
+      ['Auto-Sign Rest, asks "Staff Signs the Rest", finish_signing'],
+    ],
+    [
+      "signing finished",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 6, can_advance: true }) }),
+      ["Continue to Class Rankings, advance"],
+    ],
     ["class rankings", facts({ game: state({ phase: "class_rankings" }) }), ["Continue to Development, advance"]],
     ["development", facts({ game: state({ phase: "development" }) }), ["Start 2028 Preseason, advance"]],
   ])("%s", (_name, f, expected) => {
@@ -100,7 +156,8 @@ describe("phase_actions", () => {
 
   it("steps over review screens that aren't built yet", () => {
     const built: HasScreen = (view) => view === "phase" || view === "awards";
-    const f = (view: ViewKey) => facts({ game: state({ phase: "postseason_wrap", can_advance: true }), view, has: built });
+    const f = (view: ViewKey) =>
+      facts({ game: state({ phase: "postseason_wrap", can_advance: true }), view, has: built });
     expect(shown(f("phase"))).toEqual(["Awards, goes to awards"]);
     expect(shown(f("awards"))).toEqual(["Continue to Budget, advance"]);
   });
@@ -136,7 +193,12 @@ describe("more_sims", () => {
   });
 
   it("from week 4 leaves out conference play, which is next week", () => {
-    expect(listed(4).map(([label]) => label)).toEqual(["Sim to Week 5", "Sim to Week 6", "Sim to Week 7", "Sim to End of Season"]);
+    expect(listed(4).map(([label]) => label)).toEqual([
+      "Sim to Week 5",
+      "Sim to Week 6",
+      "Sim to Week 7",
+      "Sim to End of Season",
+    ]);
   });
 
   it("in the last week offers only the end of the season", () => {
@@ -153,8 +215,18 @@ describe("result_notice", () => {
 
   it.each<[string, ScheduleGame[], ScheduleGame[], { title: string; body?: string; tone?: string } | null]>([
     ["nothing new", [old, a], [old, a], null],
-    ["one loss away", [old, c], [old, played(c, 2, 7)], { title: "L 2-7 at Coastal", body: "1-1 overall", tone: "bad" }],
-    ["one win at home", [old, a], [old, played(a, 4, 3)], { title: "W 4-3 vs Lakeside", body: "2-0 overall", tone: "good" }],
+    [
+      "one loss away",
+      [old, c],
+      [old, played(c, 2, 7)],
+      { title: "L 2-7 at Coastal", body: "1-1 overall", tone: "bad" },
+    ],
+    [
+      "one win at home",
+      [old, a],
+      [old, played(a, 4, 3)],
+      { title: "W 4-3 vs Lakeside", body: "2-0 overall", tone: "good" },
+    ],
     [
       "two wins and a loss",
       [old, a, b, c],
@@ -162,9 +234,13 @@ describe("result_notice", () => {
       { title: "Went 2-1", body: "3-1 overall", tone: "good" },
     ],
     ["a split has no tone", [a, b], [played(a, 1, 0), played(b, 0, 1)], { title: "Went 1-1", body: "1-1 overall" }],
-    ["more losses than wins", [a, b, c], [played(a, 1, 2), played(b, 0, 1), played(c, 3, 0)], { title: "Went 1-2", body: "1-2 overall", tone: "bad" }],
+    [
+      "more losses than wins",
+      [a, b, c],
+      [played(a, 1, 2), played(b, 0, 1), played(c, 3, 0)],
+      { title: "Went 1-2", body: "1-2 overall", tone: "bad" },
+    ],
   ])("%s", (_name, before, after, expected) => {
     expect(result_notice(before, after)).toEqual(expected);
   });
 });
-

@@ -92,7 +92,9 @@ function review_actions(f: ActionFacts): PhaseAction[] {
 export function phase_actions(f: ActionFacts): PhaseAction[] {
   const { game } = f;
   if (game.game_day) {
-    return [{ label: game.game_day.started ? "Resume Game" : "Game Day", run: { kind: "go", view: "game" }, primary: true }];
+    return [
+      { label: game.game_day.started ? "Resume Game" : "Game Day", run: { kind: "go", view: "game" }, primary: true },
+    ];
   }
   switch (game.phase) {
     case "preseason": {
@@ -172,7 +174,8 @@ export function more_sims(schedule: readonly ScheduleGame[], week: number): Menu
   const entries: MenuEntry[] = [];
   if (conference_weeks.length > 0) {
     const first = Math.min(...conference_weeks);
-    if (first > week + 1) entries.push({ label: "Sim to Conference Play", note: `Week ${first}`, run: sim({ to_week: first }) });
+    if (first > week + 1)
+      entries.push({ label: "Sim to Conference Play", note: `Week ${first}`, run: sim({ to_week: first }) });
   }
   for (let n = week + 1; n <= last; n++) {
     const weekend = regular.find((g) => g.week === n && WEEKEND.has(g.weekday));

@@ -55,15 +55,28 @@ export function useShell(): ShellApi {
 // Every screen's header: the year, phase and record above the title, and the
 // phase actions on the right. `record={false}` leaves the record out.
 // `lead` goes before the shell's actions (a screen's own controls).
-export function ShellHeader({ title, school, record = true, lead }: { title: ReactNode; school?: Colors | null; record?: boolean; lead?: ReactNode }) {
+export function ShellHeader({
+  title,
+  school,
+  record = true,
+  lead,
+}: {
+  title: ReactNode;
+  school?: Colors | null;
+  record?: boolean;
+  lead?: ReactNode;
+}) {
   const { header } = useShell();
   const eyebrow = record && header.record ? `${header.eyebrow} · ${header.record}` : header.eyebrow;
-  const actions = lead === undefined ? header.actions : (
-    <>
-      {lead}
-      {header.actions}
-    </>
-  );
+  const actions =
+    lead === undefined ? (
+      header.actions
+    ) : (
+      <>
+        {lead}
+        {header.actions}
+      </>
+    );
   return <PageHeader eyebrow={eyebrow} title={title} school={school ?? null} actions={actions} />;
 }
 

@@ -180,7 +180,9 @@ describe("GameShell", { timeout: 30_000 }, () => {
         standings: () => [],
         schedule: () => [],
         game_state: () => state({ week: 4 }),
-        take_unlocks: () => [{ id: "game_day_win", name: "Pellmaw", description: "Win a game you managed on Game Day", unlocked: 1 }],
+        take_unlocks: () => [
+          { id: "game_day_win", name: "Pellmaw", description: "Win a game you managed on Game Day", unlocked: 1 },
+        ],
       }).transport,
     );
     render(<Harness start={state({ week: 4, game_day: { game_id: 41, started: true } })} />);
@@ -273,7 +275,20 @@ describe("GameShell", { timeout: 30_000 }, () => {
 
   it("leads through the roster turnover and holds its actions while a cut runs", async () => {
     localStorage.setItem("hints.off", "1");
-    const player = { id: 5, first_name: "Bo", last_name: "Hale", position: "CF", class: "JR", bats: "R", throws: "R", hometown: "Alton", home_state: "IL", potential: "B", ovr: 47, ratings: [50, 50, 50, 50, 50, 50, 50, 50] };
+    const player = {
+      id: 5,
+      first_name: "Bo",
+      last_name: "Hale",
+      position: "CF",
+      class: "JR",
+      bats: "R",
+      throws: "R",
+      hometown: "Alton",
+      home_state: "IL",
+      potential: "B",
+      ovr: 47,
+      ratings: [50, 50, 50, 50, 50, 50, 50, 50],
+    };
     const release = deferred<null>();
     setTransport(
       scripted({

@@ -15,7 +15,15 @@ import { SchoolsProvider, useTeamTheme } from "../theme/schools";
 import { is_simulating, phase_actions, result_notice, type Command, type PhaseAction, type Run } from "./actions";
 import { ShellContext, ShellHeader, useShell, type ShellApi } from "./context";
 import { hint_for } from "./hints";
-import { current_week, navigation_items, opening_view, phase_home_view, shown_view, view_label, type ViewKey } from "./navigation";
+import {
+  current_week,
+  navigation_items,
+  opening_view,
+  phase_home_view,
+  shown_view,
+  view_label,
+  type ViewKey,
+} from "./navigation";
 import { go_back, go_to, location_of, open_page, type Place } from "./pages";
 import { phase_label } from "./phases";
 import { has_screen, screen_for } from "./screens";
@@ -90,7 +98,11 @@ function run_command(command: Command): Promise<GameState> {
   }
 }
 
-export function GameShell({ game, onGameState, onExit }: {
+export function GameShell({
+  game,
+  onGameState,
+  onExit,
+}: {
   game: GameState;
   onGameState: (next: GameState) => void;
   onExit: () => void;
@@ -114,12 +126,20 @@ export function GameShell({ game, onGameState, onExit }: {
 
   const roster = useFact(program === null ? null : () => api.roster(program), key, shell_error);
   const programs = useFact(() => api.listPrograms(), key, shell_error);
-  const schedule = useFact(program !== null && phase === "regular_season" ? () => api.schedule(program) : null, key, shell_error);
+  const schedule = useFact(
+    program !== null && phase === "regular_season" ? () => api.schedule(program) : null,
+    key,
+    shell_error,
+  );
   const training = useFact(phase === "preseason" ? () => api.training() : null, key, shell_error);
   // Coach points are placed on the evaluation and career screens: without
   // either there is nothing to place them on, so nothing to ask for.
   const places_points = has_screen("evaluation", phase) || has_screen("career", phase);
-  const career = useFact(phase === "postseason_wrap" && places_points ? () => api.coachingCareer() : null, key, shell_error);
+  const career = useFact(
+    phase === "postseason_wrap" && places_points ? () => api.coachingCareer() : null,
+    key,
+    shell_error,
+  );
   // Only the eyebrow's record depends on it: a failure leaves the record out
   // and goes to the log as an unhandled rejection.
   const [standings, setStandings] = useState<ConferenceStandings[] | null>(null);
@@ -136,7 +156,10 @@ export function GameShell({ game, onGameState, onExit }: {
   useTeamTheme(team?.colors ?? null);
 
   // Every school's name and colours, for the views that draw other programs.
-  const schools = useMemo(() => (programs ?? []).map((p) => ({ id: p.id, school: p.school, nickname: p.nickname, colors: p.colors })), [programs]);
+  const schools = useMemo(
+    () => (programs ?? []).map((p) => ({ id: p.id, school: p.school, nickname: p.nickname, colors: p.colors })),
+    [programs],
+  );
 
   const prestigeRank = useMemo(() => {
     if (!programs || !team) return null;
@@ -214,7 +237,13 @@ export function GameShell({ game, onGameState, onExit }: {
     <div className="shell-actions">
       <ErrorLine error={error} />
       {actions.map((action) => (
-        <ActionButton key={action.label} action={action} busy={busy === action.label} disabled={locked || action.disabled === true} onRun={run} />
+        <ActionButton
+          key={action.label}
+          action={action}
+          busy={busy === action.label}
+          disabled={locked || action.disabled === true}
+          onRun={run}
+        />
       ))}
     </div>
   );
@@ -295,7 +324,11 @@ export function GameShell({ game, onGameState, onExit }: {
         >
           <FrameBody>
             {/* A new screen or page target closes whatever the last one had open. */}
-            <ProfileProvider version={version} navKey={`${screen_key}:${place.at.tab}`} previews={!(view === "phase" && phase === "recruiting")}>
+            <ProfileProvider
+              version={version}
+              navKey={`${screen_key}:${place.at.tab}`}
+              previews={!(view === "phase" && phase === "recruiting")}
+            >
               <PreviewProvider version={version} navKey={screen_key}>
                 <CoachProfileProvider navKey={`${screen_key}:${place.at.tab}`}>
                   <Screen key={screen_key} />
@@ -310,7 +343,12 @@ export function GameShell({ game, onGameState, onExit }: {
   );
 }
 
-function ActionButton({ action, busy, disabled, onRun }: {
+function ActionButton({
+  action,
+  busy,
+  disabled,
+  onRun,
+}: {
   action: PhaseAction;
   busy: boolean;
   disabled: boolean;
@@ -328,7 +366,11 @@ function ActionButton({ action, busy, disabled, onRun }: {
         {...(title !== undefined ? { title } : {})}
         label="More sims"
         onClick={() => onRun(action, action.run)}
-        options={menu.map((entry, i) => ({ value: String(i), label: entry.label, ...(entry.note !== undefined ? { sub: entry.note } : {}) }))}
+        options={menu.map((entry, i) => ({
+          value: String(i),
+          label: entry.label,
+          ...(entry.note !== undefined ? { sub: entry.note } : {}),
+        }))}
         onPick={(value) => {
           const entry = menu[Number(value)];
           if (entry) onRun(action, entry.run);

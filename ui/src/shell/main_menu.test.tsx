@@ -15,7 +15,17 @@ afterEach(() => {
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 function save(id: string, last_played: number): SaveSummary {
-  return { id, name: id.toUpperCase(), year: 2028, phase: "recruiting", school: null, nickname: null, conference: null, universe: null, last_played };
+  return {
+    id,
+    name: id.toUpperCase(),
+    year: 2028,
+    phase: "recruiting",
+    school: null,
+    nickname: null,
+    conference: null,
+    universe: null,
+    last_played,
+  };
 }
 
 describe("MainMenu", () => {
@@ -41,7 +51,9 @@ describe("MainMenu", () => {
   async function remove(name: string) {
     fireEvent.click(screen.getByRole("button", { name: new RegExp(`^${name}`) }));
     fireEvent.click(within(preview()!).getByRole("button", { name: "Delete save" }));
-    fireEvent.click(within(screen.getByRole("dialog", { name: "Delete save" })).getByRole("button", { name: "Delete save" }));
+    fireEvent.click(
+      within(screen.getByRole("dialog", { name: "Delete save" })).getByRole("button", { name: "Delete save" }),
+    );
     await settle();
   }
 
@@ -92,7 +104,16 @@ describe("AchievementsDialog", () => {
 });
 
 describe("PennantWall", () => {
-  const pennant = { series_name: "College World Series", kind: "conference" as const, year: 2028, school: "Alder State", nickname: "Owls", conference: "EA", primary_color: null, secondary_color: null };
+  const pennant = {
+    series_name: "College World Series",
+    kind: "conference" as const,
+    year: 2028,
+    school: "Alder State",
+    nickname: "Owls",
+    conference: "EA",
+    primary_color: null,
+    secondary_color: null,
+  };
 
   it("hangs nothing before the first title, and one pennant per title after", () => {
     const { container, rerender } = render(<PennantWall pennants={[]} />);

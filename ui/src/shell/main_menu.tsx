@@ -129,7 +129,13 @@ export function MainMenu({ onOpen, onNewGame }: { onOpen: (game: GameState) => v
                       {newest.year} · {phase_label(newest.phase)} · {last_played_text(newest.last_played)}
                     </div>
                   </div>
-                  <Button variant="primary" size="lg" busy={busy === "continue"} disabled={locked} onClick={() => open(newest, "continue")}>
+                  <Button
+                    variant="primary"
+                    size="lg"
+                    busy={busy === "continue"}
+                    disabled={locked}
+                    onClick={() => open(newest, "continue")}
+                  >
                     Continue
                   </Button>
                 </div>
@@ -137,7 +143,12 @@ export function MainMenu({ onOpen, onNewGame }: { onOpen: (game: GameState) => v
             )}
             <section className="menu-section" aria-label="New game">
               <h2 className="eyebrow">New game</h2>
-              <Button variant={newest ? "default" : "primary"} size={newest ? "default" : "lg"} disabled={locked} onClick={onNewGame}>
+              <Button
+                variant={newest ? "default" : "primary"}
+                size={newest ? "default" : "lg"}
+                disabled={locked}
+                onClick={onNewGame}
+              >
                 New Game
               </Button>
             </section>
@@ -172,7 +183,12 @@ export function MainMenu({ onOpen, onNewGame }: { onOpen: (game: GameState) => v
                       <div className="save-preview-name">{preview.name}</div>
                       <KeyValues pairs={preview_rows(preview)} />
                       <div className="save-preview-buttons">
-                        <Button variant="primary" busy={busy === "load"} disabled={locked} onClick={() => open(preview, "load")}>
+                        <Button
+                          variant="primary"
+                          busy={busy === "load"}
+                          disabled={locked}
+                          onClick={() => open(preview, "load")}
+                        >
                           Load game
                         </Button>
                         <Button
@@ -238,6 +254,10 @@ function preview_rows(save: SaveSummary): Array<readonly [string, string]> {
   ];
   if (save.conference !== null) rows.push(["Conference", save.conference]);
   if (save.universe !== null) rows.push(["Universe", save.universe]);
-  rows.push(["Season", String(save.year)], ["Current phase", phase_label(save.phase)], ["Last played", played_at_text(save.last_played)]);
+  rows.push(
+    ["Season", String(save.year)],
+    ["Current phase", phase_label(save.phase)],
+    ["Last played", played_at_text(save.last_played)],
+  );
   return rows;
 }

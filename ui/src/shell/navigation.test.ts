@@ -1,6 +1,15 @@
 import { describe, expect, it } from "vitest";
 import type { Phase } from "../api/commands";
-import { current_week, navigation_items, opening_view, shown_view, view_fits, type HasScreen, type NavFacts, type ViewKey } from "./navigation";
+import {
+  current_week,
+  navigation_items,
+  opening_view,
+  shown_view,
+  view_fits,
+  type HasScreen,
+  type NavFacts,
+  type ViewKey,
+} from "./navigation";
 import { state } from "./test_fixtures";
 
 const everything: HasScreen = () => true;
@@ -56,40 +65,123 @@ describe("navigation_items", () => {
     coach_points: 0,
     ...over,
   });
-  const keys = (f: NavFacts, has: HasScreen = everything) => navigation_items(f, has).map((i) => (i.task ? `*${i.label}` : i.label));
+  const keys = (f: NavFacts, has: HasScreen = everything) =>
+    navigation_items(f, has).map((i) => (i.task ? `*${i.label}` : i.label));
 
   it.each<[string, NavFacts, string[]]>([
     [
       "preseason: the preview and the preseason tasks first",
       facts("preseason", { unused_picks: 2 }),
-      ["*Preview", "*Positions", "*Training", "*Lineup & Staff", "*Schedule", "Home", "Roster", "Stats", "Finances", "Scoreboard", "Standings", "Rankings", "Leaderboards", "Career", "History"],
+      [
+        "*Preview",
+        "*Positions",
+        "*Training",
+        "*Lineup & Staff",
+        "*Schedule",
+        "Home",
+        "Roster",
+        "Stats",
+        "Finances",
+        "Scoreboard",
+        "Standings",
+        "Rankings",
+        "Leaderboards",
+        "Career",
+        "History",
+      ],
     ],
     [
       "regular season with a game of the day",
-      facts("regular_season", { game: { phase: "regular_season", promotion: 0, game_day: { game_id: 1, started: false } } }),
-      ["*Game Day", "Home", "Schedule", "Roster", "Lineup", "Stats", "Finances", "Scoreboard", "Standings", "Rankings", "Leaderboards", "Career", "History"],
+      facts("regular_season", {
+        game: { phase: "regular_season", promotion: 0, game_day: { game_id: 1, started: false } },
+      }),
+      [
+        "*Game Day",
+        "Home",
+        "Schedule",
+        "Roster",
+        "Lineup",
+        "Stats",
+        "Finances",
+        "Scoreboard",
+        "Standings",
+        "Rankings",
+        "Leaderboards",
+        "Career",
+        "History",
+      ],
     ],
     [
       "season review without promotion",
       facts("postseason_wrap"),
-      ["*Team Review", "*National Review", "*Conference Summary", "*Awards", "*Evaluation", "Home", "Schedule", "Roster", "Lineup", "Stats", "Finances", "Scoreboard", "Standings", "Postseason", "Rankings", "Leaderboards", "Career", "History"],
+      [
+        "*Team Review",
+        "*National Review",
+        "*Conference Summary",
+        "*Awards",
+        "*Evaluation",
+        "Home",
+        "Schedule",
+        "Roster",
+        "Lineup",
+        "Stats",
+        "Finances",
+        "Scoreboard",
+        "Standings",
+        "Postseason",
+        "Rankings",
+        "Leaderboards",
+        "Career",
+        "History",
+      ],
     ],
     [
       "budget: the phase screen instead of Finances",
       facts("program_investment"),
-      ["*Budget", "Home", "Schedule", "Roster", "Lineup", "Stats", "Scoreboard", "Standings", "Postseason", "Rankings", "Leaderboards", "Career", "History"],
+      [
+        "*Budget",
+        "Home",
+        "Schedule",
+        "Roster",
+        "Lineup",
+        "Stats",
+        "Scoreboard",
+        "Standings",
+        "Postseason",
+        "Rankings",
+        "Leaderboards",
+        "Career",
+        "History",
+      ],
     ],
     [
       "development lists the class rankings",
       facts("development"),
-      ["*Development", "Home", "Schedule", "Roster", "Lineup", "Stats", "Finances", "Scoreboard", "Standings", "Postseason", "Rankings", "Class Rankings", "Leaderboards", "Career", "History"],
+      [
+        "*Development",
+        "Home",
+        "Schedule",
+        "Roster",
+        "Lineup",
+        "Stats",
+        "Finances",
+        "Scoreboard",
+        "Standings",
+        "Postseason",
+        "Rankings",
+        "Class Rankings",
+        "Leaderboards",
+        "Career",
+        "History",
+      ],
     ],
   ])("%s", (_name, f, expected) => {
     expect(keys(f)).toEqual(expected);
   });
 
   it("shows Promotion & Relegation only in a league that promotes", () => {
-    const labels = (promotion: number) => keys(facts("postseason_wrap", { game: { phase: "postseason_wrap", promotion, game_day: null } }));
+    const labels = (promotion: number) =>
+      keys(facts("postseason_wrap", { game: { phase: "postseason_wrap", promotion, game_day: null } }));
     expect(labels(0)).not.toContain("*Promotion & Relegation");
     expect(labels(2)).toContain("*Promotion & Relegation");
   });

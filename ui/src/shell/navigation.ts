@@ -109,20 +109,42 @@ type Row = {
   badge?: (f: NavFacts) => number;
 };
 
-const is = (...phases: Phase[]) => (f: NavFacts) => phases.includes(f.game.phase);
+const is =
+  (...phases: Phase[]) =>
+  (f: NavFacts) =>
+    phases.includes(f.game.phase);
 const always = () => true;
 
 // Task entries first, then the groups, in the order they are listed.
 const ROWS: readonly Row[] = [
-  { key: "game", label: "Game Day", icon: "play", task: true, shown: (f) => f.game.game_day !== null || f.view === "game" },
+  {
+    key: "game",
+    label: "Game Day",
+    icon: "play",
+    task: true,
+    shown: (f) => f.game.game_day !== null || f.view === "game",
+  },
   { key: "phase", label: "", task: true, shown: (f) => has_phase_screen(f.game.phase) },
   { key: "cuts", label: "Cut Players", icon: "scissors", task: true, shown: is("roster_attrition") },
   { key: "positions", label: "Positions", icon: "positions", task: true, shown: is("preseason") },
-  { key: "training", label: "Training", icon: "training", task: true, shown: is("preseason"), badge: (f) => f.unused_picks },
+  {
+    key: "training",
+    label: "Training",
+    icon: "training",
+    task: true,
+    shown: is("preseason"),
+    badge: (f) => f.unused_picks,
+  },
   { key: "lineup", label: "Lineup & Staff", icon: "lineup", task: true, shown: is("preseason") },
   { key: "schedule", label: "Schedule", icon: "calendar", task: true, shown: is("preseason") },
   { key: "national", label: "National Review", icon: "rankings", task: true, shown: is("postseason_wrap") },
-  { key: "conference-summary", label: "Conference Summary", icon: "standings", task: true, shown: is("postseason_wrap") },
+  {
+    key: "conference-summary",
+    label: "Conference Summary",
+    icon: "standings",
+    task: true,
+    shown: is("postseason_wrap"),
+  },
   {
     key: "promotion",
     label: "Promotion & Relegation",
@@ -131,13 +153,26 @@ const ROWS: readonly Row[] = [
     shown: (f) => f.game.phase === "postseason_wrap" && f.game.promotion > 0,
   },
   { key: "awards", label: "Awards", icon: "trophy", task: true, shown: is("postseason_wrap") },
-  { key: "evaluation", label: "Evaluation", icon: "career", task: true, shown: is("postseason_wrap"), badge: (f) => f.coach_points },
+  {
+    key: "evaluation",
+    label: "Evaluation",
+    icon: "career",
+    task: true,
+    shown: is("postseason_wrap"),
+    badge: (f) => f.coach_points,
+  },
   { key: "home", label: "Home", icon: "home", shown: always },
   { key: "schedule", label: "Schedule", icon: "calendar", group: "Team", shown: (f) => f.game.phase !== "preseason" },
   { key: "roster", label: "Roster", icon: "roster", group: "Team", shown: always },
   { key: "lineup", label: "Lineup", icon: "lineup", group: "Team", shown: (f) => f.game.phase !== "preseason" },
   { key: "stats", label: "Stats", icon: "stats", group: "Team", shown: always },
-  { key: "finances", label: "Finances", icon: "money", group: "Team", shown: (f) => f.game.phase !== "program_investment" },
+  {
+    key: "finances",
+    label: "Finances",
+    icon: "money",
+    group: "Team",
+    shown: (f) => f.game.phase !== "program_investment",
+  },
   { key: "scoreboard", label: "Scoreboard", icon: "news", group: "League", shown: always },
   { key: "standings", label: "Standings", icon: "standings", group: "League", shown: always },
   {

@@ -13,7 +13,9 @@ export function NoKeyPage() {
           The game only answers the address it printed when it started, which ends in <code>#key=…</code>. Open the
           address that <code>scripts/run</code> printed in its terminal, in this browser on this machine.
         </p>
-        <p>If the game has stopped, start it again with <code>scripts/run</code>: it prints a new address.</p>
+        <p>
+          If the game has stopped, start it again with <code>scripts/run</code>: it prints a new address.
+        </p>
         <Button onClick={() => window.location.reload()}>Reload</Button>
       </div>
     </main>

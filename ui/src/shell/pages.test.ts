@@ -2,7 +2,12 @@ import { describe, expect, it } from "vitest";
 import { go_back, go_to, location_of, open_page, type Place } from "./pages";
 
 const start = (view: Parameters<typeof location_of>[0]): Place => ({ at: location_of(view), stack: [] });
-const where = (p: Place) => (p.at.view === "program" ? `program ${p.at.program}` : p.at.view === "conference" ? `conference ${p.at.conference}` : p.at.view);
+const where = (p: Place) =>
+  p.at.view === "program"
+    ? `program ${p.at.program}`
+    : p.at.view === "conference"
+      ? `conference ${p.at.conference}`
+      : p.at.view;
 
 describe("program and conference pages", () => {
   it("come back from a conference page to the program page it was opened from", () => {
@@ -34,7 +39,10 @@ describe("program and conference pages", () => {
   });
 
   it("open a conference on its first tab", () => {
-    const p = open_page({ at: { ...location_of("conference"), conference: "ACC", tab: "history" }, stack: [] }, { kind: "conference", abbrev: "SEC" });
+    const p = open_page(
+      { at: { ...location_of("conference"), conference: "ACC", tab: "history" }, stack: [] },
+      { kind: "conference", abbrev: "SEC" },
+    );
     expect(p.at.tab).toBe("overview");
     expect(go_back(p).at.tab).toBe("history");
   });

@@ -6,17 +6,36 @@ describe("hang_pennants", () => {
   it.each<[string, PennantKind[], Array<[number, number, number]>, number]>([
     // [x, y, row] per pennant; the canvas height
     ["one national at the top right", ["national"], [[372, 48, 0]], 760],
-    ["two small pennants share a row", ["conference", "tournament"], [[442, 48, 0], [104, 48, 0]], 760],
+    [
+      "two small pennants share a row",
+      ["conference", "tournament"],
+      [
+        [442, 48, 0],
+        [104, 48, 0],
+      ],
+      760,
+    ],
     [
       "a third that would pass the left edge starts a row below the tallest",
       ["national", "conference", "conference"],
-      [[372, 48, 0], [442, 202, 1], [104, 202, 1]],
+      [
+        [372, 48, 0],
+        [442, 202, 1],
+        [104, 202, 1],
+      ],
       760,
     ],
     [
       "a pennant too wide for what is left starts the next row",
       ["cws", "national", "national", "national", "national", "national"],
-      [[422, 48, 0], [372, 182, 1], [372, 336, 2], [372, 490, 3], [372, 644, 4], [372, 798, 5]],
+      [
+        [422, 48, 0],
+        [372, 182, 1],
+        [372, 336, 2],
+        [372, 490, 3],
+        [372, 644, 4],
+        [372, 798, 5],
+      ],
       798 + 124 + 48,
     ],
   ])("%s", (_name, kinds, expected, height) => {

@@ -14,7 +14,15 @@ function text_fits(text: string, size: number, room: number): number | undefined
   return estimate > room ? room : undefined;
 }
 
-function Label({ x, y, size, room, weight, fill, children }: {
+function Label({
+  x,
+  y,
+  size,
+  room,
+  weight,
+  fill,
+  children,
+}: {
   x: number;
   y: number;
   size: number;
@@ -75,7 +83,14 @@ export function PennantWall({ pennants }: { pennants: readonly Pennant[] }) {
   if (pennants.length === 0) return null;
   const { hung, height } = hang_pennants(pennants.map((p) => p.kind));
   return (
-    <svg className="pennant-wall" viewBox={`0 0 ${WALL_WIDTH} ${height}`} width={WALL_WIDTH} height={height} role="img" aria-label={`Pennant wall, ${pennants.length} titles`}>
+    <svg
+      className="pennant-wall"
+      viewBox={`0 0 ${WALL_WIDTH} ${height}`}
+      width={WALL_WIDTH}
+      height={height}
+      role="img"
+      aria-label={`Pennant wall, ${pennants.length} titles`}
+    >
       {pennants.map((p, i) => {
         const at = hung[i];
         return at ? <PennantShape key={i} pennant={p} at={at} /> : null;

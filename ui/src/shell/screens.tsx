@@ -41,7 +41,9 @@ import type { HasScreen, ViewKey } from "./navigation";
 type Screen = ComponentType;
 
 // Game Day is big and opened only on game days: it loads when first shown.
-const GameDayScreen = lazy(() => import("../screens/gameday/gameday_screen").then((m) => ({ default: m.GameDayScreen })));
+const GameDayScreen = lazy(() =>
+  import("../screens/gameday/gameday_screen").then((m) => ({ default: m.GameDayScreen })),
+);
 function GameDayPage() {
   return (
     <Suspense

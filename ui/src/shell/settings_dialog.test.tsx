@@ -24,7 +24,8 @@ describe("SettingsDialog", () => {
     setTransport(back.transport);
     render(<SettingsDialog onClose={() => undefined} />);
     await settle();
-    const motion = () => within(screen.getByRole("group", { name: "Reduce motion" })).getByRole("switch") as HTMLButtonElement;
+    const motion = () =>
+      within(screen.getByRole("group", { name: "Reduce motion" })).getByRole("switch") as HTMLButtonElement;
     expect(motion().disabled).toBe(true);
 
     answer({ fullscreen: false, reduce_motion: false });

@@ -88,12 +88,20 @@ export function SettingsDialog({ onClose }: { onClose: () => void }) {
           />
         </Row>
         <Row label="Fullscreen" note="F11">
-          <Toggle disabled={!settings} checked={settings?.fullscreen ?? false} label={on_off(settings?.fullscreen ?? false)} onChange={(on) => change({ fullscreen: on })} />
+          <Toggle
+            disabled={!settings}
+            checked={settings?.fullscreen ?? false}
+            label={on_off(settings?.fullscreen ?? false)}
+            onChange={(on) => change({ fullscreen: on })}
+          />
         </Row>
         <Row label="UI scale" note="Ctrl + = / − / 0">
           <UiScaleControl />
         </Row>
-        <Row label="Reduce motion" note={settings?.reduce_motion ? "Animations skip to the end" : "Follows your system"}>
+        <Row
+          label="Reduce motion"
+          note={settings?.reduce_motion ? "Animations skip to the end" : "Follows your system"}
+        >
           <Toggle
             disabled={!settings}
             checked={settings?.reduce_motion ?? false}

@@ -45,7 +45,18 @@ describe("teamTheme", () => {
   });
 
   it("gives every pair readable ink and an accent that stands out on the page", () => {
-    const samples = ["#000000", "#ffffff", "#13294b", "#ffc72c", "#7c878e", "#f47321", "#0f4d92", "#8a0000", "#00563f", "#500000"];
+    const samples = [
+      "#000000",
+      "#ffffff",
+      "#13294b",
+      "#ffc72c",
+      "#7c878e",
+      "#f47321",
+      "#0f4d92",
+      "#8a0000",
+      "#00563f",
+      "#500000",
+    ];
     for (const primary of samples)
       for (const secondary of samples) {
         const t = teamTheme({ primary, secondary });

@@ -43,7 +43,16 @@ export function parse_colour(text: string): Rgb {
 }
 
 export function to_hex(c: Rgb): string {
-  return "#" + c.map((v) => Math.min(255, Math.max(0, Math.floor(v + 0.5))).toString(16).padStart(2, "0")).join("");
+  return (
+    "#" +
+    c
+      .map((v) =>
+        Math.min(255, Math.max(0, Math.floor(v + 0.5)))
+          .toString(16)
+          .padStart(2, "0"),
+      )
+      .join("")
+  );
 }
 
 export function luminance(c: Rgb): number {
@@ -85,7 +94,7 @@ export function hue_saturation(c: Rgb): { hue: number; saturation: number } {
   const chroma = max - Math.min(r, g, b);
   if (chroma === 0) return { hue: 0, saturation: 0 };
   let hue: number;
-  if (max === r) hue = 60 * ((((g - b) / chroma) % 6 + 6) % 6);
+  if (max === r) hue = 60 * (((((g - b) / chroma) % 6) + 6) % 6);
   else if (max === g) hue = 60 * ((b - r) / chroma + 2);
   else hue = 60 * ((r - g) / chroma + 4);
   hue = ((hue % 360) + 360) % 360;

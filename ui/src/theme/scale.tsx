@@ -39,9 +39,7 @@ function apply_ui_scale(scale: UiScale): void {
     plain_zoom();
     return;
   }
-  import("./webview")
-    .then((m) => m.set_view_zoom(transport, scale))
-    .catch(() => undefined);
+  import("./webview").then((m) => m.set_view_zoom(transport, scale)).catch(() => undefined);
 }
 
 export function setUiScale(scale: UiScale): void {
@@ -112,7 +110,13 @@ export function UiScaleControl({ compact = false }: { compact?: boolean }) {
   const percent = Math.round(scale * 100);
   return (
     <div className="ui-scale" role="group" aria-label="UI scale" title={`UI scale ${percent}% · Ctrl+0 resets`}>
-      <button type="button" className="btn btn-quiet btn-sm" aria-label="Smaller" disabled={scale === 0.9} onClick={() => stepUiScale(-1)}>
+      <button
+        type="button"
+        className="btn btn-quiet btn-sm"
+        aria-label="Smaller"
+        disabled={scale === 0.9}
+        onClick={() => stepUiScale(-1)}
+      >
         A−
       </button>
       {!compact && (
@@ -120,7 +124,13 @@ export function UiScaleControl({ compact = false }: { compact?: boolean }) {
           {percent}%
         </button>
       )}
-      <button type="button" className="btn btn-quiet btn-sm" aria-label="Larger" disabled={scale === 1.3} onClick={() => stepUiScale(1)}>
+      <button
+        type="button"
+        className="btn btn-quiet btn-sm"
+        aria-label="Larger"
+        disabled={scale === 1.3}
+        onClick={() => stepUiScale(1)}
+      >
         A+
       </button>
     </div>

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kKey = "Zx8#fJ0q^a!Vb(3L*nQe";
 
 void run_loop_until(std::chrono::steady_clock::time_point until) {
-    while (std::chrono::steady_clock::now() < until) g_main_context_iteration(nullptr, FALSE);
+    while (std::chrono::steady_clock::now() < until)
+        g_main_context_iteration(nullptr, FALSE);
 }
 
 TEST(DesktopFirstPaint, the_window_is_dark_300_ms_after_it_maps) {

@@ -27,9 +27,20 @@ const DATA = ceremony({
     award({ player_id: 1, name: "Al Brown", program_id: 1 }),
     award({ player_id: 3, name: "Cy Arm", kind: "pitcher_of_year", position: "SP", program_id: 1 }),
     award({ player_id: 4, name: "Di Pick", kind: "all_american", team: 1, slot: "SS", program_id: 1 }),
-    award({ player_id: 6, name: "Fe Glove", kind: "gold_glove", slot: "C", program_id: 1, conference_id: 2, conference: "EA" }),
+    award({
+      player_id: 6,
+      name: "Fe Glove",
+      kind: "gold_glove",
+      slot: "C",
+      program_id: 1,
+      conference_id: 2,
+      conference: "EA",
+    }),
   ],
-  coach_finalists: [coach({ rank: 1, program_id: 1, name: "Pat Coach" }), coach({ rank: 2, program_id: 5, coach_id: 15, name: "Lou Other" })],
+  coach_finalists: [
+    coach({ rank: 1, program_id: 1, name: "Pat Coach" }),
+    coach({ rank: 2, program_id: 5, coach_id: 15, name: "Lou Other" }),
+  ],
 });
 const STEPS = ceremony_steps(DATA);
 
@@ -126,7 +137,10 @@ describe("the watched key", () => {
     const key = watched_key("my-save", 2027);
     expect(key).toBe("awards-shown:my-save:2027");
     const kept = new Map<string, string>();
-    const storage = { getItem: (k: string) => kept.get(k) ?? null, setItem: (k: string, v: string) => void kept.set(k, v) };
+    const storage = {
+      getItem: (k: string) => kept.get(k) ?? null,
+      setItem: (k: string, v: string) => void kept.set(k, v),
+    };
     expect(was_watched(storage, key)).toBe(false);
     mark_watched(storage, key);
     expect(kept.get(key)).toBe("1");

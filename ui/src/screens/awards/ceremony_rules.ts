@@ -29,8 +29,16 @@ const CONFERENCE_KINDS: readonly StepKind[] = NATIONAL_KINDS.map((k) => (k === "
 
 export function ceremony_steps(c: Pick<AwardCeremony, "conference_id" | "conference">): Step[] {
   const scope = (conference: number | null, scope: string, kinds: readonly StepKind[]) =>
-    kinds.map((kind) => ({ conference, scope, kind, key: `${conference === null ? "n" : conference}-${kind}`, label: award_title(kind) }));
-  return [...scope(null, "National", NATIONAL_KINDS), ...scope(c.conference_id, c.conference, CONFERENCE_KINDS)].map((s, index) => ({ ...s, index }));
+    kinds.map((kind) => ({
+      conference,
+      scope,
+      kind,
+      key: `${conference === null ? "n" : conference}-${kind}`,
+      label: award_title(kind),
+    }));
+  return [...scope(null, "National", NATIONAL_KINDS), ...scope(c.conference_id, c.conference, CONFERENCE_KINDS)].map(
+    (s, index) => ({ ...s, index }),
+  );
 }
 
 export function is_pick_step(step: Step): boolean {
@@ -75,7 +83,11 @@ export function opens_revealed(c: AwardCeremony, step: Step): boolean {
 }
 
 // The winner's name in the side panel, and whether he is of the user's program.
-export function winner_of(c: AwardCeremony, step: Step, programId: number | null): { name: string; mine: boolean } | null {
+export function winner_of(
+  c: AwardCeremony,
+  step: Step,
+  programId: number | null,
+): { name: string; mine: boolean } | null {
   if (step.kind === "coach_of_year") {
     const w = coach_winner(c, step);
     return w === undefined ? null : { name: w.name, mine: w.program_id === programId };
@@ -138,7 +150,8 @@ export function controls(c: AwardCeremony, state: Ceremony, steps: readonly Step
   if (state.at === "summary") return null;
   const step = steps[state.at];
   if (step === undefined) return null;
-  if (is_pick_step(step) && candidate_count(c, step) > 1 && !state.revealed.has(step.key)) return { announce: true, primary: "Announce Winner" };
+  if (is_pick_step(step) && candidate_count(c, step) > 1 && !state.revealed.has(step.key))
+    return { announce: true, primary: "Announce Winner" };
   const next = steps[state.at + 1];
   return { announce: false, primary: next === undefined ? "All Winners" : `Next: ${next.label}` };
 }
@@ -147,17 +160,29 @@ export type Honor = { key: string; who: string; player_id: number | null; text: 
 
 // The user's honours among the steps revealed so far: coaches of the year
 // first, then his players' honours in ceremony order.
-export function revealed_honors(c: AwardCeremony, state: Ceremony, steps: readonly Step[], programId: number | null): Honor[] {
+export function revealed_honors(
+  c: AwardCeremony,
+  state: Ceremony,
+  steps: readonly Step[],
+  programId: number | null,
+): Honor[] {
   const out: Honor[] = [];
   for (const step of steps) {
     if (step.kind !== "coach_of_year" || !state.revealed.has(step.key)) continue;
     const w = coach_winner(c, step);
-    if (w !== undefined && w.program_id === programId) out.push({ key: `${step.key}-${w.coach_id}`, who: w.name, player_id: null, text: coach_honor_text(w) });
+    if (w !== undefined && w.program_id === programId)
+      out.push({ key: `${step.key}-${w.coach_id}`, who: w.name, player_id: null, text: coach_honor_text(w) });
   }
   for (const step of steps) {
     if (step.kind === "coach_of_year" || !state.revealed.has(step.key)) continue;
     for (const row of team_rows(c, step))
-      if (row.program_id === programId) out.push({ key: `${step.key}-${row.player_id}-${row.team}-${row.slot ?? ""}`, who: row.name, player_id: row.player_id, text: honor_text(row) });
+      if (row.program_id === programId)
+        out.push({
+          key: `${step.key}-${row.player_id}-${row.team}-${row.slot ?? ""}`,
+          who: row.name,
+          player_id: row.player_id,
+          text: honor_text(row),
+        });
   }
   return out;
 }

@@ -23,7 +23,10 @@ const SHELL = {
 
 const DATA = ceremony({
   finalists: [award({ player_id: 1, name: "Al Brown" }), award({ player_id: 2, name: "Bo Cole", program_id: 5 })],
-  awards: [award({ player_id: 1, name: "Al Brown" }), award({ player_id: 4, name: "Di Pick", kind: "all_american", slot: "SS" })],
+  awards: [
+    award({ player_id: 1, name: "Al Brown" }),
+    award({ player_id: 4, name: "Di Pick", kind: "all_american", slot: "SS" }),
+  ],
   coach_finalists: [coach({ poll_rank: null })],
 });
 
@@ -54,7 +57,11 @@ describe("the award ceremony", () => {
 
   it("shows a dash for the expectation of a coach without a preseason ranking", async () => {
     await open();
-    fireEvent.click(within(screen.getByRole("complementary", { name: "Ceremony steps" })).getAllByRole("button", { name: /^Coach of the Year/ })[0] as HTMLElement);
+    fireEvent.click(
+      within(screen.getByRole("complementary", { name: "Ceremony steps" })).getAllByRole("button", {
+        name: /^Coach of the Year/,
+      })[0] as HTMLElement,
+    );
     const card = screen.getByRole("article", { name: "Coach of the Year: Pat Coach" });
     expect(card.querySelector(".aw-figure:nth-child(2) dd")?.textContent).toBe("—");
   });

@@ -12,7 +12,16 @@ import { Page } from "../../kit/frame";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { StatTile } from "../../kit/values";
 import { AwardCard, AwardSection, CoachCard, NotAwarded, TeamCards } from "../../parts/award_cards";
-import { award_name, award_title, coach_honor_text, honor_text, honored_players, in_scope, SINGLE_KINDS, summary_counts } from "../../parts/award_rules";
+import {
+  award_name,
+  award_title,
+  coach_honor_text,
+  honor_text,
+  honored_players,
+  in_scope,
+  SINGLE_KINDS,
+  summary_counts,
+} from "../../parts/award_rules";
 import { useConferencePages } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
 import {
@@ -51,7 +60,17 @@ function stagger(i: number): CSSProperties {
   return { animationDelay: `${i * 90}ms` };
 }
 
-function PickStage({ data, step, revealed, programId }: { data: AwardCeremony; step: Step; revealed: boolean; programId: number | null }) {
+function PickStage({
+  data,
+  step,
+  revealed,
+  programId,
+}: {
+  data: AwardCeremony;
+  step: Step;
+  revealed: boolean;
+  programId: number | null;
+}) {
   const coach = step.kind === "coach_of_year";
   const count = coach ? coach_candidates(data, step).length : award_candidates(data, step).length;
   const note = count === 1 ? "Winner" : `${count} finalists`;
@@ -69,12 +88,30 @@ function PickStage({ data, step, revealed, programId }: { data: AwardCeremony; s
           {coach
             ? coach_candidates(data, step).map((c, i) => {
                 const state = revealed ? (c.rank === 1 ? "winner" : "out") : undefined;
-                return <CoachCard key={c.coach_id} coach={c} label={step.label} state={state} mine={c.program_id === programId} style={stagger(i)} />;
+                return (
+                  <CoachCard
+                    key={c.coach_id}
+                    coach={c}
+                    label={step.label}
+                    state={state}
+                    mine={c.program_id === programId}
+                    style={stagger(i)}
+                  />
+                );
               })
             : award_candidates(data, step).map((row, i) => {
                 const winner = award_winner(data, step);
                 const state = revealed ? (winner?.player_id === row.player_id ? "winner" : "out") : undefined;
-                return <AwardCard key={row.player_id} row={row} label={step.label} state={state} mine={row.program_id === programId} style={stagger(i)} />;
+                return (
+                  <AwardCard
+                    key={row.player_id}
+                    row={row}
+                    label={step.label}
+                    state={state}
+                    mine={row.program_id === programId}
+                    style={stagger(i)}
+                  />
+                );
               })}
         </div>
       )}
@@ -88,12 +125,23 @@ function TeamStage({ data, step, programId }: { data: AwardCeremony; step: Step;
       <header className="cer-stage-head">
         <h2>{`${step.scope} · ${step.label}`}</h2>
       </header>
-      <TeamCards rows={team_rows(data, step)} programId={programId} numbered={step.kind === "all_american"} title={step.label} />
+      <TeamCards
+        rows={team_rows(data, step)}
+        programId={programId}
+        numbered={step.kind === "all_american"}
+        title={step.label}
+      />
     </section>
   );
 }
 
-function SidePanel({ data, steps, state, programId, onJump }: {
+function SidePanel({
+  data,
+  steps,
+  state,
+  programId,
+  onJump,
+}: {
   data: AwardCeremony;
   steps: readonly Step[];
   state: Ceremony;
@@ -153,7 +201,17 @@ function SidePanel({ data, steps, state, programId, onJump }: {
   );
 }
 
-function ScopeSummary({ data, conference, title, programId }: { data: AwardCeremony; conference: number | null; title: string; programId: number | null }) {
+function ScopeSummary({
+  data,
+  conference,
+  title,
+  programId,
+}: {
+  data: AwardCeremony;
+  conference: number | null;
+  title: string;
+  programId: number | null;
+}) {
   const rows = in_scope(data.awards, conference);
   const coach = data.coach_finalists.find((c) => c.conference_id === conference && c.rank === 1);
   return (
@@ -171,7 +229,9 @@ function ScopeSummary({ data, conference, title, programId }: { data: AwardCerem
           <AwardCard key={kind} row={row} label={`${title} ${award_name(kind)}`} mine={row.program_id === programId} />
         );
       })}
-      {coach === undefined ? null : <CoachCard coach={coach} label={award_name("coach_of_year")} mine={coach.program_id === programId} />}
+      {coach === undefined ? null : (
+        <CoachCard coach={coach} label={award_name("coach_of_year")} mine={coach.program_id === programId} />
+      )}
     </div>
   );
 }
@@ -205,7 +265,13 @@ function Summary({ data, programId }: { data: AwardCeremony; programId: number |
               <CoachCard key={`${c.conference_id ?? "n"}-${c.coach_id}`} coach={c} label={coach_honor_text(c)} mine />
             ))}
             {players.map((p) => (
-              <AwardCard key={p.row.player_id} row={p.row} label={honor_text(p.row)} mine honors={p.honors.map(honor_text)} />
+              <AwardCard
+                key={p.row.player_id}
+                row={p.row}
+                label={honor_text(p.row)}
+                mine
+                honors={p.honors.map(honor_text)}
+              />
             ))}
           </div>
         )}
@@ -235,15 +301,33 @@ function Summary({ data, programId }: { data: AwardCeremony; programId: number |
         <ScopeSummary data={data} conference={data.conference_id} title={name} programId={programId} />
         <div className="aw-conference-teams">
           <TeamCards rows={of(mine, "all_conference")} programId={programId} title={`All-${name}`} />
-          <TeamCards rows={of(mine, "gold_glove")} programId={programId} title={`${name} ${award_title("gold_glove")}`} />
-          <TeamCards rows={of(mine, "silver_slugger")} programId={programId} title={`${name} ${award_title("silver_slugger")}`} />
+          <TeamCards
+            rows={of(mine, "gold_glove")}
+            programId={programId}
+            title={`${name} ${award_title("gold_glove")}`}
+          />
+          <TeamCards
+            rows={of(mine, "silver_slugger")}
+            programId={programId}
+            title={`${name} ${award_title("silver_slugger")}`}
+          />
         </div>
       </AwardSection>
     </div>
   );
 }
 
-export function CeremonyView({ data, saveId, year, programId }: { data: AwardCeremony; saveId: string; year: number; programId: number | null }) {
+export function CeremonyView({
+  data,
+  saveId,
+  year,
+  programId,
+}: {
+  data: AwardCeremony;
+  saveId: string;
+  year: number;
+  programId: number | null;
+}) {
   const steps = useMemo(() => ceremony_steps(data), [data]);
   const key = watched_key(saveId, year);
   const [state, setState] = useState<Ceremony>(() => start(data, steps, was_watched(storage(), key)));
@@ -291,12 +375,24 @@ export function CeremonyView({ data, saveId, year, programId }: { data: AwardCer
         {step === undefined ? (
           <Summary data={data} programId={programId} />
         ) : is_pick_step(step) ? (
-          <PickStage key={step.key} data={data} step={step} revealed={state.revealed.has(step.key)} programId={programId} />
+          <PickStage
+            key={step.key}
+            data={data}
+            step={step}
+            revealed={state.revealed.has(step.key)}
+            programId={programId}
+          />
         ) : (
           <TeamStage key={step.key} data={data} step={step} programId={programId} />
         )}
       </div>
-      <SidePanel data={data} steps={steps} state={state} programId={programId} onJump={(at) => setState(jump(data, state, steps, at))} />
+      <SidePanel
+        data={data}
+        steps={steps}
+        state={state}
+        programId={programId}
+        onJump={(at) => setState(jump(data, state, steps, at))}
+      />
     </div>
   );
 }
@@ -313,7 +409,13 @@ export function AwardsCeremonyScreen() {
       ) : load.data === undefined ? (
         <Skeleton rows={10} />
       ) : (
-        <CeremonyView key={`${year}:${shell.version}`} data={load.data} saveId={shell.game.save_id} year={year} programId={shell.game.user_program_id} />
+        <CeremonyView
+          key={`${year}:${shell.version}`}
+          data={load.data}
+          saveId={shell.game.save_id}
+          year={year}
+          programId={shell.game.user_program_id}
+        />
       )}
     </Page>
   );

@@ -32,7 +32,12 @@ export function BooksTiles({ view, reservesSub }: { view: BudgetView; reservesSu
   if (!current) {
     return (
       <Tiles columns={4}>
-        <StatTile label="Reserves" value={formatMoney(view.reserves)} sub="First books close after the season" numeric />
+        <StatTile
+          label="Reserves"
+          value={formatMoney(view.reserves)}
+          sub="First books close after the season"
+          numeric
+        />
       </Tiles>
     );
   }
@@ -41,7 +46,13 @@ export function BooksTiles({ view, reservesSub }: { view: BudgetView; reservesSu
   const net = net_profit(current);
   return (
     <Tiles columns={4}>
-      <StatTile label="Net profit" value={signed_money(net)} tone={net >= 0 ? "good" : "bad"} sub={change(net_profit)} numeric />
+      <StatTile
+        label="Net profit"
+        value={signed_money(net)}
+        tone={net >= 0 ? "good" : "bad"}
+        sub={change(net_profit)}
+        numeric
+      />
       <StatTile label="Revenue" value={formatMoney(revenue(current))} sub={change(revenue)} numeric />
       <StatTile label="Fixed costs" value={formatMoney(fixed_costs(current))} sub={change(fixed_costs, true)} numeric />
       <StatTile label="Reserves" value={formatMoney(view.reserves)} sub={reservesSub} numeric />
@@ -50,7 +61,14 @@ export function BooksTiles({ view, reservesSub }: { view: BudgetView; reservesSu
 }
 
 const REVENUE_COLOURS = ["var(--series-1)", "var(--series-2)", "var(--series-3)", "var(--series-neutral)"];
-const COST_COLOURS = ["var(--cost-1)", "var(--cost-2)", "var(--cost-3)", "var(--cost-4)", "var(--cost-5)", "var(--cost-6)"];
+const COST_COLOURS = [
+  "var(--cost-1)",
+  "var(--cost-2)",
+  "var(--cost-3)",
+  "var(--cost-4)",
+  "var(--cost-5)",
+  "var(--cost-6)",
+];
 
 export function SeasonsChart({ view }: { view: BudgetView }) {
   const [mode, setMode] = useState("money");
@@ -68,7 +86,9 @@ export function SeasonsChart({ view }: { view: BudgetView }) {
   );
   return (
     <Section label="By season" actions={switcher}>
-      <div className="budget-chart">{mode === "money" ? <MoneyChart view={view} /> : <ReservesChart view={view} />}</div>
+      <div className="budget-chart">
+        {mode === "money" ? <MoneyChart view={view} /> : <ReservesChart view={view} />}
+      </div>
     </Section>
   );
 }
@@ -120,7 +140,14 @@ function ReservesChart({ view }: { view: BudgetView }) {
 
 type LineRow = { key: keyof Books; name: string };
 
-function LinesTable({ label, lines, current, previous, invert, foot }: {
+function LinesTable({
+  label,
+  lines,
+  current,
+  previous,
+  invert,
+  foot,
+}: {
   label: string;
   lines: ReadonlyArray<readonly [keyof Books, string]>;
   current: Books;
@@ -130,7 +157,12 @@ function LinesTable({ label, lines, current, previous, invert, foot }: {
 }) {
   const columns: Column<LineRow>[] = [
     { key: "name", label, render: (r) => r.name },
-    { key: "year", label: String(current.year), align: "right", render: (r) => <span className="num">{formatMoney(current[r.key])}</span> },
+    {
+      key: "year",
+      label: String(current.year),
+      align: "right",
+      render: (r) => <span className="num">{formatMoney(current[r.key])}</span>,
+    },
   ];
   if (previous)
     columns.push({
@@ -141,7 +173,13 @@ function LinesTable({ label, lines, current, previous, invert, foot }: {
     });
   return (
     <div className="budget-lines">
-      <DataTable label={label} columns={columns} rows={lines.map(([key, name]) => ({ key, name }))} rowKey={(r) => r.key} compact />
+      <DataTable
+        label={label}
+        columns={columns}
+        rows={lines.map(([key, name]) => ({ key, name }))}
+        rowKey={(r) => r.key}
+        compact
+      />
       {foot && <div className="budget-note">{foot}</div>}
     </div>
   );
@@ -152,8 +190,21 @@ export function BooksTables({ view }: { view: BudgetView }) {
   if (!current) return null;
   return (
     <div className="budget-tables">
-      <LinesTable label="Revenue" lines={INCOME_LINES} current={current} previous={previous} invert={false} foot={grant_line(view.grant)} />
-      <LinesTable label="Fixed costs" lines={fixed_cost_lines(current, previous)} current={current} previous={previous} invert />
+      <LinesTable
+        label="Revenue"
+        lines={INCOME_LINES}
+        current={current}
+        previous={previous}
+        invert={false}
+        foot={grant_line(view.grant)}
+      />
+      <LinesTable
+        label="Fixed costs"
+        lines={fixed_cost_lines(current, previous)}
+        current={current}
+        previous={previous}
+        invert
+      />
     </div>
   );
 }

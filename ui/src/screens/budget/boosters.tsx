@@ -11,7 +11,11 @@ import { PlayerLink } from "../../parts/player_link";
 import { booster_moves, booster_tiles, gift_change } from "./budget_rules";
 
 function BoosterName({ booster }: { booster: BoosterView }) {
-  return booster.player_id === null ? <span>{booster.name}</span> : <PlayerLink id={booster.player_id}>{booster.name}</PlayerLink>;
+  return booster.player_id === null ? (
+    <span>{booster.name}</span>
+  ) : (
+    <PlayerLink id={booster.player_id}>{booster.name}</PlayerLink>
+  );
 }
 
 const COLUMNS: Column<BoosterView>[] = [
@@ -57,13 +61,20 @@ const COLUMNS: Column<BoosterView>[] = [
       );
     },
   },
-  { key: "capacity", label: "Capacity", align: "right", sort: (b) => b.capacity, render: (b) => <span className="num">{formatMoney(b.capacity)}</span> },
+  {
+    key: "capacity",
+    label: "Capacity",
+    align: "right",
+    sort: (b) => b.capacity,
+    render: (b) => <span className="num">{formatMoney(b.capacity)}</span>,
+  },
 ];
 
 export function BoostersSection({ view }: { view: BudgetView }) {
   const tiles = booster_tiles(view);
   const moves = booster_moves(view);
-  const gave_sub: ReactNode = tiles.gave.change === undefined ? undefined : <SignedNumber value={tiles.gave.change} asMoney />;
+  const gave_sub: ReactNode =
+    tiles.gave.change === undefined ? undefined : <SignedNumber value={tiles.gave.change} asMoney />;
   return (
     <Section label="Boosters" count={view.boosters.length}>
       <Tiles columns={4}>
@@ -75,7 +86,10 @@ export function BoostersSection({ view }: { view: BudgetView }) {
       {moves.length > 0 && (
         <ul className="booster-moves" aria-label="Booster moves">
           {moves.map((m) => (
-            <li key={`${m.kind}-${m.booster.id}`} className={`booster-move is-${m.kind === "Left" ? "left" : m.kind === "Joined" ? "joined" : "met"}`}>
+            <li
+              key={`${m.kind}-${m.booster.id}`}
+              className={`booster-move is-${m.kind === "Left" ? "left" : m.kind === "Joined" ? "joined" : "met"}`}
+            >
               <span className="booster-move-kind">{m.kind}</span>
               <strong>
                 <BoosterName booster={m.booster} />

@@ -88,7 +88,9 @@ describe("the allocation", () => {
   it("words the reserves tile", () => {
     expect(reserves_sub(view, true, -50_000)).toBe(`→ ${M}$50K once set`);
     expect(reserves_sub(view, false, 1_000_000)).toBe("$500K allocated");
-    expect(reserves_sub(budget_view({ current: books(2027, { development: 0, recruiting: 0 }) }), false, 0)).toBeUndefined();
+    expect(
+      reserves_sub(budget_view({ current: books(2027, { development: 0, recruiting: 0 }) }), false, 0),
+    ).toBeUndefined();
   });
 });
 
@@ -103,7 +105,9 @@ describe("the books", () => {
 
   it("shows the exit fee only in a year that paid one", () => {
     const labels = (c: number, p: number | null) =>
-      fixed_cost_lines(books(2027, { exit_fee: c }), p === null ? null : books(2026, { exit_fee: p })).map(([, l]) => l);
+      fixed_cost_lines(books(2027, { exit_fee: c }), p === null ? null : books(2026, { exit_fee: p })).map(
+        ([, l]) => l,
+      );
     expect(labels(0, 0)).not.toContain("Conference exit fee");
     expect(labels(0, null)).not.toContain("Conference exit fee");
     expect(labels(0, 250_000)).toContain("Conference exit fee");
@@ -153,7 +157,11 @@ describe("facilities", () => {
     ["stadium", { new_fans: 0 }, "No new seats would sell at today's crowds"],
     ["stadium", { new_fans: 350, payback_seasons: 1 }, "Sells 350 more a game · pays back in 1 season"],
     ["stadium", { new_fans: 350, payback_seasons: 7 }, "Sells 350 more a game · pays back in 7 seasons"],
-    ["field", { effect: { growth: null, appeal: null, ticket: 2.5 }, payback_seasons: 4 }, "+$2.50 a ticket · pays back in 4 seasons"],
+    [
+      "field",
+      { effect: { growth: null, appeal: null, ticket: 2.5 }, payback_seasons: 4 },
+      "+$2.50 a ticket · pays back in 4 seasons",
+    ],
     ["indoor", { effect: growth(1.0), payback_seasons: 4 }, "Hitters standard growth"],
   ] as const)("the next %s level with %j forecasts %s", (kind, next, text) => {
     expect(forecast_text(with_next(kind, next))).toBe(text);
@@ -179,7 +187,10 @@ describe("facilities", () => {
   });
 
   it("lists the card's facts", () => {
-    const stadium = facility("stadium", { earned: 120_000, payback: { cost: 900_000, returned: -10_000, paid_year: null } });
+    const stadium = facility("stadium", {
+      earned: 120_000,
+      payback: { cost: 900_000, returned: -10_000, paid_year: null },
+    });
     expect(facility_facts(stadium, books(2027))).toEqual([
       ["Seats", "2,500"],
       ["Crowds", "2,500 a game · 500 turned away"],
@@ -187,22 +198,57 @@ describe("facilities", () => {
       ["Payback", "$0 of $900K"],
       ["Upkeep", "$40K"],
     ]);
-    const paid = facility("field", { level: 0, payback: { cost: 500_000, returned: 600_000, paid_year: 2026 }, effect: { growth: null, appeal: null, ticket: 1.25 } });
+    const paid = facility("field", {
+      level: 0,
+      payback: { cost: 500_000, returned: 600_000, paid_year: 2026 },
+      effect: { growth: null, appeal: null, ticket: 1.25 },
+    });
     expect(facility_facts(paid, null)).toEqual([
       ["Payback", "Paid back 2026"],
       ["Upkeep", "$40K"],
     ]);
     // Without a level a growth still has an effect to show.
-    expect(facility_facts(facility("indoor", { level: 0, effect: growth(0.84) }), null)).toContainEqual(["Effect", `Hitters ${M}16% growth`]);
+    expect(facility_facts(facility("indoor", { level: 0, effect: growth(0.84) }), null)).toContainEqual([
+      "Effect",
+      `Hitters ${M}16% growth`,
+    ]);
   });
 
   it.each([
     ["affordable", facility("clubhouse"), 1_000_000, true, false, { build: true, renovate: null, short: null }],
     ["short", facility("clubhouse"), 850_000, true, false, { build: false, renovate: null, short: "Short $50K" }],
-    ["while an action runs", facility("clubhouse"), 1_000_000, true, true, { build: false, renovate: null, short: null }],
-    ["building", facility("clubhouse", { building: [2, 2029] }), 1_000_000, true, false, { build: null, renovate: null, short: null }],
-    ["read-only", facility("clubhouse", { renovation: { cost: 100, ready_year: 2028 } }), 1_000_000, false, false, { build: null, renovate: null, short: null }],
-    ["dated", facility("clubhouse", { renovation: { cost: 400_000, ready_year: 2028 } }), 500_000, true, false, { build: false, renovate: true, short: "Short $400K" }],
+    [
+      "while an action runs",
+      facility("clubhouse"),
+      1_000_000,
+      true,
+      true,
+      { build: false, renovate: null, short: null },
+    ],
+    [
+      "building",
+      facility("clubhouse", { building: [2, 2029] }),
+      1_000_000,
+      true,
+      false,
+      { build: null, renovate: null, short: null },
+    ],
+    [
+      "read-only",
+      facility("clubhouse", { renovation: { cost: 100, ready_year: 2028 } }),
+      1_000_000,
+      false,
+      false,
+      { build: null, renovate: null, short: null },
+    ],
+    [
+      "dated",
+      facility("clubhouse", { renovation: { cost: 400_000, ready_year: 2028 } }),
+      500_000,
+      true,
+      false,
+      { build: false, renovate: true, short: "Short $400K" },
+    ],
   ])("Build and Renovate when %s", (_, row, reserves, editable, running, want) => {
     const got = facility_actions(row, reserves, editable, running);
     expect(got.build === null ? null : got.build.enabled).toBe(want.build);
@@ -253,7 +299,11 @@ describe("boosters", () => {
 
   it("lists met wishes, newcomers and departures", () => {
     const view = budget_view({
-      boosters: [booster(1, { met: "Win the conference" }), booster(2, { new: true, background: "Surgeon", capacity: 250_000 }), booster(3)],
+      boosters: [
+        booster(1, { met: "Win the conference" }),
+        booster(2, { new: true, background: "Surgeon", capacity: 250_000 }),
+        booster(3),
+      ],
       departed: [booster(4, { enthusiasm: 9, last_gift: 20_000 })],
     });
     expect(booster_moves(view).map((m) => [m.kind, m.booster.id, ...m.details])).toEqual([

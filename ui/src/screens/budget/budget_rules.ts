@@ -3,7 +3,16 @@
 // axis, the facility cards' texts, the boosters' tiles and moves, and the
 // staff's tiles. The effects themselves come from the back end.
 
-import type { AllocationEffects, Books, BoosterView, BudgetView, FacilityEffect, FacilityKind, FacilityRow, StaffRow } from "../../api/commands";
+import type {
+  AllocationEffects,
+  Books,
+  BoosterView,
+  BudgetView,
+  FacilityEffect,
+  FacilityKind,
+  FacilityRow,
+  StaffRow,
+} from "../../api/commands";
 import { formatMoney, formatSigned } from "../../kit/format";
 
 // --- The books -----------------------------------------------------------------
@@ -119,7 +128,11 @@ export function reserves_sub(view: BudgetView, dirty: boolean, after: number): s
 }
 
 // "Set Budget": enabled only for unset amounts the reserves can pay.
-export function set_budget_state(dirty: boolean, after: number, running: boolean): { enabled: boolean; title?: string } {
+export function set_budget_state(
+  dirty: boolean,
+  after: number,
+  running: boolean,
+): { enabled: boolean; title?: string } {
   const short = after < 0 ? { title: `Short ${formatMoney(-after)}` } : {};
   return { enabled: dirty && after >= 0 && !running, ...short };
 }
@@ -153,7 +166,13 @@ export function axis_ticks(max: number): number[] {
 // Both ways from 0: revenue above, fixed costs below.
 export function mirrored_ticks(max: number): number[] {
   const up = axis_ticks(max);
-  return [...up.slice(1).reverse().map((t) => -t), ...up];
+  return [
+    ...up
+      .slice(1)
+      .reverse()
+      .map((t) => -t),
+    ...up,
+  ];
 }
 
 export function season_label(year: number): string {
@@ -252,17 +271,28 @@ export function facility_facts(row: FacilityRow, books: Books | null): Fact[] {
   if (row.capacity !== null && row.capacity !== 0) facts.push(["Seats", row.capacity.toLocaleString("en-US")]);
   if (row.kind === "stadium" && books && books.home_games > 0) {
     const away = books.demand - books.fans;
-    facts.push(["Crowds", `${books.fans.toLocaleString("en-US")} a game${away > 0 ? ` · ${away.toLocaleString("en-US")} turned away` : ""}`]);
+    facts.push([
+      "Crowds",
+      `${books.fans.toLocaleString("en-US")} a game${away > 0 ? ` · ${away.toLocaleString("en-US")} turned away` : ""}`,
+    ]);
   }
   if (row.level > 0 || row.effect.growth !== null) {
     const text = effect_text(row.kind, row.effect);
     if (text) facts.push(["Effect", text]);
   }
   if (row.earned !== null && row.earned > 0)
-    facts.push(["Earned", `${formatMoney(row.earned)}${row.kind === "stadium" ? ` from level ${row.level} seats` : " last season"}`]);
+    facts.push([
+      "Earned",
+      `${formatMoney(row.earned)}${row.kind === "stadium" ? ` from level ${row.level} seats` : " last season"}`,
+    ]);
   if (row.payback) {
     const p = row.payback;
-    facts.push(["Payback", p.paid_year === null ? `${formatMoney(Math.max(0, p.returned))} of ${formatMoney(p.cost)}` : `Paid back ${p.paid_year}`]);
+    facts.push([
+      "Payback",
+      p.paid_year === null
+        ? `${formatMoney(Math.max(0, p.returned))} of ${formatMoney(p.cost)}`
+        : `Paid back ${p.paid_year}`,
+    ]);
   }
   facts.push(["Upkeep", formatMoney(row.upkeep)]);
   return facts;
@@ -283,7 +313,12 @@ export type FacilityAction = { cost: number; enabled: boolean; title?: string };
 
 // Build and Renovate, when the card offers them: none while building or on
 // the read-only page.
-export function facility_actions(row: FacilityRow, reserves: number, editable: boolean, running: boolean): {
+export function facility_actions(
+  row: FacilityRow,
+  reserves: number,
+  editable: boolean,
+  running: boolean,
+): {
   build: FacilityAction | null;
   renovate: FacilityAction | null;
   short: string | null;
@@ -296,11 +331,19 @@ export function facility_actions(row: FacilityRow, reserves: number, editable: b
   });
   const build = offer && row.next ? action(row.next.cost) : null;
   const renovate = offer && row.renovation ? action(row.renovation.cost) : null;
-  return { build, renovate, short: build && row.next && row.next.cost > reserves ? `Short ${formatMoney(row.next.cost - reserves)}` : null };
+  return {
+    build,
+    renovate,
+    short: build && row.next && row.next.cost > reserves ? `Short ${formatMoney(row.next.cost - reserves)}` : null,
+  };
 }
 
 // After a Build or Renovate: the card as the answered view shows it.
-export function project_toast(kind: "build" | "renovate", before: FacilityRow, after: FacilityRow | undefined): { title: string; body?: string; tone: "good" } {
+export function project_toast(
+  kind: "build" | "renovate",
+  before: FacilityRow,
+  after: FacilityRow | undefined,
+): { title: string; body?: string; tone: "good" } {
   const year = after?.building?.[1];
   const body = year === undefined ? {} : { body: `${kind === "build" ? "Opens" : "Reopens"} ${year}` };
   if (kind === "renovate") return { title: `${before.label}: renovation under way`, ...body, tone: "good" };
@@ -316,10 +359,18 @@ function mean(values: readonly number[]): number | null {
 
 export type TileText = { value: string; sub?: string; change?: number };
 
-export function booster_tiles(view: BudgetView): { gave: TileText; enthusiasm: TileText; capacity: TileText; count: TileText } {
+export function booster_tiles(view: BudgetView): {
+  gave: TileText;
+  enthusiasm: TileText;
+  capacity: TileText;
+  count: TileText;
+} {
   const { boosters, departed, current, previous } = view;
   const gave_amount = current ? current.boosters : boosters.reduce((a, b) => a + b.last_gift, 0);
-  const gave: TileText = { value: formatMoney(gave_amount), ...(current && previous ? { change: current.boosters - previous.boosters } : {}) };
+  const gave: TileText = {
+    value: formatMoney(gave_amount),
+    ...(current && previous ? { change: current.boosters - previous.boosters } : {}),
+  };
 
   const mood = mean(boosters.map((b) => b.enthusiasm));
   const moved = mean(boosters.flatMap((b) => (b.enthusiasm_change === null ? [] : [b.enthusiasm_change])));
@@ -330,10 +381,15 @@ export function booster_tiles(view: BudgetView): { gave: TileText; enthusiasm: T
 
   const capacity_amount = boosters.reduce((a, b) => a + b.capacity, 0);
   const untapped = capacity_amount - gave_amount;
-  const capacity: TileText = { value: formatMoney(capacity_amount), ...(untapped > 0 ? { sub: `${formatMoney(untapped)} untapped` } : {}) };
+  const capacity: TileText = {
+    value: formatMoney(capacity_amount),
+    ...(untapped > 0 ? { sub: `${formatMoney(untapped)} untapped` } : {}),
+  };
 
   const joined = boosters.filter((b) => b.new).length;
-  const parts = [joined > 0 ? `${joined} new` : "", departed.length > 0 ? `${departed.length} left` : ""].filter(Boolean);
+  const parts = [joined > 0 ? `${joined} new` : "", departed.length > 0 ? `${departed.length} left` : ""].filter(
+    Boolean,
+  );
   const count: TileText = { value: String(boosters.length), ...(parts.length ? { sub: parts.join(" · ") } : {}) };
   return { gave, enthusiasm, capacity, count };
 }
@@ -342,13 +398,21 @@ export type BoosterMove = { kind: "Wish met" | "Joined" | "Left"; booster: Boost
 
 // What moved at the last season close: met wishes, newcomers, departures.
 export function booster_moves(view: BudgetView): BoosterMove[] {
-  const met = view.boosters.flatMap((b): BoosterMove[] => (b.met === null ? [] : [{ kind: "Wish met", booster: b, details: [b.met] }]));
+  const met = view.boosters.flatMap((b): BoosterMove[] =>
+    b.met === null ? [] : [{ kind: "Wish met", booster: b, details: [b.met] }],
+  );
   const joined = view.boosters
     .filter((b) => b.new)
-    .map((b): BoosterMove => ({ kind: "Joined", booster: b, details: [b.background, `Up to ${formatMoney(b.capacity)} a year`] }));
-  const left = view.departed.map(
-    (b): BoosterMove => ({ kind: "Left", booster: b, details: [`Enthusiasm ${b.enthusiasm}`, `Gave ${formatMoney(b.last_gift)}`] }),
-  );
+    .map((b): BoosterMove => ({
+      kind: "Joined",
+      booster: b,
+      details: [b.background, `Up to ${formatMoney(b.capacity)} a year`],
+    }));
+  const left = view.departed.map((b): BoosterMove => ({
+    kind: "Left",
+    booster: b,
+    details: [`Enthusiasm ${b.enthusiasm}`, `Gave ${formatMoney(b.last_gift)}`],
+  }));
   return [...met, ...joined, ...left];
 }
 
@@ -364,7 +428,12 @@ export const MAX_ASSISTANTS = 5;
 
 const assistants = (staff: readonly StaffRow[]) => staff.filter((c) => c.role === "assistant").length;
 
-export function staff_tiles(view: BudgetView): { payroll: TileText; pitches: TileText; scouting: TileText; picks: TileText } {
+export function staff_tiles(view: BudgetView): {
+  payroll: TileText;
+  pitches: TileText;
+  scouting: TileText;
+  picks: TileText;
+} {
   const { staff } = view;
   const sum = (f: (c: StaffRow) => number) => staff.reduce((a, c) => a + f(c), 0);
   const from_budget = (bonus: number) => (bonus > 0 ? { sub: `${bonus} from budget` } : {});

@@ -20,7 +20,10 @@ const forecast = (args: JsonObject) =>
     bonus_scouts: Math.floor(Number(args.recruiting) / 150_000),
   });
 
-async function show(view: BudgetView, { editable = true, more = {} }: { editable?: boolean; more?: Record<string, unknown> } = {}) {
+async function show(
+  view: BudgetView,
+  { editable = true, more = {} }: { editable?: boolean; more?: Record<string, unknown> } = {},
+) {
   const unset: boolean[] = [];
   const sent = answer_from({ budget: view, allocation_forecast: forecast, ...(more as object) } as never);
   render(
@@ -35,7 +38,8 @@ async function show(view: BudgetView, { editable = true, more = {} }: { editable
 const slider = (name: string) => screen.getByRole("slider", { name }) as HTMLInputElement;
 const set_budget = () => screen.getByRole("button", { name: "Set Budget" }) as HTMLButtonElement;
 const wait = (ms: number) => act(() => new Promise((r) => setTimeout(r, ms)));
-const tile = (label: string) => screen.getAllByText(label, { selector: ".stat-label" })[0]?.closest(".stat-tile") as HTMLElement;
+const tile = (label: string) =>
+  screen.getAllByText(label, { selector: ".stat-label" })[0]?.closest(".stat-tile") as HTMLElement;
 
 describe("BudgetScreen", () => {
   it("before the first books shows only the reserves, then facilities, boosters and staff", async () => {
@@ -44,7 +48,8 @@ describe("BudgetScreen", () => {
     expect(screen.queryByText("Net profit")).toBeNull();
     expect(screen.queryByRole("slider")).toBeNull();
     expect(screen.queryByRole("button", { name: "Set Budget" })).toBeNull();
-    for (const label of ["Facilities", "Boosters", "Staff"]) expect(screen.getAllByText(label).length).toBeGreaterThan(0);
+    for (const label of ["Facilities", "Boosters", "Staff"])
+      expect(screen.getAllByText(label).length).toBeGreaterThan(0);
   });
 
   it("is clean again once a slider is moved and put back", async () => {
@@ -101,7 +106,9 @@ describe("BudgetScreen", () => {
     fireEvent.change(slider("Player development"), { target: { value: "600000" } });
     fireEvent.change(slider("Recruiting"), { target: { value: "300000" } });
     await wait(FORECAST_DELAY_MS + 40);
-    expect(sent.filter((s) => s.name === "allocation_forecast").map((s) => s.args)).toEqual([{ development: 600_000, recruiting: 300_000 }]);
+    expect(sent.filter((s) => s.name === "allocation_forecast").map((s) => s.args)).toEqual([
+      { development: 600_000, recruiting: 300_000 },
+    ]);
     expect(screen.getByText("Development rating 80 (+22)")).toBeTruthy();
     expect(screen.getByText("+3 pitches · +2 scouting a week")).toBeTruthy();
   });
@@ -150,7 +157,9 @@ describe("BudgetScreen", () => {
   });
 
   it("read-only: the same sections without actions", async () => {
-    const view = budget_view({ facilities: [facility("stadium", { renovation: { cost: 100_000, ready_year: 2028 }, condition: "dated" })] });
+    const view = budget_view({
+      facilities: [facility("stadium", { renovation: { cost: 100_000, ready_year: 2028 }, condition: "dated" })],
+    });
     const { unset } = await show(view, { editable: false });
     expect(screen.getByRole("heading", { name: "Finances" })).toBeTruthy();
     expect(slider("Player development").disabled).toBe(true);

@@ -139,7 +139,14 @@ export function BudgetScreen({ editable, version, header = plain_header, onUnset
     act(
       `${kind}-${row.kind}`,
       () => (kind === "build" ? api.startProject(row.kind) : api.renovate(row.kind)),
-      (next) => toast(project_toast(kind, row, next.facilities.find((f) => f.kind === row.kind))),
+      (next) =>
+        toast(
+          project_toast(
+            kind,
+            row,
+            next.facilities.find((f) => f.kind === row.kind),
+          ),
+        ),
     );
 
   return (
@@ -183,7 +190,17 @@ export function BudgetScreen({ editable, version, header = plain_header, onUnset
   );
 }
 
-function Allocation({ view, editable, amounts, dirty, after, effects, running, onChange, onSet }: {
+function Allocation({
+  view,
+  editable,
+  amounts,
+  dirty,
+  after,
+  effects,
+  running,
+  onChange,
+  onSet,
+}: {
   view: BudgetView;
   editable: boolean;
   amounts: Amounts;

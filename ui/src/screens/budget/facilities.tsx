@@ -10,7 +10,14 @@ import { FACILITY_NOTES, condition_badge, facility_actions, facility_facts, next
 
 export type ProjectKind = "build" | "renovate";
 
-export function FacilitiesSection({ facilities, books, reserves, editable, running, onProject }: {
+export function FacilitiesSection({
+  facilities,
+  books,
+  reserves,
+  editable,
+  running,
+  onProject,
+}: {
   facilities: readonly FacilityRow[];
   books: Books | null;
   reserves: number;
@@ -22,14 +29,29 @@ export function FacilitiesSection({ facilities, books, reserves, editable, runni
     <Section label="Facilities" count={facilities.length}>
       <div className="facility-grid">
         {facilities.map((row) => (
-          <FacilityCard key={row.kind} row={row} books={books} reserves={reserves} editable={editable} running={running} onProject={onProject} />
+          <FacilityCard
+            key={row.kind}
+            row={row}
+            books={books}
+            reserves={reserves}
+            editable={editable}
+            running={running}
+            onProject={onProject}
+          />
         ))}
       </div>
     </Section>
   );
 }
 
-function FacilityCard({ row, books, reserves, editable, running, onProject }: {
+function FacilityCard({
+  row,
+  books,
+  reserves,
+  editable,
+  running,
+  onProject,
+}: {
   row: FacilityRow;
   books: Books | null;
   reserves: number;

@@ -26,7 +26,11 @@ export type StaffTile = { label: string; value: string; sub: string | null; rati
 export function staff_tiles(view: StaffBudget): StaffTile[] {
   const sum = (pick: (r: StaffRow) => number) => view.staff.reduce((total, r) => total + pick(r), 0);
   return [
-    { label: "Payroll", value: formatMoney(sum((r) => r.salary)), sub: `${assistants(view.staff)} of ${MAX_ASSISTANTS} assistants` },
+    {
+      label: "Payroll",
+      value: formatMoney(sum((r) => r.salary)),
+      sub: `${assistants(view.staff)} of ${MAX_ASSISTANTS} assistants`,
+    },
     { label: "Development", value: String(view.staff_development), sub: null, rating: view.staff_development },
     {
       label: "Pitches a week",

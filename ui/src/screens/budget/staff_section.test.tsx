@@ -59,7 +59,14 @@ function Screen({ start, editable = true }: { start: StaffBudget; editable?: boo
   return (
     <ToastHost>
       <div data-testid="error">{error}</div>
-      <StaffSection view={view} editable={editable} busy={busy} onBusy={setBusy} onError={setError} onAnswer={setView} />
+      <StaffSection
+        view={view}
+        editable={editable}
+        busy={busy}
+        onBusy={setBusy}
+        onError={setError}
+        onAnswer={setView}
+      />
     </ToastHost>
   );
 }
@@ -79,7 +86,9 @@ describe("staff rules", () => {
   });
 
   it("counts open spots: one, more, none at five", () => {
-    expect([4, 3, 5, 0].map((n) => [open_spots(budget(n).staff), open_spots_text(open_spots(budget(n).staff))])).toEqual([
+    expect(
+      [4, 3, 5, 0].map((n) => [open_spots(budget(n).staff), open_spots_text(open_spots(budget(n).staff))]),
+    ).toEqual([
       [1, "open spot"],
       [2, "open spots"],
       [0, null],
@@ -104,13 +113,17 @@ describe("the Staff section", () => {
   });
 
   it("cuts the market to the sixty best sums, then sorts by Rec, and disables Hire when the staff is full", async () => {
-    const market = Array.from({ length: 70 }, (_, i) => row(100 + i, { recruiting: i === 65 ? 99 : 30 + (i % 40), development: 60 }));
+    const market = Array.from({ length: 70 }, (_, i) =>
+      row(100 + i, { recruiting: i === 65 ? 99 : 30 + (i % 40), development: 60 }),
+    );
     setTransport(scripted({ coach_market: () => market }).transport);
     render(<Screen start={budget(5)} />);
     expect(document.querySelector(".staff-spots")).toBeNull();
     fireEvent.click(switcher("Market"));
     await settle();
-    const rows = within(screen.getByRole("table", { name: "Coach market" })).getAllByRole("row").slice(1);
+    const rows = within(screen.getByRole("table", { name: "Coach market" }))
+      .getAllByRole("row")
+      .slice(1);
     expect(rows).toHaveLength(60);
     expect(rows.some((r) => r.textContent?.startsWith("Coach 165"))).toBe(false);
     expect(rows[0]?.textContent?.startsWith("Coach 139")).toBe(true); // recruiting 69, the best of the sixty
@@ -157,7 +170,9 @@ describe("the Staff section", () => {
     expect(screen.getByRole("status").textContent).toContain("Hired Cal Moss");
     expect(screen.getByRole("status").textContent).toContain("$186K a year");
     fireEvent.click(switcher("Your staff"));
-    const release = within(screen.getByRole("table", { name: "Your staff" })).getAllByRole("button", { name: "Release" })[0];
+    const release = within(screen.getByRole("table", { name: "Your staff" })).getAllByRole("button", {
+      name: "Release",
+    })[0];
     fireEvent.click(release as HTMLElement);
     fireEvent.click(screen.getByRole("button", { name: "Release Coach 10" }));
     await settle();
@@ -174,7 +189,13 @@ describe("the Staff section", () => {
   });
 
   it("leaves the tables as they were when a release is refused, and shows the text", async () => {
-    setTransport(scripted({ fire_coach: () => { throw "that coach isn't one of your assistants"; } }).transport);
+    setTransport(
+      scripted({
+        fire_coach: () => {
+          throw "that coach isn't one of your assistants";
+        },
+      }).transport,
+    );
     render(<Screen start={budget(2)} />);
     const before = screen.getByRole("table", { name: "Your staff" }).textContent;
     fireEvent.click(screen.getAllByRole("button", { name: "Release" })[0] as HTMLElement);

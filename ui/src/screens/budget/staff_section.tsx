@@ -49,12 +49,54 @@ function columns(kind: View, action: ((row: StaffRow) => ReactNode) | null): Col
         </div>
       ),
     },
-    { key: "rec", label: "Rec", title: "Recruiting", align: "center", sort: (r) => r.recruiting, render: (r) => <Rating value={r.recruiting} /> },
-    { key: "sco", label: "Sco", title: "Scouting", align: "center", sort: (r) => r.scouting, render: (r) => <Rating value={r.scouting} /> },
-    { key: "dev", label: "Dev", title: "Development", align: "center", sort: (r) => r.development, render: (r) => <Rating value={r.development} /> },
-    { key: "pitches", label: "Pitches", title: "Pitches a week", align: "right", sort: (r) => r.pitches, render: (r) => <span className="num">{r.pitches}</span> },
-    { key: "scouts", label: "Scouts", title: "Scoutings a week", align: "right", sort: (r) => r.scouts, render: (r) => <span className="num">{r.scouts}</span> },
-    { key: "picks", label: "Picks", title: "Preseason training picks", align: "right", sort: (r) => r.picks, render: (r) => <span className="num">{r.picks}</span> },
+    {
+      key: "rec",
+      label: "Rec",
+      title: "Recruiting",
+      align: "center",
+      sort: (r) => r.recruiting,
+      render: (r) => <Rating value={r.recruiting} />,
+    },
+    {
+      key: "sco",
+      label: "Sco",
+      title: "Scouting",
+      align: "center",
+      sort: (r) => r.scouting,
+      render: (r) => <Rating value={r.scouting} />,
+    },
+    {
+      key: "dev",
+      label: "Dev",
+      title: "Development",
+      align: "center",
+      sort: (r) => r.development,
+      render: (r) => <Rating value={r.development} />,
+    },
+    {
+      key: "pitches",
+      label: "Pitches",
+      title: "Pitches a week",
+      align: "right",
+      sort: (r) => r.pitches,
+      render: (r) => <span className="num">{r.pitches}</span>,
+    },
+    {
+      key: "scouts",
+      label: "Scouts",
+      title: "Scoutings a week",
+      align: "right",
+      sort: (r) => r.scouts,
+      render: (r) => <span className="num">{r.scouts}</span>,
+    },
+    {
+      key: "picks",
+      label: "Picks",
+      title: "Preseason training picks",
+      align: "right",
+      sort: (r) => r.picks,
+      render: (r) => <span className="num">{r.picks}</span>,
+    },
     {
       key: "staff-dev",
       label: "Staff Dev",
@@ -103,22 +145,33 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
   const act = (key: string, run: () => Promise<BudgetView>, toast: (next: StaffBudget) => void) => {
     onError(null);
     onBusy(key);
-    run().then(
-      (next) => {
-        onAnswer(next);
-        setMarket(null);
-        toast(next);
-      },
-      (reason: unknown) => onError(failure_text(reason)),
-    ).finally(() => onBusy(null));
+    run()
+      .then(
+        (next) => {
+          onAnswer(next);
+          setMarket(null);
+          toast(next);
+        },
+        (reason: unknown) => onError(failure_text(reason)),
+      )
+      .finally(() => onBusy(null));
   };
 
   const hire = (row: StaffRow) =>
-    act(`hire-${row.id}`, () => api.hireCoach(row.id), (next) => {
-      const hired = next.staff.find((r) => r.id === row.id) ?? row;
-      push(hire_toast(hired));
-    });
-  const release = (row: StaffRow) => act(`fire-${row.id}`, () => api.fireCoach(row.id), () => push(release_toast(row)));
+    act(
+      `hire-${row.id}`,
+      () => api.hireCoach(row.id),
+      (next) => {
+        const hired = next.staff.find((r) => r.id === row.id) ?? row;
+        push(hire_toast(hired));
+      },
+    );
+  const release = (row: StaffRow) =>
+    act(
+      `fire-${row.id}`,
+      () => api.fireCoach(row.id),
+      () => push(release_toast(row)),
+    );
 
   const staff_cols = columns(
     "staff",
@@ -181,7 +234,14 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
     >
       <Tiles columns={5} dense>
         {staff_tiles(view).map((t) => (
-          <StatTile key={t.label} label={t.label} value={t.value} numeric {...(t.sub !== null ? { sub: t.sub } : {})} {...(t.rating !== undefined ? { rating: t.rating } : {})} />
+          <StatTile
+            key={t.label}
+            label={t.label}
+            value={t.value}
+            numeric
+            {...(t.sub !== null ? { sub: t.sub } : {})}
+            {...(t.rating !== undefined ? { rating: t.rating } : {})}
+          />
         ))}
       </Tiles>
       {shown === "staff" ? (

@@ -35,7 +35,13 @@ const NO_EFFECT = { growth: null, appeal: null, ticket: null };
 export function facility(kind: FacilityKind, over: Partial<FacilityRow> = {}): FacilityRow {
   return {
     kind,
-    label: { stadium: "Stadium", clubhouse: "Clubhouse", indoor: "Indoor Facility", dev_center: "Pitching Lab", field: "Playing Field" }[kind],
+    label: {
+      stadium: "Stadium",
+      clubhouse: "Clubhouse",
+      indoor: "Indoor Facility",
+      dev_center: "Pitching Lab",
+      field: "Playing Field",
+    }[kind],
     level: 1,
     opened_year: 2015,
     condition: "good",
@@ -123,5 +129,14 @@ export function budget_view(over: Partial<BudgetView> = {}): BudgetView {
 
 // The same view before the first books close.
 export function first_view(over: Partial<BudgetView> = {}): BudgetView {
-  return budget_view({ current: null, previous: null, history: [], grant: null, development_input: 20, bonus_pitches: 0, bonus_scouts: 0, ...over });
+  return budget_view({
+    current: null,
+    previous: null,
+    history: [],
+    grant: null,
+    development_input: 20,
+    bonus_pitches: 0,
+    bonus_scouts: 0,
+    ...over,
+  });
 }

@@ -21,7 +21,10 @@ describe("career tiles", () => {
   it("sums the stops, counts one season and one title in the singular", () => {
     const t = career_tiles({
       seasons: [season(2027, { grade: 9.5, verdict: "exceeded", w: 40, l: 18 })],
-      stops: [stop(8, 2027, { w: 40, l: 18, tournaments: 1, omaha: 1, titles: 1 }), stop(3, 2020, { w: 30, l: 30, ended: "left" })],
+      stops: [
+        stop(8, 2027, { w: 40, l: 18, tournaments: 1, omaha: 1, titles: 1 }),
+        stop(3, 2020, { w: 30, l: 30, ended: "left" }),
+      ],
       reputation: 61.5,
     });
     expect(t.record).toEqual({ value: "70-48", sub: ".593 · 1 season" });
@@ -31,7 +34,12 @@ describe("career tiles", () => {
   });
 
   it("takes the newest of equal best grades", () => {
-    const list = [season(2030, { grade: 5 }), season(2029, { grade: 7 }), season(2028, { grade: 7 }), season(2027, { grade: -3 })];
+    const list = [
+      season(2030, { grade: 5 }),
+      season(2029, { grade: 7 }),
+      season(2028, { grade: 7 }),
+      season(2027, { grade: -3 }),
+    ];
     expect(best_season(list)?.year).toBe(2029);
     expect(best_season([])).toBeNull();
   });
@@ -40,7 +48,11 @@ describe("career tiles", () => {
 describe("current job card", () => {
   it("shows the ongoing stop with or without a mandate, and between jobs only without one", () => {
     const ongoing = stop(8, 2025);
-    expect(job_card([ongoing, stop(3, 2020, { ended: "left" })], null)).toEqual({ kind: "job", stop: ongoing, mandate: null });
+    expect(job_card([ongoing, stop(3, 2020, { ended: "left" })], null)).toEqual({
+      kind: "job",
+      stop: ongoing,
+      mandate: null,
+    });
     expect(job_card([stop(3, 2020, { ended: "fired" })], null)).toEqual({ kind: "between" });
     expect(job_card([], null)).toEqual({ kind: "between" });
   });
@@ -107,6 +119,8 @@ describe("grade chart", () => {
   });
 
   it("reads out every season's grade, oldest first", () => {
-    expect(chart_label([season(2028, { grade: -3.6 }), season(2027, { grade: 8 })])).toBe("Grade by season: 2027 +8, 2028 \u22124");
+    expect(chart_label([season(2028, { grade: -3.6 }), season(2027, { grade: 8 })])).toBe(
+      "Grade by season: 2027 +8, 2028 \u22124",
+    );
   });
 });

@@ -40,7 +40,10 @@ export function career_tiles(career: Pick<CoachingCareer, "seasons" | "stops" | 
       team: sums.titles > 0,
     },
     best: best
-      ? { value: String(best.year), sub: [best.school, `${best.w}-${best.l}`, VERDICT_WORDS[best.verdict].label].join(" · ") }
+      ? {
+          value: String(best.year),
+          sub: [best.school, `${best.w}-${best.l}`, VERDICT_WORDS[best.verdict].label].join(" · "),
+        }
       : { value: "—", sub: "Graded at Season Review" },
     reputation: {
       value: n > 0 && career.reputation !== null ? String(round_whole(career.reputation)) : "—",
@@ -79,7 +82,7 @@ export function grade_scale(grades: readonly (number | null)[]): number {
 export function grade_y(grade: number | null, scale: number): number {
   const g = Math.min(scale, Math.max(-scale, grade ?? 0));
   const half = (PLOT_BOTTOM - PLOT_TOP) / 2;
-  return ZERO_Y - (Number.isFinite(g) ? g : 0) / scale * half;
+  return ZERO_Y - ((Number.isFinite(g) ? g : 0) / scale) * half;
 }
 
 export type Bar = { x: number; y: number; width: number; height: number; radius: number; up: boolean; sliver: boolean };

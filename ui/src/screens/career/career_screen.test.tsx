@@ -76,7 +76,9 @@ describe("the Career page", () => {
   });
 
   it("shows the job he holds outside the season, and the mandate only when it answered", async () => {
-    const view = career({ stops: [stop(8, 2025, { school: "Vale", w: 70, l: 42, tournaments: 2, prestige_start: 50, prestige_end: 54 })] });
+    const view = career({
+      stops: [stop(8, 2025, { school: "Vale", w: 70, l: 42, tournaments: 2, prestige_start: 50, prestige_end: 54 })],
+    });
     await show(view, null);
     const job = section("Current job");
     expect(job.textContent).toContain("Vale");
@@ -103,11 +105,11 @@ describe("the Career page", () => {
 
   it("draws the grades, the seasons and the offers turned down", async () => {
     vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockImplementation(() => 600);
-    const seasons = [season(2028, { grade: -13, verdict: "failed", fired: true, rpi: null, finish: "none" }), season(2027, { grade: 9, verdict: "exceeded" })];
-    await show(
-      career({ seasons, turned_down: [{ year: 2027, program_id: 3, school: "Arbor", prestige: 71 }] }),
-      null,
-    );
+    const seasons = [
+      season(2028, { grade: -13, verdict: "failed", fired: true, rpi: null, finish: "none" }),
+      season(2027, { grade: 9, verdict: "exceeded" }),
+    ];
+    await show(career({ seasons, turned_down: [{ year: 2027, program_id: 3, school: "Arbor", prestige: 71 }] }), null);
     expect(screen.getByRole("img", { name: "Grade by season: 2027 +9, 2028 \u221213" })).toBeTruthy();
     const rows = within(section("Seasons")).getAllByRole("row");
     expect(rows[1]?.textContent).toContain("Missed field");
@@ -136,12 +138,21 @@ describe("the Career page", () => {
     fireEvent.click(screen.getByRole("button", { name: "More Recruiting" }));
     fireEvent.click(screen.getByRole("button", { name: "Place 1 Point" }));
     await act(async () => new Promise((r) => setTimeout(r, 0)));
-    expect(script.calls.find((c) => c.name === "spend_coach_points")?.args).toEqual({ recruiting: 1, scouting: 0, development: 0 });
+    expect(script.calls.find((c) => c.name === "spend_coach_points")?.args).toEqual({
+      recruiting: 1,
+      scouting: 0,
+      development: 0,
+    });
     expect(changed).toBe(1);
   });
 
   it("shows the career's failure as its text", async () => {
-    const script = scripted({ coaching_career: () => { throw "choose a program first"; }, mandate: () => null });
+    const script = scripted({
+      coaching_career: () => {
+        throw "choose a program first";
+      },
+      mandate: () => null,
+    });
     setTransport(script.transport);
     render(
       <ShellContext.Provider value={shell()}>

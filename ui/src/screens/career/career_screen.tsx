@@ -162,7 +162,11 @@ export function CareerScreen() {
   const shell = useShell();
   // A failed mandate is no mandate; a failed career is the page's error.
   const load = useLoad(
-    () => Promise.all([api.coachingCareer(), api.mandate().catch(() => null)]).then(([career, mandate]): Loaded => ({ career, mandate })),
+    () =>
+      Promise.all([api.coachingCareer(), api.mandate().catch(() => null)]).then(([career, mandate]): Loaded => ({
+        career,
+        mandate,
+      })),
     shell.version,
   );
   const [loaded, setLoaded] = useState<Loaded | null>(null);
@@ -184,7 +188,11 @@ export function CareerScreen() {
         }
       />
       {load.error !== undefined && <ErrorLine error={load.error} />}
-      {shown ? <CareerBody loaded={shown} onPlaced={() => shell.changed()} /> : load.error === undefined && <Skeleton rows={10} />}
+      {shown ? (
+        <CareerBody loaded={shown} onPlaced={() => shell.changed()} />
+      ) : (
+        load.error === undefined && <Skeleton rows={10} />
+      )}
     </Page>
   );
 }

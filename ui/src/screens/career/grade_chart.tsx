@@ -46,10 +46,23 @@ export function GradeChart({ seasons }: { seasons: readonly CareerSeason[] }) {
   return (
     <div className="chart-box grade-chart" ref={box} style={{ height: CHART_HEIGHT }}>
       {width > 0 && (
-        <svg className="chart" width={width} height={CHART_HEIGHT} viewBox={`0 0 ${width} ${CHART_HEIGHT}`} role="img" aria-label={chart_label(seasons)}>
+        <svg
+          className="chart"
+          width={width}
+          height={CHART_HEIGHT}
+          viewBox={`0 0 ${width} ${CHART_HEIGHT}`}
+          role="img"
+          aria-label={chart_label(seasons)}
+        >
           {[8, -12].map((g) => (
             <g key={g}>
-              <line className="chart-mid" x1={plot_left} x2={plot_right} y1={grade_y(g, scale)} y2={grade_y(g, scale)} />
+              <line
+                className="chart-mid"
+                x1={plot_left}
+                x2={plot_right}
+                y1={grade_y(g, scale)}
+                y2={grade_y(g, scale)}
+              />
               <text className="chart-side" x={plot_right + 6} y={grade_y(g, scale)} dominantBaseline="middle">
                 {g > 0 ? "Exceeded" : "Failed"}
               </text>
@@ -64,7 +77,15 @@ export function GradeChart({ seasons }: { seasons: readonly CareerSeason[] }) {
           <text x={plot_left - 6} y={PLOT_BOTTOM} textAnchor="end" dominantBaseline="middle">
             {signed_grade(-scale)}
           </text>
-          {hovered && <rect className="grade-chart-hover" x={hovered.x} y={PLOT_TOP - 4} width={hovered.width} height={PLOT_BOTTOM - PLOT_TOP + 8} />}
+          {hovered && (
+            <rect
+              className="grade-chart-hover"
+              x={hovered.x}
+              y={PLOT_TOP - 4}
+              width={hovered.width}
+              height={PLOT_BOTTOM - PLOT_TOP + 8}
+            />
+          )}
           {columns.map((c, i) => (
             <g key={c.season.year}>
               {c.divider && <line className="chart-mid" x1={c.x} x2={c.x} y1={PLOT_TOP - 14} y2={PLOT_BOTTOM} />}

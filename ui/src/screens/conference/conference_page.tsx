@@ -48,7 +48,12 @@ export function ConferencePage() {
   const [search, setSearch] = useState("");
   const [mode, setMode] = useState<LeadersMode>("leaderboards");
   const load = useLoad<Loaded>(
-    () => Promise.all([api.standings(), api.listPrograms(), api.recordsMeta()]).then(([standings, programs, meta]) => ({ standings, programs, meta })),
+    () =>
+      Promise.all([api.standings(), api.listPrograms(), api.recordsMeta()]).then(([standings, programs, meta]) => ({
+        standings,
+        programs,
+        meta,
+      })),
     `${shell.version}:${retry}`,
   );
   const data = load.data;
@@ -75,7 +80,9 @@ export function ConferencePage() {
             shell.setConferenceTab(view);
           }}
           options={data.meta.conferences.map((c) =>
-            c.abbrev === mine?.abbrev ? { value: c.abbrev, label: c.name, sub: "Yours" } : { value: c.abbrev, label: c.name },
+            c.abbrev === mine?.abbrev
+              ? { value: c.abbrev, label: c.name, sub: "Yours" }
+              : { value: c.abbrev, label: c.name },
           )}
         />
       )}
@@ -99,7 +106,12 @@ export function ConferencePage() {
 
   let body: ReactNode;
   if (!data) {
-    body = load.error !== undefined ? <RetryLine error={load.error} retry={() => setRetry((n) => n + 1)} label="Retry conference" /> : <Skeleton rows={12} />;
+    body =
+      load.error !== undefined ? (
+        <RetryLine error={load.error} retry={() => setRetry((n) => n + 1)} label="Retry conference" />
+      ) : (
+        <Skeleton rows={12} />
+      );
   } else if (entry === null) {
     body = <Empty title="Conference unavailable" />;
   } else if (view === "scoreboard") {
@@ -143,7 +155,14 @@ export function ConferencePage() {
       </div>
     );
   } else {
-    body = <AwardsBrowser index={data.meta} programId={me} conferenceId={entry.conference_id} fixedConference={entry.conference_id} />;
+    body = (
+      <AwardsBrowser
+        index={data.meta}
+        programId={me}
+        conferenceId={entry.conference_id}
+        fixedConference={entry.conference_id}
+      />
+    );
   }
 
   return (
@@ -156,7 +175,13 @@ export function ConferencePage() {
   );
 }
 
-function Overview({ entry, all, members, me, onView }: {
+function Overview({
+  entry,
+  all,
+  members,
+  me,
+  onView,
+}: {
   entry: ConferenceStandings;
   all: readonly ConferenceStandings[];
   members: readonly Member[];
@@ -177,7 +202,11 @@ function Overview({ entry, all, members, me, onView }: {
         <StatTile
           label="Average RPI"
           value={avg === null ? "—" : avg.toFixed(1)}
-          sub={avg === null || place === null ? "Available after games are played" : `${place.place} of ${place.of} conferences · ${ranked} ranked teams`}
+          sub={
+            avg === null || place === null
+              ? "Available after games are played"
+              : `${place.place} of ${place.of} conferences · ${ranked} ranked teams`
+          }
           numeric
         />
         <StatTile label="RPI Top 25" value={top25} numeric />
@@ -256,15 +285,61 @@ const PROGRAM_COLUMNS: Column<Member>[] = [
       </span>
     ),
   },
-  { key: "location", label: "Location", hide: 2, sort: (m) => `${m.city}, ${m.state}`, render: (m) => `${m.city}, ${m.state}` },
-  { key: "ovr", label: "OVR", title: "Mean roster overall rating", align: "right", width: 56, sort: (m) => m.team_ovr, render: (m) => <Rating value={m.team_ovr} /> },
+  {
+    key: "location",
+    label: "Location",
+    hide: 2,
+    sort: (m) => `${m.city}, ${m.state}`,
+    render: (m) => `${m.city}, ${m.state}`,
+  },
+  {
+    key: "ovr",
+    label: "OVR",
+    title: "Mean roster overall rating",
+    align: "right",
+    width: 56,
+    sort: (m) => m.team_ovr,
+    render: (m) => <Rating value={m.team_ovr} />,
+  },
   { key: "prestige", label: "Prestige", align: "right", width: 72, sort: (m) => m.prestige, render: (m) => m.prestige },
-  { key: "overall", label: "Overall", align: "right", width: 72, sort: (m) => m.row.w - m.row.l, render: (m) => `${m.row.w}-${m.row.l}` },
-  { key: "conf", label: "Conf", title: "Conference record", align: "right", width: 64, sort: (m) => m.row.conf_w - m.row.conf_l, render: (m) => `${m.row.conf_w}-${m.row.conf_l}` },
-  { key: "rpi", label: "RPI", align: "right", width: 56, sort: (m) => m.row.rpi_rank ?? Number.MAX_SAFE_INTEGER, render: (m) => m.row.rpi_rank ?? "—" },
+  {
+    key: "overall",
+    label: "Overall",
+    align: "right",
+    width: 72,
+    sort: (m) => m.row.w - m.row.l,
+    render: (m) => `${m.row.w}-${m.row.l}`,
+  },
+  {
+    key: "conf",
+    label: "Conf",
+    title: "Conference record",
+    align: "right",
+    width: 64,
+    sort: (m) => m.row.conf_w - m.row.conf_l,
+    render: (m) => `${m.row.conf_w}-${m.row.conf_l}`,
+  },
+  {
+    key: "rpi",
+    label: "RPI",
+    align: "right",
+    width: 56,
+    sort: (m) => m.row.rpi_rank ?? Number.MAX_SAFE_INTEGER,
+    render: (m) => m.row.rpi_rank ?? "—",
+  },
 ];
 
-function ProgramsView({ members, me, search, onSearch }: { members: readonly Member[]; me: number | null; search: string; onSearch: (text: string) => void }) {
+function ProgramsView({
+  members,
+  me,
+  search,
+  onSearch,
+}: {
+  members: readonly Member[];
+  me: number | null;
+  search: string;
+  onSearch: (text: string) => void;
+}) {
   const shown = search_members(members, search);
   return (
     <>
@@ -276,7 +351,15 @@ function ProgramsView({ members, me, search, onSearch }: { members: readonly Mem
         <Empty title="No matching programs" />
       ) : (
         <div className="table-scroll">
-          <DataTable label="Programs" compact columns={PROGRAM_COLUMNS} rows={shown} rowKey={(m) => m.id} selectedKey={me} defaultSort={{ key: "program", desc: false }} />
+          <DataTable
+            label="Programs"
+            compact
+            columns={PROGRAM_COLUMNS}
+            rows={shown}
+            rowKey={(m) => m.id}
+            selectedKey={me}
+            defaultSort={{ key: "program", desc: false }}
+          />
         </div>
       )}
     </>

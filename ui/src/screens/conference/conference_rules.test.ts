@@ -87,7 +87,12 @@ describe("average RPI and its place", () => {
 });
 
 describe("the conference's entry and members", () => {
-  const meta = { conferences: [{ id: 1, name: "Alpha Conference", abbrev: "A" }, { id: 7, name: "Gone Conference", abbrev: "GONE" }] };
+  const meta = {
+    conferences: [
+      { id: 1, name: "Alpha Conference", abbrev: "A" },
+      { id: 7, name: "Gone Conference", abbrev: "GONE" },
+    ],
+  };
   const standings = [table(1, "A", [row(2, 4), row(1, null)])];
 
   it.each([
@@ -112,17 +117,23 @@ describe("the conference's entry and members", () => {
   });
 
   it("picks the national picture and the strongest rosters", () => {
-    const members = conference_members(
-      table(1, "A", [row(1, 40), row(2, null), row(3, 3), row(4, 12)]),
-      [card(1, { team_ovr: 70, school: "Bryce" }), card(2, { team_ovr: 70, school: "Avon" }), card(3, { team_ovr: 55 }), card(4, { team_ovr: 80 })],
-    );
+    const members = conference_members(table(1, "A", [row(1, 40), row(2, null), row(3, 3), row(4, 12)]), [
+      card(1, { team_ovr: 70, school: "Bryce" }),
+      card(2, { team_ovr: 70, school: "Avon" }),
+      card(3, { team_ovr: 55 }),
+      card(4, { team_ovr: 80 }),
+    ]);
     expect(national_picture(members).map((m) => m.id)).toEqual([3, 4, 1]);
     expect(roster_strength(members).map((m) => m.id)).toEqual([4, 2, 1, 3]);
   });
 
   it.each([
     ["before conference play", [row(1, null, { w: 3, l: 1 }), row(2, null)], "Conference play has not started"],
-    ["once a member has played one", [row(1, null, { conf_w: 2, conf_l: 1 }), row(2, null, { conf_l: 2 })], "School 1 leads the standings · 2-1"],
+    [
+      "once a member has played one",
+      [row(1, null, { conf_w: 2, conf_l: 1 }), row(2, null, { conf_l: 2 })],
+      "School 1 leads the standings · 2-1",
+    ],
   ])("race line %s", (_, rows, line) => {
     expect(race_line(table(1, "A", rows))).toBe(line);
   });
@@ -153,12 +164,51 @@ describe("conference scoreboard", () => {
   const season: NationalGame[] = Array.from({ length: 14 }, (_, w) =>
     days.flatMap((weekday, d) => {
       const id = (w + 1) * 100 + d * 10;
-      const base = { day: w * 7 + d, week: w + 1, weekday, rival: false, home_hits: null, away_hits: null, home_errors: null, away_errors: null };
+      const base = {
+        day: w * 7 + d,
+        week: w + 1,
+        weekday,
+        rival: false,
+        home_hits: null,
+        away_hits: null,
+        home_errors: null,
+        away_errors: null,
+      };
       const final = w < 6;
       return [
-        { ...base, id, home_id: 1, home: "One", away_id: 2, away: "Two", conference: weekday !== "Tue", home_runs: final ? 3 : null, away_runs: final ? 2 : null },
-        { ...base, id: id + 1, home_id: 8, home: "Eight", away_id: 2, away: "Two", conference: false, home_runs: final ? 1 : null, away_runs: final ? 4 : null },
-        { ...base, id: id + 2, home_id: 8, home: "Eight", away_id: 9, away: "Nine", conference: false, home_runs: null, away_runs: null },
+        {
+          ...base,
+          id,
+          home_id: 1,
+          home: "One",
+          away_id: 2,
+          away: "Two",
+          conference: weekday !== "Tue",
+          home_runs: final ? 3 : null,
+          away_runs: final ? 2 : null,
+        },
+        {
+          ...base,
+          id: id + 1,
+          home_id: 8,
+          home: "Eight",
+          away_id: 2,
+          away: "Two",
+          conference: false,
+          home_runs: final ? 1 : null,
+          away_runs: final ? 4 : null,
+        },
+        {
+          ...base,
+          id: id + 2,
+          home_id: 8,
+          home: "Eight",
+          away_id: 9,
+          away: "Nine",
+          conference: false,
+          home_runs: null,
+          away_runs: null,
+        },
       ];
     }),
   ).flat();

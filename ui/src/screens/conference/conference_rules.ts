@@ -31,7 +31,16 @@ export function conference_entry(
   if (entry) return entry;
   const known = meta.conferences.find((c) => c.abbrev === abbrev);
   if (!known) return null;
-  return { conference_id: known.id, name: known.name, abbrev: known.abbrev, berths: 0, tier: null, up: 0, down: 0, rows: [] };
+  return {
+    conference_id: known.id,
+    name: known.name,
+    abbrev: known.abbrev,
+    berths: 0,
+    tier: null,
+    up: 0,
+    down: 0,
+    rows: [],
+  };
 }
 
 export type Member = ProgramCard & { row: StandingsRow };
@@ -53,7 +62,10 @@ export function average_rpi(entry: Pick<ConferenceStandings, "rows">): number | 
 }
 
 // Where a conference's average stands among the conferences that have one.
-export function rpi_place(entry: ConferenceStandings, all: readonly ConferenceStandings[]): { place: number; of: number } | null {
+export function rpi_place(
+  entry: ConferenceStandings,
+  all: readonly ConferenceStandings[],
+): { place: number; of: number } | null {
   const mine = average_rpi(entry);
   if (mine === null) return null;
   const averages = all.flatMap((t) => {
@@ -109,7 +121,11 @@ export function scoreboard_games(
 
 // The box score beside the cards: the chosen final, else the user's first
 // final, else the first final.
-export function scoreboard_panel(shown: readonly NationalGame[], chosen: number | null, me: number | null): number | null {
+export function scoreboard_panel(
+  shown: readonly NationalGame[],
+  chosen: number | null,
+  me: number | null,
+): number | null {
   const pick =
     shown.find((g) => g.id === chosen && played(g)) ??
     shown.find((g) => played(g) && (g.home_id === me || g.away_id === me)) ??

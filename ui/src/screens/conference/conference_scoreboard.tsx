@@ -18,7 +18,14 @@ import { ALL_DAYS, scoreboard_games, scoreboard_panel, type GamesFilter } from "
 const WEEKDAYS: readonly Weekday[] = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"];
 const WEEKS = Array.from({ length: 14 }, (_, i) => i + 1);
 
-export function ConferenceScoreboard({ members, abbrevs, me, week: start, version, children }: {
+export function ConferenceScoreboard({
+  members,
+  abbrevs,
+  me,
+  week: start,
+  version,
+  children,
+}: {
   members: ReadonlySet<number>;
   abbrevs: ReadonlyMap<number, string>;
   me: number | null;
@@ -104,7 +111,15 @@ export function ConferenceScoreboard({ members, abbrevs, me, week: start, versio
         )}
       </Page>
       <DetailPane>
-        {panel === null ? games === undefined ? <Skeleton rows={6} /> : <Empty title="No results in view" /> : <BoxScorePanel gameId={panel} version={version} programId={me} />}
+        {panel === null ? (
+          games === undefined ? (
+            <Skeleton rows={6} />
+          ) : (
+            <Empty title="No results in view" />
+          )
+        ) : (
+          <BoxScorePanel gameId={panel} version={version} programId={me} />
+        )}
       </DetailPane>
     </>
   );

@@ -75,6 +75,9 @@ export function rating_name(name: string): string {
 
 // The selected row: the chosen player while he is in the report, else the
 // largest gain (the report's first row).
-export function selected_row(rows: readonly DevelopmentReportRow[], chosen: number | null): DevelopmentReportRow | undefined {
+export function selected_row(
+  rows: readonly DevelopmentReportRow[],
+  chosen: number | null,
+): DevelopmentReportRow | undefined {
   return rows.find((r) => r.player_id === chosen) ?? rows[0];
 }

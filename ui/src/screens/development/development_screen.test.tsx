@@ -11,8 +11,25 @@ afterEach(() => {
   setTransport(null);
 });
 
-function row(id: number, before: number, after: number, cls: ClassLabel = "SO", over: Partial<DevelopmentReportRow> = {}): DevelopmentReportRow {
-  return { player_id: id, name: `Sam Lane${id}`, position: "SS", class: cls, potential: "B+", ovr_before: before, ovr_after: after, expected: 4.5, ratings: [], ...over };
+function row(
+  id: number,
+  before: number,
+  after: number,
+  cls: ClassLabel = "SO",
+  over: Partial<DevelopmentReportRow> = {},
+): DevelopmentReportRow {
+  return {
+    player_id: id,
+    name: `Sam Lane${id}`,
+    position: "SS",
+    class: cls,
+    potential: "B+",
+    ovr_before: before,
+    ovr_after: after,
+    expected: 4.5,
+    ratings: [],
+    ...over,
+  };
 }
 
 const ids = (rows: readonly DevelopmentReportRow[]) => rows.map((r) => r.player_id);
@@ -20,7 +37,12 @@ const ids = (rows: readonly DevelopmentReportRow[]) => rows.map((r) => r.player_
 describe("development rules", () => {
   it("sums the tiles", () => {
     expect(summary([])).toEqual({ players: 0, average: 0, improved: 0, best: null });
-    expect(summary([row(1, 50, 55), row(2, 50, 50), row(3, 50, 48)])).toEqual({ players: 3, average: 1, improved: 1, best: 5 });
+    expect(summary([row(1, 50, 55), row(2, 50, 50), row(3, 50, 48)])).toEqual({
+      players: 3,
+      average: 1,
+      improved: 1,
+      best: 5,
+    });
   });
 
   it("lists the highlights, flat and falling players included in a short list", () => {
@@ -44,18 +66,30 @@ describe("development rules", () => {
 });
 
 async function show(report: DevelopmentReportRow[], history: unknown = []) {
-  const sent = answer_from({ development_report: report as never, roster: { program: PROGRAM, players: [player(1), player(2)] }, player_history: history as never });
+  const sent = answer_from({
+    development_report: report as never,
+    roster: { program: PROGRAM, players: [player(1), player(2)] },
+    player_history: history as never,
+  });
   render(<DevelopmentScreen programId={4} version={1} />);
   await act(async () => undefined);
   return sent;
 }
 
-const tile = (label: string) => (screen.getByText(label, { selector: ".stat-label" }).closest(".stat-tile") as HTMLElement).querySelector(".stat-value")?.textContent;
+const tile = (label: string) =>
+  (screen.getByText(label, { selector: ".stat-label" }).closest(".stat-tile") as HTMLElement).querySelector(
+    ".stat-value",
+  )?.textContent;
 
 describe("DevelopmentScreen", () => {
   it("shows empty tiles and no growth before any development", async () => {
     await show([]);
-    expect([tile("Players"), tile("Average gain"), tile("Improved"), tile("Best")]).toEqual(["0", "0.0", "0 of 0", "--"]);
+    expect([tile("Players"), tile("Average gain"), tile("Improved"), tile("Best")]).toEqual([
+      "0",
+      "0.0",
+      "0 of 0",
+      "--",
+    ]);
     expect(screen.queryByText("Biggest jumps")).toBeNull();
     expect(screen.queryByText("By class")).toBeNull();
     expect(screen.getByRole("table", { name: "All players" }).querySelectorAll("tbody tr")).toHaveLength(0);
@@ -67,10 +101,13 @@ describe("DevelopmentScreen", () => {
       { name: "contact", before: 50, after: 54 },
       { name: "c_glove", before: 40, after: 39 },
     ];
-    const sent = await show([row(1, 50, 56, "FR", { ratings }), row(2, 52, 53, "JR")], [
-      { year: 2027, ovr: 50 },
-      { year: 2028, ovr: 56 },
-    ]);
+    const sent = await show(
+      [row(1, 50, 56, "FR", { ratings }), row(2, 52, 53, "JR")],
+      [
+        { year: 2027, ovr: 50 },
+        { year: 2028, ovr: 56 },
+      ],
+    );
     const pane = document.querySelector(".detail-pane") as HTMLElement;
     expect(within(pane).getByText("Avg +4.5")).toBeTruthy();
     expect(within(pane).getByText("Catcher glove")).toBeTruthy();
@@ -79,14 +116,19 @@ describe("DevelopmentScreen", () => {
     expect(within(screen.getByRole("region", { name: "Stalled" })).getByText("None")).toBeTruthy();
     expect(screen.getByText("By class")).toBeTruthy();
 
-    fireEvent.click(screen.getByRole("table", { name: "All players" }).querySelector('tbody tr[data-key="2"]') as HTMLElement);
+    fireEvent.click(
+      screen.getByRole("table", { name: "All players" }).querySelector('tbody tr[data-key="2"]') as HTMLElement,
+    );
     await act(async () => undefined);
     expect(within(pane).queryByText("Rating changes")).toBeNull();
     expect(sent.filter((s) => s.name === "player_history").map((s) => s.args.playerId)).toEqual([1, 2]);
   });
 
   it("shows a failed load in place", async () => {
-    answer_from({ development_report: () => Promise.reject("no save is open"), roster: { program: PROGRAM, players: [] } });
+    answer_from({
+      development_report: () => Promise.reject("no save is open"),
+      roster: { program: PROGRAM, players: [] },
+    });
     render(<DevelopmentScreen programId={4} version={1} />);
     await act(async () => undefined);
     expect(screen.getByText("no save is open")).toBeTruthy();

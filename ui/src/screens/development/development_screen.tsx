@@ -31,7 +31,11 @@ const plain_header = (title: string) => <PageHeader title={title} />;
 
 export function DevelopmentScreen({ programId, version, header = plain_header }: DevelopmentScreenProps) {
   const load = useLoad(
-    () => Promise.all([api.developmentReport(programId), api.roster(programId)]).then(([rows, roster]): Loaded => ({ rows, roster })),
+    () =>
+      Promise.all([api.developmentReport(programId), api.roster(programId)]).then(([rows, roster]): Loaded => ({
+        rows,
+        roster,
+      })),
     `${programId}:${version}`,
   );
   const [chosen, setChosen] = useState<number | null>(null);
@@ -44,18 +48,31 @@ export function DevelopmentScreen({ programId, version, header = plain_header }:
     <div className="screen-with-pane">
       <Page className="development-page">
         {header("Development")}
-        {load.error !== undefined ? <ErrorLine error={load.error} /> : rows === undefined || data === undefined ? <Skeleton rows={8} /> : (
+        {load.error !== undefined ? (
+          <ErrorLine error={load.error} />
+        ) : rows === undefined || data === undefined ? (
+          <Skeleton rows={8} />
+        ) : (
           <DevelopmentBody rows={rows} roster={data.roster} selected={selected?.player_id ?? null} onSelect={select} />
         )}
       </Page>
       <DetailPane>
-        {selected && data ? <DetailView row={selected} roster={data.roster} version={version} /> : <Empty title="No growth recorded" />}
+        {selected && data ? (
+          <DetailView row={selected} roster={data.roster} version={version} />
+        ) : (
+          <Empty title="No growth recorded" />
+        )}
       </DetailPane>
     </div>
   );
 }
 
-function DevelopmentBody({ rows, roster, selected, onSelect }: {
+function DevelopmentBody({
+  rows,
+  roster,
+  selected,
+  onSelect,
+}: {
   rows: DevelopmentReportRow[];
   roster: RosterAnswer;
   selected: number | null;
@@ -74,9 +91,30 @@ function DevelopmentBody({ rows, roster, selected, onSelect }: {
       </Tiles>
       {rows.length > 0 && (
         <div className="development-highlights">
-          <Highlight title="Biggest jumps" note="By OVR gained" rows={lists.jumps} roster={roster} selected={selected} onSelect={onSelect} />
-          <Highlight title="Freshman breakouts" note="By OVR gained" rows={lists.freshmen} roster={roster} selected={selected} onSelect={onSelect} />
-          <Highlight title="Stalled" note="Flat or down" rows={lists.stalled} roster={roster} selected={selected} onSelect={onSelect} />
+          <Highlight
+            title="Biggest jumps"
+            note="By OVR gained"
+            rows={lists.jumps}
+            roster={roster}
+            selected={selected}
+            onSelect={onSelect}
+          />
+          <Highlight
+            title="Freshman breakouts"
+            note="By OVR gained"
+            rows={lists.freshmen}
+            roster={roster}
+            selected={selected}
+            onSelect={onSelect}
+          />
+          <Highlight
+            title="Stalled"
+            note="Flat or down"
+            rows={lists.stalled}
+            roster={roster}
+            selected={selected}
+            onSelect={onSelect}
+          />
         </div>
       )}
       {shows_classes(rows) && (
@@ -124,12 +162,36 @@ function DevelopmentBody({ rows, roster, selected, onSelect }: {
 function table_columns(): Column<DevelopmentReportRow>[] {
   return [
     { key: "pos", label: "Pos", width: 48, render: (r) => <PositionTag pos={r.position} quiet /> },
-    { key: "name", label: "Name", sort: (r) => r.name, render: (r) => <PlayerLink id={r.player_id}>{r.name}</PlayerLink> },
+    {
+      key: "name",
+      label: "Name",
+      sort: (r) => r.name,
+      render: (r) => <PlayerLink id={r.player_id}>{r.name}</PlayerLink>,
+    },
     { key: "yr", label: "Yr", sort: (r) => r.class, render: (r) => <span className="cell-muted">{r.class}</span> },
     { key: "pot", label: "Pot", title: "Potential", align: "center", render: (r) => <GradeChip grade={r.potential} /> },
-    { key: "was", label: "Was", align: "center", sort: (r) => r.ovr_before, render: (r) => <Rating value={r.ovr_before} /> },
-    { key: "now", label: "Now", align: "center", sort: (r) => r.ovr_after, render: (r) => <Rating value={r.ovr_after} /> },
-    { key: "gain", label: "+/-", title: "Change", align: "right", sort: gain, render: (r) => <SignedNumber value={gain(r)} /> },
+    {
+      key: "was",
+      label: "Was",
+      align: "center",
+      sort: (r) => r.ovr_before,
+      render: (r) => <Rating value={r.ovr_before} />,
+    },
+    {
+      key: "now",
+      label: "Now",
+      align: "center",
+      sort: (r) => r.ovr_after,
+      render: (r) => <Rating value={r.ovr_after} />,
+    },
+    {
+      key: "gain",
+      label: "+/-",
+      title: "Change",
+      align: "right",
+      sort: gain,
+      render: (r) => <SignedNumber value={gain(r)} />,
+    },
   ];
 }
 
@@ -147,7 +209,14 @@ function Face({ playerId, roster, size }: { playerId: number; roster: RosterAnsw
   );
 }
 
-function Highlight({ title, note, rows, roster, selected, onSelect }: {
+function Highlight({
+  title,
+  note,
+  rows,
+  roster,
+  selected,
+  onSelect,
+}: {
   title: string;
   note: string;
   rows: readonly DevelopmentReportRow[];
@@ -165,7 +234,11 @@ function Highlight({ title, note, rows, roster, selected, onSelect }: {
       ) : (
         <ol>
           {rows.map((r, i) => (
-            <li key={r.player_id} className={r.player_id === selected ? "is-selected" : undefined} onClick={() => onSelect(r)}>
+            <li
+              key={r.player_id}
+              className={r.player_id === selected ? "is-selected" : undefined}
+              onClick={() => onSelect(r)}
+            >
               <span className="development-place num">{i + 1}</span>
               <span className="development-face">
                 <Face playerId={r.player_id} roster={roster} size={40} />
@@ -203,7 +276,11 @@ function DetailView({ row, roster, version }: { row: DevelopmentReportRow; roste
       <Tiles columns={3}>
         <StatTile label="OVR" value={row.ovr_after} rating={row.ovr_after} numeric />
         <StatTile label="Change" value={<SignedNumber value={change} />} numeric />
-        <StatTile label="Potential" value={<GradeChip grade={row.potential} />} sub={`Avg +${row.expected.toFixed(1)}`} />
+        <StatTile
+          label="Potential"
+          value={<GradeChip grade={row.potential} />}
+          sub={`Avg +${row.expected.toFixed(1)}`}
+        />
       </Tiles>
       <OvrBySeason playerId={row.player_id} version={version} />
       {row.ratings.length > 0 && (
@@ -222,4 +299,3 @@ function DetailView({ row, roster, version }: { row: DevelopmentReportRow; roste
     </div>
   );
 }
-

@@ -15,5 +15,11 @@ export function DevelopmentPage() {
         <Empty title="Choose a program first" />
       </Page>
     );
-  return <DevelopmentScreen programId={game.user_program_id} version={version} header={(title) => <ShellHeader title={title} />} />;
+  return (
+    <DevelopmentScreen
+      programId={game.user_program_id}
+      version={version}
+      header={(title) => <ShellHeader title={title} />}
+    />
+  );
 }

@@ -12,7 +12,8 @@ import { BattingLines, PitchingLines } from "../../parts/box_lines";
 import { last_of, sheet } from "./live";
 import { percent, rating_at, today_batting } from "./rules";
 
-export type Focus = { kind: "pitcher" } | { kind: "fielder"; id: number } | { kind: "batter" } | { kind: "runner"; base: number };
+export type Focus =
+  { kind: "pitcher" } | { kind: "fielder"; id: number } | { kind: "batter" } | { kind: "runner"; base: number };
 type Tab = "bullpen" | "bench" | "lineup" | "box";
 
 const BASE_LABELS = ["1B", "2B", "3B"];
@@ -23,7 +24,14 @@ function glove(view: GameDayView, id: number, position: string): number | null {
   return position === "DH" ? null : rating_at(sheet(view, id), position);
 }
 
-export function Dugout({ view, batting, focus, busy, locked, onAction }: {
+export function Dugout({
+  view,
+  batting,
+  focus,
+  busy,
+  locked,
+  onAction,
+}: {
   view: GameDayView;
   batting: boolean;
   focus: Focus | null;
@@ -92,7 +100,15 @@ export function Dugout({ view, batting, focus, busy, locked, onAction }: {
       )}
       <div className="gd-dugout-body">
         {tab === "bullpen" && (
-          <Bullpen view={view} batting={batting} chosen={chosen} onChoose={setChosen} busy={busy} locked={locked} onAction={onAction} />
+          <Bullpen
+            view={view}
+            batting={batting}
+            chosen={chosen}
+            onChoose={setChosen}
+            busy={busy}
+            locked={locked}
+            onAction={onAction}
+          />
         )}
         {tab === "bench" && (
           <Bench
@@ -109,7 +125,15 @@ export function Dugout({ view, batting, focus, busy, locked, onAction }: {
           />
         )}
         {tab === "lineup" && (
-          <LineupTab view={view} batting={batting} chosen={chosen} onChoose={setChosen} busy={busy} locked={locked} onAction={onAction} />
+          <LineupTab
+            view={view}
+            batting={batting}
+            chosen={chosen}
+            onChoose={setChosen}
+            busy={busy}
+            locked={locked}
+            onAction={onAction}
+          />
         )}
         {tab === "box" && <BoxTab view={view} />}
       </div>
@@ -145,7 +169,9 @@ function Bullpen({ view, batting, chosen, onChoose, busy, locked, onAction }: Ta
           <thead>
             <tr>
               <th className="t">Reliever</th>
-              <th className="t" title="Throws">T</th>
+              <th className="t" title="Throws">
+                T
+              </th>
               <th title="Overall as a reliever">RP</th>
               <th title="Readiness to pitch today">Ready</th>
               <th title="Pitch limit today">Lim</th>
@@ -165,7 +191,9 @@ function Bullpen({ view, batting, chosen, onChoose, busy, locked, onAction }: Ta
                   </td>
                   <td className="t">{r?.hand}</td>
                   <td>{r?.ovr[1]}</td>
-                  <td className={ready?.relief_available ? "tone-good" : "tone-bad"}>{ready ? `${ready.percent}%` : ""}</td>
+                  <td className={ready?.relief_available ? "tone-good" : "tone-bad"}>
+                    {ready ? `${ready.percent}%` : ""}
+                  </td>
                   <td>{r?.limit}</td>
                   {odds.size > 0 && <td>{odds.has(id) ? percent(odds.get(id)?.reach ?? 0) : ""}</td>}
                 </tr>
@@ -189,7 +217,18 @@ function Bullpen({ view, batting, chosen, onChoose, busy, locked, onAction }: Ta
   );
 }
 
-function Bench({ view, batting, focus, chosen, onChoose, target, onTarget, busy, locked, onAction }: TabProps & {
+function Bench({
+  view,
+  batting,
+  focus,
+  chosen,
+  onChoose,
+  target,
+  onTarget,
+  busy,
+  locked,
+  onAction,
+}: TabProps & {
   focus: Focus | null;
   target: number | null;
   onTarget: (id: number | null) => void;
@@ -212,8 +251,12 @@ function Bench({ view, batting, focus, chosen, onChoose, target, onTarget, busy,
           <thead>
             <tr>
               <th className="t">Player</th>
-              <th className="t" title="Position">Pos</th>
-              <th className="t" title="Bats">B</th>
+              <th className="t" title="Position">
+                Pos
+              </th>
+              <th className="t" title="Bats">
+                B
+              </th>
               <th title="Contact">Con</th>
               <th title="Power">Pow</th>
               <th title="Speed">Spd</th>
@@ -245,13 +288,23 @@ function Bench({ view, batting, focus, chosen, onChoose, target, onTarget, busy,
       {picked !== null && batting && (
         <div className="gd-tab-actions">
           {focus?.kind !== "runner" && batter_spot && (
-            <Button variant="primary" disabled={locked} busy={busy === "pinch_hit"} onClick={() => onAction({ kind: "pinch_hit", id: picked })}>
+            <Button
+              variant="primary"
+              disabled={locked}
+              busy={busy === "pinch_hit"}
+              onClick={() => onAction({ kind: "pinch_hit", id: picked })}
+            >
               Pinch Hit for {sheet(view, batter_spot.id)?.last}
             </Button>
           )}
           {focus?.kind !== "batter" &&
             runner_bases.map((b) => (
-              <Button key={b} disabled={locked} busy={busy === "pinch_run"} onClick={() => onAction({ kind: "pinch_run", base: b, id: picked })}>
+              <Button
+                key={b}
+                disabled={locked}
+                busy={busy === "pinch_run"}
+                onClick={() => onAction({ kind: "pinch_run", base: b, id: picked })}
+              >
                 Run for {sheet(view, s.bases[b] ?? null)?.last} ({BASE_LABELS[b]})
               </Button>
             ))}
@@ -275,7 +328,12 @@ function Bench({ view, batting, focus, chosen, onChoose, target, onTarget, busy,
             }))}
             onChange={(v) => onTarget(Number(v))}
           />
-          <Button variant="primary" disabled={locked || !out_spot} busy={busy === "defense"} onClick={() => onAction({ kind: "defense", id: picked, out })}>
+          <Button
+            variant="primary"
+            disabled={locked || !out_spot}
+            busy={busy === "defense"}
+            onClick={() => onAction({ kind: "defense", id: picked, out })}
+          >
             Put In {sheet(view, picked)?.last}
           </Button>
         </div>
@@ -297,14 +355,20 @@ function LineupTab({ view, batting, chosen, onChoose, busy, locked, onAction }: 
           <tr>
             <th>#</th>
             <th className="t">Player</th>
-            <th className="t" title="Position">Pos</th>
+            <th className="t" title="Position">
+              Pos
+            </th>
             <th title="Glove at his position">Glv</th>
             <th>Today</th>
           </tr>
         </thead>
         <tbody>
           {ours.lineup.map((spot, i) => (
-            <tr key={spot.id} className={`${chosen === spot.id ? "is-chosen" : ""}${batting && i === ours.up ? " is-up" : ""}`} onClick={() => onChoose(spot.id)}>
+            <tr
+              key={spot.id}
+              className={`${chosen === spot.id ? "is-chosen" : ""}${batting && i === ours.up ? " is-up" : ""}`}
+              onClick={() => onChoose(spot.id)}
+            >
               <td>{i + 1}</td>
               <td className="gd-name">
                 <button type="button" className="gd-link" onClick={() => onChoose(spot.id)}>
@@ -331,7 +395,12 @@ function LineupTab({ view, batting, chosen, onChoose, busy, locked, onAction }: 
             }))}
             onChange={(v) => setPartner(Number(v))}
           />
-          <Button variant="primary" disabled={locked} busy={busy === "switch"} onClick={() => onAction({ kind: "switch", a: selected.id, b })}>
+          <Button
+            variant="primary"
+            disabled={locked}
+            busy={busy === "switch"}
+            onClick={() => onAction({ kind: "switch", a: selected.id, b })}
+          >
             Switch Positions
           </Button>
         </div>
@@ -362,7 +431,8 @@ function BoxTab({ view }: { view: GameDayView }) {
         rowKey={(l, i) => `${l.player_id}-${i}`}
         name={(l) => (
           <>
-            {sheet(view, l.player_id)?.name} <span className="gd-muted">{(l.entered && ENTERED[l.entered]) ?? l.position ?? ""}</span>
+            {sheet(view, l.player_id)?.name}{" "}
+            <span className="gd-muted">{(l.entered && ENTERED[l.entered]) ?? l.position ?? ""}</span>
           </>
         )}
       />

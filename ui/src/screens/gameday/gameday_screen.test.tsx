@@ -66,7 +66,8 @@ function pregame(args: JsonObject): GameDayView {
   return v;
 }
 
-const picks = (back: ReturnType<typeof scripted>) => back.calls.filter((c) => c.name === "game_day").map((c) => c.args.pick as Pregame);
+const picks = (back: ReturnType<typeof scripted>) =>
+  back.calls.filter((c) => c.name === "game_day").map((c) => c.args.pick as Pregame);
 
 describe("GameDayScreen", { timeout: 30_000 }, () => {
   it("sends the whole nine as the order after an edit, and Card Lineup sends null", async () => {
@@ -104,7 +105,12 @@ describe("GameDayScreen", { timeout: 30_000 }, () => {
   });
 
   it("lets the staff play the game: unmark it, sim the day, report the box score's result", async () => {
-    const box = { teams: [{ school: "Harbor State", runs: 3 }, { school: "Mill Valley", runs: 5 }] };
+    const box = {
+      teams: [
+        { school: "Harbor State", runs: 3 },
+        { school: "Mill Valley", runs: 5 },
+      ],
+    };
     const back = await open({
       game_day: pregame,
       set_managed: () => state(),
@@ -194,10 +200,34 @@ describe("GameDayScreen", { timeout: 30_000 }, () => {
     const final = view({ started: true });
     const s = final.state;
     Object.assign(s, { over: true, inning: 9, top: false, outs: 1, calls: [], advice: null, odds: null });
-    s.plays = [play({ inning: 9, top: false, event: "single", runs: 1, moves: [{ player: 2, from: 2, to: 4 }, { player: 1, from: 0, to: 1 }] })];
+    s.plays = [
+      play({
+        inning: 9,
+        top: false,
+        event: "single",
+        runs: 1,
+        moves: [
+          { player: 2, from: 2, to: 4 },
+          { player: 1, from: 0, to: 1 },
+        ],
+      }),
+    ];
     Object.assign(s.teams[0], { runs: 2, innings: [0, 0, 0, 0, 2, 0, 0, 0, 0] });
     Object.assign(s.teams[1], { runs: 3, innings: [0, 0, 0, 0, 0, 2, 0, 0, 1] });
-    const line = { started: false, outs: 3, bf: 4, pitches: 15, h: 1, r: 0, er: 0, bb: 0, so: 1, hbp: 0, hr: 0, def: 0 };
+    const line = {
+      started: false,
+      outs: 3,
+      bf: 4,
+      pitches: 15,
+      h: 1,
+      r: 0,
+      er: 0,
+      bb: 0,
+      so: 1,
+      hbp: 0,
+      hr: 0,
+      def: 0,
+    };
     s.teams[0].pitching = [{ ...line, player_id: 32, started: true, decision: "L" }];
     s.teams[1].pitching = [
       { ...line, player_id: 12, started: true, decision: null },

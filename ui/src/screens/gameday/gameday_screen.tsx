@@ -97,7 +97,9 @@ export function GameDayScreen() {
       if (before && !before.started && next.started) refresh_state();
       if (
         before &&
-        (before.state.plays.length !== next.state.plays.length || before.state.top !== next.state.top || before.state.inning !== next.state.inning)
+        (before.state.plays.length !== next.state.plays.length ||
+          before.state.top !== next.state.top ||
+          before.state.inning !== next.state.inning)
       ) {
         setCall("normal");
       }
@@ -116,7 +118,8 @@ export function GameDayScreen() {
     api.gameDay(pick).then(
       (next) => {
         if (!live) return;
-        if (scheduled.current === null && !next.started) scheduled.current = next.state.teams[next.user_side].pitcher.id;
+        if (scheduled.current === null && !next.started)
+          scheduled.current = next.state.teams[next.user_side].pitcher.id;
         setError(null);
         void receive(next);
       },
@@ -213,7 +216,10 @@ export function GameDayScreen() {
       const ours = box.teams[us].runs;
       const theirs = box.teams[them].runs;
       const won = ours > theirs;
-      push({ title: `${won ? "W" : "L"} ${ours}-${theirs} ${us === 1 ? "vs" : "at"} ${box.teams[them].school}`, tone: won ? "good" : "bad" });
+      push({
+        title: `${won ? "W" : "L"} ${ours}-${theirs} ${us === 1 ? "vs" : "at"} ${box.teams[them].school}`,
+        tone: won ? "good" : "bad",
+      });
       shell.gameState(state);
       shell.go("home");
     } catch (reason) {
@@ -266,7 +272,9 @@ export function GameDayScreen() {
 
   useEffect(() => () => void loop.current++, []);
 
-  const record_eyebrow = shell.header.record ? `${shell.header.eyebrow} · ${shell.header.record}` : shell.header.eyebrow;
+  const record_eyebrow = shell.header.record
+    ? `${shell.header.eyebrow} · ${shell.header.record}`
+    : shell.header.eyebrow;
 
   if (noGame) {
     return (
@@ -293,10 +301,20 @@ export function GameDayScreen() {
   if (!view.started) {
     actions = (
       <>
-        <ConfirmButton confirm="Staff Plays It" disabled={busy !== null} busy={busy === "sim"} onConfirm={() => void sim_game()}>
+        <ConfirmButton
+          confirm="Staff Plays It"
+          disabled={busy !== null}
+          busy={busy === "sim"}
+          onConfirm={() => void sim_game()}
+        >
           Sim Game
         </ConfirmButton>
-        <Button variant="primary" disabled={busy !== null} busy={busy === "start"} onClick={() => void send("start", () => api.startGame(pick))}>
+        <Button
+          variant="primary"
+          disabled={busy !== null}
+          busy={busy === "start"}
+          onClick={() => void send("start", () => api.startGame(pick))}
+        >
           Play Ball
         </Button>
       </>
@@ -310,16 +328,30 @@ export function GameDayScreen() {
   } else {
     actions = (
       <>
-        <Button disabled={locked} busy={busy === "staff" && auto === "half"} title="The staff manages through the half-inning" onClick={() => void run_auto("half")}>
+        <Button
+          disabled={locked}
+          busy={busy === "staff" && auto === "half"}
+          title="The staff manages through the half-inning"
+          onClick={() => void run_auto("half")}
+        >
           Sim Inning
         </Button>
-        <ConfirmButton confirm="Staff Finishes It" disabled={locked} busy={busy === "end"} onConfirm={() => void send("end", () => api.gameSim("end"))}>
+        <ConfirmButton
+          confirm="Staff Finishes It"
+          disabled={locked}
+          busy={busy === "end"}
+          onConfirm={() => void send("end", () => api.gameSim("end"))}
+        >
           Sim to End
         </ConfirmButton>
         {auto === "play" ? (
           <Button onClick={stop_auto}>Pause</Button>
         ) : (
-          <Button disabled={locked} title="Plays on until a decision comes up (P)" onClick={() => void run_auto("play")}>
+          <Button
+            disabled={locked}
+            title="Plays on until a decision comes up (P)"
+            onClick={() => void run_auto("play")}
+          >
             Play
           </Button>
         )}
@@ -334,7 +366,11 @@ export function GameDayScreen() {
 
   return (
     <Page className="gd-page">
-      <PageHeader eyebrow={context_line(record_eyebrow, view)} title={title} actions={<div className="gd-actions">{actions}</div>} />
+      <PageHeader
+        eyebrow={context_line(record_eyebrow, view)}
+        title={title}
+        actions={<div className="gd-actions">{actions}</div>}
+      />
       <ErrorLine error={error} />
       {!view.started ? (
         <PregamePage view={view} pick={pick} scheduled={scheduled.current} busy={busy !== null} onPick={setPick} />

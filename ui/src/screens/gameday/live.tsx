@@ -9,7 +9,16 @@ import { Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { Meter } from "../../kit/values";
 import type { Focus } from "./dugout";
-import { half_label, homer_field, play_text, running_scores, score_line, sub_text, type Frame, type Speed } from "./plays";
+import {
+  half_label,
+  homer_field,
+  play_text,
+  running_scores,
+  score_line,
+  sub_text,
+  type Frame,
+  type Speed,
+} from "./plays";
 import { LineScoreTable } from "../../parts/line_score";
 import { ordinal } from "../../parts/words";
 import {
@@ -151,7 +160,13 @@ export function LiveBoard(props: BoardProps) {
               <div className="gd-advice">
                 <span className="eyebrow">Staff</span>
                 <span className="gd-advice-text">{advice_text(view, advice, name_of(view))}</span>
-                <Button size="sm" variant="team" disabled={!canAct} title="Take the staff's suggestion (D)" onClick={onDoIt}>
+                <Button
+                  size="sm"
+                  variant="team"
+                  disabled={!canAct}
+                  title="Take the staff's suggestion (D)"
+                  onClick={onDoIt}
+                >
                   Do It
                 </Button>
               </div>
@@ -178,7 +193,11 @@ function Pace({ speed, onSpeed, stops, onStops }: BoardProps) {
           options={[
             { value: "advice", label: "Advice", title: "Only the staff's suggestions" },
             { value: "chances", label: "RISP", title: "The staff's suggestions and any runner in scoring position" },
-            { value: "late", label: "Late", title: "Also every plate appearance from the 7th inning on with the game within two runs" },
+            {
+              value: "late",
+              label: "Late",
+              title: "Also every plate appearance from the 7th inning on with the game within two runs",
+            },
           ]}
           onChange={(v) => onStops(v === "advice" || v === "late" ? v : "chances")}
         />
@@ -215,7 +234,16 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
   const batter_id = hitting.lineup[hitting.up]?.id;
   const batter = sheet(view, batter_id);
 
-  const chip = (key: string, at: [number, number], label: string, detail: string, clickable: boolean, chosen: boolean, pick: () => void, extra = "") => (
+  const chip = (
+    key: string,
+    at: [number, number],
+    label: string,
+    detail: string,
+    clickable: boolean,
+    chosen: boolean,
+    pick: () => void,
+    extra = "",
+  ) => (
     <button
       key={key}
       type="button"
@@ -237,9 +265,11 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
   const staged_play = frame && "play" in frame ? s.plays[frame.play] : undefined;
   let ball_class = "";
   if (ball?.kind === "pitch") ball_class = "is-pitch";
-  else if (ball?.kind === "flight") ball_class = `is-${ball.path}${ball.path === "homer" && staged_play ? `-${homer_field(staged_play)}` : ""}`;
+  else if (ball?.kind === "flight")
+    ball_class = `is-${ball.path}${ball.path === "homer" && staged_play ? `-${homer_field(staged_play)}` : ""}`;
   // The ball goes where the play went: the fielder's spot of its zone.
-  const zone_spot = (staged_play?.zone && SPOTS[staged_play.zone === "SP" || staged_play.zone === "RP" ? "P" : staged_play.zone]) || [50, 40];
+  const zone_spot = (staged_play?.zone &&
+    SPOTS[staged_play.zone === "SP" || staged_play.zone === "RP" ? "P" : staged_play.zone]) || [50, 40];
 
   return (
     <div className="gd-field" onClick={frame ? onSkip : undefined} aria-label="Field">
@@ -248,7 +278,11 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
         <path d="M50 90 L71 67 L50 46 L29 67 Z" className="gd-infield" />
       </svg>
       {[0, 1, 2].map((b) => (
-        <span key={b} className={`gd-base${s.bases[b] !== null ? " is-on" : ""}`} style={{ left: `${SPOTS[`base${b}`]?.[0]}%`, top: `${SPOTS[`base${b}`]?.[1]}%` }} />
+        <span
+          key={b}
+          className={`gd-base${s.bases[b] !== null ? " is-on" : ""}`}
+          style={{ left: `${SPOTS[`base${b}`]?.[0]}%`, top: `${SPOTS[`base${b}`]?.[1]}%` }}
+        />
       ))}
       {fielding.lineup
         .filter((spot) => spot.position !== "DH")
@@ -274,11 +308,27 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
         () => onFocus({ kind: "pitcher" }),
         `${advised === p.id ? " is-advised" : ""}${tiring ? " is-tiring" : ""}`,
       )}
-      <span className="gd-chip-meter" style={{ left: `${SPOTS.P?.[0]}%`, top: `${(SPOTS.P?.[1] ?? 60) + 3}%` }} aria-label="Pitches against his limit">
-        <span className={`gd-chip-meter-fill${tiring ? " is-tiring" : ""}`} style={{ width: `${Math.min(100, (100 * p.pitches) / Math.max(1, p.limit))}%` }} />
+      <span
+        className="gd-chip-meter"
+        style={{ left: `${SPOTS.P?.[0]}%`, top: `${(SPOTS.P?.[1] ?? 60) + 3}%` }}
+        aria-label="Pitches against his limit"
+      >
+        <span
+          className={`gd-chip-meter-fill${tiring ? " is-tiring" : ""}`}
+          style={{ width: `${Math.min(100, (100 * p.pitches) / Math.max(1, p.limit))}%` }}
+        />
       </span>
       {batter_id !== undefined &&
-        chip("batter", SPOTS.batter ?? [34, 87], batter?.last ?? "", `Bats ${batter?.hand ?? ""}`, !user_fields, focus?.kind === "batter", () => onFocus({ kind: "batter" }), " is-batter")}
+        chip(
+          "batter",
+          SPOTS.batter ?? [34, 87],
+          batter?.last ?? "",
+          `Bats ${batter?.hand ?? ""}`,
+          !user_fields,
+          focus?.kind === "batter",
+          () => onFocus({ kind: "batter" }),
+          " is-batter",
+        )}
       {s.bases.map((runner, b) =>
         runner === null
           ? null
@@ -293,9 +343,24 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
               " is-runner",
             ),
       )}
-      {ball && <span key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`} className={`gd-ball ${ball_class}`} style={{ animationDuration: `${ball.ms}ms`, "--tx": `${zone_spot[0]}%`, "--ty": `${zone_spot[1]}%` } as CSSProperties} />}
+      {ball && (
+        <span
+          key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`}
+          className={`gd-ball ${ball_class}`}
+          style={
+            {
+              animationDuration: `${ball.ms}ms`,
+              "--tx": `${zone_spot[0]}%`,
+              "--ty": `${zone_spot[1]}%`,
+            } as CSSProperties
+          }
+        />
+      )}
       {banner && (
-        <div className={`gd-banner${banner.tone ? ` tone-${banner.tone}` : ""}${banner.large ? " is-large" : ""}`} role="status">
+        <div
+          className={`gd-banner${banner.tone ? ` tone-${banner.tone}` : ""}${banner.large ? " is-large" : ""}`}
+          role="status"
+        >
           <strong>{banner.title}</strong>
           {banner.runs > 0 && <span className="gd-banner-runs">+{banner.runs}</span>}
           <span>{banner.text}</span>
@@ -325,7 +390,10 @@ function Matchup({ view }: { view: GameDayView }) {
       <div className="gd-matchup-col gd-bat">
         <div className="eyebrow">At bat · {ordinal(hitting.up + 1)} in the order</div>
         <div className="gd-matchup-name">
-          {batter?.name} <span className="gd-muted">{spot?.position} · Bats {batter?.hand}</span>
+          {batter?.name}{" "}
+          <span className="gd-muted">
+            {spot?.position} · Bats {batter?.hand}
+          </span>
         </div>
         <div className="gd-muted">{today_batting(today) || "First time up"}</div>
         <div className="gd-muted">{season_batting(batter?.batting ?? null)}</div>
@@ -376,7 +444,13 @@ function PlayByPlay({ view }: { view: GameDayView }) {
   s.plays.forEach((play, i) => {
     while (sub_i < s.subs.length && (s.subs[sub_i]?.at ?? 0) <= i) {
       const sub = s.subs[sub_i];
-      if (sub) half_for(sub.inning, sub.top).items.push({ key: `s${sub_i}`, text: sub_text(sub, last), score: null, sub: true });
+      if (sub)
+        half_for(sub.inning, sub.top).items.push({
+          key: `s${sub_i}`,
+          text: sub_text(sub, last),
+          score: null,
+          sub: true,
+        });
       sub_i++;
     }
     const score = scores[i];
@@ -389,7 +463,8 @@ function PlayByPlay({ view }: { view: GameDayView }) {
   });
   for (; sub_i < s.subs.length; sub_i++) {
     const sub = s.subs[sub_i];
-    if (sub) half_for(sub.inning, sub.top).items.push({ key: `s${sub_i}`, text: sub_text(sub, last), score: null, sub: true });
+    if (sub)
+      half_for(sub.inning, sub.top).items.push({ key: `s${sub_i}`, text: sub_text(sub, last), score: null, sub: true });
   }
   return (
     <Section label="Play-by-play">

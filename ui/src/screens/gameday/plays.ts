@@ -136,7 +136,9 @@ export function play_text(play: PlayEvent, last: LastName): string {
   if (!STEALS.has(play.event)) {
     for (const m of runners) if (m.to >= 1 && m.to <= 3) parts.push(`${last(m.player)} to ${base_word(m.to)}`);
   }
-  const scored = play.moves.filter((m) => m.to === 4 && !(play.event === "home_run" && m.from === 0)).map((m) => last(m.player));
+  const scored = play.moves
+    .filter((m) => m.to === 4 && !(play.event === "home_run" && m.from === 0))
+    .map((m) => last(m.player));
   if (scored.length > 0) parts.push(`${and_list(scored)} ${scored.length === 1 ? "scores" : "score"}`);
   else if (runners.length === 0 && play.runs > 0 && play.event !== "home_run") {
     parts.push(play.runs === 1 ? "a run scores" : `${play.runs} runs score`);

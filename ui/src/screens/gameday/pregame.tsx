@@ -42,7 +42,13 @@ function TeamHead({ view, side }: { view: GameDayView; side: 0 | 1 }) {
   );
 }
 
-export function PregamePage({ view, pick, scheduled, busy, onPick }: {
+export function PregamePage({
+  view,
+  pick,
+  scheduled,
+  busy,
+  onPick,
+}: {
   view: GameDayView;
   pick: Pregame;
   scheduled: number | null;
@@ -63,7 +69,17 @@ export function PregamePage({ view, pick, scheduled, busy, onPick }: {
   );
 }
 
-function LineupEditor({ view, pick, busy, onPick }: { view: GameDayView; pick: Pregame; busy: boolean; onPick: (pick: Pregame) => void }) {
+function LineupEditor({
+  view,
+  pick,
+  busy,
+  onPick,
+}: {
+  view: GameDayView;
+  pick: Pregame;
+  busy: boolean;
+  onPick: (pick: Pregame) => void;
+}) {
   const order = shown_order(view);
   const [open, setOpen] = useState<number | null>(null);
   const odds = odds_map(view.bat_odds);
@@ -130,7 +146,13 @@ function LineupEditor({ view, pick, busy, onPick }: { view: GameDayView; pick: P
                   <td>{odds.has(slot.player_id) ? percent(odds.get(slot.player_id)?.reach ?? 0) : ""}</td>
                   <td>{rating_at(p, slot.position)}</td>
                   <td className="gd-move">
-                    <button type="button" className="gd-arrow" aria-label={`Move ${p?.name ?? ""} up`} disabled={busy || i === 0} onClick={() => edit(move_hitter(order, i, -1))}>
+                    <button
+                      type="button"
+                      className="gd-arrow"
+                      aria-label={`Move ${p?.name ?? ""} up`}
+                      disabled={busy || i === 0}
+                      onClick={() => edit(move_hitter(order, i, -1))}
+                    >
                       ▴
                     </button>
                     <button
@@ -183,7 +205,16 @@ function LineupEditor({ view, pick, busy, onPick }: { view: GameDayView; pick: P
   );
 }
 
-function SpotPanel({ view, order, index, bench, odds, busy, onEdit, onDone }: {
+function SpotPanel({
+  view,
+  order,
+  index,
+  bench,
+  odds,
+  busy,
+  onEdit,
+  onDone,
+}: {
   view: GameDayView;
   order: Slot[];
   index: number;
@@ -212,7 +243,10 @@ function SpotPanel({ view, order, index, bench, odds, busy, onEdit, onDone }: {
       <div className="gd-positions">
         {HIT_POSITIONS.map((pos) => {
           const holder = order.find((s) => s.position === pos);
-          const hint = holder && holder.player_id !== slot.player_id ? `${sheet(view, holder.player_id)?.last ?? ""} moves to ${slot.position}` : undefined;
+          const hint =
+            holder && holder.player_id !== slot.player_id
+              ? `${sheet(view, holder.player_id)?.last ?? ""} moves to ${slot.position}`
+              : undefined;
           return (
             <button
               key={pos}
@@ -238,7 +272,12 @@ function SpotPanel({ view, order, index, bench, odds, busy, onEdit, onDone }: {
           const where = at >= 0 ? `Bats ${ordinal(at + 1)} at ${order[at]?.position ?? ""}` : null;
           return (
             <li key={id}>
-              <button type="button" className="gd-candidate" disabled={busy} onClick={() => onEdit(put_in(order, index, id))}>
+              <button
+                type="button"
+                className="gd-candidate"
+                disabled={busy}
+                onClick={() => onEdit(put_in(order, index, id))}
+              >
                 <span className="gd-candidate-name">
                   {p?.name}
                   {cond < 100 && <span className="gd-cond">{cond}%</span>}
@@ -259,7 +298,13 @@ function SpotPanel({ view, order, index, bench, odds, busy, onEdit, onDone }: {
   );
 }
 
-function StarterPicker({ view, pick, scheduled, busy, onPick }: {
+function StarterPicker({
+  view,
+  pick,
+  scheduled,
+  busy,
+  onPick,
+}: {
   view: GameDayView;
   pick: Pregame;
   scheduled: number | null;
@@ -292,7 +337,8 @@ function StarterPicker({ view, pick, scheduled, busy, onPick }: {
         <td>
           {ready && (
             <span className="gd-ready">
-              {ready.percent}% <MiniBar value={ready.percent} tone={ready.start_available ? "good" : "bad"} width={36} />
+              {ready.percent}%{" "}
+              <MiniBar value={ready.percent} tone={ready.start_available ? "good" : "bad"} width={36} />
             </span>
           )}
         </td>
@@ -391,7 +437,8 @@ function TheirTeam({ view, side }: { view: GameDayView; side: 0 | 1 }) {
             Sta {r[0]} · Fb {r[1]} · Off {r[2]} · Ctl {r[3]} · IQ {r[4]}
           </div>
           <div className="gd-muted">
-            {era && era.outs > 0 ? `${((era.er * 27) / era.outs).toFixed(2)} ERA` : "No innings this season"} · {team.pitcher.limit} pitches today
+            {era && era.outs > 0 ? `${((era.er * 27) / era.outs).toFixed(2)} ERA` : "No innings this season"} ·{" "}
+            {team.pitcher.limit} pitches today
           </div>
         </div>
       </Section>

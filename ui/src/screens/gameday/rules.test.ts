@@ -21,7 +21,13 @@ import { view } from "./test_fixture";
 
 afterEach(() => window.localStorage.clear());
 
-type Situation = { inning?: number; away?: number; home?: number; bases?: [number | null, number | null, number | null]; advice?: Action | null };
+type Situation = {
+  inning?: number;
+  away?: number;
+  home?: number;
+  bases?: [number | null, number | null, number | null];
+  advice?: Action | null;
+};
 
 function at(s: Situation): GameDayView {
   const v = view({ started: true });
@@ -50,7 +56,13 @@ describe("auto-play stops", () => {
     ["sixth inning is not late", { inning: 6, away: 1, home: 1 }, none, "late", null],
     ["late and close is only a Late stop", { inning: 9, away: 1, home: 1 }, none, "chances", null],
     ["advice comes before late and close", { inning: 9, advice: pitcher }, none, "late", "Staff advice"],
-    ["late and close comes before the scoring chance", { inning: 9, bases: [null, 3, null] }, none, "late", "Late and close"],
+    [
+      "late and close comes before the scoring chance",
+      { inning: 9, bases: [null, 3, null] },
+      none,
+      "late",
+      "Late and close",
+    ],
   ];
   it.each(rows)("%s", (_, situation, noted, stops, reason) => {
     expect(stop_reason(at(situation), noted, stops)).toBe(reason);
@@ -106,14 +118,14 @@ describe("pick edits", () => {
   });
   it("puts a bench man in the spot, or trades spots with a man already batting", () => {
     expect(put_in(order, 1, 9)).toEqual([order[0], { player_id: 9, position: "1B" }, order[2]]);
-    expect(put_in(order, 0, 3)).toEqual([
-      { player_id: 3, position: "C" },
-      order[1],
-      { player_id: 1, position: "DH" },
-    ]);
+    expect(put_in(order, 0, 3)).toEqual([{ player_id: 3, position: "C" }, order[1], { player_id: 1, position: "DH" }]);
   });
   it("starts a sitting card player in the spot that holds his card position", () => {
-    expect(start_him(order, { player_id: 8, position: "DH" })).toEqual([order[0], order[1], { player_id: 8, position: "DH" }]);
+    expect(start_him(order, { player_id: 8, position: "DH" })).toEqual([
+      order[0],
+      order[1],
+      { player_id: 8, position: "DH" },
+    ]);
   });
 });
 
@@ -148,14 +160,45 @@ describe("the live line score", () => {
   function at(away: number[], home: number[], over: boolean) {
     const v = view({ started: true });
     const [a, h] = v.state.teams;
-    return { ...v, state: { ...v.state, over, teams: [{ ...a, innings: away }, { ...h, innings: home }] as typeof v.state.teams } };
+    return {
+      ...v,
+      state: {
+        ...v.state,
+        over,
+        teams: [
+          { ...a, innings: away },
+          { ...h, innings: home },
+        ] as typeof v.state.teams,
+      },
+    };
   }
   const blank = (n: number) => Array.from({ length: n }, () => "");
   it.each([
     ["the first inning", [0], [], false, ["0", ...blank(8)], blank(9)],
-    ["a game won by the home side in the ninth", [1, 0, 0, 0, 0, 0, 0, 0, 0], [0, 0, 0, 0, 0, 0, 0, 0, 2], true, ["1", ...Array(8).fill("0")], [...Array(8).fill("0"), "2"]],
-    ["a home half never needed", [0, 0, 0, 0, 0, 0, 0, 0, 0], [1, 0, 0, 0, 0, 0, 0, 0], true, Array(9).fill("0"), ["1", ...Array(7).fill("0"), "x"]],
-    ["an unfinished home half in play", [0, 0, 0, 0, 0, 0, 0, 0, 0], [1, 0, 0, 0, 0, 0, 0, 0], false, Array(9).fill("0"), ["1", ...Array(7).fill("0"), ""]],
+    [
+      "a game won by the home side in the ninth",
+      [1, 0, 0, 0, 0, 0, 0, 0, 0],
+      [0, 0, 0, 0, 0, 0, 0, 0, 2],
+      true,
+      ["1", ...Array(8).fill("0")],
+      [...Array(8).fill("0"), "2"],
+    ],
+    [
+      "a home half never needed",
+      [0, 0, 0, 0, 0, 0, 0, 0, 0],
+      [1, 0, 0, 0, 0, 0, 0, 0],
+      true,
+      Array(9).fill("0"),
+      ["1", ...Array(7).fill("0"), "x"],
+    ],
+    [
+      "an unfinished home half in play",
+      [0, 0, 0, 0, 0, 0, 0, 0, 0],
+      [1, 0, 0, 0, 0, 0, 0, 0],
+      false,
+      Array(9).fill("0"),
+      ["1", ...Array(7).fill("0"), ""],
+    ],
     ["extra innings", Array(11).fill(0), Array(10).fill(0), true, Array(11).fill("0"), [...Array(10).fill("0"), "x"]],
   ])("%s", (_, away, home, over, away_cells, home_cells) => {
     const v = at(away, home, over);

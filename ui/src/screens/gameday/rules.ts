@@ -230,7 +230,10 @@ export function result_toast(view: GameDayView): Toast {
   const theirs = view.state.teams[them].runs;
   const won = ours > theirs;
   const where = us === 1 ? "vs" : "at";
-  return { title: `${won ? "W" : "L"} ${ours}-${theirs} ${where} ${view.teams[them].school}`, tone: won ? "good" : "bad" };
+  return {
+    title: `${won ? "W" : "L"} ${ours}-${theirs} ${where} ${view.teams[them].school}`,
+    tone: won ? "good" : "bad",
+  };
 }
 
 // Columns of the line score: nine innings at least, more when played.

@@ -81,8 +81,22 @@ export function view(over: { started?: boolean; user_side?: 0 | 1 } = {}): GameD
     weekday: "Fri",
     user_side,
     teams: [
-      { program_id: 5, school: "Harbor State", nickname: "Gulls", colors: { primary: "#112233", secondary: "#ffffff" }, w: 4, l: 2 },
-      { program_id: 7, school: "Mill Valley", nickname: "Otters", colors: { primary: "#334455", secondary: "#eeeeee" }, w: 3, l: 3 },
+      {
+        program_id: 5,
+        school: "Harbor State",
+        nickname: "Gulls",
+        colors: { primary: "#112233", secondary: "#ffffff" },
+        w: 4,
+        l: 2,
+      },
+      {
+        program_id: 7,
+        school: "Mill Valley",
+        nickname: "Otters",
+        colors: { primary: "#334455", secondary: "#eeeeee" },
+        w: 3,
+        l: 3,
+      },
     ],
     players,
     state: {
@@ -101,9 +115,7 @@ export function view(over: { started?: boolean; user_side?: 0 | 1 } = {}): GameD
       pen_odds: [],
     },
     starters: started ? [] : [12, 13],
-    card: started
-      ? []
-      : POSITIONS.map((position, i) => ({ player_id: i + 1, position })),
+    card: started ? [] : POSITIONS.map((position, i) => ({ player_id: i + 1, position })),
     start_odds: started ? [] : [{ id: 12, odds: { reach: 0.3, k: 0.2, hr: 0.02 } }],
     bat_odds: [],
   };

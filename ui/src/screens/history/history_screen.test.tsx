@@ -54,13 +54,30 @@ const YEAR: TimelineYear = {
   preseason_top: null,
   awards: [award({ player_id: 9, name: "Al Fox", kind: "player_of_year", conference_id: null })],
   stories: [
-    { label: "National champion", title: "School 5 wins the national title", detail: null, program_id: 5, player_id: null },
-    { label: "Record book", title: "Al Fox sets the season home run record with 40", detail: "School 5 · old mark 30, 2024", program_id: 5, player_id: 9 },
+    {
+      label: "National champion",
+      title: "School 5 wins the national title",
+      detail: null,
+      program_id: 5,
+      player_id: null,
+    },
+    {
+      label: "Record book",
+      title: "Al Fox sets the season home run record with 40",
+      detail: "School 5 · old mark 30, 2024",
+      program_id: 5,
+      player_id: 9,
+    },
   ],
 };
 
 async function open(timeline: () => unknown, conference_history: (args: JsonObject) => unknown = () => []) {
-  const script = scripted({ records_meta: () => META, history_timeline: timeline, awards: () => [], conference_history });
+  const script = scripted({
+    records_meta: () => META,
+    history_timeline: timeline,
+    awards: () => [],
+    conference_history,
+  });
   setTransport(script.transport);
   render(
     <ShellContext.Provider value={SHELL}>
@@ -82,7 +99,11 @@ describe("the History page", () => {
     expect(within(year).getByRole("article", { name: "Player of the Year" }).textContent).toContain("Al Fox");
     expect(within(year).getByRole("article", { name: "Freshman of the Year" }).textContent).toContain("Not awarded");
     const stories = within(year).getByRole("list", { name: "Stories of 2027" });
-    expect(within(stories).getAllByRole("listitem").map((li) => li.textContent)).toEqual([
+    expect(
+      within(stories)
+        .getAllByRole("listitem")
+        .map((li) => li.textContent),
+    ).toEqual([
       "National championSchool 5 wins the national title",
       "Record bookAl Fox sets the season home run record with 40School 5 · old mark 30, 2024",
     ]);
@@ -115,9 +136,22 @@ describe("the History page", () => {
   it("turns the timeline to the user's conference with its champions scope", async () => {
     const script = await open(
       () => [YEAR],
-      (args) => (args.conferenceId === 2 ? [{ year: 2027, regular: team(4, "finals", 1), tournament: team(5, "champion", 30), bids: 2, deepest: team(5, "champion", 30) }] : []),
+      (args) =>
+        args.conferenceId === 2
+          ? [
+              {
+                year: 2027,
+                regular: team(4, "finals", 1),
+                tournament: team(5, "champion", 30),
+                bids: 2,
+                deepest: team(5, "champion", 30),
+              },
+            ]
+          : [],
     );
-    fireEvent.click(within(screen.getByRole("group", { name: "Champions scope" })).getByRole("button", { name: "Conference" }));
+    fireEvent.click(
+      within(screen.getByRole("group", { name: "Champions scope" })).getByRole("button", { name: "Conference" }),
+    );
     await act(async () => new Promise((r) => setTimeout(r, 0)));
     expect(script.calls.at(-1)).toEqual({ name: "conference_history", args: { conferenceId: 2 } });
     expect(screen.queryByRole("region", { name: "Season 2027" })).toBeNull();

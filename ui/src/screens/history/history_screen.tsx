@@ -24,20 +24,33 @@ export function HistoryPage() {
   const shell = useShell();
   const [view, setView] = useState<HistoryView>("timeline");
   const meta = useLoad<RecordsMeta>(() => api.recordsMeta(), shell.version);
-  const control = <Segmented label="History view" options={HISTORY_VIEWS} value={view} onChange={(v) => setView(v as HistoryView)} />;
+  const control = (
+    <Segmented label="History view" options={HISTORY_VIEWS} value={view} onChange={(v) => setView(v as HistoryView)} />
+  );
 
   let body;
   if (meta.error !== undefined) body = <RetryLine error={meta.error} retry={meta.retry} label="Retry history" />;
   else if (meta.data === undefined) body = <Skeleton rows={10} />;
   else if (view === "timeline") body = <TimelineView meta={meta.data} />;
   else if (view === "league") body = <LeagueView meta={meta.data} />;
-  else if (view === "program") body = <ProgramHistoryPicker meta={meta.data} {...(shell.game.user_program_id !== null ? { initial: shell.game.user_program_id } : {})} />;
-  else if (view === "hometowns") body = <HometownsView meta={meta.data} userProgramId={shell.game.user_program_id} version={shell.version} />;
+  else if (view === "program")
+    body = (
+      <ProgramHistoryPicker
+        meta={meta.data}
+        {...(shell.game.user_program_id !== null ? { initial: shell.game.user_program_id } : {})}
+      />
+    );
+  else if (view === "hometowns")
+    body = <HometownsView meta={meta.data} userProgramId={shell.game.user_program_id} version={shell.version} />;
   else if (view === "records") body = <LeadersPanel mode="records" />;
   else if (view === "rushmore") body = <RushmoreTab meta={meta.data} />;
   else
     body = (
-      <AwardsBrowser index={meta.data} programId={shell.game.user_program_id} conferenceId={user_conference_id(meta.data, shell.team?.conference ?? null)} />
+      <AwardsBrowser
+        index={meta.data}
+        programId={shell.game.user_program_id}
+        conferenceId={user_conference_id(meta.data, shell.team?.conference ?? null)}
+      />
     );
 
   return (

@@ -13,11 +13,23 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { PositionTag } from "../../kit/values";
 import { RushmoreName } from "../../parts/program_mountain";
-import { eligible_candidates, legacy_of, LEGACY_TIP_SCHOOL, summary_line, war_text, years_text } from "../../parts/rushmore_rules";
+import {
+  eligible_candidates,
+  legacy_of,
+  LEGACY_TIP_SCHOOL,
+  summary_line,
+  war_text,
+  years_text,
+} from "../../parts/rushmore_rules";
 
 export type PickTarget = { replace: { player_id: number; name: string } | null };
 
-export function PickFaceDialog({ target, faces, onClose, onPicked }: {
+export function PickFaceDialog({
+  target,
+  faces,
+  onClose,
+  onPicked,
+}: {
   target: PickTarget;
   faces: readonly number[];
   onClose: () => void;
@@ -55,16 +67,43 @@ export function PickFaceDialog({ target, faces, onClose, onPicked }: {
       ),
     },
     { key: "pos", label: "Pos", width: 52, render: (c) => <PositionTag quiet pos={c.position} /> },
-    { key: "years", label: "Years", width: 84, sort: (c) => c.first, render: (c) => <span className="num">{years_text(c.first, c.last)}</span> },
-    { key: "war", label: "WAR", width: 60, align: "right", sort: (c) => c.war ?? -Infinity, render: (c) => <span className="num">{war_text(c.war)}</span> },
-    { key: "legacy", label: "Legacy", title: LEGACY_TIP_SCHOOL, width: 64, align: "right", sort: (c) => c.score ?? -1, render: (c) => <span className="num">{legacy_of(c.score) ?? "—"}</span> },
+    {
+      key: "years",
+      label: "Years",
+      width: 84,
+      sort: (c) => c.first,
+      render: (c) => <span className="num">{years_text(c.first, c.last)}</span>,
+    },
+    {
+      key: "war",
+      label: "WAR",
+      width: 60,
+      align: "right",
+      sort: (c) => c.war ?? -Infinity,
+      render: (c) => <span className="num">{war_text(c.war)}</span>,
+    },
+    {
+      key: "legacy",
+      label: "Legacy",
+      title: LEGACY_TIP_SCHOOL,
+      width: 64,
+      align: "right",
+      sort: (c) => c.score ?? -1,
+      render: (c) => <span className="num">{legacy_of(c.score) ?? "—"}</span>,
+    },
     {
       key: "carve",
       label: "",
       width: 84,
       align: "right",
       render: (c) => (
-        <Button variant="primary" size="sm" busy={busy === c.player_id} disabled={busy !== null} onClick={() => void carve(c)}>
+        <Button
+          variant="primary"
+          size="sm"
+          busy={busy === c.player_id}
+          disabled={busy !== null}
+          onClick={() => void carve(c)}
+        >
           Carve
         </Button>
       ),

@@ -41,7 +41,15 @@ function view(over: Partial<RushmoreView> = {}): RushmoreView {
     faces: [candidate(1, { carved: 2031 }), candidate(2, { picked_by: "Coach Reed" })],
     next: [candidate(3, { name: "Next Up" })],
     events: [
-      { year: 2032, player_id: 2, name: "Pat Player2", school: "School 1", replaced_id: 7, replaced: "Old Face", picked_by: "Coach Reed" },
+      {
+        year: 2032,
+        player_id: 2,
+        name: "Pat Player2",
+        school: "School 1",
+        replaced_id: 7,
+        replaced: "Old Face",
+        picked_by: "Coach Reed",
+      },
       { year: 2031, player_id: 1, name: "Pat Player1", school: "", replaced_id: null, replaced: null, picked_by: null },
     ],
     editable: false,
@@ -96,7 +104,9 @@ describe("the Rushmore view", () => {
 
   it("tells a new save when the first faces arrive, only while the mountain is empty and young", async () => {
     await open(() => view({ faces: [], next: [], events: [], seasons: 1 }));
-    expect(screen.getByText("Faces are carved from finished careers. The first arrive after two seasons.")).toBeTruthy();
+    expect(
+      screen.getByText("Faces are carved from finished careers. The first arrive after two seasons."),
+    ).toBeTruthy();
     expect(screen.getByText("Nobody else has met the bar")).toBeTruthy();
     expect(screen.getByText("Nothing carved yet")).toBeTruthy();
     cleanup();
@@ -107,7 +117,11 @@ describe("the Rushmore view", () => {
   it("on the user's school picks through the dialog, never offering a face, and reloads", async () => {
     let faces = view().faces;
     const script = await open((scope) => view({ faces, editable: scope.kind === "program" }), {
-      rushmore_candidates: () => [candidate(1), candidate(5, { name: "Zed Quill" }), candidate(6, { name: "Amos Hart" })],
+      rushmore_candidates: () => [
+        candidate(1),
+        candidate(5, { name: "Zed Quill" }),
+        candidate(6, { name: "Amos Hart" }),
+      ],
       rushmore_pick: (args) => {
         faces = [...faces, candidate(Number(args.playerId), { name: "Zed Quill", picked_by: "Coach Reed" })];
         return null;
@@ -169,7 +183,9 @@ describe("the Rushmore view", () => {
 
   it("shows a running reset as busy and takes no other edit meanwhile", async () => {
     let finish: (v: null) => void = () => {};
-    const script = await open(() => view({ editable: true }), { rushmore_unpick: () => new Promise((r) => (finish = r)) });
+    const script = await open(() => view({ editable: true }), {
+      rushmore_unpick: () => new Promise((r) => (finish = r)),
+    });
     await toProgram();
     fireEvent.click(screen.getByRole("button", { name: "Reset" }));
     await settle();

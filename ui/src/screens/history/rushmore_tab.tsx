@@ -17,7 +17,16 @@ import { PositionTag } from "../../kit/values";
 import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { RushmoreName, RushmorePortrait } from "../../parts/program_mountain";
-import { card_texts, legacy_of, LEGACY_TIP_SCOPE, mountain_slots, QUALIFY_TEXT, summary_line, war_text, years_text } from "../../parts/rushmore_rules";
+import {
+  card_texts,
+  legacy_of,
+  LEGACY_TIP_SCOPE,
+  mountain_slots,
+  QUALIFY_TEXT,
+  summary_line,
+  war_text,
+  years_text,
+} from "../../parts/rushmore_rules";
 import { schoolTheme } from "../../theme/colour";
 import { useShell } from "../../shell/context";
 import { mountain_title, type MountainKind, MOUNTAIN_KINDS } from "./history_rules";
@@ -39,7 +48,9 @@ function FaceCard({ slot, c, kind, edits }: { slot: number; c: RushmoreCandidate
     <article className="rm-face" style={schoolTheme(c.colors) as CSSProperties} aria-label={`Face ${slot}`}>
       <div className="rm-band school-band">
         <span className="rm-slot">{slot}</span>
-        <span className="rm-band-text">{schoolInBand ? <ProgramLink id={c.program_id}>{c.school}</ProgramLink> : years_text(c.first, c.last)}</span>
+        <span className="rm-band-text">
+          {schoolInBand ? <ProgramLink id={c.program_id}>{c.school}</ProgramLink> : years_text(c.first, c.last)}
+        </span>
       </div>
       <div className="rm-face-portrait">
         <RushmorePortrait c={c} size={96} />
@@ -71,11 +82,19 @@ function FaceCard({ slot, c, kind, edits }: { slot: number; c: RushmoreCandidate
         </ul>
       </div>
       <div className="rm-face-foot">
-        <span className="cell-muted">{c.picked_by !== null ? `Coach's pick · ${c.picked_by}` : c.carved !== null ? `Carved ${c.carved}` : ""}</span>
+        <span className="cell-muted">
+          {c.picked_by !== null ? `Coach's pick · ${c.picked_by}` : c.carved !== null ? `Carved ${c.carved}` : ""}
+        </span>
         {edits.editable && (
           <span className="rm-face-edits">
             {c.picked_by !== null && (
-              <Button variant="quiet" size="sm" busy={edits.resetting === c.player_id} disabled={edits.busy} onClick={() => edits.onReset(c)}>
+              <Button
+                variant="quiet"
+                size="sm"
+                busy={edits.resetting === c.player_id}
+                disabled={edits.busy}
+                onClick={() => edits.onReset(c)}
+              >
                 Reset
               </Button>
             )}
@@ -129,8 +148,20 @@ function next_columns(): Column<RushmoreCandidate>[] {
     },
     { key: "pos", label: "Pos", width: 52, render: (c) => <PositionTag quiet pos={c.position} /> },
     { key: "school", label: "School", hide: 1, render: (c) => <ProgramLink id={c.program_id}>{c.school}</ProgramLink> },
-    { key: "years", label: "Years", width: 84, render: (c) => <span className="num">{years_text(c.first, c.last)}</span> },
-    { key: "legacy", label: "Legacy", title: LEGACY_TIP_SCOPE, width: 64, align: "right", render: (c) => <span className="num">{legacy_of(c.score) ?? "—"}</span> },
+    {
+      key: "years",
+      label: "Years",
+      width: 84,
+      render: (c) => <span className="num">{years_text(c.first, c.last)}</span>,
+    },
+    {
+      key: "legacy",
+      label: "Legacy",
+      title: LEGACY_TIP_SCOPE,
+      width: 64,
+      align: "right",
+      render: (c) => <span className="num">{legacy_of(c.score) ?? "—"}</span>,
+    },
   ];
 }
 
@@ -150,7 +181,19 @@ function LogLine({ e }: { e: RushmoreLogEntry }) {
   );
 }
 
-export function MountainView({ view, kind, title, edits, editError }: { view: RushmoreView; kind: MountainKind; title: string; edits: Edits; editError: string | null }) {
+export function MountainView({
+  view,
+  kind,
+  title,
+  edits,
+  editError,
+}: {
+  view: RushmoreView;
+  kind: MountainKind;
+  title: string;
+  edits: Edits;
+  editError: string | null;
+}) {
   const columns = useMemo(() => {
     const list = next_columns();
     list[0] = { ...list[0]!, render: (c) => <span className="cell-faint num">{view.next.indexOf(c) + 1}</span> };
@@ -162,10 +205,16 @@ export function MountainView({ view, kind, title, edits, editError }: { view: Ru
       <Section label={`${title} · Mount Rushmore`}>
         <div className="rm-mountain">
           {mountain_slots(view.faces).map((c, i) =>
-            c ? <FaceCard key={c.player_id} slot={i + 1} c={c} kind={kind} edits={edits} /> : <VacantCard key={`vacant-${i}`} slot={i + 1} edits={edits} />,
+            c ? (
+              <FaceCard key={c.player_id} slot={i + 1} c={c} kind={kind} edits={edits} />
+            ) : (
+              <VacantCard key={`vacant-${i}`} slot={i + 1} edits={edits} />
+            ),
           )}
         </div>
-        {view.faces.length === 0 && view.seasons < 2 && <p className="rm-note muted">Faces are carved from finished careers. The first arrive after two seasons.</p>}
+        {view.faces.length === 0 && view.seasons < 2 && (
+          <p className="rm-note muted">Faces are carved from finished careers. The first arrive after two seasons.</p>
+        )}
       </Section>
       <Section label="Next in line" count={view.next.length}>
         {view.next.length === 0 ? (
@@ -192,7 +241,8 @@ export function MountainView({ view, kind, title, edits, editError }: { view: Ru
 export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | "programs"> }) {
   const shell = useShell();
   const user = shell.game.user_program_id;
-  const userConference = meta.conferences.find((c) => c.abbrev === shell.team?.conference || c.name === shell.team?.conference)?.id ?? null;
+  const userConference =
+    meta.conferences.find((c) => c.abbrev === shell.team?.conference || c.name === shell.team?.conference)?.id ?? null;
   const [kind, setKind] = useState<MountainKind>("national");
   const [program, setProgram] = useState<number>(user ?? meta.programs[0]?.id ?? 0);
   const [conference, setConference] = useState<number>(userConference ?? meta.conferences[0]?.id ?? 0);
@@ -205,15 +255,27 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
   const load = useLoad(() => api.rushmore(scope), `${JSON.stringify(scope)}:${shell.version}:${counter}`);
 
   const programOptions = useMemo(
-    () => [...meta.programs].sort((a, b) => a.school.localeCompare(b.school)).map((p) => ({ value: String(p.id), label: p.school, ...(p.id === user ? { sub: "Yours" } : {}) })),
+    () =>
+      [...meta.programs]
+        .sort((a, b) => a.school.localeCompare(b.school))
+        .map((p) => ({ value: String(p.id), label: p.school, ...(p.id === user ? { sub: "Yours" } : {}) })),
     [meta.programs, user],
   );
   const conferenceOptions = useMemo(
-    () => meta.conferences.map((c) => ({ value: String(c.id), label: c.name, ...(c.id === userConference ? { sub: "Yours" } : {}) })),
+    () =>
+      meta.conferences.map((c) => ({
+        value: String(c.id),
+        label: c.name,
+        ...(c.id === userConference ? { sub: "Yours" } : {}),
+      })),
     [meta.conferences, userConference],
   );
   const chosenConference = meta.conferences.find((c) => c.id === conference);
-  const title = mountain_title(kind, chosenConference?.name ?? null, meta.programs.find((p) => p.id === program)?.school ?? null);
+  const title = mountain_title(
+    kind,
+    chosenConference?.name ?? null,
+    meta.programs.find((p) => p.id === program)?.school ?? null,
+  );
 
   const reload = () => setCounter((n) => n + 1);
   const reset = async (c: RushmoreCandidate) => {
@@ -242,11 +304,31 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
   return (
     <div className="hx-view rm-tab">
       <div className="screen-toolbar">
-        <Segmented label="Mountain" options={MOUNTAIN_KINDS} value={kind} onChange={(v) => setKind(v as MountainKind)} />
-        {kind === "program" && <Select search label="Program" value={String(program)} options={programOptions} onChange={(v) => setProgram(Number(v))} width={240} />}
+        <Segmented
+          label="Mountain"
+          options={MOUNTAIN_KINDS}
+          value={kind}
+          onChange={(v) => setKind(v as MountainKind)}
+        />
+        {kind === "program" && (
+          <Select
+            search
+            label="Program"
+            value={String(program)}
+            options={programOptions}
+            onChange={(v) => setProgram(Number(v))}
+            width={240}
+          />
+        )}
         {kind === "conference" && (
           <>
-            <Select label="Conference" value={String(conference)} options={conferenceOptions} onChange={(v) => setConference(Number(v))} width={260} />
+            <Select
+              label="Conference"
+              value={String(conference)}
+              options={conferenceOptions}
+              onChange={(v) => setConference(Number(v))}
+              width={260}
+            />
             {chosenConference && <ConferenceLink conference={chosenConference.abbrev}>Conference page</ConferenceLink>}
           </>
         )}

@@ -60,6 +60,14 @@ export function story_tone(story: Pick<TimelineStory, "label">): StoryTone {
   return TONES[story.label] ?? "plain";
 }
 
-export function story_texts(story: Pick<TimelineStory, "label" | "title" | "detail">): { label: string; title: string; detail: string | null } {
-  return { label: rename(story.label), title: rename(story.title), detail: story.detail === null ? null : rename(story.detail) };
+export function story_texts(story: Pick<TimelineStory, "label" | "title" | "detail">): {
+  label: string;
+  title: string;
+  detail: string | null;
+} {
+  return {
+    label: rename(story.label),
+    title: rename(story.title),
+    detail: story.detail === null ? null : rename(story.detail),
+  };
 }

@@ -16,7 +16,16 @@ import { ConferenceChampions } from "../../parts/history_views";
 import { ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { useShell } from "../../shell/context";
-import { final_text, finish_label, national_awards, record_text, rpi_text, semifinalists, story_texts, story_tone } from "./timeline_rules";
+import {
+  final_text,
+  finish_label,
+  national_awards,
+  record_text,
+  rpi_text,
+  semifinalists,
+  story_texts,
+  story_tone,
+} from "./timeline_rules";
 
 function School({ team, mine }: { team: TeamSeason; mine: boolean }) {
   return (
@@ -26,7 +35,17 @@ function School({ team, mine }: { team: TeamSeason; mine: boolean }) {
   );
 }
 
-function TeamLine({ label, team, note, mine }: { label: string; team: TeamSeason | null; note?: string | undefined; mine: number | null }) {
+function TeamLine({
+  label,
+  team,
+  note,
+  mine,
+}: {
+  label: string;
+  team: TeamSeason | null;
+  note?: string | undefined;
+  mine: number | null;
+}) {
   return (
     <div className="ht-team-line">
       <span className="ht-team-label">{label}</span>
@@ -143,7 +162,12 @@ function YearBlock({ year, mine }: { year: TimelineYear; mine: number | null }) 
           <Champion year={year} mine={mine} />
           <Field year={year} mine={mine} />
           <TeamLine label="RPI No. 1" team={year.rpi_top} mine={mine} />
-          <TeamLine label="Preseason No. 1" team={year.preseason_top} note={year.preseason_top === null ? undefined : finish_label(year.preseason_top.finish) || "No bid"} mine={mine} />
+          <TeamLine
+            label="Preseason No. 1"
+            team={year.preseason_top}
+            note={year.preseason_top === null ? undefined : finish_label(year.preseason_top.finish) || "No bid"}
+            mine={mine}
+          />
         </div>
         <div className="ht-awards">
           {national_awards(year.awards).map(({ kind, row }) => (

@@ -94,9 +94,13 @@ export function BattingTab({ view, card, slot, dirty, onSelect, onEdit }: Props)
             </div>
           </Panel>
         </div>
-        {here && starter && <BenchTable view={view} card={card} slot={slot} starter={starter} position={here.position} onEdit={onEdit} />}
+        {here && starter && (
+          <BenchTable view={view} card={card} slot={slot} starter={starter} position={here.position} onEdit={onEdit} />
+        )}
       </div>
-      {here && starter && <SlotDetail view={view} card={card} slot={slot} starter={starter} position={here.position} onEdit={onEdit} />}
+      {here && starter && (
+        <SlotDetail view={view} card={card} slot={slot} starter={starter} position={here.position} onEdit={onEdit} />
+      )}
     </div>
   );
 }
@@ -129,7 +133,14 @@ function NextGame({ view, dirty }: { view: LineupModel; dirty: boolean }) {
   );
 }
 
-function OrderList({ view, card, slot, withStats, onSelect, onEdit }: {
+function OrderList({
+  view,
+  card,
+  slot,
+  withStats,
+  onSelect,
+  onEdit,
+}: {
   view: LineupModel;
   card: Card;
   slot: number;
@@ -253,10 +264,28 @@ function OrderList({ view, card, slot, withStats, onSelect, onEdit }: {
                 <Rating value={h ? rating_at(h, s.position) : undefined} />
               </td>
               <td className="lineup-move">
-                <button type="button" className="btn btn-quiet btn-sm" aria-label={`Move ${name} up`} disabled={i === 0} onClick={(e) => { e.stopPropagation(); move(i, i - 1); }}>
+                <button
+                  type="button"
+                  className="btn btn-quiet btn-sm"
+                  aria-label={`Move ${name} up`}
+                  disabled={i === 0}
+                  onClick={(e) => {
+                    e.stopPropagation();
+                    move(i, i - 1);
+                  }}
+                >
                   <Icon name="up" size={12} />
                 </button>
-                <button type="button" className="btn btn-quiet btn-sm" aria-label={`Move ${name} down`} disabled={i === card.order.length - 1} onClick={(e) => { e.stopPropagation(); move(i, i + 1); }}>
+                <button
+                  type="button"
+                  className="btn btn-quiet btn-sm"
+                  aria-label={`Move ${name} down`}
+                  disabled={i === card.order.length - 1}
+                  onClick={(e) => {
+                    e.stopPropagation();
+                    move(i, i + 1);
+                  }}
+                >
                   <Icon name="down" size={12} />
                 </button>
               </td>
@@ -268,7 +297,14 @@ function OrderList({ view, card, slot, withStats, onSelect, onEdit }: {
   );
 }
 
-function BenchTable({ view, card, slot, starter, position, onEdit }: {
+function BenchTable({
+  view,
+  card,
+  slot,
+  starter,
+  position,
+  onEdit,
+}: {
   view: LineupModel;
   card: Card;
   slot: number;
@@ -296,8 +332,20 @@ function BenchTable({ view, card, slot, starter, position, onEdit }: {
           </span>
         ),
       },
-      { key: "at", label: position, title: `OVR at ${position}`, align: "right", render: (h) => <Rating value={rating_at(h, position)} /> },
-      { key: "diff", label: "+/−", title: `Against ${starter.name} at ${position}`, align: "right", render: (h) => <Diff value={rating_at(h, position) - against} /> },
+      {
+        key: "at",
+        label: position,
+        title: `OVR at ${position}`,
+        align: "right",
+        render: (h) => <Rating value={rating_at(h, position)} />,
+      },
+      {
+        key: "diff",
+        label: "+/−",
+        title: `Against ${starter.name} at ${position}`,
+        align: "right",
+        render: (h) => <Diff value={rating_at(h, position) - against} />,
+      },
       ...(["Con", "Pow", "Eye", "Spd"] as const).map((label, k) => ({
         key: label,
         label,
@@ -312,10 +360,23 @@ function BenchTable({ view, card, slot, starter, position, onEdit }: {
         hide: 1,
         render: (h) => (glove ? <Rating value={h.fielding[glove.index]} /> : null),
       },
-      { key: "arm", label: "Arm", align: "right", hide: 1, render: (h) => <Counted value={h.fielding[3]} counts={arm_counts(position)} /> },
+      {
+        key: "arm",
+        label: "Arm",
+        align: "right",
+        hide: 1,
+        render: (h) => <Counted value={h.fielding[3]} counts={arm_counts(position)} />,
+      },
       { key: "pa", label: "PA", align: "right", hide: 1, render: (h) => h.stats?.pa ?? "" },
       { key: "avg", label: "AVG", align: "right", hide: 1, render: (h) => (h.stats ? avg(h.stats) : "") },
-      { key: "ops", label: "OPS", align: "right", hide: 1, sort: (h) => ops_value(h.stats), render: (h) => (h.stats ? ops(h.stats) : "") },
+      {
+        key: "ops",
+        label: "OPS",
+        align: "right",
+        hide: 1,
+        sort: (h) => ops_value(h.stats),
+        render: (h) => (h.stats ? ops(h.stats) : ""),
+      },
       { key: "hr", label: "HR", align: "right", hide: 1, render: (h) => h.stats?.hr ?? "" },
     ];
   }, [position, starter]);
@@ -338,7 +399,14 @@ function BenchTable({ view, card, slot, starter, position, onEdit }: {
   );
 }
 
-function SlotDetail({ view, card, slot, starter, position, onEdit }: {
+function SlotDetail({
+  view,
+  card,
+  slot,
+  starter,
+  position,
+  onEdit,
+}: {
   view: LineupModel;
   card: Card;
   slot: number;
@@ -352,7 +420,10 @@ function SlotDetail({ view, card, slot, starter, position, onEdit }: {
   const fielding_here = fielding_at(starter.fielding_stats, position);
   const others = card.order
     .map((s, i) => ({ slot: s, index: i, hitter: hitters.get(s.player_id) }))
-    .filter((o): o is { slot: (typeof card.order)[number]; index: number; hitter: HitterRow } => o.index !== slot && o.hitter !== undefined)
+    .filter(
+      (o): o is { slot: (typeof card.order)[number]; index: number; hitter: HitterRow } =>
+        o.index !== slot && o.hitter !== undefined,
+    )
     .sort((a, b) => rating_at(b.hitter, position) - rating_at(a.hitter, position));
   const lines = [...starter.fielding_stats].sort((a, b) => b.outs - a.outs);
 
@@ -433,14 +504,30 @@ function SlotDetail({ view, card, slot, starter, position, onEdit }: {
             <thead>
               <tr>
                 <th>Pos</th>
-                <th className="num" title="Games">G</th>
-                <th className="num" title="Innings in the field">Inn</th>
-                <th className="num" title="Errors">E</th>
-                <th className="num" title="Fielding pct">FPct</th>
-                <th className="num" title="Outs above average at the position">OAA</th>
-                <th className="num" title="Range runs above average at the position">Rng</th>
-                <th className="num" title="Arm runs above average at the position">Arm</th>
-                <th className="num" title="Fielding runs above average at the position">Fld</th>
+                <th className="num" title="Games">
+                  G
+                </th>
+                <th className="num" title="Innings in the field">
+                  Inn
+                </th>
+                <th className="num" title="Errors">
+                  E
+                </th>
+                <th className="num" title="Fielding pct">
+                  FPct
+                </th>
+                <th className="num" title="Outs above average at the position">
+                  OAA
+                </th>
+                <th className="num" title="Range runs above average at the position">
+                  Rng
+                </th>
+                <th className="num" title="Arm runs above average at the position">
+                  Arm
+                </th>
+                <th className="num" title="Fielding runs above average at the position">
+                  Fld
+                </th>
               </tr>
             </thead>
             <tbody>
@@ -468,7 +555,11 @@ function SlotDetail({ view, card, slot, starter, position, onEdit }: {
         <ul className="lineup-choices">
           {others.map(({ slot: s, index, hitter }) => (
             <li key={hitter.player_id}>
-              <button type="button" className="lineup-choice" onClick={() => onEdit(put_in_slot(card, slot, hitter.player_id))}>
+              <button
+                type="button"
+                className="lineup-choice"
+                onClick={() => onEdit(put_in_slot(card, slot, hitter.player_id))}
+              >
                 <span className="lineup-choice-main">
                   <PlayerName name={hitter.name} />
                   <span className="lineup-muted">

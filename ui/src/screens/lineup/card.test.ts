@@ -50,7 +50,12 @@ describe("batting order edits", () => {
 describe("depth chart edits", () => {
   const staff = [{ position: "1B" as const, backup: 112, rest_below: 91 }];
   const cases: Array<[string, Card, number | null, { backup: number | null; rest_below: number } | undefined]> = [
-    ["an empty spot taking the staff's choice takes the staff's line", staff_card(), 112, { backup: 112, rest_below: 91 }],
+    [
+      "an empty spot taking the staff's choice takes the staff's line",
+      staff_card(),
+      112,
+      { backup: 112, rest_below: 91 },
+    ],
     ["an empty spot taking anyone else starts at Never", staff_card(), 110, { backup: 110, rest_below: 0 }],
     [
       "a spot with a backup keeps its line",
@@ -130,6 +135,17 @@ describe("what follows from a card", () => {
   });
 
   it("writes ordinals as a scorer would", () => {
-    expect([1, 2, 3, 4, 9, 11, 12, 13, 21, 22].map(ordinal)).toEqual(["1st", "2nd", "3rd", "4th", "9th", "11th", "12th", "13th", "21st", "22nd"]);
+    expect([1, 2, 3, 4, 9, 11, 12, 13, 21, 22].map(ordinal)).toEqual([
+      "1st",
+      "2nd",
+      "3rd",
+      "4th",
+      "9th",
+      "11th",
+      "12th",
+      "13th",
+      "21st",
+      "22nd",
+    ]);
   });
 });

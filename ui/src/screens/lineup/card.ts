@@ -136,7 +136,12 @@ export function move_slot(card: Card, from: number, to: number): Card {
 // Names a backup for a spot, keeping its rest line. A spot that had nobody and
 // gets the staff's own choice takes the staff's line with him; anyone else
 // starts at 0, never resting the starter until the user says so.
-export function set_backup(card: Card, position: HitPosition, player: number | null, staff: readonly Depth[] | null): Card {
+export function set_backup(
+  card: Card,
+  position: HitPosition,
+  player: number | null,
+  staff: readonly Depth[] | null,
+): Card {
   const entry = depth_at(card, position);
   if (player === null) {
     if (!entry) return card;

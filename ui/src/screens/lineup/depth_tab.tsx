@@ -108,12 +108,27 @@ export function DepthTab({ view, card, position, staff, onSelect, onEdit }: Prop
           <DepthBench view={view} card={card} position={position} onPick={(player) => set(position, player)} />
         </div>
       </div>
-      <DepthDetail view={view} card={card} position={position} staff={staff} sits={sitting.has(position)} onEdit={onEdit} />
+      <DepthDetail
+        view={view}
+        card={card}
+        position={position}
+        staff={staff}
+        sits={sitting.has(position)}
+        onEdit={onEdit}
+      />
     </div>
   );
 }
 
-function DepthCard({ view, card, position, selected, sits, onSelect, onDrop }: {
+function DepthCard({
+  view,
+  card,
+  position,
+  selected,
+  sits,
+  onSelect,
+  onDrop,
+}: {
   view: LineupModel;
   card: Card;
   position: HitPosition;
@@ -175,7 +190,12 @@ function DepthCard({ view, card, position, selected, sits, onSelect, onDrop }: {
   );
 }
 
-function DepthBench({ view, card, position, onPick }: {
+function DepthBench({
+  view,
+  card,
+  position,
+  onPick,
+}: {
   view: LineupModel;
   card: Card;
   position: HitPosition;
@@ -194,7 +214,13 @@ function DepthBench({ view, card, position, onPick }: {
       count={rows.length}
       className="lineup-depth-bench"
       {...(entry?.backup != null
-        ? { actions: <Button size="sm" onClick={() => onPick(null)}>No Backup</Button> }
+        ? {
+            actions: (
+              <Button size="sm" onClick={() => onPick(null)}>
+                No Backup
+              </Button>
+            ),
+          }
         : { hint: "Click or drag to set a backup" })}
     >
       {rows.length === 0 ? (
@@ -243,7 +269,14 @@ function DepthBench({ view, card, position, onPick }: {
   );
 }
 
-function DepthDetail({ view, card, position, staff, sits, onEdit }: {
+function DepthDetail({
+  view,
+  card,
+  position,
+  staff,
+  sits,
+  onEdit,
+}: {
   view: LineupModel;
   card: Card;
   position: HitPosition;
@@ -291,10 +324,13 @@ function DepthDetail({ view, card, position, staff, sits, onEdit }: {
   if (glove) {
     compare.push([glove.label, (h) => h.fielding[glove.index] ?? null]);
     if (arm_counts(position)) compare.push(["Arm", (h) => h.fielding[3] ?? null]);
-    compare.push([`Fld at ${position}`, (h) => {
-      const f = fielding_at(h.fielding_stats, position);
-      return f ? runs(f.fld) : "—";
-    }]);
+    compare.push([
+      `Fld at ${position}`,
+      (h) => {
+        const f = fielding_at(h.fielding_stats, position);
+        return f ? runs(f.fld) : "—";
+      },
+    ]);
   }
   const cell = (h: HitterRow | undefined, read: Line[1]) => {
     if (!h) return "";

@@ -58,7 +58,8 @@ async function open(table: Parameters<typeof scripted>[0], over: Partial<ShellAp
 
 const save_button = () => screen.getByRole("button", { name: "Save Lineup" }) as HTMLButtonElement;
 const bar_state = () => document.querySelector(".lineup-state")?.textContent;
-const order_ids = () => Array.from(document.querySelectorAll(".lineup-order tbody tr .lineup-name")).map((n) => n.textContent);
+const order_ids = () =>
+  Array.from(document.querySelectorAll(".lineup-order tbody tr .lineup-name")).map((n) => n.textContent);
 const tab = (name: string) => fireEvent.click(screen.getByRole("button", { name }));
 
 // Whole-screen renders are slow on a busy machine; the limit only stops a hang.
@@ -84,8 +85,25 @@ describe("LineupScreen", { timeout: 30_000 }, () => {
     const hitter = view.hitters[0];
     if (hitter) {
       hitter.stats = {
-        player_id: 101, name: "Abe Catcher", position: "C", g: 3, pa: 13, ab: 12, r: 2, h: 3, doubles: 1, triples: 0,
-        hr: 1, rbi: 4, bb: 1, so: 2, hbp: 0, sb: 0, cs: 0, sf: 0, war: 0.2,
+        player_id: 101,
+        name: "Abe Catcher",
+        position: "C",
+        g: 3,
+        pa: 13,
+        ab: 12,
+        r: 2,
+        h: 3,
+        doubles: 1,
+        triples: 0,
+        hr: 1,
+        rbi: 4,
+        bb: 1,
+        so: 2,
+        hbp: 0,
+        sb: 0,
+        cs: 0,
+        sf: 0,
+        war: 0.2,
       };
     }
     await open({ lineup: () => view });

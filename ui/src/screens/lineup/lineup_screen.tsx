@@ -106,7 +106,12 @@ export function LineupScreen() {
     <Page className="lineup-page">
       <ShellHeader title="Lineup" />
       <div className="lineup-bar">
-        <Segmented label="Lineup card" options={TABS} value={s.tab} onChange={(tab) => dispatch({ kind: "tab", tab: tab as Tab })} />
+        <Segmented
+          label="Lineup card"
+          options={TABS}
+          value={s.tab}
+          onChange={(tab) => dispatch({ kind: "tab", tab: tab as Tab })}
+        />
         <span className={`lineup-state${dirty ? " is-dirty" : ""}`} role="status">
           {state_text(s)}
         </span>
@@ -125,7 +130,11 @@ export function LineupScreen() {
           </Button>
         </span>
       </div>
-      <LineupBody state={s} loadError={load.error} retry={load.retry} dispatchEdit={edit}
+      <LineupBody
+        state={s}
+        loadError={load.error}
+        retry={load.retry}
+        dispatchEdit={edit}
         onSlot={(slot) => dispatch({ kind: "slot", slot })}
         onPosition={(position) => dispatch({ kind: "position", position })}
         onPitch={(pitch) => dispatch({ kind: "pitch", pitch })}
@@ -134,7 +143,15 @@ export function LineupScreen() {
   );
 }
 
-function LineupBody({ state: s, loadError, retry, dispatchEdit, onSlot, onPosition, onPitch }: {
+function LineupBody({
+  state: s,
+  loadError,
+  retry,
+  dispatchEdit,
+  onSlot,
+  onPosition,
+  onPitch,
+}: {
   state: EditorState;
   loadError: string | undefined;
   retry: () => void;
@@ -148,12 +165,24 @@ function LineupBody({ state: s, loadError, retry, dispatchEdit, onSlot, onPositi
     return <Skeleton rows={10} />;
   }
   const { view, card } = s;
-  if (s.tab === "pitching") return <PitchingTab view={view} card={card} pick={s.pitch} onSelect={onPitch} onEdit={dispatchEdit} />;
+  if (s.tab === "pitching")
+    return <PitchingTab view={view} card={card} pick={s.pitch} onSelect={onPitch} onEdit={dispatchEdit} />;
   if (card.order.length === 0) {
     return <Empty title="No lineup to set">The roster needs nine hitters before a lineup can take the field.</Empty>;
   }
   if (s.tab === "depth") {
-    return <DepthTab view={view} card={card} position={s.position} staff={s.staff} onSelect={onPosition} onEdit={dispatchEdit} />;
+    return (
+      <DepthTab
+        view={view}
+        card={card}
+        position={s.position}
+        staff={s.staff}
+        onSelect={onPosition}
+        onEdit={dispatchEdit}
+      />
+    );
   }
-  return <BattingTab view={view} card={card} slot={s.slot} dirty={is_dirty(s)} onSelect={onSlot} onEdit={dispatchEdit} />;
+  return (
+    <BattingTab view={view} card={card} slot={s.slot} dirty={is_dirty(s)} onSelect={onSlot} onEdit={dispatchEdit} />
+  );
 }

@@ -43,7 +43,11 @@ export function Counted({ value, counts = true }: { value: number | undefined; c
 }
 
 // A strip of labelled ratings; those that do not count here are dimmed.
-export function RatingStrip({ items }: { items: readonly { label: string; value: number | undefined; counts?: boolean; title?: string }[] }) {
+export function RatingStrip({
+  items,
+}: {
+  items: readonly { label: string; value: number | undefined; counts?: boolean; title?: string }[];
+}) {
   return (
     <div className="lineup-strip">
       {items.map((item) => (
@@ -96,7 +100,14 @@ export function StartPips({ starts }: { starts: number }) {
   );
 }
 
-export function Panel({ label, count, hint, actions, className, children }: {
+export function Panel({
+  label,
+  count,
+  hint,
+  actions,
+  className,
+  children,
+}: {
   label: ReactNode;
   count?: number;
   hint?: ReactNode;

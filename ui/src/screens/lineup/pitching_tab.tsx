@@ -65,13 +65,25 @@ export function PitchingTab({ view, card, pick, onSelect, onEdit }: Props) {
     <div className="lineup-body">
       <div className="lineup-main">
         <Tiles columns={2} dense>
-          <StatTile label="Rotation OVR" value={mean_rounded(starters.map((p) => p.sp))} rating={mean_rounded(starters.map((p) => p.sp))} numeric />
-          <StatTile label="Bullpen OVR" value={mean_rounded(relief.map((p) => p.rp))} rating={mean_rounded(relief.map((p) => p.rp))} numeric />
+          <StatTile
+            label="Rotation OVR"
+            value={mean_rounded(starters.map((p) => p.sp))}
+            rating={mean_rounded(starters.map((p) => p.sp))}
+            numeric
+          />
+          <StatTile
+            label="Bullpen OVR"
+            value={mean_rounded(relief.map((p) => p.rp))}
+            rating={mean_rounded(relief.map((p) => p.rp))}
+            numeric
+          />
         </Tiles>
         <div className="lineup-split">
           <div className="lineup-staff">
             <Panel label="Weekend rotation">
-              <div className="lineup-roles is-three">{[0, 1, 2].map((t) => role_card(TURN_DAYS[t] ?? "", { kind: "turn", turn: t }, "sp"))}</div>
+              <div className="lineup-roles is-three">
+                {[0, 1, 2].map((t) => role_card(TURN_DAYS[t] ?? "", { kind: "turn", turn: t }, "sp"))}
+              </div>
             </Panel>
             <div className="lineup-roles is-three">
               <Panel label="Midweek">{role_card("Tuesday", { kind: "turn", turn: 3 }, "sp")}</Panel>
@@ -88,8 +100,12 @@ export function PitchingTab({ view, card, pick, onSelect, onEdit }: Props) {
                   <tr>
                     <th>Pos</th>
                     <th>Pitcher</th>
-                    <th className="num" title="OVR in relief">RP</th>
-                    <th className="num" title="Stamina">Sta</th>
+                    <th className="num" title="OVR in relief">
+                      RP
+                    </th>
+                    <th className="num" title="Stamina">
+                      Sta
+                    </th>
                   </tr>
                 </thead>
                 <tbody>
@@ -120,7 +136,13 @@ export function PitchingTab({ view, card, pick, onSelect, onEdit }: Props) {
   );
 }
 
-function RoleCard({ label, pitcher, rating, selected, onSelect }: {
+function RoleCard({
+  label,
+  pitcher,
+  rating,
+  selected,
+  onSelect,
+}: {
   label: string;
   pitcher: PitcherRow | undefined;
   rating: "sp" | "rp";
@@ -151,7 +173,17 @@ function RoleCard({ label, pitcher, rating, selected, onSelect }: {
   );
 }
 
-function PitchDetail({ view, card, pick, onEdit }: { view: LineupModel; card: Card; pick: PitchPick; onEdit: (card: Card) => void }) {
+function PitchDetail({
+  view,
+  card,
+  pick,
+  onEdit,
+}: {
+  view: LineupModel;
+  card: Card;
+  pick: PitchPick;
+  onEdit: (card: Card) => void;
+}) {
   const pitchers = pitcher_map(view);
   const id = holder(card, pick);
   const current = id === null ? undefined : pitchers.get(id);
@@ -160,7 +192,9 @@ function PitchDetail({ view, card, pick, onEdit }: { view: LineupModel; card: Ca
   const choices =
     pick.kind === "turn"
       ? view.pitchers.filter((p) => p.player_id !== id).sort((a, b) => b.sp - a.sp)
-      : view.pitchers.filter((p) => p.player_id !== id && !card.rotation.includes(p.player_id)).sort((a, b) => b.rp - a.rp);
+      : view.pitchers
+          .filter((p) => p.player_id !== id && !card.rotation.includes(p.player_id))
+          .sort((a, b) => b.rp - a.rp);
   const choose = (player: number) =>
     onEdit(pick.kind === "turn" ? put_in_turn(card, pick.turn, player) : set_role(card, pick.role, player));
   const s = current?.stats;
@@ -178,7 +212,12 @@ function PitchDetail({ view, card, pick, onEdit }: { view: LineupModel; card: Ca
             <StatTile label="Stamina" value={current.stamina} rating={current.stamina} numeric />
           </Tiles>
           <Panel label="Pitching ratings">
-            <RatingStrip items={(["Stamina", "Fastball", "Offspeed", "Control", "IQ"] as const).map((label, k) => ({ label, value: current.pitching[k] }))} />
+            <RatingStrip
+              items={(["Stamina", "Fastball", "Offspeed", "Control", "IQ"] as const).map((label, k) => ({
+                label,
+                value: current.pitching[k],
+              }))}
+            />
           </Panel>
           <Panel label="Season stats">
             {s ? (
@@ -203,7 +242,14 @@ function PitchDetail({ view, card, pick, onEdit }: { view: LineupModel; card: Ca
         label={pick.kind === "turn" ? "Starters" : "Relievers"}
         count={choices.length}
         {...(pick.kind === "role" && current
-          ? { actions: <Button size="sm" onClick={() => onEdit(set_role(card, pick.role, null))}>{`No ${ROLE_LABEL[pick.role]}`}</Button> }
+          ? {
+              actions: (
+                <Button
+                  size="sm"
+                  onClick={() => onEdit(set_role(card, pick.role, null))}
+                >{`No ${ROLE_LABEL[pick.role]}`}</Button>
+              ),
+            }
           : {})}
       >
         <ul className="lineup-choices">
@@ -230,8 +276,18 @@ function PitchDetail({ view, card, pick, onEdit }: { view: LineupModel; card: Ca
 function ReadinessTable({ view, card }: { view: LineupModel; card: Card }) {
   const columns = useMemo<Column<PitcherRow>[]>(
     () => [
-      { key: "name", label: "Pitcher", sort: (p) => p.name, render: (p) => <PlayerName name={p.name} id={p.player_id} /> },
-      { key: "role", label: "Role", sort: (p) => role_of(card, p.player_id) ?? "Relief", render: (p) => role_of(card, p.player_id) ?? "Relief" },
+      {
+        key: "name",
+        label: "Pitcher",
+        sort: (p) => p.name,
+        render: (p) => <PlayerName name={p.name} id={p.player_id} />,
+      },
+      {
+        key: "role",
+        label: "Role",
+        sort: (p) => role_of(card, p.player_id) ?? "Relief",
+        render: (p) => role_of(card, p.player_id) ?? "Relief",
+      },
       {
         key: "ready",
         label: "Readiness",
@@ -239,7 +295,14 @@ function ReadinessTable({ view, card }: { view: LineupModel; card: Card }) {
         sort: (p) => p.readiness.percent,
         render: (p) => <ReadinessMeter readiness={p.readiness} title={READINESS_TIP} />,
       },
-      { key: "seven", label: "7d pitches", title: "Pitches in the seven-day workload window", align: "right", sort: (p) => p.readiness.pitches_7_days, render: (p) => p.readiness.pitches_7_days },
+      {
+        key: "seven",
+        label: "7d pitches",
+        title: "Pitches in the seven-day workload window",
+        align: "right",
+        sort: (p) => p.readiness.pitches_7_days,
+        render: (p) => p.readiness.pitches_7_days,
+      },
       {
         key: "start",
         label: "Start",
@@ -273,7 +336,13 @@ function ReadinessTable({ view, card }: { view: LineupModel; card: Card }) {
   const head = `${view.next_game_day === null ? "As of" : "Next game"} ${day_label(view.readiness_day)}`;
   return (
     <Panel label="Pitching readiness" hint={head}>
-      <DataTable columns={columns} rows={view.pitchers} rowKey={(p) => p.player_id} compact label="Pitching readiness" />
+      <DataTable
+        columns={columns}
+        rows={view.pitchers}
+        rowKey={(p) => p.player_id}
+        compact
+        label="Pitching readiness"
+      />
     </Panel>
   );
 }

@@ -7,8 +7,18 @@ import type { Card, HitPosition, HitterRow, LineupModel, PitcherRow, Readiness }
 import { HIT_POSITIONS } from "./card";
 
 const NAMES = [
-  "Abe Catcher", "Ben First", "Cal Second", "Dan Short", "Eli Third", "Finn Left",
-  "Gus Center", "Hal Right", "Ike Dh", "Jay Backstop", "Kit Glove", "Lou Runner",
+  "Abe Catcher",
+  "Ben First",
+  "Cal Second",
+  "Dan Short",
+  "Eli Third",
+  "Finn Left",
+  "Gus Center",
+  "Hal Right",
+  "Ike Dh",
+  "Jay Backstop",
+  "Kit Glove",
+  "Lou Runner",
 ];
 const BENCH_AT: HitPosition[] = ["C", "SS", "CF"];
 

@@ -13,7 +13,17 @@ afterEach(() => {
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 function card(id: number, school: string, prestige: number): ProgramCard {
-  return { id, school, nickname: "Owls", conference: "MID", city: "Akron", state: "OH", prestige, team_ovr: 45, colors: { primary: "#112233", secondary: "#ffffff" } };
+  return {
+    id,
+    school,
+    nickname: "Owls",
+    conference: "MID",
+    city: "Akron",
+    state: "OH",
+    prestige,
+    team_ovr: 45,
+    colors: { primary: "#112233", secondary: "#ffffff" },
+  };
 }
 
 const PREVIEW: ProgramPreview = {
@@ -72,7 +82,13 @@ describe("ChooseProgramScreen", () => {
       choose_program: () => Promise.reject("this save already has a program"),
     });
     setTransport(back.transport);
-    render(<ChooseProgramScreen game={state({ user_program_id: null })} onChosen={() => undefined} onExit={() => undefined} />);
+    render(
+      <ChooseProgramScreen
+        game={state({ user_program_id: null })}
+        onChosen={() => undefined}
+        onExit={() => undefined}
+      />,
+    );
     await settle();
     fireEvent.change(screen.getByRole("searchbox", { name: "Search schools" }), { target: { value: "zzz" } });
     expect(screen.getByText("No programs match")).toBeTruthy();
@@ -81,6 +97,8 @@ describe("ChooseProgramScreen", () => {
     fireEvent.change(screen.getByLabelText("Last name"), { target: { value: "Byrne" } });
     fireEvent.click(screen.getByRole("button", { name: "Take Over Alder College" }));
     await settle();
-    expect(within(screen.getByRole("form", { name: "Head coach" })).getByText("this save already has a program")).toBeTruthy();
+    expect(
+      within(screen.getByRole("form", { name: "Head coach" })).getByText("this save already has a program"),
+    ).toBeTruthy();
   });
 });

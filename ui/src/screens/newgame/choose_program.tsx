@@ -58,8 +58,22 @@ const COLUMNS: Column<ProgramCard>[] = [
     ),
   },
   { key: "conf", label: "Conf", width: 90, sort: (p) => p.conference, render: (p) => p.conference },
-  { key: "prestige", label: "Prestige", align: "right", width: 100, sort: (p) => p.prestige, render: (p) => p.prestige },
-  { key: "ovr", label: "Team OVR", align: "right", width: 100, sort: (p) => p.team_ovr, render: (p) => <Rating value={p.team_ovr} /> },
+  {
+    key: "prestige",
+    label: "Prestige",
+    align: "right",
+    width: 100,
+    sort: (p) => p.prestige,
+    render: (p) => p.prestige,
+  },
+  {
+    key: "ovr",
+    label: "Team OVR",
+    align: "right",
+    width: 100,
+    sort: (p) => p.team_ovr,
+    render: (p) => <Rating value={p.team_ovr} />,
+  },
 ];
 
 // Each rating takes its share of the new coach's points on the shared sliders.
@@ -182,9 +196,15 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
 
   const selected = programs?.find((p) => p.id === selectedId);
   useTeamTheme(selected?.colors);
-  const preview = useLoad(() => (selectedId === null ? Promise.resolve(null) : api.programPreview(selectedId)), selectedId);
+  const preview = useLoad(
+    () => (selectedId === null ? Promise.resolve(null) : api.programPreview(selectedId)),
+    selectedId,
+  );
 
-  const shown = useMemo(() => filter_programs(programs ?? [], { conference, band, query }), [programs, conference, band, query]);
+  const shown = useMemo(
+    () => filter_programs(programs ?? [], { conference, band, query }),
+    [programs, conference, band, query],
+  );
   const conference_options = useMemo(
     () => [
       { value: ALL_CONFERENCES, label: "All conferences" },
@@ -222,10 +242,18 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
       <div className="chooser-body">
         <main className="chooser-main">
           <div className="chooser-filters">
-            <Select label="Conference" value={conference} options={conference_options} onChange={setConference} width={180} />
+            <Select
+              label="Conference"
+              value={conference}
+              options={conference_options}
+              onChange={setConference}
+              width={180}
+            />
             <Segmented label="Prestige" value={band} options={BANDS} onChange={(v) => setBand(v as Band)} />
             <SearchBox value={query} onChange={setQuery} placeholder="Search schools" width={220} />
-            <span className="setup-toolbar-note">{programs ? `${shown.length} program${shown.length === 1 ? "" : "s"}` : ""}</span>
+            <span className="setup-toolbar-note">
+              {programs ? `${shown.length} program${shown.length === 1 ? "" : "s"}` : ""}
+            </span>
           </div>
           <Loaded load={list} rows={12}>
             {() =>
@@ -273,7 +301,12 @@ export function ChooseProgramScreen({ game, onChosen, onExit }: ChooseProgramPro
           >
             <div className="chooser-names">
               <Field label="First name">
-                <input ref={first_field} className="text-input" value={first} onChange={(e) => setFirst(e.target.value)} />
+                <input
+                  ref={first_field}
+                  className="text-input"
+                  value={first}
+                  onChange={(e) => setFirst(e.target.value)}
+                />
               </Field>
               <Field label="Last name">
                 <input className="text-input" value={last} onChange={(e) => setLast(e.target.value)} />

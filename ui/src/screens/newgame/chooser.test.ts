@@ -1,9 +1,34 @@
 import { describe, expect, it } from "vitest";
 import type { ProgramCard } from "../../api/commands";
-import { can_take_over, conference_choices, filter_programs, first_choice, points_counter, take_over_wait, type Points } from "./chooser";
+import {
+  can_take_over,
+  conference_choices,
+  filter_programs,
+  first_choice,
+  points_counter,
+  take_over_wait,
+  type Points,
+} from "./chooser";
 
-function card(id: number, school: string, conference: string, prestige: number, city = "Akron", state = "OH"): ProgramCard {
-  return { id, school, nickname: "Owls", conference, city, state, prestige, team_ovr: 45, colors: { primary: "#112233", secondary: "#ffffff" } };
+function card(
+  id: number,
+  school: string,
+  conference: string,
+  prestige: number,
+  city = "Akron",
+  state = "OH",
+): ProgramCard {
+  return {
+    id,
+    school,
+    nickname: "Owls",
+    conference,
+    city,
+    state,
+    prestige,
+    team_ovr: 45,
+    colors: { primary: "#112233", secondary: "#ffffff" },
+  };
 }
 
 const CARDS = [

@@ -43,9 +43,7 @@ export function filter_programs(programs: readonly ProgramCard[], filter: Progra
 export function conference_choices(programs: readonly ProgramCard[]): Array<{ abbrev: string; count: number }> {
   const counts = new Map<string, number>();
   for (const p of programs) counts.set(p.conference, (counts.get(p.conference) ?? 0) + 1);
-  return [...counts]
-    .sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0))
-    .map(([abbrev, count]) => ({ abbrev, count }));
+  return [...counts].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)).map(([abbrev, count]) => ({ abbrev, count }));
 }
 
 // The most prestigious program; the first listed among equals.
@@ -87,6 +85,7 @@ export function take_over_wait(first: string, last: string, points: Points): str
   const word = (n: number) => (n === 1 ? "point" : "points");
   if (left > 0) return `Place ${left} more ${word(left)} to take over`;
   if (left < 0) return `Take back ${-left} ${word(-left)}: the skills add up to ${POINTS_TOTAL}`;
-  if (!points.every((n) => Number.isInteger(n) && n >= POINTS_MIN && n <= POINTS_MAX)) return `Each skill takes ${POINTS_MIN} to ${POINTS_MAX} points`;
+  if (!points.every((n) => Number.isInteger(n) && n >= POINTS_MIN && n <= POINTS_MAX))
+    return `Each skill takes ${POINTS_MIN} to ${POINTS_MAX} points`;
   return null;
 }

@@ -13,7 +13,14 @@ import { DataTable, type Column } from "../../kit/table";
 import { Level } from "../../kit/values";
 import { Icon } from "../../kit/icons";
 import { SchoolSwatch } from "../../theme/schools";
-import { ABBREV_MAX_CHARS, board_groups, members, MIN_CONFERENCE_PROGRAMS, type WorkingConference, type WorkingProgram } from "./league";
+import {
+  ABBREV_MAX_CHARS,
+  board_groups,
+  members,
+  MIN_CONFERENCE_PROGRAMS,
+  type WorkingConference,
+  type WorkingProgram,
+} from "./league";
 
 export type BoardMode = "free" | "tier";
 
@@ -36,7 +43,12 @@ function short_count(n: number): boolean {
   return n >= 1 && n < MIN_CONFERENCE_PROGRAMS;
 }
 
-function ConferenceItem({ conference, count, current, onSelect }: {
+function ConferenceItem({
+  conference,
+  count,
+  current,
+  onSelect,
+}: {
   conference: WorkingConference;
   count: number;
   current: boolean;
@@ -80,7 +92,8 @@ export function ConferenceBoard(props: BoardProps) {
   }, [free, programs, shown_key, abbrev_of]);
 
   const move_options = useMemo<SelectOption[]>(
-    () => conferences.map((c) => ({ value: c.key, label: c.abbrev.trim() || "—", sub: String(counts.get(c.key) ?? 0) })),
+    () =>
+      conferences.map((c) => ({ value: c.key, label: c.abbrev.trim() || "—", sub: String(counts.get(c.key) ?? 0) })),
     [conferences, counts],
   );
 
@@ -98,7 +111,13 @@ export function ConferenceBoard(props: BoardProps) {
           </span>
         ),
       },
-      { key: "prestige", label: "Prestige", width: 110, sort: (p) => p.prestige, render: (p) => <Level value={p.prestige} max={99} /> },
+      {
+        key: "prestige",
+        label: "Prestige",
+        width: 110,
+        sort: (p) => p.prestige,
+        render: (p) => <Level value={p.prestige} max={99} />,
+      },
     ];
     if (free) {
       list.push({
@@ -139,7 +158,13 @@ export function ConferenceBoard(props: BoardProps) {
   }, [free, move_options, abbrev_of, onMove, onEdit]);
 
   const item = (c: WorkingConference) => (
-    <ConferenceItem key={c.key} conference={c} count={counts.get(c.key) ?? 0} current={c.key === shown_key} onSelect={() => onSelect(c.key)} />
+    <ConferenceItem
+      key={c.key}
+      conference={c}
+      count={counts.get(c.key) ?? 0}
+      current={c.key === shown_key}
+      onSelect={() => onSelect(c.key)}
+    />
   );
 
   return (
@@ -186,7 +211,13 @@ export function ConferenceBoard(props: BoardProps) {
                 <div className="board-head-actions">
                   <span className="field">
                     <span className="field-label">Add program</span>
-                    <Select label="Add program" value="" options={add_options} onChange={(key) => key !== "" && onMove(key, shown.key)} width={220} />
+                    <Select
+                      label="Add program"
+                      value=""
+                      options={add_options}
+                      onChange={(key) => key !== "" && onMove(key, shown.key)}
+                      width={220}
+                    />
                   </span>
                   {here.length === 0 && <Button onClick={() => onRemove(shown.key)}>Remove</Button>}
                 </div>

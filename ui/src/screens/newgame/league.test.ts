@@ -70,9 +70,21 @@ describe("conference checks", () => {
   });
 
   it.each<[string, (l: ReturnType<typeof league>) => [WorkingConference[], WorkingProgram[]], string[]]>([
-    ["a blank abbreviation", (l) => [rename(l.conferences, "A", "  "), l.programs], ["Every conference needs an abbreviation and a name"]],
-    ["a blank name", (l) => [rename(l.conferences, "B", "B", " "), l.programs], ["Every conference needs an abbreviation and a name"]],
-    ["an abbreviation of 11 characters", (l) => [rename(l.conferences, "A", "ABCDEFGHIJK"), l.programs], ["ABCDEFGHIJK: 10 characters at most"]],
+    [
+      "a blank abbreviation",
+      (l) => [rename(l.conferences, "A", "  "), l.programs],
+      ["Every conference needs an abbreviation and a name"],
+    ],
+    [
+      "a blank name",
+      (l) => [rename(l.conferences, "B", "B", " "), l.programs],
+      ["Every conference needs an abbreviation and a name"],
+    ],
+    [
+      "an abbreviation of 11 characters",
+      (l) => [rename(l.conferences, "A", "ABCDEFGHIJK"), l.programs],
+      ["ABCDEFGHIJK: 10 characters at most"],
+    ],
     ["an abbreviation of 10 characters", (l) => [rename(l.conferences, "A", "ABCDEFGHIJ"), l.programs], []],
     [
       "a conference left with 3",
@@ -92,8 +104,16 @@ describe("conference checks", () => {
       },
       ["NEW has 1; the minimum is 4"],
     ],
-    ["an emptied conference is no problem", (l) => [l.conferences, l.programs.map((p) => (p.conference === "A" ? { ...p, conference: "C" } : p))], []],
-    ["abbreviations differing only in case, named by the later one", (l) => [rename(l.conferences, "C", "a"), l.programs], ["Two conferences use a"]],
+    [
+      "an emptied conference is no problem",
+      (l) => [l.conferences, l.programs.map((p) => (p.conference === "A" ? { ...p, conference: "C" } : p))],
+      [],
+    ],
+    [
+      "abbreviations differing only in case, named by the later one",
+      (l) => [rename(l.conferences, "C", "a"), l.programs],
+      ["Two conferences use a"],
+    ],
     [
       "an empty conference still counts for clashes",
       (l) => [[...rename(l.conferences, "C", "X"), { key: "new-1", abbrev: "x", name: "New Conference" }], l.programs],
@@ -150,14 +170,20 @@ describe("changes", () => {
 
   it("a new conference without members realigns", () => {
     const { detail, conferences, programs } = league();
-    expect(change_of(detail, [...conferences, new_conference(conferences, 1)], programs, new Map()).realigned).toBe(true);
+    expect(change_of(detail, [...conferences, new_conference(conferences, 1)], programs, new Map()).realigned).toBe(
+      true,
+    );
   });
 
   it("an edit saved back to the stored values leaves the universe unchanged", () => {
     const { detail, conferences, programs } = league();
     const stored = detail.programs[0]!;
     const first = store_edit(detail, new Map(), programs, stored.school, { ...stored, prestige: 3 });
-    expect(change_of(detail, conferences, first.programs, first.edits)).toMatchObject({ changed: true, edited: true, word: "edited" });
+    expect(change_of(detail, conferences, first.programs, first.edits)).toMatchObject({
+      changed: true,
+      edited: true,
+      word: "edited",
+    });
     expect(first.programs[0]!.prestige).toBe(3);
     const back = store_edit(detail, first.edits, first.programs, stored.school, { ...stored });
     expect(back.edits.size).toBe(0);
@@ -179,7 +205,10 @@ describe("new conferences", () => {
   it("an empty new conference stays with the active ones; an emptied old one moves under No members", () => {
     const { conferences, programs } = league();
     const added = [...conferences, new_conference(conferences, 1)];
-    const groups = board_groups(added, programs.map((p) => (p.conference === "B" ? { ...p, conference: "A" } : p)));
+    const groups = board_groups(
+      added,
+      programs.map((p) => (p.conference === "B" ? { ...p, conference: "A" } : p)),
+    );
     expect(groups.active.map((c) => c.key)).toEqual(["A", "C", "new-1"]);
     expect(groups.empty.map((c) => c.key)).toEqual(["B"]);
   });
@@ -198,7 +227,12 @@ describe("tiers", () => {
     };
     const view = tiered(detail, answer, programs);
     expect(view.conferences.map((c) => c.key)).toEqual(["T1", "T2"]);
-    expect(view.programs.filter((p) => p.conference === "T1").map((p) => p.key)).toEqual(["A1 College", "A3 College", "B1 College", "B3 College"]);
+    expect(view.programs.filter((p) => p.conference === "T1").map((p) => p.key)).toEqual([
+      "A1 College",
+      "A3 College",
+      "B1 College",
+      "B3 College",
+    ]);
     expect(conference_count(true, null, programs)).toBe(0);
     expect(conference_count(true, answer, programs)).toBe(2);
     expect(conference_count(false, answer, programs)).toBe(2);
@@ -239,9 +273,21 @@ describe("why Start Game waits", () => {
   it.each([
     ["still loading", { loaded: false, saveName: "", problems: 2, waitingForTiers: true }, null],
     ["no save name", { loaded: true, saveName: "  ", problems: 2, waitingForTiers: false }, "Name the save to start"],
-    ["one conference problem", { loaded: true, saveName: "Spring", problems: 1, waitingForTiers: false }, "Fix the conference problem first"],
-    ["three conference problems", { loaded: true, saveName: "Spring", problems: 3, waitingForTiers: false }, "Fix the 3 conference problems first"],
-    ["tiers on their way", { loaded: true, saveName: "Spring", problems: 0, waitingForTiers: true }, "Sorting the programs into tiers…"],
+    [
+      "one conference problem",
+      { loaded: true, saveName: "Spring", problems: 1, waitingForTiers: false },
+      "Fix the conference problem first",
+    ],
+    [
+      "three conference problems",
+      { loaded: true, saveName: "Spring", problems: 3, waitingForTiers: false },
+      "Fix the 3 conference problems first",
+    ],
+    [
+      "tiers on their way",
+      { loaded: true, saveName: "Spring", problems: 0, waitingForTiers: true },
+      "Sorting the programs into tiers…",
+    ],
     ["ready", { loaded: true, saveName: "Spring", problems: 0, waitingForTiers: false }, null],
   ])("%s", (_, state, text) => {
     expect(start_wait(state)).toBe(text);

@@ -92,7 +92,9 @@ export function screen_universe(
   return {
     name,
     naming: detail.naming,
-    conferences: conferences.filter((c) => used.has(c.key)).map((c) => ({ abbrev: c.abbrev.trim(), name: c.name.trim() })),
+    conferences: conferences
+      .filter((c) => used.has(c.key))
+      .map((c) => ({ abbrev: c.abbrev.trim(), name: c.name.trim() })),
     programs: detail.programs.map((p) => {
       const program = edits.get(p.school) ?? p;
       const key = conference_of.get(p.school);
@@ -102,7 +104,11 @@ export function screen_universe(
   };
 }
 
-export function is_realigned(detail: Universe, conferences: readonly WorkingConference[], programs: readonly WorkingProgram[]): boolean {
+export function is_realigned(
+  detail: Universe,
+  conferences: readonly WorkingConference[],
+  programs: readonly WorkingProgram[],
+): boolean {
   const stored = new Map(detail.conferences.map((c) => [c.abbrev, c]));
   for (const c of conferences) {
     const was = stored.get(c.key);
@@ -114,7 +120,12 @@ export function is_realigned(detail: Universe, conferences: readonly WorkingConf
 
 export type Change = { realigned: boolean; edited: boolean; changed: boolean; word: "edited" | "realigned" };
 
-export function change_of(detail: Universe, conferences: readonly WorkingConference[], programs: readonly WorkingProgram[], edits: ProgramEdits): Change {
+export function change_of(
+  detail: Universe,
+  conferences: readonly WorkingConference[],
+  programs: readonly WorkingProgram[],
+  edits: ProgramEdits,
+): Change {
   const realigned = is_realigned(detail, conferences, programs);
   const edited = edits.size > 0;
   return { realigned, edited, changed: realigned || edited, word: edited ? "edited" : "realigned" };
@@ -128,7 +139,10 @@ export function members(programs: readonly WorkingProgram[]): Map<string, number
 
 // What keeps the rearranged conferences from being started or saved, each
 // text once, in the order first met.
-export function conference_problems(conferences: readonly WorkingConference[], programs: readonly WorkingProgram[]): string[] {
+export function conference_problems(
+  conferences: readonly WorkingConference[],
+  programs: readonly WorkingProgram[],
+): string[] {
   const counts = members(programs);
   const problems: string[] = [];
   const seen = new Set<string>();
@@ -140,7 +154,8 @@ export function conference_problems(conferences: readonly WorkingConference[], p
     const n = counts.get(c.key) ?? 0;
     if (a === "" || c.name.trim() === "") note("Every conference needs an abbreviation and a name");
     else if ([...a].length > ABBREV_MAX_CHARS) note(`${a}: ${ABBREV_MAX_CHARS} characters at most`);
-    if (n >= 1 && n < MIN_CONFERENCE_PROGRAMS) note(`${a === "" ? "A conference" : a} has ${n}; the minimum is ${MIN_CONFERENCE_PROGRAMS}`);
+    if (n >= 1 && n < MIN_CONFERENCE_PROGRAMS)
+      note(`${a === "" ? "A conference" : a} has ${n}; the minimum is ${MIN_CONFERENCE_PROGRAMS}`);
     const lower = a.toLowerCase();
     if (a !== "" && seen.has(lower)) note(`Two conferences use ${a}`);
     seen.add(lower);
@@ -158,7 +173,11 @@ export function new_conference(conferences: readonly WorkingConference[], counte
 
 // The working programs placed in the tiers the back end answered: its
 // program at each position is the detail's program at the same position.
-export function tiered(detail: Universe, tiers: Universe, programs: readonly WorkingProgram[]): { conferences: WorkingConference[]; programs: WorkingProgram[] } {
+export function tiered(
+  detail: Universe,
+  tiers: Universe,
+  programs: readonly WorkingProgram[],
+): { conferences: WorkingConference[]; programs: WorkingProgram[] } {
   const tier_of = new Map<string, string>();
   detail.programs.forEach((p, i) => {
     const answered = tiers.programs[i];
@@ -172,7 +191,11 @@ export function tiered(detail: Universe, tiers: Universe, programs: readonly Wor
 
 // With promotion on, the tiers answered (none until they arrive); otherwise
 // the conferences that hold programs.
-export function conference_count(promotion_on: boolean, tiers: Universe | null, programs: readonly WorkingProgram[]): number {
+export function conference_count(
+  promotion_on: boolean,
+  tiers: Universe | null,
+  programs: readonly WorkingProgram[],
+): number {
   if (promotion_on) return tiers?.conferences.length ?? 0;
   return new Set(programs.map((p) => p.conference)).size;
 }
@@ -208,7 +231,14 @@ export function store_edit(
     edits: next,
     programs: programs.map((p) =>
       p.key === key
-        ? { ...p, school: edited.school, nickname: edited.nickname, prestige: edited.prestige, primary: edited.primary, secondary: edited.secondary }
+        ? {
+            ...p,
+            school: edited.school,
+            nickname: edited.nickname,
+            prestige: edited.prestige,
+            primary: edited.primary,
+            secondary: edited.secondary,
+          }
         : p,
     ),
   };
@@ -216,20 +246,32 @@ export function store_edit(
 
 // The left column of the board: conferences with members (and new ones)
 // first, then the empty ones.
-export function board_groups(conferences: readonly WorkingConference[], programs: readonly WorkingProgram[]): { active: WorkingConference[]; empty: WorkingConference[] } {
+export function board_groups(
+  conferences: readonly WorkingConference[],
+  programs: readonly WorkingProgram[],
+): { active: WorkingConference[]; empty: WorkingConference[] } {
   const counts = members(programs);
   const active: WorkingConference[] = [];
   const empty: WorkingConference[] = [];
-  for (const c of conferences) ((counts.get(c.key) ?? 0) > 0 || c.key.startsWith(NEW_KEY_PREFIX) ? active : empty).push(c);
+  for (const c of conferences)
+    ((counts.get(c.key) ?? 0) > 0 || c.key.startsWith(NEW_KEY_PREFIX) ? active : empty).push(c);
   return { active, empty };
 }
 
 // Why Start Game waits, said under it; null once it can go (or while the
 // universe itself is still loading).
-export function start_wait(state: { loaded: boolean; saveName: string; problems: number; waitingForTiers: boolean }): string | null {
+export function start_wait(state: {
+  loaded: boolean;
+  saveName: string;
+  problems: number;
+  waitingForTiers: boolean;
+}): string | null {
   if (!state.loaded) return null;
   if (state.saveName.trim() === "") return "Name the save to start";
-  if (state.problems > 0) return state.problems === 1 ? "Fix the conference problem first" : `Fix the ${state.problems} conference problems first`;
+  if (state.problems > 0)
+    return state.problems === 1
+      ? "Fix the conference problem first"
+      : `Fix the ${state.problems} conference problems first`;
   if (state.waitingForTiers) return "Sorting the programs into tiers…";
   return null;
 }

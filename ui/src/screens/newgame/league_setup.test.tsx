@@ -16,7 +16,15 @@ afterEach(() => {
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 function entry(id: string, u: Universe, over: Partial<UniverseEntry> = {}): UniverseEntry {
-  return { id, name: u.name, builtin: id === "builtin", programs: u.programs.length, conferences: u.conferences.length, error: null, ...over };
+  return {
+    id,
+    name: u.name,
+    builtin: id === "builtin",
+    programs: u.programs.length,
+    conferences: u.conferences.length,
+    error: null,
+    ...over,
+  };
 }
 
 // A promise the test settles when it likes.
@@ -60,7 +68,8 @@ function setup(table: Record<string, (args: JsonObject) => unknown> = {}, listed
 const summary = () => within(screen.getByRole("region", { name: "League" }));
 const value_of = (label: string) => summary().getByText(label).nextElementSibling?.textContent;
 const start_button = () => screen.getByRole("button", { name: "Start Game" }) as HTMLButtonElement;
-const tab = (name: string) => fireEvent.click(within(screen.getByRole("group", { name: "Setup" })).getByRole("button", { name }));
+const tab = (name: string) =>
+  fireEvent.click(within(screen.getByRole("group", { name: "Setup" })).getByRole("button", { name }));
 const row = (name: string) => screen.getByRole("row", { name: new RegExp(name) });
 
 // Whole-screen tests: generous time for a shared, busy machine.
@@ -126,11 +135,20 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
     expect(screen.queryByRole("row", { name: /Small League/ })).toBeNull();
     expect(value_of("Universe")).toBe("Big League");
     expect(screen.getByText("Universe deleted")).toBeTruthy();
-    expect(back.calls.filter((c) => c.name === "universe_detail").map((c) => c.args.id)).toEqual(["builtin", "small", "builtin"]);
+    expect(back.calls.filter((c) => c.name === "universe_detail").map((c) => c.args.id)).toEqual([
+      "builtin",
+      "small",
+      "builtin",
+    ]);
   });
 
   it("a listed universe that can't be read shows its error and can't be started", async () => {
-    const broken = entry("broken", SMALL, { name: "Broken", programs: 0, conferences: 0, error: "programs.csv, line 3: missing school" });
+    const broken = entry("broken", SMALL, {
+      name: "Broken",
+      programs: 0,
+      conferences: 0,
+      error: "programs.csv, line 3: missing school",
+    });
     const { back } = setup({}, [entry("builtin", BIG), broken]);
     await settle();
     fireEvent.click(row("Broken"));
@@ -149,7 +167,9 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
     await settle();
     fireEvent.change(screen.getByLabelText("Save name"), { target: { value: "Ladder" } });
     tab("Rules");
-    fireEvent.click(within(screen.getByRole("group", { name: "Promotion and relegation" })).getByRole("button", { name: "2" }));
+    fireEvent.click(
+      within(screen.getByRole("group", { name: "Promotion and relegation" })).getByRole("button", { name: "2" }),
+    );
     await settle();
     expect(back.names()).toContain("tier_universe");
     expect(start_button().disabled).toBe(true);
@@ -161,7 +181,13 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
     first.resolve({ ...BIG, conferences: [{ abbrev: "T1", name: "Tier 1" }] });
     await settle();
     expect(start_button().disabled).toBe(true);
-    second.resolve({ ...SMALL, conferences: [{ abbrev: "T1", name: "Tier 1" }, { abbrev: "T2", name: "Tier 2" }] });
+    second.resolve({
+      ...SMALL,
+      conferences: [
+        { abbrev: "T1", name: "Tier 1" },
+        { abbrev: "T2", name: "Tier 2" },
+      ],
+    });
     await settle();
     expect(value_of("Tiers")).toBe("2");
     expect(value_of("Conference invites")).toBe("Off");
@@ -171,7 +197,13 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
   it("keeps the last tiers while a newer tiering is asked for and shows a failed one under Start Game", async () => {
     const answers = [later<Universe>(), later<Universe>(), later<Universe>()];
     const pending = [...answers];
-    const two_tiers = { ...BIG, conferences: [{ abbrev: "T1", name: "Tier 1" }, { abbrev: "T2", name: "Tier 2" }] };
+    const two_tiers = {
+      ...BIG,
+      conferences: [
+        { abbrev: "T1", name: "Tier 1" },
+        { abbrev: "T2", name: "Tier 2" },
+      ],
+    };
     const { back } = setup({ tier_universe: () => pending.shift()?.promise });
     await settle();
     fireEvent.change(screen.getByLabelText("Save name"), { target: { value: "Ladder" } });
@@ -243,7 +275,8 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
         universe_detail: (args) => (args.id === "builtin" ? MID : (saved[0] as Universe)),
         save_universe: (args) => {
           const u = args.universe as unknown as Universe;
-          if (u.name === "Mid League Realigned") return Promise.reject('a universe named "Mid League Realigned" already exists');
+          if (u.name === "Mid League Realigned")
+            return Promise.reject('a universe named "Mid League Realigned" already exists');
           saved.push(u);
           setEntries([entry("builtin", MID), entry("mine", u)]);
           return entry("mine", u);
@@ -277,7 +310,7 @@ describe("LeagueSetupScreen", { timeout: 20000 }, () => {
     const imported = universe([4, 4], "Imported");
     const { back, setEntries } = setup({
       import_universe: () => {
-        if (fail) return Promise.reject("programs.csv, line 2: no \"school\" column");
+        if (fail) return Promise.reject('programs.csv, line 2: no "school" column');
         setEntries([entry("builtin", BIG), entry("imported", imported)]);
         return entry("imported", imported);
       },

@@ -56,12 +56,30 @@ const UNIVERSE_COLUMNS: Column<UniverseEntry>[] = [
     render: (e) => (
       <span className="universe-cell">
         <strong>{e.name}</strong>
-        {e.error !== null ? <span className="problem-text">{e.error}</span> : <span className="universe-kind">{e.builtin ? "Built-in" : "Your files"}</span>}
+        {e.error !== null ? (
+          <span className="problem-text">{e.error}</span>
+        ) : (
+          <span className="universe-kind">{e.builtin ? "Built-in" : "Your files"}</span>
+        )}
       </span>
     ),
   },
-  { key: "schools", label: "Schools", align: "right", width: 110, sort: (e) => e.programs, render: (e) => (e.error !== null ? "—" : e.programs) },
-  { key: "conferences", label: "Conferences", align: "right", width: 130, sort: (e) => e.conferences, render: (e) => (e.error !== null ? "—" : e.conferences) },
+  {
+    key: "schools",
+    label: "Schools",
+    align: "right",
+    width: 110,
+    sort: (e) => e.programs,
+    render: (e) => (e.error !== null ? "—" : e.programs),
+  },
+  {
+    key: "conferences",
+    label: "Conferences",
+    align: "right",
+    width: 130,
+    sort: (e) => e.conferences,
+    render: (e) => (e.error !== null ? "—" : e.conferences),
+  },
 ];
 
 export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
@@ -188,12 +206,22 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
   }, [promoting, rules.promotion, detail, conferences, programs, edits]);
 
   const change = detail ? change_of(detail, conferences, programs, edits) : null;
-  const problems = useMemo(() => (promoting ? [] : conference_problems(conferences, programs)), [promoting, conferences, programs]);
+  const problems = useMemo(
+    () => (promoting ? [] : conference_problems(conferences, programs)),
+    [promoting, conferences, programs],
+  );
   const count = conference_count(promoting, tiers, programs);
-  const can_start = detail !== null && saveName.trim() !== "" && problems.length === 0 && (!promoting || tiers !== null) && !creating;
-  const wait = start_wait({ loaded: detail !== null, saveName, problems: problems.length, waitingForTiers: promoting && tiers === null });
+  const can_start =
+    detail !== null && saveName.trim() !== "" && problems.length === 0 && (!promoting || tiers !== null) && !creating;
+  const wait = start_wait({
+    loaded: detail !== null,
+    saveName,
+    problems: problems.length,
+    waitingForTiers: promoting && tiers === null,
+  });
 
-  const universe_of_screen = (name?: string) => (detail ? screen_universe(detail, conferences, programs, edits, name) : null);
+  const universe_of_screen = (name?: string) =>
+    detail ? screen_universe(detail, conferences, programs, edits, name) : null;
 
   const reload = (select?: string) => {
     select_next.current = select ?? null;
@@ -254,7 +282,8 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
     setShownConference(fresh.key);
   };
 
-  const editing_program = editing !== null && detail ? (edits.get(editing) ?? detail.programs.find((p) => p.school === editing)) : undefined;
+  const editing_program =
+    editing !== null && detail ? (edits.get(editing) ?? detail.programs.find((p) => p.school === editing)) : undefined;
 
   const board_view = detail && promoting ? (tiers ? tiered(detail, tiers, programs) : null) : { conferences, programs };
 
@@ -299,7 +328,12 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
           Show Files
         </Button>
         {entry && !entry.builtin && (
-          <ConfirmButton confirm={`Delete ${entry.name}`} confirmVariant="danger" busy={busy === "delete"} onConfirm={delete_selected}>
+          <ConfirmButton
+            confirm={`Delete ${entry.name}`}
+            confirmVariant="danger"
+            busy={busy === "delete"}
+            onConfirm={delete_selected}
+          >
             Delete
           </ConfirmButton>
         )}
@@ -346,7 +380,11 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
         </span>
       </div>
       {detail === null ? (
-        loadingDetail ? <Skeleton rows={8} /> : <Empty title="No universe loaded" />
+        loadingDetail ? (
+          <Skeleton rows={8} />
+        ) : (
+          <Empty title="No universe loaded" />
+        )
       ) : board_view === null ? (
         <Skeleton rows={8} />
       ) : (
@@ -356,8 +394,12 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
           programs={board_view.programs}
           selected={shownConference}
           onSelect={setShownConference}
-          onRename={(key, abbrev, name) => setConferences((list) => list.map((c) => (c.key === key ? { ...c, abbrev, name } : c)))}
-          onMove={(program, conference) => setPrograms((list) => list.map((p) => (p.key === program ? { ...p, conference } : p)))}
+          onRename={(key, abbrev, name) =>
+            setConferences((list) => list.map((c) => (c.key === key ? { ...c, abbrev, name } : c)))
+          }
+          onMove={(program, conference) =>
+            setPrograms((list) => list.map((p) => (p.key === program ? { ...p, conference } : p)))
+          }
           onAdd={add_conference}
           onRemove={(key) => setConferences((list) => list.filter((c) => c.key !== key))}
           onEdit={setEditing}
@@ -387,7 +429,12 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
           </div>
           {tab === "universe" && universe_tab}
           {tab === "rules" && (
-            <RulesEditor rules={rules} onChange={setRules} programs={detail ? programs.length : Number.POSITIVE_INFINITY} conferences={count} />
+            <RulesEditor
+              rules={rules}
+              onChange={setRules}
+              programs={detail ? programs.length : Number.POSITIVE_INFINITY}
+              conferences={count}
+            />
           )}
           {tab === "conferences" && conferences_tab}
         </main>
@@ -401,7 +448,12 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
             }}
           >
             <Field label="Save name">
-              <input ref={name_field} className="text-input" value={saveName} onChange={(e) => setSaveName(e.target.value)} />
+              <input
+                ref={name_field}
+                className="text-input"
+                value={saveName}
+                onChange={(e) => setSaveName(e.target.value)}
+              />
             </Field>
             {/* Above the button, so the button keeps its place as the text comes and goes. */}
             {wait !== null && !creating && <p className="button-wait">{wait}</p>}

@@ -8,9 +8,23 @@ import { Field } from "../../kit/inputs";
 import { Modal } from "../../kit/modal";
 import { SchoolSwatch } from "../../theme/schools";
 import { useFirstFocus } from "./universe_dialogs";
-import { COLOR_MAX_CHARS, form_program, is_color, PRESTIGE_MAX_CHARS, program_checks, program_form, type ProgramForm } from "./program_form";
+import {
+  COLOR_MAX_CHARS,
+  form_program,
+  is_color,
+  PRESTIGE_MAX_CHARS,
+  program_checks,
+  program_form,
+  type ProgramForm,
+} from "./program_form";
 
-function TextField({ label, value, onChange, maxLength, ref }: {
+function TextField({
+  label,
+  value,
+  onChange,
+  maxLength,
+  ref,
+}: {
   label: string;
   value: string;
   onChange: (value: string) => void;
@@ -19,7 +33,13 @@ function TextField({ label, value, onChange, maxLength, ref }: {
 }) {
   return (
     <Field label={label}>
-      <input ref={ref} className="text-input" value={value} maxLength={maxLength} onChange={(e) => onChange(e.target.value)} />
+      <input
+        ref={ref}
+        className="text-input"
+        value={value}
+        maxLength={maxLength}
+        onChange={(e) => onChange(e.target.value)}
+      />
     </Field>
   );
 }
@@ -35,13 +55,24 @@ function ColorField({ label, value, onChange }: { label: string; value: string; 
           value={is_color(value) ? value.toLowerCase() : "#000000"}
           onChange={(e) => onChange(e.target.value.toUpperCase())}
         />
-        <input className="text-input" aria-label={label} value={value} maxLength={COLOR_MAX_CHARS} onChange={(e) => onChange(e.target.value)} />
+        <input
+          className="text-input"
+          aria-label={label}
+          value={value}
+          maxLength={COLOR_MAX_CHARS}
+          onChange={(e) => onChange(e.target.value)}
+        />
       </span>
     </div>
   );
 }
 
-export function ProgramDialog({ opened, others, onSave, onClose }: {
+export function ProgramDialog({
+  opened,
+  others,
+  onSave,
+  onClose,
+}: {
   // The program as the dialog opens on it: its edit, else the stored one.
   opened: UniverseProgram;
   // The schools of every other working program.

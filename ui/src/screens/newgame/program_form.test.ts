@@ -9,7 +9,11 @@ describe("program dialog checks", () => {
   it.each<[string, Partial<ProgramForm>, string[]]>([
     ["the stored program", {}, []],
     ["missing texts, in order", { state: " ", school: "", city: "\t" }, ["Missing school, city, state"]],
-    ["a school already in the universe, in another case", { school: " birch state " }, ["birch state is already in the universe"]],
+    [
+      "a school already in the universe, in another case",
+      { school: " birch state " },
+      ["birch state is already in the universe"],
+    ],
     ["latitude 90.5", { lat: "90.5" }, ["Latitude runs −90 to 90"]],
     ["latitude −90", { lat: "-90" }, []],
     ["a blank latitude", { lat: "" }, ["Latitude runs −90 to 90"]],
@@ -23,7 +27,13 @@ describe("program dialog checks", () => {
     [
       "every check at once",
       { school: "", lat: "x", lon: "200", prestige: "", secondary: "red" },
-      ["Missing school", "Latitude runs −90 to 90", "Longitude runs −180 to 180", "Prestige runs 0–99", "Colors are #rrggbb"],
+      [
+        "Missing school",
+        "Latitude runs −90 to 90",
+        "Longitude runs −180 to 180",
+        "Prestige runs 0–99",
+        "Colors are #rrggbb",
+      ],
     ],
   ])("%s", (_, change, problems) => {
     expect(program_checks({ ...start, ...change }, others)).toEqual(problems);

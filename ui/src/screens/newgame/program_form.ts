@@ -62,7 +62,8 @@ export function program_checks(form: ProgramForm, others: readonly string[]): st
   if (missing.length > 0) problems.push(`Missing ${missing.join(", ")}`);
   const school = form.school.trim();
   const lower = school.toLowerCase();
-  if (school !== "" && others.some((o) => o.toLowerCase() === lower)) problems.push(`${school} is already in the universe`);
+  if (school !== "" && others.some((o) => o.toLowerCase() === lower))
+    problems.push(`${school} is already in the universe`);
   if (number_within(form.lat, 90) === null) problems.push(`Latitude runs ${MINUS}90 to 90`);
   if (number_within(form.lon, 180) === null) problems.push(`Longitude runs ${MINUS}180 to 180`);
   if (prestige_of(form.prestige) === null) problems.push("Prestige runs 0–99");

@@ -22,7 +22,9 @@ export function field_stages(field: number, naming: Naming): string {
 
 export function bids_text(on: boolean, field: number, conferences: number): string {
   if (!on) return `RPI top ${field}`;
-  return conferences > field ? `Best ${field} of ${conferences} champions by RPI` : `${conferences} conference champions`;
+  return conferences > field
+    ? `Best ${field} of ${conferences} champions by RPI`
+    : `${conferences} conference champions`;
 }
 
 export const TOURNAMENT_OPTIONS: ReadonlyArray<{ value: ConferenceTournaments; label: string; text: string }> = [

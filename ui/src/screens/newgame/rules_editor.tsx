@@ -39,9 +39,17 @@ function Switch({ label, on, onChange }: { label: string; on: boolean; onChange:
   );
 }
 
-const PROMOTION_OPTIONS = Array.from({ length: MAX_PROMOTION + 1 }, (_, n) => ({ value: String(n), label: n === 0 ? "Off" : String(n) }));
+const PROMOTION_OPTIONS = Array.from({ length: MAX_PROMOTION + 1 }, (_, n) => ({
+  value: String(n),
+  label: n === 0 ? "Off" : String(n),
+}));
 
-export function RulesEditor({ rules, onChange, programs, conferences }: {
+export function RulesEditor({
+  rules,
+  onChange,
+  programs,
+  conferences,
+}: {
   rules: Rules;
   onChange: (rules: Rules) => void;
   // Working programs, and conferences (or tiers) as the summary counts them.
@@ -75,7 +83,11 @@ export function RulesEditor({ rules, onChange, programs, conferences }: {
         />
       </RuleRow>
       <RuleRow label="Hosting standards" note={hosting_text(rules.hosting_standards)}>
-        <Switch label="Hosting standards" on={rules.hosting_standards} onChange={(on) => set("hosting_standards", on)} />
+        <Switch
+          label="Hosting standards"
+          on={rules.hosting_standards}
+          onChange={(on) => set("hosting_standards", on)}
+        />
       </RuleRow>
       <RuleRow label="Conference weekends" note={weekends_text(rules.conference_weekends)}>
         <Slider
@@ -105,7 +117,11 @@ export function RulesEditor({ rules, onChange, programs, conferences }: {
         {promoting ? (
           <span className="rule-fixed">Off</span>
         ) : (
-          <Switch label="Conference invites" on={rules.conference_invites} onChange={(on) => set("conference_invites", on)} />
+          <Switch
+            label="Conference invites"
+            on={rules.conference_invites}
+            onChange={(on) => set("conference_invites", on)}
+          />
         )}
       </RuleRow>
     </div>

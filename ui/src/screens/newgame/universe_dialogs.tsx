@@ -25,7 +25,13 @@ async function read_files(files: readonly File[]): Promise<ImportFile[]> {
   return Promise.all(files.map(async (f) => ({ name: f.name, text: await f.text() })));
 }
 
-export function ImportUniverseDialog({ onImported, onClose }: { onImported: (entry: UniverseEntry) => void; onClose: () => void }) {
+export function ImportUniverseDialog({
+  onImported,
+  onClose,
+}: {
+  onImported: (entry: UniverseEntry) => void;
+  onClose: () => void;
+}) {
   const [name, setName] = useState("");
   const [files, setFiles] = useState<File[]>([]);
   const [busy, setBusy] = useState(false);
@@ -87,7 +93,8 @@ export function ImportUniverseDialog({ onImported, onClose }: { onImported: (ent
         </div>
         <ul className="import-help">
           <li>
-            <code>programs.csv</code>: conference, school, nickname, city, state, lat, lon; optional prestige, primary, secondary.
+            <code>programs.csv</code>: conference, school, nickname, city, state, lat, lon; optional prestige, primary,
+            secondary.
           </li>
           <li>
             <code>conferences.csv</code> (optional): abbrev, name.
@@ -108,7 +115,11 @@ export function ImportUniverseDialog({ onImported, onClose }: { onImported: (ent
   );
 }
 
-export function SaveUniverseDialog({ initialName, onSave, onClose }: {
+export function SaveUniverseDialog({
+  initialName,
+  onSave,
+  onClose,
+}: {
   initialName: string;
   // Saves under the trimmed name; rejects with the back end's text.
   onSave: (name: string) => Promise<void>;

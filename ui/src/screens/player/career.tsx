@@ -47,7 +47,13 @@ export function CareerSection({ profile }: { profile: PlayerProfile }) {
       label="Career"
       actions={
         control ? (
-          <Segmented label="Career stats" size="sm" value={tab} onChange={choose} options={offered.map((t) => ({ value: t, label: TAB_LABELS[t] }))} />
+          <Segmented
+            label="Career stats"
+            size="sm"
+            value={tab}
+            onChange={choose}
+            options={offered.map((t) => ({ value: t, label: TAB_LABELS[t] }))}
+          />
         ) : undefined
       }
     >
@@ -128,7 +134,11 @@ const BATTING_ADVANCED: Column<SeasonRow>[] = [
   ...LEAD,
   stat("OPS", "On-base plus slugging", (r) => batting_texts(r.batting).ops),
   stat("ISO", "Isolated power: extra bases per at bat (SLG minus AVG)", (r) => batting_texts(r.batting).iso),
-  stat("BABIP", "Batting average on balls in play: (H - HR) / (AB - SO - HR + SF)", (r) => batting_texts(r.batting).babip),
+  stat(
+    "BABIP",
+    "Batting average on balls in play: (H - HR) / (AB - SO - HR + SF)",
+    (r) => batting_texts(r.batting).babip,
+  ),
   stat("BB%", "Walks / plate appearances; higher is better", (r) => batting_texts(r.batting).bb_pct),
   stat("K%", "Strikeouts / plate appearances; lower is better", (r) => batting_texts(r.batting).k_pct),
   stat("WAR", "Wins above replacement", war_cell),
@@ -137,11 +147,19 @@ const BATTING_ADVANCED: Column<SeasonRow>[] = [
 const PITCHING_ADVANCED: Column<SeasonRow>[] = [
   ...LEAD,
   stat("WHIP", "Walks plus hits per inning", (r) => pitching_texts(r.pitching).whip),
-  stat("FIP", "Fielding independent pitching: ERA scale from HR, BB, HBP, and SO; lower is better", (r) => pitching_texts(r.pitching).fip),
+  stat(
+    "FIP",
+    "Fielding independent pitching: ERA scale from HR, BB, HBP, and SO; lower is better",
+    (r) => pitching_texts(r.pitching).fip,
+  ),
   stat("K/9", "Strikeouts per nine innings", (r) => pitching_texts(r.pitching).k9),
   stat("BB/9", "Walks per nine innings; lower is better", (r) => pitching_texts(r.pitching).bb9),
   stat("HR/9", "Home runs allowed per nine innings; lower is better", (r) => pitching_texts(r.pitching).hr9),
-  stat("K/BB", "Strikeouts / walks; undefined with zero walks (excluded from rankings)", (r) => pitching_texts(r.pitching).k_bb),
+  stat(
+    "K/BB",
+    "Strikeouts / walks; undefined with zero walks (excluded from rankings)",
+    (r) => pitching_texts(r.pitching).k_bb,
+  ),
   stat("WAR", "Wins above replacement", war_cell),
 ];
 
@@ -165,7 +183,13 @@ export function season_rows(profile: PlayerProfile): SeasonRow[] {
 
 function SeasonTable({ profile, advanced }: { profile: PlayerProfile; advanced: boolean }) {
   const pitcher = profile_is_pitcher(profile);
-  const columns = pitcher ? (advanced ? PITCHING_ADVANCED : PITCHING_STANDARD) : advanced ? BATTING_ADVANCED : BATTING_STANDARD;
+  const columns = pitcher
+    ? advanced
+      ? PITCHING_ADVANCED
+      : PITCHING_STANDARD
+    : advanced
+      ? BATTING_ADVANCED
+      : BATTING_STANDARD;
   return (
     <div className="table-scroll">
       <DataTable
@@ -181,7 +205,8 @@ function SeasonTable({ profile, advanced }: { profile: PlayerProfile; advanced: 
 }
 
 function FieldingTable({ profile }: { profile: PlayerProfile }) {
-  const school_of = (f: ProfileFielding) => profile.seasons.find((s) => s.year === f.year && s.program_id === f.program_id)?.school ?? "";
+  const school_of = (f: ProfileFielding) =>
+    profile.seasons.find((s) => s.year === f.year && s.program_id === f.program_id)?.school ?? "";
   const columns: Column<ProfileFielding>[] = [
     { key: "year", label: "Year", render: (f) => f.year },
     { key: "school", label: "School", render: (f) => <SchoolLink id={f.program_id} school={school_of(f)} /> },
@@ -200,7 +225,13 @@ function FieldingTable({ profile }: { profile: PlayerProfile }) {
   ];
   return (
     <div className="table-scroll">
-      <DataTable label="Fielding" compact columns={columns} rows={profile.fielding} rowKey={(f) => `${f.year}:${f.program_id}:${f.position}`} />
+      <DataTable
+        label="Fielding"
+        compact
+        columns={columns}
+        rows={profile.fielding}
+        rowKey={(f) => `${f.year}:${f.program_id}:${f.position}`}
+      />
     </div>
   );
 }

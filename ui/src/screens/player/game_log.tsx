@@ -8,7 +8,10 @@ import { formatInnings } from "../../kit/format";
 import { ProgramLink } from "../../parts/page_links";
 import { group_games, group_summary, profile_is_pitcher, record_tone } from "./profile_rules";
 
-const HITTING: readonly [label: string, key: "ab" | "r" | "h" | "doubles" | "triples" | "hr" | "rbi" | "bb" | "so" | "sb"][] = [
+const HITTING: readonly [
+  label: string,
+  key: "ab" | "r" | "h" | "doubles" | "triples" | "hr" | "rbi" | "bb" | "so" | "sb",
+][] = [
   ["AB", "ab"],
   ["R", "r"],
   ["H", "h"],
@@ -43,7 +46,14 @@ export function GameLog({ profile }: { profile: PlayerProfile }) {
   return (
     <div className="game-log">
       <div className="game-log-nav" role="group" aria-label="Game log weeks">
-        <button type="button" className="btn btn-quiet btn-sm" aria-label="Previous week" title="Previous week" disabled={index === 0} onClick={() => setPicked(index - 1)}>
+        <button
+          type="button"
+          className="btn btn-quiet btn-sm"
+          aria-label="Previous week"
+          title="Previous week"
+          disabled={index === 0}
+          onClick={() => setPicked(index - 1)}
+        >
           ‹
         </button>
         {groups.map((g, i) => {

@@ -19,7 +19,13 @@ type State = { profile: PlayerProfile } | { failed: true } | null;
 // Room kept for the card before it has been measured.
 const FIRST_HEIGHT = 240;
 
-export function PreviewCard({ link, load, onEnter, onLeave, onClose }: {
+export function PreviewCard({
+  link,
+  load,
+  onEnter,
+  onLeave,
+  onClose,
+}: {
   link: HTMLElement;
   load: () => Promise<PlayerProfile>;
   onEnter: () => void;
@@ -63,7 +69,12 @@ export function PreviewCard({ link, load, onEnter, onLeave, onClose }: {
     if (measured > 0 && measured !== height) setHeight(measured);
   }, [state, height]);
 
-  const place = place_preview(link.getBoundingClientRect(), height, { width: window.innerWidth, height: window.innerHeight }, css_zoom());
+  const place = place_preview(
+    link.getBoundingClientRect(),
+    height,
+    { width: window.innerWidth, height: window.innerHeight },
+    css_zoom(),
+  );
   return createPortal(
     <div
       ref={card}
@@ -134,11 +145,13 @@ function PreviewBody({ profile }: { profile: PlayerProfile }) {
             <span className="num">
               W{EN_DASH}L {last.pitching.w}
               {EN_DASH}
-              {last.pitching.l} · ERA {formatRunAverage(last.pitching.er, last.pitching.outs)} · IP {formatInnings(last.pitching.outs)} · SO {last.pitching.so}
+              {last.pitching.l} · ERA {formatRunAverage(last.pitching.er, last.pitching.outs)} · IP{" "}
+              {formatInnings(last.pitching.outs)} · SO {last.pitching.so}
             </span>
           ) : (
             <span className="num">
-              AVG {formatRate(last.batting.h, last.batting.ab)} · HR {last.batting.hr} · RBI {last.batting.rbi} · SB {last.batting.sb}
+              AVG {formatRate(last.batting.h, last.batting.ab)} · HR {last.batting.hr} · RBI {last.batting.rbi} · SB{" "}
+              {last.batting.sb}
             </span>
           )}
         </div>

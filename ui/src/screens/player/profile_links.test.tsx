@@ -27,7 +27,8 @@ function links(version: number) {
 }
 
 const tick = (ms: number) => act(async () => void vi.advanceTimersByTime(ms));
-const asked = (sent: { name: string; args: JsonObject }[]) => sent.filter((s) => s.name === "player_profile").map((s) => s.args.playerId);
+const asked = (sent: { name: string; args: JsonObject }[]) =>
+  sent.filter((s) => s.name === "player_profile").map((s) => s.args.playerId);
 
 describe("preview card", () => {
   beforeEach(() => void vi.useFakeTimers());
@@ -146,9 +147,27 @@ describe("profile panel", () => {
   });
 
   it.each([
-    { name: "a recruit", player: recruit(), ratings: "Scouting reports are on the Recruiting screen.", chip: "Recruit", tile: "Recruit" },
-    { name: "a committed recruit", player: recruit({ signed: [2028, 2] }), ratings: "Scouting reports are on the Recruiting screen.", chip: "Recruit", tile: "Class of 2028" },
-    { name: "an unsigned player", player: recruit({ status: "unsigned" }), ratings: "Not rated.", chip: "Unsigned", tile: "Recruit" },
+    {
+      name: "a recruit",
+      player: recruit(),
+      ratings: "Scouting reports are on the Recruiting screen.",
+      chip: "Recruit",
+      tile: "Recruit",
+    },
+    {
+      name: "a committed recruit",
+      player: recruit({ signed: [2028, 2] }),
+      ratings: "Scouting reports are on the Recruiting screen.",
+      chip: "Recruit",
+      tile: "Class of 2028",
+    },
+    {
+      name: "an unsigned player",
+      player: recruit({ status: "unsigned" }),
+      ratings: "Not rated.",
+      chip: "Unsigned",
+      tile: "Recruit",
+    },
   ])("describes $name without ratings", ({ player, ratings, chip, tile }) => {
     render(<ProfileBody profile={player} />);
     expect(screen.getByText(ratings)).toBeTruthy();
@@ -162,7 +181,14 @@ describe("profile panel", () => {
   });
 
   it("shows where a shortstop plays beside his listing and a booster's years", () => {
-    render(<ProfileBody profile={profile({ playing: "2B", booster: { program_id: 4, school: "Alder State", joined: 2031, left: 2034 } })} />);
+    render(
+      <ProfileBody
+        profile={profile({
+          playing: "2B",
+          booster: { program_id: 4, school: "Alder State", joined: 2031, left: 2034 },
+        })}
+      />,
+    );
     expect(document.querySelector(".pos-tag")?.textContent).toBe("2B");
     expect(screen.getByText("· listed SS")).toBeTruthy();
     expect(screen.getByText("Alder State · 2031–2034")).toBeTruthy();
@@ -172,7 +198,13 @@ describe("profile panel", () => {
   });
 
   it("opens the game log on the last group with each group's record", () => {
-    const games = [entry(1, true), entry(2, true), entry(2, false), entry(2, true), entry(9, true, { stage: "regional" })];
+    const games = [
+      entry(1, true),
+      entry(2, true),
+      entry(2, false),
+      entry(2, true),
+      entry(9, true, { stage: "regional" }),
+    ];
     render(<ProfileBody profile={profile({ games })} />);
     const nav = screen.getByRole("group", { name: "Game log weeks" });
     const week2 = within(nav).getByTitle("Week 2: 2-1");
@@ -192,7 +224,23 @@ function seasonRow() {
     program_id: 4,
     school: "Alder State",
     class: "FR" as const,
-    batting: { g: 1, pa: 4, ab: 4, r: 0, h: 1, doubles: 0, triples: 0, hr: 0, rbi: 0, bb: 0, so: 1, hbp: 0, sb: 0, cs: 0, sf: 0 },
+    batting: {
+      g: 1,
+      pa: 4,
+      ab: 4,
+      r: 0,
+      h: 1,
+      doubles: 0,
+      triples: 0,
+      hr: 0,
+      rbi: 0,
+      bb: 0,
+      so: 1,
+      hbp: 0,
+      sb: 0,
+      cs: 0,
+      sf: 0,
+    },
     pitching: { g: 0, gs: 0, w: 0, l: 0, sv: 0, outs: 0, h: 0, r: 0, er: 0, bb: 0, so: 0, hr: 0, hbp: 0, fip_base: 0 },
     war: 0.1,
   };

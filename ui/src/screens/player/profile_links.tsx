@@ -18,7 +18,11 @@ import { ProfilePanel } from "./profile_panel";
 export type ProfileCache = { version: number; entries: Map<number, Promise<PlayerProfile>> };
 
 // The request for a player, shared by every link of this version.
-export function cached_profile(cache: ProfileCache, playerId: number, load: (id: number) => Promise<PlayerProfile>): Promise<PlayerProfile> {
+export function cached_profile(
+  cache: ProfileCache,
+  playerId: number,
+  load: (id: number) => Promise<PlayerProfile>,
+): Promise<PlayerProfile> {
   const known = cache.entries.get(playerId);
   if (known) return known;
   const request = load(playerId);
@@ -31,7 +35,13 @@ export function cached_profile(cache: ProfileCache, playerId: number, load: (id:
 
 type Preview = { playerId: number; link: HTMLElement };
 
-export function ProfileProvider({ version, navKey, previews, openOnEnter = null, children }: {
+export function ProfileProvider({
+  version,
+  navKey,
+  previews,
+  openOnEnter = null,
+  children,
+}: {
   version: number;
   // The screen and tab; a change closes the open panel.
   navKey: string;
@@ -118,7 +128,9 @@ export function ProfileProvider({ version, navKey, previews, openOnEnter = null,
           onClose={dismiss}
         />
       )}
-      {openId !== null && <ProfilePanel key={openId} playerId={openId} version={version} onClose={() => setOpenId(null)} />}
+      {openId !== null && (
+        <ProfilePanel key={openId} playerId={openId} version={version} onClose={() => setOpenId(null)} />
+      )}
     </ProfileContext.Provider>
   );
 }

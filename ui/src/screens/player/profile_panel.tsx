@@ -23,7 +23,15 @@ import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { honor_table, shown_position, STATUS_CHIPS } from "./profile_rules";
 import "./profile.css";
 
-export function ProfilePanel({ playerId, version, onClose }: { playerId: number; version: number; onClose: () => void }) {
+export function ProfilePanel({
+  playerId,
+  version,
+  onClose,
+}: {
+  playerId: number;
+  version: number;
+  onClose: () => void;
+}) {
   const load = useLoad(() => api.playerProfile(playerId), `${playerId}:${version}`);
   const profile = load.data;
   const program = profile?.program ?? null;
@@ -134,14 +142,20 @@ function GradeTiles({ profile }: { profile: PlayerProfile }) {
   const stars = profile.stars;
   return (
     <Tiles columns={stars === null ? 2 : 3}>
-      {profile.ovr === null ? <StatTile label="OVR" value="—" numeric /> : <StatTile label="OVR" value={profile.ovr} rating={profile.ovr} numeric />}
+      {profile.ovr === null ? (
+        <StatTile label="OVR" value="—" numeric />
+      ) : (
+        <StatTile label="OVR" value={profile.ovr} rating={profile.ovr} numeric />
+      )}
       <StatTile label="Potential" value={<GradeChip grade={profile.potential} />} />
       {stars !== null && (
         <StatTile
           label={profile.signed ? `Class of ${profile.signed[0]}` : "Recruit"}
           value={<Stars count={stars} />}
           {...(profile.position_rank !== null && profile.national_rank !== null
-            ? { sub: `#${profile.position_rank} ${profile.recruit_position ?? profile.position} · #${profile.national_rank} overall` }
+            ? {
+                sub: `#${profile.position_rank} ${profile.recruit_position ?? profile.position} · #${profile.national_rank} overall`,
+              }
             : {})}
         />
       )}
@@ -151,11 +165,21 @@ function GradeTiles({ profile }: { profile: PlayerProfile }) {
 
 function RatingsRow({ profile }: { profile: PlayerProfile }) {
   if (!profile.ratings) {
-    return <p className="cell-muted">{profile.status === "recruit" ? "Scouting reports are on the Recruiting screen." : "Not rated."}</p>;
+    return (
+      <p className="cell-muted">
+        {profile.status === "recruit" ? "Scouting reports are on the Recruiting screen." : "Not rated."}
+      </p>
+    );
   }
   const labels = rating_labels(profile.position).map((l) => l.short);
   return (
-    <RatingTiles labels={labels} values={profile.ratings} columns={labels.length} off={dimmed_at(shown_position(profile))} dense />
+    <RatingTiles
+      labels={labels}
+      values={profile.ratings}
+      columns={labels.length}
+      off={dimmed_at(shown_position(profile))}
+      dense
+    />
   );
 }
 

@@ -149,7 +149,12 @@ export function group_summary(games: readonly GameLogEntry[], pitcher: boolean):
   if (lines.length === 0) return "";
   const sum = (key: "h" | "ab" | "hr" | "rbi" | "bb" | "sb") => lines.reduce((n, b) => n + b[key], 0);
   let text = `${sum("h")}-for-${sum("ab")}`;
-  for (const [key, label] of [["hr", "HR"], ["rbi", "RBI"], ["bb", "BB"], ["sb", "SB"]] as const) {
+  for (const [key, label] of [
+    ["hr", "HR"],
+    ["rbi", "RBI"],
+    ["bb", "BB"],
+    ["sb", "SB"],
+  ] as const) {
     const count = sum(key);
     if (count !== 0) text += `, ${count} ${label}`;
   }
@@ -168,10 +173,12 @@ export type HonorTable = {
 // stable sort keeps that inside each cell.
 export function honor_table(honors: readonly ProfileHonor[], seasons: readonly ProfileSeason[]): HonorTable {
   const year_set = new Set<number>([...seasons.map((s) => s.year), ...honors.map((h) => h.year)]);
-  const years = [...year_set].sort((a, b) => a - b).map((year) => {
-    const label = seasons.find((s) => s.year === year)?.class ?? "--";
-    return { year, head: label === "--" ? String(year) : `${label} ${year}` };
-  });
+  const years = [...year_set]
+    .sort((a, b) => a - b)
+    .map((year) => {
+      const label = seasons.find((s) => s.year === year)?.class ?? "--";
+      return { year, head: label === "--" ? String(year) : `${label} ${year}` };
+    });
   const rows = AWARD_ORDER.filter((kind) => honors.some((h) => h.kind === kind)).map((kind) => ({
     kind,
     cells: years.map(({ year }) =>

@@ -27,7 +27,11 @@ function Opener({ gameId }: { gameId: number }) {
 
 describe("Game preview dialog", () => {
   it("shows the matchup, the comparison, the meetings and both lineups", async () => {
-    answer_from({ game_preview: game_preview({ meetings: [{ game_id: 5, week: 1, weekday: "Fri", stage: "regular", home_id: 2, home_runs: 2, away_runs: 6 }] }) });
+    answer_from({
+      game_preview: game_preview({
+        meetings: [{ game_id: 5, week: 1, weekday: "Fri", stage: "regular", home_id: 2, home_runs: 2, away_runs: 6 }],
+      }),
+    });
     render(
       <ShellContext.Provider value={shell}>
         <GamePreviewDialog gameId={77} version={1} onClose={() => undefined} />
@@ -43,8 +47,16 @@ describe("Game preview dialog", () => {
     const alpha = within(dialog).getByRole("table", { name: "Alpha lineup" });
     const rows = within(alpha).getAllByRole("row").slice(1);
     expect(rows).toHaveLength(9);
-    expect(within(rows[0] as HTMLElement).getAllByRole("cell").map((c) => c.textContent)).toEqual(["1", "Bat 1-1 C", "R", ".312", "1.033", "0"]);
-    expect(within(rows[8] as HTMLElement).getAllByRole("cell").map((c) => c.textContent)).toEqual(["9", "Bat 1-9 DH", "R", "---", "---", "8"]);
+    expect(
+      within(rows[0] as HTMLElement)
+        .getAllByRole("cell")
+        .map((c) => c.textContent),
+    ).toEqual(["1", "Bat 1-1 C", "R", ".312", "1.033", "0"]);
+    expect(
+      within(rows[8] as HTMLElement)
+        .getAllByRole("cell")
+        .map((c) => c.textContent),
+    ).toEqual(["9", "Bat 1-9 DH", "R", "---", "---", "8"]);
   });
 
   it("leaves the meetings out without any and says Final for a played game", async () => {
@@ -74,7 +86,9 @@ describe("Game preview dialog", () => {
 
   it("drops an answer for a game it no longer shows and closes on navigation", async () => {
     const waiting = new Map<number, (p: GamePreview) => void>();
-    answer_from({ game_preview: (args) => new Promise((resolve) => waiting.set((args as { gameId: number }).gameId, resolve)) });
+    answer_from({
+      game_preview: (args) => new Promise((resolve) => waiting.set((args as { gameId: number }).gameId, resolve)),
+    });
     const view = (navKey: string) => (
       <ShellContext.Provider value={shell}>
         <PreviewProvider version={1} navKey={navKey}>

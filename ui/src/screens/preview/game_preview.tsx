@@ -17,11 +17,27 @@ import { schoolStyle, useSchool } from "../../theme/schools";
 import { ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { PreviewContext } from "../../parts/preview_opener";
-import { chance_text, compare_rows, meeting_line, preview_eyebrow, rate_text, series_title, starter_figures } from "./preview_rules";
+import {
+  chance_text,
+  compare_rows,
+  meeting_line,
+  preview_eyebrow,
+  rate_text,
+  series_title,
+  starter_figures,
+} from "./preview_rules";
 import "./preview.css";
 
 // `navKey` names the page shown; any change closes the dialog.
-export function PreviewProvider({ version, navKey, children }: { version: number; navKey: string; children?: ReactNode }) {
+export function PreviewProvider({
+  version,
+  navKey,
+  children,
+}: {
+  version: number;
+  navKey: string;
+  children?: ReactNode;
+}) {
   const [gameId, setGameId] = useState<number | null>(null);
   const [shownFor, setShownFor] = useState(navKey);
   if (shownFor !== navKey) {
@@ -38,7 +54,15 @@ export function PreviewProvider({ version, navKey, children }: { version: number
 
 type Loaded = { key: string; preview: GamePreview | null } | { key: string; error: string };
 
-export function GamePreviewDialog({ gameId, version, onClose }: { gameId: number; version: number; onClose: () => void }) {
+export function GamePreviewDialog({
+  gameId,
+  version,
+  onClose,
+}: {
+  gameId: number;
+  version: number;
+  onClose: () => void;
+}) {
   const key = `${gameId}:${version}`;
   const [loaded, setLoaded] = useState<Loaded | null>(null);
   useEffect(() => {
@@ -183,7 +207,13 @@ function PreviewBody({ preview }: { preview: GamePreview }) {
         {[away, home].map((team) => (
           <section className="gp-section" key={team.program_id}>
             <h3 className="gp-section-title">{team.school} lineup</h3>
-            <DataTable label={`${team.school} lineup`} compact columns={LINEUP_COLUMNS} rows={team.lineup.map((b, i) => ({ ...b, spot: i + 1 }))} rowKey={(r) => r.player_id} />
+            <DataTable
+              label={`${team.school} lineup`}
+              compact
+              columns={LINEUP_COLUMNS}
+              rows={team.lineup.map((b, i) => ({ ...b, spot: i + 1 }))}
+              rowKey={(r) => r.player_id}
+            />
           </section>
         ))}
       </div>

@@ -1,9 +1,23 @@
 import { describe, expect, it } from "vitest";
 import type { PreviewMeeting } from "../../api/commands";
-import { chance_text, compare_rows, meeting_line, preview_eyebrow, rate_text, series_title, starter_figures } from "./preview_rules";
+import {
+  chance_text,
+  compare_rows,
+  meeting_line,
+  preview_eyebrow,
+  rate_text,
+  series_title,
+  starter_figures,
+} from "./preview_rules";
 import { game_preview } from "./test_preview";
 
-const meeting = (game_id: number, home_id: number, home_runs: number, away_runs: number, over: Partial<PreviewMeeting> = {}): PreviewMeeting => ({
+const meeting = (
+  game_id: number,
+  home_id: number,
+  home_runs: number,
+  away_runs: number,
+  over: Partial<PreviewMeeting> = {},
+): PreviewMeeting => ({
   game_id,
   week: 1,
   weekday: "Fri",
@@ -18,12 +32,27 @@ describe("game preview texts", () => {
   it("writes the eyebrow from the week or the stage, the day and the marks", () => {
     const rows: [Parameters<typeof preview_eyebrow>[0], string][] = [
       [{ stage: "regular", week: 2, weekday: "Wed", conference: false, rival: false }, "Week 2 · Wed · Preview"],
-      [{ stage: "regular", week: 9, weekday: "Sat", conference: true, rival: true }, "Week 9 · Sat · Conference · Rivalry · Preview"],
-      [{ stage: "conference", week: 15, weekday: "Thu", conference: false, rival: false }, "Conference Tournament · Thu · Preview"],
-      [{ stage: "regional", week: 16, weekday: "Fri", conference: false, rival: true }, "Regional · Fri · Rivalry · Preview"],
+      [
+        { stage: "regular", week: 9, weekday: "Sat", conference: true, rival: true },
+        "Week 9 · Sat · Conference · Rivalry · Preview",
+      ],
+      [
+        { stage: "conference", week: 15, weekday: "Thu", conference: false, rival: false },
+        "Conference Tournament · Thu · Preview",
+      ],
+      [
+        { stage: "regional", week: 16, weekday: "Fri", conference: false, rival: true },
+        "Regional · Fri · Rivalry · Preview",
+      ],
       [{ stage: "super", week: 17, weekday: "Sat", conference: false, rival: false }, "Super Regional · Sat · Preview"],
-      [{ stage: "cws", week: 18, weekday: "Sun", conference: false, rival: false }, "Championship Series · Sun · Preview"],
-      [{ stage: "final", week: 19, weekday: "Mon", conference: false, rival: false }, "National Finals · Mon · Preview"],
+      [
+        { stage: "cws", week: 18, weekday: "Sun", conference: false, rival: false },
+        "Championship Series · Sun · Preview",
+      ],
+      [
+        { stage: "final", week: 19, weekday: "Mon", conference: false, rival: false },
+        "National Finals · Mon · Preview",
+      ],
     ];
     for (const [input, text] of rows) expect(preview_eyebrow(input)).toBe(text);
   });
@@ -61,7 +90,9 @@ describe("game preview texts", () => {
     expect(series_title([meeting(1, 2, 5, 2)], teams)).toBe("Bravo leads 1-0");
     expect(series_title([meeting(1, 2, 5, 2), meeting(2, 1, 3, 2)], teams)).toBe("Series tied 1-1");
     expect(meeting_line(meeting(2, 2, 3, 4), teams)).toBe("Wk 1 · Fri · Alpha def. Bravo 4-3");
-    expect(meeting_line(meeting(4, 1, 7, 0, { stage: "conference", weekday: "Thu" }), teams)).toBe("Conference Tournament · Thu · Alpha def. Bravo 7-0");
+    expect(meeting_line(meeting(4, 1, 7, 0, { stage: "conference", weekday: "Thu" }), teams)).toBe(
+      "Conference Tournament · Thu · Alpha def. Bravo 7-0",
+    );
   });
 
   it("writes rates without the leading zero and dashes without a plate appearance", () => {

@@ -50,8 +50,18 @@ export function streak_suffix(streak: number): string {
 export type CompareRow = { label: string; away: string; home: string; rating: boolean };
 
 export function compare_rows([away, home]: readonly [PreviewTeam, PreviewTeam]): CompareRow[] {
-  const text = (label: string, pick: (t: PreviewTeam) => string): CompareRow => ({ label, away: pick(away), home: pick(home), rating: false });
-  const unit = (label: string, i: number): CompareRow => ({ label, away: String(Math.round(away.units[i] ?? 0)), home: String(Math.round(home.units[i] ?? 0)), rating: true });
+  const text = (label: string, pick: (t: PreviewTeam) => string): CompareRow => ({
+    label,
+    away: pick(away),
+    home: pick(home),
+    rating: false,
+  });
+  const unit = (label: string, i: number): CompareRow => ({
+    label,
+    away: String(Math.round(away.units[i] ?? 0)),
+    home: String(Math.round(home.units[i] ?? 0)),
+    rating: true,
+  });
   return [
     text("Record", (t) => `${t.w}-${t.l}`),
     text("Conf", (t) => `${t.conf_w}-${t.conf_l}`),
@@ -69,11 +79,16 @@ function home_won(m: PreviewMeeting): boolean {
 }
 
 // Meetings won by this game's home team against the rest.
-export function series_title(meetings: readonly PreviewMeeting[], [away, home]: readonly [PreviewTeam, PreviewTeam]): string {
+export function series_title(
+  meetings: readonly PreviewMeeting[],
+  [away, home]: readonly [PreviewTeam, PreviewTeam],
+): string {
   const won_by_home = meetings.filter((m) => (m.home_id === home.program_id) === home_won(m)).length;
   const won_by_away = meetings.length - won_by_home;
   if (won_by_home === won_by_away) return `Series tied ${won_by_home}-${won_by_away}`;
-  return won_by_home > won_by_away ? `${home.school} leads ${won_by_home}-${won_by_away}` : `${away.school} leads ${won_by_away}-${won_by_home}`;
+  return won_by_home > won_by_away
+    ? `${home.school} leads ${won_by_home}-${won_by_away}`
+    : `${away.school} leads ${won_by_away}-${won_by_home}`;
 }
 
 export function meeting_line(m: PreviewMeeting, [away, home]: readonly [PreviewTeam, PreviewTeam]): string {

@@ -1,7 +1,16 @@
 import { describe, expect, it } from "vitest";
 import type { TeamProjection } from "../../api/commands";
 import { rename } from "../../naming/naming";
-import { at_least_chance, odds_lines, odds_text, phi, series_days, series_expected, unit_change, win_range } from "./season_preview_rules";
+import {
+  at_least_chance,
+  odds_lines,
+  odds_text,
+  phi,
+  series_days,
+  series_expected,
+  unit_change,
+  win_range,
+} from "./season_preview_rules";
 
 describe("odds text", () => {
   it.each([
@@ -74,11 +83,41 @@ describe("win total", () => {
   const counts = (spread: Record<number, number>, length = 57) => Array.from({ length }, (_, n) => spread[n] ?? 0);
 
   it.each([
-    ["no last season, narrow counts: spread floored at 2", 30, counts({ 30: 10 }), null, { spread: 2, low: 24, high: 36, likelyLow: 28, likelyHigh: 32 }],
-    ["last season far below widens the left end", 30, counts({ 30: 10 }), 20, { spread: 2, low: 18, high: 36, likelyLow: 28, likelyHigh: 32 }],
-    ["last season far above widens the right end", 30, counts({ 30: 10 }), 40, { spread: 2, low: 24, high: 42, likelyLow: 28, likelyHigh: 32 }],
-    ["ends clamped to the entries", 3, counts({ 2: 1, 4: 1 }, 8), null, { spread: 2, low: 0, high: 7, likelyLow: 1, likelyHigh: 5 }],
-    ["wide counts give their own spread", 30, counts({ 26: 1, 34: 1 }), null, { spread: 4, low: 18, high: 42, likelyLow: 26, likelyHigh: 34 }],
+    [
+      "no last season, narrow counts: spread floored at 2",
+      30,
+      counts({ 30: 10 }),
+      null,
+      { spread: 2, low: 24, high: 36, likelyLow: 28, likelyHigh: 32 },
+    ],
+    [
+      "last season far below widens the left end",
+      30,
+      counts({ 30: 10 }),
+      20,
+      { spread: 2, low: 18, high: 36, likelyLow: 28, likelyHigh: 32 },
+    ],
+    [
+      "last season far above widens the right end",
+      30,
+      counts({ 30: 10 }),
+      40,
+      { spread: 2, low: 24, high: 42, likelyLow: 28, likelyHigh: 32 },
+    ],
+    [
+      "ends clamped to the entries",
+      3,
+      counts({ 2: 1, 4: 1 }, 8),
+      null,
+      { spread: 2, low: 0, high: 7, likelyLow: 1, likelyHigh: 5 },
+    ],
+    [
+      "wide counts give their own spread",
+      30,
+      counts({ 26: 1, 34: 1 }),
+      null,
+      { spread: 4, low: 18, high: 42, likelyLow: 26, likelyHigh: 34 },
+    ],
     ["no counts at all", 0, [0], null, { spread: 2, low: 0, high: 0, likelyLow: 0, likelyHigh: 0 }],
   ])("%s", (_name, wins, list, last, expected) => {
     expect(win_range(wins, list, last)).toMatchObject(expected);

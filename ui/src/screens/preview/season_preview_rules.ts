@@ -39,7 +39,8 @@ export function is_favourite(p: number): boolean {
 export function phi(x: number): number {
   const z = Math.abs(x) / Math.SQRT2;
   const t = 1 / (1 + 0.3275911 * z);
-  const poly = 0.254829592 * t - 0.284496736 * t ** 2 + 1.421413741 * t ** 3 - 1.453152027 * t ** 4 + 1.061405429 * t ** 5;
+  const poly =
+    0.254829592 * t - 0.284496736 * t ** 2 + 1.421413741 * t ** 3 - 1.453152027 * t ** 4 + 1.061405429 * t ** 5;
   const e = 1 - poly * Math.exp(-z * z);
   return x >= 0 ? (1 + e) / 2 : (1 - e) / 2;
 }
@@ -84,7 +85,10 @@ export function at_least_chance(n: number, range: Pick<WinRange, "mean" | "sprea
 }
 
 // The curve's points over the range, its peak at 1.
-export function curve_points(range: Pick<WinRange, "mean" | "spread" | "low" | "high">, count = 61): { x: number; y: number }[] {
+export function curve_points(
+  range: Pick<WinRange, "mean" | "spread" | "low" | "high">,
+  count = 61,
+): { x: number; y: number }[] {
   const out: { x: number; y: number }[] = [];
   const width = range.high - range.low;
   for (let i = 0; i < count; i++) {
@@ -113,9 +117,21 @@ export function odds_lines(p: TeamProjection, rules: BracketRules): OddsLine[] {
   const rounds = bracket_rounds(rules.field);
   const regionals = rounds[0] === "regional";
   const seeds = regionals ? rules.field / 4 : Math.min(8, rules.field);
-  const out: OddsLine[] = [{ key: "conf_title", label: "Conference title", title: "Won or shared the regular-season title", chance: p.conf_title }];
+  const out: OddsLine[] = [
+    {
+      key: "conf_title",
+      label: "Conference title",
+      title: "Won or shared the regular-season title",
+      chance: p.conf_title,
+    },
+  ];
   if (rules.conference_tournaments !== "none")
-    out.push({ key: "conf_tournament", label: "Conference tournament", title: "Won the conference tournament", chance: p.conf_tournament });
+    out.push({
+      key: "conf_tournament",
+      label: "Conference tournament",
+      title: "Won the conference tournament",
+      chance: p.conf_tournament,
+    });
   out.push({ key: "field", label: rename("NCAA field"), title: `Made the field of ${rules.field}`, chance: p.field });
   out.push({
     key: "national_seed",
@@ -124,7 +140,12 @@ export function odds_lines(p: TeamProjection, rules: BracketRules): OddsLine[] {
     chance: p.national_seed,
   });
   if (rounds.includes("super"))
-    out.push({ key: "super_regional", label: "Super regional", title: regionals ? "Won a regional" : "Made the field", chance: p.super_regional });
+    out.push({
+      key: "super_regional",
+      label: "Super regional",
+      title: regionals ? "Won a regional" : "Made the field",
+      chance: p.super_regional,
+    });
   out.push({ key: "cws", label: rename("Omaha"), title: rename("Reached the College World Series"), chance: p.cws });
   out.push({ key: "champion", label: "National title", title: rename("Won the CWS Finals"), chance: p.champion });
   return out;

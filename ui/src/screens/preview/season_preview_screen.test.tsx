@@ -9,7 +9,15 @@ afterEach(cleanup);
 
 const player = (id: number, slot: string) => ({
   slot,
-  player: { id, name: `Sam Lane${id}`, position: "SS" as const, class: "JR", ovr: 55, line: ".301/.380/.450, 6 HR", war: 1.2 },
+  player: {
+    id,
+    name: `Sam Lane${id}`,
+    position: "SS" as const,
+    class: "JR",
+    ovr: 55,
+    line: ".301/.380/.450, 6 HR",
+    war: 1.2,
+  },
 });
 
 function preview(over: Partial<SeasonPreview> = {}): SeasonPreview {
@@ -44,15 +52,61 @@ function preview(over: Partial<SeasonPreview> = {}): SeasonPreview {
       champion: 0,
     },
     conference_table: [
-      { program_id: 4, school: "Alder State", poll_rank: 31, power: 57.3, wins: 33, losses: 23, conf_wins: 16, conf_losses: 14, conf_title: 0.22, field: 0.61 },
-      { program_id: 9, school: "Birch Tech", poll_rank: 8, power: 60.1, wins: 38, losses: 18, conf_wins: 19, conf_losses: 11, conf_title: 0.5, field: 0.9 },
+      {
+        program_id: 4,
+        school: "Alder State",
+        poll_rank: 31,
+        power: 57.3,
+        wins: 33,
+        losses: 23,
+        conf_wins: 16,
+        conf_losses: 14,
+        conf_title: 0.22,
+        field: 0.61,
+      },
+      {
+        program_id: 9,
+        school: "Birch Tech",
+        poll_rank: 8,
+        power: 60.1,
+        wins: 38,
+        losses: 18,
+        conf_wins: 19,
+        conf_losses: 11,
+        conf_title: 0.5,
+        field: 0.9,
+      },
     ],
     last: null,
     last_regular: null,
     last_poll_rank: null,
     schedule: [
-      { week: 1, days: ["Fri", "Sat", "Sun"], opponent_id: 9, opponent: "Birch Tech", home: true, conference: true, poll_rank: 8, power: 60.1, win_prob: 0.44, expected_wins: 1.32, record: null },
-      { week: 2, days: ["Tue"], opponent_id: 12, opponent: "Cedar", home: false, conference: false, poll_rank: null, power: 45, win_prob: 0.7, expected_wins: 0.7, record: [1, 0] },
+      {
+        week: 1,
+        days: ["Fri", "Sat", "Sun"],
+        opponent_id: 9,
+        opponent: "Birch Tech",
+        home: true,
+        conference: true,
+        poll_rank: 8,
+        power: 60.1,
+        win_prob: 0.44,
+        expected_wins: 1.32,
+        record: null,
+      },
+      {
+        week: 2,
+        days: ["Tue"],
+        opponent_id: 12,
+        opponent: "Cedar",
+        home: false,
+        conference: false,
+        poll_rank: null,
+        power: 45,
+        win_prob: 0.7,
+        expected_wins: 0.7,
+        record: [1, 0],
+      },
     ],
     sos_rank: 21,
     home_games: 30,
@@ -89,7 +143,26 @@ describe("season preview page", () => {
     const p = preview({
       units,
       poll_rank: 7,
-      last: { program_id: 4, school: "Alder State", conference: "EA", year: 2026, w: 35, l: 21, conf_w: 17, conf_l: 13, conf_rank: 2, rpi_rank: 30, class_rank: null, finish: "none", prestige_before: 50, prestige_after: 52, runs_for: 300, runs_against: 250, coach_id: 1, coach: "Coach" },
+      last: {
+        program_id: 4,
+        school: "Alder State",
+        conference: "EA",
+        year: 2026,
+        w: 35,
+        l: 21,
+        conf_w: 17,
+        conf_l: 13,
+        conf_rank: 2,
+        rpi_rank: 30,
+        class_rank: null,
+        finish: "none",
+        prestige_before: 50,
+        prestige_after: 52,
+        runs_for: 300,
+        runs_against: 250,
+        coach_id: 1,
+        coach: "Coach",
+      },
       last_regular: [33, 20],
       last_poll_rank: 12,
       departures: [{ id: 40, name: "Old Hand", position: "CF", class: "SR", ovr: 60, line: ".280, 9 HR", war: 2.34 }],
@@ -131,7 +204,17 @@ describe("season preview page", () => {
     for (const button of screen.getAllByRole("button", { name: "Edit" })) fireEvent.click(button);
     expect(onEdit).toHaveBeenCalledTimes(2);
     const chart = screen.getByRole("img", { name: /Projected/ });
-    chart.getBoundingClientRect = () => ({ left: 0, width: 420, top: 0, height: 150, right: 420, bottom: 150, x: 0, y: 0, toJSON: () => ({}) });
+    chart.getBoundingClientRect = () => ({
+      left: 0,
+      width: 420,
+      top: 0,
+      height: 150,
+      right: 420,
+      bottom: 150,
+      x: 0,
+      y: 0,
+      toJSON: () => ({}),
+    });
     fireEvent.mouseMove(chart, { clientX: 210 });
     expect(screen.getByText(/^\d+\+ wins$/)).toBeTruthy();
     fireEvent.mouseLeave(chart);

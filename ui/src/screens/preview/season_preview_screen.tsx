@@ -4,7 +4,17 @@
 
 import { useMemo, useRef, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
-import type { ConferenceProjectionRow, PreviewBreakout, PreviewNewcomer, PreviewPlayer, PreviewSlot, PreviewUnit, Rules, ScheduleSeries, SeasonPreview } from "../../api/commands";
+import type {
+  ConferenceProjectionRow,
+  PreviewBreakout,
+  PreviewNewcomer,
+  PreviewPlayer,
+  PreviewSlot,
+  PreviewUnit,
+  Rules,
+  ScheduleSeries,
+  SeasonPreview,
+} from "../../api/commands";
 import { RetryLine, useLoad } from "../../api/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
@@ -50,7 +60,8 @@ function Hero({ p }: { p: SeasonPreview }) {
         <div className="eyebrow">Preseason poll</div>
         <div className="sp-poll num">{poll_text(p.poll_rank)}</div>
         <div className="sp-picked">
-          Picked {ordinal(p.conf_poll_rank)} of {p.conf_size} in the <ConferenceLink conference={p.conference}>{p.conference}</ConferenceLink>
+          Picked {ordinal(p.conf_poll_rank)} of {p.conf_size} in the{" "}
+          <ConferenceLink conference={p.conference}>{p.conference}</ConferenceLink>
         </div>
       </div>
       <div className="sp-outlook">
@@ -66,15 +77,31 @@ function HeadTiles({ p }: { p: SeasonPreview }) {
   const pr = p.projection;
   return (
     <Tiles columns={4}>
-      <StatTile label="Projected" value={record_text(pr.wins, pr.losses)} numeric sub={`${record_text(pr.conf_wins, pr.conf_losses)} in conference`} />
-      <StatTile label="Power" value={p.power.toFixed(1)} numeric rating={p.power} sub={`${ordinal(p.power_rank)} nationally`} />
+      <StatTile
+        label="Projected"
+        value={record_text(pr.wins, pr.losses)}
+        numeric
+        sub={`${record_text(pr.conf_wins, pr.conf_losses)} in conference`}
+      />
+      <StatTile
+        label="Power"
+        value={p.power.toFixed(1)}
+        numeric
+        rating={p.power}
+        sub={`${ordinal(p.power_rank)} nationally`}
+      />
       <StatTile
         label="Last regular season"
         value={p.last_regular === null ? "—" : `${p.last_regular[0]}-${p.last_regular[1]}`}
         numeric
         sub={last_season_line(p) || "\u00a0"}
       />
-      <StatTile label="Schedule" value={ordinal(p.sos_rank)} numeric sub={`${p.home_games} home · ${p.away_games} away`} />
+      <StatTile
+        label="Schedule"
+        value={ordinal(p.sos_rank)}
+        numeric
+        sub={`${p.home_games} home · ${p.away_games} away`}
+      />
     </Tiles>
   );
 }
@@ -109,7 +136,9 @@ function WinCurve({ range }: { range: WinRange }) {
   const band = points.filter((pt) => pt.x >= range.likelyLow && pt.x <= range.likelyHigh);
   const area =
     band.length > 1
-      ? `M${x(band[0]!.x).toFixed(1)},${y(0)} ` + band.map((pt) => `L${x(pt.x).toFixed(1)},${y(pt.y).toFixed(1)}`).join(" ") + ` L${x(band[band.length - 1]!.x).toFixed(1)},${y(0)} Z`
+      ? `M${x(band[0]!.x).toFixed(1)},${y(0)} ` +
+        band.map((pt) => `L${x(pt.x).toFixed(1)},${y(pt.y).toFixed(1)}`).join(" ") +
+        ` L${x(band[band.length - 1]!.x).toFixed(1)},${y(0)} Z`
       : "";
 
   const pick = (clientX: number) => {
@@ -230,7 +259,19 @@ function SlotPanel({ label, slots, onEdit }: { label: string; slots: PreviewSlot
   );
 }
 
-function PlayerRow({ position, id, name, children, ovr }: { position: string; id: number; name: string; children?: ReactNode; ovr: ReactNode }) {
+function PlayerRow({
+  position,
+  id,
+  name,
+  children,
+  ovr,
+}: {
+  position: string;
+  id: number;
+  name: string;
+  children?: ReactNode;
+  ovr: ReactNode;
+}) {
   return (
     <li className="sp-player">
       <PositionTag pos={position} />
@@ -306,7 +347,12 @@ function Risers({ p }: { p: SeasonPreview }) {
 function ConferenceOutlook({ p, user }: { p: SeasonPreview; user: string }) {
   const pages = useConferencePages();
   const columns: Column<ConferenceProjectionRow>[] = [
-    { key: "n", label: "#", width: 32, render: (r) => <span className="cell-muted num">{p.conference_table.indexOf(r) + 1}</span> },
+    {
+      key: "n",
+      label: "#",
+      width: 32,
+      render: (r) => <span className="cell-muted num">{p.conference_table.indexOf(r) + 1}</span>,
+    },
     {
       key: "team",
       label: "Team",
@@ -317,14 +363,52 @@ function ConferenceOutlook({ p, user }: { p: SeasonPreview; user: string }) {
         </>
       ),
     },
-    { key: "pwr", label: "Pwr", title: "Power: projected team strength", width: 52, align: "right", render: (r) => <Rating value={r.power} /> },
-    { key: "conf", label: "Conf", title: "Projected conference record", width: 64, align: "right", render: (r) => <span className="num">{record_text(r.conf_wins, r.conf_losses)}</span> },
-    { key: "overall", label: "Overall", title: "Projected overall record", width: 72, align: "right", render: (r) => <span className="num">{record_text(r.wins, r.losses)}</span> },
-    { key: "title", label: "Title", title: "Won or shared the regular-season title", width: 72, align: "right", render: (r) => <Odds chance={r.conf_title} /> },
-    { key: "ncaa", label: rename("NCAA"), title: rename("Made the NCAA field"), width: 72, align: "right", render: (r) => <Odds chance={r.field} /> },
+    {
+      key: "pwr",
+      label: "Pwr",
+      title: "Power: projected team strength",
+      width: 52,
+      align: "right",
+      render: (r) => <Rating value={r.power} />,
+    },
+    {
+      key: "conf",
+      label: "Conf",
+      title: "Projected conference record",
+      width: 64,
+      align: "right",
+      render: (r) => <span className="num">{record_text(r.conf_wins, r.conf_losses)}</span>,
+    },
+    {
+      key: "overall",
+      label: "Overall",
+      title: "Projected overall record",
+      width: 72,
+      align: "right",
+      render: (r) => <span className="num">{record_text(r.wins, r.losses)}</span>,
+    },
+    {
+      key: "title",
+      label: "Title",
+      title: "Won or shared the regular-season title",
+      width: 72,
+      align: "right",
+      render: (r) => <Odds chance={r.conf_title} />,
+    },
+    {
+      key: "ncaa",
+      label: rename("NCAA"),
+      title: rename("Made the NCAA field"),
+      width: 72,
+      align: "right",
+      render: (r) => <Odds chance={r.field} />,
+    },
   ];
   return (
-    <Section label={`${p.conference} outlook`} actions={pages ? <ConferenceLink conference={p.conference}>Conference page</ConferenceLink> : undefined}>
+    <Section
+      label={`${p.conference} outlook`}
+      actions={pages ? <ConferenceLink conference={p.conference}>Conference page</ConferenceLink> : undefined}
+    >
       <DataTable
         columns={columns}
         rows={p.conference_table}
@@ -363,9 +447,29 @@ const SCHEDULE_COLUMNS: Column<ScheduleSeries>[] = [
       </span>
     ),
   },
-  { key: "pwr", label: "Pwr", title: "Opponent's power", width: 52, align: "right", render: (s) => <Rating value={s.power} /> },
-  { key: "chance", label: "Win chance", title: "Your chance in each game", width: 140, render: (s) => <WinBar chance={s.win_prob} /> },
-  { key: "exp", label: "Exp W", title: "Expected wins in the series", width: 72, align: "right", render: (s) => <span className="num">{series_expected(s)}</span> },
+  {
+    key: "pwr",
+    label: "Pwr",
+    title: "Opponent's power",
+    width: 52,
+    align: "right",
+    render: (s) => <Rating value={s.power} />,
+  },
+  {
+    key: "chance",
+    label: "Win chance",
+    title: "Your chance in each game",
+    width: 140,
+    render: (s) => <WinBar chance={s.win_prob} />,
+  },
+  {
+    key: "exp",
+    label: "Exp W",
+    title: "Expected wins in the series",
+    width: 72,
+    align: "right",
+    render: (s) => <span className="num">{series_expected(s)}</span>,
+  },
 ];
 
 function SchedulePanel({ p }: { p: SeasonPreview }) {
@@ -374,13 +478,24 @@ function SchedulePanel({ p }: { p: SeasonPreview }) {
       {p.schedule.length === 0 ? (
         <Empty title="No schedule" />
       ) : (
-        <DataTable columns={SCHEDULE_COLUMNS} rows={p.schedule} rowKey={(s) => `${s.week}:${s.days.join()}:${s.opponent_id}`} compact label="Schedule" />
+        <DataTable
+          columns={SCHEDULE_COLUMNS}
+          rows={p.schedule}
+          rowKey={(s) => `${s.week}:${s.days.join()}:${s.opponent_id}`}
+          compact
+          label="Schedule"
+        />
       )}
     </Section>
   );
 }
 
-export function SeasonPreviewBody({ p, rules, onEdit, mandate }: {
+export function SeasonPreviewBody({
+  p,
+  rules,
+  onEdit,
+  mandate,
+}: {
   p: SeasonPreview;
   rules: Pick<Rules, "field" | "conference_tournaments">;
   onEdit: () => void;
@@ -427,7 +542,12 @@ export function SeasonPreviewScreen() {
       {preview === undefined ? (
         load.error === undefined && <Skeleton rows={12} />
       ) : (
-        <SeasonPreviewBody p={preview} rules={rules} onEdit={() => shell.go("lineup")} mandate={<MandateWidget version={shell.version} />} />
+        <SeasonPreviewBody
+          p={preview}
+          rules={rules}
+          onEdit={() => shell.go("lineup")}
+          mandate={<MandateWidget version={shell.version} />}
+        />
       )}
     </Page>
   );

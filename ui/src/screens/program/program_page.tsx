@@ -4,7 +4,15 @@
 
 import { useCallback, useMemo, useState } from "react";
 import { api } from "../../api/client";
-import type { ConferenceStandings, RosterAnswer, RosterPlayer, ScheduleRow, TeamBattingLine, TeamPitchingLine, TeamStats } from "../../api/commands";
+import type {
+  ConferenceStandings,
+  RosterAnswer,
+  RosterPlayer,
+  ScheduleRow,
+  TeamBattingLine,
+  TeamPitchingLine,
+  TeamStats,
+} from "../../api/commands";
 import { useLoad } from "../../api/load";
 import { Button } from "../../kit/buttons";
 import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
@@ -25,7 +33,18 @@ import { week_cell, with_records, type ScheduleLine } from "../../parts/season_r
 import { batting_avg } from "../../parts/stat_rates";
 import { StatsTables } from "../../parts/team_stats_tables";
 import { useShell } from "../../shell/context";
-import { avg_sort, batting_leaders, era_sort, is_pitcher_spot, next_up, panel_game, pitching_leaders, PROGRAM_VIEWS, recent_results, type ProgramView } from "./program_rules";
+import {
+  avg_sort,
+  batting_leaders,
+  era_sort,
+  is_pitcher_spot,
+  next_up,
+  panel_game,
+  pitching_leaders,
+  PROGRAM_VIEWS,
+  recent_results,
+  type ProgramView,
+} from "./program_rules";
 import { RivalDetail, RivalsTable } from "./rivals";
 import "../../parts/pages.css";
 
@@ -34,7 +53,12 @@ type Loaded = { roster: RosterAnswer; schedule: ScheduleRow[]; stats: TeamStats;
 export function ProgramPage() {
   const shell = useShell();
   const programId = shell.programTarget;
-  if (programId === null) return <Page><Empty title="No program chosen" /></Page>;
+  if (programId === null)
+    return (
+      <Page>
+        <Empty title="No program chosen" />
+      </Page>
+    );
   // A new program starts the page afresh: view, selection and loads.
   return <ProgramPageFor key={programId} programId={programId} />;
 }
@@ -48,12 +72,14 @@ function ProgramPageFor({ programId }: { programId: number }) {
   const [rival, setRival] = useState<number | null>(null);
   const load = useLoad<Loaded>(
     () =>
-      Promise.all([api.roster(programId), api.schedule(programId), api.teamStats(programId), api.standings()]).then(([roster, schedule, stats, standings]) => ({
-        roster,
-        schedule,
-        stats,
-        standings,
-      })),
+      Promise.all([api.roster(programId), api.schedule(programId), api.teamStats(programId), api.standings()]).then(
+        ([roster, schedule, stats, standings]) => ({
+          roster,
+          schedule,
+          stats,
+          standings,
+        }),
+      ),
     `${programId}:${shell.version}`,
   );
   const data = load.data;
@@ -88,13 +114,14 @@ function ProgramPageFor({ programId }: { programId: number }) {
   const waiting = load.error !== undefined ? null : <Skeleton rows={12} />;
   let body;
   if (view === "history") {
-    body = data || load.error !== undefined ? (
-      <div className="program-history">
-        <ProgramHistoryView programId={programId} />
-      </div>
-    ) : (
-      <Skeleton rows={12} />
-    );
+    body =
+      data || load.error !== undefined ? (
+        <div className="program-history">
+          <ProgramHistoryView programId={programId} />
+        </div>
+      ) : (
+        <Skeleton rows={12} />
+      );
   } else if (view === "rivalries") {
     body = <RivalsTable programId={programId} version={shell.version} selected={rival} onSelect={onRival} />;
   } else if (!data) {
@@ -117,7 +144,13 @@ function ProgramPageFor({ programId }: { programId: number }) {
   if (view === "rivalries") panel = <RivalDetail programId={programId} selected={rival} version={shell.version} />;
   else if (view === "overview" || view === "schedule") {
     const game = panel_game(lines, chosen);
-    panel = !data ? <Skeleton rows={6} /> : game === null ? <Empty title="No games played" /> : <BoxScorePanel gameId={game} version={shell.version} programId={programId} />;
+    panel = !data ? (
+      <Skeleton rows={6} />
+    ) : game === null ? (
+      <Empty title="No games played" />
+    ) : (
+      <BoxScorePanel gameId={game} version={shell.version} programId={programId} />
+    );
   }
 
   return (
@@ -125,7 +158,12 @@ function ProgramPageFor({ programId }: { programId: number }) {
       <Page className="program-page">
         <PageHeader eyebrow={eyebrow} title={title} school={program?.colors ?? null} actions={actions} />
         <div className="program-views">
-          <Segmented label="Program view" value={view} onChange={(v) => setView(v as ProgramView)} options={PROGRAM_VIEWS.map((o) => ({ value: o.value, label: o.label }))} />
+          <Segmented
+            label="Program view"
+            value={view}
+            onChange={(v) => setView(v as ProgramView)}
+            options={PROGRAM_VIEWS.map((o) => ({ value: o.value, label: o.label }))}
+          />
         </div>
         {load.error !== undefined && view !== "history" && <ErrorLine error={load.error} />}
         {body}
@@ -137,17 +175,30 @@ function ProgramPageFor({ programId }: { programId: number }) {
 
 // A game of the overview's lists: a click anywhere on the line opens it (the
 // week is its button), the opponent's name opens his page.
-function GameLine({ line, onGame, result }: { line: ScheduleLine; onGame: (l: ScheduleLine) => void; result: boolean }) {
+function GameLine({
+  line,
+  onGame,
+  result,
+}: {
+  line: ScheduleLine;
+  onGame: (l: ScheduleLine) => void;
+  result: boolean;
+}) {
   return (
     <li className="program-game" onClick={() => onGame(line)}>
-      <button type="button" className="link-button cell-muted" onClick={(e) => {
-        e.stopPropagation();
-        onGame(line);
-      }}>
+      <button
+        type="button"
+        className="link-button cell-muted"
+        onClick={(e) => {
+          e.stopPropagation();
+          onGame(line);
+        }}
+      >
         Wk {line.week} · {line.weekday}
       </button>
       <span className="program-game-opp">
-        <span className="cell-muted">{line.home ? "vs" : "at"}</span> <ProgramLink id={line.opponent_id}>{line.opponent}</ProgramLink>
+        <span className="cell-muted">{line.home ? "vs" : "at"}</span>{" "}
+        <ProgramLink id={line.opponent_id}>{line.opponent}</ProgramLink>
         {!result && line.conference && <span className="game-mark">Conf</span>}
       </span>
       {result && (
@@ -159,7 +210,13 @@ function GameLine({ line, onGame, result }: { line: ScheduleLine; onGame: (l: Sc
   );
 }
 
-function Overview({ data, lines, table, me, onGame }: {
+function Overview({
+  data,
+  lines,
+  table,
+  me,
+  onGame,
+}: {
   data: Loaded;
   lines: readonly ScheduleLine[];
   table: ConferenceStandings | undefined;
@@ -176,7 +233,12 @@ function Overview({ data, lines, table, me, onGame }: {
     <div className="program-overview">
       <Tiles columns={4}>
         <StatTile label="Overall" value={row ? `${row.w}-${row.l}` : "0-0"} tone="team" numeric />
-        <StatTile label="Conference" value={row ? `${row.conf_w}-${row.conf_l}` : "0-0"} sub={row && table ? `${place + 1} of ${table.rows.length}` : undefined} numeric />
+        <StatTile
+          label="Conference"
+          value={row ? `${row.conf_w}-${row.conf_l}` : "0-0"}
+          sub={row && table ? `${place + 1} of ${table.rows.length}` : undefined}
+          numeric
+        />
         <StatTile label="RPI" value={row?.rpi_rank ?? "—"} numeric />
         <StatTile label="Team OVR" value={<Rating value={program.team_ovr} />} />
       </Tiles>
@@ -239,7 +301,12 @@ function Overview({ data, lines, table, me, onGame }: {
   );
 }
 
-function Leaders<R extends { player_id: number; name: string }>({ rows, players, data, text }: {
+function Leaders<R extends { player_id: number; name: string }>({
+  rows,
+  players,
+  data,
+  text,
+}: {
   rows: readonly R[];
   players: ReadonlyMap<number, RosterPlayer>;
   data: Loaded;
@@ -254,7 +321,14 @@ function Leaders<R extends { player_id: number; name: string }>({ rows, players,
         return (
           <li key={r.player_id}>
             {p ? (
-              <PlayerFace face={faceFromKey(faceKey(p))} colors={program.colors} mark={capLetters(program.school)} year={yearIndex(p.class)} size={40} crop="head" />
+              <PlayerFace
+                face={faceFromKey(faceKey(p))}
+                colors={program.colors}
+                mark={capLetters(program.school)}
+                year={yearIndex(p.class)}
+                size={40}
+                crop="head"
+              />
             ) : (
               <span className="program-face-gap" />
             )}
@@ -290,8 +364,23 @@ function lead_columns(): Column<RosterLine>[] {
       ),
     },
     { key: "yr", label: "Yr", width: 44, sort: (r) => yearIndex(r.class), render: (r) => r.class },
-    { key: "ovr", label: "OVR", width: 52, align: "right", sort: (r) => r.ovr, render: (r) => <Rating value={r.ovr} /> },
-    { key: "pot", label: "Pot", title: "Potential", width: 48, align: "center", sort: (r) => r.potential, render: (r) => <GradeChip grade={r.potential} /> },
+    {
+      key: "ovr",
+      label: "OVR",
+      width: 52,
+      align: "right",
+      sort: (r) => r.ovr,
+      render: (r) => <Rating value={r.ovr} />,
+    },
+    {
+      key: "pot",
+      label: "Pot",
+      title: "Potential",
+      width: 48,
+      align: "center",
+      sort: (r) => r.potential,
+      render: (r) => <GradeChip grade={r.potential} />,
+    },
   ];
 }
 
@@ -310,10 +399,28 @@ const HITTER_COLUMNS: Column<RosterLine>[] = [
   ...lead_columns(),
   ...rating_columns(HITTING_LABELS),
   { key: "g", label: "G", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).g, render: (r) => (r.bat ?? ZERO_BAT).g },
-  { key: "pa", label: "PA", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).pa, render: (r) => (r.bat ?? ZERO_BAT).pa },
+  {
+    key: "pa",
+    label: "PA",
+    align: "right",
+    sort: (r) => (r.bat ?? ZERO_BAT).pa,
+    render: (r) => (r.bat ?? ZERO_BAT).pa,
+  },
   { key: "h", label: "H", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).h, render: (r) => (r.bat ?? ZERO_BAT).h },
-  { key: "hr", label: "HR", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).hr, render: (r) => (r.bat ?? ZERO_BAT).hr },
-  { key: "rbi", label: "RBI", align: "right", sort: (r) => (r.bat ?? ZERO_BAT).rbi, render: (r) => (r.bat ?? ZERO_BAT).rbi },
+  {
+    key: "hr",
+    label: "HR",
+    align: "right",
+    sort: (r) => (r.bat ?? ZERO_BAT).hr,
+    render: (r) => (r.bat ?? ZERO_BAT).hr,
+  },
+  {
+    key: "rbi",
+    label: "RBI",
+    align: "right",
+    sort: (r) => (r.bat ?? ZERO_BAT).rbi,
+    render: (r) => (r.bat ?? ZERO_BAT).rbi,
+  },
   {
     key: "avg",
     label: "AVG",
@@ -329,9 +436,27 @@ const PITCHER_COLUMNS: Column<RosterLine>[] = [
   { key: "g", label: "G", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).g, render: (r) => (r.pit ?? ZERO_PIT).g },
   { key: "w", label: "W", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).w, render: (r) => (r.pit ?? ZERO_PIT).w },
   { key: "l", label: "L", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).l, render: (r) => (r.pit ?? ZERO_PIT).l },
-  { key: "sv", label: "SV", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).sv, render: (r) => (r.pit ?? ZERO_PIT).sv },
-  { key: "ip", label: "IP", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).outs, render: (r) => formatInnings((r.pit ?? ZERO_PIT).outs) },
-  { key: "so", label: "SO", align: "right", sort: (r) => (r.pit ?? ZERO_PIT).so, render: (r) => (r.pit ?? ZERO_PIT).so },
+  {
+    key: "sv",
+    label: "SV",
+    align: "right",
+    sort: (r) => (r.pit ?? ZERO_PIT).sv,
+    render: (r) => (r.pit ?? ZERO_PIT).sv,
+  },
+  {
+    key: "ip",
+    label: "IP",
+    align: "right",
+    sort: (r) => (r.pit ?? ZERO_PIT).outs,
+    render: (r) => formatInnings((r.pit ?? ZERO_PIT).outs),
+  },
+  {
+    key: "so",
+    label: "SO",
+    align: "right",
+    sort: (r) => (r.pit ?? ZERO_PIT).so,
+    render: (r) => (r.pit ?? ZERO_PIT).so,
+  },
   {
     key: "era",
     label: "ERA",
@@ -387,7 +512,15 @@ function RosterView({ players, stats }: { players: readonly RosterPlayer[]; stat
   );
 }
 
-function ScheduleView({ lines, selected, onGame }: { lines: readonly ScheduleLine[]; selected: number | null; onGame: (l: ScheduleLine) => void }) {
+function ScheduleView({
+  lines,
+  selected,
+  onGame,
+}: {
+  lines: readonly ScheduleLine[];
+  selected: number | null;
+  onGame: (l: ScheduleLine) => void;
+}) {
   const columns = useMemo<Column<ScheduleLine>[]>(
     () => [
       { key: "wk", label: "Wk", title: "Week", width: 96, render: (r) => week_cell(r) },
@@ -397,7 +530,8 @@ function ScheduleView({ lines, selected, onGame }: { lines: readonly ScheduleLin
         label: "Opponent",
         render: (r) => (
           <span>
-            <span className="cell-muted">{r.home ? "vs" : "at"}</span> <ProgramLink id={r.opponent_id}>{r.opponent}</ProgramLink>
+            <span className="cell-muted">{r.home ? "vs" : "at"}</span>{" "}
+            <ProgramLink id={r.opponent_id}>{r.opponent}</ProgramLink>
             {r.conference && <span className="game-mark">Conf</span>}
             {r.rival && <span className="game-mark is-rival">Rival</span>}
           </span>
@@ -408,7 +542,9 @@ function ScheduleView({ lines, selected, onGame }: { lines: readonly ScheduleLin
         label: "Result",
         width: 84,
         render: (r) =>
-          r.won === null ? "" : (
+          r.won === null ? (
+            ""
+          ) : (
             <span className={r.won ? "result-w" : "result-l"}>
               {r.won ? "W" : "L"} {r.runs_for}-{r.runs_against}
             </span>
@@ -435,4 +571,3 @@ function ScheduleView({ lines, selected, onGame }: { lines: readonly ScheduleLin
     </div>
   );
 }
-

@@ -68,7 +68,12 @@ describe("rivalry texts", () => {
   });
 
   it.each([
-    ["program known, postseason meetings", "Northfield", { w: 12, l: 8, post_w: 3, post_l: 1 }, "Northfield leads 12-8 · 3-1 postseason"],
+    [
+      "program known, postseason meetings",
+      "Northfield",
+      { w: 12, l: 8, post_w: 3, post_l: 1 },
+      "Northfield leads 12-8 · 3-1 postseason",
+    ],
     ["program unknown", null, { w: 2, l: 5, post_w: 0, post_l: 0 }, "Trails 2-5"],
     ["never met", "Northfield", { w: 0, l: 0, post_w: 0, post_l: 0 }, "Northfield tied 0-0"],
   ])("band line: %s", (_, school, rival, line) => {
@@ -115,7 +120,12 @@ describe("the program's games", () => {
   });
 
   it("counts postseason games in the record after the regular season", () => {
-    const with_post = with_records([game(1, [5, 2]), game(2, null), game(3, [1, 2], "regional"), game(4, [4, 3], "regional")]);
+    const with_post = with_records([
+      game(1, [5, 2]),
+      game(2, null),
+      game(3, [1, 2], "regional"),
+      game(4, [4, 3], "regional"),
+    ]);
     expect(with_post.map((l) => l.record)).toEqual(["1-0", "", "1-1", "2-1"]);
   });
 

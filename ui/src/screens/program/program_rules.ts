@@ -17,7 +17,10 @@ export type ProgramView = (typeof PROGRAM_VIEWS)[number]["value"];
 
 // The last five played games, newest first.
 export function recent_results(lines: readonly ScheduleLine[]): ScheduleLine[] {
-  return lines.filter((l) => l.won !== null).slice(-5).reverse();
+  return lines
+    .filter((l) => l.won !== null)
+    .slice(-5)
+    .reverse();
 }
 
 // The first four games still to play.
@@ -28,7 +31,8 @@ export function next_up(lines: readonly ScheduleLine[]): ScheduleLine[] {
 // The side panel's game: the chosen played game, else the latest played.
 export function panel_game(lines: readonly ScheduleLine[], chosen: number | null): number | null {
   if (chosen !== null && lines.some((l) => l.id === chosen && l.won !== null)) return chosen;
-  for (let i = lines.length - 1; i >= 0; i -= 1) if ((lines[i] as ScheduleLine).won !== null) return (lines[i] as ScheduleLine).id;
+  for (let i = lines.length - 1; i >= 0; i -= 1)
+    if ((lines[i] as ScheduleLine).won !== null) return (lines[i] as ScheduleLine).id;
   return null;
 }
 

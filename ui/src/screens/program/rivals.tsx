@@ -11,10 +11,28 @@ import { DataTable, type Column } from "../../kit/table";
 import { MiniBar } from "../../kit/values";
 import { ProgramLink } from "../../parts/page_links";
 import { SchoolMark, schoolStyle, useSchool } from "../../theme/schools";
-import { band_line, heat_fill, meeting_result, pick_rival, rival_record_text, rival_stage, rival_streak, season_tone, series_text, type Marked } from "./program_rules";
+import {
+  band_line,
+  heat_fill,
+  meeting_result,
+  pick_rival,
+  rival_record_text,
+  rival_stage,
+  rival_streak,
+  season_tone,
+  series_text,
+  type Marked,
+} from "./program_rules";
 
 function MarkedText({ value }: { value: Marked }) {
-  const cls = value.tone === "good" ? "tone-good" : value.tone === "bad" ? "tone-bad" : value.tone === "faint" ? "cell-faint" : undefined;
+  const cls =
+    value.tone === "good"
+      ? "tone-good"
+      : value.tone === "bad"
+        ? "tone-bad"
+        : value.tone === "faint"
+          ? "cell-faint"
+          : undefined;
   return <span className={cls}>{value.text}</span>;
 }
 
@@ -32,13 +50,53 @@ const COLUMNS: Column<RivalRow>[] = [
       </span>
     ),
   },
-  { key: "since", label: "Since", align: "right", width: 60, render: (r) => <span className="cell-muted">{r.since}</span> },
-  { key: "heat", label: "Heat", title: "Against the hottest rivalry in the league", width: 64, render: (r) => <MiniBar value={heat_fill(r.heat_share)} width={48} /> },
+  {
+    key: "since",
+    label: "Since",
+    align: "right",
+    width: 60,
+    render: (r) => <span className="cell-muted">{r.since}</span>,
+  },
+  {
+    key: "heat",
+    label: "Heat",
+    title: "Against the hottest rivalry in the league",
+    width: 64,
+    render: (r) => <MiniBar value={heat_fill(r.heat_share)} width={48} />,
+  },
   { key: "series", label: "Series", align: "right", width: 104, render: (r) => series_text(r.w, r.l) },
-  { key: "l10", label: "L10", title: "Last 10 meetings", align: "right", hide: 2, render: (r) => rival_record_text(r.last10_w, r.last10_l) },
-  { key: "strk", label: "Strk", title: "Streak", align: "right", hide: 2, render: (r) => <MarkedText value={rival_streak(r.streak)} /> },
-  { key: "post", label: "Post", title: "Postseason meetings", align: "right", hide: 1, render: (r) => rival_record_text(r.post_w, r.post_l) },
-  { key: "close", label: "1-Run", title: "One-run games", align: "right", hide: 1, render: (r) => rival_record_text(r.close_w, r.close_l) },
+  {
+    key: "l10",
+    label: "L10",
+    title: "Last 10 meetings",
+    align: "right",
+    hide: 2,
+    render: (r) => rival_record_text(r.last10_w, r.last10_l),
+  },
+  {
+    key: "strk",
+    label: "Strk",
+    title: "Streak",
+    align: "right",
+    hide: 2,
+    render: (r) => <MarkedText value={rival_streak(r.streak)} />,
+  },
+  {
+    key: "post",
+    label: "Post",
+    title: "Postseason meetings",
+    align: "right",
+    hide: 1,
+    render: (r) => rival_record_text(r.post_w, r.post_l),
+  },
+  {
+    key: "close",
+    label: "1-Run",
+    title: "One-run games",
+    align: "right",
+    hide: 1,
+    render: (r) => rival_record_text(r.close_w, r.close_l),
+  },
   {
     key: "last",
     label: "Last",
@@ -46,15 +104,23 @@ const COLUMNS: Column<RivalRow>[] = [
     align: "right",
     width: 96,
     render: (r) =>
-      r.last === null ? "" : (
+      r.last === null ? (
+        ""
+      ) : (
         <span>
-          <span className="cell-faint">{r.last.year}</span> <MarkedText value={meeting_result(r.last.runs_for, r.last.runs_against)} />
+          <span className="cell-faint">{r.last.year}</span>{" "}
+          <MarkedText value={meeting_result(r.last.runs_for, r.last.runs_against)} />
         </span>
       ),
   },
 ];
 
-export function RivalsTable({ programId, version, selected, onSelect }: {
+export function RivalsTable({
+  programId,
+  version,
+  selected,
+  onSelect,
+}: {
   programId: number;
   version: number;
   selected: number | null;
@@ -72,12 +138,28 @@ export function RivalsTable({ programId, version, selected, onSelect }: {
   if (rows.length === 0) return <Empty title="No rivals yet" />;
   return (
     <div className="table-scroll">
-      <DataTable label="Rivals" compact columns={COLUMNS} rows={rows} rowKey={(r) => r.program_id} selectedKey={selected} onSelect={(r) => onSelect(r.program_id)} />
+      <DataTable
+        label="Rivals"
+        compact
+        columns={COLUMNS}
+        rows={rows}
+        rowKey={(r) => r.program_id}
+        selectedKey={selected}
+        onSelect={(r) => onSelect(r.program_id)}
+      />
     </div>
   );
 }
 
-export function RivalDetail({ programId, selected, version }: { programId: number; selected: number | null; version: number }) {
+export function RivalDetail({
+  programId,
+  selected,
+  version,
+}: {
+  programId: number;
+  selected: number | null;
+  version: number;
+}) {
   const [answer, setAnswer] = useState<{ key: string; series: RivalrySeries | null } | null>(null);
   const key = `${programId}:${selected}:${version}`;
   useEffect(() => {

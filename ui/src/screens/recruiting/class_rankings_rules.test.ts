@@ -44,7 +44,10 @@ describe("class rankings", () => {
 
   it("counts only the star levels present, and the line uses one decimal", () => {
     const r = row(1, 1, "North", { signees: 4, points: 212, five: 1, three: 3, avg_stars: 3.5 });
-    expect(star_counts(r)).toEqual([{ stars: 5, count: 1 }, { stars: 3, count: 3 }]);
+    expect(star_counts(r)).toEqual([
+      { stars: 5, count: 1 },
+      { stars: 3, count: 3 },
+    ]);
     expect(class_line(r)).toBe("4 signees · 212 pts · 3.5★ avg");
   });
 });

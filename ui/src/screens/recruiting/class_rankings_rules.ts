@@ -13,7 +13,11 @@ export function my_row(rows: readonly ClassRanking[], programId: number | null):
 }
 
 // The selected program's row, else the user's own.
-export function detail_row(rows: readonly ClassRanking[], selected: number | null, programId: number | null): ClassRanking | null {
+export function detail_row(
+  rows: readonly ClassRanking[],
+  selected: number | null,
+  programId: number | null,
+): ClassRanking | null {
   return (selected !== null ? rows.find((r) => r.program_id === selected) : undefined) ?? my_row(rows, programId);
 }
 

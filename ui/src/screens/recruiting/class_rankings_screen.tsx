@@ -14,11 +14,26 @@ import { GradeChip, PositionTag, Rating, Stars } from "../../kit/values";
 import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { ordinal } from "../../parts/words";
-import { DETAIL_SIGNEES, any_signees, best_text, class_line, conference_place, detail_row, my_row, school_signees, star_counts } from "./class_rankings_rules";
+import {
+  DETAIL_SIGNEES,
+  any_signees,
+  best_text,
+  class_line,
+  conference_place,
+  detail_row,
+  my_row,
+  school_signees,
+  star_counts,
+} from "./class_rankings_rules";
 import "../../parts/screen_parts.css";
 import "./recruiting.css";
 
-export function ClassRankingsScreen({ programId, colors, version, header }: {
+export function ClassRankingsScreen({
+  programId,
+  colors,
+  version,
+  header,
+}: {
   programId: number | null;
   colors: Colors | null;
   version: number;
@@ -65,7 +80,13 @@ export function ClassRankingsScreen({ programId, colors, version, header }: {
                 <div className="class-signees">
                   {school_signees(recruits, mine.school).map((r) => (
                     <div key={r.id} className="class-signee">
-                      <PlayerFace face={faceFromKey(faceKey(r))} size={64} year={0} colors={colors} mark={capLetters(mine.school)} />
+                      <PlayerFace
+                        face={faceFromKey(faceKey(r))}
+                        size={64}
+                        year={0}
+                        colors={colors}
+                        mark={capLetters(mine.school)}
+                      />
                       <div>
                         <PositionTag pos={r.position} />{" "}
                         <PlayerLink id={r.id}>
@@ -205,20 +226,54 @@ function table_columns(): Column<ClassRanking>[] {
         </b>
       ),
     },
-    { key: "conference", label: "Conference", hide: 2, sort: (r) => r.conference, render: (r) => <ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink> },
-    { key: "points", label: "Pts", title: "Class points", align: "right", width: 48, sort: (r) => r.points, render: (r) => r.points },
+    {
+      key: "conference",
+      label: "Conference",
+      hide: 2,
+      sort: (r) => r.conference,
+      render: (r) => <ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink>,
+    },
+    {
+      key: "points",
+      label: "Pts",
+      title: "Class points",
+      align: "right",
+      width: 48,
+      sort: (r) => r.points,
+      render: (r) => r.points,
+    },
     { key: "five", label: "5★", align: "right", width: 34, sort: (r) => r.five, render: (r) => count_cell(r.five) },
     { key: "four", label: "4★", align: "right", width: 34, sort: (r) => r.four, render: (r) => count_cell(r.four) },
     { key: "three", label: "3★", align: "right", width: 34, sort: (r) => r.three, render: (r) => count_cell(r.three) },
-    { key: "two", label: "2★", align: "right", width: 34, hide: 1, sort: (r) => r.two, render: (r) => count_cell(r.two) },
-    { key: "one", label: "1★", align: "right", width: 34, hide: 1, sort: (r) => r.one, render: (r) => count_cell(r.one) },
+    {
+      key: "two",
+      label: "2★",
+      align: "right",
+      width: 34,
+      hide: 1,
+      sort: (r) => r.two,
+      render: (r) => count_cell(r.two),
+    },
+    {
+      key: "one",
+      label: "1★",
+      align: "right",
+      width: 34,
+      hide: 1,
+      sort: (r) => r.one,
+      render: (r) => count_cell(r.one),
+    },
     {
       key: "best",
       label: "Top Signee",
       hide: 3,
       className: "class-best",
       sort: (r) => r.best ?? "",
-      render: (r) => <span className="class-cut">{r.best !== null && r.best_id !== null ? <PlayerLink id={r.best_id}>{r.best}</PlayerLink> : best_text(r)}</span>,
+      render: (r) => (
+        <span className="class-cut">
+          {r.best !== null && r.best_id !== null ? <PlayerLink id={r.best_id}>{r.best}</PlayerLink> : best_text(r)}
+        </span>
+      ),
     },
   ];
 }

@@ -19,10 +19,26 @@ export function RecruitingPage() {
         <Empty title="Choose a program first" />
       </Page>
     );
-  return <RecruitingScreen game={game} school={team?.school ?? null} version={version} header={header} onGameState={gameState} onChanged={changed} />;
+  return (
+    <RecruitingScreen
+      game={game}
+      school={team?.school ?? null}
+      version={version}
+      header={header}
+      onGameState={gameState}
+      onChanged={changed}
+    />
+  );
 }
 
 export function ClassRankingsPage() {
   const { game, version, team } = useShell();
-  return <ClassRankingsScreen programId={game.user_program_id} colors={team?.colors ?? null} version={version} header={header} />;
+  return (
+    <ClassRankingsScreen
+      programId={game.user_program_id}
+      colors={team?.colors ?? null}
+      version={version}
+      header={header}
+    />
+  );
 }

@@ -8,7 +8,14 @@ import { Button } from "../../kit/buttons";
 import { Modal } from "../../kit/modal";
 import { PitchBudget, PitchCard, PitchCardHead, type CostRange } from "../../kit/pitch";
 import { ordinal } from "../../parts/words";
-import { bank_label, card_name, gain_so_far, pitch_result_text, standing_preview, standing_text } from "./recruiting_rules";
+import {
+  bank_label,
+  card_name,
+  gain_so_far,
+  pitch_result_text,
+  standing_preview,
+  standing_text,
+} from "./recruiting_rules";
 
 // The recruit and the coach as they stood when the pitch began.
 export type PitchStart = {
@@ -21,7 +28,14 @@ export type PitchStart = {
   mine: InterestEntry | null;
 };
 
-export function PitchDialog({ view, start, userId, busy, onPlay, onClose }: {
+export function PitchDialog({
+  view,
+  start,
+  userId,
+  busy,
+  onPlay,
+  onClose,
+}: {
   view: PitchView;
   start: PitchStart;
   userId: number;
@@ -39,7 +53,8 @@ export function PitchDialog({ view, start, userId, busy, onPlay, onClose }: {
   const last = view.plays[view.plays.length - 1];
 
   const receipt = (): ReactNode[] => {
-    const move = end_rank < start_rank ? `${ordinal(start_rank)} \u2192 ${ordinal(end_rank)}` : `Holds ${ordinal(end_rank)}`;
+    const move =
+      end_rank < start_rank ? `${ordinal(start_rank)} \u2192 ${ordinal(end_rank)}` : `Holds ${ordinal(end_rank)}`;
     const spent = view.budget - Math.max(view.remaining, 0);
     return [
       <b key="t">Pitch · {start.coach}</b>,
@@ -82,7 +97,11 @@ export function PitchDialog({ view, start, userId, busy, onPlay, onClose }: {
   }, [open, busy, view.hand, onPlay, onClose]);
 
   return (
-    <Modal label={`Pitch to ${start.name}`} className="pitch-dialog" onClose={() => !open && onClose(receipt_ref.current())}>
+    <Modal
+      label={`Pitch to ${start.name}`}
+      className="pitch-dialog"
+      onClose={() => !open && onClose(receipt_ref.current())}
+    >
       <div className="eyebrow">Pitch · {start.coach}</div>
       <h2>Pitch to {start.name}</h2>
       {open && view.hand && (
@@ -103,7 +122,12 @@ export function PitchDialog({ view, start, userId, busy, onPlay, onClose }: {
           ))}
         </div>
       )}
-      <PitchBudget budget={view.budget} remaining={view.remaining} preview={open ? preview : null} lastCost={last?.cost ?? 0} />
+      <PitchBudget
+        budget={view.budget}
+        remaining={view.remaining}
+        preview={open ? preview : null}
+        lastCost={last?.cost ?? 0}
+      />
       {(open || busted) && (
         <div className={`pitch-stake${busted ? " is-lost" : ""}`}>
           <span className="eyebrow">{busted ? "Lost" : "At stake"}</span>
@@ -119,7 +143,9 @@ export function PitchDialog({ view, start, userId, busy, onPlay, onClose }: {
       <div className="pitch-foot">
         {open ? (
           <>
-            <span className="pitch-last">{last ? `${card_name(last.card)} +${last.effect} for ${last.cost}` : "Pick a card"}</span>
+            <span className="pitch-last">
+              {last ? `${card_name(last.card)} +${last.effect} for ${last.cost}` : "Pick a card"}
+            </span>
             <Button variant="primary" disabled={busy} onClick={() => onPlay(null)}>
               {bank_label(view.gained)} <kbd>B</kbd>
             </Button>

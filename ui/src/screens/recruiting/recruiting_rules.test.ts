@@ -31,7 +31,6 @@ import {
   type Filters,
 } from "./recruiting_rules";
 
-
 const line = (place: number, ahead: string[], next: string | null = null): SigningLine => ({
   place,
   out: 0,
@@ -43,15 +42,39 @@ const card = (min: number, max: number) => ({ cost: { min, max }, effect: { min:
 
 describe("words", () => {
   it.each([
-    [1, "1st"], [2, "2nd"], [3, "3rd"], [4, "4th"], [11, "11th"], [12, "12th"], [13, "13th"], [21, "21st"], [22, "22nd"], [111, "111th"], [112, "112th"], [101, "101st"],
+    [1, "1st"],
+    [2, "2nd"],
+    [3, "3rd"],
+    [4, "4th"],
+    [11, "11th"],
+    [12, "12th"],
+    [13, "13th"],
+    [21, "21st"],
+    [22, "22nd"],
+    [111, "111th"],
+    [112, "112th"],
+    [101, "101st"],
   ])("ordinal %i is %s", (n, text) => expect(ordinal(n)).toBe(text));
 
   it.each([
-    [1, "High"], [0.7, "High"], [0.69, "Med"], [0.35, "Med"], [0.34, "Low"], [0, "Low"],
+    [1, "High"],
+    [0.7, "High"],
+    [0.69, "Med"],
+    [0.35, "Med"],
+    [0.34, "Low"],
+    [0, "Low"],
   ])("need %f reads %s", (need, label) => expect(need_label(need)).toBe(label));
 
   it.each([
-    [2, 4, "Phone Call"], [3, 4, "Film Session"], [4, 5, "Film Session"], [5, 5, "Campus Visit"], [6, 6, "Campus Visit"], [6, 7, "Home Visit"], [7, 8, "Home Visit"], [8, 8, "Official Visit"], [7, 9, "Official Visit"],
+    [2, 4, "Phone Call"],
+    [3, 4, "Film Session"],
+    [4, 5, "Film Session"],
+    [5, 5, "Campus Visit"],
+    [6, 6, "Campus Visit"],
+    [6, 7, "Home Visit"],
+    [7, 8, "Home Visit"],
+    [8, 8, "Official Visit"],
+    [7, 9, "Official Visit"],
   ])("a card costing %i to %i is a %s", (min, max, name) => expect(card_name(card(min, max))).toBe(name));
 
   it.each([
@@ -62,7 +85,9 @@ describe("words", () => {
     [3, 6, 4, "50%"],
     [2, 4, 3, "33%"],
     [4, 4, 3, "Busts"],
-  ])("a card costing %i to %i against %i left reads %s", (min, max, left, text) => expect(bust_text(card(min, max), left)).toBe(text));
+  ])("a card costing %i to %i against %i left reads %s", (min, max, left, text) =>
+    expect(bust_text(card(min, max), left)).toBe(text),
+  );
 
   it.each([
     [null, "Out", null],
@@ -89,7 +114,9 @@ describe("words", () => {
     [{ lo: 40, hi: 50 }, { lo: 43, hi: 45 }, "\u22121", "flat"],
     [{ lo: 40, hi: 50 }, { lo: 40, hi: 44 }, "\u22123", "down"],
     [null, { lo: 40, hi: 44 }, "\u00b10", "flat"],
-  ])("the reveal from %j to %j", (before, after, text, move) => expect(reveal_text(before, after)).toEqual({ text, move }));
+  ])("the reveal from %j to %j", (before, after, text, move) =>
+    expect(reveal_text(before, after)).toEqual({ text, move }),
+  );
 
   it.each([
     [5, 10, 4],
@@ -202,7 +229,8 @@ describe("Signing Day", () => {
     [80, 30, 0, 0, 3, "80 unsigned nationally · No one picks you first"],
     [80, 30, 10, 2, 0, "80 unsigned nationally · Class rank 30th · Roster full"],
   ])("the panel's head with %i unsigned, rank %i (%i pts)", (board, rank, points, leads, open, text) =>
-    expect(signing_head(board, rank, points, leads, open)).toBe(text));
+    expect(signing_head(board, rank, points, leads, open)).toBe(text),
+  );
 
   it("lists the unsigned leads by stars then need", () => {
     const rows = [
@@ -260,12 +288,28 @@ describe("the pitch", () => {
     const ten = Array.from({ length: 10 }, (_, i) => entry(i + 1, `S${i}`, 100 - i));
     const low = standing_preview({ interest: 20, rank: 40, top: ten, mine: entry(me, "Mine U", 20) }, me, 5, false);
     expect(standing_text(low)).toBe("Outside top 10");
-    const passing = standing_preview({ interest: 20, rank: 40, top: ten, mine: entry(me, "Mine U", 20) }, me, 72, false);
+    const passing = standing_preview(
+      { interest: 20, rank: 40, top: ten, mine: entry(me, "Mine U", 20) },
+      me,
+      72,
+      false,
+    );
     expect(passing.shown).toBe(true);
     expect(passing.rank).toBe(10);
   });
 
-  const view = (over: Partial<PitchView>): PitchView => ({ recruit_id: 1, coach_id: 1, budget: 12, remaining: 4, gained: 9, status: "open", hand: null, plays: [], result: null, ...over });
+  const view = (over: Partial<PitchView>): PitchView => ({
+    recruit_id: 1,
+    coach_id: 1,
+    budget: 12,
+    remaining: 4,
+    gained: 9,
+    status: "open",
+    hand: null,
+    plays: [],
+    result: null,
+    ...over,
+  });
 
   it.each([
     [view({ status: "banked", result: 9 }), 6, 4, "+9 Interest · Up to 4th (+2)"],

@@ -78,7 +78,10 @@ export function gap_text(row: RecruitRow): { text: string; tone: "good" | "muted
 }
 
 // The scouting reveal: the new estimate's midpoint against the old one.
-export function reveal_text(before: { lo: number; hi: number } | null, after: { lo: number; hi: number } | null): { text: string; move: "up" | "down" | "flat" } | null {
+export function reveal_text(
+  before: { lo: number; hi: number } | null,
+  after: { lo: number; hi: number } | null,
+): { text: string; move: "up" | "down" | "flat" } | null {
   if (!after) return null;
   const mid = (e: { lo: number; hi: number }) => (e.lo + e.hi) / 2;
   const diff = Math.round(mid(after) - (before ? mid(before) : mid(after)));
@@ -146,7 +149,14 @@ export type Filters = {
 export const DEFAULT_FILTERS: Filters = { positions: [], stars: "all", reach: 0, range: 0, need: "all", search: "" };
 
 export function filters_changed(f: Filters): boolean {
-  return f.positions.length > 0 || f.stars !== "all" || f.reach !== 0 || f.range !== 0 || f.need !== "all" || f.search.trim() !== "";
+  return (
+    f.positions.length > 0 ||
+    f.stars !== "all" ||
+    f.reach !== 0 ||
+    f.range !== 0 ||
+    f.need !== "all" ||
+    f.search.trim() !== ""
+  );
 }
 
 // No line counts as the back of every line.
@@ -171,7 +181,9 @@ export function passes(row: RecruitRow, f: Filters, mode: Mode): boolean {
 }
 
 export function board_order(rows: readonly RecruitRow[], mode: Mode): RecruitRow[] {
-  return [...rows].sort((a, b) => b.stars - a.stars || (mode === "signing" ? line_place(a) - line_place(b) : 0) || a.rank - b.rank);
+  return [...rows].sort(
+    (a, b) => b.stars - a.stars || (mode === "signing" ? line_place(a) - line_place(b) : 0) || a.rank - b.rank,
+  );
 }
 
 export const BOARD_LIMIT = 400;
@@ -197,7 +209,12 @@ export function position_key(position: string): number {
 
 // The selection: the clicked recruit while he is listed (on Signing Day also
 // an unsigned one filtered out), else the first listed row.
-export function selected_id(listed: readonly RecruitRow[], all: readonly RecruitRow[], chosen: number | null, mode: Mode): number | null {
+export function selected_id(
+  listed: readonly RecruitRow[],
+  all: readonly RecruitRow[],
+  chosen: number | null,
+  mode: Mode,
+): number | null {
   if (chosen !== null) {
     if (listed.some((r) => r.id === chosen)) return chosen;
     if (mode === "signing" && all.some((r) => r.id === chosen && r.signed_with === null)) return chosen;
@@ -255,7 +272,13 @@ export function confirm_state(leads: number, picks: number, open: number): Confi
   return { label, disabled: false, note: `${open - picks} spots left after this wave`, error: false };
 }
 
-export function signing_head(on_board: number, class_rank: number | null, class_points: number, leads: number, open: number): string {
+export function signing_head(
+  on_board: number,
+  class_rank: number | null,
+  class_points: number,
+  leads: number,
+  open: number,
+): string {
   let text = `${on_board} unsigned nationally`;
   if (class_rank !== null && class_points > 0) text += ` · Class rank ${ordinal(class_rank)}`;
   if (open === 0) text += " · Roster full";
@@ -276,14 +299,25 @@ export function results_count(signed: number, done: boolean): string {
 // ---- The pitch -----------------------------------------------------------
 
 export function gain_so_far(pitch: PitchView): number {
-  return pitch.status === "busted" ? 0 : pitch.result ?? pitch.gained;
+  return pitch.status === "busted" ? 0 : (pitch.result ?? pitch.gained);
 }
 
-export type Standing = { rank: number; shown: boolean; ahead: InterestEntry | null; behind: InterestEntry | null; interest: number };
+export type Standing = {
+  rank: number;
+  shown: boolean;
+  ahead: InterestEntry | null;
+  behind: InterestEntry | null;
+  interest: number;
+};
 
 // Where the user would stand with `gained` more interest, from the snapshot
 // taken when the pitch began.
-export function standing_preview(start: { interest: number; rank: number; top: readonly InterestEntry[]; mine: InterestEntry | null }, user_id: number, gained: number, busted: boolean): Standing {
+export function standing_preview(
+  start: { interest: number; rank: number; top: readonly InterestEntry[]; mine: InterestEntry | null },
+  user_id: number,
+  gained: number,
+  busted: boolean,
+): Standing {
   const interest = start.interest + (busted ? 0 : gained);
   const others = start.top.filter((e) => e.program_id !== user_id).sort((a, b) => b.total - a.total);
   const rank = 1 + others.filter((e) => e.total >= interest).length;
@@ -302,10 +336,12 @@ export function standing_text(s: Standing): string {
 }
 
 export function pitch_result_text(pitch: PitchView, start_rank: number, end_rank: number): string {
-  if (pitch.status === "busted") return `Busted \u2212${pitch.gained}${start_rank <= 10 ? ` · holds ${ordinal(start_rank)}` : ""}`;
+  if (pitch.status === "busted")
+    return `Busted \u2212${pitch.gained}${start_rank <= 10 ? ` · holds ${ordinal(start_rank)}` : ""}`;
   const gain = gain_so_far(pitch);
   const why = pitch.status === "exhausted" ? "Budget spent" : "Interest";
-  const move = end_rank < start_rank ? `Up to ${ordinal(end_rank)} (+${start_rank - end_rank})` : `Holds ${ordinal(end_rank)}`;
+  const move =
+    end_rank < start_rank ? `Up to ${ordinal(end_rank)} (+${start_rank - end_rank})` : `Holds ${ordinal(end_rank)}`;
   return `+${gain} ${why} · ${move}`;
 }
 

@@ -1,7 +1,14 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
-import type { ClassRanking, GameState, PitchView, RecruitDetail, RecruitRow, RecruitingState } from "../../api/commands";
+import type {
+  ClassRanking,
+  GameState,
+  PitchView,
+  RecruitDetail,
+  RecruitRow,
+  RecruitingState,
+} from "../../api/commands";
 import { answer_from } from "../../parts/test_data";
 import { ClassRankingsScreen } from "./class_rankings_screen";
 import { AUTO_PITCH_KEY, RecruitingScreen } from "./recruiting_screen";
@@ -18,7 +25,14 @@ afterEach(() => {
 });
 
 const game = (week: number): GameState =>
-  ({ phase: "recruiting", year: 2027, user_program_id: 7, recruiting_week: week, signing_wave: 0, can_advance: false }) as GameState;
+  ({
+    phase: "recruiting",
+    year: 2027,
+    user_program_id: 7,
+    recruiting_week: week,
+    signing_wave: 0,
+    can_advance: false,
+  }) as GameState;
 
 const state = (over: Partial<RecruitingState> = {}): RecruitingState => ({
   week: 2,
@@ -38,7 +52,16 @@ const state = (over: Partial<RecruitingState> = {}): RecruitingState => ({
   ...over,
 });
 
-const detail = (row: RecruitRow): RecruitDetail => ({ recruit: row, bats: "R", throws: "R", ratings: null, top: [], mine: null, pitches: [], reach: 100 });
+const detail = (row: RecruitRow): RecruitDetail => ({
+  recruit: row,
+  bats: "R",
+  throws: "R",
+  ratings: null,
+  top: [],
+  mine: null,
+  pitches: [],
+  reach: 100,
+});
 
 const finished: PitchView = {
   recruit_id: 1,
@@ -59,7 +82,16 @@ async function show(week: number, rows: RecruitRow[], st: RecruitingState, more:
     recruit: (args: { id: number }) => Promise.resolve(detail(rows.find((r) => r.id === args.id) as RecruitRow)),
     ...more,
   } as never);
-  render(<RecruitingScreen game={game(week)} school="Mine U" version={1} header={(t) => <h1>{t}</h1>} onGameState={() => undefined} onChanged={() => undefined} />);
+  render(
+    <RecruitingScreen
+      game={game(week)}
+      school="Mine U"
+      version={1}
+      header={(t) => <h1>{t}</h1>}
+      onGameState={() => undefined}
+      onChanged={() => undefined}
+    />,
+  );
   await act(async () => undefined);
   await act(async () => undefined);
   return sent;
@@ -70,7 +102,9 @@ const pane = () => document.querySelector(".detail-pane") as HTMLElement;
 describe("RecruitingScreen", () => {
   it("offers coach buttons for a fresh recruit, none once he was pitched this week, and keys do nothing then", async () => {
     await show(2, [recruit({ id: 1 })], state());
-    const buttons = within(pane()).getAllByRole("button").filter((b) => b.classList.contains("coach-button"));
+    const buttons = within(pane())
+      .getAllByRole("button")
+      .filter((b) => b.classList.contains("coach-button"));
     expect(buttons.map((b) => (b as HTMLButtonElement).disabled)).toEqual([false, true]);
     cleanup();
     const sent = await show(2, [recruit({ id: 1, pitched_this_week: true, pitches: 1 })], state());
@@ -163,8 +197,25 @@ describe("ClassRankingsScreen", () => {
   });
 
   it("lists the first 12 of a class of 15 in the panel, and all 15 under Your signees", async () => {
-    const signees = Array.from({ length: 15 }, (_, i) => recruit({ id: i + 1, last_name: `S${i + 1}`, national_rank: 15 - i, signed_with: "Mine U" }));
-    await rankings([ranking({ program_id: 7, school: "Mine U", signees: 15, points: 300, three: 15, avg_stars: 3, best: "Cal S15", best_id: 15 }), ranking({ rank: 2 })], signees);
+    const signees = Array.from({ length: 15 }, (_, i) =>
+      recruit({ id: i + 1, last_name: `S${i + 1}`, national_rank: 15 - i, signed_with: "Mine U" }),
+    );
+    await rankings(
+      [
+        ranking({
+          program_id: 7,
+          school: "Mine U",
+          signees: 15,
+          points: 300,
+          three: 15,
+          avg_stars: 3,
+          best: "Cal S15",
+          best_id: 15,
+        }),
+        ranking({ rank: 2 }),
+      ],
+      signees,
+    );
     expect(pane().querySelectorAll(".detail-signee").length).toBe(12);
     expect(pane().querySelector(".detail-signee")?.textContent).toContain("Cal S15");
     expect(document.querySelectorAll(".class-signee").length).toBe(15);

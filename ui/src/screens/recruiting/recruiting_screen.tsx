@@ -5,7 +5,15 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
-import type { AutoWeekReport, GameState, PitchView, RecruitDetail, RecruitRow, RecruitingState, SigningReport } from "../../api/commands";
+import type {
+  AutoWeekReport,
+  GameState,
+  PitchView,
+  RecruitDetail,
+  RecruitRow,
+  RecruitingState,
+  SigningReport,
+} from "../../api/commands";
 import { Button } from "../../kit/buttons";
 import { faceFromKey, faceKey } from "../../kit/face";
 import { DetailPane, Page } from "../../kit/frame";
@@ -89,7 +97,9 @@ function store(key: string, value: string): void {
 
 function typing_in_field(target: EventTarget | null): boolean {
   const el = target as HTMLElement | null;
-  return !!el && (el.tagName === "INPUT" || el.tagName === "TEXTAREA" || el.tagName === "SELECT" || el.isContentEditable);
+  return (
+    !!el && (el.tagName === "INPUT" || el.tagName === "TEXTAREA" || el.tagName === "SELECT" || el.isContentEditable)
+  );
 }
 
 export function RecruitingScreen({ game, school, version, header, onGameState, onChanged }: RecruitingScreenProps) {
@@ -149,7 +159,14 @@ export function RecruitingScreen({ game, school, version, header, onGameState, o
 
   const tabs = tabs_of(mode);
   const filtered = useMemo(() => (rows ?? []).filter((r) => passes(r, filters, mode)), [rows, filters, mode]);
-  const listed = useMemo(() => board_order(filtered.filter((r) => in_tab(r, tab, school)), mode), [filtered, tab, school, mode]);
+  const listed = useMemo(
+    () =>
+      board_order(
+        filtered.filter((r) => in_tab(r, tab, school)),
+        mode,
+      ),
+    [filtered, tab, school, mode],
+  );
   const shown = listed.slice(0, BOARD_LIMIT);
   const selected = selected_id(shown, rows ?? [], chosen, mode);
   const selected_row = rows?.find((r) => r.id === selected) ?? null;
@@ -212,7 +229,10 @@ export function RecruitingScreen({ game, school, version, header, onGameState, o
       const after = fresh.find((r) => r.id === id)?.ovr ?? null;
       const shown_reveal = reveal_text(before, after);
       if (shown_reveal) setReveal({ recruitId: id, ...shown_reveal });
-      setReceipt({ recruitId: id, lines: [<b key="t">Scouted</b>, "Report in", `${left} of ${state.scouts_max} scoutings left`] });
+      setReceipt({
+        recruitId: id,
+        lines: [<b key="t">Scouted</b>, "Report in", `${left} of ${state.scouts_max} scoutings left`],
+      });
       refresh();
       onChanged();
     });
@@ -312,12 +332,24 @@ export function RecruitingScreen({ game, school, version, header, onGameState, o
       <Page className="recruiting-page">
         {header(title)}
         {rows === null || state === null ? (
-          error ? <p className="recruiting-error tone-bad">{error}</p> : <Skeleton rows={10} />
+          error ? (
+            <p className="recruiting-error tone-bad">{error}</p>
+          ) : (
+            <Skeleton rows={10} />
+          )
         ) : (
           <>
             <StaffBudget state={state} mode={mode} busy={busy} onAuto={auto_week} onPrimer={() => setPrimer(true)} />
             {mode === "signing" && (
-              <SigningPanel rows={rows} state={state} picks={picks} busy={busy} onPick={(id, on) => setPicks((p) => toggled(p, id, on))} onConfirm={sign} onSelect={setChosen} />
+              <SigningPanel
+                rows={rows}
+                state={state}
+                picks={picks}
+                busy={busy}
+                onPick={(id, on) => setPicks((p) => toggled(p, id, on))}
+                onConfirm={sign}
+                onSelect={setChosen}
+              />
             )}
             <div className="recruit-toolbar">
               <Segmented
@@ -328,7 +360,11 @@ export function RecruitingScreen({ game, school, version, header, onGameState, o
                 options={tabs.map((t) => ({ value: t, label: TAB_LABELS[t], count: counts.get(t) ?? 0 }))}
               />
               <span className="recruit-count">{board_count_text(listed.length)}</span>
-              {error && <span className="recruiting-error tone-bad" role="alert">{error}</span>}
+              {error && (
+                <span className="recruiting-error tone-bad" role="alert">
+                  {error}
+                </span>
+              )}
             </div>
             <FilterBar filters={filters} mode={mode} onChange={setFilters} />
             {shown.length === 0 ? (
@@ -373,7 +409,14 @@ export function RecruitingScreen({ game, school, version, header, onGameState, o
         )}
       </DetailPane>
       {pitch && game.user_program_id !== null && (
-        <PitchDialog view={pitch.view} start={pitch.start} userId={game.user_program_id} busy={busy} onPlay={play} onClose={close_pitch} />
+        <PitchDialog
+          view={pitch.view}
+          start={pitch.start}
+          userId={game.user_program_id}
+          busy={busy}
+          onPlay={play}
+          onClose={close_pitch}
+        />
       )}
       {weekReport && <WeekResults report={weekReport} onClose={() => setWeekReport(null)} />}
       {signingReport && <SigningResults report={signingReport} onClose={() => setSigningReport(null)} />}
@@ -407,7 +450,19 @@ function Pips({ left, max }: { left: number; max: number }) {
   );
 }
 
-function StaffBudget({ state, mode, busy, onAuto, onPrimer }: { state: RecruitingState; mode: Mode; busy: boolean; onAuto: () => void; onPrimer: () => void }) {
+function StaffBudget({
+  state,
+  mode,
+  busy,
+  onAuto,
+  onPrimer,
+}: {
+  state: RecruitingState;
+  mode: Mode;
+  busy: boolean;
+  onAuto: () => void;
+  onPrimer: () => void;
+}) {
   const coaches = coaches_by_rating(state.coaches);
   const { left, max } = pitches_left(coaches);
   const scouts_left = Math.max(0, state.scouts_max - state.scouts_used);
@@ -455,12 +510,23 @@ function StaffBudget({ state, mode, busy, onAuto, onPrimer }: { state: Recruitin
       )}
       <span className="budget-actions">
         {state.week <= 5 && (
-          <Button size="sm" variant="quiet" onClick={onPrimer} aria-label="How Signing Day works" title="How Signing Day works">
+          <Button
+            size="sm"
+            variant="quiet"
+            onClick={onPrimer}
+            aria-label="How Signing Day works"
+            title="How Signing Day works"
+          >
             ?
           </Button>
         )}
         {mode === "pitching" && (
-          <Button size="sm" onClick={onAuto} disabled={busy || (left === 0 && scouts_left === 0)} title="Your staff spends the week's pitches and scouting">
+          <Button
+            size="sm"
+            onClick={onAuto}
+            disabled={busy || (left === 0 && scouts_left === 0)}
+            title="Your staff spends the week's pitches and scouting"
+          >
             CPU Finish Week
           </Button>
         )}
@@ -475,8 +541,20 @@ const STAR_OPTIONS = [
 ];
 
 function FilterBar({ filters, mode, onChange }: { filters: Filters; mode: Mode; onChange: (f: Filters) => void }) {
-  const pos_value = filters.positions.length === 0 ? "all" : filters.positions.length === 1 ? (filters.positions[0] as string) : filters.positions.length === PITCHERS.length && filters.positions.every((p) => (PITCHERS as readonly string[]).includes(p)) ? "pitcher" : "batter";
-  const set_pos = (v: string) => onChange({ ...filters, positions: v === "all" ? [] : v === "batter" ? [...HITTERS] : v === "pitcher" ? [...PITCHERS] : [v] });
+  const pos_value =
+    filters.positions.length === 0
+      ? "all"
+      : filters.positions.length === 1
+        ? (filters.positions[0] as string)
+        : filters.positions.length === PITCHERS.length &&
+            filters.positions.every((p) => (PITCHERS as readonly string[]).includes(p))
+          ? "pitcher"
+          : "batter";
+  const set_pos = (v: string) =>
+    onChange({
+      ...filters,
+      positions: v === "all" ? [] : v === "batter" ? [...HITTERS] : v === "pitcher" ? [...PITCHERS] : [v],
+    });
   const reach_label = mode === "signing" ? "Your place in line" : "Your rank";
   return (
     <div className="recruit-filters">
@@ -485,34 +563,60 @@ function FilterBar({ filters, mode, onChange }: { filters: Filters; mode: Mode; 
         size="sm"
         value={pos_value}
         onChange={set_pos}
-        options={[{ value: "all", label: "All" }, { value: "batter", label: "Batter" }, { value: "pitcher", label: "Pitcher" }, ...POSITIONS.map((p) => ({ value: p, label: p }))]}
+        options={[
+          { value: "all", label: "All" },
+          { value: "batter", label: "Batter" },
+          { value: "pitcher", label: "Pitcher" },
+          ...POSITIONS.map((p) => ({ value: p, label: p })),
+        ]}
       />
       <span className="recruit-filter-row">
-        <select aria-label="Stars" value={String(filters.stars)} onChange={(e) => onChange({ ...filters, stars: e.target.value === "all" ? "all" : Number(e.target.value) })}>
+        <select
+          aria-label="Stars"
+          value={String(filters.stars)}
+          onChange={(e) => onChange({ ...filters, stars: e.target.value === "all" ? "all" : Number(e.target.value) })}
+        >
           {STAR_OPTIONS.map((o) => (
             <option key={o.value} value={o.value}>
               {o.value === "all" ? "All stars" : o.label}
             </option>
           ))}
         </select>
-        <select aria-label={reach_label} value={filters.reach} onChange={(e) => onChange({ ...filters, reach: Number(e.target.value) })}>
+        <select
+          aria-label={reach_label}
+          value={filters.reach}
+          onChange={(e) => onChange({ ...filters, reach: Number(e.target.value) })}
+        >
           <option value={0}>{mode === "signing" ? "Any place" : "Any rank"}</option>
           {[3, 10, 25, 50, 100].map((n) => (
             <option key={n} value={n}>{`${mode === "signing" ? "Place" : "Rank"} ${n} or better`}</option>
           ))}
         </select>
-        <select aria-label="Distance" value={filters.range} onChange={(e) => onChange({ ...filters, range: Number(e.target.value) })}>
+        <select
+          aria-label="Distance"
+          value={filters.range}
+          onChange={(e) => onChange({ ...filters, range: Number(e.target.value) })}
+        >
           <option value={0}>Any distance</option>
           {[100, 250, 500, 1000].map((n) => (
             <option key={n} value={n}>{`Within ${n.toLocaleString("en-US")} mi`}</option>
           ))}
         </select>
-        <select aria-label="Need" value={filters.need} onChange={(e) => onChange({ ...filters, need: e.target.value as Filters["need"] })}>
+        <select
+          aria-label="Need"
+          value={filters.need}
+          onChange={(e) => onChange({ ...filters, need: e.target.value as Filters["need"] })}
+        >
           <option value="all">Any need</option>
           <option value="high">High need</option>
           <option value="med">Med need+</option>
         </select>
-        <SearchBox value={filters.search} onChange={(search) => onChange({ ...filters, search })} placeholder="Search" width={160} />
+        <SearchBox
+          value={filters.search}
+          onChange={(search) => onChange({ ...filters, search })}
+          placeholder="Search"
+          width={160}
+        />
         {filters_changed(filters) && (
           <Button size="sm" variant="quiet" onClick={() => onChange(DEFAULT_FILTERS)}>
             Clear
@@ -546,7 +650,13 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
         </button>
       ),
     },
-    { key: "pos", label: "Pos", width: 40, sort: (r) => -position_key(r.position), render: (r) => <PositionTag pos={r.position} /> },
+    {
+      key: "pos",
+      label: "Pos",
+      width: 40,
+      sort: (r) => -position_key(r.position),
+      render: (r) => <PositionTag pos={r.position} />,
+    },
     {
       key: "name",
       label: "Recruit",
@@ -556,7 +666,9 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
           <b>
             {r.first_name} {r.last_name}
           </b>
-          {r.signed_with === null && r.pitches > 0 && <span className="recruit-flag">{r.pitched_this_week ? "Pitched" : r.pitches}</span>}
+          {r.signed_with === null && r.pitches > 0 && (
+            <span className="recruit-flag">{r.pitched_this_week ? "Pitched" : r.pitches}</span>
+          )}
           <small className="recruit-home">
             {r.hometown}, {r.home_state}
           </small>
@@ -564,8 +676,25 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
       ),
     },
     { key: "stars", label: "Stars", width: 68, sort: (r) => r.stars, render: (r) => <Stars count={r.stars} /> },
-    { key: "natl", label: "Natl", align: "right", width: 44, hide: 2, sort: (r) => -r.national_rank, render: (r) => r.national_rank },
-    { key: "posrk", label: "Pos Rk", align: "right", width: 52, hide: 1, className: "col-wide", sort: (r) => -r.position_rank, render: (r) => r.position_rank },
+    {
+      key: "natl",
+      label: "Natl",
+      align: "right",
+      width: 44,
+      hide: 2,
+      sort: (r) => -r.national_rank,
+      render: (r) => r.national_rank,
+    },
+    {
+      key: "posrk",
+      label: "Pos Rk",
+      align: "right",
+      width: 52,
+      hide: 1,
+      className: "col-wide",
+      sort: (r) => -r.position_rank,
+      render: (r) => r.position_rank,
+    },
     {
       key: "ovr",
       label: "OVR",
@@ -578,7 +707,13 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
         </span>
       ),
     },
-    { key: "pot", label: "Pot", width: 40, sort: (r) => potential_key(r.potential), render: (r) => <GradeChip grade={r.potential} /> },
+    {
+      key: "pot",
+      label: "Pot",
+      width: 40,
+      sort: (r) => potential_key(r.potential),
+      render: (r) => <GradeChip grade={r.potential} />,
+    },
     {
       key: "need",
       label: "Need",
@@ -586,12 +721,24 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
       hide: 3,
       sort: (r) => r.need,
       render: (r) => (
-        <span className={`need need-${need_label(r.need).toLowerCase()}`} title={`${r.depth} returning at ${r.position}`}>
+        <span
+          className={`need need-${need_label(r.need).toLowerCase()}`}
+          title={`${r.depth} returning at ${r.position}`}
+        >
           {need_label(r.need)} <small>{r.depth} back</small>
         </span>
       ),
     },
-    { key: "miles", label: "Miles", align: "right", width: 56, hide: 1, className: "col-wide", sort: (r) => -r.miles, render: (r) => r.miles.toLocaleString("en-US") },
+    {
+      key: "miles",
+      label: "Miles",
+      align: "right",
+      width: 56,
+      hide: 1,
+      className: "col-wide",
+      sort: (r) => -r.miles,
+      render: (r) => r.miles.toLocaleString("en-US"),
+    },
     {
       key: "gained",
       label: "Gained",
@@ -638,7 +785,11 @@ function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal
         sort: (r) => r.gap,
         render: (r) => {
           const g = gap_text(r);
-          return <span className={g.tone === "good" ? "tone-good" : g.tone === "muted" ? "tone-muted" : undefined}>{g.text}</span>;
+          return (
+            <span className={g.tone === "good" ? "tone-good" : g.tone === "muted" ? "tone-muted" : undefined}>
+              {g.text}
+            </span>
+          );
         },
       },
     );
@@ -675,7 +826,13 @@ function RecruitPanel(props: {
         <div>
           <div className="recruit-hero-line">
             <PositionTag pos={row.position} /> <Stars count={row.stars} />
-            <button type="button" className={row.favorite ? "fav-star on" : "fav-star"} aria-label={row.favorite ? "Unstar" : "Star"} aria-pressed={row.favorite} onClick={props.onFavorite}>
+            <button
+              type="button"
+              className={row.favorite ? "fav-star on" : "fav-star"}
+              aria-label={row.favorite ? "Unstar" : "Star"}
+              aria-pressed={row.favorite}
+              onClick={props.onFavorite}
+            >
               {row.favorite ? "\u2605" : "\u2606"}
             </button>
           </div>
@@ -726,7 +883,10 @@ function RecruitPanel(props: {
             {row.line.place - 1 > row.line.ahead.length && <span>+{row.line.place - 1 - row.line.ahead.length}</span>}
             <span className="line-you">You</span>
             {row.line.next && (
-              <span className="line-school" title={row.line.place === 1 ? "gets him if you pass" : "is next behind you"}>
+              <span
+                className="line-school"
+                title={row.line.place === 1 ? "gets him if you pass" : "is next behind you"}
+              >
                 {row.line.next.school}
               </span>
             )}

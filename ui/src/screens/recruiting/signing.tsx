@@ -8,7 +8,16 @@ import { Button } from "../../kit/buttons";
 import { Modal } from "../../kit/modal";
 import { GradeChip, PositionTag, Rating, Stars } from "../../kit/values";
 import { ordinal } from "../../parts/words";
-import { confirm_state, line_text, need_label, results_count, results_title, signing_head, signing_leads, waiting_on } from "./recruiting_rules";
+import {
+  confirm_state,
+  line_text,
+  need_label,
+  results_count,
+  results_title,
+  signing_head,
+  signing_leads,
+  waiting_on,
+} from "./recruiting_rules";
 
 export const PRIMER_KEY = "signing-primer-seen";
 
@@ -17,7 +26,15 @@ function on_button(event: KeyboardEvent): boolean {
   return (event.key === "Enter" || event.key === " ") && (event.target as HTMLElement | null)?.tagName === "BUTTON";
 }
 
-export function SigningPanel({ rows, state, picks, busy, onPick, onConfirm, onSelect }: {
+export function SigningPanel({
+  rows,
+  state,
+  picks,
+  busy,
+  onPick,
+  onConfirm,
+  onSelect,
+}: {
   rows: readonly RecruitRow[];
   state: RecruitingState;
   picks: ReadonlySet<number>;
@@ -34,8 +51,23 @@ export function SigningPanel({ rows, state, picks, busy, onPick, onConfirm, onSe
   return (
     <section className="signing-panel" aria-label="Signing">
       <div className="signing-head">
-        <span>{signing_head(state.on_board, state.class?.rank ?? null, state.class?.points ?? 0, leads.length, state.open_slots)}</span>
-        <span className="signing-meter" role="meter" aria-label="Roster spots" aria-valuenow={state.signed} aria-valuemin={0} aria-valuemax={total}>
+        <span>
+          {signing_head(
+            state.on_board,
+            state.class?.rank ?? null,
+            state.class?.points ?? 0,
+            leads.length,
+            state.open_slots,
+          )}
+        </span>
+        <span
+          className="signing-meter"
+          role="meter"
+          aria-label="Roster spots"
+          aria-valuenow={state.signed}
+          aria-valuemin={0}
+          aria-valuemax={total}
+        >
           <span className="eyebrow">Roster spots</span>
           <span className="meter-track">
             <span style={{ width: `${total > 0 ? (state.signed / total) * 100 : 100}%` }} />
@@ -45,14 +77,25 @@ export function SigningPanel({ rows, state, picks, busy, onPick, onConfirm, onSe
           </span>
         </span>
       </div>
-      {state.open_slots > 0 && <p className="signing-note">Each recruit goes to his top school with an open spot. Sign and he's yours. Pass and he moves down his list.</p>}
+      {state.open_slots > 0 && (
+        <p className="signing-note">
+          Each recruit goes to his top school with an open spot. Sign and he's yours. Pass and he moves down his list.
+        </p>
+      )}
       {leads.length > 0 && (
         <div className="signing-rows">
           {leads.map((r) => {
             const on = picks.has(r.id);
             return (
               <div key={r.id} className={`signing-row${on ? " is-picked" : ""}`}>
-                <button type="button" className={`sign-switch${on ? " on" : ""}`} aria-pressed={on} aria-label={`Sign ${r.first_name} ${r.last_name}`} disabled={busy} onClick={() => onPick(r.id, !on)}>
+                <button
+                  type="button"
+                  className={`sign-switch${on ? " on" : ""}`}
+                  aria-pressed={on}
+                  aria-label={`Sign ${r.first_name} ${r.last_name}`}
+                  disabled={busy}
+                  onClick={() => onPick(r.id, !on)}
+                >
                   {on ? "Sign" : "Pass"}
                 </button>
                 <PositionTag pos={r.position} />
@@ -122,7 +165,11 @@ export function SigningResults({ report, onClose }: { report: SigningReport; onC
   }, [onClose]);
   const before = report.class_before;
   const after = report.class_after;
-  const footer = report.done ? "Board cleared. Walk-ons fill open spots." : skipped ? "New leads are up." : "Space to skip";
+  const footer = report.done
+    ? "Board cleared. Walk-ons fill open spots."
+    : skipped
+      ? "New leads are up."
+      : "Space to skip";
   return (
     <Modal label="Signing results" className={`results-dialog${skipped ? " is-skipped" : ""}`} onClose={onClose}>
       <div className="eyebrow">
@@ -148,7 +195,8 @@ export function SigningResults({ report, onClose }: { report: SigningReport; onC
           <span className="eyebrow">Moving up</span>
           {report.moves.map((m) => (
             <div key={m.recruit_id}>
-              <PositionTag pos={m.position} /> {m.name} <small>{m.after.place === 1 ? "You're up" : `${ordinal(m.after.place)} in line`}</small>
+              <PositionTag pos={m.position} /> {m.name}{" "}
+              <small>{m.after.place === 1 ? "You're up" : `${ordinal(m.after.place)} in line`}</small>
             </div>
           ))}
         </div>
@@ -158,7 +206,11 @@ export function SigningResults({ report, onClose }: { report: SigningReport; onC
           <span className="eyebrow">Signed elsewhere</span>
           {report.lost.map((r) => (
             <div key={r.recruit_id}>
-              <PositionTag pos={r.position} /> {r.name} <small>{r.school}{r.passed ? " · You passed" : ""}</small>
+              <PositionTag pos={r.position} /> {r.name}{" "}
+              <small>
+                {r.school}
+                {r.passed ? " · You passed" : ""}
+              </small>
             </div>
           ))}
         </div>
@@ -265,9 +317,15 @@ export function WeekResults({ report, onClose }: { report: AutoWeekReport; onClo
 
 export const PRIMER_STEPS: readonly { title: string; text: string }[] = [
   { title: "His List", text: "Every recruit ranks every school. Your pitches move you up his list." },
-  { title: "Signing Day", text: "After week 4, signing runs in waves. Each wave, the first school on his list with an open roster spot can sign him." },
+  {
+    title: "Signing Day",
+    text: "After week 4, signing runs in waves. Each wave, the first school on his list with an open roster spot can sign him.",
+  },
   { title: "Sign or Pass", text: "The school at the front signs him or passes. A pass sends him down his list." },
-  { title: "Your Call", text: "Sign and he's yours, and he takes a roster spot. Pass and he goes to the next school on his list." },
+  {
+    title: "Your Call",
+    text: "Sign and he's yours, and he takes a roster spot. Pass and he goes to the next school on his list.",
+  },
   {
     title: "Save Your Spots",
     text: "Every signing uses a spot. Sign everyone who comes up and you'll have none left when a better recruit reaches the front. Pass on the ones you can do without and keep spots open for better recruits in later waves.",
@@ -297,7 +355,9 @@ export function SigningPrimer({ week, onClose }: { week: number; onClose: () => 
   const current = PRIMER_STEPS[step] ?? PRIMER_STEPS[0];
   return (
     <Modal label="How Signing Day works" className="primer-dialog" onClose={onClose}>
-      <div className="eyebrow">How Signing Day works · {step + 1} of {PRIMER_STEPS.length}</div>
+      <div className="eyebrow">
+        How Signing Day works · {step + 1} of {PRIMER_STEPS.length}
+      </div>
       <h2>{current?.title}</h2>
       <p>{current?.text}</p>
       <div className="primer-sample" aria-hidden="true">

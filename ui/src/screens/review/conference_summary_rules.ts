@@ -23,10 +23,7 @@ export function prestige_change(row: ConferenceSummaryRow): number {
 }
 
 export type Badge =
-  | { kind: "out" }
-  | { kind: "new" }
-  | { kind: "up" | "down"; size: number; text: string; spoken: string }
-  | null;
+  { kind: "out" } | { kind: "new" } | { kind: "up" | "down"; size: number; text: string; spoken: string } | null;
 
 export function movement_badge(row: ConferenceSummaryRow): Badge {
   if (row.rank === null) return { kind: "out" };
@@ -53,7 +50,11 @@ function spotlight(rows: readonly ConferenceSummaryRow[], value: (row: Conferenc
   return best;
 }
 
-export function spotlights(rows: readonly ConferenceSummaryRow[]): { climb: Spotlight; raise: Spotlight; cut: Spotlight } {
+export function spotlights(rows: readonly ConferenceSummaryRow[]): {
+  climb: Spotlight;
+  raise: Spotlight;
+  cut: Spotlight;
+} {
   return {
     climb: spotlight(rows, rank_movement),
     raise: spotlight(rows, payout_change),
@@ -75,12 +76,18 @@ export function ranked_count(rows: readonly ConferenceSummaryRow[]): number {
   return rows.filter((r) => r.rank !== null).length;
 }
 
-export function user_row(rows: readonly ConferenceSummaryRow[], review: RevenueReview | null): ConferenceSummaryRow | undefined {
+export function user_row(
+  rows: readonly ConferenceSummaryRow[],
+  review: RevenueReview | null,
+): ConferenceSummaryRow | undefined {
   return review === null ? undefined : rows.find((r) => r.conference_id === review.conference_id);
 }
 
 export function members_text(row: ConferenceSummaryRow): string {
-  const count = row.members_before > 0 && row.members_before !== row.members ? `${row.members_before} → ${row.members}` : `${row.members}`;
+  const count =
+    row.members_before > 0 && row.members_before !== row.members
+      ? `${row.members_before} → ${row.members}`
+      : `${row.members}`;
   const last = row.rank_before === null ? "" : ` · ${ordinal(row.rank_before)} last year`;
   return `${count} schools${last}`;
 }

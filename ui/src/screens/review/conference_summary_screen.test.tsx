@@ -22,7 +22,11 @@ afterEach(() => {
   setNaming(null);
 });
 
-function row(conference_id: number, conference: string, over: Partial<ConferenceSummaryRow> = {}): ConferenceSummaryRow {
+function row(
+  conference_id: number,
+  conference: string,
+  over: Partial<ConferenceSummaryRow> = {},
+): ConferenceSummaryRow {
   return {
     conference_id,
     conference,
@@ -72,8 +76,18 @@ describe("conference summary rules", () => {
     expect(movement_badge(row(1, "A", { rank: null }))).toEqual({ kind: "out" });
     expect(movement_badge(row(1, "A", { rank_before: null }))).toEqual({ kind: "new" });
     expect(movement_badge(row(3, "A", { rank_before: 3 }))).toBeNull();
-    expect(movement_badge(row(2, "A", { rank_before: 5 }))).toEqual({ kind: "up", size: 3, text: "↑\u20093", spoken: "Up 3" });
-    expect(movement_badge(row(6, "A", { rank_before: 4 }))).toEqual({ kind: "down", size: 2, text: "↓\u20092", spoken: "Down 2" });
+    expect(movement_badge(row(2, "A", { rank_before: 5 }))).toEqual({
+      kind: "up",
+      size: 3,
+      text: "↑\u20093",
+      spoken: "Up 3",
+    });
+    expect(movement_badge(row(6, "A", { rank_before: 4 }))).toEqual({
+      kind: "down",
+      size: 2,
+      text: "↓\u20092",
+      spoken: "Down 2",
+    });
   });
 
   it("spotlights the largest change above zero among ranked rows, ties to the first listed", () => {
@@ -94,20 +108,29 @@ describe("conference summary rules", () => {
   });
 
   it("writes the member count and last year's rank", () => {
-    expect(members_text(row(1, "A", { members_before: 9, members: 11, rank_before: 2 }))).toBe("9 → 11 schools · 2nd last year");
+    expect(members_text(row(1, "A", { members_before: 9, members: 11, rank_before: 2 }))).toBe(
+      "9 → 11 schools · 2nd last year",
+    );
     expect(members_text(row(1, "A", { members_before: 0, members: 11, rank_before: null }))).toBe("11 schools");
     expect(members_text(row(1, "A", { rank_before: 11 }))).toBe("10 schools · 11th last year");
   });
 
   it("notes the next payout and prestige against their baselines", () => {
-    expect(next_payout_note(row(1, "A", { payout: 1_100_000 }), review(1, { previous_payout: 1_080_000 }), 2028)).toBe("+$20K vs. your 2027 books");
+    expect(next_payout_note(row(1, "A", { payout: 1_100_000 }), review(1, { previous_payout: 1_080_000 }), 2028)).toBe(
+      "+$20K vs. your 2027 books",
+    );
     expect(next_payout_note(row(1, "A"), review(1, { previous_payout: null }), 2028)).toBe("Per school, at Budget");
     expect(prestige_note(row(1, "A", { prestige: 52.25, prestige_before: 50 }))).toBe("+2.3 from 50.0");
     expect(prestige_note(row(1, "A", { prestige_before: null }))).toBe("No season baseline");
   });
 
   it("scales bars to the largest payout of either year, at least 1", () => {
-    expect(bar_scale([row(1, "A", { payout: 900, payout_before: 1_500 }), row(2, "B", { payout: null, payout_before: null })])).toBe(1_500);
+    expect(
+      bar_scale([
+        row(1, "A", { payout: 900, payout_before: 1_500 }),
+        row(2, "B", { payout: null, payout_before: null }),
+      ]),
+    ).toBe(1_500);
     expect(bar_scale([])).toBe(1);
   });
 
@@ -124,13 +147,27 @@ describe("conference summary rules", () => {
 
 describe("conference summary screen", () => {
   const rows = [
-    row(1, "C", { rank_before: 3, members_before: 9, members: 10, payout_before: 1_000_000, bids: 1, omaha: 2, best_finish: "champion" }),
+    row(1, "C", {
+      rank_before: 3,
+      members_before: 9,
+      members: 10,
+      payout_before: 1_000_000,
+      bids: 1,
+      omaha: 2,
+      best_finish: "champion",
+    }),
     row(2, "B", { payout_before: 1_200_000, bids: 3, best_finish: "cws" }),
     row(3, "A", { rank_before: null, members_before: 0, prestige_before: null, payout_before: null }),
     row(4, "Z", { rank: null, rank_before: 1, members: 0, prestige: null, payout: null, best_finish: "regional" }),
   ];
-  const header_texts = () => within(screen.getByRole("table", { name: "Conference rankings" })).getAllByRole("columnheader").map((h) => h.textContent);
-  const cells = (i: number) => within(within(screen.getByRole("table", { name: "Conference rankings" })).getAllByRole("row")[i + 1] as HTMLElement).getAllByRole("cell");
+  const header_texts = () =>
+    within(screen.getByRole("table", { name: "Conference rankings" }))
+      .getAllByRole("columnheader")
+      .map((h) => h.textContent);
+  const cells = (i: number) =>
+    within(
+      within(screen.getByRole("table", { name: "Conference rankings" })).getAllByRole("row")[i + 1] as HTMLElement,
+    ).getAllByRole("cell");
 
   it("draws the band, spotlights and every conference", async () => {
     const script = scripted({ conference_summary: () => rows, conference_revenue_review: () => review(1) });
@@ -153,7 +190,9 @@ describe("conference summary screen", () => {
     expect(band.textContent).toContain("$1.10M");
     expect(band.textContent).toContain("+$20K vs. your 2027 books");
 
-    expect(within(screen.getByRole("group", { name: "Biggest climb" })).getByRole("button").textContent).toBe("C Conference");
+    expect(within(screen.getByRole("group", { name: "Biggest climb" })).getByRole("button").textContent).toBe(
+      "C Conference",
+    );
     expect(screen.getByRole("group", { name: "Biggest climb" }).textContent).toContain("↑\u20092 to 1st");
     expect(screen.getByRole("group", { name: "Largest raise" }).textContent).toContain("+$100K per school");
     expect(screen.getByRole("group", { name: "Largest cut" }).textContent).toContain("−$100K per school");
@@ -186,7 +225,12 @@ describe("conference summary screen", () => {
   it("a first Season Review has no books to compare", () => {
     render(
       <ShellContext.Provider value={SHELL}>
-        <ConferenceSummaryView rows={[row(1, "C", { prestige_before: null, rank_before: null })]} review={review(1, { previous_payout: null })} year={2027} width={1400} />
+        <ConferenceSummaryView
+          rows={[row(1, "C", { prestige_before: null, rank_before: null })]}
+          review={review(1, { previous_payout: null })}
+          year={2027}
+          width={1400}
+        />
       </ShellContext.Provider>,
     );
     const band = screen.getByRole("region", { name: "Your conference" });
@@ -196,7 +240,14 @@ describe("conference summary screen", () => {
   });
 
   it("shows a failed load with a retry", async () => {
-    setTransport(scripted({ conference_summary: () => rows, conference_revenue_review: () => { throw "database error: disk I/O error"; } }).transport);
+    setTransport(
+      scripted({
+        conference_summary: () => rows,
+        conference_revenue_review: () => {
+          throw "database error: disk I/O error";
+        },
+      }).transport,
+    );
     render(
       <ShellContext.Provider value={SHELL}>
         <ConferenceSummaryScreen />

@@ -52,7 +52,12 @@ function useWindowWidth(): number {
 function ConferenceLink({ row }: { row: Pick<ConferenceSummaryRow, "conference" | "name"> }) {
   const { openConference } = useShell();
   return (
-    <button type="button" className="link-button" title={`View ${row.conference} conference`} onClick={() => openConference(row.conference)}>
+    <button
+      type="button"
+      className="link-button"
+      title={`View ${row.conference} conference`}
+      onClick={() => openConference(row.conference)}
+    >
       {row.name}
     </button>
   );
@@ -63,7 +68,13 @@ export function MovementBadge({ row, inBand = false }: { row: ConferenceSummaryR
   if (badge === null) return null;
   if (badge.kind === "out") return <span className="cs-badge is-out">Out</span>;
   if (badge.kind === "new") return <span className="cs-badge is-new">New</span>;
-  const tone = inBand ? (badge.kind === "up" ? "is-band-up" : "is-band-down") : badge.kind === "up" ? "tone-good" : "tone-bad";
+  const tone = inBand
+    ? badge.kind === "up"
+      ? "is-band-up"
+      : "is-band-down"
+    : badge.kind === "up"
+      ? "tone-good"
+      : "tone-bad";
   return (
     <span className={`cs-badge num ${tone}`} aria-label={badge.spoken}>
       <span aria-hidden="true">{badge.text}</span>
@@ -71,7 +82,19 @@ export function MovementBadge({ row, inBand = false }: { row: ConferenceSummaryR
   );
 }
 
-function Band({ row, review, ranked, year, stacked }: { row: ConferenceSummaryRow; review: RevenueReview; ranked: number; year: number; stacked: boolean }) {
+function Band({
+  row,
+  review,
+  ranked,
+  year,
+  stacked,
+}: {
+  row: ConferenceSummaryRow;
+  review: RevenueReview;
+  ranked: number;
+  year: number;
+  stacked: boolean;
+}) {
   const line = ranked_line(row, ranked);
   return (
     <section className={`cs-band school-band${stacked ? " is-stacked" : ""}`} aria-label="Your conference">
@@ -100,7 +123,15 @@ function Band({ row, review, ranked, year, stacked }: { row: ConferenceSummaryRo
   );
 }
 
-function SpotlightCard({ label, spot, figure }: { label: string; spot: Spotlight; figure: (spot: NonNullable<Spotlight>) => ReactNode }) {
+function SpotlightCard({
+  label,
+  spot,
+  figure,
+}: {
+  label: string;
+  spot: Spotlight;
+  figure: (spot: NonNullable<Spotlight>) => ReactNode;
+}) {
   return (
     <div className="cs-spot" role="group" aria-label={label}>
       <div className="cs-spot-label">{label}</div>
@@ -180,18 +211,39 @@ function PayoutCell({ row, scale, mine }: { row: ConferenceSummaryRow; scale: nu
   return (
     <div className="cs-payout">
       <div className="cs-bar" aria-hidden="true">
-        <div className={`cs-bar-fill${mine ? " is-mine" : ""}`} style={{ width: `${bar_share(row.payout, scale) * 100}%` }} />
-        {row.payout_before !== null && <div className="cs-bar-mark" style={{ left: `${bar_share(row.payout_before, scale) * 100}%` }} />}
+        <div
+          className={`cs-bar-fill${mine ? " is-mine" : ""}`}
+          style={{ width: `${bar_share(row.payout, scale) * 100}%` }}
+        />
+        {row.payout_before !== null && (
+          <div className="cs-bar-mark" style={{ left: `${bar_share(row.payout_before, scale) * 100}%` }} />
+        )}
       </div>
       <div className="cs-payout-text">
         <strong className="num">{money_or_dash(row.payout)}</strong>
-        <div>{row.payout !== null && row.payout_before !== null ? <SignedNumber value={payout_change(row)} asMoney /> : <span className="cs-faint">—</span>}</div>
+        <div>
+          {row.payout !== null && row.payout_before !== null ? (
+            <SignedNumber value={payout_change(row)} asMoney />
+          ) : (
+            <span className="cs-faint">—</span>
+          )}
+        </div>
       </div>
     </div>
   );
 }
 
-export function ConferenceSummaryView({ rows, review, year, width }: { rows: ConferenceSummaryRow[]; review: RevenueReview | null; year: number; width: number }) {
+export function ConferenceSummaryView({
+  rows,
+  review,
+  year,
+  width,
+}: {
+  rows: ConferenceSummaryRow[];
+  review: RevenueReview | null;
+  year: number;
+  width: number;
+}) {
   const layout = layout_for(width);
   const mine = user_row(rows, review);
   const ranked = ranked_count(rows);
@@ -229,29 +281,43 @@ export function ConferenceSummaryView({ rows, review, year, width }: { rows: Con
         render: (r) => (
           <span className="cs-prestige">
             <strong className="num">{prestige_text(r.prestige)}</strong>
-            {r.prestige !== null && r.prestige_before !== null && <SignedNumber value={prestige_change(r)} digits={1} />}
+            {r.prestige !== null && r.prestige_before !== null && (
+              <SignedNumber value={prestige_change(r)} digits={1} />
+            )}
           </span>
         ),
       },
-      { key: "payout", label: "Payout per school", width: 260, render: (r) => <PayoutCell row={r} scale={scale} mine={r === mine} /> },
+      {
+        key: "payout",
+        label: "Payout per school",
+        width: 260,
+        render: (r) => <PayoutCell row={r} scale={scale} mine={r === mine} />,
+      },
     ];
     return all.filter((c): c is Column<ConferenceSummaryRow> => c !== null);
   }, [layout.season, scale, mine]);
 
   return (
     <>
-      {mine !== undefined && review !== null && <Band row={mine} review={review} ranked={ranked} year={year} stacked={layout.stacked} />}
+      {mine !== undefined && review !== null && (
+        <Band row={mine} review={review} ranked={ranked} year={year} stacked={layout.stacked} />
+      )}
       <Spotlights rows={rows} stacked={layout.stacked} />
       <Section
         label="Conference rankings"
         count={ranked}
         actions={
           <InfoTip label="How conference revenue works" title="Conference distribution">
-            <p>Annual payout per school: $100,000 + $20,000 × average conference prestige. Rankings follow the payout.</p>
-            <p>Every member receives the same payout. Each one-point gain in the conference average adds $20,000 per school.</p>
             <p>
-              Last year is what each conference paid at the {year - 1} Budget. Next year uses current membership and updated prestige, and enters the
-              books when Budget opens.
+              Annual payout per school: $100,000 + $20,000 × average conference prestige. Rankings follow the payout.
+            </p>
+            <p>
+              Every member receives the same payout. Each one-point gain in the conference average adds $20,000 per
+              school.
+            </p>
+            <p>
+              Last year is what each conference paid at the {year - 1} Budget. Next year uses current membership and
+              updated prestige, and enters the books when Budget opens.
             </p>
           </InfoTip>
         }
@@ -280,9 +346,10 @@ export function ConferenceSummaryScreen() {
   // Both answers together; a newer load drops the older one's answers.
   const load = useLoad<Loaded>(
     () =>
-      Promise.all([api.conferenceSummary(), programId === null ? Promise.resolve(null) : api.conferenceRevenueReview(programId)]).then(
-        ([rows, review]) => ({ rows, review }),
-      ),
+      Promise.all([
+        api.conferenceSummary(),
+        programId === null ? Promise.resolve(null) : api.conferenceRevenueReview(programId),
+      ]).then(([rows, review]) => ({ rows, review })),
     `${programId}:${year}:${shell.version}`,
   );
   return (
@@ -298,4 +365,3 @@ export function ConferenceSummaryScreen() {
     </Page>
   );
 }
-

@@ -63,7 +63,12 @@ export function verdict_band(v: EvaluationView): Band {
 export type Tile = { value: string; faint?: string; sub: string; subTone: Tone; word?: { label: string; tone: Tone } };
 
 export function score_tile(v: EvaluationView): Tile {
-  return { value: whole(v.score), faint: `/ ${whole(v.expectation)}`, sub: `${signed_tenth(v.grade)} grade`, subTone: VERDICT_WORDS[v.verdict].tone };
+  return {
+    value: whole(v.score),
+    faint: `/ ${whole(v.expectation)}`,
+    sub: `${signed_tenth(v.grade)} grade`,
+    subTone: VERDICT_WORDS[v.verdict].tone,
+  };
 }
 
 export function mandate_tile(v: EvaluationView): Tile {
@@ -79,7 +84,10 @@ export function recruiting_tile(v: EvaluationView): RecruitingTile {
   const value = v.class_rank === null ? "—" : `${ordinal(v.class_rank)} class`;
   if (v.class_rank === null || v.expected_class_rank === null) return { value, sub: "Not your class", part: null };
   const r = v.recruiting;
-  const part = r !== null && r !== 0 && Number.isFinite(r) ? { text: signed_tenth(r), tone: (r > 0 ? "good" : "bad") as Tone } : null;
+  const part =
+    r !== null && r !== 0 && Number.isFinite(r)
+      ? { text: signed_tenth(r), tone: (r > 0 ? "good" : "bad") as Tone }
+      : null;
   return { value, sub: `Expected ${ordinal(v.expected_class_rank)}`, part };
 }
 
@@ -87,7 +95,12 @@ export function security_tile(v: EvaluationView): Tile {
   const word = SECURITY_WORDS[v.status];
   const change = v.security - v.security_before;
   const sub = change === 0 ? "No change" : `${change > 0 ? "+" : MINUS}${Math.abs(change)}`;
-  return { value: String(v.security), word: { label: word.label, tone: word.tone }, sub, subTone: change > 0 ? "good" : change < 0 ? "bad" : null };
+  return {
+    value: String(v.security),
+    word: { label: word.label, tone: word.tone },
+    sub,
+    subTone: change > 0 ? "good" : change < 0 ? "bad" : null,
+  };
 }
 
 export function grade_tone(g: number | null): Tone {

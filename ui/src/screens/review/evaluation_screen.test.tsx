@@ -103,9 +103,27 @@ describe("evaluation rules", () => {
       ["fired after seasons", { fired: true, seasons: 4 }, "Fired", "Fired after 4 seasons at Harbor State.", "bad"],
       ["met, secure", {}, "Met", "Met the mandate.", null],
       ["exceeded", { verdict: "exceeded" }, "Exceeded", "Beat the mandate.", "good"],
-      ["short, hot seat", { verdict: "fell_short", status: "hot_seat" }, "Fell Short", "Short of the mandate. On the hot seat.", "bad"],
-      ["failed, firing on", { verdict: "failed", status: "danger" }, "Failed", "Well short of the mandate. Next miss is a firing.", "bad"],
-      ["failed, firing off", { verdict: "failed", status: "danger", firing: false }, "Failed", "Well short of the mandate. Security at the bottom.", "bad"],
+      [
+        "short, hot seat",
+        { verdict: "fell_short", status: "hot_seat" },
+        "Fell Short",
+        "Short of the mandate. On the hot seat.",
+        "bad",
+      ],
+      [
+        "failed, firing on",
+        { verdict: "failed", status: "danger" },
+        "Failed",
+        "Well short of the mandate. Next miss is a firing.",
+        "bad",
+      ],
+      [
+        "failed, firing off",
+        { verdict: "failed", status: "danger", firing: false },
+        "Failed",
+        "Well short of the mandate. Security at the bottom.",
+        "bad",
+      ],
     ];
     for (const [name, over, heading, sentence, tone] of cases) {
       const band = verdict_band(view(over));
@@ -124,7 +142,11 @@ describe("evaluation rules", () => {
     expect(mandate_tile(view({ finish: "none", rpi: null })).sub).toBe("No postseason");
     expect(mandate_tile(view({ goal: { kind: "rpi", rpi: 25 } })).value).toBe("RPI top 25");
 
-    expect(recruiting_tile(view())).toEqual({ value: "3rd class", sub: "Expected 5th", part: { text: "+1.3", tone: "good" } });
+    expect(recruiting_tile(view())).toEqual({
+      value: "3rd class",
+      sub: "Expected 5th",
+      part: { text: "+1.3", tone: "good" },
+    });
     expect(recruiting_tile(view({ recruiting: -2 })).part).toEqual({ text: "\u22122.0", tone: "bad" });
     expect(recruiting_tile(view({ recruiting: 0 })).part).toBeNull();
     expect(recruiting_tile(view({ class_rank: null }))).toEqual({ value: "—", sub: "Not your class", part: null });
@@ -160,7 +182,9 @@ describe("evaluation rules", () => {
   it("shows, disables and offers the buttons by the coach's state", () => {
     expect(invites_shown(view())).toBe(true);
     expect(invites_shown(view({ fired: true }))).toBe(false);
-    expect(invites_shown(view({ invites: { on: false, next: null, champion: true, from: "WE", invites: [] } }))).toBe(false);
+    expect(invites_shown(view({ invites: { on: false, next: null, champion: true, from: "WE", invites: [] } }))).toBe(
+      false,
+    );
     expect(invites_disabled(view(), false)).toBe(false);
     expect(invites_disabled(view(), true)).toBe(true);
     expect(invites_disabled(view({ moved_to: "Lakeside" }), false)).toBe(true);
@@ -205,13 +229,17 @@ describe("evaluation screen", () => {
       </ShellContext.Provider>,
     );
     await settle();
-    expect(screen.getByRole("region", { name: "Verdict" }).textContent).toContain("Fired after 3 seasons at Harbor State.");
+    expect(screen.getByRole("region", { name: "Verdict" }).textContent).toContain(
+      "Fired after 3 seasons at Harbor State.",
+    );
     expect(screen.queryByText("Conference invites")).toBeNull();
     expect(screen.getByText("Offers · Take one to continue")).toBeTruthy();
     const first = screen.getByRole("article", { name: "School 3" });
     expect(first.textContent).toContain("Coach retired");
     expect(first.textContent).not.toContain(" · ");
-    expect(within(screen.getByRole("article", { name: "School 4" })).getByRole("button", { name: "Take Job" })).toBeTruthy();
+    expect(
+      within(screen.getByRole("article", { name: "School 4" })).getByRole("button", { name: "Take Job" }),
+    ).toBeTruthy();
     expect(screen.getByText("No changes")).toBeTruthy();
   });
 

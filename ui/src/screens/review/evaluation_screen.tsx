@@ -96,7 +96,8 @@ function SeasonTiles({ view }: { view: EvaluationView }) {
         numeric
         value={
           <>
-            {security.value} <span className={`ev-word ${tone_class(security.word?.tone) ?? ""}`}>{security.word?.label}</span>
+            {security.value}{" "}
+            <span className={`ev-word ${tone_class(security.word?.tone) ?? ""}`}>{security.word?.label}</span>
           </>
         }
         sub={<span className={tone_class(security.subTone)}>{security.sub}</span>}
@@ -123,7 +124,13 @@ function SecuritySection({ view }: { view: EvaluationView }) {
   );
 }
 
-function InviteCard({ invite, from, showJoin, busy, onJoin }: {
+function InviteCard({
+  invite,
+  from,
+  showJoin,
+  busy,
+  onJoin,
+}: {
   invite: InviteEntry;
   from: string;
   showJoin: boolean;
@@ -146,12 +153,16 @@ function InviteCard({ invite, from, showJoin, busy, onJoin }: {
         <dt>Payout</dt>
         <dd className="num">
           {facts.payout}
-          {facts.payout_change && <span className={tone_class(facts.payout_change.tone)}> {facts.payout_change.text}</span>}
+          {facts.payout_change && (
+            <span className={tone_class(facts.payout_change.tone)}> {facts.payout_change.text}</span>
+          )}
         </dd>
         <dt>Travel</dt>
         <dd className="num">
           {facts.travel}
-          {facts.travel_change && <span className={tone_class(facts.travel_change.tone)}> {facts.travel_change.text}</span>}
+          {facts.travel_change && (
+            <span className={tone_class(facts.travel_change.tone)}> {facts.travel_change.text}</span>
+          )}
         </dd>
         <dt>Exit fee</dt>
         <dd className="num">
@@ -172,19 +183,34 @@ function InviteCard({ invite, from, showJoin, busy, onJoin }: {
         )}
         {invite.status === "open" ? (
           showJoin && (
-            <ConfirmButton variant="primary" size="sm" busy={busy} confirm={`Leave the ${from} for the ${invite.abbrev}`} onConfirm={onJoin}>
+            <ConfirmButton
+              variant="primary"
+              size="sm"
+              busy={busy}
+              confirm={`Leave the ${from} for the ${invite.abbrev}`}
+              onConfirm={onJoin}
+            >
               Join
             </ConfirmButton>
           )
         ) : (
-          <span className={invite.status === "accepted" ? "tone-good" : "tone-faint"}>{STATUS_WORDS[invite.status].invite}</span>
+          <span className={invite.status === "accepted" ? "tone-good" : "tone-faint"}>
+            {STATUS_WORDS[invite.status].invite}
+          </span>
         )}
       </div>
     </article>
   );
 }
 
-function OfferCard({ offer, from, colors, busy, disabled, onTake }: {
+function OfferCard({
+  offer,
+  from,
+  colors,
+  busy,
+  disabled,
+  onTake,
+}: {
   offer: OfferEntry;
   from: string;
   colors: Colors | undefined;
@@ -218,11 +244,20 @@ function OfferCard({ offer, from, colors, busy, disabled, onTake }: {
       <div className="ev-card-foot">
         <ProgramLink id={offer.program_id}>Team page</ProgramLink>
         {offer.status === "open" ? (
-          <ConfirmButton variant="primary" size="sm" busy={busy} disabled={disabled} confirm={`Leave ${from} for ${offer.school}`} onConfirm={onTake}>
+          <ConfirmButton
+            variant="primary"
+            size="sm"
+            busy={busy}
+            disabled={disabled}
+            confirm={`Leave ${from} for ${offer.school}`}
+            onConfirm={onTake}
+          >
             Take Job
           </ConfirmButton>
         ) : (
-          <span className={offer.status === "accepted" ? "tone-good" : "tone-faint"}>{STATUS_WORDS[offer.status].offer}</span>
+          <span className={offer.status === "accepted" ? "tone-good" : "tone-faint"}>
+            {STATUS_WORDS[offer.status].offer}
+          </span>
         )}
       </div>
     </article>
@@ -262,7 +297,11 @@ export function Carousel({ entries }: { entries: readonly CarouselEntry[] }) {
   );
 }
 
-export function EvaluationBody({ loaded, onPlaced, onError }: {
+export function EvaluationBody({
+  loaded,
+  onPlaced,
+  onError,
+}: {
   loaded: Loaded;
   onPlaced: () => void;
   onError: (error: string | null) => void;
@@ -287,7 +326,11 @@ export function EvaluationBody({ loaded, onPlaced, onError }: {
     onError(null);
     api.acceptOffer(offer.program_id).then(
       (game) => {
-        toast({ title: `Hired by ${offer.school}`, body: `${offer.conference} · Prestige ${offer.prestige}`, tone: "good" });
+        toast({
+          title: `Hired by ${offer.school}`,
+          body: `${offer.conference} · Prestige ${offer.prestige}`,
+          tone: "good",
+        });
         setTaking(null);
         shell.gameState(game);
       },
@@ -303,7 +346,11 @@ export function EvaluationBody({ loaded, onPlaced, onError }: {
     onError(null);
     api.acceptInvite(invite.conference_id).then(
       (game) => {
-        toast({ title: `Joined the ${invite.abbrev}`, body: `${invite.swap_school} moves to the ${view.invites.from}`, tone: "good" });
+        toast({
+          title: `Joined the ${invite.abbrev}`,
+          body: `${invite.swap_school} moves to the ${view.invites.from}`,
+          tone: "good",
+        });
         setJoining(null);
         shell.gameState(game);
       },
@@ -326,7 +373,13 @@ export function EvaluationBody({ loaded, onPlaced, onError }: {
           <SecuritySection view={view} />
           <Section
             label="Coach ratings"
-            actions={view.points > 0 ? <span className="tone-good">{`+${view.points} points earned`}</span> : <span className="tone-faint">No points earned</span>}
+            actions={
+              view.points > 0 ? (
+                <span className="tone-good">{`+${view.points} points earned`}</span>
+              ) : (
+                <span className="tone-faint">No points earned</span>
+              )
+            }
           >
             <CoachPointsPanel
               coach={coach}
@@ -385,9 +438,10 @@ export function EvaluationScreen() {
   const shell = useShell();
   const load = useLoad(
     () =>
-      Promise.all([api.evaluation(), api.listPrograms().catch(() => [])]).then(
-        ([view, programs]): Loaded => ({ view, colors: new Map(programs.map((p) => [p.id, p.colors])) }),
-      ),
+      Promise.all([api.evaluation(), api.listPrograms().catch(() => [])]).then(([view, programs]): Loaded => ({
+        view,
+        colors: new Map(programs.map((p) => [p.id, p.colors])),
+      })),
     shell.version,
   );
   const [loaded, setLoaded] = useState<Loaded | null>(null);

@@ -130,13 +130,61 @@ export function NationalReviewView({ rows, wide = true }: { rows: readonly Seaso
         ),
       },
       { key: "conference", label: "Conference", hide: 2, sort: (r) => r.conference, render: (r) => r.conference },
-      { key: "wl", label: "W-L", align: "right", sort: (r) => win_share(r), render: (r) => <span className="num">{record_text(r.w, r.l)}</span> },
-      { key: "rs", label: "RS/G", title: "Runs scored per game", align: "right", hide: 1, sort: (r) => r.runs_for / Math.max(1, r.w + r.l), render: (r) => <span className="num">{per_game(r.runs_for, r)}</span> },
-      { key: "ra", label: "RA/G", title: "Runs allowed per game", align: "right", hide: 1, sort: (r) => r.runs_against / Math.max(1, r.w + r.l), render: (r) => <span className="num">{per_game(r.runs_against, r)}</span> },
-      { key: "diff", label: "Run Diff", align: "right", sort: (r) => r.runs_for - r.runs_against, render: (r) => <SignedNumber value={r.runs_for - r.runs_against} /> },
-      { key: "conf", label: "Conf W-L", align: "right", hide: 2, sort: (r) => r.conf_w / Math.max(1, r.conf_w + r.conf_l), render: (r) => <span className="num">{record_text(r.conf_w, r.conf_l)}</span> },
-      { key: "confrank", label: "Conf Rank", align: "right", hide: 3, sort: (r) => r.conf_rank, render: (r) => <span className="num">{ordinal(r.conf_rank)}</span> },
-      { key: "rpi", label: "RPI", align: "right", sort: (r) => r.rpi_rank ?? 9999, render: (r) => <span className="num">{r.rpi_rank ?? "—"}</span> },
+      {
+        key: "wl",
+        label: "W-L",
+        align: "right",
+        sort: (r) => win_share(r),
+        render: (r) => <span className="num">{record_text(r.w, r.l)}</span>,
+      },
+      {
+        key: "rs",
+        label: "RS/G",
+        title: "Runs scored per game",
+        align: "right",
+        hide: 1,
+        sort: (r) => r.runs_for / Math.max(1, r.w + r.l),
+        render: (r) => <span className="num">{per_game(r.runs_for, r)}</span>,
+      },
+      {
+        key: "ra",
+        label: "RA/G",
+        title: "Runs allowed per game",
+        align: "right",
+        hide: 1,
+        sort: (r) => r.runs_against / Math.max(1, r.w + r.l),
+        render: (r) => <span className="num">{per_game(r.runs_against, r)}</span>,
+      },
+      {
+        key: "diff",
+        label: "Run Diff",
+        align: "right",
+        sort: (r) => r.runs_for - r.runs_against,
+        render: (r) => <SignedNumber value={r.runs_for - r.runs_against} />,
+      },
+      {
+        key: "conf",
+        label: "Conf W-L",
+        align: "right",
+        hide: 2,
+        sort: (r) => r.conf_w / Math.max(1, r.conf_w + r.conf_l),
+        render: (r) => <span className="num">{record_text(r.conf_w, r.conf_l)}</span>,
+      },
+      {
+        key: "confrank",
+        label: "Conf Rank",
+        align: "right",
+        hide: 3,
+        sort: (r) => r.conf_rank,
+        render: (r) => <span className="num">{ordinal(r.conf_rank)}</span>,
+      },
+      {
+        key: "rpi",
+        label: "RPI",
+        align: "right",
+        sort: (r) => r.rpi_rank ?? 9999,
+        render: (r) => <span className="num">{r.rpi_rank ?? "—"}</span>,
+      },
       {
         key: "finish",
         label: "Finish",
@@ -192,7 +240,12 @@ export function NationalReviewView({ rows, wide = true }: { rows: readonly Seaso
       </div>
       <Section label={`${game.year} season`} count={rows.length}>
         <div className="nr-filters">
-          <SearchBox value={filter.search} onChange={(search) => change({ search })} placeholder="Find a school" width={200} />
+          <SearchBox
+            value={filter.search}
+            onChange={(search) => change({ search })}
+            placeholder="Find a school"
+            width={200}
+          />
           <Select
             label="Conference"
             compact
@@ -200,7 +253,13 @@ export function NationalReviewView({ rows, wide = true }: { rows: readonly Seaso
             options={[{ value: "all", label: "All conferences" }, ...conferences.map((c) => ({ value: c, label: c }))]}
             onChange={(conference) => change({ conference })}
           />
-          <Select label="Postseason finish" compact value={filter.finish} options={finishes} onChange={(v) => change({ finish: v as FinishFilter })} />
+          <Select
+            label="Postseason finish"
+            compact
+            value={filter.finish}
+            options={finishes}
+            onChange={(v) => change({ finish: v as FinishFilter })}
+          />
           {review_filter_set(filter) && (
             <Button variant="quiet" size="sm" onClick={() => setFilter(NO_REVIEW_FILTER)}>
               Clear filters
@@ -242,7 +301,12 @@ export function NationalReviewScreen() {
           ) : (
             <>
               <NationalReviewView rows={rows} wide={wide} />
-              <CarvedSection year={rows[0]!.year} review="national" programId={game.user_program_id} version={version} />
+              <CarvedSection
+                year={rows[0]!.year}
+                review="national"
+                programId={game.user_program_id}
+                version={version}
+              />
             </>
           )
         }

@@ -4,7 +4,15 @@ import { setTransport } from "../../api/client";
 import type { GameState, PromotionMover, PromotionTier, PromotionsView } from "../../api/commands";
 import { ShellContext, type ShellApi } from "../../shell/context";
 import { scripted } from "../../shell/test_fixtures";
-import { fate_heading, fate_of, home_tier, move_count, moves_note, mover_figures, moving_line } from "./promotion_rules";
+import {
+  fate_heading,
+  fate_of,
+  home_tier,
+  move_count,
+  moves_note,
+  mover_figures,
+  moving_line,
+} from "./promotion_rules";
 import { PromotionScreen, PromotionView } from "./promotion_screen";
 
 afterEach(() => {
@@ -13,7 +21,16 @@ afterEach(() => {
 });
 
 function mover(program_id: number, to: string, over: Partial<PromotionMover> = {}): PromotionMover {
-  return { program_id, school: `School ${program_id}`, conf_w: 10, conf_l: 14, conf_rank: 9, rpi_rank: 120, to, ...over };
+  return {
+    program_id,
+    school: `School ${program_id}`,
+    conf_w: 10,
+    conf_l: 14,
+    conf_rank: 9,
+    rpi_rank: 120,
+    to,
+    ...over,
+  };
 }
 
 function tier(n: number, promoted: PromotionMover[], relegated: PromotionMover[]): PromotionTier {
@@ -25,7 +42,11 @@ const VIEW: PromotionsView = {
   home: 101,
   tiers: [
     tier(1, [], [mover(7, "T2"), mover(8, "T2", { conf_rank: 10, conf_w: 8, conf_l: 16, rpi_rank: null })]),
-    tier(2, [mover(21, "T1", { conf_rank: 1, conf_w: 19, conf_l: 5, rpi_rank: 3 }), mover(22, "T1", { conf_rank: 2 })], []),
+    tier(
+      2,
+      [mover(21, "T1", { conf_rank: 1, conf_w: 19, conf_l: 5, rpi_rank: 3 }), mover(22, "T1", { conf_rank: 2 })],
+      [],
+    ),
   ],
 };
 
@@ -61,9 +82,13 @@ describe("promotion rules", () => {
   });
 
   it("writes the figures, the RPI only with a rank, and the note with the count", () => {
-    expect(mover_figures(mover(7, "T2", { conf_rank: 2, conf_w: 18, conf_l: 6, rpi_rank: 14 }))).toBe("2nd · 18-6 · RPI 14");
+    expect(mover_figures(mover(7, "T2", { conf_rank: 2, conf_w: 18, conf_l: 6, rpi_rank: 14 }))).toBe(
+      "2nd · 18-6 · RPI 14",
+    );
     expect(mover_figures(mover(7, "T2", { conf_rank: 11, rpi_rank: null }))).toBe("11th · 10-14");
-    expect(moves_note(3)).toBe("Top 3 of each tier go up, bottom 3 go down. Conference record, then RPI. Moves take effect at Budget.");
+    expect(moves_note(3)).toBe(
+      "Top 3 of each tier go up, bottom 3 go down. Conference record, then RPI. Moves take effect at Budget.",
+    );
     expect(move_count(VIEW)).toBe(4);
     expect(move_count({ ...VIEW, tiers: [] })).toBe(0);
   });
@@ -76,7 +101,10 @@ describe("the Promotion & Relegation screen", () => {
         <PromotionView view={view} programId={programId} year={2027} />
       </ShellContext.Provider>,
     );
-  const rows = () => within(screen.getByRole("table", { name: "Promotion and relegation" })).getAllByRole("row").slice(1);
+  const rows = () =>
+    within(screen.getByRole("table", { name: "Promotion and relegation" }))
+      .getAllByRole("row")
+      .slice(1);
 
   it("draws the band of a relegated program and the board", () => {
     draw(VIEW, 7);
@@ -86,7 +114,11 @@ describe("the Promotion & Relegation screen", () => {
     expect(band.textContent).toContain("9th in the T1 · 10-14");
     expect(band.className).toContain("is-down");
     expect(screen.getByText(moves_note(2))).toBeTruthy();
-    const cells = rows().map((r) => within(r).getAllByRole("cell").map((c) => c.textContent));
+    const cells = rows().map((r) =>
+      within(r)
+        .getAllByRole("cell")
+        .map((c) => c.textContent),
+    );
     expect(cells).toEqual([
       ["Tier 1", "—", "↓ School 7 9th · 10-14 · RPI 120↓ School 8 10th · 8-16"],
       ["Tier 2", "↑ School 21 1st · 19-5 · RPI 3↑ School 22 2nd · 10-14 · RPI 120", "—"],
@@ -98,7 +130,9 @@ describe("the Promotion & Relegation screen", () => {
 
   it("promoted and staying programs read their own headings", () => {
     draw({ ...VIEW, home: 102 }, 21);
-    expect(within(screen.getByRole("region", { name: "Your program" })).getByRole("heading").textContent).toBe("↑Promoted to T1");
+    expect(within(screen.getByRole("region", { name: "Your program" })).getByRole("heading").textContent).toBe(
+      "↑Promoted to T1",
+    );
     cleanup();
     draw(VIEW, 3);
     const band = screen.getByRole("region", { name: "Your program" });
@@ -110,7 +144,11 @@ describe("the Promotion & Relegation screen", () => {
     draw({ moving: 2, home: 101, tiers: [] }, 7);
     expect(screen.queryByRole("region", { name: "Your program" })).toBeNull();
     expect(rows()).toHaveLength(0);
-    expect(within(screen.getByRole("table")).getAllByRole("columnheader").map((h) => h.textContent)).toEqual(["Tier", "Promoted", "Relegated"]);
+    expect(
+      within(screen.getByRole("table"))
+        .getAllByRole("columnheader")
+        .map((h) => h.textContent),
+    ).toEqual(["Tier", "Promoted", "Relegated"]);
     cleanup();
     draw({ ...VIEW, home: 555 }, 7);
     expect(screen.queryByRole("region", { name: "Your program" })).toBeNull();

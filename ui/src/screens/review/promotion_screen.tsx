@@ -10,14 +10,27 @@ import { Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../shell/context";
-import { fate_heading, fate_of, home_tier, move_count, moves_note, mover_figures, moving_line } from "./promotion_rules";
+import {
+  fate_heading,
+  fate_of,
+  home_tier,
+  move_count,
+  moves_note,
+  mover_figures,
+  moving_line,
+} from "./promotion_rules";
 import "./review.css";
 
 function TierLink({ tier }: { tier: PromotionTier }) {
   const { openConference, pages } = useShell();
   if (!pages.conference) return <>{tier.name}</>;
   return (
-    <button type="button" className="link-button" title={`View ${tier.abbrev} conference`} onClick={() => openConference(tier.abbrev)}>
+    <button
+      type="button"
+      className="link-button"
+      title={`View ${tier.abbrev} conference`}
+      onClick={() => openConference(tier.abbrev)}
+    >
       {tier.name}
     </button>
   );
@@ -51,20 +64,33 @@ function Movers({ movers, up, programId }: { movers: PromotionMover[]; up: boole
           <span className={up ? "tone-good" : "tone-bad"} aria-label={up ? "Up" : "Down"}>
             {up ? "↑" : "↓"}
           </span>{" "}
-          <ProgramLink id={m.program_id}>{m.school}</ProgramLink> <span className="cs-faint num">{mover_figures(m)}</span>
+          <ProgramLink id={m.program_id}>{m.school}</ProgramLink>{" "}
+          <span className="cs-faint num">{mover_figures(m)}</span>
         </li>
       ))}
     </ul>
   );
 }
 
-export function PromotionView({ view, programId, year }: { view: PromotionsView; programId: number | null; year: number }) {
+export function PromotionView({
+  view,
+  programId,
+  year,
+}: {
+  view: PromotionsView;
+  programId: number | null;
+  year: number;
+}) {
   const home = home_tier(view);
   const columns = useMemo<Column<PromotionTier>[]>(
     () => [
       { key: "tier", label: "Tier", width: 140, render: (t) => <TierLink tier={t} /> },
       { key: "promoted", label: "Promoted", render: (t) => <Movers movers={t.promoted} up programId={programId} /> },
-      { key: "relegated", label: "Relegated", render: (t) => <Movers movers={t.relegated} up={false} programId={programId} /> },
+      {
+        key: "relegated",
+        label: "Relegated",
+        render: (t) => <Movers movers={t.relegated} up={false} programId={programId} />,
+      },
     ],
     [programId],
   );

@@ -15,7 +15,14 @@ import {
 } from "./review_rules";
 
 let next_id = 1;
-function season(school: string, finish: Finish, rpi: number | null, before = 50, after = 50, conference = "BW"): SeasonRow {
+function season(
+  school: string,
+  finish: Finish,
+  rpi: number | null,
+  before = 50,
+  after = 50,
+  conference = "BW",
+): SeasonRow {
   return {
     program_id: next_id++,
     school,
@@ -68,7 +75,11 @@ describe("the National Review's boxes", () => {
   ]);
 
   it("lists the Omaha field with its labels", () => {
-    expect(omaha_field(rows).map((t) => `${t.row.school}:${t.label}`)).toEqual(["Avon:Champion", "Bree:Runner-up", "Cole:Championship Series"]);
+    expect(omaha_field(rows).map((t) => `${t.row.school}:${t.label}`)).toEqual([
+      "Avon:Champion",
+      "Bree:Runner-up",
+      "Cole:Championship Series",
+    ]);
     expect(omaha_field(review_order([season("X", "super", 1)]))).toEqual([]);
   });
 
@@ -134,7 +145,14 @@ describe("the Team Review head", () => {
 
   it("writes the season, records, RPI and prestige", () => {
     const head = team_head({ ...season("Avon", "super", 7, 51, 55), conf_rank: 1 });
-    expect(head).toMatchObject({ season: "2027 season", record: "40-20", conference: "20-10 in BW, 1st", rpi: "7", prestige: "51 → 55", changeText: "+4" });
+    expect(head).toMatchObject({
+      season: "2027 season",
+      record: "40-20",
+      conference: "20-10 in BW, 1st",
+      rpi: "7",
+      prestige: "51 → 55",
+      changeText: "+4",
+    });
     expect(team_head(season("Avon", "none", null, 40, 40))).toMatchObject({ rpi: null, changeText: "No change" });
     expect(change_text(-3)).toBe("\u22123");
   });

@@ -6,7 +6,15 @@ import type { Finish, SeasonRow } from "../../api/commands";
 import { rename } from "../../naming/naming";
 import { ordinal } from "../../parts/words";
 
-const FINISH_RANK: Record<Finish, number> = { champion: 0, finals: 1, cws: 2, super: 3, regional: 4, conference: 5, none: 6 };
+const FINISH_RANK: Record<Finish, number> = {
+  champion: 0,
+  finals: 1,
+  cws: 2,
+  super: 3,
+  regional: 4,
+  conference: 5,
+  none: 6,
+};
 export const FINISHES: readonly Finish[] = ["champion", "finals", "cws", "super", "regional", "conference", "none"];
 
 const collator = new Intl.Collator(undefined, { sensitivity: "base" });
@@ -18,7 +26,9 @@ export function finish_rank(finish: Finish): number {
 // Finish best first, then RPI rank with a missing rank last, then school.
 export function review_order(rows: readonly SeasonRow[]): SeasonRow[] {
   const rpi = (r: SeasonRow) => r.rpi_rank ?? Number.POSITIVE_INFINITY;
-  return [...rows].sort((a, b) => finish_rank(a.finish) - finish_rank(b.finish) || rpi(a) - rpi(b) || collator.compare(a.school, b.school));
+  return [...rows].sort(
+    (a, b) => finish_rank(a.finish) - finish_rank(b.finish) || rpi(a) - rpi(b) || collator.compare(a.school, b.school),
+  );
 }
 
 export function finish_label(finish: Finish): string {
@@ -50,7 +60,10 @@ export type OmahaTeam = { row: SeasonRow; label: string };
 export function omaha_field(ordered: readonly SeasonRow[]): OmahaTeam[] {
   return ordered
     .filter((r) => finish_rank(r.finish) <= FINISH_RANK.cws)
-    .map((row) => ({ row, label: row.finish === "champion" ? "Champion" : row.finish === "finals" ? "Runner-up" : rename("CWS") }));
+    .map((row) => ({
+      row,
+      label: row.finish === "champion" ? "Champion" : row.finish === "finals" ? "Runner-up" : rename("CWS"),
+    }));
 }
 
 export function prestige_change(row: Pick<SeasonRow, "prestige_before" | "prestige_after">): number {

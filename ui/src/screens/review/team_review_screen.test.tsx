@@ -33,9 +33,30 @@ function judged(goal: Goal, finish: Finish, rpi: number | null) {
 
 describe("Team Review's mandate fact", () => {
   it.each([
-    ["a tournament goal reached by a regional", { kind: "tournament", rpi: 0 }, "regional", 30, "Make the NCAA Tournament", "Met"],
-    ["a tournament goal missed at the conference", { kind: "tournament", rpi: 0 }, "conference", 12, "Make the NCAA Tournament", "Missed"],
-    ["a super goal reached by going further", { kind: "super", rpi: 0 }, "champion", 1, "Reach a Super Regional", "Met"],
+    [
+      "a tournament goal reached by a regional",
+      { kind: "tournament", rpi: 0 },
+      "regional",
+      30,
+      "Make the NCAA Tournament",
+      "Met",
+    ],
+    [
+      "a tournament goal missed at the conference",
+      { kind: "tournament", rpi: 0 },
+      "conference",
+      12,
+      "Make the NCAA Tournament",
+      "Missed",
+    ],
+    [
+      "a super goal reached by going further",
+      { kind: "super", rpi: 0 },
+      "champion",
+      1,
+      "Reach a Super Regional",
+      "Met",
+    ],
     ["an Omaha goal stopped at a super regional", { kind: "omaha", rpi: 0 }, "super", 5, "Reach Omaha", "Missed"],
     ["an RPI goal at its bound", { kind: "rpi", rpi: 25 }, "none", 25, "Finish in the RPI top 25", "Met"],
     ["an RPI goal just outside", { kind: "rpi", rpi: 25 }, "regional", 26, "Finish in the RPI top 25", "Missed"],

@@ -25,26 +25,53 @@ function NoProgram({ title }: { title: string }) {
 export function RosterPage() {
   const { game, version, prestigeRank } = useShell();
   if (game.user_program_id === null) return <NoProgram title="Roster" />;
-  return <RosterScreen programId={game.user_program_id} version={version} prestigeRank={prestigeRank} header={shell_header} />;
+  return (
+    <RosterScreen
+      programId={game.user_program_id}
+      version={version}
+      prestigeRank={prestigeRank}
+      header={shell_header}
+    />
+  );
 }
 
 export function PositionsPage() {
   const { game, version, changed } = useShell();
   if (game.user_program_id === null) return <NoProgram title="Positions" />;
-  return <PositionsScreen programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} />;
+  return (
+    <PositionsScreen programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} />
+  );
 }
 
 // The roster turnover's phase page.
 export function DeparturesPage() {
   const { game, version, changed, setDeparturesBusy } = useShell();
   if (game.user_program_id === null) return <NoProgram title="Departing Players" />;
-  return <TurnoverScreen view="departing" programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} setBusy={setDeparturesBusy} />;
+  return (
+    <TurnoverScreen
+      view="departing"
+      programId={game.user_program_id}
+      version={version}
+      header={shell_header}
+      onChanged={changed}
+      setBusy={setDeparturesBusy}
+    />
+  );
 }
 
 export function CutsPage() {
   const { game, version, changed, setDeparturesBusy } = useShell();
   if (game.user_program_id === null) return <NoProgram title="Cut Players" />;
-  return <TurnoverScreen view="cuts" programId={game.user_program_id} version={version} header={shell_header} onChanged={changed} setBusy={setDeparturesBusy} />;
+  return (
+    <TurnoverScreen
+      view="cuts"
+      programId={game.user_program_id}
+      version={version}
+      header={shell_header}
+      onChanged={changed}
+      setBusy={setDeparturesBusy}
+    />
+  );
 }
 
 // The league's leaderboards; its "Ratings" group is the ratings list here.
@@ -55,7 +82,9 @@ export function LeaderboardsPage() {
       <ShellHeader title="Leaderboards" />
       <LeadersPanel
         mode="leaderboards"
-        ratings={(scope, userProgramId) => <RatingsPanel scope={scope} userProgramId={userProgramId} version={version} onOpenProgram={openProgram} />}
+        ratings={(scope, userProgramId) => (
+          <RatingsPanel scope={scope} userProgramId={userProgramId} version={version} onOpenProgram={openProgram} />
+        )}
       />
     </Page>
   );

@@ -28,7 +28,10 @@ function roster() {
   };
 }
 
-async function show(table: Record<string, JsonValue | ((args: Record<string, JsonValue>) => Promise<JsonValue>)>, onChanged = vi.fn()) {
+async function show(
+  table: Record<string, JsonValue | ((args: Record<string, JsonValue>) => Promise<JsonValue>)>,
+  onChanged = vi.fn(),
+) {
   const sent = answer_from({ position_board: board(), roster: roster(), ...table });
   render(
     <ToastHost>
@@ -73,7 +76,9 @@ describe("PositionsScreen", () => {
     // Busy: no second move while the first runs.
     expect((screen.getByRole("button", { name: "Move to 3B" }) as HTMLButtonElement).disabled).toBe(true);
     await act(async () => settle(after));
-    expect(sent.filter((s) => s.name === "relist_player")).toEqual([{ name: "relist_player", args: { playerId: 2, position: "2B" } }]);
+    expect(sent.filter((s) => s.name === "relist_player")).toEqual([
+      { name: "relist_player", args: { playerId: 2, position: "2B" } },
+    ]);
     expect(screen.getByText("2 moved")).toBeTruthy();
     expect(screen.getByText("Moved to 2B")).toBeTruthy();
     expect(screen.getByText("Sam Lane2 · 64 OVR there")).toBeTruthy();

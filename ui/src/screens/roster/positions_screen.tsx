@@ -42,7 +42,12 @@ export function moved_count(board: readonly BoardRow[]): number {
 function board_columns(group: Group): Column<BoardRow>[] {
   const positions = group_positions(group);
   return [
-    { key: "pos", label: "Pos", sort: (r) => positions.indexOf(r.listed), render: (r) => <PositionTag pos={r.listed} /> },
+    {
+      key: "pos",
+      label: "Pos",
+      sort: (r) => positions.indexOf(r.listed),
+      render: (r) => <PositionTag pos={r.listed} />,
+    },
     {
       key: "name",
       label: "Name",
@@ -57,19 +62,36 @@ function board_columns(group: Group): Column<BoardRow>[] {
         </div>
       ),
     },
-    { key: "yr", label: "Yr", hide: 2, sort: (r) => r.class, render: (r) => <span className="cell-muted">{r.class}</span> },
-    { key: "pot", label: "Pot", title: "Potential", align: "center", hide: 2, render: (r) => <GradeChip grade={r.potential} /> },
-    { key: "change", label: "Change", className: "change-col", sort: (r) => (r.listed === r.original ? 0 : 1), render: (r) => <ChangeCell row={r} /> },
-    ...positions.map(
-      (p): Column<BoardRow> => ({
-        key: `at-${p}`,
-        label: p,
-        title: `OVR at ${p}`,
-        align: "right",
-        sort: (r) => ovr_at(r, p),
-        render: (r) => <Dimmable value={ovr_at(r, p)} off={r.listed !== p} />,
-      }),
-    ),
+    {
+      key: "yr",
+      label: "Yr",
+      hide: 2,
+      sort: (r) => r.class,
+      render: (r) => <span className="cell-muted">{r.class}</span>,
+    },
+    {
+      key: "pot",
+      label: "Pot",
+      title: "Potential",
+      align: "center",
+      hide: 2,
+      render: (r) => <GradeChip grade={r.potential} />,
+    },
+    {
+      key: "change",
+      label: "Change",
+      className: "change-col",
+      sort: (r) => (r.listed === r.original ? 0 : 1),
+      render: (r) => <ChangeCell row={r} />,
+    },
+    ...positions.map((p): Column<BoardRow> => ({
+      key: `at-${p}`,
+      label: p,
+      title: `OVR at ${p}`,
+      align: "right",
+      sort: (r) => ovr_at(r, p),
+      render: (r) => <Dimmable value={ovr_at(r, p)} off={r.listed !== p} />,
+    })),
   ];
 }
 
@@ -111,7 +133,10 @@ export function PositionsScreen({ programId, version, header = plain_header, onC
   const rows = useMemo(() => (board ?? []).filter((r) => group_of(r.listed) === group), [board, group]);
   const counts = useMemo(() => {
     const all = board ?? [];
-    return { hitters: all.filter((r) => group_of(r.listed) === "hitters").length, pitchers: all.filter((r) => group_of(r.listed) === "pitchers").length };
+    return {
+      hitters: all.filter((r) => group_of(r.listed) === "hitters").length,
+      pitchers: all.filter((r) => group_of(r.listed) === "pitchers").length,
+    };
   }, [board]);
   const columns = useMemo(() => board_columns(group), [group]);
   const row = rows.find((r) => r.id === selected) ?? rows[0];
@@ -219,7 +244,12 @@ function DepthBar({ rows, group, moved }: { rows: readonly BoardRow[]; group: Gr
   );
 }
 
-function BoardCard({ row, roster, moving, onMove }: {
+function BoardCard({
+  row,
+  roster,
+  moving,
+  onMove,
+}: {
   row: BoardRow;
   roster: RosterAnswer;
   moving: Position | null;
@@ -248,7 +278,14 @@ function BoardCard({ row, roster, moving, onMove }: {
           <div className="move-grid">
             {group_positions(group_of(row.listed)).map((p) => {
               const value = ovr_at(row, p);
-              const note = p === row.listed ? "Listed" : p === row.original ? "Original" : value === listed_value ? "" : formatSigned(value - listed_value);
+              const note =
+                p === row.listed
+                  ? "Listed"
+                  : p === row.original
+                    ? "Original"
+                    : value === listed_value
+                      ? ""
+                      : formatSigned(value - listed_value);
               const far = p !== row.listed && value < listed_value - FAR_BELOW;
               return (
                 <button

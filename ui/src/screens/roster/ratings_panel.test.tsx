@@ -28,7 +28,10 @@ function league(): RatingsLine[] {
 async function show(lines: RatingsLine[] | string = league(), scope: RatingsScope = { kind: "national" }) {
   let calls = 0;
   answer_from({
-    player_ratings: () => (++calls === 1 && typeof lines === "string" ? Promise.reject(lines) : Promise.resolve(typeof lines === "string" ? [] : lines)),
+    player_ratings: () =>
+      ++calls === 1 && typeof lines === "string"
+        ? Promise.reject(lines)
+        : Promise.resolve(typeof lines === "string" ? [] : lines),
   });
   const view = render(<RatingsPanel scope={scope} userProgramId={4} version={1} />);
   await act(async () => undefined);
@@ -36,7 +39,9 @@ async function show(lines: RatingsLine[] | string = league(), scope: RatingsScop
 }
 
 function shown_ids(): string[] {
-  return [...screen.getByRole("table", { name: "Player ratings" }).querySelectorAll("tbody tr[data-key]")].map((tr) => (tr as HTMLElement).dataset.key ?? "");
+  return [...screen.getByRole("table", { name: "Player ratings" }).querySelectorAll("tbody tr[data-key]")].map(
+    (tr) => (tr as HTMLElement).dataset.key ?? "",
+  );
 }
 
 // Read straight from their elements: whole-page queries are slow on a page

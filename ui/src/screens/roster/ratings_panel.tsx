@@ -15,7 +15,15 @@ import { Select } from "../../kit/select";
 import { DataTable, type Column, type SortState } from "../../kit/table";
 import { GradeChip, PositionTag, Rating } from "../../kit/values";
 import { PlayerName } from "../../parts/player_card";
-import { CLASS_NAMES, HITTING_LABELS, is_pitcher, PITCHING_LABELS, POSITIONS, potential_score, position_order } from "../../parts/player_rules";
+import {
+  CLASS_NAMES,
+  HITTING_LABELS,
+  is_pitcher,
+  PITCHING_LABELS,
+  POSITIONS,
+  potential_score,
+  position_order,
+} from "../../parts/player_rules";
 import { useLatest } from "../../parts/use_latest";
 import { CLASS_ORDER, class_order } from "./roster_rules";
 import "./roster.css";
@@ -89,27 +97,71 @@ function ratings_columns(onOpenProgram: ((id: number) => void) | undefined): Col
       sort: (l) => l.school,
       render: (l) =>
         onOpenProgram ? (
-          <button type="button" className="player-link" onClick={(e) => (e.stopPropagation(), onOpenProgram(l.program_id))}>
+          <button
+            type="button"
+            className="player-link"
+            onClick={(e) => (e.stopPropagation(), onOpenProgram(l.program_id))}
+          >
             {l.school}
           </button>
         ) : (
           l.school
         ),
     },
-    { key: "conf", label: "Conf", title: "Conference", sort: (l) => l.conference, render: (l) => <span className="cell-muted">{l.conference}</span> },
-    { key: "pos", label: "Pos", title: "Position", sort: (l) => position_order(l.position), render: (l) => <PositionTag pos={l.position} /> },
-    { key: "yr", label: "Yr", title: "Class year", sort: (l) => class_order(l.class), render: (l) => <span className="cell-muted">{l.class}</span> },
-    { key: "ovr", label: "OVR", title: "Overall rating", align: "right", sort: (l) => l.ovr, render: (l) => <Rating value={l.ovr} /> },
-    { key: "pot", label: "Pot", title: "Potential", align: "center", sort: (l) => potential_score(l.potential), render: (l) => <GradeChip grade={l.potential} /> },
+    {
+      key: "conf",
+      label: "Conf",
+      title: "Conference",
+      sort: (l) => l.conference,
+      render: (l) => <span className="cell-muted">{l.conference}</span>,
+    },
+    {
+      key: "pos",
+      label: "Pos",
+      title: "Position",
+      sort: (l) => position_order(l.position),
+      render: (l) => <PositionTag pos={l.position} />,
+    },
+    {
+      key: "yr",
+      label: "Yr",
+      title: "Class year",
+      sort: (l) => class_order(l.class),
+      render: (l) => <span className="cell-muted">{l.class}</span>,
+    },
+    {
+      key: "ovr",
+      label: "OVR",
+      title: "Overall rating",
+      align: "right",
+      sort: (l) => l.ovr,
+      render: (l) => <Rating value={l.ovr} />,
+    },
+    {
+      key: "pot",
+      label: "Pot",
+      title: "Potential",
+      align: "center",
+      sort: (l) => potential_score(l.potential),
+      render: (l) => <GradeChip grade={l.potential} />,
+    },
     ...HITTING_LABELS.map((_, i) => rating_column("hitting", i)),
     ...PITCHING_LABELS.map((_, i) => rating_column("pitching", i)),
   ];
 }
 
 const POSITION_OPTIONS = [{ value: "all", label: "All positions" }, ...POSITIONS.map((p) => ({ value: p, label: p }))];
-const CLASS_OPTIONS = [{ value: "all", label: "All classes" }, ...CLASS_ORDER.map((c) => ({ value: c, label: CLASS_NAMES[c] || "Unclassified" }))];
+const CLASS_OPTIONS = [
+  { value: "all", label: "All classes" },
+  ...CLASS_ORDER.map((c) => ({ value: c, label: CLASS_NAMES[c] || "Unclassified" })),
+];
 
-export function RatingsPanel({ scope, userProgramId, version, onOpenProgram }: {
+export function RatingsPanel({
+  scope,
+  userProgramId,
+  version,
+  onOpenProgram,
+}: {
   scope: RatingsScope;
   userProgramId: number | null;
   version: number;
@@ -143,7 +195,13 @@ export function RatingsPanel({ scope, userProgramId, version, onOpenProgram }: {
     <div className="ratings-panel">
       <div className="ratings-toolbar">
         <SearchBox value={search} onChange={setSearch} placeholder="Player, school, or conference" width={240} />
-        <Select label="Position" value={position} options={POSITION_OPTIONS} onChange={(v) => setPosition(v as Position | "all")} compact />
+        <Select
+          label="Position"
+          value={position}
+          options={POSITION_OPTIONS}
+          onChange={(v) => setPosition(v as Position | "all")}
+          compact
+        />
         <Select label="Class" value={classLabel} options={CLASS_OPTIONS} onChange={setClassLabel} compact />
         {filtered && (
           <Button
@@ -203,10 +261,16 @@ export function RatingsPanel({ scope, userProgramId, version, onOpenProgram }: {
               <PagerButton label="First page" icon="first" disabled={at === 0} onClick={() => setPage(0)} />
               <PagerButton label="Previous page" icon="left" disabled={at === 0} onClick={() => setPage(at - 1)} />
               <span className="pager-page">
-                Page <span className="num">{(at + 1).toLocaleString()}</span> <span className="cell-faint">of {pages.toLocaleString()}</span>
+                Page <span className="num">{(at + 1).toLocaleString()}</span>{" "}
+                <span className="cell-faint">of {pages.toLocaleString()}</span>
               </span>
               <PagerButton label="Next page" icon="right" disabled={at >= pages - 1} onClick={() => setPage(at + 1)} />
-              <PagerButton label="Last page" icon="last" disabled={at >= pages - 1} onClick={() => setPage(pages - 1)} />
+              <PagerButton
+                label="Last page"
+                icon="last"
+                disabled={at >= pages - 1}
+                onClick={() => setPage(pages - 1)}
+              />
             </span>
           </div>
         </>
@@ -215,9 +279,26 @@ export function RatingsPanel({ scope, userProgramId, version, onOpenProgram }: {
   );
 }
 
-function PagerButton({ label, icon, disabled, onClick }: { label: string; icon: "first" | "left" | "right" | "last"; disabled: boolean; onClick: () => void }) {
+function PagerButton({
+  label,
+  icon,
+  disabled,
+  onClick,
+}: {
+  label: string;
+  icon: "first" | "left" | "right" | "last";
+  disabled: boolean;
+  onClick: () => void;
+}) {
   return (
-    <button type="button" className="btn btn-quiet btn-sm pager-button" aria-label={label} title={label} disabled={disabled} onClick={onClick}>
+    <button
+      type="button"
+      className="btn btn-quiet btn-sm pager-button"
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      onClick={onClick}
+    >
       {icon === "first" ? (
         <span className="pager-flip">
           <Icon name="next" size={14} />

@@ -10,7 +10,11 @@ function hitter(listed: Position, at: Partial<Record<Position, number>>): Pick<B
 
 describe("suggested_position", () => {
   it.each<[string, Pick<BoardRow, "listed" | "ovr_at">, Position | null]>([
-    ["a DH edge that ties the best fielding spot, and a spot only 1 better", hitter("SS", { SS: 61, "2B": 62, DH: 65 }), null],
+    [
+      "a DH edge that ties the best fielding spot, and a spot only 1 better",
+      hitter("SS", { SS: 61, "2B": 62, DH: 65 }),
+      null,
+    ],
     ["a fielding spot 3 better", hitter("SS", { SS: 61, "2B": 64, DH: 65 }), "2B"],
     ["a DH clear of every spot after its handicap", hitter("SS", { SS: 61, "2B": 62, DH: 68 }), "DH"],
     ["the listed spot already best", hitter("C", { C: 70, "1B": 69 }), null],

@@ -12,7 +12,11 @@ afterEach(() => {
 });
 
 async function show(players: RosterPlayer[], history: unknown = [], hometowns?: () => Promise<HometownMap>) {
-  answer_from({ roster: { program: PROGRAM, players }, player_history: history as never, ...(hometowns ? { hometown_map: hometowns } : {}) });
+  answer_from({
+    roster: { program: PROGRAM, players },
+    player_history: history as never,
+    ...(hometowns ? { hometown_map: hometowns } : {}),
+  });
   render(<RosterScreen programId={4} version={1} prestigeRank={{ rank: 3, of: 12 }} />);
   await act(async () => undefined);
 }
@@ -31,7 +35,9 @@ describe("RosterScreen", () => {
     ]);
     expect(screen.getByRole("button", { name: /Hitters/ }).textContent).toContain("3");
     expect(screen.getByText("No. 3 of 12 nationally")).toBeTruthy();
-    const rows = [...screen.getByRole("table", { name: "Hitters" }).querySelectorAll("tbody tr")].map((tr) => (tr as HTMLElement).dataset.key);
+    const rows = [...screen.getByRole("table", { name: "Hitters" }).querySelectorAll("tbody tr")].map(
+      (tr) => (tr as HTMLElement).dataset.key,
+    );
     expect(rows).toEqual(["1", "2", "3"]);
     // Two at 61: the first in the list wins.
     expect(within(pane()).getByText("Abe Lane2")).toBeTruthy();
@@ -42,7 +48,10 @@ describe("RosterScreen", () => {
   });
 
   it("dims the ratings a position doesn't use and shows the chosen player", async () => {
-    await show([player(1, { position: "DH", ratings: [71, 62, 55, 44, 33, 40, 41, 52] }), player(2, { position: "C", ovr: 80 })]);
+    await show([
+      player(1, { position: "DH", ratings: [71, 62, 55, 44, 33, 40, 41, 52] }),
+      player(2, { position: "C", ovr: 80 }),
+    ]);
     fireEvent.click(screen.getByRole("table").querySelector('tbody tr[data-key="1"]') as HTMLElement);
     const card = pane();
     expect(within(card).getByText("Sam Lane1")).toBeTruthy();
@@ -55,10 +64,13 @@ describe("RosterScreen", () => {
   });
 
   it("charts the overall by season once there are two seasons", async () => {
-    await show([player(1)], [
-      { year: 2027, ovr: 48 },
-      { year: 2028, ovr: 53 },
-    ]);
+    await show(
+      [player(1)],
+      [
+        { year: 2027, ovr: 48 },
+        { year: 2028, ovr: 53 },
+      ],
+    );
     expect(screen.getByText("OVR by season")).toBeTruthy();
     expect(screen.getByRole("img", { name: "OVR by season: 48, 53" })).toBeTruthy();
   });
@@ -81,7 +93,15 @@ describe("RosterScreen", () => {
       const map = home_map([
         home_player({ id: 1, current: true, hometown: "Alton", home_state: "IL", lat: 38.89, lon: -90.18, miles: 640 }),
         home_player({ id: 4, current: true, hometown: "Alton", home_state: "IL", lat: 38.89, lon: -90.18, miles: 640 }),
-        home_player({ id: 8, current: false, hometown: "Dover", home_state: "DE", lat: 39.16, lon: -75.52, miles: 1100 }),
+        home_player({
+          id: 8,
+          current: false,
+          hometown: "Dover",
+          home_state: "DE",
+          lat: 39.16,
+          lon: -75.52,
+          miles: 1100,
+        }),
       ]);
       await show(roster, [], () => Promise.resolve(map));
       fireEvent.click(screen.getByRole("button", { name: "Map" }));

@@ -14,7 +14,15 @@ import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { OvrBySeason } from "../../parts/ovr_by_season";
 import { Dimmable, FittedName, home_text, PlayerCard, PlayerName } from "../../parts/player_card";
-import { counts_at, group_of, HITTING_LABELS, PITCHING_LABELS, potential_score, position_order, type Group } from "../../parts/player_rules";
+import {
+  counts_at,
+  group_of,
+  HITTING_LABELS,
+  PITCHING_LABELS,
+  potential_score,
+  position_order,
+  type Group,
+} from "../../parts/player_rules";
 import { useLatest } from "../../parts/use_latest";
 import "./roster.css";
 
@@ -49,7 +57,12 @@ export function default_player(players: readonly RosterPlayer[]): RosterPlayer |
 function roster_columns(group: Group): Column<RosterPlayer>[] {
   const labels = group === "pitchers" ? PITCHING_LABELS : HITTING_LABELS;
   return [
-    { key: "pos", label: "Pos", sort: (p) => position_order(p.position), render: (p) => <PositionTag pos={p.position} /> },
+    {
+      key: "pos",
+      label: "Pos",
+      sort: (p) => position_order(p.position),
+      render: (p) => <PositionTag pos={p.position} />,
+    },
     {
       key: "name",
       label: "Name",
@@ -67,20 +80,32 @@ function roster_columns(group: Group): Column<RosterPlayer>[] {
         </div>
       ),
     },
-    { key: "yr", label: "Yr", hide: 2, sort: (p) => p.class, render: (p) => <span className="cell-muted">{p.class}</span> },
+    {
+      key: "yr",
+      label: "Yr",
+      hide: 2,
+      sort: (p) => p.class,
+      render: (p) => <span className="cell-muted">{p.class}</span>,
+    },
     { key: "bt", label: "B/T", hide: 1, render: (p) => `${p.bats}/${p.throws}` },
     { key: "ovr", label: "OVR", align: "right", sort: (p) => p.ovr, render: (p) => <Rating value={p.ovr} /> },
-    { key: "pot", label: "Pot", title: "Potential", align: "center", hide: 3, sort: (p) => potential_score(p.potential), render: (p) => <GradeChip grade={p.potential} /> },
-    ...labels.map(
-      (l, i): Column<RosterPlayer> => ({
-        key: `r${i}`,
-        label: l.short,
-        title: l.full,
-        align: "right",
-        sort: (p) => p.ratings[i] ?? -1,
-        render: (p) => <Dimmable value={p.ratings[i]} off={!counts_at(p.position, i)} />,
-      }),
-    ),
+    {
+      key: "pot",
+      label: "Pot",
+      title: "Potential",
+      align: "center",
+      hide: 3,
+      sort: (p) => potential_score(p.potential),
+      render: (p) => <GradeChip grade={p.potential} />,
+    },
+    ...labels.map((l, i): Column<RosterPlayer> => ({
+      key: `r${i}`,
+      label: l.short,
+      title: l.full,
+      align: "right",
+      sort: (p) => p.ratings[i] ?? -1,
+      render: (p) => <Dimmable value={p.ratings[i]} off={!counts_at(p.position, i)} />,
+    })),
   ];
 }
 
@@ -106,17 +131,24 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
         {header("Roster")}
         <div className="screen-toolbar">
           {ROSTER_VIEWS.length > 1 && (
-            <Segmented label="Roster view" value={rosterView} onChange={(value) => setRosterView(value as RosterView)} options={ROSTER_VIEWS} />
+            <Segmented
+              label="Roster view"
+              value={rosterView}
+              onChange={(value) => setRosterView(value as RosterView)}
+              options={ROSTER_VIEWS}
+            />
           )}
-          {rosterView === "table" && <Segmented
-            label="Roster group"
-            value={group}
-            onChange={(value) => setGroup(value as Group)}
-            options={[
-              { value: "hitters", label: "Hitters", count: hitters.length },
-              { value: "pitchers", label: "Pitchers", count: pitchers.length },
-            ]}
-          />}
+          {rosterView === "table" && (
+            <Segmented
+              label="Roster group"
+              value={group}
+              onChange={(value) => setGroup(value as Group)}
+              options={[
+                { value: "hitters", label: "Hitters", count: hitters.length },
+                { value: "pitchers", label: "Pitchers", count: pitchers.length },
+              ]}
+            />
+          )}
         </div>
         {roster === undefined ? (
           load.error !== undefined ? (
@@ -174,7 +206,14 @@ export function RosterScreen({ programId, version, prestigeRank, header = plain_
 
 // The user's current players on the hometown map; a dot's click shows its
 // player in the detail pane. A failed load says why in place of the map.
-function RosterMap({ programId, version, school, prestige, selected, onSelect }: {
+function RosterMap({
+  programId,
+  version,
+  school,
+  prestige,
+  selected,
+  onSelect,
+}: {
   programId: number;
   version: number;
   school: string;
@@ -190,7 +229,16 @@ function RosterMap({ programId, version, school, prestige, selected, onSelect }:
     <>
       <HometownStats map={load.data} players={players} first={prestige} />
       <HometownLayout
-        map={<HometownMapView map={load.data} players={players} selected={selected} onSelect={onSelect} school={school} showYears={false} />}
+        map={
+          <HometownMapView
+            map={load.data}
+            players={players}
+            selected={selected}
+            onSelect={onSelect}
+            school={school}
+            showYears={false}
+          />
+        }
         list={<StateList players={players} />}
       />
     </>

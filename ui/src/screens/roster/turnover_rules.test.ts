@@ -26,8 +26,30 @@ describe("the roster's split and counts", () => {
 });
 
 describe("the departing card's career summary", () => {
-  const pitching = { g: 14, gs: 12, w: 7, l: 3, sv: 1, outs: 220, h: 60, r: 30, er: 26, bb: 25, so: 81, hr: 5, hbp: 2, fip_base: 0 };
-  const honor = (year: number, over: Partial<ProfileHonor> = {}): ProfileHonor => ({ year, kind: "all_conference", conference: "EA", team: 1, slot: "SS", ...over });
+  const pitching = {
+    g: 14,
+    gs: 12,
+    w: 7,
+    l: 3,
+    sv: 1,
+    outs: 220,
+    h: 60,
+    r: 30,
+    er: 26,
+    bb: 25,
+    so: 81,
+    hr: 5,
+    hbp: 2,
+    fip_base: 0,
+  };
+  const honor = (year: number, over: Partial<ProfileHonor> = {}): ProfileHonor => ({
+    year,
+    kind: "all_conference",
+    conference: "EA",
+    team: 1,
+    slot: "SS",
+    ...over,
+  });
 
   it("sums a hitter's seasons into AVG, OBP, SLG, HR, RBI and WAR", () => {
     const summary = career_summary(profile({ position: "SS", seasons: [season(2027), season(2028, { war: 0.8 })] }));
@@ -44,7 +66,9 @@ describe("the departing card's career summary", () => {
   });
 
   it("writes a pitcher's W-L, ERA, SO, IP, SV and WAR, by his listed position", () => {
-    const summary = career_summary(profile({ position: "RP", playing: "1B", seasons: [season(2029, { pitching, war: -0.04 })] }));
+    const summary = career_summary(
+      profile({ position: "RP", playing: "1B", seasons: [season(2029, { pitching, war: -0.04 })] }),
+    );
     expect(summary.heading).toBe("Career · 1 season");
     expect(summary.tiles).toEqual([
       { label: "W-L", value: "7-3" },
@@ -64,7 +88,12 @@ describe("the departing card's career summary", () => {
     const summary = career_summary(
       profile({
         seasons: [season(2027)],
-        honors: [honor(2027), honor(2029, { kind: "gold_glove", conference: null }), honor(2029), honor(2028, { kind: "freshman_of_year", slot: null })],
+        honors: [
+          honor(2027),
+          honor(2029, { kind: "gold_glove", conference: null }),
+          honor(2029),
+          honor(2028, { kind: "freshman_of_year", slot: null }),
+        ],
       }),
     );
     expect(summary.honors.map((h) => h.year)).toEqual([2029, 2029, 2028, 2027]);

@@ -14,7 +14,9 @@ export type TurnoverView = "departing" | "cuts";
 export const ROSTER_SIZE = 34;
 
 // Seniors graduate; every other class returns.
-export function split_roster<P extends Pick<RosterPlayer, "class">>(players: readonly P[]): { departing: P[]; returning: P[] } {
+export function split_roster<P extends Pick<RosterPlayer, "class">>(
+  players: readonly P[],
+): { departing: P[]; returning: P[] } {
   return { departing: players.filter((p) => p.class === "SR"), returning: players.filter((p) => p.class !== "SR") };
 }
 
@@ -24,20 +26,21 @@ export function turnover_counts(departing: number, returning: number): TurnoverC
   return { departing, returning, open_slots: Math.max(0, ROSTER_SIZE - returning) };
 }
 
-export const VIEW_TEXTS: Readonly<Record<TurnoverView, { title: string; note: string; table: string; empty: string }>> = {
-  departing: {
-    title: "Departing Players",
-    note: "These seniors are graduating. Next, review your returning players before recruiting.",
-    table: "Departing players",
-    empty: "No departing players",
-  },
-  cuts: {
-    title: "Cut Players",
-    note: "Cuts are optional and permanent. Each cut opens another roster slot for recruiting.",
-    table: "Returning players",
-    empty: "No returning players",
-  },
-};
+export const VIEW_TEXTS: Readonly<Record<TurnoverView, { title: string; note: string; table: string; empty: string }>> =
+  {
+    departing: {
+      title: "Departing Players",
+      note: "These seniors are graduating. Next, review your returning players before recruiting.",
+      table: "Departing players",
+      empty: "No departing players",
+    },
+    cuts: {
+      title: "Cut Players",
+      note: "Cuts are optional and permanent. Each cut opens another roster slot for recruiting.",
+      table: "Returning players",
+      empty: "No returning players",
+    },
+  };
 
 export type SummaryTile = { label: string; value: string };
 
@@ -83,6 +86,12 @@ function newest_first(honors: readonly ProfileHonor[]): { year: number; line: st
   return [...honors].sort((a, b) => b.year - a.year).map((h) => ({ year: h.year, line: honor_line(h) }));
 }
 
-export function release_toast(player: Pick<RosterPlayer, "first_name" | "last_name" | "position" | "class" | "ovr">): { title: string; body: string } {
-  return { title: `Released ${player.first_name} ${player.last_name}`, body: `${player.position} · ${player.class} · ${player.ovr} OVR` };
+export function release_toast(player: Pick<RosterPlayer, "first_name" | "last_name" | "position" | "class" | "ovr">): {
+  title: string;
+  body: string;
+} {
+  return {
+    title: `Released ${player.first_name} ${player.last_name}`,
+    body: `${player.position} · ${player.class} · ${player.ovr} OVR`,
+  };
 }

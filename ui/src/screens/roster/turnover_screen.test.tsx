@@ -50,7 +50,10 @@ async function show(view: TurnoverView, table: Table) {
   return { sent, onChanged, setBusy, bump };
 }
 
-const rows = (name: string) => Array.from(screen.getByRole("table", { name }).querySelectorAll("tbody tr[data-key]")).map((r) => r.getAttribute("data-key"));
+const rows = (name: string) =>
+  Array.from(screen.getByRole("table", { name }).querySelectorAll("tbody tr[data-key]")).map((r) =>
+    r.getAttribute("data-key"),
+  );
 const tile = (label: string) => screen.getByText(label, { selector: ".stat-label" }).nextElementSibling?.textContent;
 const pane = () => document.querySelector(".detail-pane") as HTMLElement;
 
@@ -62,7 +65,9 @@ describe("the departing view", () => {
     expect(screen.getByRole("heading", { name: "Departing Players" })).toBeTruthy();
     expect(rows("Departing players")).toEqual(["1", "3"]);
     expect([tile("Departing"), tile("Returning"), tile("Open Slots")]).toEqual(["2", "2", "32"]);
-    expect(screen.getByText("These seniors are graduating. Next, review your returning players before recruiting.")).toBeTruthy();
+    expect(
+      screen.getByText("These seniors are graduating. Next, review your returning players before recruiting."),
+    ).toBeTruthy();
     expect(within(pane()).getByText("Graduating")).toBeTruthy();
     expect(within(pane()).getByText("Career · 2 seasons")).toBeTruthy();
     expect(sent.find((s) => s.name === "player_profile")?.args).toEqual({ playerId: 1 });
@@ -85,16 +90,28 @@ describe("the departing view", () => {
 });
 
 describe("the departing view's Legacy column", () => {
-  const header = (label: string) => Array.from(screen.getByRole("table", { name: "Departing players" }).querySelectorAll("thead th")).find((th) => th.textContent?.includes(label));
-  const cell = (id: number) => screen.getByRole("table", { name: "Departing players" }).querySelector(`tr[data-key="${id}"] .legacy-cell`)?.textContent ?? null;
-  const row_text = (id: number) => screen.getByRole("table", { name: "Departing players" }).querySelector(`tr[data-key="${id}"]`)?.textContent ?? "";
+  const header = (label: string) =>
+    Array.from(screen.getByRole("table", { name: "Departing players" }).querySelectorAll("thead th")).find((th) =>
+      th.textContent?.includes(label),
+    );
+  const cell = (id: number) =>
+    screen.getByRole("table", { name: "Departing players" }).querySelector(`tr[data-key="${id}"] .legacy-cell`)
+      ?.textContent ?? null;
+  const row_text = (id: number) =>
+    screen.getByRole("table", { name: "Departing players" }).querySelector(`tr[data-key="${id}"]`)?.textContent ?? "";
 
   it("shows each candidate's Legacy and all-time place, and a dash for a player who is none", async () => {
     const { sent } = await show("departing", {
-      rushmore_candidates: [candidate(9, { score: 0.91 }), candidate(3, { score: 0.425 }), candidate(12, { score: 0.2 })],
+      rushmore_candidates: [
+        candidate(9, { score: 0.91 }),
+        candidate(3, { score: 0.425 }),
+        candidate(12, { score: 0.2 }),
+      ],
     });
     expect(sent.filter((s) => s.name === "rushmore_candidates")).toHaveLength(1);
-    expect(header("Legacy")?.getAttribute("title")).toBe("Mount Rushmore score: 60% WAR, 30% awards, 10% team success, against the school's best");
+    expect(header("Legacy")?.getAttribute("title")).toBe(
+      "Mount Rushmore score: 60% WAR, 30% awards, 10% team success, against the school's best",
+    );
     expect(cell(3)).toBe("43#2");
     expect(cell(1)).toBeNull();
     expect(row_text(1)).toContain("—");
@@ -130,8 +147,12 @@ describe("the cut view", () => {
     await show("cuts", {});
     expect(screen.getByRole("heading", { name: "Cut Players" })).toBeTruthy();
     expect(rows("Returning players")).toEqual(["4", "2"]);
-    expect(screen.getByText("Cuts are optional and permanent. Each cut opens another roster slot for recruiting.")).toBeTruthy();
-    fireEvent.click(screen.getByRole("table", { name: "Returning players" }).querySelector('tr[data-key="2"]') as HTMLElement);
+    expect(
+      screen.getByText("Cuts are optional and permanent. Each cut opens another roster slot for recruiting."),
+    ).toBeTruthy();
+    fireEvent.click(
+      screen.getByRole("table", { name: "Returning players" }).querySelector('tr[data-key="2"]') as HTMLElement,
+    );
     fireEvent.click(within(pane()).getByRole("button", { name: "Cut Player" }));
     expect(within(pane()).getByRole("button", { name: "Cut Bo Hale" })).toBeTruthy();
   });
@@ -143,7 +164,9 @@ describe("the cut view", () => {
       roster: () => Promise.resolve(released ? roster([2]) : roster()),
       release_player: () => new Promise((resolve) => (settle = resolve)),
     });
-    fireEvent.click(screen.getByRole("table", { name: "Returning players" }).querySelector('tr[data-key="2"]') as HTMLElement);
+    fireEvent.click(
+      screen.getByRole("table", { name: "Returning players" }).querySelector('tr[data-key="2"]') as HTMLElement,
+    );
     fireEvent.click(within(pane()).getByRole("button", { name: "Cut Player" }));
     fireEvent.click(within(pane()).getByRole("button", { name: "Cut Bo Hale" }));
     // Busy while it runs: the shell is told and the button can't be pressed again.
@@ -152,7 +175,9 @@ describe("the cut view", () => {
 
     released = true;
     await act(async () => settle(null));
-    expect(sent.filter((s) => s.name === "release_player")).toEqual([{ name: "release_player", args: { playerId: 2 } }]);
+    expect(sent.filter((s) => s.name === "release_player")).toEqual([
+      { name: "release_player", args: { playerId: 2 } },
+    ]);
     expect(setBusy.mock.calls).toEqual([[true], [false]]);
     expect(screen.getByText("Released Bo Hale")).toBeTruthy();
     expect(screen.getByText("CF · JR · 47 OVR")).toBeTruthy();

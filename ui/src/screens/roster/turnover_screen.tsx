@@ -18,7 +18,14 @@ import { useLegacyColumn } from "../../parts/legacy_column";
 import { FittedName, home_text, PlayerCard, PlayerName } from "../../parts/player_card";
 import { position_order } from "../../parts/player_rules";
 import { useLatest } from "../../parts/use_latest";
-import { career_summary, release_toast, split_roster, turnover_counts, VIEW_TEXTS, type TurnoverView } from "./turnover_rules";
+import {
+  career_summary,
+  release_toast,
+  split_roster,
+  turnover_counts,
+  VIEW_TEXTS,
+  type TurnoverView,
+} from "./turnover_rules";
 import "./roster.css";
 
 export type TurnoverScreenProps = {
@@ -36,7 +43,12 @@ export type TurnoverScreenProps = {
 // one more entry here.
 function turnover_columns(): Column<RosterPlayer>[] {
   return [
-    { key: "pos", label: "Pos", sort: (p) => position_order(p.position), render: (p) => <PositionTag pos={p.position} /> },
+    {
+      key: "pos",
+      label: "Pos",
+      sort: (p) => position_order(p.position),
+      render: (p) => <PositionTag pos={p.position} />,
+    },
     {
       key: "name",
       label: "Name",
@@ -139,14 +151,26 @@ export function TurnoverScreen({ view, programId, version, header, onChanged, se
         ) : shown === undefined ? (
           <Empty title={texts.empty} />
         ) : view === "departing" ? (
-          <PlayerCard player={shown} program={roster.program} status="Graduating" extra={<CareerSummaryBlock playerId={shown.id} version={version} />} />
+          <PlayerCard
+            player={shown}
+            program={roster.program}
+            status="Graduating"
+            extra={<CareerSummaryBlock playerId={shown.id} version={version} />}
+          />
         ) : (
           <PlayerCard
             player={shown}
             program={roster.program}
             extra={<ErrorLine error={cut_error?.id === shown.id ? cut_error.text : undefined} />}
             footer={
-              <ConfirmButton variant="danger" confirmVariant="danger" confirm={`Cut ${shown.first_name} ${shown.last_name}`} busy={cutting} disabled={cutting} onConfirm={() => cut(shown)}>
+              <ConfirmButton
+                variant="danger"
+                confirmVariant="danger"
+                confirm={`Cut ${shown.first_name} ${shown.last_name}`}
+                busy={cutting}
+                disabled={cutting}
+                onConfirm={() => cut(shown)}
+              >
                 Cut Player
               </ConfirmButton>
             }

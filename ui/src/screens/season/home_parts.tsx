@@ -17,7 +17,14 @@ export function RpiSparkline({ ranks, trend }: { ranks: readonly number[]; trend
   const points = rpi_line(ranks);
   const last = points[points.length - 1] as { x: number; y: number };
   return (
-    <svg className="home-spark" width={120} height={44} viewBox="0 0 120 44" role="img" aria-label={`RPI by week: ${ranks.join(", ")}`}>
+    <svg
+      className="home-spark"
+      width={120}
+      height={44}
+      viewBox="0 0 120 44"
+      role="img"
+      aria-label={`RPI by week: ${ranks.join(", ")}`}
+    >
       {points.length > 1 && <polyline fill="none" points={points.map((p) => `${p.x},${p.y}`).join(" ")} />}
       <circle className={`home-spark-dot is-${trend}`} cx={last.x} cy={last.y} r={3.5} />
     </svg>
@@ -71,7 +78,15 @@ function rank_value(r: TeamRank): string {
 }
 
 // The two programs side by side in the statistics the week's preview cares about.
-export function RankTape({ ours, theirs, names }: { ours: readonly TeamRank[]; theirs: readonly TeamRank[]; names: readonly [string, string] }) {
+export function RankTape({
+  ours,
+  theirs,
+  names,
+}: {
+  ours: readonly TeamRank[];
+  theirs: readonly TeamRank[];
+  names: readonly [string, string];
+}) {
   const first = ours[0];
   if (ours.length === 0 || theirs.length === 0 || !first || first.teams === 0) return null;
   const rows = TAPE_KEYS.flatMap((key) => {

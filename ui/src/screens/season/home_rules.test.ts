@@ -33,8 +33,15 @@ describe("home rules", () => {
 
   it("draws a one-point RPI line as a dot at the right edge", () => {
     expect(rpi_line([7])).toEqual([{ x: 115, y: 22 }]);
-    expect(rpi_line([10, 10])).toEqual([{ x: 5, y: 22 }, { x: 115, y: 22 }]);
-    expect(rpi_line([20, 5, 10])).toEqual([{ x: 5, y: 39 }, { x: 60, y: 5 }, { x: 115, y: 5 + (5 / 15) * 34 }]);
+    expect(rpi_line([10, 10])).toEqual([
+      { x: 5, y: 22 },
+      { x: 115, y: 22 },
+    ]);
+    expect(rpi_line([20, 5, 10])).toEqual([
+      { x: 5, y: 39 },
+      { x: 60, y: 5 },
+      { x: 115, y: 5 + (5 / 15) * 34 },
+    ]);
   });
 
   it("takes the opponent met most, the last met on equal counts", () => {
@@ -47,13 +54,29 @@ describe("home rules", () => {
 
   it("heads the week by its number and count, a bracket game by its stage", () => {
     const name = (s: string) => (s === "regional" ? "Regionals" : s);
-    expect(week_header({ opponent_id: 1, stage: "regular", conference: true, week: 3 }, 4, name)).toBe("Week 3 · 4 games · Conference");
-    expect(week_header({ opponent_id: 1, stage: "regular", conference: false, week: 1 }, 1, name)).toBe("Week 1 · 1 game");
+    expect(week_header({ opponent_id: 1, stage: "regular", conference: true, week: 3 }, 4, name)).toBe(
+      "Week 3 · 4 games · Conference",
+    );
+    expect(week_header({ opponent_id: 1, stage: "regular", conference: false, week: 1 }, 1, name)).toBe(
+      "Week 1 · 1 game",
+    );
     expect(week_header({ opponent_id: 1, stage: "regional", conference: false, week: 15 }, 1, name)).toBe("Regionals");
   });
 
   it("writes ordinals the English way", () => {
-    expect([1, 2, 3, 4, 11, 12, 13, 21, 22, 101, 111].map(ordinal)).toEqual(["1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st", "22nd", "101st", "111th"]);
+    expect([1, 2, 3, 4, 11, 12, 13, 21, 22, 101, 111].map(ordinal)).toEqual([
+      "1st",
+      "2nd",
+      "3rd",
+      "4th",
+      "11th",
+      "12th",
+      "13th",
+      "21st",
+      "22nd",
+      "101st",
+      "111th",
+    ]);
   });
 
   it("sums the record tile", () => {
@@ -84,7 +107,17 @@ describe("home rules", () => {
   });
 
   it("picks the star and writes his line", () => {
-    const b = (h: number, hr: number, rbi: number, doubles = 0, sb = 0) => ({ h, ab: 4, doubles, triples: 0, hr, rbi, r: 0, bb: 0, sb });
+    const b = (h: number, hr: number, rbi: number, doubles = 0, sb = 0) => ({
+      h,
+      ab: 4,
+      doubles,
+      triples: 0,
+      hr,
+      rbi,
+      r: 0,
+      bb: 0,
+      sb,
+    });
     const lines = [b(1, 0, 0), b(2, 1, 3), b(2, 1, 3)];
     expect(star(lines)).toBe(lines[1]);
     expect(star_line(b(2, 1, 3))).toBe("2-4, HR, 3 RBI");
@@ -99,13 +132,23 @@ describe("home rules", () => {
 });
 
 describe("the week ahead before and after games", () => {
-  const g = (home: boolean, runs_for: number | null, runs_against: number | null, stage: VenueGame["stage"] = "regular"): VenueGame => ({ stage, home, runs_for, runs_against });
+  const g = (
+    home: boolean,
+    runs_for: number | null,
+    runs_against: number | null,
+    stage: VenueGame["stage"] = "regular",
+  ): VenueGame => ({ stage, home, runs_for, runs_against });
 
   it.each<[string, VenueGame[], boolean, string | null]>([
     ["nothing before the first game", [g(true, null, null), g(false, null, null)], true, null],
     ["nothing when only road games were played", [g(false, 5, 2), g(true, null, null)], true, null],
     ["home games won and lost", [g(true, 5, 2), g(true, 1, 4), g(true, 3, 0), g(false, 9, 1)], true, "at home 2-1"],
-    ["road games only, postseason left out", [g(false, 2, 3), g(false, 6, 1, "regional"), g(true, 7, 0)], false, "on the road 0-1"],
+    [
+      "road games only, postseason left out",
+      [g(false, 2, 3), g(false, 6, 1, "regional"), g(true, 7, 0)],
+      false,
+      "on the road 0-1",
+    ],
   ])("%s", (_, games, home, text) => {
     expect(venue_text(games, home)).toBe(text);
   });

@@ -24,7 +24,10 @@ export function split_series<G extends { opponent_id: number }>(games: readonly 
 }
 
 export function week_header(first: HomeGameLite, count: number, stage_name: (stage: Stage) => string): string {
-  const head = first.stage === "regular" ? `Week ${first.week} · ${count} ${count === 1 ? "game" : "games"}` : stage_name(first.stage);
+  const head =
+    first.stage === "regular"
+      ? `Week ${first.week} · ${count} ${count === 1 ? "game" : "games"}`
+      : stage_name(first.stage);
   return first.conference ? `${head} · Conference` : head;
 }
 
@@ -122,7 +125,10 @@ export function conference_window(rows: number, user_index: number): (number | n
   return out;
 }
 
-export function games_behind(first: { conf_w: number; conf_l: number }, row: { conf_w: number; conf_l: number }): string {
+export function games_behind(
+  first: { conf_w: number; conf_l: number },
+  row: { conf_w: number; conf_l: number },
+): string {
   const gb = (first.conf_w - row.conf_w + (row.conf_l - first.conf_l)) / 2;
   return gb <= 0 ? "—" : String(gb);
 }
@@ -148,7 +154,17 @@ export function rank_bar(national: number, teams: number): number {
   return Math.max(4, Math.round(((teams - national + 1) / teams) * 100));
 }
 
-export type BatLine = { h: number; ab: number; doubles: number; triples: number; hr: number; rbi: number; r: number; bb: number; sb: number };
+export type BatLine = {
+  h: number;
+  ab: number;
+  doubles: number;
+  triples: number;
+  hr: number;
+  rbi: number;
+  r: number;
+  bb: number;
+  sb: number;
+};
 
 export function star_score(b: BatLine): number {
   return b.h + b.doubles + 2 * b.triples + 3 * b.hr + b.rbi + 0.5 * (b.r + b.bb + b.sb);

@@ -99,7 +99,14 @@ function standings(n = 14) {
 }
 
 async function show_home(table: Parameters<typeof answer_from>[0]) {
-  const sent = answer_from({ schedule: [], standings: standings(), rpi_moves: [], home_week: { games: [], rpi: [] }, week_notes: [], ...table });
+  const sent = answer_from({
+    schedule: [],
+    standings: standings(),
+    rpi_moves: [],
+    home_week: { games: [], rpi: [] },
+    week_notes: [],
+    ...table,
+  });
   render(
     <ShellContext.Provider value={shell()}>
       <HomeScreen programId={11} />
@@ -131,7 +138,11 @@ describe("Home", () => {
   });
 
   it("shows the league's notes and drops them quietly when they fail", async () => {
-    await show_home({ week_notes: [{ program_id: 3, school: "School 3", label: "Winning streak", title: "School 3 has won 8 straight" }] });
+    await show_home({
+      week_notes: [
+        { program_id: 3, school: "School 3", label: "Winning streak", title: "School 3 has won 8 straight" },
+      ],
+    });
     expect(screen.getByText("Around the league")).toBeTruthy();
     expect(screen.getByText("School 3 has won 8 straight")).toBeTruthy();
     cleanup();
@@ -173,13 +184,24 @@ describe("Home", () => {
     const rpi_rows = () =>
       within(screen.getByRole("table", { name: "RPI list" }))
         .getAllByRole("row")
-        .map((r) => within(r).getAllByRole("cell").map((c) => c.textContent));
+        .map((r) =>
+          within(r)
+            .getAllByRole("cell")
+            .map((c) => c.textContent),
+        );
     await show_home({});
     expect(screen.queryByRole("group", { name: "RPI list" })).toBeNull();
     expect(rpi_rows().map((r) => r[0])).toEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"]);
     cleanup();
 
-    const move = (program_id: number, rank: number, prior: number) => ({ program_id, school: `School ${program_id}`, w: 3, l: 1, rank, prior });
+    const move = (program_id: number, rank: number, prior: number) => ({
+      program_id,
+      school: `School ${program_id}`,
+      w: 3,
+      l: 1,
+      rank,
+      prior,
+    });
     await show_home({ rpi_moves: [move(4, 4, 12), move(2, 2, 5), move(6, 6, 1), move(1, 1, 1)] });
     const list = screen.getByRole("group", { name: "RPI list" });
     expect(within(list).getByRole("button", { name: "Top 10" })).toHaveProperty("ariaPressed", "true");

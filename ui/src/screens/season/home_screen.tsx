@@ -3,7 +3,18 @@
 
 import { useState } from "react";
 import { api } from "../../api/client";
-import type { BoxScore, ConferenceStandings, HomeGame, Mandate, RosterAnswer, RpiMove, ScheduleRow, Stage, StandingsRow, WeekNote } from "../../api/commands";
+import type {
+  BoxScore,
+  ConferenceStandings,
+  HomeGame,
+  Mandate,
+  RosterAnswer,
+  RpiMove,
+  ScheduleRow,
+  Stage,
+  StandingsRow,
+  WeekNote,
+} from "../../api/commands";
 import { useLoad } from "../../api/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
@@ -71,7 +82,12 @@ function side_record(row: StandingsRow | undefined): string {
   return parts.join(" · ");
 }
 
-function WeekPanel({ games, program, standings, schedule }: {
+function WeekPanel({
+  games,
+  program,
+  standings,
+  schedule,
+}: {
   games: readonly HomeGame[];
   program: number;
   standings: readonly ConferenceStandings[];
@@ -117,7 +133,12 @@ function WeekPanel({ games, program, standings, schedule }: {
               <li key={g.game_id}>
                 {g.weekday} {g.home ? "vs" : "at"} {school_of(g.opponent_id)}
                 {openPreview && (
-                  <button type="button" className="btn btn-quiet btn-sm home-preview" aria-label={`${g.weekday} game preview`} onClick={() => openPreview(g.game_id)}>
+                  <button
+                    type="button"
+                    className="btn btn-quiet btn-sm home-preview"
+                    aria-label={`${g.weekday} game preview`}
+                    onClick={() => openPreview(g.game_id)}
+                  >
                     Preview
                   </button>
                 )}
@@ -132,7 +153,12 @@ function WeekPanel({ games, program, standings, schedule }: {
               <StarterCardView weekday={g.weekday} team={names[0]} card={g.ours} />
               <StarterCardView weekday={g.weekday} team={names[1]} card={g.theirs} />
               {openPreview && (
-                <button type="button" className="btn btn-quiet btn-sm home-preview" aria-label={`${g.weekday} game preview`} onClick={() => openPreview(g.game_id)}>
+                <button
+                  type="button"
+                  className="btn btn-quiet btn-sm home-preview"
+                  aria-label={`${g.weekday} game preview`}
+                  onClick={() => openPreview(g.game_id)}
+                >
                   Preview
                 </button>
               )}
@@ -167,7 +193,17 @@ function RecordTile({ row, games }: { row: StandingsRow | undefined; games: read
   );
 }
 
-function RpiTile({ row, move, path, phase }: { row: StandingsRow | undefined; move: RpiMove | undefined; path: readonly number[]; phase: string }) {
+function RpiTile({
+  row,
+  move,
+  path,
+  phase,
+}: {
+  row: StandingsRow | undefined;
+  move: RpiMove | undefined;
+  path: readonly number[];
+  phase: string;
+}) {
   const moved = move ? move.prior - move.rank : 0;
   const trend: Trend = moved > 0 ? "up" : moved < 0 ? "down" : "flat";
   const move_text = move ? rpi_move_text(move.prior, move.rank, phase) : null;
@@ -231,8 +267,11 @@ function LastGame({ game, program, onBox }: { game: PlayedRow; program: number; 
   const box = useLoad(() => api.boxScore(game.id), `${game.id}:${version}`);
   const side = box.data?.teams.find((t) => t.program_id === program);
   const batter = side ? star(side.batting) : undefined;
-  const pitcher = side ? (side.pitching.find((p) => p.decision === "W" || p.decision === "L") ?? side.pitching[0]) : undefined;
-  const role = (d: string | null | undefined) => (d === "W" ? "Win" : d === "L" ? "Loss" : d === "S" ? "Save" : "Start");
+  const pitcher = side
+    ? (side.pitching.find((p) => p.decision === "W" || p.decision === "L") ?? side.pitching[0])
+    : undefined;
+  const role = (d: string | null | undefined) =>
+    d === "W" ? "Win" : d === "L" ? "Loss" : d === "S" ? "Save" : "Start";
   return (
     <Section
       label={`Last game · ${game_label(game)} · Final`}
@@ -326,7 +365,15 @@ function ConferenceList({ conference, program }: { conference: ConferenceStandin
 
 type RpiView = "top" | "risers" | "fallers";
 
-function RpiList({ standings, moves, program }: { standings: readonly ConferenceStandings[]; moves: readonly RpiMove[]; program: number }) {
+function RpiList({
+  standings,
+  moves,
+  program,
+}: {
+  standings: readonly ConferenceStandings[];
+  moves: readonly RpiMove[];
+  program: number;
+}) {
   const { go } = useShell();
   const [view, setView] = useState<RpiView>("top");
   const ranked = standings
@@ -337,8 +384,16 @@ function RpiList({ standings, moves, program }: { standings: readonly Conference
   const shown = moves.length === 0 ? "top" : view;
   const lines =
     shown === "top"
-      ? ranked.slice(0, RPI_TOP).map((r) => ({ id: r.program_id, rank: r.rpi_rank, school: r.school, move: 0, record: record(r.w, r.l) }))
-      : (shown === "risers" ? risers(moves) : fallers(moves)).map((m) => ({ id: m.program_id, rank: m.rank, school: m.school, move: m.prior - m.rank, record: record(m.w, m.l) }));
+      ? ranked
+          .slice(0, RPI_TOP)
+          .map((r) => ({ id: r.program_id, rank: r.rpi_rank, school: r.school, move: 0, record: record(r.w, r.l) }))
+      : (shown === "risers" ? risers(moves) : fallers(moves)).map((m) => ({
+          id: m.program_id,
+          rank: m.rank,
+          school: m.school,
+          move: m.prior - m.rank,
+          record: record(m.w, m.l),
+        }));
   return (
     <Section
       label="RPI"
@@ -371,7 +426,9 @@ function RpiList({ standings, moves, program }: { standings: readonly Conference
               <td className="home-school">
                 <ProgramLink id={l.id}>{l.school}</ProgramLink>
               </td>
-              <td className={l.move > 0 ? "tone-good" : l.move < 0 ? "tone-bad" : undefined}>{l.move > 0 ? `▲${l.move}` : l.move < 0 ? `▼${-l.move}` : ""}</td>
+              <td className={l.move > 0 ? "tone-good" : l.move < 0 ? "tone-bad" : undefined}>
+                {l.move > 0 ? `▲${l.move}` : l.move < 0 ? `▼${-l.move}` : ""}
+              </td>
               <td>{l.record}</td>
             </tr>
           ))}
@@ -430,7 +487,15 @@ function Notes({ notes }: { notes: readonly WeekNote[] }) {
   );
 }
 
-function Recent({ games, open, onOpen }: { games: readonly PlayedRow[]; open: number | null; onOpen: (id: number) => void }) {
+function Recent({
+  games,
+  open,
+  onOpen,
+}: {
+  games: readonly PlayedRow[];
+  open: number | null;
+  onOpen: (id: number) => void;
+}) {
   if (games.length === 0) return null;
   const recent = games.slice(-RECENT).reverse();
   return (
@@ -440,7 +505,12 @@ function Recent({ games, open, onOpen }: { games: readonly PlayedRow[]; open: nu
           const won = g.runs_for > g.runs_against;
           return (
             <li key={g.id}>
-              <button type="button" className={`home-recent-game${open === g.id ? " is-open" : ""}`} aria-pressed={open === g.id} onClick={() => onOpen(g.id)}>
+              <button
+                type="button"
+                className={`home-recent-game${open === g.id ? " is-open" : ""}`}
+                aria-pressed={open === g.id}
+                onClick={() => onOpen(g.id)}
+              >
                 <span className="muted">{game_label(g)}</span>
                 <span>
                   {g.home ? "vs" : "at"} {g.opponent}
@@ -467,11 +537,17 @@ export function HomeScreen({ programId }: { programId: number }) {
   const notes = useLoad(() => api.weekNotes(week).catch((): WeekNote[] => []), key);
   // A failed mandate drops its tile without an error.
   const mandate = useLoad(() => api.mandate().catch(() => null), key);
-  const leaders = useLoad(() => api.leaders({ kind: "season", year: game.year }, { kind: "program", id: programId }), key);
+  const leaders = useLoad(
+    () => api.leaders({ kind: "season", year: game.year }, { kind: "program", id: programId }),
+    key,
+  );
   // The roster only lends the leaders their faces.
   const roster = useLoad(() => api.roster(programId).catch(() => null), key);
   const [boxGame, setBoxGame] = useState<number | null>(null);
-  const box = useLoad(() => (boxGame === null ? Promise.resolve(null) : api.boxScore(boxGame)), `${boxGame}:${version}`);
+  const box = useLoad(
+    () => (boxGame === null ? Promise.resolve(null) : api.boxScore(boxGame)),
+    `${boxGame}:${version}`,
+  );
 
   if (!schedule.data || !standings.data)
     return (
@@ -497,11 +573,15 @@ export function HomeScreen({ programId }: { programId: number }) {
       {errors.map((e, i) => (
         <ErrorLine key={i} error={e} />
       ))}
-      {home.data && home.data.games.length > 0 && <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />}
+      {home.data && home.data.games.length > 0 && (
+        <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />
+      )}
       <div className="home-tiles">
         <RecordTile row={row} games={games} />
         <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} phase={game.phase} />
-        {mandate.data && <MandateTile mandate={mandate.data} programs={standings.data.reduce((n, c) => n + c.rows.length, 0)} />}
+        {mandate.data && (
+          <MandateTile mandate={mandate.data} programs={standings.data.reduce((n, c) => n + c.rows.length, 0)} />
+        )}
       </div>
       {games.length > 0 && leaders.data && <TeamLeaders leaders={team_leaders(leaders.data)} roster={roster.data} />}
       <div className="home-columns">
@@ -510,7 +590,9 @@ export function HomeScreen({ programId }: { programId: number }) {
           <Recent games={games} open={boxGame} onOpen={toggle} />
         </div>
         <div className="home-column">
-          {boxGame !== null && box.data && <BoxPanel box={box.data} program={programId} onClose={() => setBoxGame(null)} />}
+          {boxGame !== null && box.data && (
+            <BoxPanel box={box.data} program={programId} onClose={() => setBoxGame(null)} />
+          )}
           {boxGame !== null && box.error && <ErrorLine error={box.error} />}
           {conference && <ConferenceList conference={conference} program={programId} />}
           <RpiList standings={standings.data} moves={moves.data ?? []} program={programId} />

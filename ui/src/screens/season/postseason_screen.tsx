@@ -12,7 +12,18 @@ import { currentNaming } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../shell/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "../../parts/box_score";
-import { by_stage, empty_slot_label, field_columns, game_label, run_status, short_name, short_stage, tab_brackets, type FieldSlot, type StageTab } from "./rules";
+import {
+  by_stage,
+  empty_slot_label,
+  field_columns,
+  game_label,
+  run_status,
+  short_name,
+  short_stage,
+  tab_brackets,
+  type FieldSlot,
+  type StageTab,
+} from "./rules";
 import { season_api, type BracketGameView, type BracketView } from "./wire";
 import "./season.css";
 
@@ -39,14 +50,20 @@ export function PostseasonScreen() {
   const shell = useShell();
   const openPreview = usePreviewOpener();
   const load = useLoad(
-    () => Promise.all([season_api.brackets(), api.leagueRules().then((r) => (r as { field?: number } | null)?.field ?? 64)]),
+    () =>
+      Promise.all([
+        season_api.brackets(),
+        api.leagueRules().then((r) => (r as { field?: number } | null)?.field ?? 64),
+      ]),
     shell.version,
   );
   const me = shell.game.user_program_id;
   const brackets = load.data?.[0];
   const field = load.data?.[1] ?? 64;
   const tabs = useMemo<Tab[]>(() => {
-    const list: Tab[] = TAB_STAGES.filter((t) => brackets?.some((b) => (t === "cws" ? b.stage === "cws" || b.stage === "final" : b.stage === t)));
+    const list: Tab[] = TAB_STAGES.filter((t) =>
+      brackets?.some((b) => (t === "cws" ? b.stage === "cws" || b.stage === "final" : b.stage === t)),
+    );
     if (brackets?.some((b) => b.stage === "regional" || b.stage === "super" || b.stage === "cws")) list.push("field");
     return list;
   }, [brackets]);
@@ -56,7 +73,10 @@ export function PostseasonScreen() {
 
   const final = brackets?.find((b) => b.stage === "final");
   const champion = final?.champion_id != null ? final.teams.find((t) => t.program_id === final.champion_id) : undefined;
-  const run = useMemo(() => (brackets ?? []).filter((b) => b.teams.some((t) => t.program_id === me)).sort(by_stage), [brackets, me]);
+  const run = useMemo(
+    () => (brackets ?? []).filter((b) => b.teams.some((t) => t.program_id === me)).sort(by_stage),
+    [brackets, me],
+  );
 
   return (
     <div className="season-split">
@@ -101,14 +121,26 @@ export function PostseasonScreen() {
               </Section>
             )}
             {shown_tab !== null && (
-              <Segmented label="Stage" value={shown_tab} onChange={(v) => setTab(v as Tab)} options={tabs.map((t) => ({ value: t, label: tab_label(t) }))} />
+              <Segmented
+                label="Stage"
+                value={shown_tab}
+                onChange={(v) => setTab(v as Tab)}
+                options={tabs.map((t) => ({ value: t, label: tab_label(t) }))}
+              />
             )}
             {shown_tab === "field" ? (
               <FieldTree brackets={brackets} field={field} />
             ) : shown_tab !== null ? (
               <div className="bracket-list">
                 {tab_brackets(brackets, shown_tab).map((b) => (
-                  <BracketCard key={b.id} bracket={b} me={me} selected={game} onGame={setGame} onPreview={openPreview} />
+                  <BracketCard
+                    key={b.id}
+                    bracket={b}
+                    me={me}
+                    selected={game}
+                    onGame={setGame}
+                    onPreview={openPreview}
+                  />
                 ))}
               </div>
             ) : null}
@@ -116,7 +148,11 @@ export function PostseasonScreen() {
         )}
       </Page>
       <DetailPane>
-        {game === null ? <Empty title="Choose a played game" /> : <BoxScorePanel gameId={game} version={shell.version} programId={me} />}
+        {game === null ? (
+          <Empty title="Choose a played game" />
+        ) : (
+          <BoxScorePanel gameId={game} version={shell.version} programId={me} />
+        )}
       </DetailPane>
     </div>
   );
@@ -144,7 +180,13 @@ function ChampionLine({ bracket }: { bracket: BracketView }) {
   return <span className="bracket-champ">{champ.school}</span>;
 }
 
-function BracketCard({ bracket, me, selected, onGame, onPreview }: {
+function BracketCard({
+  bracket,
+  me,
+  selected,
+  onGame,
+  onPreview,
+}: {
   bracket: BracketView;
   me: number | null;
   selected: number | null;
@@ -172,14 +214,29 @@ function BracketCard({ bracket, me, selected, onGame, onPreview }: {
       </ol>
       <div className="bracket-games">
         {bracket.games.map((g) => (
-          <BracketGame key={g.id} game={g} label={game_label(bracket.format, g.slot)} school={school} selected={selected === g.id} onOpen={() => onGame(g.id)} onPreview={onPreview} />
+          <BracketGame
+            key={g.id}
+            game={g}
+            label={game_label(bracket.format, g.slot)}
+            school={school}
+            selected={selected === g.id}
+            onOpen={() => onGame(g.id)}
+            onPreview={onPreview}
+          />
         ))}
       </div>
     </section>
   );
 }
 
-function BracketGame({ game, label, school, selected, onOpen, onPreview }: {
+function BracketGame({
+  game,
+  label,
+  school,
+  selected,
+  onOpen,
+  onPreview,
+}: {
   game: BracketGameView;
   label: string;
   school: ReadonlyMap<number, string>;
@@ -207,7 +264,8 @@ function BracketGame({ game, label, school, selected, onOpen, onPreview }: {
 
 function FieldTree({ brackets, field }: { brackets: readonly BracketView[]; field: number }) {
   const columns = field_columns(field);
-  const find = (slot: FieldSlot) => brackets.find((b) => b.stage === slot.stage && (slot.stage === "final" || b.number === slot.number));
+  const find = (slot: FieldSlot) =>
+    brackets.find((b) => b.stage === slot.stage && (slot.stage === "final" || b.number === slot.number));
   return (
     <div className="field-tree" aria-label="Field">
       {columns.map((col, i) => (

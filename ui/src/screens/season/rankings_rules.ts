@@ -11,7 +11,9 @@ export type ViewKind = "rpi25" | "rpi" | "poll25" | "poll";
 
 // Every program, best RPI rank first, unranked last, ties by school.
 export function rankings_rows(standings: readonly ConferenceStandings[], odds: OddsState): RankingsRow[] {
-  const rows = standings.flatMap((c) => c.rows.map((r, i) => ({ ...r, place: i + 1, abbrev: c.abbrev, odds: odds_of(odds, r.program_id) })));
+  const rows = standings.flatMap((c) =>
+    c.rows.map((r, i) => ({ ...r, place: i + 1, abbrev: c.abbrev, odds: odds_of(odds, r.program_id) })),
+  );
   const rank = (r: RankingsRow) => r.rpi_rank ?? Number.POSITIVE_INFINITY;
   return rows.sort((a, b) => (rank(a) === rank(b) ? a.school.localeCompare(b.school) : rank(a) - rank(b)));
 }

@@ -13,7 +13,12 @@ afterEach(() => {
   setTransport(null);
 });
 
-function row(program_id: number, school: string, rpi_rank: number | null, over: Partial<StandingsRow> = {}): StandingsRow {
+function row(
+  program_id: number,
+  school: string,
+  rpi_rank: number | null,
+  over: Partial<StandingsRow> = {},
+): StandingsRow {
   return {
     program_id,
     school,
@@ -44,8 +49,26 @@ function conference(rows: StandingsRow[], abbrev = "C1"): ConferenceStandings {
 }
 
 const POLL: PollRow[] = [
-  { rank: 1, program_id: 2, school: "Bravo", conference: "One", prestige: 70, power: 71.4, units: [70, 60, 65, 55], last: { w: 40, l: 20, rpi_rank: 8, finish: "super" } },
-  { rank: 2, program_id: 1, school: "Alpha", conference: "One", prestige: 50, power: 60.2, units: [50, 50, 50, 50], last: null },
+  {
+    rank: 1,
+    program_id: 2,
+    school: "Bravo",
+    conference: "One",
+    prestige: 70,
+    power: 71.4,
+    units: [70, 60, 65, 55],
+    last: { w: 40, l: 20, rpi_rank: 8, finish: "super" },
+  },
+  {
+    rank: 2,
+    program_id: 1,
+    school: "Alpha",
+    conference: "One",
+    prestige: 50,
+    power: 60.2,
+    units: [50, 50, 50, 50],
+    last: null,
+  },
 ];
 
 // The view drop-down's shown choice, and picking another.
@@ -55,7 +78,10 @@ const choose_view = (name: string) => {
   fireEvent.click(screen.getByRole("option", { name }));
 };
 
-const header_texts = () => within(screen.getAllByRole("table")[0] as HTMLElement).getAllByRole("columnheader").map((h) => (h.textContent ?? "").replace(/[▴▾]/g, ""));
+const header_texts = () =>
+  within(screen.getAllByRole("table")[0] as HTMLElement)
+    .getAllByRole("columnheader")
+    .map((h) => (h.textContent ?? "").replace(/[▴▾]/g, ""));
 
 describe("Rankings", () => {
   it("heads the page with the year and phase but not the user's record", async () => {
@@ -75,10 +101,31 @@ describe("Rankings", () => {
   });
 
   it("opens on the preseason poll before any game", () => {
-    render(<RankingsView standings={[conference([row(1, "Alpha", null), row(2, "Bravo", null)])]} poll={POLL} odds={ODDS_NONE} userProgram={1} />);
+    render(
+      <RankingsView
+        standings={[conference([row(1, "Alpha", null), row(2, "Bravo", null)])]}
+        poll={POLL}
+        odds={ODDS_NONE}
+        userProgram={1}
+      />,
+    );
     expect(shown_view()).toBe("Preseason Top 25");
-    expect(header_texts()).toEqual(["Rk", "Team", "Conference", "Pwr", "Lin", "Def", "Rot", "Bul", "Last", "Final RPI", "Finish"]);
-    const cells = within(screen.getAllByRole("row")[1] as HTMLElement).getAllByRole("cell").map((c) => c.textContent);
+    expect(header_texts()).toEqual([
+      "Rk",
+      "Team",
+      "Conference",
+      "Pwr",
+      "Lin",
+      "Def",
+      "Rot",
+      "Bul",
+      "Last",
+      "Final RPI",
+      "Finish",
+    ]);
+    const cells = within(screen.getAllByRole("row")[1] as HTMLElement)
+      .getAllByRole("cell")
+      .map((c) => c.textContent);
     expect(cells.slice(0, 4)).toEqual(["1", "Bravo", "One", "71"]);
     // The RPI views say why they are empty.
     choose_view("RPI Top 25");
@@ -86,7 +133,9 @@ describe("Rankings", () => {
   });
 
   it("opens on the RPI once programs are ranked, with nine columns or eleven with odds", () => {
-    const standings = [conference([row(1, "Alpha", 9, { rpi_prior: 14 }), row(2, "Bravo", 3), row(3, "Charlie", null)])];
+    const standings = [
+      conference([row(1, "Alpha", 9, { rpi_prior: 14 }), row(2, "Bravo", 3), row(3, "Charlie", null)]),
+    ];
     const { unmount } = render(<RankingsView standings={standings} poll={POLL} odds={ODDS_NONE} userProgram={1} />);
     expect(shown_view()).toBe("RPI Top 25");
     expect(header_texts()).toEqual(["RPI", "Team", "Overall", "Rating", "SoS", "vs 50", "L10", "Strk", "Diff"]);
@@ -124,7 +173,13 @@ describe("Rankings", () => {
   });
 
   it("orders by rank with the unranked last and ties by school", () => {
-    const rows = rankings_rows([conference([row(5, "Echo", null), row(4, "Delta", 2), row(3, "Zed", 1)]), conference([row(1, "Alpha", null), row(2, "Bravo", 1)], "C2")], ODDS_NONE);
+    const rows = rankings_rows(
+      [
+        conference([row(5, "Echo", null), row(4, "Delta", 2), row(3, "Zed", 1)]),
+        conference([row(1, "Alpha", null), row(2, "Bravo", 1)], "C2"),
+      ],
+      ODDS_NONE,
+    );
     expect(rows.map((r) => [r.school, r.place, r.abbrev])).toEqual([
       ["Bravo", 2, "C2"],
       ["Zed", 3, "C1"],
@@ -135,21 +190,38 @@ describe("Rankings", () => {
   });
 
   it("sorts the poll by last season's share, final rank and finish", () => {
-    const last = (w: number, l: number, rpi_rank: number | null, finish: Finish) => ({ last: { w, l, rpi_rank, finish } });
+    const last = (w: number, l: number, rpi_rank: number | null, finish: Finish) => ({
+      last: { w, l, rpi_rank, finish },
+    });
     expect([last(30, 10, 5, "none"), last(0, 0, null, "none"), { last: null }].map(last_share)).toEqual([0.75, 0, -1]);
-    expect([last(30, 10, 5, "cws"), last(1, 1, null, "none"), { last: null }].map(final_rpi_key)).toEqual([5, Infinity, Infinity]);
+    expect([last(30, 10, 5, "cws"), last(1, 1, null, "none"), { last: null }].map(final_rpi_key)).toEqual([
+      5,
+      Infinity,
+      Infinity,
+    ]);
     expect([last(30, 10, 5, "regional"), { last: null }].map(finish_key)).toEqual(["regional", ""]);
 
     // A header click sorts numbers high to low: the program without a last
     // season goes below one that won nothing.
     const poll: PollRow[] = [
       { ...(POLL[1] as PollRow), program_id: 7, school: "Gulf", rank: 3, last: null },
-      { ...(POLL[1] as PollRow), program_id: 8, school: "Hale", rank: 4, last: { w: 0, l: 12, rpi_rank: null, finish: "none" } },
+      {
+        ...(POLL[1] as PollRow),
+        program_id: 8,
+        school: "Hale",
+        rank: 4,
+        last: { w: 0, l: 12, rpi_rank: null, finish: "none" },
+      },
       { ...(POLL[0] as PollRow) },
     ];
-    render(<RankingsView standings={[conference([row(1, "Alpha", null)])]} poll={poll} odds={ODDS_NONE} userProgram={1} />);
+    render(
+      <RankingsView standings={[conference([row(1, "Alpha", null)])]} poll={poll} odds={ODDS_NONE} userProgram={1} />,
+    );
     fireEvent.click(within(screen.getByRole("columnheader", { name: /^Last/ })).getByRole("button"));
-    const schools = screen.getAllByRole("row").slice(1).map((r) => within(r).getAllByRole("cell")[1]?.textContent);
+    const schools = screen
+      .getAllByRole("row")
+      .slice(1)
+      .map((r) => within(r).getAllByRole("cell")[1]?.textContent);
     expect(schools).toEqual(["Bravo", "Hale", "Gulf"]);
   });
 

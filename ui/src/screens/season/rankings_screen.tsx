@@ -68,12 +68,57 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
         </span>
       ),
     },
-    { key: "overall", label: "Overall", align: "right", sort: (r) => (r.w + r.l === 0 ? 0 : r.w / (r.w + r.l)), render: (r) => `${r.w}-${r.l}` },
-    { key: "rating", label: "Rating", title: "RPI", align: "right", sort: (r) => r.rpi ?? -1, render: (r) => rpi_text(r.rpi) },
-    { key: "sos", label: "SoS", title: "Strength of schedule rank, 1 hardest", align: "right", hide: 2, sort: (r) => r.sos_rank ?? Number.MAX_SAFE_INTEGER, render: (r) => r.sos_rank ?? "—" },
-    { key: "vs50", label: "vs 50", title: "Record against the RPI top 50", align: "right", hide: 1, sort: (r) => r.vs_top50[0] - r.vs_top50[1], render: (r) => pair_text(r.vs_top50) },
-    { key: "l10", label: "L10", title: "Last 10 games", align: "right", hide: 1, sort: (r) => r.last10[0] - r.last10[1], render: (r) => pair_text(r.last10) },
-    { key: "strk", label: "Strk", title: "Streak", align: "right", hide: 1, sort: (r) => r.streak, render: (r) => streak_cell(r.streak) },
+    {
+      key: "overall",
+      label: "Overall",
+      align: "right",
+      sort: (r) => (r.w + r.l === 0 ? 0 : r.w / (r.w + r.l)),
+      render: (r) => `${r.w}-${r.l}`,
+    },
+    {
+      key: "rating",
+      label: "Rating",
+      title: "RPI",
+      align: "right",
+      sort: (r) => r.rpi ?? -1,
+      render: (r) => rpi_text(r.rpi),
+    },
+    {
+      key: "sos",
+      label: "SoS",
+      title: "Strength of schedule rank, 1 hardest",
+      align: "right",
+      hide: 2,
+      sort: (r) => r.sos_rank ?? Number.MAX_SAFE_INTEGER,
+      render: (r) => r.sos_rank ?? "—",
+    },
+    {
+      key: "vs50",
+      label: "vs 50",
+      title: "Record against the RPI top 50",
+      align: "right",
+      hide: 1,
+      sort: (r) => r.vs_top50[0] - r.vs_top50[1],
+      render: (r) => pair_text(r.vs_top50),
+    },
+    {
+      key: "l10",
+      label: "L10",
+      title: "Last 10 games",
+      align: "right",
+      hide: 1,
+      sort: (r) => r.last10[0] - r.last10[1],
+      render: (r) => pair_text(r.last10),
+    },
+    {
+      key: "strk",
+      label: "Strk",
+      title: "Streak",
+      align: "right",
+      hide: 1,
+      sort: (r) => r.streak,
+      render: (r) => streak_cell(r.streak),
+    },
     {
       key: "diff",
       label: "Diff",
@@ -107,7 +152,10 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       sort: (r) => odds_sort(r.odds?.now[key]),
       render: (r) => <OddsCell value={r.odds?.now[key]} />,
     });
-    columns.push(chance("field", "Field", "Makes the NCAA field"), chance("cws", "Omaha", "Reaches the College World Series"));
+    columns.push(
+      chance("field", "Field", "Makes the NCAA field"),
+      chance("cws", "Omaha", "Reaches the College World Series"),
+    );
   }
   return columns;
 }
@@ -123,7 +171,14 @@ function poll_columns(): Column<PollRow>[] {
     render: (r) => <Rating value={r.units[i] ?? null} />,
   });
   return [
-    { key: "rk", label: "Rk", title: "Preseason poll rank", align: "right", sort: (r) => r.rank, render: (r) => r.rank },
+    {
+      key: "rk",
+      label: "Rk",
+      title: "Preseason poll rank",
+      align: "right",
+      sort: (r) => r.rank,
+      render: (r) => r.rank,
+    },
     {
       key: "team",
       label: "Team",
@@ -142,20 +197,57 @@ function poll_columns(): Column<PollRow>[] {
       sort: (r) => r.conference,
       render: (r) => <ConferenceLink conference={r.conference}>{r.conference}</ConferenceLink>,
     },
-    { key: "pwr", label: "Pwr", title: "Power: projected team strength", align: "center", sort: (r) => r.power, render: (r) => <Rating value={r.power} /> },
+    {
+      key: "pwr",
+      label: "Pwr",
+      title: "Power: projected team strength",
+      align: "center",
+      sort: (r) => r.power,
+      render: (r) => <Rating value={r.power} />,
+    },
     unit("Lineup", 0),
     unit("Defense", 1),
     unit("Rotation", 2),
     unit("Bullpen", 3),
-    { key: "last", label: "Last", title: "Last season's record", align: "right", sort: last_share, render: (r) => <span className="cell-muted">{r.last ? `${r.last.w}-${r.last.l}` : "—"}</span> },
-    { key: "final", label: "Final RPI", title: "Last season's final RPI rank", align: "right", hide: 1, sort: final_rpi_key, render: (r) => <span className="cell-muted">{r.last?.rpi_rank ?? "—"}</span> },
-    { key: "finish", label: "Finish", title: "Last season's postseason finish", align: "left", hide: 1, sort: finish_key, render: (r) => <span className="cell-muted">{finish_name(r.last?.finish ?? null)}</span> },
+    {
+      key: "last",
+      label: "Last",
+      title: "Last season's record",
+      align: "right",
+      sort: last_share,
+      render: (r) => <span className="cell-muted">{r.last ? `${r.last.w}-${r.last.l}` : "—"}</span>,
+    },
+    {
+      key: "final",
+      label: "Final RPI",
+      title: "Last season's final RPI rank",
+      align: "right",
+      hide: 1,
+      sort: final_rpi_key,
+      render: (r) => <span className="cell-muted">{r.last?.rpi_rank ?? "—"}</span>,
+    },
+    {
+      key: "finish",
+      label: "Finish",
+      title: "Last season's postseason finish",
+      align: "left",
+      hide: 1,
+      sort: finish_key,
+      render: (r) => <span className="cell-muted">{finish_name(r.last?.finish ?? null)}</span>,
+    },
   ];
 }
 
 // `header` draws the page header around the view's own control; without it
 // the control stands above the table.
-export function RankingsView({ standings, poll, odds, userProgram, error, header }: {
+export function RankingsView({
+  standings,
+  poll,
+  odds,
+  userProgram,
+  error,
+  header,
+}: {
   header?: (control: ReactNode) => ReactNode;
   standings: readonly ConferenceStandings[] | undefined;
   // Undefined while the poll has not answered.
@@ -184,7 +276,10 @@ export function RankingsView({ standings, poll, odds, userProgram, error, header
   const largest = Math.max(0, ...rpi_rows.map((r) => Math.abs(r.runs_for - r.runs_against)));
   const columns = useMemo(() => rpi_columns(largest, odds.kind === "loaded"), [largest, odds.kind]);
   const poll_cols = useMemo(() => poll_columns(), []);
-  const detail = rpi_rows.find((r) => r.program_id === selected) ?? rpi_rows.find((r) => r.program_id === userProgram) ?? rpi_rows[0];
+  const detail =
+    rpi_rows.find((r) => r.program_id === selected) ??
+    rpi_rows.find((r) => r.program_id === userProgram) ??
+    rpi_rows[0];
   const is_poll = view === "poll25" || view === "poll";
   const view_label = options.find((o) => o.value === view)?.label ?? "";
   const control = (

@@ -110,7 +110,17 @@ describe("standings marks", () => {
   it("writes the rating and ordinals", () => {
     expect(rpi_text(0.58731)).toBe(".5873");
     expect([1, 2, 3, 4, 11, 12, 13, 21, 22, 101, 111].map(ordinal)).toEqual([
-      "1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st", "22nd", "101st", "111th",
+      "1st",
+      "2nd",
+      "3rd",
+      "4th",
+      "11th",
+      "12th",
+      "13th",
+      "21st",
+      "22nd",
+      "101st",
+      "111th",
     ]);
   });
 });
@@ -118,7 +128,13 @@ describe("standings marks", () => {
 describe("brackets", () => {
   it("labels double-elimination games by slot", () => {
     expect([1, 2, 3, 4, 5, 6, 7].map((s) => game_label("double_elim", s))).toEqual([
-      "G1", "G2", "Elim", "Winners", "Elim", "Final", "If Nec.",
+      "G1",
+      "G2",
+      "Elim",
+      "Winners",
+      "Elim",
+      "Final",
+      "If Nec.",
     ]);
     expect(game_label("series", 3)).toBe("G3");
     expect(game_label("single", 1)).toBe("Final");
@@ -145,7 +161,11 @@ describe("brackets", () => {
   ])("%s", (_, over, status) => expect(run_status(bracket(over), 7)).toBe(status));
 
   it("puts the final first in the championship tab, then by number", () => {
-    const list = [bracket({ id: 3, stage: "cws", number: 2 }), bracket({ id: 2, stage: "cws", number: 1 }), bracket({ id: 9, stage: "final", number: 1 })];
+    const list = [
+      bracket({ id: 3, stage: "cws", number: 2 }),
+      bracket({ id: 2, stage: "cws", number: 1 }),
+      bracket({ id: 9, stage: "final", number: 1 }),
+    ];
     expect(tab_brackets(list, "cws").map((b) => b.id)).toEqual([9, 2, 3]);
   });
 });

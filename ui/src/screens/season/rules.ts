@@ -5,7 +5,22 @@
 import { currentNaming, rename } from "../../naming/naming";
 import type { BracketFormat, BracketView, BracketStage } from "./wire";
 
-export { with_records, week_cell, inning_cells, batting_position, NOTE_LINES, note_text, default_side, played, games_behind, cut_after, streak_text, pair_text, rank_move, rpi_text } from "../../parts/season_rules";
+export {
+  with_records,
+  week_cell,
+  inning_cells,
+  batting_position,
+  NOTE_LINES,
+  note_text,
+  default_side,
+  played,
+  games_behind,
+  cut_after,
+  streak_text,
+  pair_text,
+  rank_move,
+  rpi_text,
+} from "../../parts/season_rules";
 export type { ScheduleLine } from "../../parts/season_rules";
 
 // Brackets.

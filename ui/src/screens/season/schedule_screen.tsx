@@ -29,7 +29,10 @@ export function ScheduleScreen({ lead }: { lead?: ReactNode }) {
   const shell = useShell();
   const openPreview = usePreviewOpener();
   const programId = shell.game.user_program_id;
-  const load = useLoad(() => (programId === null ? Promise.resolve([]) : api.schedule(programId)), `${programId}:${shell.version}`);
+  const load = useLoad(
+    () => (programId === null ? Promise.resolve([]) : api.schedule(programId)),
+    `${programId}:${shell.version}`,
+  );
   const [chosen, setChosen] = useState<number | null>(null);
   // Toggles answered in this view, so the box follows at once.
   const [managed, setManaged] = useState<ReadonlyMap<number, boolean>>(new Map());
@@ -38,24 +41,28 @@ export function ScheduleScreen({ lead }: { lead?: ReactNode }) {
 
   const rows = useMemo(() => (load.data === undefined ? [] : with_records(load.data)), [load.data]);
   const last_played = useMemo(() => [...rows].reverse().find((r) => r.won !== null), [rows]);
-  const shown_id = chosen !== null && rows.some((r) => r.id === chosen && r.won !== null) ? chosen : (last_played?.id ?? null);
+  const shown_id =
+    chosen !== null && rows.some((r) => r.id === chosen && r.won !== null) ? chosen : (last_played?.id ?? null);
 
   const toggle = (row: ScheduleLine, on: boolean) => {
     setBusy((b) => new Set(b).add(row.id));
     setError(null);
-    api.setManaged(row.id, on).then(
-      (game) => {
-        setManaged((m) => new Map(m).set(row.id, on));
-        shell.gameState(game);
-      },
-      (reason: unknown) => setError(String(reason)),
-    ).finally(() =>
-      setBusy((b) => {
-        const next = new Set(b);
-        next.delete(row.id);
-        return next;
-      }),
-    );
+    api
+      .setManaged(row.id, on)
+      .then(
+        (game) => {
+          setManaged((m) => new Map(m).set(row.id, on));
+          shell.gameState(game);
+        },
+        (reason: unknown) => setError(String(reason)),
+      )
+      .finally(() =>
+        setBusy((b) => {
+          const next = new Set(b);
+          next.delete(row.id);
+          return next;
+        }),
+      );
   };
 
   const columns = useMemo<Column<ScheduleLine>[]>(
@@ -80,7 +87,9 @@ export function ScheduleScreen({ lead }: { lead?: ReactNode }) {
         label: "Result",
         width: 84,
         render: (r) =>
-          r.won === null ? "" : (
+          r.won === null ? (
+            ""
+          ) : (
             <span className={r.won ? "result-w" : "result-l"}>
               {r.won ? "W" : "L"} {r.runs_for}-{r.runs_against}
             </span>
@@ -145,7 +154,11 @@ export function ScheduleScreen({ lead }: { lead?: ReactNode }) {
       </Page>
       <DetailPane>
         {shown_id === null ? (
-          load.data === undefined ? <Skeleton rows={6} /> : <Empty title="No games played" />
+          load.data === undefined ? (
+            <Skeleton rows={6} />
+          ) : (
+            <Empty title="No games played" />
+          )
         ) : (
           <BoxScorePanel gameId={shown_id} version={shell.version} programId={programId} />
         )}

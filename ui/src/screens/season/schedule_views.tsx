@@ -19,6 +19,8 @@ export function ScheduleViews() {
   const shell = useShell();
   const [view, setView] = useState<View>("series");
   if (shell.game.phase !== "preseason") return <ScheduleScreen />;
-  const control = <Segmented label="Schedule view" size="sm" options={VIEWS} value={view} onChange={(v) => setView(v as View)} />;
+  const control = (
+    <Segmented label="Schedule view" size="sm" options={VIEWS} value={view} onChange={(v) => setView(v as View)} />
+  );
   return view === "series" ? <SwapScreen lead={control} /> : <ScheduleScreen lead={control} />;
 }

@@ -60,7 +60,10 @@ export function ScoreboardScreen() {
 
   const days = useMemo(() => WEEKDAYS.filter((d) => games?.some((g) => g.weekday === d)), [games]);
   const members = useMemo(() => (conf_table ? new Set(conf_table.rows.map((r) => r.program_id)) : null), [conf_table]);
-  const shown = useMemo(() => (games ?? []).filter((g) => in_view(g, { day, conference: members, search })), [games, day, members, search]);
+  const shown = useMemo(
+    () => (games ?? []).filter((g) => in_view(g, { day, conference: members, search })),
+    [games, day, members, search],
+  );
   const panel_game =
     shown.find((g) => g.id === chosen && played(g)) ??
     shown.find((g) => played(g) && (g.home_id === me || g.away_id === me)) ??
@@ -98,14 +101,14 @@ export function ScoreboardScreen() {
             options={[
               { value: ALL, label: "All conferences" },
               ...(tables ?? []).map((t) =>
-                t === mine ? { value: String(t.conference_id), label: t.name, sub: "Yours" } : { value: String(t.conference_id), label: t.name },
+                t === mine
+                  ? { value: String(t.conference_id), label: t.name, sub: "Yours" }
+                  : { value: String(t.conference_id), label: t.name },
               ),
             ]}
           />
           <SearchBox value={search} onChange={setSearch} placeholder="Find a team" width={180} />
-          {conf_table !== undefined && (
-            <ConferenceLink conference={conf_table.abbrev}>Conference page</ConferenceLink>
-          )}
+          {conf_table !== undefined && <ConferenceLink conference={conf_table.abbrev}>Conference page</ConferenceLink>}
           {games !== undefined && (
             <span className="cell-muted">
               {shown.length} {shown.length === 1 ? "game" : "games"}
@@ -140,7 +143,11 @@ export function ScoreboardScreen() {
       </Page>
       <DetailPane>
         {panel_game === undefined ? (
-          games === undefined ? <Skeleton rows={6} /> : <Empty title="No results in view" />
+          games === undefined ? (
+            <Skeleton rows={6} />
+          ) : (
+            <Empty title="No results in view" />
+          )
         ) : (
           <BoxScorePanel gameId={panel_game.id} version={shell.version} programId={me} />
         )}

@@ -32,7 +32,9 @@ function shell(over: Partial<ShellApi> = {}): ShellApi {
   } as unknown as ShellApi;
 }
 
-const within_shell = (api: ShellApi, node: ReactNode) => <ShellContext.Provider value={api}>{node}</ShellContext.Provider>;
+const within_shell = (api: ShellApi, node: ReactNode) => (
+  <ShellContext.Provider value={api}>{node}</ShellContext.Provider>
+);
 
 const side = (id: number, school: string, innings: number[]): BoxTeam => ({
   program_id: id,
@@ -43,10 +45,54 @@ const side = (id: number, school: string, innings: number[]): BoxTeam => ({
   errors: 1,
   innings,
   batting: [
-    { player_id: id * 10 + 1, name: "A. Lead", position: "SS", ab: 4, r: 1, h: 2, rbi: 1, bb: 0, so: 1, doubles: 1, triples: 0, hr: 0, sb: 0, entered: null },
-    { player_id: id * 10 + 2, name: "B. Bench", position: "DH", ab: 1, r: 0, h: 1, rbi: 2, bb: 1, so: 0, doubles: 0, triples: 0, hr: 1, sb: 0, entered: "pinch_hitter" },
+    {
+      player_id: id * 10 + 1,
+      name: "A. Lead",
+      position: "SS",
+      ab: 4,
+      r: 1,
+      h: 2,
+      rbi: 1,
+      bb: 0,
+      so: 1,
+      doubles: 1,
+      triples: 0,
+      hr: 0,
+      sb: 0,
+      entered: null,
+    },
+    {
+      player_id: id * 10 + 2,
+      name: "B. Bench",
+      position: "DH",
+      ab: 1,
+      r: 0,
+      h: 1,
+      rbi: 2,
+      bb: 1,
+      so: 0,
+      doubles: 0,
+      triples: 0,
+      hr: 1,
+      sb: 0,
+      entered: "pinch_hitter",
+    },
   ],
-  pitching: [{ player_id: id * 10 + 9, name: "C. Arm", outs: 25, h: 6, r: 2, er: 2, bb: 1, so: 8, hr: 0, pitches: 101, decision: "W" }],
+  pitching: [
+    {
+      player_id: id * 10 + 9,
+      name: "C. Arm",
+      outs: 25,
+      h: 6,
+      r: 2,
+      er: 2,
+      bb: 1,
+      so: 8,
+      hr: 0,
+      pitches: 101,
+      decision: "W",
+    },
+  ],
 });
 
 const BOX: BoxScore = {
@@ -74,7 +120,10 @@ const row = (id: number, runs: [number, number] | null, managed = false): Schedu
   rival: false,
 });
 
-async function show_schedule(table: Record<string, JsonValue | ((args: Record<string, JsonValue>) => Promise<JsonValue>)>, api = shell()) {
+async function show_schedule(
+  table: Record<string, JsonValue | ((args: Record<string, JsonValue>) => Promise<JsonValue>)>,
+  api = shell(),
+) {
   const sent = answer_from({
     box_score: (args) => Promise.resolve({ ...BOX, id: args["gameId"] } as unknown as JsonValue),
     ...table,
@@ -130,10 +179,23 @@ describe("Schedule", () => {
 
 describe("Scoreboard filters", () => {
   const game = (over: Partial<NationalGame>): NationalGame =>
-    ({ id: 1, weekday: "Tue", home_id: 1, home: "North State", away_id: 50, away: "Coastal Tech", ...over }) as NationalGame;
+    ({
+      id: 1,
+      weekday: "Tue",
+      home_id: 1,
+      home: "North State",
+      away_id: 50,
+      away: "Coastal Tech",
+      ...over,
+    }) as NationalGame;
   const conf = new Set([1, 2, 3]);
   it.each([
-    ["a member against an outsider stays in its conference", game({}), { day: "all", conference: conf, search: "" }, true],
+    [
+      "a member against an outsider stays in its conference",
+      game({}),
+      { day: "all", conference: conf, search: "" },
+      true,
+    ],
     ["two outsiders leave it", game({ home_id: 60 }), { day: "all", conference: conf, search: "" }, false],
     ["the day filter keeps its day", game({}), { day: "Tue", conference: null, search: "" }, true],
     ["and drops the others", game({ weekday: "Sat" }), { day: "Tue", conference: null, search: "" }, false],
@@ -157,7 +219,13 @@ describe("Standings row marks", () => {
 });
 
 describe("Postseason", () => {
-  const team = (seed: number, id: number, w: number, l: number) => ({ seed, program_id: id, school: `School ${id}`, w, l });
+  const team = (seed: number, id: number, w: number, l: number) => ({
+    seed,
+    program_id: id,
+    school: `School ${id}`,
+    w,
+    l,
+  });
   const gameOf = (id: number, slot: number, played: boolean) => ({
     id,
     slot,
@@ -204,7 +272,11 @@ describe("Postseason", () => {
     expect(screen.getByRole("status").textContent).toContain("School 1");
     expect(screen.getByRole("status").textContent).toContain("2-1");
     const run = screen.getByText("Your run").closest("section") as HTMLElement;
-    expect(within(run).getAllByText(/Won|Live|Out/).map((e) => e.textContent)).toEqual(["Live", "Won"]);
+    expect(
+      within(run)
+        .getAllByText(/Won|Live|Out/)
+        .map((e) => e.textContent),
+    ).toEqual(["Live", "Won"]);
     const card = screen.getByRole("region", { name: "National Finals" });
     expect(within(card).getByText("School 1 def. School 2")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Regionals" }));

@@ -38,7 +38,18 @@ describe("Standings odds", () => {
     streak: 0,
     berth: null,
   });
-  const standings: ConferenceStandings[] = [{ conference_id: 1, name: "One", abbrev: "ONE", berths: 4, tier: null, up: 0, down: 0, rows: [line(1, "Alpha"), line(2, "Bravo")] }];
+  const standings: ConferenceStandings[] = [
+    {
+      conference_id: 1,
+      name: "One",
+      abbrev: "ONE",
+      berths: 4,
+      tier: null,
+      up: 0,
+      down: 0,
+      rows: [line(1, "Alpha"), line(2, "Bravo")],
+    },
+  ];
   const shell = {
     game: { user_program_id: 1, phase: "regular_season", promotion: 0 } as GameState,
     version: 1,
@@ -48,19 +59,42 @@ describe("Standings odds", () => {
     openConference: vi.fn(),
   } as unknown as ShellApi;
   const show = (node: ReactNode) => render(<ShellContext.Provider value={shell}>{node}</ShellContext.Provider>);
-  const headers = () => within(screen.getByRole("table", { name: "Standings" })).getAllByRole("columnheader").map((h) => h.textContent);
+  const headers = () =>
+    within(screen.getByRole("table", { name: "Standings" }))
+      .getAllByRole("columnheader")
+      .map((h) => h.textContent);
 
   it("waits with dots, fills the columns and the panel, or drops them for null", async () => {
     let answer: (rows: OddsRow[] | null) => void = () => undefined;
-    answer_from({ standings: standings as unknown as JsonValue, standings_odds: () => new Promise((r) => (answer = r)) });
+    answer_from({
+      standings: standings as unknown as JsonValue,
+      standings_odds: () => new Promise((r) => (answer = r)),
+    });
     show(<StandingsScreen />);
     await settle();
     expect(headers().slice(-3)).toEqual(["Title", "Field", "Omaha"]);
-    const alpha = () => screen.getByRole("table", { name: "Standings" }).querySelector('tr[data-key="1"]') as HTMLElement;
-    expect(within(alpha()).getAllByRole("cell").slice(-3).map((c) => c.textContent)).toEqual(["·", "·", "·"]);
-    answer([{ program_id: 1, now: { conf_title: 0.5, field: 0.004, cws: 0.996 }, opening: { conf_title: 0.4, field: 0.01, cws: 0.9 } }]);
+    const alpha = () =>
+      screen.getByRole("table", { name: "Standings" }).querySelector('tr[data-key="1"]') as HTMLElement;
+    expect(
+      within(alpha())
+        .getAllByRole("cell")
+        .slice(-3)
+        .map((c) => c.textContent),
+    ).toEqual(["·", "·", "·"]);
+    answer([
+      {
+        program_id: 1,
+        now: { conf_title: 0.5, field: 0.004, cws: 0.996 },
+        opening: { conf_title: 0.4, field: 0.01, cws: 0.9 },
+      },
+    ]);
     await settle();
-    expect(within(alpha()).getAllByRole("cell").slice(-3).map((c) => c.textContent)).toEqual(["50%", "<1%", ">99%"]);
+    expect(
+      within(alpha())
+        .getAllByRole("cell")
+        .slice(-3)
+        .map((c) => c.textContent),
+    ).toEqual(["50%", "<1%", ">99%"]);
     expect(screen.getByText("Opening Day")).toBeTruthy();
     cleanup();
 
@@ -72,7 +106,10 @@ describe("Standings odds", () => {
   });
 
   it("shows a failure of the odds as the screen's error", async () => {
-    answer_from({ standings: standings as unknown as JsonValue, standings_odds: () => Promise.reject("database error: disk I/O error") });
+    answer_from({
+      standings: standings as unknown as JsonValue,
+      standings_odds: () => Promise.reject("database error: disk I/O error"),
+    });
     show(<StandingsScreen />);
     await settle();
     expect(screen.getByText("database error: disk I/O error")).toBeTruthy();

@@ -58,9 +58,7 @@ export function StandingsScreen() {
               )}
             />
           )}
-          {table !== undefined && (
-            <ConferenceLink conference={table.abbrev}>Conference page</ConferenceLink>
-          )}
+          {table !== undefined && <ConferenceLink conference={table.abbrev}>Conference page</ConferenceLink>}
         </div>
         {tables === undefined ? (
           load.error !== undefined ? (
@@ -71,16 +69,44 @@ export function StandingsScreen() {
         ) : table === undefined ? (
           <Empty title="No standings yet" />
         ) : (
-          <StandingsTable table={table} me={me} odds={odds} selectedKey={selected?.program_id ?? null} onSelect={(r) => setPicked(r.program_id)} />
+          <StandingsTable
+            table={table}
+            me={me}
+            odds={odds}
+            selectedKey={selected?.program_id ?? null}
+            onSelect={(r) => setPicked(r.program_id)}
+          />
         )}
       </Page>
-      <DetailPane>{selected === undefined ? tables === undefined ? <Skeleton rows={6} /> : <Empty title="No program chosen" /> : <ProgramStanding line={selected} abbrev={(table as ConferenceTable).abbrev} odds={odds_of(odds, selected.program_id)} />}</DetailPane>
+      <DetailPane>
+        {selected === undefined ? (
+          tables === undefined ? (
+            <Skeleton rows={6} />
+          ) : (
+            <Empty title="No program chosen" />
+          )
+        ) : (
+          <ProgramStanding
+            line={selected}
+            abbrev={(table as ConferenceTable).abbrev}
+            odds={odds_of(odds, selected.program_id)}
+          />
+        )}
+      </DetailPane>
     </div>
   );
 }
 
 // The chosen program's place and résumé; the Rankings screen shows it too.
-export function ProgramStanding({ line, abbrev, odds }: { line: StandingsPlace; abbrev: string; odds?: OddsRow | undefined }) {
+export function ProgramStanding({
+  line,
+  abbrev,
+  odds,
+}: {
+  line: StandingsPlace;
+  abbrev: string;
+  odds?: OddsRow | undefined;
+}) {
   const status = line.berth === "clinched" ? "Clinched a berth" : line.berth === "out" ? "Eliminated" : null;
   return (
     <div className="standings-detail">

@@ -7,15 +7,73 @@ import { StatsTables } from "../../parts/team_stats_tables";
 afterEach(cleanup);
 
 function bat(over: Partial<TeamBattingLine> = {}): TeamBattingLine {
-  return { player_id: 1, name: "Al Bo", position: "SS", g: 10, pa: 40, ab: 36, r: 5, h: 12, doubles: 2, triples: 1, hr: 1, rbi: 8, bb: 3, so: 6, hbp: 1, sb: 2, cs: 0, sf: 0, war: 0.04, ...over };
+  return {
+    player_id: 1,
+    name: "Al Bo",
+    position: "SS",
+    g: 10,
+    pa: 40,
+    ab: 36,
+    r: 5,
+    h: 12,
+    doubles: 2,
+    triples: 1,
+    hr: 1,
+    rbi: 8,
+    bb: 3,
+    so: 6,
+    hbp: 1,
+    sb: 2,
+    cs: 0,
+    sf: 0,
+    war: 0.04,
+    ...over,
+  };
 }
 
 function pitch(over: Partial<TeamPitchingLine> = {}): TeamPitchingLine {
-  return { player_id: 2, name: "Cy Di", position: "SP", g: 3, gs: 3, w: 2, l: 1, sv: 0, outs: 20, h: 15, r: 6, er: 5, bb: 4, so: 18, hr: 1, hbp: 0, fip_base: 10, war: 0.6, ...over };
+  return {
+    player_id: 2,
+    name: "Cy Di",
+    position: "SP",
+    g: 3,
+    gs: 3,
+    w: 2,
+    l: 1,
+    sv: 0,
+    outs: 20,
+    h: 15,
+    r: 6,
+    er: 5,
+    bb: 4,
+    so: 18,
+    hr: 1,
+    hbp: 0,
+    fip_base: 10,
+    war: 0.6,
+    ...over,
+  };
 }
 
 function field(position: TeamFieldingRow["position"], player_id: number): TeamFieldingRow {
-  return { player_id, name: `P${player_id}`, year: 2027, program_id: 1, position, g: 3, pa: 10, outs: 27, po: 5, a: 2, e: 0, oaa: 0.3, fld: 0.2, rng: 0.1, arm: 0, frm: 1.25 };
+  return {
+    player_id,
+    name: `P${player_id}`,
+    year: 2027,
+    program_id: 1,
+    position,
+    g: 3,
+    pa: 10,
+    outs: 27,
+    po: 5,
+    a: 2,
+    e: 0,
+    oaa: 0.3,
+    fld: 0.2,
+    rng: 0.1,
+    arm: 0,
+    frm: 1.25,
+  };
 }
 
 describe("Stats", () => {
@@ -25,7 +83,9 @@ describe("Stats", () => {
   });
 
   it("shows innings as baseball writes them and fills Frm only for catchers", () => {
-    render(<StatsTables stats={{ batting: [bat()], pitching: [pitch()], fielding: [field("C", 3), field("SS", 4)] }} />);
+    render(
+      <StatsTables stats={{ batting: [bat()], pitching: [pitch()], fielding: [field("C", 3), field("SS", 4)] }} />,
+    );
     fireEvent.click(screen.getByRole("button", { name: "Pitching" }));
     expect(screen.getByRole("cell", { name: "6.2" })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Fielding" }));

@@ -11,7 +11,10 @@ import { ShellHeader, useShell } from "../../shell/context";
 export function StatsScreen() {
   const { version, game } = useShell();
   const program = game.user_program_id;
-  const load = useLoad(() => (program === null ? Promise.resolve(null) : api.teamStats(program)), `${program}:${version}`);
+  const load = useLoad(
+    () => (program === null ? Promise.resolve(null) : api.teamStats(program)),
+    `${program}:${version}`,
+  );
   return (
     <Page className="stats">
       <ShellHeader title="Stats" />

@@ -35,7 +35,12 @@ describe("swap rules", () => {
       series(4, card(13, "D"), { games: 2, home: false }),
     ];
     expect(slate_summary(slate)).toEqual({ games: 6, power: 45, top25: 1, home: 3 });
-    expect(slate_summary([series(3, card(12, "C", { rank: 3, power: 90 }), { conference: true })])).toEqual({ games: 0, power: null, top25: 0, home: 0 });
+    expect(slate_summary([series(3, card(12, "C", { rank: 3, power: 90 }), { conference: true })])).toEqual({
+      games: 0,
+      power: null,
+      top25: 0,
+      home: 0,
+    });
   });
 
   it("shows a rank inside the top 25 only", () => {
@@ -43,7 +48,10 @@ describe("swap rules", () => {
   });
 
   it("filters on school or conference ignoring case", () => {
-    const options = [option(card(1, "Panhandle State", { conference: "SWAC" }), 2, "X"), option(card(3, "Ridge", { conference: "PAC" }), 4, "Y")];
+    const options = [
+      option(card(1, "Panhandle State", { conference: "SWAC" }), 2, "X"),
+      option(card(3, "Ridge", { conference: "PAC" }), 4, "Y"),
+    ];
     expect(filter_options(options, "  pan ").map((o) => o.program_id)).toEqual([1]);
     expect(filter_options(options, "pac").map((o) => o.program_id)).toEqual([3]);
     expect(filter_options(options, "").map((o) => o.program_id)).toEqual([1, 3]);
@@ -61,7 +69,10 @@ describe("swap rules", () => {
 
   it("words the notice by the user's side", () => {
     const chosen = option(card(5, "Panhandle State"), 6, "Coastal");
-    expect(swap_notice(false, chosen, card(7, "Ridge"))).toEqual({ title: "Now at Panhandle State", body: "Ridge plays Coastal" });
+    expect(swap_notice(false, chosen, card(7, "Ridge"))).toEqual({
+      title: "Now at Panhandle State",
+      body: "Ridge plays Coastal",
+    });
     expect(swap_notice(true, chosen, card(7, "Ridge")).title).toBe("Now vs Panhandle State");
   });
 });
@@ -104,7 +115,13 @@ describe("swap screen", () => {
     series(105, harbor, { week: 2, home: false }),
   ];
   const options: Record<number, SwapOptions> = {
-    101: { week: 1, midweek: true, home: true, current: ridge, options: [option(coastal, 50, "Panhandle State"), option(panhandle, 60, "Coastal")] },
+    101: {
+      week: 1,
+      midweek: true,
+      home: true,
+      current: ridge,
+      options: [option(coastal, 50, "Panhandle State"), option(panhandle, 60, "Coastal")],
+    },
     105: { week: 2, midweek: false, home: false, current: harbor, options: [option(panhandle, 60, "Coastal")] },
   };
 
@@ -132,7 +149,9 @@ describe("swap screen", () => {
     await settle();
     // Ridge (1 game, ranked 12th, 61.4) and Harbor (3 games away, 26th, 48.6).
     expect(summary_texts()).toEqual(["4 games", "51.8", "1", "1"]);
-    const rows = within(screen.getByRole("table", { name: "Series" })).getAllByRole("row").slice(1);
+    const rows = within(screen.getByRole("table", { name: "Series" }))
+      .getAllByRole("row")
+      .slice(1);
     expect(rows.map((r) => within(r).getAllByRole("cell")[1]?.textContent)).toEqual(["Tue", "Fri–Sun", "Fri–Sun"]);
     expect(within(rows[0] as HTMLElement).getAllByRole("cell")[2]?.textContent).toBe("vs 12Ridge");
     expect(within(rows[2] as HTMLElement).getAllByRole("cell")[2]?.textContent).toBe("at Harbor");
@@ -156,9 +175,13 @@ describe("swap screen", () => {
     setTransport(script.transport);
     draw();
     await settle();
-    const heading_count = () => screen.getByText("Swap for").parentElement?.querySelector(".section-count")?.textContent;
+    const heading_count = () =>
+      screen.getByText("Swap for").parentElement?.querySelector(".section-count")?.textContent;
     // Nearest first.
-    const option_rows = () => within(screen.getByRole("table", { name: "Swap options" })).getAllByRole("row").slice(1);
+    const option_rows = () =>
+      within(screen.getByRole("table", { name: "Swap options" }))
+        .getAllByRole("row")
+        .slice(1);
     expect(option_rows().map((r) => r.textContent?.startsWith("3Panhandle State"))).toEqual([true, false]);
 
     fireEvent.click(option_rows()[0]?.querySelector("td") as HTMLElement);
@@ -187,11 +210,18 @@ describe("swap screen", () => {
   it("shows a failed swap in the panel and changes nothing", async () => {
     const script = answer();
     setTransport({
-      call: (name, args) => (name === "swap_opponent" ? Promise.reject("they don't have a non-conference game that week") : script.transport.call(name, args)),
+      call: (name, args) =>
+        name === "swap_opponent"
+          ? Promise.reject("they don't have a non-conference game that week")
+          : script.transport.call(name, args),
     });
     draw();
     await settle();
-    fireEvent.click(within(screen.getByRole("table", { name: "Swap options" })).getAllByRole("row")[1]?.querySelector("td") as HTMLElement);
+    fireEvent.click(
+      within(screen.getByRole("table", { name: "Swap options" }))
+        .getAllByRole("row")[1]
+        ?.querySelector("td") as HTMLElement,
+    );
     fireEvent.click(screen.getByRole("button", { name: "Play Panhandle State" }));
     await settle();
     expect(screen.getByText("they don't have a non-conference game that week")).toBeTruthy();

@@ -71,9 +71,30 @@ const SERIES_COLUMNS: Column<SlateSeries>[] = [
       </span>
     ),
   },
-  { key: "conf", label: "Conf", title: "Opponent's conference", width: 72, hide: 2, render: (s) => s.opponent.conference },
-  { key: "pwr", label: "Pwr", title: "Opponent's power", width: 56, align: "center", render: (s) => <PowerChip power={s.opponent.power} /> },
-  { key: "mi", label: "Mi", title: "Miles away", width: 60, align: "right", render: (s) => miles_text(s.opponent.miles) },
+  {
+    key: "conf",
+    label: "Conf",
+    title: "Opponent's conference",
+    width: 72,
+    hide: 2,
+    render: (s) => s.opponent.conference,
+  },
+  {
+    key: "pwr",
+    label: "Pwr",
+    title: "Opponent's power",
+    width: 56,
+    align: "center",
+    render: (s) => <PowerChip power={s.opponent.power} />,
+  },
+  {
+    key: "mi",
+    label: "Mi",
+    title: "Miles away",
+    width: 60,
+    align: "right",
+    render: (s) => miles_text(s.opponent.miles),
+  },
 ];
 
 const OPTION_COLUMNS: Column<SwapOption>[] = [
@@ -93,8 +114,24 @@ const OPTION_COLUMNS: Column<SwapOption>[] = [
       </span>
     ),
   },
-  { key: "pwr", label: "Pwr", title: "Power", width: 48, align: "center", sort: (o) => o.power ?? 0, render: (o) => <PowerChip power={o.power} /> },
-  { key: "mi", label: "Mi", title: "Miles away", width: 56, align: "right", sort: (o) => o.miles ?? 0, render: (o) => miles_text(o.miles) },
+  {
+    key: "pwr",
+    label: "Pwr",
+    title: "Power",
+    width: 48,
+    align: "center",
+    sort: (o) => o.power ?? 0,
+    render: (o) => <PowerChip power={o.power} />,
+  },
+  {
+    key: "mi",
+    label: "Mi",
+    title: "Miles away",
+    width: 56,
+    align: "right",
+    sort: (o) => o.miles ?? 0,
+    render: (o) => miles_text(o.miles),
+  },
 ];
 
 function Summary({ slate }: { slate: readonly SlateSeries[] }) {
@@ -113,7 +150,13 @@ function Summary({ slate }: { slate: readonly SlateSeries[] }) {
 
 // The detail panel of one series: it reloads when the series or its
 // opponent changes, which also clears the answer, the choice and the error.
-function SwapPanel({ series, version, filter, setFilter, onSwapped }: {
+function SwapPanel({
+  series,
+  version,
+  filter,
+  setFilter,
+  onSwapped,
+}: {
   series: SlateSeries;
   version: number;
   filter: string;
@@ -150,14 +193,17 @@ function SwapPanel({ series, version, filter, setFilter, onSwapped }: {
     setBusy(true);
     setError(null);
     const current = answer.current;
-    api.swapOpponent(series.game_id, choice.program_id).then(
-      (slate) => {
-        const notice = swap_notice(answer.home, choice, current);
-        toast({ title: notice.title, body: notice.body, tone: "good" });
-        onSwapped(slate);
-      },
-      (reason: unknown) => setError(failure_text(reason)),
-    ).finally(() => setBusy(false));
+    api
+      .swapOpponent(series.game_id, choice.program_id)
+      .then(
+        (slate) => {
+          const notice = swap_notice(answer.home, choice, current);
+          toast({ title: notice.title, body: notice.body, tone: "good" });
+          onSwapped(slate);
+        },
+        (reason: unknown) => setError(failure_text(reason)),
+      )
+      .finally(() => setBusy(false));
   };
 
   const foot =

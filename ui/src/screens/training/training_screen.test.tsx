@@ -58,7 +58,11 @@ describe("training rules", () => {
 
 describe("TrainingScreen", () => {
   it("enables Train only with a rating chosen and picks left, then spends a pick with a neutral +0 toast", async () => {
-    const sent = await show([player(1, { position: "C", first_name: "Cal" }), player(2, { class: "IN" })], { used: 0, max: 2, picks: [] }, async () => 0);
+    const sent = await show(
+      [player(1, { position: "C", first_name: "Cal" }), player(2, { class: "IN" })],
+      { used: 0, max: 2, picks: [] },
+      async () => 0,
+    );
     // Incoming players are not listed.
     expect(screen.getByRole("table", { name: "Hitters" }).querySelectorAll("tbody tr").length).toBe(1);
     const go = within(pane()).getByRole("button", { name: "Pick a Rating" }) as HTMLButtonElement;
@@ -79,7 +83,11 @@ describe("TrainingScreen", () => {
   });
 
   it("with every pick spent disables every rating and says so", async () => {
-    await show([player(1, { position: "SP" })], { used: 3, max: 3, picks: [{ player_id: 1, rating: "Fastball", gain: 2 }] });
+    await show([player(1, { position: "SP" })], {
+      used: 3,
+      max: 3,
+      picks: [{ player_id: 1, rating: "Fastball", gain: 2 }],
+    });
     // No hitters: the pane says so.
     expect(within(pane()).getByText("No players")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: /Pitchers/ }));
@@ -100,7 +108,14 @@ describe("TrainingScreen", () => {
   });
 
   it("switching to pitchers selects the first pitcher in roster order", async () => {
-    await show([player(1), player(7, { position: "RP", ovr: 40, first_name: "Rex" }), player(5, { position: "SP", ovr: 70, first_name: "Sid" })], { used: 0, max: 3, picks: [] });
+    await show(
+      [
+        player(1),
+        player(7, { position: "RP", ovr: 40, first_name: "Rex" }),
+        player(5, { position: "SP", ovr: 70, first_name: "Sid" }),
+      ],
+      { used: 0, max: 3, picks: [] },
+    );
     fireEvent.click(screen.getByRole("button", { name: /Pitchers/ }));
     expect(within(pane()).getByText("Rex Lane7")).toBeTruthy();
   });

@@ -39,7 +39,13 @@ const plain_header = (title: string, actions: ReactNode) => <PageHeader title={t
 
 function columns(picks: Map<number, TrainingPick[]>): Column<RosterPlayer>[] {
   return [
-    { key: "pos", label: "Pos", width: 48, sort: (p) => position_order(p.position), render: (p) => <PositionTag pos={p.position} /> },
+    {
+      key: "pos",
+      label: "Pos",
+      width: 48,
+      sort: (p) => position_order(p.position),
+      render: (p) => <PositionTag pos={p.position} />,
+    },
     {
       key: "name",
       label: "Name",
@@ -54,7 +60,14 @@ function columns(picks: Map<number, TrainingPick[]>): Column<RosterPlayer>[] {
     },
     { key: "yr", label: "Yr", sort: (p) => p.class, render: (p) => <span className="cell-muted">{p.class}</span> },
     { key: "ovr", label: "OVR", align: "center", sort: (p) => p.ovr, render: (p) => <Rating value={p.ovr} /> },
-    { key: "pot", label: "Pot", title: "Potential", align: "center", sort: (p) => potential_score(p.potential), render: (p) => <GradeChip grade={p.potential} /> },
+    {
+      key: "pot",
+      label: "Pot",
+      title: "Potential",
+      align: "center",
+      sort: (p) => potential_score(p.potential),
+      render: (p) => <GradeChip grade={p.potential} />,
+    },
     {
       key: "trained",
       label: "Trained",
@@ -144,13 +157,7 @@ export function TrainingScreen({ programId, version, header = plain_header, onCh
         {header("Training", actions)}
         {view !== undefined && (
           <div className="training-meter">
-            <Meter
-              label="Training picks"
-              value={view.used}
-              max={view.max}
-              ticks
-              unit={(n) => String(n)}
-            />
+            <Meter label="Training picks" value={view.used} max={view.max} ticks unit={(n) => String(n)} />
           </div>
         )}
         {roster === undefined ? (
@@ -216,7 +223,13 @@ export function TrainingScreen({ programId, version, header = plain_header, onCh
   );
 }
 
-function TrainButtons({ player, picks, chosen, onChoose, locked }: {
+function TrainButtons({
+  player,
+  picks,
+  chosen,
+  onChoose,
+  locked,
+}: {
   player: RosterPlayer;
   picks: readonly TrainingPick[];
   chosen: number | null;
