@@ -4,12 +4,12 @@
 import type { CSSProperties } from "react";
 import { api } from "../../api/client";
 import type { EvaluationView, SeasonRow } from "../../api/commands";
-import { Loaded, useLoad } from "../../api/load";
+import { Loaded, useLoad } from "../../kit/load";
 import { Page } from "../../kit/frame";
 import { Icon } from "../../kit/icons";
 import { goal_text, mandate_met } from "../../parts/career_rules";
 import { Empty } from "../../kit/placeholders";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { schoolStyle, useSchool } from "../../theme/schools";
 import { team_head } from "./review_rules";
 import { CarvedSection } from "../../parts/carved_section";

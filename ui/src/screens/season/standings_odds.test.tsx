@@ -5,7 +5,7 @@ import { setTransport } from "../../api/client";
 import type { ConferenceStandings, GameState, OddsRow, StandingsRow } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
 import { answer_from } from "../../parts/test_data";
-import { ShellContext, type ShellApi } from "../../shell/context";
+import { ShellContext, type ShellApi } from "../../context/context";
 import { StandingsScreen } from "./standings_screen";
 
 afterEach(() => {
