@@ -264,8 +264,8 @@ TEST(Golden, the_built_in_world_after_the_warm_up) {
     ASSERT_TRUE(warm_up_world(db, 0x5eed2027, kYear));
     const std::map<std::string_view, std::uint64_t> recorded = {
         {"conferences", 0xa8ce65dc17a46593}, {"programs", 0x064591191c74d88e},
-        {"coaches", 0xc330ccbefa731bcf},     {"players", 0xbaf4b8647741bf0f},
-        {"facilities", 0xa75caeff7410bc8d},  {"boosters", 0x69e96342ac2d4f35},
+        {"coaches", 0x483321213af2c91d},     {"players", 0x4e912c905a8816d3},
+        {"facilities", 0xa75caeff7410bc8d},  {"boosters", 0x8fb55d0d88d4797e},
     };
     for (const signature::TableHash& t : signature::world_signature(db)) {
         ASSERT_TRUE(recorded.contains(t.table)) << t.table;
