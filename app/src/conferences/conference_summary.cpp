@@ -6,7 +6,6 @@
 
 #include "engine/finance/conference_payout.hpp"
 #include "store/game_row.hpp"
-#include "store/known_ids.hpp"
 
 namespace tp {
 namespace {
@@ -222,7 +221,6 @@ Result<json::Value> conference_summary_command(OpenSave& save) {
 }
 
 Result<json::Value> conference_revenue_review_command(OpenSave& save, std::int64_t program_id) {
-    TP_TRY(require_program(save.conn, program_id));
     return revenue_review_json(TP_TRY(conference_revenue_review(save.conn, program_id)));
 }
 

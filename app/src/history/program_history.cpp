@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "recruiting/class_ranks.hpp"
-#include "store/known_ids.hpp"
 
 namespace tp {
 
@@ -32,7 +31,6 @@ Result<std::vector<SeasonRow>> program_season_rows(Sql& db, std::int64_t program
 }
 
 Result<json::Value> program_history_command(OpenSave& save, std::int64_t program_id) {
-    TP_TRY(require_program(save.conn, program_id));
     return season_rows_json(TP_TRY(program_season_rows(save.conn, program_id)));
 }
 

@@ -5,8 +5,6 @@
 #include <map>
 #include <unordered_set>
 
-#include "store/known_ids.hpp"
-
 namespace tp {
 
 namespace {
@@ -233,7 +231,6 @@ json::Value rivalry_series_json(const RivalrySeries& series) {
 }
 
 Result<json::Value> rivals_command(OpenSave& save, std::int64_t program_id) {
-    TP_TRY(require_program(save.conn, program_id));
     json::Array rows;
     for (const RivalRow& r : TP_TRY(rivals(save.conn, program_id)))
         rows.push_back(rival_row_json(r));
@@ -242,8 +239,6 @@ Result<json::Value> rivals_command(OpenSave& save, std::int64_t program_id) {
 
 Result<json::Value> rivalry_series_command(OpenSave& save, std::int64_t program_id,
                                            std::int64_t rival_id) {
-    TP_TRY(require_program(save.conn, program_id));
-    TP_TRY(require_program(save.conn, rival_id));
     const auto series = TP_TRY(rivalry_series(save.conn, program_id, rival_id));
     if (!series) return json::Value(nullptr);
     return rivalry_series_json(*series);

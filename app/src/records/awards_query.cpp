@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "store/game_row.hpp"
-#include "store/known_ids.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -243,7 +242,6 @@ Result<json::Value> awards_command(OpenSave& save, std::int64_t year) {
 }
 
 Result<json::Value> award_ceremony_command(OpenSave& save, std::int64_t year) {
-    TP_TRY(require_season_year(save.conn, year));
     return award_ceremony_json(TP_TRY(load_award_ceremony(save.conn, year)));
 }
 

@@ -24,11 +24,11 @@ namespace {
 // program a choice and some recruits unsigned.
 constexpr double kClassPerOpenSpot = 1.25;
 
-// A recruit is drawn as the freshman he will be, since signing leaves his
-// ratings as they are: a signed class sits where the world's first freshmen
-// do, a class below the sophomores, and grows from there year by year.
-constexpr double kRecruitQuality = 38.0;
-constexpr double kRecruitQualitySpread = 5.0;
+// A recruit is drawn on the recruits' own scale, above any program's
+// fill-ins (34 + 0.08 x prestige, 4 wide), so a signed class is stronger
+// than the players a program is left to fill its roster with.
+constexpr double kRecruitQuality = 44.0;
+constexpr double kRecruitQualitySpread = 7.0;
 constexpr double kOrderNoise = 3.0;
 
 // The share of the class above each star level, best first.

@@ -6,7 +6,6 @@
 #include "engine/schedule/calendar.hpp"
 #include "engine/stage.hpp"
 #include "store/game_row.hpp"
-#include "store/known_ids.hpp"
 
 namespace tp {
 namespace {
@@ -104,7 +103,6 @@ json::Value national_game_json(const NationalGame& g) {
 }
 
 Result<json::Value> schedule_command(OpenSave& save, std::int64_t program_id) {
-    TP_TRY(require_program(save.conn, program_id));
     const GameRow game = TP_TRY(load_game_row(save.conn));
     json::Array rows;
     for (const ScheduleRow& r : TP_TRY(program_schedule_rows(save.conn, program_id, game.year)))

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "store/game_row.hpp"
-#include "store/known_ids.hpp"
 
 namespace tp {
 namespace {
@@ -170,7 +169,6 @@ json::Value team_season_lines_json(const TeamSeasonLines& lines) {
 }
 
 Result<json::Value> team_stats_command(OpenSave& save, std::int64_t program_id) {
-    TP_TRY(require_program(save.conn, program_id));
     const GameRow game = TP_TRY(load_game_row(save.conn));
     return team_season_lines_json(TP_TRY(program_season_lines(save.conn, program_id, game.year)));
 }

@@ -1,6 +1,6 @@
-// The moves of the season and their steps, in the order they run. A step
-// whose area has not arrived yet keeps its place in the order and does
-// nothing until that area fills it in.
+// The moves of the season and their steps, in the order they run. Every
+// step of a move runs inside the move's one transaction, so a failed step
+// leaves the phase, the year and every earlier step's rows as they were.
 #include "year/advance.hpp"
 
 #include <array>

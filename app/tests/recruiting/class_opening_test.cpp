@@ -7,9 +7,13 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
+#include "engine/ratings.hpp"
 #include "engine/recruiting/class_ranks.hpp"
+#include "recruiting/signing.hpp"
 #include "recruiting/world.hpp"
+#include "store/game_row.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
@@ -179,6 +183,77 @@ TEST(OpenRecruitingClass, a_failed_move_into_recruiting_changes_nothing) {
     // Every recruit's row (several a statement) and rank (one each, a class
     // of five recruits for four open spots) were in reach of the sweep.
     EXPECT_GT(n, static_cast<std::uint64_t>(open_spots(db)) * 5 / 4);
+}
+
+// The overall at his position of each player the filter picks: their mean
+// and spread.
+struct Overalls {
+    std::size_t n = 0;
+    double mean = 0.0;
+    double sd = 0.0;
+};
+
+Overalls overalls(Db& db, std::string_view where) {
+    auto s = db.prepare(fmt::format(
+        "SELECT position, contact, power, eye, speed, c_glove, if_glove, of_glove, arm, stamina, "
+        "fastball, offspeed, control, iq FROM players WHERE {}",
+        where));
+    EXPECT_TRUE(s) << error_text(s);
+    std::vector<double> values;
+    while (*s->step()) {
+        const Position position = *stored_position(*s->get<std::string>(0));
+        values.push_back(overall_rating(position, *read_ratings(*s, 1, position)));
+    }
+    Overalls out;
+    out.n = values.size();
+    if (values.empty()) return out;
+    for (double v : values)
+        out.mean += v;
+    out.mean /= static_cast<double>(out.n);
+    for (double v : values)
+        out.sd += (v - out.mean) * (v - out.mean);
+    out.sd = std::sqrt(out.sd / static_cast<double>(out.n));
+    return out;
+}
+
+// A recruit's quality is 44 + 7 x a normal draw and a program's fill-ins
+// 34 + 0.08 x prestige + 4 x one, so even the most prestigious program fills
+// its roster with players weaker than the class on average. A large class
+// (every program short by hundreds) puts the sampling error near a tenth.
+TEST(RecruitQuality, a_class_centres_on_44_with_spread_7_and_fill_ins_stay_below_it) {
+    Db db = league_after_departures();
+    const struct {
+        std::int64_t program;
+        std::int64_t prestige;
+    } fills[] = {{1, 0}, {2, 25}, {3, 50}, {4, 75}, {5, 90}, {6, 99}};
+    exec_ok(db, "UPDATE programs SET roster_limit = roster_limit + 400");
+    for (const auto& f : fills)
+        exec_ok(db, fmt::format("UPDATE programs SET prestige = {} WHERE id = {}", f.prestige,
+                                f.program));
+    open_ok(db);
+
+    const Overalls recruits = overalls(db, "hs_class = 2027 AND status = 'recruit'");
+    ASSERT_GT(recruits.n, 5000u);
+    const double n = static_cast<double>(recruits.n);
+    EXPECT_NEAR(recruits.mean, 44.0, 3.0 * 7.0 / std::sqrt(n));
+    // Rounding each rating to whole points widens the spread by a hair.
+    EXPECT_NEAR(recruits.sd, 7.0, 3.0 * 7.0 / std::sqrt(2.0 * n) + 0.05);
+
+    // Nobody signed: the close fills every roster from scratch.
+    const GameRow game = *load_game_row(db);
+    auto closed = test::in_transaction(db, close_recruiting_class, game);
+    ASSERT_TRUE(closed) << error_text(closed);
+    for (const auto& f : fills) {
+        const Overalls fill = overalls(
+            db,
+            fmt::format("hs_class = 2027 AND status = 'rostered' AND program_id = {}", f.program));
+        SCOPED_TRACE(fmt::format("prestige {}: {} fill-ins, mean {:.2f}, sd {:.2f}", f.prestige,
+                                 fill.n, fill.mean, fill.sd));
+        ASSERT_GT(fill.n, 400u);
+        const double centre = 34.0 + 0.08 * static_cast<double>(f.prestige);
+        EXPECT_NEAR(fill.mean, centre, 3.0 * 4.0 / std::sqrt(static_cast<double>(fill.n)));
+        EXPECT_LT(fill.mean, recruits.mean - 1.5);
+    }
 }
 
 TEST(RepairRecruitRanks, a_class_without_ranks_gets_them_and_nothing_else_changes) {

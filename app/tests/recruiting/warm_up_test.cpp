@@ -134,7 +134,7 @@ TEST(WarmUpTest, TheSameSeedGivesTheSameSave) {
     EXPECT_EQ(test::dump_tables(a), test::dump_tables(b));
 }
 
-// How a class of rostered players rates: the mean, the spread and the 99th
+// How a group of players rates: the mean, the spread and the 99th
 // percentile of their overalls at their positions.
 struct ClassSpread {
     std::size_t players = 0;
@@ -143,12 +143,12 @@ struct ClassSpread {
     std::int32_t p99 = 0;
 };
 
-ClassSpread class_spread(Db& db, std::int64_t hs_class) {
-    auto s = db.prepare(
+ClassSpread spread_of(Db& db, std::string_view where) {
+    auto s = db.prepare(fmt::format(
         "SELECT position, contact, power, eye, speed, c_glove, if_glove, of_glove, arm, stamina, "
-        "fastball, offspeed, control, iq FROM players WHERE status = 'rostered' AND hs_class = ?1");
+        "fastball, offspeed, control, iq FROM players WHERE status = 'rostered' AND {}",
+        where));
     EXPECT_TRUE(s);
-    EXPECT_TRUE(s->bind(hs_class));
     std::vector<std::int32_t> overalls;
     while (*s->step()) {
         const Position position = *stored_position(*s->get<std::string>(0));
@@ -168,6 +168,10 @@ ClassSpread class_spread(Db& db, std::int64_t hs_class) {
     out.sd = std::sqrt(squares / static_cast<double>(overalls.size()));
     out.p99 = overalls[overalls.size() * 99 / 100];
     return out;
+}
+
+ClassSpread class_spread(Db& db, std::int64_t hs_class, std::string_view also = "1") {
+    return spread_of(db, fmt::format("hs_class = {} AND {}", hs_class, also));
 }
 
 std::string describe(const ClassSpread& c) {
@@ -197,28 +201,29 @@ void sign_the_next_class(Db& db, std::int64_t year) {
     ASSERT_EQ(*load_recruiting_week(db), 6);
 }
 
-// The planted class must be a league's freshmen: rated like the initial
-// rosters' freshmen it replaces, a class below the sophomores, and like the
-// class a real signing day brings a year later. A class drawn on a stronger
-// scale than the rosters' would take the national awards in its first year.
-TEST(WarmUpTest, ThePlantedFreshmenRateLikeTheLeaguesFreshmen) {
+// The planted freshmen are a recruited class: the recruits each program
+// signed (they carry stars) and the fill-ins that topped its roster up. The
+// recruits are drawn on their own scale, above every program's fill-ins and
+// above the initial rosters' freshmen they replace, and a real signing day a
+// year later brings a class that rates like the planted one.
+TEST(WarmUpTest, ThePlantedFreshmenAreASignedClassAboveItsFillIns) {
     Db db = fresh_world();
     const ClassSpread initial = class_spread(db, kClass);
     ASSERT_TRUE(warm_up_world(db, kSeed, kYear));
     const ClassSpread planted = class_spread(db, kClass);
-    const ClassSpread sophomores = class_spread(db, kClass - 1);
-    const ClassSpread seniors = class_spread(db, kClass - 3);
-    SCOPED_TRACE(fmt::format("initial freshmen: {}\nplanted: {}\nsophomores: {}\nseniors: {}",
-                             describe(initial), describe(planted), describe(sophomores),
-                             describe(seniors)));
+    const ClassSpread signed_ = class_spread(db, kClass, "stars IS NOT NULL");
+    const ClassSpread fill_ins = class_spread(db, kClass, "stars IS NULL");
+    SCOPED_TRACE(fmt::format("initial freshmen: {}\nplanted: {}\nsigned: {}\nfill-ins: {}",
+                             describe(initial), describe(planted), describe(signed_),
+                             describe(fill_ins)));
     EXPECT_EQ(planted.players, initial.players);
-
-    // A class of the rosters is three points of overall from the next.
-    EXPECT_LT(std::abs(planted.mean - initial.mean), 1.5);
-    EXPECT_LT(std::abs(planted.sd - initial.sd), 1.0);
-    EXPECT_LE(planted.p99, initial.p99 + 2);
-    EXPECT_LT(planted.mean, sophomores.mean - 1.5);
-    EXPECT_LT(planted.p99, seniors.p99 - 4);
+    EXPECT_EQ(signed_.players + fill_ins.players, planted.players);
+    EXPECT_GT(signed_.players, planted.players / 2);
+    EXPECT_GT(signed_.mean, 44.0);
+    if (fill_ins.players > 0) {
+        EXPECT_LT(fill_ins.mean, signed_.mean);
+    }
+    EXPECT_GT(planted.mean, initial.mean);
 
     sign_the_next_class(db, kYear);
     const ClassSpread next = class_spread(db, kYear);
@@ -259,8 +264,8 @@ TEST(Golden, the_built_in_world_after_the_warm_up) {
     ASSERT_TRUE(warm_up_world(db, 0x5eed2027, kYear));
     const std::map<std::string_view, std::uint64_t> recorded = {
         {"conferences", 0xa8ce65dc17a46593}, {"programs", 0x064591191c74d88e},
-        {"coaches", 0xc330ccbefa731bcf},     {"players", 0xbaf4b8647741bf0f},
-        {"facilities", 0xa75caeff7410bc8d},  {"boosters", 0x69e96342ac2d4f35},
+        {"coaches", 0x483321213af2c91d},     {"players", 0x4e912c905a8816d3},
+        {"facilities", 0xa75caeff7410bc8d},  {"boosters", 0x8fb55d0d88d4797e},
     };
     for (const signature::TableHash& t : signature::world_signature(db)) {
         ASSERT_TRUE(recorded.contains(t.table)) << t.table;

@@ -21,8 +21,8 @@ TEST(Golden, the_built_in_world_table_by_table) {
     Db db = test::world_save(0x5eed2027);
     const std::map<std::string_view, std::uint64_t> recorded = {
         {"conferences", 0xa8ce65dc17a46593}, {"programs", 0x064591191c74d88e},
-        {"coaches", 0xc330ccbefa731bcf},     {"players", 0xc7a2e5c98e7d9ee7},
-        {"facilities", 0xa75caeff7410bc8d},  {"boosters", 0x69e96342ac2d4f35},
+        {"coaches", 0x483321213af2c91d},     {"players", 0x7d6df6e90fd9d1de},
+        {"facilities", 0xa75caeff7410bc8d},  {"boosters", 0x8fb55d0d88d4797e},
     };
     for (const signature::TableHash& t : signature::world_signature(db)) {
         ASSERT_TRUE(recorded.contains(t.table)) << t.table;
