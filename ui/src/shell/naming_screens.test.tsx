@@ -8,13 +8,14 @@ import { act, cleanup, render } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
-import type { ConferenceStandings, GameState, OddsRow, RivalrySeries, StandingsRow } from "../api/commands";
+import type { ConferenceStandings, GameState, OddsRow, RivalrySeries, SeasonRow, StandingsRow } from "../api/commands";
 import type { JsonValue } from "../api/json";
 import { RENAMED_TERMS, setNaming, type Naming } from "../naming/naming";
 import { odds_state } from "../parts/odds_rules";
 import { answer_from } from "../parts/test_data";
 import { RivalDetail } from "../screens/program/rivals";
 import { NationalReviewView } from "../screens/review/national_review_screen";
+import { TeamReviewScreen } from "../screens/review/team_review_screen";
 import { RankingsView } from "../screens/season/rankings_screen";
 import { StandingsScreen } from "../screens/season/standings_screen";
 import { ShellContext, type ShellApi } from "./context";
@@ -116,6 +117,29 @@ const ODDS: OddsRow[] = [7, 2].map((program_id) => ({
   opening: { conf_title: 0.4, field: 0.6, cws: 0.1 },
 }));
 
+function season(program_id: number, school: string, finish: SeasonRow["finish"]): SeasonRow {
+  return {
+    program_id,
+    school,
+    conference: "ONE",
+    year: 2027,
+    w: 40,
+    l: 20,
+    conf_w: 20,
+    conf_l: 10,
+    conf_rank: 1,
+    rpi_rank: program_id,
+    class_rank: null,
+    finish,
+    prestige_before: 50,
+    prestige_after: 52,
+    runs_for: 300,
+    runs_against: 250,
+    coach_id: null,
+    coach: null,
+  };
+}
+
 describe("a universe's own names on every screen", () => {
   it("Standings: the odds columns and the side panel", async () => {
     setNaming(ELSEWHERE);
@@ -133,35 +157,38 @@ describe("a universe's own names on every screen", () => {
     expect(terms_shown()).toEqual([]);
   });
 
+  it.each([
+    ["cws", "omaha"],
+    ["finals", "tournament"],
+    ["regional", "super"],
+  ] as const)("Team Review: a %s finish judged by the %s goal", async (finish, kind) => {
+    setNaming(ELSEWHERE);
+    answer_from({
+      season_review: [season(7, "Alpha", finish)] as unknown as JsonValue,
+      evaluation: { goal: { kind, rpi: 0 }, finish, rpi: 4 } as unknown as JsonValue,
+      team_stats: { batting: [], pitching: [], fielding: [] },
+      team_ranks: [],
+      roster: {
+        program: { id: 7, school: "Alpha", colors: { primary: "#123456", secondary: "#abcdef" } },
+        players: [],
+      } as unknown as JsonValue,
+      rushmore_carvings: [],
+    });
+    show(<TeamReviewScreen />, { phase: "postseason_wrap" });
+    await settle();
+    expect(document.body.textContent).toContain("Mandate");
+    expect(terms_shown()).toEqual([]);
+  });
+
   it("National Review: the field and the finishes", () => {
     setNaming(ELSEWHERE);
-    const row = (program_id: number, school: string, finish: "champion" | "finals" | "cws" | "regional") => ({
-      program_id,
-      school,
-      conference: "ONE",
-      year: 2027,
-      w: 40,
-      l: 20,
-      conf_w: 20,
-      conf_l: 10,
-      conf_rank: 1,
-      rpi_rank: program_id,
-      class_rank: null,
-      finish,
-      prestige_before: 50,
-      prestige_after: 52,
-      runs_for: 300,
-      runs_against: 250,
-      coach_id: null,
-      coach: null,
-    });
     show(
       <NationalReviewView
         rows={[
-          row(1, "Alpha", "champion"),
-          row(2, "Bravo", "finals"),
-          row(3, "Carver", "cws"),
-          row(4, "Dane", "regional"),
+          season(1, "Alpha", "champion"),
+          season(2, "Bravo", "finals"),
+          season(3, "Carver", "cws"),
+          season(4, "Dane", "regional"),
         ]}
       />,
     );
