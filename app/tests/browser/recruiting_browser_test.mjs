@@ -177,9 +177,12 @@ await journey("recruiting", async ({ page, shootSizes, watcher }) => {
   await shootSizes("board", { fits: true });
 
   // 2. Scouting with S: the receipt and the reveal.
-  const target = unsigned
+  // One whose list has the program in its top ten, so the pitch shows its
+  // standing and ladder.
+  const unscouted = unsigned
     .filter((r) => !r.scouted)
-    .sort((a, b) => a.national_rank - b.national_rank)[0];
+    .sort((a, b) => a.national_rank - b.national_rank);
+  const target = unscouted.find((r) => r.rank <= 10) ?? unscouted[0];
   check(target !== undefined, "an unscouted recruit is on the board");
   await select(page, target.id);
   await page.keyboard.press("s");

@@ -12,7 +12,11 @@ import type { ConferenceStandings, GameState, OddsRow, RivalrySeries, SeasonRow,
 import type { JsonValue } from "../api/json";
 import { RENAMED_TERMS, setNaming, type Naming } from "../naming/naming";
 import { odds_state } from "../parts/odds_rules";
+import { award, ceremony, coach } from "../parts/award_test_data";
+import { CoachHistoryBody } from "../parts/coach_profile";
+import { history, stop } from "../parts/coach_test_data";
 import { answer_from } from "../parts/test_data";
+import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { RivalDetail } from "../screens/program/rivals";
 import { NationalReviewView } from "../screens/review/national_review_screen";
 import { TeamReviewScreen } from "../screens/review/team_review_screen";
@@ -232,6 +236,55 @@ describe("a universe's own names on every screen", () => {
     show(<RivalDetail programId={7} selected={2} version={1} />);
     await settle();
     expect(document.body.textContent).toContain("Postseason");
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it("Awards: every step of the ceremony and its summary", async () => {
+    setNaming(ELSEWHERE);
+    const kinds = [
+      "player_of_year",
+      "pitcher_of_year",
+      "freshman_of_year",
+      "all_american",
+      "all_conference",
+      "gold_glove",
+      "silver_slugger",
+    ] as const;
+    const awards = kinds.map((kind, i) => award({ kind, player_id: i + 1, name: `Player ${i + 1}` }));
+    answer_from({
+      award_ceremony: ceremony({
+        awards,
+        finalists: awards.slice(0, 3),
+        coach_finalists: [coach()],
+      }) as unknown as JsonValue,
+    });
+    show(<AwardsCeremonyScreen />, { phase: "postseason_wrap", user_program_id: 1 });
+    await settle();
+    const steps = document.querySelectorAll<HTMLButtonElement>('[aria-label="Ceremony steps"] button');
+    expect(steps.length).toBeGreaterThan(0);
+    for (const step of steps) {
+      await act(async () => step.click());
+      expect(terms_shown(), step.textContent ?? "").toEqual([]);
+    }
+  });
+
+  it("Coach history: the postseason tiles, seasons and honors", () => {
+    setNaming(ELSEWHERE);
+    show(
+      <CoachHistoryBody
+        view={history({
+          seasons: [
+            { year: 2028, program_id: 4, school: "Arbor", w: 44, l: 16, finish: "finals", rpi: 3, fired: false },
+            { year: 2027, program_id: 4, school: "Arbor", w: 40, l: 20, finish: "cws", rpi: 6, fired: false },
+          ],
+          stops: [stop(4, 2027, { school: "Arbor", last: 2028, w: 84, l: 36 })],
+          honors: [
+            { year: 2028, program_id: 4, school: "Arbor", conference: null },
+            { year: 2027, program_id: 4, school: "Arbor", conference: "ONE" },
+          ],
+        })}
+      />,
+    );
     expect(terms_shown()).toEqual([]);
   });
 });
