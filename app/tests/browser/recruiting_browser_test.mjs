@@ -76,7 +76,7 @@ async function checkLadder(page, pitch, detail, me) {
   }
   const want = [];
   if (rank > 1) want.push(others[rank - 2].school);
-  want.push(detail.mine?.school ?? "You");
+  want.push("You");
   for (const e of others.slice(rank - 1))
     if (e.total >= start) want.push(e.school);
   const rows = await ladder

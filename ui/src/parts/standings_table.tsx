@@ -162,7 +162,7 @@ export function StandingsTable({
             title: rename(title),
             width: 100,
             align: "right",
-            className: "odds-col",
+            className: "odds-col wraps",
             render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} />,
           }))),
     ];

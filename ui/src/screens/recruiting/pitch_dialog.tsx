@@ -149,7 +149,9 @@ export function PitchDialog({
             {ladder.map((r) => (
               <li key={r.program_id} className={`is-${r.role}`}>
                 <span className="pitch-ladder-rank num">{ordinal(r.rank)}</span>
-                <span className="pitch-ladder-school">{r.school}</span>
+                <span className="pitch-ladder-school" title={r.school}>
+                  {r.school}
+                </span>
                 <span className="pitch-ladder-tag">{r.role === "passed" ? "Passed" : ""}</span>
                 <span className="pitch-ladder-total num">{r.total}</span>
               </li>

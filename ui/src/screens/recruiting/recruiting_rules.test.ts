@@ -283,24 +283,24 @@ describe("the pitch", () => {
 
   it.each([
     // gained, busted, the ladder top to bottom
-    [0, false, "3 Carver 60 above | 4 Mine U 50 you"],
-    [10, false, "3 Carver 60 above | 4 Mine U 60 you"],
-    [11, false, "2 Belmont 70 above | 3 Mine U 61 you | 4 Carver 60 passed"],
-    [31, false, "1 Mine U 81 you | 2 Ashford 80 passed | 3 Belmont 70 passed | 4 Carver 60 passed"],
-    [31, true, "3 Carver 60 above | 4 Mine U 50 you"],
+    [0, false, "3 Carver 60 above | 4 You 50 you"],
+    [10, false, "3 Carver 60 above | 4 You 60 you"],
+    [11, false, "2 Belmont 70 above | 3 You 61 you | 4 Carver 60 passed"],
+    [31, false, "1 You 81 you | 2 Ashford 80 passed | 3 Belmont 70 passed | 4 Carver 60 passed"],
+    [31, true, "3 Carver 60 above | 4 You 50 you"],
   ])("with %i gained (busted %s) the ladder reads %s", (gained, busted, text) => {
     const ladder = result_ladder({ interest: 50, rank: 4, top, mine: entry(me, "Mine U", 50) }, me, gained, busted);
     expect(ladder.map((r) => `${r.rank} ${r.school} ${r.total} ${r.role}`).join(" | ")).toBe(text);
   });
 
-  it("ladders a user who led from the start, a user missing from the list, and one outside the top ten", () => {
+  it("ladders a user who led from the start, one not on the list, and one outside the top ten", () => {
     const leading = result_ladder(
       { interest: 90, rank: 1, top: [entry(me, "Mine U", 90), ...top], mine: entry(me, "Mine U", 90) },
       me,
       5,
       false,
     );
-    expect(leading.map((r) => [r.school, r.role])).toEqual([["Mine U", "you"]]);
+    expect(leading.map((r) => [r.school, r.role])).toEqual([["You", "you"]]);
     const unnamed = result_ladder({ interest: 65, rank: 3, top, mine: null }, me, 0, false);
     expect(unnamed.map((r) => [r.school, r.role])).toEqual([
       ["Belmont", "above"],

@@ -336,9 +336,10 @@ export type LadderRow = {
   role: "above" | "you" | "passed";
 };
 
-// The result ladder beside the standing: the user with the one program just
-// above him and every program his gain has carried him past, ranked as the
-// standing preview ranks them. Nothing when the standing isn't shown.
+// The result ladder beside the standing: the user ("You") with the one
+// program just above him and every program his gain has carried him past,
+// ranked as the standing preview ranks them. Nothing when the standing isn't
+// shown.
 export function result_ladder(
   start: { interest: number; rank: number; top: readonly InterestEntry[]; mine: InterestEntry | null },
   user_id: number,
@@ -361,7 +362,7 @@ export function result_ladder(
   if (above) out.push(row(above, at, "above"));
   out.push({
     program_id: user_id,
-    school: start.mine?.school ?? "You",
+    school: "You",
     total: standing.interest,
     rank: standing.rank,
     role: "you",

@@ -148,7 +148,7 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       title: rename(title),
       width: 92,
       align: "right",
-      className: "odds-col",
+      className: "odds-col wraps",
       sort: (r) => odds_sort(r.odds?.now[key]),
       render: (r) => <OddsCell value={r.odds?.now[key]} />,
     });
