@@ -55,4 +55,16 @@ expect "an engine include upward" "engine/src/sim/game.cpp includes engine/world
 fresh; plant engine/src/rng.hpp lib/db.hpp
 expect "the engine reaching the back end" "the engine includes only itself"
 
+fresh; printf '#include <season/schedule.hpp>\n' >> "$WORK/tree/app/src/store/game_row.cpp"
+expect "an include upward in angle brackets" "app/src/store/game_row.cpp includes season/schedule.hpp \(store/ on floor 3"
+
+fresh; plant app/src/store/game_row.cpp ../year/advance.hpp
+expect "a relative include" "app/src/store/game_row.cpp includes ../year/advance.hpp \(name it from the root"
+
+fresh; plant app/src/world/league.cpp ./universes/universes.hpp
+expect "a relative include from the root" "includes ./universes/universes.hpp \(name it from the root"
+
+fresh; printf '#include <lib/db.hpp>\n' >> "$WORK/tree/engine/src/rng.hpp"
+expect "the engine reaching the back end in angle brackets" "engine/src/rng.hpp includes lib/db.hpp \(the engine includes only itself"
+
 exit $failed

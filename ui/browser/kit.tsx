@@ -10,7 +10,7 @@ import { createRoot } from "react-dom/client";
 import { OverallBars, StackChart, TrendChart, type StackPoint, type TrendPoint } from "../src/kit/charts";
 import { capLetters, faceFromKey, type Face } from "../src/kit/face";
 import { formatInnings, formatMoney, formatRate, formatRunAverage } from "../src/kit/format";
-import { PitchBudget, PitchCard, PitchCardHead } from "../src/kit/pitch";
+import { PitchBudget, PitchCard, PitchCardHead } from "../src/parts/pitch_card";
 import { PlayerFace } from "../src/kit/player_face";
 import { DataTable, type Column } from "../src/kit/table";
 import {

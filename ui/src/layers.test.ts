@@ -1,7 +1,7 @@
 // @vitest-environment node
 /// <reference types="node" />
-// The screens stand apart: every file under screens/ and parts/ is read and
-// its imports judged.
+// The floors hold: every file of the interface is read and its imports
+// judged against the table.
 
 import { readdirSync, readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
@@ -21,10 +21,11 @@ function sources(folder: string): SourceFile[] {
   return files;
 }
 
-describe("the screens' imports", () => {
-  it("never reach another screen, and parts/ reaches none", () => {
-    const files = [...sources("screens"), ...sources("parts")];
-    expect(files.length).toBeGreaterThan(50);
+describe("the interface's imports", () => {
+  it("reach only their own folder and lower floors, and never another screen", () => {
+    // This file plants bad imports in its strings.
+    const files = sources("").filter((f) => f.path !== "layers.test.ts");
+    expect(files.length).toBeGreaterThan(250);
     const lines = bad_imports(files).map((b) => `${b.file} imports "${b.spec}": ${b.rule}`);
     expect(lines).toEqual([]);
   });
@@ -66,6 +67,38 @@ describe("the import check", () => {
       "screens/lineup/tab.tsx -> ../season",
       "parts/player_link.tsx -> ../screens/player/profile_panel",
     ]);
+  });
+
+  it.each([
+    ["api reaching the kit", "api/client.ts", "../kit/table", "api/ on floor 1 stands below kit/ on floor 3"],
+    [
+      "the kit reaching the shell's context",
+      "kit/table.tsx",
+      "../context/context",
+      "kit/ on floor 3 stands below context/",
+    ],
+    ["a screen reaching the shell", "screens/roster/roster_screen.tsx", "../../shell/screens", "stands below shell/"],
+    [
+      "a part reaching a screen",
+      "parts/odds.tsx",
+      "../screens/season/x",
+      "parts/ on floor 5 stands below screens/season/",
+    ],
+    ["anything reaching the entry", "shell/app_root.tsx", "../main", "shell/ on floor 7 stands below ./ on floor 8"],
+    ["a folder without a floor", "attic/old.ts", "../api/client", "attic/ has no floor"],
+  ])("refuses %s", (_name, path, spec, rule) => {
+    const found = bad_imports([{ path, text: `import { x } from "${spec}";` }]);
+    expect(found).toHaveLength(1);
+    expect(found[0]?.rule).toContain(rule);
+  });
+
+  it.each([
+    ["a screen using the shell's context", "screens/roster/roster_screen.tsx", "../../context/context"],
+    ["the shell routing a screen", "shell/screens.tsx", "../screens/roster/pages"],
+    ["the kit using the api", "kit/load.tsx", "../api/transport"],
+    ["the entry using the shell", "main.tsx", "./shell/app_root"],
+  ])("passes %s", (_name, path, spec) => {
+    expect(bad_imports([{ path, text: `import { x } from "${spec}";` }])).toEqual([]);
   });
 
   it("reads a multi-line import as one", () => {

@@ -2,8 +2,8 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { GameState } from "../api/commands";
-import { ShellContext, type ShellApi } from "../shell/context";
-import { scripted } from "../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../context/context";
+import { scripted } from "../context/test_fixtures";
 import { award } from "./award_test_data";
 import { AwardsBrowser, type AwardsIndex } from "./awards_browser";
 

@@ -6,11 +6,11 @@
 import { useContext, useEffect, useMemo, useState, type CSSProperties, type ReactNode } from "react";
 import { api } from "../api/client";
 import type { AwardKind, AwardRow, RecordsMeta } from "../api/commands";
-import { RetryLine, useLoad } from "../api/load";
+import { RetryLine, useLoad } from "../kit/load";
 import { Stepper } from "../kit/inputs";
 import { Empty, Skeleton } from "../kit/placeholders";
 import { Select } from "../kit/select";
-import { ShellContext } from "../shell/context";
+import { ShellContext } from "../context/context";
 import { schoolTheme } from "../theme/colour";
 import { AwardSection, NotAwarded, TeamCards } from "./award_cards";
 import { award_name, award_title, class_word, in_scope, SINGLE_KINDS } from "./award_rules";

@@ -5,7 +5,7 @@
 import { useState } from "react";
 import { api } from "../api/client";
 import type { BoxScore, BoxTeam } from "../api/commands";
-import { RetryLine, useLoad } from "../api/load";
+import { RetryLine, useLoad } from "../kit/load";
 import { Segmented } from "../kit/inputs";
 import { Skeleton } from "../kit/placeholders";
 import { BattingLines, PitchingLines } from "./box_lines";

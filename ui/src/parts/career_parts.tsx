@@ -6,7 +6,7 @@
 import { useEffect, useState, type CSSProperties } from "react";
 import { api } from "../api/client";
 import type { CoachEffects, CoachRatings, Mandate } from "../api/commands";
-import { useLoad } from "../api/load";
+import { useLoad } from "../kit/load";
 import { Button } from "../kit/buttons";
 import { Slider } from "../kit/inputs";
 import { ErrorLine } from "../kit/placeholders";

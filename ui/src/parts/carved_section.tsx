@@ -6,7 +6,7 @@
 import type { CSSProperties } from "react";
 import { api } from "../api/client";
 import type { Carving } from "../api/commands";
-import { useLoad } from "../api/load";
+import { useLoad } from "../kit/load";
 import { Section } from "../kit/frame";
 import { PositionTag } from "../kit/values";
 import { schoolTheme } from "../theme/colour";

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { CoachHistory } from "../api/commands";
-import { scripted } from "../shell/test_fixtures";
+import { scripted } from "../context/test_fixtures";
 import { CoachLink } from "./coach_parts";
 import { CoachHistoryBody, CoachProfileProvider } from "./coach_profile";
 import { history, stop } from "./coach_test_data";

@@ -6,7 +6,7 @@
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { api } from "../api/client";
 import type { CoachHistory, HistorySeason } from "../api/commands";
-import { RetryLine, useLoad } from "../api/load";
+import { RetryLine, useLoad } from "../kit/load";
 import { Section } from "../kit/frame";
 import { Modal } from "../kit/modal";
 import { Empty, Skeleton } from "../kit/placeholders";

@@ -2,8 +2,8 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { ConferenceYear, GameState, LedgerRow, TeamSeason } from "../api/commands";
-import { ShellContext, type ShellApi } from "../shell/context";
-import { scripted } from "../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../context/context";
+import { scripted } from "../context/test_fixtures";
 import { candidate } from "./rushmore_test_data";
 import { ConferenceHistoryView, HonorsSection, LeagueView, ProgramHistoryView } from "./history_views";
 

@@ -6,7 +6,7 @@
 import { useContext, useMemo, useState, type ReactNode } from "react";
 import { api } from "../api/client";
 import type { AwardRow, ConferenceYear, LedgerRow, RecordsMeta, SeasonRow, TeamSeason } from "../api/commands";
-import { Loaded, useLoad } from "../api/load";
+import { Loaded, useLoad } from "../kit/load";
 import { TrendChart } from "../kit/charts";
 import { Icon } from "../kit/icons";
 import { SearchBox, Segmented } from "../kit/inputs";
@@ -15,7 +15,7 @@ import { Select } from "../kit/select";
 import { DataTable, type Column } from "../kit/table";
 import { PositionTag, StatTile, Tiles } from "../kit/values";
 import { rename } from "../naming/naming";
-import { ShellContext } from "../shell/context";
+import { ShellContext } from "../context/context";
 import {
   ALL_CONFERENCES,
   best_finish_key,

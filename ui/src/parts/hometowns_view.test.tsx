@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { HometownMap } from "../api/commands";
-import { home_map, home_player } from "../kit/hometown_test_data";
+import { home_map, home_player } from "./hometown_test_data";
 import { HometownsView } from "./hometowns_view";
 import { answer_from } from "./test_data";
 

@@ -4,10 +4,10 @@
 import { useMemo, useState } from "react";
 import { api } from "../api/client";
 import type { HometownMap, RecordsMeta } from "../api/commands";
-import { Loaded, useLoad } from "../api/load";
+import { Loaded, useLoad } from "../kit/load";
 import { Segmented } from "../kit/inputs";
-import { HometownLayout, HometownMapView, HometownStats, StateList } from "../kit/hometown_map";
-import { span_players, type HometownSpan } from "../kit/hometown_rules";
+import { HometownLayout, HometownMapView, HometownStats, StateList } from "./hometown_map";
+import { span_players, type HometownSpan } from "./hometown_rules";
 import { Select } from "../kit/select";
 import { useProfileLinks } from "./player_link";
 

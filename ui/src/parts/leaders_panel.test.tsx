@@ -3,8 +3,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { GameState, LeaderRow, RecordBook, StatTable } from "../api/commands";
 import type { JsonObject } from "../api/json";
-import { ShellContext, type ShellApi } from "../shell/context";
-import { scripted } from "../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../context/context";
+import { scripted } from "../context/test_fixtures";
 import { LeadersPanel } from "./leaders_panel";
 
 afterEach(() => {

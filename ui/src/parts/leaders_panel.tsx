@@ -7,7 +7,7 @@
 import { useMemo, useRef, useState, type ReactNode } from "react";
 import { api } from "../api/client";
 import type { LeaderRow, Leaderboard, Position, RecordsMeta, Scope, StatTable } from "../api/commands";
-import { RetryLine, useLoad } from "../api/load";
+import { RetryLine, useLoad } from "../kit/load";
 import { Button } from "../kit/buttons";
 import { Icon } from "../kit/icons";
 import { SearchBox, Segmented, Stepper } from "../kit/inputs";
@@ -16,7 +16,7 @@ import { Select } from "../kit/select";
 import { DataTable, type Column } from "../kit/table";
 import { PositionTag } from "../kit/values";
 import { formatInnings } from "../kit/format";
-import { useShell } from "../shell/context";
+import { useShell } from "../context/context";
 import {
   NO_FILTER,
   PAGE_SIZES,

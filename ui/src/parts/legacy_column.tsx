@@ -6,7 +6,7 @@
 import { useMemo } from "react";
 import { api } from "../api/client";
 import type { RushmoreCandidate } from "../api/commands";
-import { useLoad } from "../api/load";
+import { useLoad } from "../kit/load";
 import type { Column } from "../kit/table";
 import { MiniBar } from "../kit/values";
 import { LEGACY_COLUMN_TIP, legacy_marks, RANK_TIP, type LegacyMark } from "./rushmore_rules";

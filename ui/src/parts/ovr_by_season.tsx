@@ -2,7 +2,7 @@
 // seasons to compare; a failed load shows nothing.
 
 import { api } from "../api/client";
-import { useLoad } from "../api/load";
+import { useLoad } from "../kit/load";
 import { OverallBars } from "../kit/charts";
 import { Section } from "../kit/frame";
 

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { ShellContext, type ShellApi } from "../shell/context";
+import { ShellContext, type ShellApi } from "../context/context";
 import { ConferenceLink, ProgramLink } from "./page_links";
 
 afterEach(cleanup);

@@ -3,7 +3,7 @@
 // plain text: a link that leads nowhere reads as broken.
 
 import { useContext, type ReactNode } from "react";
-import { ShellContext } from "../shell/context";
+import { ShellContext } from "../context/context";
 
 export function ProgramLink({ id, children }: { id: number | null; children: ReactNode }) {
   const shell = useContext(ShellContext);

@@ -5,7 +5,7 @@
 import type { CSSProperties } from "react";
 import { api } from "../api/client";
 import type { RushmoreCandidate } from "../api/commands";
-import { useLoad } from "../api/load";
+import { useLoad } from "../kit/load";
 import { faceFromKey } from "../kit/face";
 import { Section } from "../kit/frame";
 import { PlayerFace } from "../kit/player_face";

@@ -4,7 +4,7 @@
 
 import { api } from "../api/client";
 import type { Achievement } from "../api/commands";
-import { useLoad } from "../api/load";
+import { useLoad } from "../kit/load";
 import { Icon } from "../kit/icons";
 import { Modal } from "../kit/modal";
 import { ErrorLine, Skeleton } from "../kit/placeholders";

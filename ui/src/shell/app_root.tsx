@@ -9,7 +9,7 @@ import { ToastHost } from "../kit/toast";
 import { setNaming } from "../naming/naming";
 import { setReduceMotion } from "../theme/motion";
 import { useZoomKeys } from "../theme/scale";
-import type { ChooseProgramProps, NewGameProps } from "./context";
+import type { ChooseProgramProps, NewGameProps } from "../context/context";
 import { GameShell } from "./game_shell";
 import { MainMenu } from "./main_menu";
 import { ENTRY_SCREENS } from "./screens";

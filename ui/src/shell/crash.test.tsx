@@ -2,7 +2,7 @@ import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../api/client";
 import { ErrorBoundary } from "./crash";
-import { scripted } from "./test_fixtures";
+import { scripted } from "../context/test_fixtures";
 
 function Broken(): never {
   throw new Error("lineup slot 10 of 9");

@@ -3,12 +3,12 @@ import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { GameState } from "../api/commands";
-import type { ScheduleGame } from "./actions";
+import type { ScheduleGame } from "../context/actions";
 import { ToastHost } from "../kit/toast";
-import { ShellHeader, useShell } from "./context";
+import { ShellHeader, useShell } from "../context/context";
 import { GameShell } from "./game_shell";
 import { PHASE_SCREENS, SCREENS } from "./screens";
-import { game, scripted, state } from "./test_fixtures";
+import { game, scripted, state } from "../context/test_fixtures";
 
 afterEach(() => {
   cleanup();

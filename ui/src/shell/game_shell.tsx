@@ -12,9 +12,16 @@ import { Frame, FrameBody, Page } from "../kit/frame";
 import { Empty, ErrorLine } from "../kit/placeholders";
 import { useToast, type Toast } from "../kit/toast";
 import { SchoolsProvider, useTeamTheme } from "../theme/schools";
-import { is_simulating, phase_actions, result_notice, type Command, type PhaseAction, type Run } from "./actions";
-import { ShellContext, ShellHeader, useShell, type ShellApi } from "./context";
-import { hint_for } from "./hints";
+import {
+  is_simulating,
+  phase_actions,
+  result_notice,
+  type Command,
+  type PhaseAction,
+  type Run,
+} from "../context/actions";
+import { ShellContext, ShellHeader, useShell, type ShellApi } from "../context/context";
+import { hint_for } from "../context/hints";
 import {
   current_week,
   navigation_items,
@@ -23,9 +30,9 @@ import {
   shown_view,
   view_label,
   type ViewKey,
-} from "./navigation";
-import { go_back, go_to, location_of, open_page, type Place } from "./pages";
-import { phase_label } from "./phases";
+} from "../context/navigation";
+import { go_back, go_to, location_of, open_page, type Place } from "../context/pages";
+import { phase_label } from "../context/phases";
 import { has_screen, screen_for } from "./screens";
 import { CoachProfileProvider } from "../parts/coach_profile";
 import { ProfileProvider } from "../screens/player/profile_links";

@@ -5,7 +5,7 @@ import type { SaveSummary } from "../api/commands";
 import { AchievementsDialog } from "./achievements_dialog";
 import { MainMenu } from "./main_menu";
 import { PennantWall } from "./pennant_wall";
-import { scripted } from "./test_fixtures";
+import { scripted } from "../context/test_fixtures";
 
 afterEach(() => {
   cleanup();

@@ -14,7 +14,7 @@ import { UiScaleControl } from "../theme/scale";
 import { AchievementsDialog } from "./achievements_dialog";
 import { CrashNotice } from "./crash";
 import { PennantWall } from "./pennant_wall";
-import { last_played_text, phase_label, played_at_text } from "./phases";
+import { last_played_text, phase_label, played_at_text } from "../context/phases";
 import { SettingsDialog } from "./settings_dialog";
 
 export function newest_first(saves: readonly SaveSummary[]): SaveSummary[] {

@@ -22,8 +22,8 @@ import { NationalReviewView } from "../screens/review/national_review_screen";
 import { TeamReviewScreen } from "../screens/review/team_review_screen";
 import { RankingsView } from "../screens/season/rankings_screen";
 import { StandingsScreen } from "../screens/season/standings_screen";
-import { ShellContext, type ShellApi } from "./context";
-import { state } from "./test_fixtures";
+import { ShellContext, type ShellApi } from "../context/context";
+import { state } from "../context/test_fixtures";
 
 const ELSEWHERE: Naming = {
   playoff: "Grand Bracket",

@@ -35,8 +35,8 @@ import { StatsScreen } from "../screens/season/stats_screen";
 import { TrainingPage } from "../screens/training/pages";
 import { Page } from "../kit/frame";
 import { Skeleton } from "../kit/placeholders";
-import type { ChooseProgramProps, NewGameProps } from "./context";
-import type { HasScreen, ViewKey } from "./navigation";
+import type { ChooseProgramProps, NewGameProps } from "../context/context";
+import type { HasScreen, ViewKey } from "../context/navigation";
 
 type Screen = ComponentType;
 

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
 import type { Settings } from "../api/commands";
 import { SettingsDialog } from "./settings_dialog";
-import { scripted } from "./test_fixtures";
+import { scripted } from "../context/test_fixtures";
 
 afterEach(() => {
   cleanup();

@@ -12,7 +12,7 @@ import { Modal } from "../kit/modal";
 import { ErrorLine } from "../kit/placeholders";
 import { setReduceMotion } from "../theme/motion";
 import { UiScaleControl } from "../theme/scale";
-import { gameday_speed, hints_on, set_gameday_speed, set_hints, type GameDaySpeed } from "./hints";
+import { gameday_speed, hints_on, set_gameday_speed, set_hints, type GameDaySpeed } from "../context/hints";
 
 function Row({ label, note, children }: { label: string; note: string; children: ReactNode }) {
   return (

@@ -6,7 +6,7 @@ import { Button } from "../kit/buttons";
 import { CycleBlock, Navigation, Sidebar, SidebarFoot, TeamBlock, type NavItem } from "../kit/frame";
 import { Icon } from "../kit/icons";
 import { UiScaleControl } from "../theme/scale";
-import { CYCLE_PHASES } from "./phases";
+import { CYCLE_PHASES } from "../context/phases";
 
 export function ShellSidebar(props: {
   game: GameState;

@@ -3,8 +3,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { GameState } from "../../api/commands";
 import { award, ceremony, coach } from "../../parts/award_test_data";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted } from "../../context/test_fixtures";
 import { AwardsCeremonyScreen } from "./ceremony_screen";
 
 afterEach(() => {

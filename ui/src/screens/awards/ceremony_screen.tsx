@@ -6,7 +6,7 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
 import { api } from "../../api/client";
 import type { AwardCeremony } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { Page } from "../../kit/frame";
 import { Empty, Skeleton } from "../../kit/placeholders";
@@ -23,7 +23,7 @@ import {
   summary_counts,
 } from "../../parts/award_rules";
 import { useConferencePages } from "../../parts/page_links";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import {
   announce,
   award_candidates,

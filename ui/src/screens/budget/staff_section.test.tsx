@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { StaffBudget, StaffRow } from "../../api/commands";
 import { ToastHost } from "../../kit/toast";
-import { scripted } from "../../shell/test_fixtures";
+import { scripted } from "../../context/test_fixtures";
 import { StaffSection } from "./staff_section";
 import { market_shown, open_spots, open_spots_text, staff_tiles } from "./staff_rules";
 

@@ -3,8 +3,8 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../api/client";
 import type { CoachingCareer, GameState, Mandate } from "../../api/commands";
 import { career, season, stop } from "../../parts/coach_test_data";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted } from "../../context/test_fixtures";
 import { CareerScreen } from "./career_screen";
 
 afterEach(() => {

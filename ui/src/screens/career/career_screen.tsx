@@ -7,7 +7,7 @@
 import { useEffect, useState } from "react";
 import { api } from "../../api/client";
 import type { CareerSeason, CoachingCareer, CoachRatings, Mandate } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { Page, Section } from "../../kit/frame";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
@@ -17,7 +17,7 @@ import { CoachPointsPanel, SecurityMeter, WordText } from "../../parts/career_pa
 import { SECURITY_WORDS, goal_text, mandate_blocks, security_footnote } from "../../parts/career_rules";
 import { ChangeChip, CoachLink, FinishText, StopsTable, VerdictChip } from "../../parts/coach_parts";
 import { ProgramLink } from "../../parts/page_links";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { career_tiles, job_card, round_whole } from "./career_page_rules";
 import { GradeChart } from "./grade_chart";
 import "./career.css";

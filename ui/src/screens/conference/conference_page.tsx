@@ -4,7 +4,7 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { ConferenceStandings, ProgramCard, RecordsMeta } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { Page, PageHeader, Section } from "../../kit/frame";
 import { SearchBox, Segmented } from "../../kit/inputs";
@@ -18,7 +18,7 @@ import { LeadersPanel } from "../../parts/leaders_panel";
 import type { LeadersMode } from "../../parts/leaders_rules";
 import { ProgramLink } from "../../parts/page_links";
 import { StandingsTable } from "../../parts/standings_table";
-import { useShell } from "../../shell/context";
+import { useShell } from "../../context/context";
 import { SchoolMark } from "../../theme/schools";
 import {
   average_rpi,

@@ -4,7 +4,7 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { Weekday } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { DetailPane, Page } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";

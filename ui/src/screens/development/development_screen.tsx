@@ -6,7 +6,7 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { DevelopmentReportRow, RosterAnswer } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
 import { DetailPane, Page, PageHeader, Section } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";

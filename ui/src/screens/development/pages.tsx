@@ -3,7 +3,7 @@
 
 import { Page } from "../../kit/frame";
 import { Empty } from "../../kit/placeholders";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { DevelopmentScreen } from "./development_screen";
 
 export function DevelopmentPage() {

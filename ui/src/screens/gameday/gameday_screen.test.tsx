@@ -4,8 +4,8 @@ import { setTransport } from "../../api/client";
 import type { GameDayView, Pregame, Slot } from "../../api/commands";
 import type { JsonObject } from "../../api/json";
 import { ToastHost } from "../../kit/toast";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted, state } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted, state } from "../../context/test_fixtures";
 import { GameDayScreen } from "./gameday_screen";
 import { play, view } from "./test_fixture";
 

@@ -13,7 +13,7 @@ import { Page, PageHeader } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { useToast } from "../../kit/toast";
 import { prefersReducedMotion } from "../../theme/motion";
-import { useShell } from "../../shell/context";
+import { useShell } from "../../context/context";
 import { Dugout, type Focus } from "./dugout";
 import { Final, LiveBoard, LineScore } from "./live";
 import { plays_to_stage, speed_factor, stage_frames, type Speed } from "./plays";

@@ -25,7 +25,7 @@ export type Stops = "advice" | "chances" | "late";
 export const STOPS_KEY = "gameday.stops";
 
 // The speed is the settings dialog's too; it keeps the reader and writer.
-export { gameday_speed as stored_speed, set_gameday_speed as store_speed } from "../../shell/hints";
+export { gameday_speed as stored_speed, set_gameday_speed as store_speed } from "../../context/hints";
 
 export function stored_stops(): Stops {
   let v: string | null = null;

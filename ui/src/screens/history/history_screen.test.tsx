@@ -4,8 +4,8 @@ import { setTransport } from "../../api/client";
 import type { JsonObject } from "../../api/json";
 import type { GameState, TeamSeason, TimelineYear } from "../../api/commands";
 import { award } from "../../parts/award_test_data";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted } from "../../context/test_fixtures";
 import { HistoryPage } from "./history_screen";
 
 afterEach(() => {

@@ -6,7 +6,7 @@
 import { useState } from "react";
 import { api } from "../../api/client";
 import type { RecordsMeta } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Page } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { Skeleton } from "../../kit/placeholders";
@@ -14,7 +14,7 @@ import { AwardsBrowser } from "../../parts/awards_browser";
 import { LeadersPanel } from "../../parts/leaders_panel";
 import { LeagueView, ProgramHistoryPicker } from "../../parts/history_views";
 import { HometownsView } from "../../parts/hometowns_view";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { HISTORY_VIEWS, user_conference_id, type HistoryView } from "./history_rules";
 import { RushmoreTab } from "./rushmore_tab";
 import { TimelineView } from "./timeline_view";

@@ -4,7 +4,7 @@
 import { useState } from "react";
 import { api } from "../../api/client";
 import type { RushmoreCandidate } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { failure_text } from "../../api/transport";
 import { Button } from "../../kit/buttons";
 import { SearchBox } from "../../kit/inputs";

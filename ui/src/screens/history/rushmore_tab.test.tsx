@@ -4,8 +4,8 @@ import { setTransport } from "../../api/client";
 import type { GameState, RushmoreView, Scope } from "../../api/commands";
 import type { JsonObject } from "../../api/json";
 import { candidate } from "../../parts/rushmore_test_data";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted } from "../../context/test_fixtures";
 import { mountain_title } from "./history_rules";
 import { RushmoreTab } from "./rushmore_tab";
 

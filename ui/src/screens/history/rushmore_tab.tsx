@@ -5,7 +5,7 @@
 import { useMemo, useState, type CSSProperties } from "react";
 import { api } from "../../api/client";
 import type { RecordsMeta, RushmoreCandidate, RushmoreLogEntry, RushmoreView, Scope } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { failure_text } from "../../api/transport";
 import { Button } from "../../kit/buttons";
 import { Section } from "../../kit/frame";
@@ -28,7 +28,7 @@ import {
   years_text,
 } from "../../parts/rushmore_rules";
 import { schoolTheme } from "../../theme/colour";
-import { useShell } from "../../shell/context";
+import { useShell } from "../../context/context";
 import { mountain_title, type MountainKind, MOUNTAIN_KINDS } from "./history_rules";
 import { PickFaceDialog, type PickTarget } from "./pick_face_dialog";
 

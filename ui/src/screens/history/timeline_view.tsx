@@ -6,7 +6,7 @@
 import { useState } from "react";
 import { api } from "../../api/client";
 import type { AwardKind, AwardRow, RecordsMeta, TeamSeason, TimelineStory, TimelineYear } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Icon } from "../../kit/icons";
 import { Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";
@@ -15,7 +15,7 @@ import { award_name } from "../../parts/award_rules";
 import { ConferenceChampions } from "../../parts/history_views";
 import { ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
-import { useShell } from "../../shell/context";
+import { useShell } from "../../context/context";
 import {
   final_text,
   finish_label,

@@ -3,8 +3,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { Card, LineupModel } from "../../api/commands";
 import { ToastHost } from "../../kit/toast";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted, state } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted, state } from "../../context/test_fixtures";
 import { LineupScreen } from "./lineup_screen";
 import { lineup_view, staff_card } from "./test_fixture";
 

@@ -6,14 +6,14 @@
 import { useEffect, useReducer } from "react";
 import { api } from "../../api/client";
 import type { Card, HitPosition } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { failure_text } from "../../api/transport";
 import { Button } from "../../kit/buttons";
 import { Page } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { useToast } from "../../kit/toast";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { BattingTab } from "./batting_tab";
 import { DepthTab } from "./depth_tab";
 import { editor, INITIAL, is_dirty, type EditorState, type PitchPick, type Tab } from "./editor";

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../api/client";
 import type { GameState, ProgramCard, ProgramPreview } from "../../api/commands";
-import { scripted, state } from "../../shell/test_fixtures";
+import { scripted, state } from "../../context/test_fixtures";
 import { ChooseProgramScreen } from "./choose_program";
 
 afterEach(() => {

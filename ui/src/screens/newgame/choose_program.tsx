@@ -7,7 +7,7 @@ import { ToastDock } from "../../kit/toast";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../../api/client";
 import type { ProgramCard, ProgramPreview } from "../../api/commands";
-import { Loaded, useLoad } from "../../api/load";
+import { Loaded, useLoad } from "../../kit/load";
 import { failure_text } from "../../api/transport";
 import { Button } from "../../kit/buttons";
 import { KeyValues, PageHeader } from "../../kit/frame";
@@ -17,7 +17,7 @@ import { Select } from "../../kit/select";
 import { DataTable, type Column } from "../../kit/table";
 import { Money, Pips, PositionTag, Rating } from "../../kit/values";
 import { RatingSliders } from "../../parts/career_parts";
-import type { ChooseProgramProps } from "../../shell/context";
+import type { ChooseProgramProps } from "../../context/context";
 import { SchoolSwatch, useTeamTheme } from "../../theme/schools";
 import {
   ALL_CONFERENCES,

@@ -4,7 +4,7 @@ import { setTransport } from "../../api/client";
 import type { GameState, Universe, UniverseEntry } from "../../api/commands";
 import type { JsonObject } from "../../api/json";
 import { ToastHost } from "../../kit/toast";
-import { scripted, state } from "../../shell/test_fixtures";
+import { scripted, state } from "../../context/test_fixtures";
 import { LeagueSetupScreen } from "./league_setup";
 import { universe } from "./test_universe";
 

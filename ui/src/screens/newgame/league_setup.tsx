@@ -16,7 +16,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { setNaming } from "../../naming/naming";
-import type { NewGameProps } from "../../shell/context";
+import type { NewGameProps } from "../../context/context";
 import { ConferenceBoard } from "./conference_board";
 import {
   change_of,

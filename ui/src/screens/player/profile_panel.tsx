@@ -6,7 +6,7 @@
 import type { CSSProperties, ReactNode } from "react";
 import { api } from "../../api/client";
 import type { PlayerProfile } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
 import { EN_DASH } from "../../kit/format";
 import { KeyValues, Section } from "../../kit/frame";

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { GamePreview } from "../../api/commands";
-import { ShellContext, type ShellApi } from "../../shell/context";
+import { ShellContext, type ShellApi } from "../../context/context";
 import { answer_from } from "../../parts/test_data";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { GamePreviewDialog, PreviewProvider } from "./game_preview";

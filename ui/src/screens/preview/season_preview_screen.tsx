@@ -15,7 +15,7 @@ import type {
   ScheduleSeries,
   SeasonPreview,
 } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
 import { Empty, Skeleton } from "../../kit/placeholders";
@@ -27,7 +27,7 @@ import { ConferenceLink, ProgramLink, useConferencePages } from "../../parts/pag
 import { PlayerLink } from "../../parts/player_link";
 import { useLatest } from "../../parts/use_latest";
 import { ordinal } from "../../parts/words";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import {
   at_least_chance,
   curve_points,

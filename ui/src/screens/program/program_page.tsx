@@ -13,7 +13,7 @@ import type {
   TeamPitchingLine,
   TeamStats,
 } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
 import { DetailPane, Page, PageHeader, Section } from "../../kit/frame";
@@ -32,7 +32,7 @@ import { usePreviewOpener } from "../../parts/preview_opener";
 import { week_cell, with_records, type ScheduleLine } from "../../parts/season_rules";
 import { batting_avg } from "../../parts/stat_rates";
 import { StatsTables } from "../../parts/team_stats_tables";
-import { useShell } from "../../shell/context";
+import { useShell } from "../../context/context";
 import {
   avg_sort,
   batting_leaders,

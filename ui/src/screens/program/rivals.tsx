@@ -4,7 +4,7 @@
 import { useEffect, useMemo, useState, type CSSProperties } from "react";
 import { api } from "../../api/client";
 import type { RivalRow, RivalrySeries } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { Section } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";

@@ -4,7 +4,7 @@
 
 import { Page } from "../../kit/frame";
 import { Empty } from "../../kit/placeholders";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { ClassRankingsScreen } from "./class_rankings_screen";
 import { RecruitingScreen } from "./recruiting_screen";
 

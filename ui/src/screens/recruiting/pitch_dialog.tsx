@@ -7,7 +7,7 @@ import { useEffect, useRef, useState, type ReactNode } from "react";
 import type { InterestEntry, PitchView } from "../../api/commands";
 import { Button } from "../../kit/buttons";
 import { Modal } from "../../kit/modal";
-import { PitchBudget, PitchCard, PitchCardHead, type CostRange } from "../../kit/pitch";
+import { PitchBudget, PitchCard, PitchCardHead, type CostRange } from "../../parts/pitch_card";
 import { ordinal } from "../../parts/words";
 import {
   bank_label,

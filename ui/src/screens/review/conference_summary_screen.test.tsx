@@ -3,8 +3,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { ConferenceSummaryRow, GameState, RevenueReview } from "../../api/commands";
 import { DEFAULT_NAMING, setNaming } from "../../naming/naming";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted } from "../../context/test_fixtures";
 import {
   bar_scale,
   layout_for,

@@ -5,7 +5,7 @@
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { ConferenceSummaryRow, RevenueReview } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Page, Section } from "../../kit/frame";
 import { ordinal } from "../../parts/words";
 import { Icon } from "../../kit/icons";
@@ -13,7 +13,7 @@ import { InfoTip } from "../../kit/infotip";
 import { Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { SignedNumber } from "../../kit/values";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import {
   bar_scale,
   bar_share,

@@ -4,8 +4,8 @@ import { setTransport } from "../../api/client";
 import type { EvaluationView, GameState, InviteEntry, OfferEntry } from "../../api/commands";
 import { ToastHost } from "../../kit/toast";
 import { rename } from "../../naming/naming";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted, state } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted, state } from "../../context/test_fixtures";
 import {
   can_join,
   invite_facts,

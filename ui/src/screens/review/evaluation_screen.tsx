@@ -7,7 +7,7 @@
 import { useEffect, useState, type CSSProperties } from "react";
 import { api } from "../../api/client";
 import type { CarouselEntry, Colors, EvaluationView, InviteEntry, OfferEntry } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { ConfirmButton } from "../../kit/buttons";
 import { DetailPane, Page, Section } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton, error_text } from "../../kit/placeholders";
@@ -17,7 +17,7 @@ import { CoachPointsPanel, SecurityMeter } from "../../parts/career_parts";
 import { DEPARTURE_WORDS } from "../../parts/career_rules";
 import { CoachLink } from "../../parts/coach_parts";
 import { ConferenceLink, ProgramLink, useConferencePages } from "../../parts/page_links";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { schoolTheme } from "../../theme/colour";
 import {
   STATUS_WORDS,

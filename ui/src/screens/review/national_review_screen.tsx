@@ -5,7 +5,7 @@
 import { useEffect, useMemo, useState, type CSSProperties, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { SeasonRow } from "../../api/commands";
-import { Loaded, useLoad } from "../../api/load";
+import { Loaded, useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
 import { Icon } from "../../kit/icons";
@@ -17,7 +17,7 @@ import { SignedNumber } from "../../kit/values";
 import { rename } from "../../naming/naming";
 import { ProgramLink } from "../../parts/page_links";
 import { ordinal } from "../../parts/words";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { schoolStyle, useSchool } from "../../theme/schools";
 import {
   NO_REVIEW_FILTER,

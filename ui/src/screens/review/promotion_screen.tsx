@@ -4,12 +4,12 @@
 import { useMemo } from "react";
 import { api } from "../../api/client";
 import type { PromotionMover, PromotionTier, PromotionsView } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Page, Section } from "../../kit/frame";
 import { Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { ProgramLink } from "../../parts/page_links";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import {
   fate_heading,
   fate_of,

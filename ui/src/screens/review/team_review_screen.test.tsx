@@ -4,8 +4,8 @@ import { setTransport } from "../../api/client";
 import type { EvaluationView, Finish, Goal, RosterAnswer, SeasonRow, TeamRank, TeamStats } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
 import { rename } from "../../naming/naming";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { state } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { state } from "../../context/test_fixtures";
 import { TeamReviewHead, TeamReviewScreen } from "./team_review_screen";
 
 afterEach(() => {

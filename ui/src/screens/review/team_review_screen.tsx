@@ -7,7 +7,7 @@
 import { useMemo, type CSSProperties } from "react";
 import { api } from "../../api/client";
 import type { EvaluationView, RosterAnswer, RosterPlayer, SeasonRow, TeamRank, TeamStats } from "../../api/commands";
-import { Loaded, useLoad } from "../../api/load";
+import { Loaded, useLoad } from "../../kit/load";
 import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
 import { Page, Section } from "../../kit/frame";
 import { Icon } from "../../kit/icons";
@@ -22,7 +22,7 @@ import { CLASS_NAMES } from "../../parts/player_rules";
 import { tenth } from "../../parts/stat_rates";
 import { StatsTables } from "../../parts/team_stats_tables";
 import { ordinal } from "../../parts/words";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { schoolStyle, useSchool } from "../../theme/schools";
 import { team_head } from "./review_rules";
 import {

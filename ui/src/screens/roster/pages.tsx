@@ -5,7 +5,7 @@
 import { Page } from "../../kit/frame";
 import { Empty } from "../../kit/placeholders";
 import { LeadersPanel } from "../../parts/leaders_panel";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { PositionsScreen } from "./positions_screen";
 import { RatingsPanel } from "./ratings_panel";
 import { RosterScreen } from "./roster_screen";

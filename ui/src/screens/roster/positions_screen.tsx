@@ -6,7 +6,7 @@
 import { useEffect, useMemo, useState } from "react";
 import { api } from "../../api/client";
 import type { BoardRow, Position, RosterAnswer, RosterPlayer } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { failure_text } from "../../api/transport";
 import { Button } from "../../kit/buttons";
 import { DetailPane, Page, Section } from "../../kit/frame";

@@ -5,7 +5,7 @@
 import { useEffect, useMemo, useState } from "react";
 import { api } from "../../api/client";
 import type { Position, RatingsLine } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { EN_DASH } from "../../kit/format";
 import { Icon } from "../../kit/icons";

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { HometownMap, RosterPlayer } from "../../api/commands";
-import { home_map, home_player } from "../../kit/hometown_test_data";
+import { home_map, home_player } from "../../parts/hometown_test_data";
 import { RosterScreen } from "./roster_screen";
 import { answer_from, player, PROGRAM } from "../../parts/test_data";
 

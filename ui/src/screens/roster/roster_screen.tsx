@@ -5,9 +5,9 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { HometownMap, ProgramCard, RosterAnswer, RosterPlayer } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { DetailPane, Page, PageHeader } from "../../kit/frame";
-import { HometownLayout, HometownMapView, HometownStats, StateList } from "../../kit/hometown_map";
+import { HometownLayout, HometownMapView, HometownStats, StateList } from "../../parts/hometown_map";
 import { Segmented } from "../../kit/inputs";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";

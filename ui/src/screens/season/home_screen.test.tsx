@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { state } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { state } from "../../context/test_fixtures";
 import { answer_from } from "../../parts/test_data";
 import { RpiSparkline } from "./home_parts";
 import { HomeScreen } from "./home_screen";

@@ -15,7 +15,7 @@ import type {
   StandingsRow,
   WeekNote,
 } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
@@ -26,7 +26,7 @@ import { PlayerFace } from "../../kit/player_face";
 import { format_stat, team_leaders, type TeamLeader } from "../../parts/leaders_rules";
 import { SECURITY_WORDS, mandate_tile } from "../../parts/career_rules";
 import { WordText } from "../../parts/career_parts";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { ProgramLink, useConferencePages } from "../../parts/page_links";
 import { BattingLines } from "../../parts/box_lines";
 import { PlayerLink } from "../../parts/player_link";

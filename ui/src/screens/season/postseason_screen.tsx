@@ -4,12 +4,12 @@
 
 import { useMemo, useState } from "react";
 import { api } from "../../api/client";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { DetailPane, Page, Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { currentNaming } from "../../naming/naming";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "../../parts/box_score";
 import {

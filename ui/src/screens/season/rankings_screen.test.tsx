@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import type { ConferenceStandings, Finish, GameState, PollRow, StandingsRow } from "../../api/commands";
-import { ShellContext, type ShellApi } from "../../shell/context";
+import { ShellContext, type ShellApi } from "../../context/context";
 import { answer_from } from "../../parts/test_data";
 import { ODDS_NONE, odds_percent, odds_state } from "../../parts/odds_rules";
 import { final_rpi_key, finish_key, finish_name, last_share, move_text, rankings_rows } from "./rankings_rules";

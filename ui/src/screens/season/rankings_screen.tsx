@@ -4,7 +4,7 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { ConferenceStandings, PollRow } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { DetailPane, Page } from "../../kit/frame";
 import { Icon } from "../../kit/icons";
 import { ConferenceLink, ProgramLink } from "../../parts/page_links";
@@ -13,7 +13,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { Rating } from "../../kit/values";
 import { rename } from "../../naming/naming";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { OddsCell } from "../../parts/odds";
 import { ODDS_LOADING, ODDS_NONE, odds_sort, odds_state, type OddsState } from "../../parts/odds_rules";
 import { ProgramStanding } from "./standings_screen";

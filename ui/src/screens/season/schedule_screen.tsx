@@ -4,12 +4,12 @@
 
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { DetailPane, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { ProgramLink } from "../../parts/page_links";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "../../parts/box_score";
 import { week_cell, with_records, type ScheduleLine } from "./rules";

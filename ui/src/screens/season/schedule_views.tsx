@@ -4,7 +4,7 @@
 
 import { useState } from "react";
 import { Segmented } from "../../kit/inputs";
-import { useShell } from "../../shell/context";
+import { useShell } from "../../context/context";
 import { ScheduleScreen } from "./schedule_screen";
 import { SwapScreen } from "./swap_screen";
 

@@ -5,13 +5,13 @@
 import { useMemo, useState } from "react";
 import { api } from "../../api/client";
 import type { NationalGame, Weekday } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { DetailPane, Page } from "../../kit/frame";
 import { SearchBox, Segmented } from "../../kit/inputs";
 import { Empty, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { ConferenceLink } from "../../parts/page_links";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "../../parts/box_score";
 import { ScoreCard } from "../../parts/score_cards";

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../api/client";
 import type { GameState, NationalGame, ScheduleRow } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
-import { ShellContext, type ShellApi } from "../../shell/context";
+import { ShellContext, type ShellApi } from "../../context/context";
 import { answer_from } from "../../parts/test_data";
 import { ScheduleScreen } from "./schedule_screen";
 import { in_view } from "./scoreboard_screen";

@@ -6,7 +6,7 @@ import type { ConferenceStandings, GameState, OddsRow, StandingsRow } from "../.
 import type { JsonValue } from "../../api/json";
 import { rename } from "../../naming/naming";
 import { answer_from } from "../../parts/test_data";
-import { ShellContext, type ShellApi } from "../../shell/context";
+import { ShellContext, type ShellApi } from "../../context/context";
 import { StandingsScreen } from "./standings_screen";
 
 afterEach(() => {

@@ -5,13 +5,13 @@
 import { useMemo, useState } from "react";
 import { api } from "../../api/client";
 import type { OddsRow } from "../../api/commands";
-import { RetryLine, useLoad } from "../../api/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { DetailPane, KeyValues, Page } from "../../kit/frame";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
 import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { StandingsTable, standings_places, type StandingsPlace } from "../../parts/standings_table";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { OddsSection } from "../../parts/odds";
 import { ODDS_LOADING, odds_of, odds_state, type OddsState } from "../../parts/odds_rules";
 import { ordinal } from "../../parts/words";

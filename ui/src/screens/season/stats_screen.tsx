@@ -2,11 +2,11 @@
 // or fielding, in a standard or an advanced cut.
 
 import { api } from "../../api/client";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { Page } from "../../kit/frame";
 import { ErrorLine, Skeleton } from "../../kit/placeholders";
 import { StatsTables } from "../../parts/team_stats_tables";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 
 export function StatsScreen() {
   const { version, game } = useShell();

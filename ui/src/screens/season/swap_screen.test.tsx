@@ -4,8 +4,8 @@ import { setTransport } from "../../api/client";
 import type { GameState, OpponentCard, SlateSeries, SwapOption, SwapOptions } from "../../api/commands";
 import type { JsonObject } from "../../api/json";
 import { ToastHost } from "../../kit/toast";
-import { ShellContext, type ShellApi } from "../../shell/context";
-import { scripted } from "../../shell/test_fixtures";
+import { ShellContext, type ShellApi } from "../../context/context";
+import { scripted } from "../../context/test_fixtures";
 import { filter_options, rank_label, selected_series, slate_summary, swap_notice } from "./swap_rules";
 import { SwapScreen } from "./swap_screen";
 

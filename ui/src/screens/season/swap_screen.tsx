@@ -13,7 +13,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { useToast } from "../../kit/toast";
 import { Rating, StatTile, Tiles } from "../../kit/values";
-import { ShellHeader, useShell } from "../../shell/context";
+import { ShellHeader, useShell } from "../../context/context";
 import { SchoolMark } from "../../theme/schools";
 import {
   days_label,

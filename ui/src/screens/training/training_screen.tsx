@@ -5,7 +5,7 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { RosterAnswer, RosterPlayer, TrainingPick, TrainingState } from "../../api/commands";
-import { useLoad } from "../../api/load";
+import { useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { DetailPane, Page, PageHeader, Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";

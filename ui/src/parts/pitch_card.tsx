@@ -8,8 +8,8 @@
 //              hotkey="1" onPlay={play} onPreview={(on) => setPreview(on ? [3, 5] : null)} />
 //   <PitchBudget budget={12} remaining={4} preview={[3, 5]} lastCost={3} />
 
-import { bustChance, formatRange } from "./format";
-import "./values.css";
+import { bustChance, formatRange } from "../kit/format";
+import "../kit/values.css";
 
 export type CostRange = readonly [number, number];
 

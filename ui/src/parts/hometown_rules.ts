@@ -3,7 +3,7 @@
 // figures, the players by state and the History view's spans. Pure.
 
 import type { HometownPlayer } from "../api/commands";
-import { EN_DASH } from "./format";
+import { EN_DASH } from "../kit/format";
 
 // The drawing's frame; the atlas outlines come already projected into it.
 export const MAP_WIDTH = 975;

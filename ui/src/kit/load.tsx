@@ -3,9 +3,9 @@
 // overtaken. `Loaded` draws the usual placeholder, failure and retry.
 
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
-import { Button } from "../kit/buttons";
-import { ErrorLine, Skeleton } from "../kit/placeholders";
-import { failure_text } from "./transport";
+import { Button } from "./buttons";
+import { ErrorLine, Skeleton } from "./placeholders";
+import { failure_text } from "../api/transport";
 
 export type Load<T> = { data: T | undefined; error: string | undefined; loading: boolean; retry: () => void };
 

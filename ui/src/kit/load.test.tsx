@@ -1,9 +1,9 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { Loaded, useLoad } from "./load";
-import { setTransport } from "./client";
-import { describe_error, installErrorReporting, rejection_text } from "./report";
-import type { JsonObject } from "./json";
+import { setTransport } from "../api/client";
+import { describe_error, installErrorReporting, rejection_text } from "../api/report";
+import type { JsonObject } from "../api/json";
 
 afterEach(() => {
   cleanup();

@@ -22,7 +22,7 @@ import {
   type Projector,
   type Town,
 } from "./hometown_rules";
-import { PositionTag, StatTile, Tiles } from "./values";
+import { PositionTag, StatTile, Tiles } from "../kit/values";
 import "./hometown_map.css";
 
 // Points land where the atlas's outlines were drawn: the same composite
