@@ -61,14 +61,16 @@ async function preview_shows_lineups(page, from, close) {
 }
 
 async function standings_odds_cells(page, odds, from) {
+  // The trip's column is named by the save's universe.
+  const trip = (await call(page, "game_state")).naming.series_trip;
   const table = page.getByRole("table", { name: "Standings" });
   await table.locator("tbody tr").first().waitFor({ timeout: 15000 });
   const heads = (await table.locator("thead th").allTextContents()).map((t) =>
     t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    heads.slice(-3).join("|") === "Title|Field|Omaha",
-    `Standings shows Title, Field and Omaha (${from})`,
+    heads.slice(-3).join("|") === `Title|Field|${trip}`,
+    `Standings shows Title, Field and ${trip} (${from})`,
   );
   // The cells fill in once the odds have answered.
   await table
@@ -328,13 +330,14 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   watcher.clean("Standings, regular season");
   await shootSizes("standings-odds", { fits: true });
 
-  // 9. Rankings sorts by Field and by Omaha.
+  // 9. Rankings sorts by Field and by the trip's chance.
+  const trip = (await call(page, "game_state")).naming.series_trip;
   await nav(page, "Rankings").click();
   const rpi = page.getByRole("table", { name: "RPI rankings" });
   await rpi.locator("thead th").nth(10).waitFor({ timeout: 15000 });
   for (const [label, key] of [
     ["Field", "field"],
-    ["Omaha", "cws"],
+    [trip, "cws"],
   ]) {
     await rpi
       .getByRole("columnheader", { name: label })
@@ -386,7 +389,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     (t) => t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    !heads.includes("Title") && !heads.includes("Omaha"),
+    !heads.includes("Title") && !heads.includes(trip),
     "Standings has no odds columns in the postseason",
   );
   check(
@@ -401,7 +404,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     (t) => t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    !rank_heads.includes("Field") && !rank_heads.includes("Omaha"),
+    !rank_heads.includes("Field") && !rank_heads.includes(trip),
     "Rankings has no odds columns in the postseason",
   );
   watcher.clean("Standings and Rankings, postseason");

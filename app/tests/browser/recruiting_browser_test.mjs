@@ -45,6 +45,53 @@ async function select(page, id) {
   );
 }
 
+// The ladder beside "Standing" as the pitch stands: the user with the one
+// program above him and those his gain passed, from the recruit's interest
+// list as it was when the pitch began.
+async function checkLadder(page, pitch, detail, me) {
+  // While open the stake shows the gain; once ended the result line does.
+  const busted = (await pitch.locator(".pitch-stake.is-lost").count()) > 0;
+  const stake = pitch.locator(".pitch-stake b");
+  const figure = (await stake.count())
+    ? await stake.textContent()
+    : await pitch.locator(".pitch-result").textContent();
+  const gained = Number(/^\+(\d+)/.exec(figure)?.[1] ?? 0);
+  const start = detail.recruit.interest;
+  const interest = busted ? start : start + gained;
+  const others = detail.top
+    .filter((e) => e.program_id !== me)
+    .sort((a, b) => b.total - a.total);
+  const rank = 1 + others.filter((e) => e.total >= interest).length;
+  const shown =
+    detail.recruit.rank <= 10 ||
+    others.length < 10 ||
+    interest > others[others.length - 1].total;
+  const ladder = pitch.getByRole("list", { name: "Result ladder" });
+  if (!shown) {
+    check(
+      (await ladder.count()) === 0,
+      "outside the top ten the pitch shows no ladder",
+    );
+    return;
+  }
+  const want = [];
+  if (rank > 1) want.push(others[rank - 2].school);
+  want.push("You");
+  for (const e of others.slice(rank - 1))
+    if (e.total >= start) want.push(e.school);
+  const rows = await ladder
+    .locator("li .pitch-ladder-school")
+    .evaluateAll((els) => els.map((el) => el.textContent));
+  const you = await ladder
+    .locator("li.is-you .pitch-ladder-rank")
+    .textContent();
+  const standing = await pitch.locator(".pitch-standing b").textContent();
+  check(
+    JSON.stringify(rows) === JSON.stringify(want) && you === standing,
+    `the result ladder beside "Standing ${standing}" reads ${rows.join(", ")}`,
+  );
+}
+
 await journey("recruiting", async ({ page, shootSizes, watcher }) => {
   const program = await newSave(page, "Recruiting Journey");
   await closeFirstSeason(page);
@@ -130,9 +177,12 @@ await journey("recruiting", async ({ page, shootSizes, watcher }) => {
   await shootSizes("board", { fits: true });
 
   // 2. Scouting with S: the receipt and the reveal.
-  const target = unsigned
+  // One whose list has the program in its top ten, so the pitch shows its
+  // standing and ladder.
+  const unscouted = unsigned
     .filter((r) => !r.scouted)
-    .sort((a, b) => a.national_rank - b.national_rank)[0];
+    .sort((a, b) => a.national_rank - b.national_rank);
+  const target = unscouted.find((r) => r.rank <= 10) ?? unscouted[0];
   check(target !== undefined, "an unscouted recruit is on the board");
   await select(page, target.id);
   await page.keyboard.press("s");
@@ -154,6 +204,7 @@ await journey("recruiting", async ({ page, shootSizes, watcher }) => {
   );
 
   // 3. A pitch played with the number keys, banked with B, closed with Enter.
+  const before = await call(page, "recruit", { id: target.id });
   const pitch_dialog = dialog(
     page,
     `Pitch to ${target.first_name} ${target.last_name}`,
@@ -171,6 +222,8 @@ await journey("recruiting", async ({ page, shootSizes, watcher }) => {
     null,
     timeout,
   );
+  await checkLadder(page, pitch_dialog, before, program.id);
+  await shootSizes("pitch-dialog-ladder", { fits: true });
   if (await pitch_dialog.locator(".pitch-card").count())
     await page.keyboard.press("b");
   await pitch_dialog.getByRole("button", { name: /Done/ }).waitFor(timeout);

@@ -63,6 +63,9 @@ const TERMS: ReadonlyArray<readonly [term: string, key: keyof Naming, suffix: st
   ["NCAA", "playoff", ""],
 ];
 
+// The real-world terms that interface texts may hold, in table order.
+export const RENAMED_TERMS: readonly string[] = TERMS.map(([term]) => term);
+
 // Only terms starting with one of these letters can match at a position.
 const FIRST_LETTERS = new Set(TERMS.map(([term]) => term[0]));
 

@@ -1,6 +1,7 @@
 // A pitch played card by card: three cards with their cost, effect and bust
 // chance against the budget left, the interest at stake, where the user
-// would stand with it, and the result once it has ended.
+// would stand with it and whom he would pass, and the result once it has
+// ended.
 
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import type { InterestEntry, PitchView } from "../../api/commands";
@@ -13,6 +14,7 @@ import {
   card_name,
   gain_so_far,
   pitch_result_text,
+  result_ladder,
   standing_preview,
   standing_text,
 } from "./recruiting_rules";
@@ -48,6 +50,7 @@ export function PitchDialog({
   const busted = view.status === "busted";
   const gained = gain_so_far(view);
   const standing = standing_preview(start, userId, open ? view.gained : gained, busted);
+  const ladder = result_ladder(start, userId, open ? view.gained : gained, busted);
   const start_rank = start.rank;
   const end_rank = busted ? start_rank : Math.min(start_rank, standing.rank);
   const last = view.plays[view.plays.length - 1];
@@ -135,10 +138,26 @@ export function PitchDialog({
           {open && last && <span className="stake-float">+{last.effect}</span>}
         </div>
       )}
-      <div className="pitch-standing">
-        <span className="eyebrow">Standing</span>
-        <b>{standing.shown ? ordinal(standing.rank) : "\u2014"}</b>
-        <span>{standing_text(standing)}</span>
+      <div className="pitch-standing-row">
+        <div className="pitch-standing">
+          <span className="eyebrow">Standing</span>
+          <b>{standing.shown ? ordinal(standing.rank) : "\u2014"}</b>
+          <span>{standing_text(standing)}</span>
+        </div>
+        {ladder.length > 0 && (
+          <ol className="pitch-ladder" aria-label="Result ladder">
+            {ladder.map((r) => (
+              <li key={r.program_id} className={`is-${r.role}`}>
+                <span className="pitch-ladder-rank num">{ordinal(r.rank)}</span>
+                <span className="pitch-ladder-school" title={r.school}>
+                  {r.school}
+                </span>
+                <span className="pitch-ladder-tag">{r.role === "passed" ? "Passed" : ""}</span>
+                <span className="pitch-ladder-total num">{r.total}</span>
+              </li>
+            ))}
+          </ol>
+        )}
       </div>
       <div className="pitch-foot">
         {open ? (

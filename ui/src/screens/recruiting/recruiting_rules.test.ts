@@ -21,6 +21,7 @@ import {
   potential_key,
   results_count,
   results_title,
+  result_ladder,
   reveal_text,
   scouts_left_after,
   selected_id,
@@ -278,6 +279,37 @@ describe("the pitch", () => {
     const s = standing_preview({ interest: 50, rank: 4, top, mine: entry(me, "Mine U", 50) }, me, gained, busted);
     expect(s.rank).toBe(rank);
     expect(standing_text(s)).toBe(text);
+  });
+
+  it.each([
+    // gained, busted, the ladder top to bottom
+    [0, false, "3 Carver 60 above | 4 You 50 you"],
+    [10, false, "3 Carver 60 above | 4 You 60 you"],
+    [11, false, "2 Belmont 70 above | 3 You 61 you | 4 Carver 60 passed"],
+    [31, false, "1 You 81 you | 2 Ashford 80 passed | 3 Belmont 70 passed | 4 Carver 60 passed"],
+    [31, true, "3 Carver 60 above | 4 You 50 you"],
+  ])("with %i gained (busted %s) the ladder reads %s", (gained, busted, text) => {
+    const ladder = result_ladder({ interest: 50, rank: 4, top, mine: entry(me, "Mine U", 50) }, me, gained, busted);
+    expect(ladder.map((r) => `${r.rank} ${r.school} ${r.total} ${r.role}`).join(" | ")).toBe(text);
+  });
+
+  it("ladders a user who led from the start, one not on the list, and one outside the top ten", () => {
+    const leading = result_ladder(
+      { interest: 90, rank: 1, top: [entry(me, "Mine U", 90), ...top], mine: entry(me, "Mine U", 90) },
+      me,
+      5,
+      false,
+    );
+    expect(leading.map((r) => [r.school, r.role])).toEqual([["You", "you"]]);
+    const unnamed = result_ladder({ interest: 65, rank: 3, top, mine: null }, me, 0, false);
+    expect(unnamed.map((r) => [r.school, r.role])).toEqual([
+      ["Belmont", "above"],
+      ["You", "you"],
+    ]);
+    const ten = Array.from({ length: 10 }, (_, i) => entry(i + 1, `S${i}`, 100 - i));
+    expect(result_ladder({ interest: 20, rank: 40, top: ten, mine: null }, me, 5, false)).toEqual([]);
+    const climbed = result_ladder({ interest: 20, rank: 40, top: ten, mine: null }, me, 72, false);
+    expect(climbed.map((r) => `${r.rank} ${r.school} ${r.role}`)).toEqual(["9 S8 above", "10 You you", "11 S9 passed"]);
   });
 
   it("ties go to the other school", () => {

@@ -328,6 +328,53 @@ export function standing_preview(
   return { rank, shown, ahead, behind, interest };
 }
 
+export type LadderRow = {
+  program_id: number;
+  school: string;
+  total: number;
+  rank: number;
+  role: "above" | "you" | "passed";
+};
+
+// The result ladder beside the standing: the user ("You") with the one
+// program just above him and every program his gain has carried him past,
+// ranked as the standing preview ranks them. Nothing when the standing isn't
+// shown.
+export function result_ladder(
+  start: { interest: number; rank: number; top: readonly InterestEntry[]; mine: InterestEntry | null },
+  user_id: number,
+  gained: number,
+  busted: boolean,
+): LadderRow[] {
+  const standing = standing_preview(start, user_id, gained, busted);
+  if (!standing.shown) return [];
+  const others = start.top.filter((e) => e.program_id !== user_id).sort((a, b) => b.total - a.total);
+  const at = standing.rank - 1;
+  const row = (e: InterestEntry, rank: number, role: LadderRow["role"]): LadderRow => ({
+    program_id: e.program_id,
+    school: e.school,
+    total: e.total,
+    rank,
+    role,
+  });
+  const out: LadderRow[] = [];
+  const above = others[at - 1];
+  if (above) out.push(row(above, at, "above"));
+  out.push({
+    program_id: user_id,
+    school: "You",
+    total: standing.interest,
+    rank: standing.rank,
+    role: "you",
+  });
+  // Below him now, ahead of or level with him when the pitch began.
+  others
+    .slice(at)
+    .filter((e) => e.total >= start.interest)
+    .forEach((e, i) => out.push(row(e, standing.rank + 1 + i, "passed")));
+  return out;
+}
+
 export function standing_text(s: Standing): string {
   if (!s.shown) return "Outside top 10";
   if (s.ahead) return `+${s.ahead.total - s.interest + 1} to pass ${s.ahead.school}`;

@@ -1,0 +1,290 @@
+// Every screen that names an event or an award writes it in real-world terms
+// and lets the naming layer rewrite them. Each screen here is drawn under a
+// universe whose names share nothing with the built-in ones or the
+// real-world terms, and no term may be left anywhere a user reads: text,
+// tooltips or labels.
+
+import { act, cleanup, render } from "@testing-library/react";
+import type { ReactNode } from "react";
+import { afterEach, describe, expect, it } from "vitest";
+import { setTransport } from "../api/client";
+import type { ConferenceStandings, GameState, OddsRow, RivalrySeries, SeasonRow, StandingsRow } from "../api/commands";
+import type { JsonValue } from "../api/json";
+import { RENAMED_TERMS, setNaming, type Naming } from "../naming/naming";
+import { odds_state } from "../parts/odds_rules";
+import { award, ceremony, coach } from "../parts/award_test_data";
+import { CoachHistoryBody } from "../parts/coach_profile";
+import { history, stop } from "../parts/coach_test_data";
+import { answer_from } from "../parts/test_data";
+import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
+import { RivalDetail } from "../screens/program/rivals";
+import { NationalReviewView } from "../screens/review/national_review_screen";
+import { TeamReviewScreen } from "../screens/review/team_review_screen";
+import { RankingsView } from "../screens/season/rankings_screen";
+import { StandingsScreen } from "../screens/season/standings_screen";
+import { ShellContext, type ShellApi } from "../context/context";
+import { state } from "../context/test_fixtures";
+
+const ELSEWHERE: Naming = {
+  playoff: "Grand Bracket",
+  series: "Summit Series",
+  series_short: "Summit",
+  series_trip: "the Summit",
+  finals: "Summit Finals",
+  player_of_year: "Most Valuable",
+  pitcher_of_year: "Best Arm",
+  freshman_of_year: "Best Rookie",
+  coach_of_year: "Top Skipper",
+  all_american: "All-Realm",
+  all_conference: "All-League",
+  gold_glove: "Iron Mitt",
+  silver_slugger: "Golden Bat",
+};
+
+afterEach(() => {
+  cleanup();
+  setTransport(null);
+  setNaming();
+});
+
+const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
+
+// The terms a user could read on the page: its text and every tooltip and label.
+function terms_shown(): string[] {
+  const texts = [document.body.textContent ?? ""];
+  for (const el of document.body.querySelectorAll("*"))
+    for (const name of ["title", "aria-label", "placeholder", "alt"]) {
+      const value = el.getAttribute(name);
+      if (value) texts.push(value);
+    }
+  return RENAMED_TERMS.filter((term) => texts.some((t) => t.includes(term)));
+}
+
+const shell = (over: Partial<GameState> = {}) =>
+  ({
+    game: state(over),
+    version: 1,
+    week: 3,
+    pages: { program: true, conference: true },
+    header: { eyebrow: "2027", record: null, actions: null },
+    openProgram: () => undefined,
+    openConference: () => undefined,
+    changed: () => undefined,
+    gameState: () => undefined,
+  }) as unknown as ShellApi;
+
+function show(node: ReactNode, over: Partial<GameState> = {}) {
+  render(<ShellContext.Provider value={shell({ ...over, naming: ELSEWHERE })}>{node}</ShellContext.Provider>);
+}
+
+function line(program_id: number, school: string, rpi_rank: number | null): StandingsRow {
+  return {
+    program_id,
+    school,
+    conf_w: 3,
+    conf_l: 1,
+    w: 9,
+    l: 4,
+    rpi_rank,
+    rpi_prior: rpi_rank,
+    rpi: rpi_rank === null ? null : 0.6 - rpi_rank / 100,
+    sos_rank: rpi_rank,
+    vs_top50: [1, 1],
+    runs_for: 60,
+    runs_against: 40,
+    hits: 100,
+    home_runs: 9,
+    stolen_bases: 7,
+    conf_rem: 10,
+    last10: [6, 4],
+    streak: 2,
+    berth: null,
+  };
+}
+
+const STANDINGS: ConferenceStandings[] = [
+  {
+    conference_id: 1,
+    name: "One",
+    abbrev: "ONE",
+    berths: 4,
+    tier: null,
+    up: 0,
+    down: 0,
+    rows: [line(7, "Alpha", 3), line(2, "Bravo", 12)],
+  },
+];
+
+const ODDS: OddsRow[] = [7, 2].map((program_id) => ({
+  program_id,
+  now: { conf_title: 0.5, field: 0.7, cws: 0.2 },
+  opening: { conf_title: 0.4, field: 0.6, cws: 0.1 },
+}));
+
+function season(program_id: number, school: string, finish: SeasonRow["finish"]): SeasonRow {
+  return {
+    program_id,
+    school,
+    conference: "ONE",
+    year: 2027,
+    w: 40,
+    l: 20,
+    conf_w: 20,
+    conf_l: 10,
+    conf_rank: 1,
+    rpi_rank: program_id,
+    class_rank: null,
+    finish,
+    prestige_before: 50,
+    prestige_after: 52,
+    runs_for: 300,
+    runs_against: 250,
+    coach_id: null,
+    coach: null,
+  };
+}
+
+describe("a universe's own names on every screen", () => {
+  it("Standings: the odds columns and the side panel", async () => {
+    setNaming(ELSEWHERE);
+    answer_from({ standings: STANDINGS as unknown as JsonValue, standings_odds: ODDS as unknown as JsonValue });
+    show(<StandingsScreen />);
+    await settle();
+    expect(document.body.textContent).toContain("Opening Day");
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it("Rankings: the odds columns and the side panel", () => {
+    setNaming(ELSEWHERE);
+    show(<RankingsView standings={STANDINGS} poll={[]} odds={odds_state(ODDS)} userProgram={7} />);
+    expect(document.body.textContent).toContain("Opening Day");
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it.each([
+    ["cws", "omaha"],
+    ["finals", "tournament"],
+    ["regional", "super"],
+  ] as const)("Team Review: a %s finish judged by the %s goal", async (finish, kind) => {
+    setNaming(ELSEWHERE);
+    answer_from({
+      season_review: [season(7, "Alpha", finish)] as unknown as JsonValue,
+      evaluation: { goal: { kind, rpi: 0 }, finish, rpi: 4 } as unknown as JsonValue,
+      team_stats: { batting: [], pitching: [], fielding: [] },
+      team_ranks: [],
+      roster: {
+        program: { id: 7, school: "Alpha", colors: { primary: "#123456", secondary: "#abcdef" } },
+        players: [],
+      } as unknown as JsonValue,
+      rushmore_carvings: [],
+    });
+    show(<TeamReviewScreen />, { phase: "postseason_wrap" });
+    await settle();
+    expect(document.body.textContent).toContain("Mandate");
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it("National Review: the field and the finishes", () => {
+    setNaming(ELSEWHERE);
+    show(
+      <NationalReviewView
+        rows={[
+          season(1, "Alpha", "champion"),
+          season(2, "Bravo", "finals"),
+          season(3, "Carver", "cws"),
+          season(4, "Dane", "regional"),
+        ]}
+      />,
+    );
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it("Rivalries: the stages of the postseason meetings", async () => {
+    setNaming(ELSEWHERE);
+    const meeting = (game_id: number, stage: "cws" | "final" | "regional") => ({
+      game_id,
+      year: 2027,
+      stage,
+      home: true,
+      runs_for: 5,
+      runs_against: 3,
+      eliminated: false,
+    });
+    const series: RivalrySeries = {
+      rival: {
+        program_id: 2,
+        school: "Bravo",
+        conference: "ONE",
+        since: 2027,
+        heat: 10,
+        heat_share: 0.5,
+        w: 3,
+        l: 2,
+        last10_w: 3,
+        last10_l: 2,
+        streak: 1,
+        post_w: 3,
+        post_l: 0,
+        close_w: 1,
+        close_l: 0,
+        last: null,
+      },
+      seasons: [{ year: 2027, w: 3, l: 2, runs_for: 20, runs_against: 15 }],
+      postseason: [meeting(1, "final"), meeting(2, "cws"), meeting(3, "regional")],
+    };
+    answer_from({ rivalry_series: series as unknown as JsonValue });
+    show(<RivalDetail programId={7} selected={2} version={1} />);
+    await settle();
+    expect(document.body.textContent).toContain("Postseason");
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it("Awards: every step of the ceremony and its summary", async () => {
+    setNaming(ELSEWHERE);
+    const kinds = [
+      "player_of_year",
+      "pitcher_of_year",
+      "freshman_of_year",
+      "all_american",
+      "all_conference",
+      "gold_glove",
+      "silver_slugger",
+    ] as const;
+    const awards = kinds.map((kind, i) => award({ kind, player_id: i + 1, name: `Player ${i + 1}` }));
+    answer_from({
+      award_ceremony: ceremony({
+        awards,
+        finalists: awards.slice(0, 3),
+        coach_finalists: [coach()],
+      }) as unknown as JsonValue,
+    });
+    show(<AwardsCeremonyScreen />, { phase: "postseason_wrap", user_program_id: 1 });
+    await settle();
+    const steps = document.querySelectorAll<HTMLButtonElement>('[aria-label="Ceremony steps"] button');
+    expect(steps.length).toBeGreaterThan(0);
+    for (const step of steps) {
+      await act(async () => step.click());
+      expect(terms_shown(), step.textContent ?? "").toEqual([]);
+    }
+  });
+
+  it("Coach history: the postseason tiles, seasons and honors", () => {
+    setNaming(ELSEWHERE);
+    show(
+      <CoachHistoryBody
+        view={history({
+          seasons: [
+            { year: 2028, program_id: 4, school: "Arbor", w: 44, l: 16, finish: "finals", rpi: 3, fired: false },
+            { year: 2027, program_id: 4, school: "Arbor", w: 40, l: 20, finish: "cws", rpi: 6, fired: false },
+          ],
+          stops: [stop(4, 2027, { school: "Arbor", last: 2028, w: 84, l: 36 })],
+          honors: [
+            { year: 2028, program_id: 4, school: "Arbor", conference: null },
+            { year: 2027, program_id: 4, school: "Arbor", conference: "ONE" },
+          ],
+        })}
+      />,
+    );
+    expect(terms_shown()).toEqual([]);
+  });
+});
