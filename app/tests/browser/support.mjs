@@ -195,11 +195,48 @@ export function noticesOver(page) {
       a.top < b.bottom &&
       b.top < a.bottom;
     for (const [notice, n] of boxes(".toast")) {
-      for (const [thing, t] of boxes("table, .page-actions, .gd-dugout")) {
+      for (const [thing, t] of boxes(
+        'table, .page-actions, .gd-dugout, .stat-tile, [class*="card"]',
+      )) {
         if (meets(n, t))
           found.push(
             `"${notice.querySelector("strong")?.textContent ?? "a notice"}" over ${thing.tagName.toLowerCase()}.${[...thing.classList].join(".")}`,
           );
+      }
+    }
+    return found;
+  });
+}
+
+// Sliders the user cannot work: a track no wider than its knob can travel,
+// or a value pushed onto a line of its own. Each found names the slider.
+export function crampedSliders(page) {
+  return page.evaluate(() => {
+    const found = [];
+    for (const input of document.querySelectorAll(
+      '.slider input[type="range"]',
+    )) {
+      const slider = input.closest(".slider");
+      const name =
+        slider.querySelector(".slider-label")?.textContent ?? "a slider";
+      const track = input.getBoundingClientRect();
+      if (track.width === 0) continue;
+      const thumb = parseFloat(
+        getComputedStyle(input, "::-webkit-slider-thumb").width,
+      );
+      const knob = Number.isFinite(thumb) && thumb > 0 ? thumb : 16;
+      // The knob's centre keeps 10 pixels from either end.
+      if (track.width - 20 < knob)
+        found.push(`${name}: track narrower than its knob`);
+      const value = slider.querySelector(".slider-value");
+      if (value) {
+        const style = getComputedStyle(value);
+        const height = parseFloat(style.lineHeight);
+        const line = Number.isFinite(height)
+          ? height
+          : parseFloat(style.fontSize) * 1.3;
+        const lines = value.getBoundingClientRect().height / line;
+        if (lines > 1.5) found.push(`${name}: value wraps`);
       }
     }
     return found;
@@ -337,7 +374,12 @@ export async function journey(
         const covered = await noticesOver(page);
         check(
           covered.length === 0,
-          `${shot} at ${size.width}x${size.height} has no notice over a table, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`,
+          `${shot} at ${size.width}x${size.height} has no notice over a table, a card, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`,
+        );
+        const cramped = await crampedSliders(page);
+        check(
+          cramped.length === 0,
+          `${shot} at ${size.width}x${size.height} has every slider's track wider than its knob${cramped.length ? `: ${cramped.join(", ")}` : ""}`,
         );
         if (fits) {
           let wide = await sidewaysScroll(page);

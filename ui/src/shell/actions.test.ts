@@ -85,6 +85,16 @@ describe("phase_actions", () => {
       ['Sim Day, sim "day", menu Sim this Round / Sim to End of Postseason', "Play Next Game, primary, play_next_game"],
     ],
     [
+      "postseason, alive by the record but with no game of its own in the brackets",
+      facts({ game: state({ phase: "postseason", standing: "alive" }), postseason_game: false }),
+      ['Sim this Round, primary, sim "round", menu Sim Day / Sim to End of Postseason'],
+    ],
+    [
+      "postseason, a game of its own in the brackets",
+      facts({ game: state({ phase: "postseason", standing: "alive" }), postseason_game: true }),
+      ['Sim Day, sim "day", menu Sim this Round / Sim to End of Postseason', "Play Next Game, primary, play_next_game"],
+    ],
+    [
       "postseason, knocked out: no game of its own to play",
       facts({ game: state({ phase: "postseason", standing: "out" }) }),
       ['Sim this Round, primary, sim "round", menu Sim Day / Sim to End of Postseason'],

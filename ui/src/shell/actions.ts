@@ -47,6 +47,9 @@ export type ActionFacts = {
   unused_picks: number;
   coach_points: number;
   budget_unset: boolean;
+  // In the postseason, whether the user's program has a game to stop at;
+  // null until the brackets have been read.
+  postseason_game?: boolean | null;
 };
 
 function plural(n: number, one: string, many: string): string {
@@ -114,7 +117,9 @@ export function phase_actions(f: ActionFacts): PhaseAction[] {
     case "postseason": {
       if (game.can_advance) return [{ label: "Season Review", run: advance, primary: true }];
       const to_end: MenuEntry = { label: "Sim to End of Postseason", run: sim("phase") };
-      if (game.standing === "alive") {
+      // The record calls a program alive through the conference tournaments
+      // even when it is out of its own: the brackets say whether a game waits.
+      if (game.standing === "alive" && f.postseason_game !== false) {
         return [
           { label: "Sim Day", run: sim("day"), menu: [{ label: "Sim this Round", run: sim("round") }, to_end] },
           { label: "Play Next Game", run: { kind: "play_next_game" }, primary: true },

@@ -10,7 +10,7 @@ import { failure_text } from "../api/transport";
 import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
 import { Frame, FrameBody, Page } from "../kit/frame";
 import { Empty, ErrorLine } from "../kit/placeholders";
-import { useToast, type Toast } from "../kit/toast";
+import { useDropToasts, useToast, type Toast } from "../kit/toast";
 import { SchoolsProvider, useTeamTheme } from "../theme/schools";
 import { is_simulating, phase_actions, result_notice, type Command, type PhaseAction, type Run } from "./actions";
 import { ShellContext, ShellHeader, useShell, type ShellApi } from "./context";
@@ -28,10 +28,13 @@ import { go_back, go_to, location_of, open_page, type Place } from "./pages";
 import { phase_label } from "./phases";
 import { has_screen, screen_for } from "./screens";
 import { CoachProfileProvider } from "../parts/coach_profile";
+import { has_game_to_play, postseason_run } from "../parts/postseason_run";
 import { ProfileProvider } from "../screens/player/profile_links";
 import { PreviewProvider } from "../screens/preview/game_preview";
 import { SettingsDialog } from "./settings_dialog";
 import { ShellSidebar } from "./sidebar";
+
+const HINT_GROUP = "phase-hint";
 
 export function achievement_toast(a: { name: string; description: string }): Toast {
   return { title: `Achievement · ${a.name}`, body: a.description, tone: "good" };
@@ -132,6 +135,7 @@ export function GameShell({
     shell_error,
   );
   const training = useFact(phase === "preseason" ? () => api.training() : null, key, shell_error);
+  const brackets = useFact(phase === "postseason" ? () => api.brackets() : null, key, shell_error);
   // Coach points are placed on the evaluation and career screens: without
   // either there is nothing to place them on, so nothing to ask for.
   const places_points = has_screen("evaluation", phase) || has_screen("career", phase);
@@ -172,11 +176,14 @@ export function GameShell({
   const user_schedule = fresh_schedule ?? schedule;
   useEffect(() => setFreshSchedule(null), [schedule]);
 
-  // A phase greets the user with its hint the first time it opens.
+  // A phase greets the user with its hint the first time it opens; the last
+  // phase's hint leaves with its phase, since its advice no longer holds.
+  const drop = useDropToasts();
   useEffect(() => {
+    drop(HINT_GROUP);
     const hint = hint_for(phase);
-    if (hint) push({ title: hint.title, body: hint.text, hold: true });
-  }, [phase, push]);
+    if (hint) push({ title: hint.title, body: hint.text, hold: true, group: HINT_GROUP });
+  }, [phase, push, drop]);
 
   const receive = useCallback(
     (next: GameState) => {
@@ -230,6 +237,7 @@ export function GameShell({
     unused_picks,
     coach_points,
     budget_unset: budgetUnset,
+    postseason_game: brackets === null ? null : has_game_to_play(postseason_run(brackets, program)),
   });
   const locked = busy !== null || departuresBusy;
 

@@ -12,6 +12,7 @@ import { currentNaming } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../shell/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "../../parts/box_score";
+import { PostseasonStatus } from "../../parts/postseason_status";
 import {
   by_stage,
   empty_slot_label,
@@ -92,6 +93,7 @@ export function PostseasonScreen() {
           <Empty title="Postseason not started" />
         ) : (
           <div className="postseason-body table-scroll">
+            <PostseasonStatus brackets={brackets} me={me} />
             {champion !== undefined && (
               <div className="champion-banner" role="status">
                 <span className="eyebrow">{currentNaming().finals} champion</span>
