@@ -13,6 +13,7 @@ import { Empty, ErrorLine } from "../kit/placeholders";
 import { useDropToasts, useToast, type Toast } from "../kit/toast";
 import { SchoolsProvider, useTeamTheme } from "../theme/schools";
 import { is_simulating, phase_actions, result_notice, type Command, type PhaseAction, type Run } from "./actions";
+import { BACK_EVENT } from "./back";
 import { ShellContext, ShellHeader, useShell, type ShellApi } from "./context";
 import { hint_for } from "./hints";
 import {
@@ -24,7 +25,7 @@ import {
   view_label,
   type ViewKey,
 } from "./navigation";
-import { go_back, go_to, location_of, open_page, type Place } from "./pages";
+import { browser_back, go_back, go_to, location_of, open_page, type Place } from "./pages";
 import { phase_label } from "./phases";
 import { has_screen, screen_for } from "./screens";
 import { CoachProfileProvider } from "../parts/coach_profile";
@@ -119,6 +120,7 @@ export function GameShell({
   const [departuresBusy, setDeparturesBusy] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [fresh_schedule, setFreshSchedule] = useState<ScheduleRow[] | null>(null);
+  const [tabs] = useState(() => new Map<string, string>());
   const current = useRef(game);
   current.current = game;
 
@@ -202,6 +204,13 @@ export function GameShell({
   );
 
   const go = useCallback((view: ViewKey) => setPlace((p) => go_to(p, view)), []);
+
+  // The browser's Back button goes back a page, as the pages' own Back does.
+  useEffect(() => {
+    const on_back = () => setPlace(browser_back);
+    window.addEventListener(BACK_EVENT, on_back);
+    return () => window.removeEventListener(BACK_EVENT, on_back);
+  }, []);
 
   const run = async (action: PhaseAction, what: Run) => {
     if (what.kind === "go") {
@@ -306,6 +315,7 @@ export function GameShell({
     setBudgetUnset,
     setDeparturesBusy,
     header: { eyebrow: eyebrow_text(game), record: record_text(standings, program), actions: header_actions },
+    tabs,
   };
 
   const items = navigation_items({ game, view, unused_picks, coach_points }, has_screen);

@@ -32,7 +32,7 @@ import { usePreviewOpener } from "../../parts/preview_opener";
 import { week_cell, with_records, type ScheduleLine } from "../../parts/season_rules";
 import { batting_avg } from "../../parts/stat_rates";
 import { StatsTables } from "../../parts/team_stats_tables";
-import { useShell } from "../../shell/context";
+import { useScreenTab, useShell } from "../../shell/context";
 import {
   avg_sort,
   batting_leaders,
@@ -67,7 +67,7 @@ function ProgramPageFor({ programId }: { programId: number }) {
   const shell = useShell();
   const me = shell.game.user_program_id;
   const openPreview = usePreviewOpener();
-  const [view, setView] = useState<ProgramView>("overview");
+  const [view, setView] = useScreenTab<ProgramView>(`program:${programId}`, "overview");
   const [chosen, setChosen] = useState<number | null>(null);
   const [rival, setRival] = useState<number | null>(null);
   const load = useLoad<Loaded>(
