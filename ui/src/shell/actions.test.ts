@@ -100,6 +100,21 @@ describe("phase_actions", () => {
       ['Sim this Round, primary, sim "round", menu Sim Day / Sim to End of Postseason'],
     ],
     [
+      "a recruiting week with everything used",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 2 }), recruiting_left: { pitches: 0, scouts: 0 } }),
+      ["End Week 2, primary, end_recruiting_week"],
+    ],
+    [
+      "a recruiting week with pitches and a scouting left",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 2 }), recruiting_left: { pitches: 5, scouts: 1 } }),
+      ['End Week 2, primary, asks "End With 5 Pitches and 1 Scouting Unused", end_recruiting_week'],
+    ],
+    [
+      "a recruiting week with one pitch left",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 4 }), recruiting_left: { pitches: 1, scouts: 0 } }),
+      ['End Week 4, primary, asks "End With 1 Pitch Unused", end_recruiting_week'],
+    ],
+    [
       "postseason over",
       facts({ game: state({ phase: "postseason", can_advance: true, standing: "champion" }) }),
       ["Season Review, primary, advance"],

@@ -50,6 +50,8 @@ export type ActionFacts = {
   // In the postseason, whether the user's program has a game to stop at;
   // null until the brackets have been read.
   postseason_game?: boolean | null;
+  // In a recruiting week, the staff's pitches and scoutings not yet used.
+  recruiting_left?: { pitches: number; scouts: number } | null;
 };
 
 function plural(n: number, one: string, many: string): string {
@@ -90,6 +92,21 @@ function review_actions(f: ActionFacts): PhaseAction[] {
     return [{ label: "Take a Job to Continue", run: advance, disabled: true }];
   }
   return [{ label: "Choose Your Next Job", run: { kind: "go", view: "evaluation" } }];
+}
+
+// Ending a week loses what the staff hasn't used, so it asks first, and
+// points at the staff's automatic week, which spends it.
+function end_week(week: number, left: { pitches: number; scouts: number } | null): PhaseAction {
+  const action: PhaseAction = { label: `End Week ${week}`, run: { kind: "end_recruiting_week" }, primary: true };
+  if (left === null) return action;
+  const unused = [
+    left.pitches > 0 ? `${left.pitches} ${plural(left.pitches, "Pitch", "Pitches")}` : "",
+    left.scouts > 0 ? `${left.scouts} ${plural(left.scouts, "Scouting", "Scoutings")}` : "",
+  ].filter(Boolean);
+  if (unused.length === 0) return action;
+  action.confirm = `End With ${unused.join(" and ")} Unused`;
+  action.title = "What the staff hasn't used is lost; CPU Finish Week on the Recruiting screen spends it";
+  return action;
 }
 
 export function phase_actions(f: ActionFacts): PhaseAction[] {
@@ -160,7 +177,7 @@ export function phase_actions(f: ActionFacts): PhaseAction[] {
           },
         ];
       }
-      return [{ label: `End Week ${game.recruiting_week}`, run: { kind: "end_recruiting_week" }, primary: true }];
+      return [end_week(game.recruiting_week, f.recruiting_left ?? null)];
     case "class_rankings":
       return [{ label: "Continue to Development", run: advance }];
     case "development":

@@ -42,6 +42,8 @@ export type ShellApi = {
   // The departures screen is working; the phase actions wait.
   setDeparturesBusy: (busy: boolean) => void;
   header: { eyebrow: string; record: string | null; actions: ReactNode };
+  // The recruiting screen's latest count of what the staff hasn't used.
+  setRecruitingLeft?: (left: { pitches: number; scouts: number }) => void;
   // The tab each screen last showed, kept while the save is open.
   tabs?: Map<string, string>;
 };

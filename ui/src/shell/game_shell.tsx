@@ -5,7 +5,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../api/client";
-import type { GameState, ProgramCard, ScheduleRow, ConferenceStandings } from "../api/commands";
+import type { GameState, ProgramCard, RecruitingState, ScheduleRow, ConferenceStandings } from "../api/commands";
 import { failure_text } from "../api/transport";
 import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
 import { Frame, FrameBody, Page } from "../kit/frame";
@@ -36,6 +36,12 @@ import { SettingsDialog } from "./settings_dialog";
 import { ShellSidebar } from "./sidebar";
 
 const HINT_GROUP = "phase-hint";
+
+export function staff_left(s: RecruitingState): { pitches: number; scouts: number } {
+  let pitches = 0;
+  for (const c of s.coaches) pitches += Math.max(0, c.max - c.used);
+  return { pitches, scouts: Math.max(0, s.scouts_max - s.scouts_used) };
+}
 
 export function achievement_toast(a: { name: string; description: string }): Toast {
   return { title: `Achievement · ${a.name}`, body: a.description, tone: "good" };
@@ -137,6 +143,13 @@ export function GameShell({
     shell_error,
   );
   const training = useFact(phase === "preseason" ? () => api.training() : null, key, shell_error);
+  const weekly = phase === "recruiting" && game.recruiting_week >= 1 && game.recruiting_week <= 4;
+  const recruiting = useFact(weekly ? () => api.recruitingState() : null, key, shell_error);
+  // The recruiting screen reports each pitch and scouting as it is made; a
+  // fresh answer of the shell's own takes over again.
+  const [reportedLeft, setReportedLeft] = useState<{ pitches: number; scouts: number } | null>(null);
+  useEffect(() => setReportedLeft(null), [recruiting]);
+  const recruiting_left = !weekly ? null : (reportedLeft ?? (recruiting === null ? null : staff_left(recruiting)));
   const brackets = useFact(phase === "postseason" ? () => api.brackets() : null, key, shell_error);
   // Coach points are placed on the evaluation and career screens: without
   // either there is nothing to place them on, so nothing to ask for.
@@ -246,6 +259,7 @@ export function GameShell({
     unused_picks,
     coach_points,
     budget_unset: budgetUnset,
+    recruiting_left,
     postseason_game: brackets === null ? null : has_game_to_play(postseason_run(brackets, program)),
   });
   const locked = busy !== null || departuresBusy;
@@ -314,6 +328,7 @@ export function GameShell({
     },
     setBudgetUnset,
     setDeparturesBusy,
+    setRecruitingLeft: setReportedLeft,
     header: { eyebrow: eyebrow_text(game), record: record_text(standings, program), actions: header_actions },
     tabs,
   };

@@ -77,6 +77,8 @@ export type RecruitingScreenProps = {
   header: (title: string) => ReactNode;
   onGameState: (game: GameState) => void;
   onChanged: () => void;
+  // What the staff has left this week, after every change of it.
+  onLeft?: (left: { pitches: number; scouts: number }) => void;
 };
 
 function stored(key: string): string | null {
@@ -102,10 +104,24 @@ function typing_in_field(target: EventTarget | null): boolean {
   );
 }
 
-export function RecruitingScreen({ game, school, version, header, onGameState, onChanged }: RecruitingScreenProps) {
+export function RecruitingScreen({
+  game,
+  school,
+  version,
+  header,
+  onGameState,
+  onChanged,
+  onLeft,
+}: RecruitingScreenProps) {
   const mode = mode_of(game.recruiting_week);
   const [rows, setRows] = useState<RecruitRow[] | null>(null);
   const [state, setState] = useState<RecruitingState | null>(null);
+  // The header's End Week warns of what is left unused.
+  useEffect(() => {
+    if (state === null || !onLeft) return;
+    const { left } = pitches_left(state.coaches);
+    onLeft({ pitches: left, scouts: Math.max(0, state.scouts_max - state.scouts_used) });
+  }, [state, onLeft]);
   const [detail, setDetail] = useState<RecruitDetail | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
