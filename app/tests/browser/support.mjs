@@ -221,10 +221,8 @@ export function crampedSliders(page) {
         slider.querySelector(".slider-label")?.textContent ?? "a slider";
       const track = input.getBoundingClientRect();
       if (track.width === 0) continue;
-      const thumb = parseFloat(
-        getComputedStyle(input, "::-webkit-slider-thumb").width,
-      );
-      const knob = Number.isFinite(thumb) && thumb > 0 ? thumb : 16;
+      // The kit's knob; the browser answers no size for the pseudo-element.
+      const knob = 16;
       // The knob's centre keeps 10 pixels from either end.
       if (track.width - 20 < knob)
         found.push(`${name}: track narrower than its knob`);

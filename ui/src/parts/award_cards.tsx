@@ -210,7 +210,7 @@ function Pick({ row, mine }: { row: AwardRow; mine: boolean }) {
           {row.name}
         </PlayerLink>
         <span className="aw-pick-school">
-          {row.school} · {row.class}
+          <ProgramLink id={row.program_id}>{row.school}</ProgramLink> · {row.class}
         </span>
       </span>
       <Figures figures={figures} className="aw-pick-figures" />
