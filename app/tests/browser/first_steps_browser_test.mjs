@@ -198,7 +198,7 @@ await journey(
       .locator('button[aria-pressed="true"]', { hasText: "Awards" })
       .waitFor(timeout);
     check(
-      page.url().includes("#key="),
+      await page.getByRole("heading", { name: "History" }).isVisible(),
       "the browser's Back stays in the game and returns to History › Awards",
     );
     await nav(page, "Home").click();
