@@ -38,7 +38,11 @@ async function takeOver(page, name, program) {
 }
 
 const statusLine = (page) =>
-  page.getByRole("status", { name: "Your program" }).textContent(timeout);
+  page
+    .getByRole("region", { name: "Your program" })
+    .locator("span")
+    .last()
+    .textContent(timeout);
 
 await journey(
   "first_steps",

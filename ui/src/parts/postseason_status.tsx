@@ -12,9 +12,9 @@ export function PostseasonStatus({ brackets, me }: { brackets: readonly BracketV
   const tone =
     run.kind === "eliminated" || run.kind === "missed_field" ? " is-out" : run.kind === "champion" ? " is-won" : "";
   return (
-    <div className={`postseason-status${tone}`} role="status" aria-label="Your program">
+    <section className={`postseason-status${tone}`} aria-label="Your program">
       <span className="eyebrow">Your program</span>
       <span>{run_sentence(run, `${currentNaming().playoff} field`)}</span>
-    </div>
+    </section>
   );
 }

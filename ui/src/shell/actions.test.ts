@@ -129,16 +129,20 @@ describe("phase_actions", () => {
     ],
     ["review: promotion", review("promotion", { promotion: 2 }), ["Awards, goes to awards"]],
     ["review: awards", review("awards"), ["Evaluation, goes to evaluation"]],
-    ["review: evaluation, free to go", review("evaluation", { can_advance: true }), ["Continue to Budget, advance"]],
+    [
+      "review: evaluation, free to go",
+      review("evaluation", { can_advance: true }),
+      ["Continue to Budget, primary, advance"],
+    ],
     [
       "review: points to place",
       review("evaluation", { can_advance: true }, { coach_points: 2 }),
-      ['Continue to Budget, asks "Continue With 2 Points Unplaced", advance'],
+      ['Continue to Budget, primary, asks "Continue With 2 Points Unplaced", advance'],
     ],
     [
       "review: one point to place",
       review("evaluation", { can_advance: true }, { coach_points: 1 }),
-      ['Continue to Budget, asks "Continue With 1 Point Unplaced", advance'],
+      ['Continue to Budget, primary, asks "Continue With 1 Point Unplaced", advance'],
     ],
     ["review: fired, on the evaluation", review("evaluation"), ["Take a Job to Continue, disabled, advance"]],
     ["review: fired, elsewhere", review("home"), ["Choose Your Next Job, goes to evaluation"]],

@@ -82,6 +82,8 @@ function review_actions(f: ActionFacts): PhaseAction[] {
   }
   if (game.can_advance) {
     const action: PhaseAction = { label: "Continue to Budget", run: advance };
+    // Beside the offers' Take Job, staying is a choice of the same weight.
+    if (view === "evaluation") action.primary = true;
     if (f.coach_points > 0) {
       action.confirm = `Continue With ${f.coach_points} ${plural(f.coach_points, "Point", "Points")} Unplaced`;
       action.title = "Your coach has rating points to place";
