@@ -231,6 +231,11 @@ await journey(
     }
     while (state.phase !== "recruiting") state = await call(page, "advance");
     await openSave(page);
+    // The signing primer opens by itself in week 1; "×" closes it.
+    const primer = page.getByRole("dialog", { name: "How Signing Day works" });
+    await primer.waitFor(timeout);
+    await primer.getByRole("button", { name: "Close" }).click();
+    await primer.waitFor({ state: "detached", ...timeout });
     await page.getByRole("heading", { name: "Recruiting" }).waitFor(timeout);
     await page.locator(".budget-figure").first().waitFor(timeout);
     await shootSizes("recruiting", { fits: true });

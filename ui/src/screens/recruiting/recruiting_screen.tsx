@@ -936,10 +936,12 @@ function RecruitPanel(props: {
             <tr>
               <th>School</th>
               <th>Pr</th>
-              <th>Loc</th>
-              <th>PT</th>
-              <th>Fit</th>
-              <th title="Clubhouse">Fac</th>
+              <th className="is-part">Loc</th>
+              <th className="is-part">PT</th>
+              <th className="is-part">Fit</th>
+              <th className="is-part" title="Clubhouse">
+                Fac
+              </th>
               <th>Pit</th>
               <th>Tot</th>
             </tr>
@@ -947,14 +949,14 @@ function RecruitPanel(props: {
           <tbody>
             {interest_rows.map((e) => (
               <tr key={e.program_id} className={e === detail.mine ? "is-mine" : undefined}>
-                <td>
+                <td title={e.school}>
                   {e.rank}. {e.school}
                 </td>
                 <td className="num">{e.parts.prestige}</td>
-                <td className="num">{e.parts.location}</td>
-                <td className="num">{e.parts.playing_time}</td>
-                <td className="num">{e.parts.fit}</td>
-                <td className="num">{e.parts.facilities}</td>
+                <td className="num is-part">{e.parts.location}</td>
+                <td className="num is-part">{e.parts.playing_time}</td>
+                <td className="num is-part">{e.parts.fit}</td>
+                <td className="num is-part">{e.parts.facilities}</td>
                 <td className="num">{e.pitches}</td>
                 <td className="num">
                   <b>{e.total}</b>
