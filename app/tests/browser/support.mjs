@@ -262,6 +262,20 @@ export const nav = (page, name) =>
 export const headerAction = (page, name) =>
   page.locator(".page-actions").getByRole("button", { name, exact: true });
 
+// Presses the header's "End Week {n}", then its "End With … Unused" when the
+// staff still has pitches or scoutings, so the week ends either way.
+export async function endWeek(page, n) {
+  await headerAction(page, `End Week ${n}`).click({ timeout: 30000 });
+  const sure = page
+    .locator(".page-actions")
+    .getByRole("button", { name: /^End With .* Unused$/ });
+  const asked = await sure.waitFor({ timeout: 2000 }).then(
+    () => true,
+    () => false,
+  );
+  if (asked) await sure.click({ timeout: 30000 });
+}
+
 // Back to the main menu and into the most recent save; done once the game
 // shell stands, so the save is open for the next command.
 export async function openSave(page) {
