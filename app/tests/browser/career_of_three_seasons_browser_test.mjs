@@ -14,7 +14,14 @@
 // phase and record as the back end answers them, and screenshots at
 // 1400x900 and 1024x680. The wall time is printed at the end.
 // Run: node career_of_three_seasons_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, headerAction, journey, nav } from "./support.mjs";
+import {
+  call,
+  check,
+  endWeek,
+  headerAction,
+  journey,
+  nav,
+} from "./support.mjs";
 
 const PHASE_LABELS = {
   preseason: "Preseason",
@@ -336,7 +343,7 @@ await journey(
         .waitFor(wait);
       await screen_done(`season ${season} recruiting`);
       for (let n = 1; n <= 4; n++)
-        await header_press(`End Week ${n}`, "end_recruiting_week");
+        await answered("end_recruiting_week", () => endWeek(page, n));
       await heading(page, "Signing Day").waitFor(wait);
       await sign_the_rest(`season ${season}`);
       await header_press("Continue to Class Rankings", "advance");
@@ -677,14 +684,14 @@ await journey(
     await page.keyboard.press("Enter");
     await pitch.waitFor({ state: "detached", ...wait });
     await pane.getByText("Pitched this week").waitFor(wait);
-    await header_press("End Week 1", "end_recruiting_week");
+    await answered("end_recruiting_week", () => endWeek(page, 1));
     check(
       (await call(page, "game_state")).recruiting_week === 2,
       '"End Week 1" moves on to week 2',
     );
     await screen_done("season 1 recruiting week 2", { fits: true });
     for (let n = 2; n <= 4; n++)
-      await header_press(`End Week ${n}`, "end_recruiting_week");
+      await answered("end_recruiting_week", () => endWeek(page, n));
 
     // 7. Signing Day: the player's picks signed in a wave, the staff the rest.
     await heading(page, "Signing Day").waitFor(wait);

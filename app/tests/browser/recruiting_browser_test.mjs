@@ -12,6 +12,7 @@ import {
   call,
   check,
   closeFirstSeason,
+  endWeek,
   headerAction,
   journey,
   newSave,
@@ -272,7 +273,7 @@ await journey("recruiting", async ({ page, shootSizes, watcher }) => {
 
   // 6. End Week, four times.
   for (let n = 1; n <= 4; n++) {
-    await headerAction(page, `End Week ${n}`).click();
+    await endWeek(page, n);
     await idle(page);
     const state = await call(page, "game_state");
     check(

@@ -195,11 +195,46 @@ export function noticesOver(page) {
       a.top < b.bottom &&
       b.top < a.bottom;
     for (const [notice, n] of boxes(".toast")) {
-      for (const [thing, t] of boxes("table, .page-actions, .gd-dugout")) {
+      for (const [thing, t] of boxes(
+        'table, .page-actions, .gd-dugout, .stat-tile, [class*="card"]',
+      )) {
         if (meets(n, t))
           found.push(
             `"${notice.querySelector("strong")?.textContent ?? "a notice"}" over ${thing.tagName.toLowerCase()}.${[...thing.classList].join(".")}`,
           );
+      }
+    }
+    return found;
+  });
+}
+
+// Sliders the user cannot work: a track no wider than its knob can travel,
+// or a value pushed onto a line of its own. Each found names the slider.
+export function crampedSliders(page) {
+  return page.evaluate(() => {
+    const found = [];
+    for (const input of document.querySelectorAll(
+      '.slider input[type="range"]',
+    )) {
+      const slider = input.closest(".slider");
+      const name =
+        slider.querySelector(".slider-label")?.textContent ?? "a slider";
+      const track = input.getBoundingClientRect();
+      if (track.width === 0) continue;
+      // The kit's knob; the browser answers no size for the pseudo-element.
+      const knob = 16;
+      // The knob's centre keeps 10 pixels from either end.
+      if (track.width - 20 < knob)
+        found.push(`${name}: track narrower than its knob`);
+      const value = slider.querySelector(".slider-value");
+      if (value) {
+        const style = getComputedStyle(value);
+        const height = parseFloat(style.lineHeight);
+        const line = Number.isFinite(height)
+          ? height
+          : parseFloat(style.fontSize) * 1.3;
+        const lines = value.getBoundingClientRect().height / line;
+        if (lines > 1.5) found.push(`${name}: value wraps`);
       }
     }
     return found;
@@ -226,6 +261,20 @@ export const nav = (page, name) =>
     .getByRole("button", { name, exact: true });
 export const headerAction = (page, name) =>
   page.locator(".page-actions").getByRole("button", { name, exact: true });
+
+// Presses the header's "End Week {n}", then its "End With … Unused" when the
+// staff still has pitches or scoutings, so the week ends either way.
+export async function endWeek(page, n) {
+  await headerAction(page, `End Week ${n}`).click({ timeout: 30000 });
+  const sure = page
+    .locator(".page-actions")
+    .getByRole("button", { name: /^End With .* Unused$/ });
+  const asked = await sure.waitFor({ timeout: 2000 }).then(
+    () => true,
+    () => false,
+  );
+  if (asked) await sure.click({ timeout: 30000 });
+}
 
 // Back to the main menu and into the most recent save; done once the game
 // shell stands, so the save is open for the next command.
@@ -337,7 +386,12 @@ export async function journey(
         const covered = await noticesOver(page);
         check(
           covered.length === 0,
-          `${shot} at ${size.width}x${size.height} has no notice over a table, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`,
+          `${shot} at ${size.width}x${size.height} has no notice over a table, a card, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`,
+        );
+        const cramped = await crampedSliders(page);
+        check(
+          cramped.length === 0,
+          `${shot} at ${size.width}x${size.height} has every slider's track wider than its knob${cramped.length ? `: ${cramped.join(", ")}` : ""}`,
         );
         if (fits) {
           let wide = await sidewaysScroll(page);

@@ -13,6 +13,7 @@ import {
   call,
   check,
   closeFirstSeason,
+  endWeek,
   headerAction,
   journey,
   nav,
@@ -156,7 +157,7 @@ await journey("year", async ({ page, shootSizes, watcher }) => {
     .waitFor(timeout);
   await shot("recruiting");
   for (let n = 1; n <= 4; n++) {
-    await headerAction(page, `End Week ${n}`).click();
+    await endWeek(page, n);
     await idle(page);
   }
   await heading(page, "Signing Day").waitFor(timeout);

@@ -85,9 +85,34 @@ describe("phase_actions", () => {
       ['Sim Day, sim "day", menu Sim this Round / Sim to End of Postseason', "Play Next Game, primary, play_next_game"],
     ],
     [
+      "postseason, alive by the record but with no game of its own in the brackets",
+      facts({ game: state({ phase: "postseason", standing: "alive" }), postseason_game: false }),
+      ['Sim this Round, primary, sim "round", menu Sim Day / Sim to End of Postseason'],
+    ],
+    [
+      "postseason, a game of its own in the brackets",
+      facts({ game: state({ phase: "postseason", standing: "alive" }), postseason_game: true }),
+      ['Sim Day, sim "day", menu Sim this Round / Sim to End of Postseason', "Play Next Game, primary, play_next_game"],
+    ],
+    [
       "postseason, knocked out: no game of its own to play",
       facts({ game: state({ phase: "postseason", standing: "out" }) }),
       ['Sim this Round, primary, sim "round", menu Sim Day / Sim to End of Postseason'],
+    ],
+    [
+      "a recruiting week with everything used",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 2 }), recruiting_left: { pitches: 0, scouts: 0 } }),
+      ["End Week 2, primary, end_recruiting_week"],
+    ],
+    [
+      "a recruiting week with pitches and a scouting left",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 2 }), recruiting_left: { pitches: 5, scouts: 1 } }),
+      ['End Week 2, primary, asks "End With 5 Pitches and 1 Scouting Unused", end_recruiting_week'],
+    ],
+    [
+      "a recruiting week with one pitch left",
+      facts({ game: state({ phase: "recruiting", recruiting_week: 4 }), recruiting_left: { pitches: 1, scouts: 0 } }),
+      ['End Week 4, primary, asks "End With 1 Pitch Unused", end_recruiting_week'],
     ],
     [
       "postseason over",
@@ -104,16 +129,20 @@ describe("phase_actions", () => {
     ],
     ["review: promotion", review("promotion", { promotion: 2 }), ["Awards, goes to awards"]],
     ["review: awards", review("awards"), ["Evaluation, goes to evaluation"]],
-    ["review: evaluation, free to go", review("evaluation", { can_advance: true }), ["Continue to Budget, advance"]],
+    [
+      "review: evaluation, free to go",
+      review("evaluation", { can_advance: true }),
+      ["Continue to Budget, primary, advance"],
+    ],
     [
       "review: points to place",
       review("evaluation", { can_advance: true }, { coach_points: 2 }),
-      ['Continue to Budget, asks "Continue With 2 Points Unplaced", advance'],
+      ['Continue to Budget, primary, asks "Continue With 2 Points Unplaced", advance'],
     ],
     [
       "review: one point to place",
       review("evaluation", { can_advance: true }, { coach_points: 1 }),
-      ['Continue to Budget, asks "Continue With 1 Point Unplaced", advance'],
+      ['Continue to Budget, primary, asks "Continue With 1 Point Unplaced", advance'],
     ],
     ["review: fired, on the evaluation", review("evaluation"), ["Take a Job to Continue, disabled, advance"]],
     ["review: fired, elsewhere", review("home"), ["Choose Your Next Job, goes to evaluation"]],

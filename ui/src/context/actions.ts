@@ -47,6 +47,11 @@ export type ActionFacts = {
   unused_picks: number;
   coach_points: number;
   budget_unset: boolean;
+  // In the postseason, whether the user's program has a game to stop at;
+  // null until the brackets have been read.
+  postseason_game?: boolean | null;
+  // In a recruiting week, the staff's pitches and scoutings not yet used.
+  recruiting_left?: { pitches: number; scouts: number } | null;
 };
 
 function plural(n: number, one: string, many: string): string {
@@ -77,6 +82,8 @@ function review_actions(f: ActionFacts): PhaseAction[] {
   }
   if (game.can_advance) {
     const action: PhaseAction = { label: "Continue to Budget", run: advance };
+    // Beside the offers' Take Job, staying is a choice of the same weight.
+    if (view === "evaluation") action.primary = true;
     if (f.coach_points > 0) {
       action.confirm = `Continue With ${f.coach_points} ${plural(f.coach_points, "Point", "Points")} Unplaced`;
       action.title = "Your coach has rating points to place";
@@ -87,6 +94,21 @@ function review_actions(f: ActionFacts): PhaseAction[] {
     return [{ label: "Take a Job to Continue", run: advance, disabled: true }];
   }
   return [{ label: "Choose Your Next Job", run: { kind: "go", view: "evaluation" } }];
+}
+
+// Ending a week loses what the staff hasn't used, so it asks first, and
+// points at the staff's automatic week, which spends it.
+function end_week(week: number, left: { pitches: number; scouts: number } | null): PhaseAction {
+  const action: PhaseAction = { label: `End Week ${week}`, run: { kind: "end_recruiting_week" }, primary: true };
+  if (left === null) return action;
+  const unused = [
+    left.pitches > 0 ? `${left.pitches} ${plural(left.pitches, "Pitch", "Pitches")}` : "",
+    left.scouts > 0 ? `${left.scouts} ${plural(left.scouts, "Scouting", "Scoutings")}` : "",
+  ].filter(Boolean);
+  if (unused.length === 0) return action;
+  action.confirm = `End With ${unused.join(" and ")} Unused`;
+  action.title = "What the staff hasn't used is lost; CPU Finish Week on the Recruiting screen spends it";
+  return action;
 }
 
 export function phase_actions(f: ActionFacts): PhaseAction[] {
@@ -114,7 +136,9 @@ export function phase_actions(f: ActionFacts): PhaseAction[] {
     case "postseason": {
       if (game.can_advance) return [{ label: "Season Review", run: advance, primary: true }];
       const to_end: MenuEntry = { label: "Sim to End of Postseason", run: sim("phase") };
-      if (game.standing === "alive") {
+      // The record calls a program alive through the conference tournaments
+      // even when it is out of its own: the brackets say whether a game waits.
+      if (game.standing === "alive" && f.postseason_game !== false) {
         return [
           { label: "Sim Day", run: sim("day"), menu: [{ label: "Sim this Round", run: sim("round") }, to_end] },
           { label: "Play Next Game", run: { kind: "play_next_game" }, primary: true },
@@ -155,7 +179,7 @@ export function phase_actions(f: ActionFacts): PhaseAction[] {
           },
         ];
       }
-      return [{ label: `End Week ${game.recruiting_week}`, run: { kind: "end_recruiting_week" }, primary: true }];
+      return [end_week(game.recruiting_week, f.recruiting_left ?? null)];
     case "class_rankings":
       return [{ label: "Continue to Development", run: advance }];
     case "development":

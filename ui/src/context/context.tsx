@@ -3,7 +3,7 @@
 // and pages, and the header with the phase actions. A screen reads it with
 // `useShell()` and draws its header with `ShellHeader`.
 
-import { createContext, useContext, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useState, type ReactNode } from "react";
 import type { Colors, GameState, ProgramCard } from "../api/commands";
 import { PageHeader } from "../kit/frame";
 import type { ViewKey } from "./navigation";
@@ -42,6 +42,10 @@ export type ShellApi = {
   // The departures screen is working; the phase actions wait.
   setDeparturesBusy: (busy: boolean) => void;
   header: { eyebrow: string; record: string | null; actions: ReactNode };
+  // The recruiting screen's latest count of what the staff hasn't used.
+  setRecruitingLeft?: (left: { pitches: number; scouts: number }) => void;
+  // The tab each screen last showed, kept while the save is open.
+  tabs?: Map<string, string>;
 };
 
 export const ShellContext = createContext<ShellApi | null>(null);
@@ -50,6 +54,29 @@ export function useShell(): ShellApi {
   const shell = useContext(ShellContext);
   if (!shell) throw new Error("useShell outside the game shell");
   return shell;
+}
+
+// A screen's tab that outlives the screen: going Back to it, or to it again
+// through the navigation, shows the tab the user left. `valid` turns away a
+// remembered tab the screen no longer offers.
+export function useScreenTab<T extends string>(
+  name: string,
+  first: T,
+  valid: (tab: string) => boolean = () => true,
+): [T, (tab: T) => void] {
+  const memory = useContext(ShellContext)?.tabs;
+  const [tab, setTab] = useState<T>(() => {
+    const kept = memory?.get(name);
+    return kept !== undefined && valid(kept) ? (kept as T) : first;
+  });
+  const choose = useCallback(
+    (next: T) => {
+      memory?.set(name, next);
+      setTab(next);
+    },
+    [memory, name],
+  );
+  return [tab, choose];
 }
 
 // Every screen's header: the year, phase and record above the title, and the

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { go_back, go_to, location_of, open_page, type Place } from "./pages";
+import { browser_back, go_back, go_to, location_of, open_page, type Place } from "./pages";
 
 const start = (view: Parameters<typeof location_of>[0]): Place => ({ at: location_of(view), stack: [] });
 const where = (p: Place) =>
@@ -24,6 +24,13 @@ describe("program and conference pages", () => {
     const back = go_back(p);
     expect(where(back)).toBe("home");
     expect(where(go_back(back))).toBe("home");
+  });
+
+  it("take the browser's Back to the screen a page was opened from, and nowhere from a screen", () => {
+    const p = open_page(start("history"), { kind: "program", id: 9 });
+    expect(where(browser_back(p))).toBe("history");
+    const screen = start("history");
+    expect(browser_back(screen)).toBe(screen);
   });
 
   it("restart the trail when opened from another screen", () => {

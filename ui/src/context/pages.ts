@@ -52,3 +52,9 @@ export function go_back(place: Place): Place {
 export function go_to(place: Place, view: ViewKey): Place {
   return { at: location_of(view), stack: place.stack };
 }
+
+// The browser's Back button: a page goes back as its own Back does; any
+// other screen stays, since the game keeps no trail between them.
+export function browser_back(place: Place): Place {
+  return is_page(place.at.view) ? go_back(place) : place;
+}

@@ -28,13 +28,24 @@ export function add_toast<T extends { group?: string; count?: number }>(list: re
   );
 }
 
+// Takes away every toast of `group`: a notice whose moment has passed.
+export function drop_group<T extends { group?: string }>(list: readonly T[], group: string): T[] {
+  const kept = list.filter((t) => t.group !== group);
+  return kept.length === list.length ? (list as T[]) : kept;
+}
+
 const PushContext = createContext<(toast: Toast) => void>(() => undefined);
+const DropContext = createContext<(group: string) => void>(() => undefined);
 
 type Shelf = { toasts: Shown[]; remove: (id: number) => void; dock: (on: boolean) => void };
 const ShelfContext = createContext<Shelf | null>(null);
 
 export function useToast(): (toast: Toast) => void {
   return useContext(PushContext);
+}
+
+export function useDropToasts(): (group: string) => void {
+  return useContext(DropContext);
 }
 
 export function ToastHost({ children }: { children?: ReactNode }) {
@@ -46,13 +57,16 @@ export function ToastHost({ children }: { children?: ReactNode }) {
     setToasts((list) => add_toast<Shown>(list, { ...toast, id }));
   }, []);
   const remove = useCallback((id: number) => setToasts((list) => list.filter((t) => t.id !== id)), []);
+  const drop = useCallback((group: string) => setToasts((list) => drop_group(list, group)), []);
   const shelf = useMemo(() => ({ toasts, remove, dock: setDocked }), [toasts, remove]);
   return (
     <PushContext.Provider value={push}>
-      <ShelfContext.Provider value={shelf}>
-        {children}
-        {!docked && <ToastList toasts={toasts} remove={remove} className="toasts toasts-floating" />}
-      </ShelfContext.Provider>
+      <DropContext.Provider value={drop}>
+        <ShelfContext.Provider value={shelf}>
+          {children}
+          {!docked && <ToastList toasts={toasts} remove={remove} className="toasts toasts-floating" />}
+        </ShelfContext.Provider>
+      </DropContext.Provider>
     </PushContext.Provider>
   );
 }

@@ -26,6 +26,7 @@ import {
 } from "./award_rules";
 import { ProgramLink } from "./page_links";
 import { PlayerLink } from "./player_link";
+import { ordinal } from "./words";
 import "./awards.css";
 
 export type CardState = "winner" | "out" | undefined;
@@ -166,7 +167,8 @@ export function CoachCard({
 }) {
   const figures: Figure[] = [
     { value: `${coach.w}–${coach.l}`, label: "Record" },
-    { value: coach.poll_rank === null ? "—" : String(coach.poll_rank), label: "Expected" },
+    // The preseason poll's place, read as where the program was expected to finish.
+    { value: coach.poll_rank === null ? "—" : ordinal(coach.poll_rank), label: "Expected" },
     { value: coach.rpi_rank === null ? "—" : String(coach.rpi_rank), label: "RPI" },
   ];
   return (
@@ -210,7 +212,7 @@ function Pick({ row, mine }: { row: AwardRow; mine: boolean }) {
           {row.name}
         </PlayerLink>
         <span className="aw-pick-school">
-          {row.school} · {row.class}
+          <ProgramLink id={row.program_id}>{row.school}</ProgramLink> · {row.class}
         </span>
       </span>
       <Figures figures={figures} className="aw-pick-figures" />

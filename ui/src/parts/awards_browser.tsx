@@ -14,7 +14,7 @@ import { ShellContext } from "../context/context";
 import { schoolTheme } from "../theme/colour";
 import { AwardSection, NotAwarded, TeamCards } from "./award_cards";
 import { award_name, award_title, class_word, in_scope, SINGLE_KINDS } from "./award_rules";
-import { useConferencePages } from "./page_links";
+import { ProgramLink, useConferencePages } from "./page_links";
 import { PlayerLink } from "./player_link";
 import "./awards.css";
 
@@ -41,7 +41,13 @@ function WinnerCard({ kind, row }: { kind: AwardKind; row: AwardRow | undefined 
               {row.name}
             </PlayerLink>
             <span className="aw-winner-facts">
-              {[row.position, class_word(row.class), row.school].filter((p) => p !== "").join(" · ")}
+              {[row.position, class_word(row.class)].filter((p) => p !== "").join(" · ")}
+              {row.school !== "" && (
+                <>
+                  {" · "}
+                  <ProgramLink id={row.program_id}>{row.school}</ProgramLink>
+                </>
+              )}
             </span>
             <span className="aw-winner-line num">{row.line}</span>
           </>

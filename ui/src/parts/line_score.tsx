@@ -51,7 +51,9 @@ export function LineScoreTable({ sides, className, totalClass, totalHead = false
         <tbody>
           {sides.map((s, side) => (
             <tr key={side} className={s.className}>
-              <th scope="row">{s.name}</th>
+              <th scope="row" title={typeof s.name === "string" ? s.name : undefined}>
+                {s.name}
+              </th>
               {Array.from({ length: columns }, (_, i) => (
                 <td key={i} className={current !== null && current.side === side ? at(i) : undefined}>
                   {s.cells[i] ?? ""}

@@ -33,6 +33,11 @@ const ODDS_COLUMNS: ReadonlyArray<readonly [key: keyof OddsRow["now"], label: st
   ["cws", "Omaha", "Reaches the College World Series"],
 ];
 
+// A record as a share of games won, 0 before any game.
+function win_share(w: number, l: number): number {
+  return w + l === 0 ? 0 : w / (w + l);
+}
+
 export function standings_places(table: ConferenceStandings | undefined): StandingsPlace[] {
   return table ? table.rows.map((r, i) => ({ ...r, place: i + 1 })) : [];
 }
@@ -57,11 +62,12 @@ export function StandingsTable({
     const first = lines[0];
     const widest = Math.max(1, ...lines.map((l) => Math.abs(l.runs_for - l.runs_against)));
     return [
-      { key: "place", label: "#", width: 36, align: "right", render: (r) => r.place },
+      { key: "place", label: "#", width: 36, align: "right", sort: (r) => r.place, render: (r) => r.place },
       {
         key: "school",
         label: "School",
         className: "standings-school-col",
+        sort: (r) => r.school,
         render: (r) => (
           <span className="standings-school" title={r.school}>
             <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
@@ -80,6 +86,7 @@ export function StandingsTable({
         title: "Conference record",
         width: 64,
         align: "right",
+        sort: (r) => win_share(r.conf_w, r.conf_l),
         render: (r) => `${r.conf_w}-${r.conf_l}`,
       },
       {
@@ -99,7 +106,14 @@ export function StandingsTable({
         hide: 2,
         render: (r) => (r.conf_rem === 0 ? "—" : r.conf_rem),
       },
-      { key: "overall", label: "Overall", width: 72, align: "right", render: (r) => `${r.w}-${r.l}` },
+      {
+        key: "overall",
+        label: "Overall",
+        width: 72,
+        align: "right",
+        sort: (r) => win_share(r.w, r.l),
+        render: (r) => `${r.w}-${r.l}`,
+      },
       {
         key: "last10",
         label: "L10",
@@ -125,6 +139,7 @@ export function StandingsTable({
         width: 110,
         align: "right",
         hide: 2,
+        sort: (r) => r.runs_for - r.runs_against,
         render: (r) => {
           const d = r.runs_for - r.runs_against;
           return (
@@ -142,8 +157,10 @@ export function StandingsTable({
         key: "rpi",
         label: "RPI",
         title: "National RPI rank and this week's move",
-        width: 80,
+        width: 64,
         align: "right",
+        // The unranked sort after the 300-odd ranked programs.
+        sort: (r) => r.rpi_rank ?? Number.MAX_SAFE_INTEGER,
         render: (r) => {
           const move = rank_move(r);
           return (
@@ -160,9 +177,10 @@ export function StandingsTable({
             key,
             label: rename(label),
             title: rename(title),
-            width: 100,
+            width: 84,
             align: "right",
             className: "odds-col wraps",
+            sort: (r) => odds_of(odds, r.program_id)?.now[key] ?? -1,
             render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} />,
           }))),
     ];

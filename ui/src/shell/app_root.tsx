@@ -10,6 +10,7 @@ import { setNaming } from "../naming/naming";
 import { setReduceMotion } from "../theme/motion";
 import { useZoomKeys } from "../theme/scale";
 import type { ChooseProgramProps, NewGameProps } from "../context/context";
+import { useBackButton } from "./back";
 import { GameShell } from "./game_shell";
 import { MainMenu } from "./main_menu";
 import { ENTRY_SCREENS } from "./screens";
@@ -45,6 +46,7 @@ export function AppRoot({
   const [setup, setSetup] = useState(false);
   useZoomKeys();
   useStartupSettings();
+  useBackButton();
   setNaming(game?.naming);
 
   const exit = () => {

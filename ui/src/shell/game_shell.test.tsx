@@ -162,6 +162,31 @@ describe("GameShell", { timeout: 30_000 }, () => {
     expect(eyebrow()).toBe("2027 · Regular Season");
   });
 
+  it("takes a phase's hint away when its phase ends", async () => {
+    const next = [state({ phase: "regular_season", week: 1, can_advance: true }), state({ phase: "postseason" })];
+    setTransport(
+      scripted({
+        list_programs: () => [card],
+        roster: () => ({ program: card, players: [] }),
+        standings: () => [],
+        training: () => ({ max: 3, used: 3 }),
+        schedule: () => [],
+        brackets: () => [],
+        advance: () => next.shift(),
+        take_unlocks: () => [],
+      }).transport,
+    );
+    render(<Harness start={state({ phase: "preseason", week: null })} />);
+    await settle();
+    expect(toasts()).toEqual([["Preseason", ""]]);
+    fireEvent.click(screen.getByRole("button", { name: "Start Season" }));
+    await settle();
+    expect(toasts()).toEqual([["Regular season", ""]]);
+    fireEvent.click(screen.getByRole("button", { name: "Start Postseason" }));
+    await settle();
+    expect(toasts()).toEqual([]);
+  });
+
   it("opens on a waiting game, and once it is over goes Home with the fresh state and its unlocks", async () => {
     localStorage.setItem("hints.off", "1");
     SCREENS.game = function GameDay() {

@@ -5,12 +5,12 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../api/client";
-import type { GameState, ProgramCard, ScheduleRow, ConferenceStandings } from "../api/commands";
+import type { GameState, ProgramCard, RecruitingState, ScheduleRow, ConferenceStandings } from "../api/commands";
 import { failure_text } from "../api/transport";
 import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
 import { Frame, FrameBody, Page } from "../kit/frame";
 import { Empty, ErrorLine } from "../kit/placeholders";
-import { useToast, type Toast } from "../kit/toast";
+import { useDropToasts, useToast, type Toast } from "../kit/toast";
 import { SchoolsProvider, useTeamTheme } from "../theme/schools";
 import {
   is_simulating,
@@ -20,6 +20,7 @@ import {
   type PhaseAction,
   type Run,
 } from "../context/actions";
+import { BACK_EVENT } from "./back";
 import { ShellContext, ShellHeader, useShell, type ShellApi } from "../context/context";
 import { hint_for } from "../context/hints";
 import {
@@ -31,14 +32,23 @@ import {
   view_label,
   type ViewKey,
 } from "../context/navigation";
-import { go_back, go_to, location_of, open_page, type Place } from "../context/pages";
+import { browser_back, go_back, go_to, location_of, open_page, type Place } from "../context/pages";
 import { phase_label } from "../context/phases";
 import { has_screen, screen_for } from "./screens";
 import { CoachProfileProvider } from "../parts/coach_profile";
+import { has_game_to_play, postseason_run } from "../parts/postseason_run";
 import { ProfileProvider } from "../screens/player/profile_links";
 import { PreviewProvider } from "../screens/preview/game_preview";
 import { SettingsDialog } from "./settings_dialog";
 import { ShellSidebar } from "./sidebar";
+
+const HINT_GROUP = "phase-hint";
+
+export function staff_left(s: RecruitingState): { pitches: number; scouts: number } {
+  let pitches = 0;
+  for (const c of s.coaches) pitches += Math.max(0, c.max - c.used);
+  return { pitches, scouts: Math.max(0, s.scouts_max - s.scouts_used) };
+}
 
 export function achievement_toast(a: { name: string; description: string }): Toast {
   return { title: `Achievement · ${a.name}`, body: a.description, tone: "good" };
@@ -123,6 +133,7 @@ export function GameShell({
   const [departuresBusy, setDeparturesBusy] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [fresh_schedule, setFreshSchedule] = useState<ScheduleRow[] | null>(null);
+  const [tabs] = useState(() => new Map<string, string>());
   const current = useRef(game);
   current.current = game;
 
@@ -139,6 +150,14 @@ export function GameShell({
     shell_error,
   );
   const training = useFact(phase === "preseason" ? () => api.training() : null, key, shell_error);
+  const weekly = phase === "recruiting" && game.recruiting_week >= 1 && game.recruiting_week <= 4;
+  const recruiting = useFact(weekly ? () => api.recruitingState() : null, key, shell_error);
+  // The recruiting screen reports each pitch and scouting as it is made; a
+  // fresh answer of the shell's own takes over again.
+  const [reportedLeft, setReportedLeft] = useState<{ pitches: number; scouts: number } | null>(null);
+  useEffect(() => setReportedLeft(null), [recruiting]);
+  const recruiting_left = !weekly ? null : (reportedLeft ?? (recruiting === null ? null : staff_left(recruiting)));
+  const brackets = useFact(phase === "postseason" ? () => api.brackets() : null, key, shell_error);
   // Coach points are placed on the evaluation and career screens: without
   // either there is nothing to place them on, so nothing to ask for.
   const places_points = has_screen("evaluation", phase) || has_screen("career", phase);
@@ -179,11 +198,14 @@ export function GameShell({
   const user_schedule = fresh_schedule ?? schedule;
   useEffect(() => setFreshSchedule(null), [schedule]);
 
-  // A phase greets the user with its hint the first time it opens.
+  // A phase greets the user with its hint the first time it opens; the last
+  // phase's hint leaves with its phase, since its advice no longer holds.
+  const drop = useDropToasts();
   useEffect(() => {
+    drop(HINT_GROUP);
     const hint = hint_for(phase);
-    if (hint) push({ title: hint.title, body: hint.text, hold: true });
-  }, [phase, push]);
+    if (hint) push({ title: hint.title, body: hint.text, hold: true, group: HINT_GROUP });
+  }, [phase, push, drop]);
 
   const receive = useCallback(
     (next: GameState) => {
@@ -202,6 +224,13 @@ export function GameShell({
   );
 
   const go = useCallback((view: ViewKey) => setPlace((p) => go_to(p, view)), []);
+
+  // The browser's Back button goes back a page, as the pages' own Back does.
+  useEffect(() => {
+    const on_back = () => setPlace(browser_back);
+    window.addEventListener(BACK_EVENT, on_back);
+    return () => window.removeEventListener(BACK_EVENT, on_back);
+  }, []);
 
   const run = async (action: PhaseAction, what: Run) => {
     if (what.kind === "go") {
@@ -237,6 +266,8 @@ export function GameShell({
     unused_picks,
     coach_points,
     budget_unset: budgetUnset,
+    recruiting_left,
+    postseason_game: brackets === null ? null : has_game_to_play(postseason_run(brackets, program)),
   });
   const locked = busy !== null || departuresBusy;
 
@@ -304,7 +335,9 @@ export function GameShell({
     },
     setBudgetUnset,
     setDeparturesBusy,
+    setRecruitingLeft: setReportedLeft,
     header: { eyebrow: eyebrow_text(game), record: record_text(standings, program), actions: header_actions },
+    tabs,
   };
 
   const items = navigation_items({ game, view, unused_picks, coach_points }, has_screen);

@@ -94,14 +94,30 @@ export function MainMenu({ onOpen, onNewGame }: { onOpen: (game: GameState) => v
     );
   };
 
+  // In a browser tab the page outlives the game: once it has quit, say so
+  // instead of leaving buttons that can no longer reach it.
+  const [closed, setClosed] = useState(false);
   const quit = () => {
     setError(null);
-    api.quitApp().catch((reason: unknown) => setError(failure_text(reason)));
+    api.quitApp().then(
+      () => setClosed(true),
+      (reason: unknown) => setError(failure_text(reason)),
+    );
   };
 
   const locked = busy !== null;
   const newest = saves?.[0];
   const preview = saves?.find((s) => s.id === selected) ?? null;
+
+  if (closed)
+    return (
+      <main className="no-key">
+        <div className="no-key-card" role="status">
+          <h1>The game has closed</h1>
+          <p>Your saves are kept. Start the game again to keep playing; this page can be closed.</p>
+        </div>
+      </main>
+    );
 
   return (
     <div className="main-menu">

@@ -366,7 +366,7 @@ function StarterPicker({
         </div>
         <div className="gd-muted">{season_pitching(p?.pitching ?? null)}</div>
         <div className="gd-muted">
-          {current.limit} pitches today{now_odds ? ` · Their nine reaches ${percent(now_odds.reach)}` : ""}
+          Limit {current.limit} pitches today{now_odds ? ` · Their nine reaches ${percent(now_odds.reach)}` : ""}
         </div>
       </div>
       <table className="gd-table num gd-starters">
@@ -437,7 +437,7 @@ function TheirTeam({ view, side }: { view: GameDayView; side: 0 | 1 }) {
             Sta {r[0]} · Fb {r[1]} · Off {r[2]} · Ctl {r[3]} · IQ {r[4]}
           </div>
           <div className="gd-muted">
-            {era && era.outs > 0 ? `${((era.er * 27) / era.outs).toFixed(2)} ERA` : "No innings this season"} ·{" "}
+            {era && era.outs > 0 ? `${((era.er * 27) / era.outs).toFixed(2)} ERA` : "No innings this season"} · limit{" "}
             {team.pitcher.limit} pitches today
           </div>
         </div>

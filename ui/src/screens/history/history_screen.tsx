@@ -3,7 +3,6 @@
 // tables, the hometowns, the awards browser and the mountains; they read the
 // records index, which the page loads first.
 
-import { useState } from "react";
 import { api } from "../../api/client";
 import type { RecordsMeta } from "../../api/commands";
 import { RetryLine, useLoad } from "../../kit/load";
@@ -14,7 +13,7 @@ import { AwardsBrowser } from "../../parts/awards_browser";
 import { LeadersPanel } from "../../parts/leaders_panel";
 import { LeagueView, ProgramHistoryPicker } from "../../parts/history_views";
 import { HometownsView } from "../../parts/hometowns_view";
-import { ShellHeader, useShell } from "../../context/context";
+import { ShellHeader, useScreenTab, useShell } from "../../context/context";
 import { HISTORY_VIEWS, user_conference_id, type HistoryView } from "./history_rules";
 import { RushmoreTab } from "./rushmore_tab";
 import { TimelineView } from "./timeline_view";
@@ -22,7 +21,9 @@ import "./history.css";
 
 export function HistoryPage() {
   const shell = useShell();
-  const [view, setView] = useState<HistoryView>("timeline");
+  const [view, setView] = useScreenTab<HistoryView>("history", "timeline", (v) =>
+    HISTORY_VIEWS.some((o) => o.value === v),
+  );
   const meta = useLoad<RecordsMeta>(() => api.recordsMeta(), shell.version);
   const control = (
     <Segmented label="History view" options={HISTORY_VIEWS} value={view} onChange={(v) => setView(v as HistoryView)} />

@@ -241,7 +241,14 @@ const SLOT_COLUMNS: Column<PreviewSlot>[] = [
       </div>
     ),
   },
-  { key: "ovr", label: "Ovr", width: 48, align: "right", render: (s) => <Rating value={s.player.ovr} /> },
+  {
+    key: "ovr",
+    label: "Ovr",
+    title: "Overall at the position he plays here",
+    width: 48,
+    align: "right",
+    render: (s) => <Rating value={s.player.ovr} />,
+  },
 ];
 
 function SlotPanel({ label, slots, onEdit }: { label: string; slots: PreviewSlot[]; onEdit: () => void }) {
@@ -332,12 +339,17 @@ function Risers({ p }: { p: SeasonPreview }) {
         <ul className="sp-players">
           {p.breakouts.map((b: PreviewBreakout) => (
             <PlayerRow key={b.id} position={b.position} id={b.id} name={b.name} ovr={<Rating value={b.after} />}>
-              <span className="num">
+              <span className="num" title="Overall at his listed position, before and after the offseason">
                 {b.before} → <span className="tone-good">+{b.after - b.before}</span>
               </span>
             </PlayerRow>
           ))}
         </ul>
+      )}
+      {p.breakouts.length > 0 && (
+        <div className="sp-foot muted">
+          Overall at each player's listed position; the lineup rates him where he plays.
+        </div>
       )}
       <div className="sp-foot muted">{returning_line(p)}</div>
     </Section>

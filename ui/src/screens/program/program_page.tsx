@@ -9,6 +9,7 @@ import type {
   RosterAnswer,
   RosterPlayer,
   ScheduleRow,
+  SeasonRow,
   TeamBattingLine,
   TeamPitchingLine,
   TeamStats,
@@ -24,6 +25,7 @@ import { PlayerFace } from "../../kit/player_face";
 import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { BoxScorePanel } from "../../parts/box_score";
+import { finish_label } from "../../parts/coach_rules";
 import { ProgramHistoryView } from "../../parts/history_views";
 import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
@@ -32,7 +34,7 @@ import { usePreviewOpener } from "../../parts/preview_opener";
 import { week_cell, with_records, type ScheduleLine } from "../../parts/season_rules";
 import { batting_avg } from "../../parts/stat_rates";
 import { StatsTables } from "../../parts/team_stats_tables";
-import { useShell } from "../../context/context";
+import { useScreenTab, useShell } from "../../context/context";
 import {
   avg_sort,
   batting_leaders,
@@ -67,7 +69,7 @@ function ProgramPageFor({ programId }: { programId: number }) {
   const shell = useShell();
   const me = shell.game.user_program_id;
   const openPreview = usePreviewOpener();
-  const [view, setView] = useState<ProgramView>("overview");
+  const [view, setView] = useScreenTab<ProgramView>(`program:${programId}`, "overview");
   const [chosen, setChosen] = useState<number | null>(null);
   const [rival, setRival] = useState<number | null>(null);
   const load = useLoad<Loaded>(
@@ -210,6 +212,25 @@ function GameLine({
   );
 }
 
+// Before a game of the year is played, the program's last season stands in
+// for its results; a program without one has none yet.
+function LastSeason({ programId }: { programId: number }) {
+  const { version, game } = useShell();
+  const history = useLoad(() => api.programHistory(programId).catch(() => []), `${programId}:${version}`);
+  const last = history.data
+    ?.filter((s) => s.year < game.year)
+    .reduce<SeasonRow | null>((a, s) => (a === null || s.year > a.year ? s : a), null);
+  if (!last) return <p className="cell-muted">No results yet</p>;
+  const rpi = last.rpi_rank === null ? "" : ` · RPI ${last.rpi_rank}`;
+  return (
+    <p className="cell-muted">
+      Last season ({last.year}): {last.w}-{last.l}, {last.conf_w}-{last.conf_l} in conference ·{" "}
+      {finish_label(last.finish).text}
+      {rpi}
+    </p>
+  );
+}
+
 function Overview({
   data,
   lines,
@@ -245,7 +266,7 @@ function Overview({
       <div className="program-columns">
         <Section label="Recent results">
           {recent.length === 0 ? (
-            <p className="cell-muted">No results yet</p>
+            <LastSeason programId={program.id} />
           ) : (
             <ul className="program-games">
               {recent.map((l) => (

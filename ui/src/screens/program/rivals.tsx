@@ -135,7 +135,13 @@ export function RivalsTable({
   }, [rows, selected, onSelect]);
   if (load.error !== undefined) return <ErrorLine error={load.error} />;
   if (rows === undefined) return <Skeleton rows={8} />;
-  if (rows.length === 0) return <Empty title="No rivals yet" />;
+  if (rows.length === 0)
+    return (
+      <Empty title="No rivals yet">
+        Rivals form over the seasons: close games and series between the same schools, postseason eliminations and
+        conference title races. They are picked when each season closes.
+      </Empty>
+    );
   return (
     <div className="table-scroll">
       <DataTable

@@ -11,7 +11,7 @@ import { RecruitingScreen } from "./recruiting_screen";
 const header = (title: string) => <ShellHeader title={title} />;
 
 export function RecruitingPage() {
-  const { game, version, team, gameState, changed } = useShell();
+  const { game, version, team, gameState, changed, setRecruitingLeft } = useShell();
   if (game.user_program_id === null)
     return (
       <Page>
@@ -27,6 +27,7 @@ export function RecruitingPage() {
       header={header}
       onGameState={gameState}
       onChanged={changed}
+      {...(setRecruitingLeft ? { onLeft: setRecruitingLeft } : {})}
     />
   );
 }

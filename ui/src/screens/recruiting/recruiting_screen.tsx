@@ -77,6 +77,8 @@ export type RecruitingScreenProps = {
   header: (title: string) => ReactNode;
   onGameState: (game: GameState) => void;
   onChanged: () => void;
+  // What the staff has left this week, after every change of it.
+  onLeft?: (left: { pitches: number; scouts: number }) => void;
 };
 
 function stored(key: string): string | null {
@@ -102,10 +104,24 @@ function typing_in_field(target: EventTarget | null): boolean {
   );
 }
 
-export function RecruitingScreen({ game, school, version, header, onGameState, onChanged }: RecruitingScreenProps) {
+export function RecruitingScreen({
+  game,
+  school,
+  version,
+  header,
+  onGameState,
+  onChanged,
+  onLeft,
+}: RecruitingScreenProps) {
   const mode = mode_of(game.recruiting_week);
   const [rows, setRows] = useState<RecruitRow[] | null>(null);
   const [state, setState] = useState<RecruitingState | null>(null);
+  // The header's End Week warns of what is left unused.
+  useEffect(() => {
+    if (state === null || !onLeft) return;
+    const { left } = pitches_left(state.coaches);
+    onLeft({ pitches: left, scouts: Math.max(0, state.scouts_max - state.scouts_used) });
+  }, [state, onLeft]);
   const [detail, setDetail] = useState<RecruitDetail | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
@@ -920,10 +936,12 @@ function RecruitPanel(props: {
             <tr>
               <th>School</th>
               <th>Pr</th>
-              <th>Loc</th>
-              <th>PT</th>
-              <th>Fit</th>
-              <th title="Clubhouse">Fac</th>
+              <th className="is-part">Loc</th>
+              <th className="is-part">PT</th>
+              <th className="is-part">Fit</th>
+              <th className="is-part" title="Clubhouse">
+                Fac
+              </th>
               <th>Pit</th>
               <th>Tot</th>
             </tr>
@@ -931,14 +949,14 @@ function RecruitPanel(props: {
           <tbody>
             {interest_rows.map((e) => (
               <tr key={e.program_id} className={e === detail.mine ? "is-mine" : undefined}>
-                <td>
+                <td title={e.school}>
                   {e.rank}. {e.school}
                 </td>
                 <td className="num">{e.parts.prestige}</td>
-                <td className="num">{e.parts.location}</td>
-                <td className="num">{e.parts.playing_time}</td>
-                <td className="num">{e.parts.fit}</td>
-                <td className="num">{e.parts.facilities}</td>
+                <td className="num is-part">{e.parts.location}</td>
+                <td className="num is-part">{e.parts.playing_time}</td>
+                <td className="num is-part">{e.parts.fit}</td>
+                <td className="num is-part">{e.parts.facilities}</td>
                 <td className="num">{e.pitches}</td>
                 <td className="num">
                   <b>{e.total}</b>

@@ -65,7 +65,8 @@ export type Tile = { value: string; faint?: string; sub: string; subTone: Tone; 
 export function score_tile(v: EvaluationView): Tile {
   return {
     value: whole(v.score),
-    faint: `/ ${whole(v.expectation)}`,
+    // The bare pair read as a fraction: the second figure is the bar set.
+    faint: `/ ${whole(v.expectation)} expected`,
     sub: `${signed_tenth(v.grade)} grade`,
     subTone: VERDICT_WORDS[v.verdict].tone,
   };

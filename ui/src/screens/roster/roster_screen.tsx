@@ -3,6 +3,7 @@
 // (and his overall by season) beside it.
 
 import { useMemo, useState, type ReactNode } from "react";
+import { useScreenTab } from "../../context/context";
 import { api } from "../../api/client";
 import type { HometownMap, ProgramCard, RosterAnswer, RosterPlayer } from "../../api/commands";
 import { RetryLine, useLoad } from "../../kit/load";
@@ -112,8 +113,12 @@ function roster_columns(group: Group): Column<RosterPlayer>[] {
 export function RosterScreen({ programId, version, prestigeRank, header = plain_header }: RosterScreenProps) {
   const load = useLoad(() => api.roster(programId), `${programId}:${version}`);
   const roster = useLatest<RosterAnswer>(load.data);
-  const [rosterView, setRosterView] = useState<RosterView>("table");
-  const [group, setGroup] = useState<Group>("hitters");
+  const [rosterView, setRosterView] = useScreenTab<RosterView>(
+    "roster-view",
+    "table",
+    (v) => v === "table" || v === "map",
+  );
+  const [group, setGroup] = useScreenTab<Group>("roster-group", "hitters", (v) => v === "hitters" || v === "pitchers");
   const [selected, setSelected] = useState<number | null>(null);
 
   const players = roster?.players ?? [];

@@ -33,6 +33,7 @@ import { PlayerLink } from "../../parts/player_link";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { stage_name } from "../../parts/words";
 import { Linescore, RankTape, RpiSparkline, StarterCardView, type Trend } from "./home_parts";
+import { PostseasonStatus } from "../../parts/postseason_status";
 import {
   conference_window,
   fallers,
@@ -541,6 +542,10 @@ export function HomeScreen({ programId }: { programId: number }) {
     () => api.leaders({ kind: "season", year: game.year }, { kind: "program", id: programId }),
     key,
   );
+  const brackets = useLoad(
+    () => (game.phase === "postseason" ? api.brackets().catch(() => null) : Promise.resolve(null)),
+    key,
+  );
   // The roster only lends the leaders their faces.
   const roster = useLoad(() => api.roster(programId).catch(() => null), key);
   const [boxGame, setBoxGame] = useState<number | null>(null);
@@ -573,6 +578,7 @@ export function HomeScreen({ programId }: { programId: number }) {
       {errors.map((e, i) => (
         <ErrorLine key={i} error={e} />
       ))}
+      <PostseasonStatus brackets={brackets.data ?? null} me={programId} />
       {home.data && home.data.games.length > 0 && (
         <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />
       )}

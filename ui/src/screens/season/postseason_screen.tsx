@@ -12,6 +12,8 @@ import { currentNaming } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../context/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "../../parts/box_score";
+import { ProgramLink } from "../../parts/page_links";
+import { PostseasonStatus } from "../../parts/postseason_status";
 import {
   by_stage,
   empty_slot_label,
@@ -92,10 +94,13 @@ export function PostseasonScreen() {
           <Empty title="Postseason not started" />
         ) : (
           <div className="postseason-body table-scroll">
+            <PostseasonStatus brackets={brackets} me={me} />
             {champion !== undefined && (
               <div className="champion-banner" role="status">
                 <span className="eyebrow">{currentNaming().finals} champion</span>
-                <strong>{champion.school}</strong>
+                <strong>
+                  <ProgramLink id={champion.program_id}>{champion.school}</ProgramLink>
+                </strong>
                 <span className="num">
                   {champion.w}-{champion.l}
                 </span>
@@ -147,13 +152,13 @@ export function PostseasonScreen() {
           </div>
         )}
       </Page>
-      <DetailPane>
-        {game === null ? (
-          <Empty title="Choose a played game" />
-        ) : (
+      {/* The pane opens with a chosen game: empty, it took a third of a
+          narrow window from the brackets. */}
+      {game !== null && (
+        <DetailPane>
           <BoxScorePanel gameId={game} version={shell.version} programId={me} />
-        )}
-      </DetailPane>
+        </DetailPane>
+      )}
     </div>
   );
 }
@@ -170,14 +175,19 @@ function ChampionLine({ bracket }: { bracket: BracketView }) {
     const other = bracket.teams.find((t) => t.program_id !== champ.program_id);
     return (
       <span className="bracket-champ">
-        {champ.school} def. {other?.school ?? ""}{" "}
+        <ProgramLink id={champ.program_id}>{champ.school}</ProgramLink> def.{" "}
+        {other ? <ProgramLink id={other.program_id}>{other.school}</ProgramLink> : null}{" "}
         <span className="num">
           {champ.w}-{other?.w ?? 0}
         </span>
       </span>
     );
   }
-  return <span className="bracket-champ">{champ.school}</span>;
+  return (
+    <span className="bracket-champ">
+      <ProgramLink id={champ.program_id}>{champ.school}</ProgramLink>
+    </span>
+  );
 }
 
 function BracketCard({
@@ -205,7 +215,7 @@ function BracketCard({
       <ol className="bracket-seeds">
         {bracket.teams.map((t) => (
           <li key={t.program_id} className={t.program_id === me ? "is-me" : undefined}>
-            <span className="cell-muted num">{t.seed}</span> {t.school}{" "}
+            <span className="cell-muted num">{t.seed}</span> <ProgramLink id={t.program_id}>{t.school}</ProgramLink>{" "}
             <span className="num cell-muted">
               {t.w}-{t.l}
             </span>
@@ -279,7 +289,7 @@ function FieldTree({ brackets, field }: { brackets: readonly BracketView[]; fiel
                   <span className="cell-muted">{empty_slot_label(slot)}</span>
                 ) : champ !== undefined ? (
                   <>
-                    <span>{champ.school}</span>
+                    <ProgramLink id={champ.program_id}>{champ.school}</ProgramLink>
                     <span className="num cell-muted">
                       {champ.w}-{champ.l}
                     </span>

@@ -278,7 +278,8 @@ describe("Postseason", () => {
         .map((e) => e.textContent),
     ).toEqual(["Live", "Won"]);
     const card = screen.getByRole("region", { name: "National Finals" });
-    expect(within(card).getByText("School 1 def. School 2")).toBeTruthy();
+    // The two schools are links to their programs: the line reads across them.
+    expect(card.querySelector(".bracket-champ")?.textContent).toMatch(/^School 1 def\. School 2 /);
     fireEvent.click(screen.getByRole("button", { name: "Regionals" }));
     const reg = screen.getByRole("region", { name: "School 1 Regional" });
     expect(within(reg).getByText("G1")).toBeTruthy();
