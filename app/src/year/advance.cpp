@@ -274,8 +274,8 @@ std::optional<std::string_view> advance_refusal(Phase phase) {
 
 namespace {
 
-// The move; `last`, when given, runs inside its transaction after every step.
-Result<void> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommit& last) {
+// The move; `then`, when given, runs inside its transaction after every step.
+Result<void> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommit& then) {
     // 1. The phase being left, and whether it may be left.
     const GameRow row = TP_TRY(load_game_row(db));
     if (!TP_TRY(phase_can_advance(db, row))) {
@@ -298,7 +298,7 @@ Result<void> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommi
             TP_TRY(run_steps(w, move->leaving, m, rushmore));
             TP_TRY(run_steps(w, move->entering, m, rushmore));
         }
-        if (last) TP_TRY(last(w));
+        if (then) TP_TRY(then(w));
         TP_TRY(tx.commit());
     }
 
