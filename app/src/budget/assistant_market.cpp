@@ -205,24 +205,34 @@ Result<json::Value> hire_coach_command(OpenSave& save, std::int64_t coach_id) {
     const auto average = TP_TRY(db.maybe<double>(
         "SELECT (recruiting + scouting + development) / 3.0 FROM coaches WHERE id = ?1", coach_id));
     const std::int64_t salary = average ? asking_salary(*average) : 0;
+    // The view answered is read before the commit, so a stored hire is never
+    // answered as a failure.
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    Tx& w = tx.writes();
     TP_TRY(
-        db.execute("UPDATE coaches SET program_id = ?1, role = 'assistant', salary = ?3\n"
-                   "WHERE id = ?2 AND program_id IS NULL AND retired = 0",
-                   program, coach_id, salary));
-    if (db.changes() == 0) return std::unexpected(Error::fixed("that coach isn't available"));
-    return budget_answer(db);
+        w.execute("UPDATE coaches SET program_id = ?1, role = 'assistant', salary = ?3\n"
+                  "WHERE id = ?2 AND program_id IS NULL AND retired = 0",
+                  program, coach_id, salary));
+    if (w.changes() == 0) return std::unexpected(Error::fixed("that coach isn't available"));
+    json::Value answer = TP_TRY(budget_answer(w));
+    TP_TRY(tx.commit());
+    return answer;
 }
 
 Result<json::Value> fire_coach_command(OpenSave& save, std::int64_t coach_id) {
     Db& db = save.conn;
     const std::int64_t program = TP_TRY(budget_phase_program(db));
-    TP_TRY(db.execute(
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    Tx& w = tx.writes();
+    TP_TRY(w.execute(
         "UPDATE coaches SET program_id = NULL WHERE id = ?1 AND program_id = ?2 AND role = "
         "'assistant'",
         coach_id, program));
-    if (db.changes() == 0)
+    if (w.changes() == 0)
         return std::unexpected(Error::fixed("that coach isn't one of your assistants"));
-    return budget_answer(db);
+    json::Value answer = TP_TRY(budget_answer(w));
+    TP_TRY(tx.commit());
+    return answer;
 }
 
 }  // namespace tp

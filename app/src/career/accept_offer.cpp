@@ -8,7 +8,7 @@
 
 namespace tp {
 
-Result<void> accept_offer(Db& db, std::int64_t program_id) {
+Result<void> accept_offer(Db& db, std::int64_t program_id, const BeforeCommit& then) {
     // 1. Guards, in order; none of them writes.
     const GameRow game = TP_TRY(load_game_row(db));
     if (game.phase != Phase::PostseasonWrap)
@@ -46,6 +46,7 @@ Result<void> accept_offer(Db& db, std::int64_t program_id) {
     TP_TRY(w.execute(
         "UPDATE conference_invites SET status = 'declined' WHERE year = ?1 AND status = 'open'",
         game.year));
+    if (then) TP_TRY(then(w));
     return tx.commit();
 }
 

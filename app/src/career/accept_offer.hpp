@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "base/error.hpp"
+#include "lib/before_commit.hpp"
 #include "lib/db.hpp"
 
 namespace tp {
 
 // The command answers the game state after the move; that answer is built
 // above this floor.
-Result<void> accept_offer(Db& db, std::int64_t program_id);
+Result<void> accept_offer(Db& db, std::int64_t program_id, const BeforeCommit& last = {});
 
 }  // namespace tp

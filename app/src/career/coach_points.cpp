@@ -49,7 +49,9 @@ Result<CoachRatings> spend_coach_points(Sql& db, std::int32_t recruiting, std::i
         "UPDATE coaches SET recruiting = ?1, scouting = ?2, development = ?3, points = points - "
         "?4 WHERE id = ?5",
         placed->recruiting, placed->scouting, placed->development, spent, *coach));
-    return load_coach_ratings(db, *coach);
+    // Answered from what was written: nothing read after the write can fail it.
+    return CoachRatings{placed->recruiting, placed->scouting, placed->development,
+                        static_cast<std::int32_t>(now.points - spent)};
 }
 
 json::Value coach_effects_json(const CoachEffects& e) {

@@ -98,7 +98,7 @@ Result<void> make_conference_invites(Tx& tx, const GameRow& game, std::int64_t u
     return {};
 }
 
-Result<void> accept_invite(Db& db, std::int64_t conference_id) {
+Result<void> accept_invite(Db& db, std::int64_t conference_id, const BeforeCommit& then) {
     // 1. Guards, in order; none of them writes.
     const GameRow game = TP_TRY(load_game_row(db));
     if (game.phase != Phase::PostseasonWrap)
@@ -120,6 +120,7 @@ Result<void> accept_invite(Db& db, std::int64_t conference_id) {
     TP_TRY(w.execute(kMoveProgram, conference_id, user));
     TP_TRY(w.execute(kMoveProgram, from, swap));
     TP_TRY(w.execute(kCloseInvites, game.year, conference_id));
+    if (then) TP_TRY(then(w));
     return tx.commit();
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/error.hpp"
 #include "engine/invites/conference_invites.hpp"
+#include "lib/before_commit.hpp"
 #include "lib/db.hpp"
 #include "store/game_row.hpp"
 
@@ -36,6 +37,6 @@ Result<void> make_conference_invites(Tx& tx, const GameRow& game, std::int64_t u
 // Takes the open invite of this year from `conference_id`: the program and
 // the invite's swap member trade conferences, the invite is accepted and the
 // year's others declined. Refusals first, each writing nothing.
-Result<void> accept_invite(Db& db, std::int64_t conference_id);
+Result<void> accept_invite(Db& db, std::int64_t conference_id, const BeforeCommit& last = {});
 
 }  // namespace tp

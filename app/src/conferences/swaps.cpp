@@ -279,20 +279,21 @@ Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id,
         return std::unexpected(Error::fixed(kNoSeries));
 
     // 5. The two programs trade places in that day's games, one day at a time.
+    Transaction tx = TP_TRY(Transaction::begin(db));
     {
-        Transaction tx = TP_TRY(Transaction::begin(db));
         Stmt swap = TP_TRY(tx.writes().prepare(kSwapDay));
         for (const std::int32_t day : target.days) {
             swap.reset();
             TP_TRY(swap.bind(game.year, day, target.opponent_id, program_id));
             TP_TRY(swap.run());
         }
-        swap.reset();
-        TP_TRY(tx.commit());
     }
 
-    // 6. The slate as it now stands.
-    return swap_slate_series(db, game);
+    // 6. The slate as it now stands, read before the commit so that a stored
+    // swap is never answered as a failure.
+    auto slate = TP_TRY(swap_slate_series(tx.writes(), game));
+    TP_TRY(tx.commit());
+    return slate;
 }
 
 json::Value opponent_card_json(const OpponentCard& c) {

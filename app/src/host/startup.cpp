@@ -119,15 +119,19 @@ std::string already_running_text(const std::filesystem::path& data) {
                        kProductName, data.string());
 }
 
-std::expected<std::optional<FolderLock>, std::string> lock_data_dir(
-    const std::filesystem::path& data) {
+std::string cannot_lock_text(const std::filesystem::path& data, const std::error_code& why) {
+    return fmt::format(
+        "{} can't lock the data folder {} ({}); {} must be a plain file it can lock. "
+        "Nothing was changed.",
+        kProductName, data.string(), why.message(), (data / kLockFileName).string());
+}
+
+std::expected<FolderLock, std::string> lock_data_dir(const std::filesystem::path& data) {
     auto lock = FolderLock::take(data);
-    if (lock) return std::optional<FolderLock>(std::move(*lock));
+    if (lock) return std::move(*lock);
     if (lock.error().held) return std::unexpected(already_running_text(data));
-    std::fprintf(stderr, "%s: the data folder %s can't be locked (%s); running without the lock\n",
-                 std::string(kProductName).c_str(), data.c_str(),
-                 lock.error().error.message().c_str());
-    return std::optional<FolderLock>();
+    // Running without the lock would let a second run share the folder.
+    return std::unexpected(cannot_lock_text(data, lock.error().error));
 }
 
 std::expected<DataClaim, std::string> claim_data_dir(std::optional<std::filesystem::path> found,

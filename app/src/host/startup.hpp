@@ -52,12 +52,15 @@ std::optional<std::error_code> migrate_earlier_data_dir(const std::filesystem::p
 // What a second copy of the game says before it exits untouched.
 std::string already_running_text(const std::filesystem::path& data);
 
+// What a run says when the folder's lock can't be taken at all (its lock
+// path is a folder or a link, the file system has no locks).
+std::string cannot_lock_text(const std::filesystem::path& data, const std::error_code& why);
+
 // Holds the data folder (created when missing) for as long as the lock
-// lives. Refused with `already_running_text` while another run holds it.
-// Where no lock can be taken at all (a file system without locks) the run
-// goes on without one, which it says on the error stream.
-std::expected<std::optional<FolderLock>, std::string> lock_data_dir(
-    const std::filesystem::path& data);
+// lives. Refused with `already_running_text` while another run holds it,
+// and with `cannot_lock_text` when no lock can be taken: a run never goes
+// on without it.
+std::expected<FolderLock, std::string> lock_data_dir(const std::filesystem::path& data);
 
 // The data folder taken for this run.
 struct DataClaim {

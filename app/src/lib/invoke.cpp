@@ -16,11 +16,12 @@
 
 #include "lib/crash.hpp"
 #include "lib/log.hpp"
+#include "lib/quoted.hpp"
 
 namespace tp {
 
 std::string command_not_found(std::string_view name) {
-    return fmt::format("Command {} not found", name);
+    return fmt::format("Command {} not found", json::quoted_name(name));
 }
 
 Invoker::Invoker(CommandTable table, Session& session, std::size_t threads)

@@ -14,6 +14,7 @@
 
 #include "engine/check.hpp"
 #include "engine/json_text.hpp"
+#include "lib/quoted.hpp"
 
 namespace tp::json {
 
@@ -504,13 +505,13 @@ std::string_view clipped(std::string_view text, bool& cut) {
     return text.substr(0, end);
 }
 
+}  // namespace
+
 std::string quoted_name(std::string_view name) {
     bool cut = false;
     const std::string_view kept = clipped(name, cut);
     return cut ? fmt::format("{}…", kept) : std::string(kept);
 }
-
-}  // namespace
 
 std::string describe(const Value& v) {
     switch (v.kind()) {

@@ -133,7 +133,8 @@ json::Value class_standing_json(const ClassStanding& standing) {
     return v;
 }
 
-Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks) {
+Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks,
+                                  const BeforeCommit& then) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
 
@@ -199,6 +200,7 @@ Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks) {
     report.add("done", done);
     // While signing goes on the next press starts from this world.
     const bool goes_on = !done && TP_TRY(reread_signings(w, world));
+    if (then) TP_TRY(then(w));
     const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());
     if (goes_on) keep_recruiting_world(stamp, std::move(world));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "lib/before_commit.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 
@@ -29,6 +30,7 @@ json::Value class_standing_json(const ClassStanding& standing);
 // The user's picks signed, the waves run on until his next turn or the
 // close, and the report of it, all in one transaction: a failure anywhere,
 // the report's reads included, keeps nothing.
-Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks);
+Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks,
+                                  const BeforeCommit& last = {});
 
 }  // namespace tp

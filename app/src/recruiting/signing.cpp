@@ -567,7 +567,7 @@ Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
     return db.execute("UPDATE game SET recruiting_week = ?1 WHERE id = 1", kRecruitingDoneWeek);
 }
 
-Result<void> finish_signing(Db& db) {
+Result<void> finish_signing(Db& db, const BeforeCommit& then) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
     TP_TRY(open_signing_game(w));
@@ -580,6 +580,7 @@ Result<void> finish_signing(Db& db) {
         TP_TRY(run_signing_wave(w, world, std::nullopt, true));
     else
         TP_TRY(run_signing_wave(w, world, std::nullopt, true, opening));
+    if (then) TP_TRY(then(w));
     return tx.commit();
 }
 

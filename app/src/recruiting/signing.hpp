@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/recruiting/commitments.hpp"
+#include "lib/before_commit.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "recruiting/world.hpp"
@@ -134,6 +135,6 @@ Result<void> run_signing_wave(Tx& db, const RecruitingWorld& world,
 Result<void> close_recruiting_class(Tx& db, const GameRow& game);
 
 // The staff signs the rest and the class closes, all in one transaction.
-Result<void> finish_signing(Db& db);
+Result<void> finish_signing(Db& db, const BeforeCommit& last = {});
 
 }  // namespace tp

@@ -321,7 +321,7 @@ Result<void> run_recruiting_week(Tx& db, RecruitingWorld& world) {
     return pitch_week(db, game, week, world, true);
 }
 
-Result<void> end_recruiting_week(Db& db) {
+Result<void> end_recruiting_week(Db& db, const BeforeCommit& then) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
     const GameRow game = TP_TRY(load_game_row(w));
@@ -336,6 +336,7 @@ Result<void> end_recruiting_week(Db& db) {
     TP_TRY(pitch_week(w, game, week, world, true, &opening));
     const bool goes_on = TP_TRY(load_recruiting_week(w)) <= kSigningWeek &&
                          (week < kLastPitchingWeek || TP_TRY(reread_signings(w, world)));
+    if (then) TP_TRY(then(w));
     const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());
     if (goes_on) keep_recruiting_world(stamp, std::move(world), std::move(opening));

@@ -12,6 +12,7 @@
 
 #include "engine/recruiting/interest.hpp"
 #include "engine/recruiting/pitch.hpp"
+#include "lib/before_commit.hpp"
 #include "lib/db.hpp"
 #include "recruiting/world.hpp"
 
@@ -45,7 +46,7 @@ std::vector<AiCandidate> recruit_prospects(const RecruitingWorld& world, const I
 Result<void> run_recruiting_week(Tx& db);
 
 // The same as one transaction: a failure anywhere keeps nothing.
-Result<void> end_recruiting_week(Db& db);
+Result<void> end_recruiting_week(Db& db, const BeforeCommit& last = {});
 
 // The week from a world loaded at its start, which afterwards holds the
 // week's pitches as the save does: a run of weeks loads the class once.

@@ -1,14 +1,25 @@
-// Serving the packed interface and the invoke route with cpp-httplib.
+// Serving the packed interface and the invoke route with cpp-httplib. The
+// connections' life is the bridge's own: one thread reads every request head
+// (whole within a time and a size, or the connection goes), a worker answers
+// each request once its head has come, and a call is checked for its key,
+// host, origin and size before its body is read.
 #include "shell/bridge.hpp"
 
+#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -17,6 +28,8 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -25,58 +38,74 @@
 #include "host/startup.hpp"
 #include "lib/invoke.hpp"
 #include "lib/json.hpp"
+#include "universes/universes.hpp"
 
 namespace tp {
 
-struct Bridge::State {
-    State(Invoker& i, std::string k) : invoker(i), key(std::move(k)) {}
-    Invoker& invoker;
-    std::string key;
-    int port = 0;
-    int listener = -1;  // the listening socket, once made
-    httplib::Server server;
-    std::thread thread;
-    std::atomic<bool> ended{false};
-    std::atomic<bool> stopping{false};
-    // The call that asked the bridge to stop: the server ends once its
-    // answer is written, not when any other answer is.
-    std::atomic<const httplib::Request*> last_call{nullptr};
-};
-
 namespace {
 
-constexpr std::size_t kMaxCallBytes = 64u << 20;
-// Every connection gets a worker of its own, up to this many at once.
+// The largest real call is an import of three universe files at their
+// limit, each byte escaped as two in the JSON, with room for the rest.
+constexpr std::size_t kMaxCallBytes = 3 * 2 * kImportFileLimit + (1u << 20);
+// A request head (its line and headers) must come whole within this long
+// and this size; the page's heads are a few hundred bytes, sent at once.
+constexpr auto kHeadTime = std::chrono::seconds(3);
+constexpr std::size_t kMaxHeadBytes = 16u << 10;
+// Connections waiting for their head; past this many the oldest goes.
+constexpr std::size_t kMaxWaiting = 2048;
+// Workers answering requests whose heads have come, up to this many at once.
 constexpr std::size_t kMaxWorkers = 512;
-// A connection that sends or takes nothing for this long is dropped, and
-// an idle one between calls sooner, so a stalled one frees its worker soon.
+// A connection that sends or takes nothing for this long while a request is
+// answered is dropped; an idle one between calls sooner.
 constexpr time_t kReadWriteTimeoutSeconds = 3;
 constexpr time_t kKeepAliveSeconds = 2;
 
-// The workers behind the connections. A fixed pool lets connections that
-// idle or trickle in their request occupy every worker while the page's
-// calls wait in the queue; here a call that finds no idle worker starts one,
-// so it is served at once however many slow connections are open.
-class ConnectionWorkers : public httplib::TaskQueue {
-  public:
-    ~ConnectionWorkers() override { shutdown(); }
+using Clock = std::chrono::steady_clock;
 
-    void enqueue(std::function<void()> fn) override {
+// A connection between requests: its socket and what was read of it that no
+// request has taken yet.
+struct Waiting {
+    int sock = -1;
+    std::string head;
+    Clock::time_point deadline;
+    bool heard = false;  // a byte of the next head has come
+    std::size_t served = 0;
+};
+
+bool head_is_whole(std::string_view bytes) {
+    return bytes.find("\r\n\r\n") != std::string_view::npos;
+}
+
+void close_socket(int sock) {
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+}
+
+// The workers behind the requests. A call that finds no idle worker starts
+// one, so it is answered at once however many others are under way.
+class ConnectionWorkers {
+  public:
+    ~ConnectionWorkers() { shutdown(); }
+
+    // False once shut down: the job is not run.
+    bool enqueue(std::function<void()> fn) {
         std::lock_guard lock(mutex_);
+        if (stopping_) return false;
         jobs_.push_back(std::move(fn));
         // Jobs not yet taken beyond the idle workers each need a new one.
         if (jobs_.size() > idle_ && threads_.size() < kMaxWorkers) {
             try {
                 threads_.emplace_back([this] { work(); });
-                return;
+                return true;
             } catch (const std::system_error&) {
                 // Out of threads: the job waits for one of those running.
             }
         }
         wake_.notify_one();
+        return true;
     }
 
-    void shutdown() override {
+    void shutdown() {
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
@@ -110,6 +139,307 @@ class ConnectionWorkers : public httplib::TaskQueue {
     std::size_t idle_ = 0;
     bool stopping_ = false;
 };
+
+// Reads request heads for every connection at once on one thread, so a
+// connection that trickles its head, or sends none, holds no worker: it is
+// handed on only once its head is whole, and dropped when the head is late
+// or too large.
+class HeadReader {
+  public:
+    explicit HeadReader(std::function<void(Waiting)> ready) : ready_(std::move(ready)) {
+        wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~HeadReader() {
+        stop();
+        if (wake_ >= 0) ::close(wake_);
+    }
+
+    void add(Waiting w) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!stopping_) {
+                added_.push_back(std::move(w));
+                w.sock = -1;
+            }
+        }
+        if (w.sock >= 0) {
+            close_socket(w.sock);
+            return;
+        }
+        poke();
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            stopping_ = true;
+        }
+        poke();
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    void poke() {
+        const std::uint64_t one = 1;
+        (void)!::write(wake_, &one, sizeof one);
+    }
+
+    // Takes in what came on the connection; true when it is to be dropped.
+    bool take_in(Waiting& w) {
+        char buffer[4096];
+        for (;;) {
+            const std::size_t room = kMaxHeadBytes - std::min(kMaxHeadBytes, w.head.size());
+            if (room == 0) return true;
+            const ssize_t got = ::recv(w.sock, buffer, std::min(room, sizeof buffer), MSG_DONTWAIT);
+            if (got > 0) {
+                if (!w.heard) {
+                    w.heard = true;
+                    w.deadline = Clock::now() + kHeadTime;
+                }
+                w.head.append(buffer, static_cast<std::size_t>(got));
+                if (head_is_whole(w.head)) return false;
+                continue;
+            }
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+            if (got < 0 && errno == EINTR) continue;
+            return true;  // closed by the other end, or failed
+        }
+    }
+
+    void run() {
+        std::vector<Waiting> waiting;
+        std::vector<pollfd> polled;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) break;
+                for (Waiting& w : added_)
+                    waiting.push_back(std::move(w));
+                added_.clear();
+            }
+            // The oldest go first when too many wait.
+            while (waiting.size() > kMaxWaiting) {
+                close_socket(waiting.front().sock);
+                waiting.erase(waiting.begin());
+            }
+            const auto now = Clock::now();
+            auto next = now + std::chrono::seconds(1);
+            std::vector<Waiting> kept;
+            kept.reserve(waiting.size());
+            for (Waiting& w : waiting) {
+                if (head_is_whole(w.head)) {
+                    ready_(std::move(w));
+                } else if (w.deadline <= now || w.head.size() >= kMaxHeadBytes) {
+                    close_socket(w.sock);
+                } else {
+                    next = std::min(next, w.deadline);
+                    kept.push_back(std::move(w));
+                }
+            }
+            waiting = std::move(kept);
+
+            polled.assign(1, pollfd{wake_, POLLIN, 0});
+            for (const Waiting& w : waiting)
+                polled.push_back(pollfd{w.sock, POLLIN, 0});
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+            const int ready = ::poll(polled.data(), polled.size(),
+                                     static_cast<int>(std::max<std::int64_t>(0, wait.count())));
+            if (ready <= 0) continue;
+            if (polled[0].revents != 0) {
+                std::uint64_t count = 0;
+                (void)!::read(wake_, &count, sizeof count);
+            }
+            for (std::size_t i = 1; i < polled.size(); ++i) {
+                if (polled[i].revents == 0) continue;
+                Waiting& w = waiting[i - 1];
+                if (take_in(w)) {
+                    close_socket(w.sock);
+                    w.sock = -1;
+                    w.head.clear();
+                }
+            }
+            std::erase_if(waiting, [](const Waiting& w) { return w.sock < 0; });
+        }
+        std::lock_guard lock(mutex_);
+        for (Waiting& w : added_)
+            waiting.push_back(std::move(w));
+        added_.clear();
+        for (const Waiting& w : waiting)
+            close_socket(w.sock);
+    }
+
+    std::function<void(Waiting)> ready_;
+    int wake_ = -1;
+    std::mutex mutex_;
+    std::vector<Waiting> added_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// A connection's stream for one request: first the bytes the head reader
+// took, then the socket, each wait bounded by the read or write time-out.
+class BufferedStream : public httplib::Stream {
+  public:
+    BufferedStream(int sock, std::string taken, int timeout_ms)
+        : sock_(sock), buffer_(std::move(taken)), timeout_ms_(timeout_ms) {}
+
+    bool is_readable() const override { return at_ < buffer_.size() || wait_for(POLLIN); }
+    bool is_writable() const override { return wait_for(POLLOUT); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (at_ == buffer_.size()) {
+            if (!wait_for(POLLIN)) return -1;
+            char chunk[4096];
+            ssize_t got;
+            do {
+                got = ::recv(sock_, chunk, sizeof chunk, 0);
+            } while (got < 0 && errno == EINTR);
+            if (got <= 0) return got;
+            buffer_.assign(chunk, static_cast<std::size_t>(got));
+            at_ = 0;
+        }
+        const std::size_t n = std::min(size, buffer_.size() - at_);
+        std::memcpy(ptr, buffer_.data() + at_, n);
+        at_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!wait_for(POLLOUT)) return -1;
+        ssize_t sent;
+        do {
+            sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        return sent;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        address(::getpeername, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        address(::getsockname, ip, port);
+    }
+    socket_t socket() const override { return sock_; }
+
+    // What was read and not taken: the start of the next request, if any.
+    std::string left() const { return buffer_.substr(at_); }
+
+  private:
+    bool wait_for(short events) const {
+        pollfd p{sock_, events, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, timeout_ms_);
+        } while (r < 0 && errno == EINTR);
+        return r > 0;
+    }
+    template <class Name>
+    void address(Name name, std::string& ip, int& port) const {
+        sockaddr_in addr{};
+        socklen_t size = sizeof addr;
+        if (name(sock_, reinterpret_cast<sockaddr*>(&addr), &size) != 0 ||
+            addr.sin_family != AF_INET)
+            return;
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
+        ip = text;
+        port = ntohs(addr.sin_port);
+    }
+
+    int sock_;
+    std::string buffer_;
+    std::size_t at_ = 0;
+    int timeout_ms_;
+};
+
+// Runs each accepted connection's job at once on the accepting thread: the
+// job only hands the socket to the head reader.
+class HandOver : public httplib::TaskQueue {
+  public:
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
+};
+
+// The request being answered on this thread asks for its connection to
+// close afterwards: its body, if any, was never read.
+thread_local bool close_after_request = false;
+
+// The server with the connections' life of its own: heads read by the head
+// reader, one request a job on the workers, kept-alive connections back to
+// the head reader between requests.
+class BridgeServer : public httplib::Server {
+  public:
+    BridgeServer()
+        : reader_([this](Waiting w) {
+              const int sock = w.sock;
+              if (!workers_.enqueue([this, w = std::move(w)]() mutable { answer(std::move(w)); }))
+                  close_socket(sock);
+          }) {
+        new_task_queue = [] { return new HandOver(); };
+    }
+    ~BridgeServer() override { end_connections(); }
+
+    // Drops waiting connections and waits for the requests under way.
+    void end_connections() {
+        reader_.stop();
+        workers_.shutdown();
+    }
+
+  private:
+    bool process_and_close_socket(socket_t sock) override {
+        reader_.add(Waiting{sock, {}, Clock::now() + kHeadTime, false, 0});
+        return true;
+    }
+
+    void answer(Waiting w) {
+        BufferedStream stream(w.sock, std::move(w.head),
+                              static_cast<int>(kReadWriteTimeoutSeconds * 1000));
+        close_after_request = false;
+        bool closed = false;
+        const bool last = w.served + 1 >= keep_alive_max_count_;
+        const bool ok = process_request(stream, last, closed, [](httplib::Request&) {});
+        if (!ok || closed || last || close_after_request || !is_running()) {
+            close_socket(w.sock);
+            return;
+        }
+        reader_.add(Waiting{w.sock, stream.left(),
+                            Clock::now() + std::chrono::seconds(kKeepAliveSeconds), false,
+                            w.served + 1});
+    }
+
+    ConnectionWorkers workers_;
+    HeadReader reader_;
+};
+
+}  // namespace
+
+struct Bridge::State {
+    State(Invoker& i, std::string k) : invoker(i), key(std::move(k)) {}
+    Invoker& invoker;
+    std::string key;
+    int port = 0;
+    int listener = -1;  // the listening socket, once made
+    BridgeServer server;
+    std::thread thread;
+    std::atomic<bool> ended{false};
+    std::atomic<bool> stopping{false};
+    // The call that asked the bridge to stop: the server ends once its
+    // answer is written, not when any other answer is.
+    std::atomic<const httplib::Request*> last_call{nullptr};
+};
+
+namespace {
+
+// Every waiting connection takes a descriptor: the usual soft limit of 1024
+// would let a local flood of them stop the bridge accepting the page's.
+void raise_open_file_limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
 
 // The port a socket is bound to, or -1.
 int bound_port(int sock) {
@@ -227,14 +557,63 @@ std::string key_from_header(std::string_view text) {
     return key;
 }
 
-void serve_invoke(Bridge::State& state, const httplib::Request& req, httplib::Response& res) {
+bool carries_key(const Bridge::State& state, const httplib::Request& req) {
+    const std::string sent = key_from_header(req.get_header_value(std::string(kKeyHeader)));
+    return !sent.empty() && same_key(sent, state.key);
+}
+
+// The body's announced length; nullopt when it is not a plain number.
+std::optional<std::uint64_t> content_length(const httplib::Request& req) {
+    if (!req.has_header("Content-Length")) return 0;
+    const std::string text = req.get_header_value("Content-Length");
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+// Whether the request may go on to have its body read and be answered; a
+// request refused here is answered at once and its connection closed, its
+// body never read.
+bool admit(const Bridge::State& state, const httplib::Request& req, httplib::Response& res) {
+    // A page elsewhere that rebinds a name to this address, or calls it
+    // across origins, is turned away before anything is read.
+    if (!own_name(req.get_header_value("Host"), "", state.port)) {
+        send_text(res, 403, "this bridge answers only requests addressed to itself\n",
+                  "text/plain; charset=utf-8");
+        return false;
+    }
+    if (req.has_header("Origin") &&
+        !own_name(req.get_header_value("Origin"), "http://", state.port)) {
+        refuse(res, 403, "calls from other sites are refused");
+        return false;
+    }
+    if (req.method == "GET" || req.method == "HEAD") return true;
+    // Only the page's calls carry a body, and only with the key.
+    if (req.method != "POST" || req.path != "/invoke") {
+        send_text(res, 405, "not allowed\n", "text/plain; charset=utf-8");
+        return false;
+    }
     res.set_header("Cache-Control", "no-store");
-    std::string sent = key_from_header(req.get_header_value(std::string(kKeyHeader)));
-    if (sent.empty() || !same_key(sent, state.key)) {
+    if (!carries_key(state, req)) {
         std::fprintf(stderr, "tovrane-pellmaw: refused a call without the invoke key\n");
         refuse(res, 403, "the call doesn't carry this run's invoke key");
-        return;
+        return false;
     }
+    const auto length = content_length(req);
+    if (!length || req.has_header("Transfer-Encoding")) {
+        refuse(res, 411, "a call must give its length");
+        return false;
+    }
+    if (*length > kMaxCallBytes) {
+        refuse(res, 413, "the call is too large");
+        return false;
+    }
+    return true;
+}
+
+void serve_invoke(Bridge::State& state, const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
     auto call = json::parse(req.body);
     if (!call || call->kind() != json::Kind::Object) {
         refuse(res, 400, "a call must be a JSON object with a command and its args");
@@ -311,8 +690,7 @@ std::expected<std::unique_ptr<Bridge>, std::string> Bridge::start(Invoker& invok
     auto& server = s->server;
     server.set_address_family(AF_INET);
     server.set_payload_max_length(kMaxCallBytes);
-    // Each open connection holds a worker while it idles or trickles.
-    server.new_task_queue = [] { return new ConnectionWorkers(); };
+    raise_open_file_limit();
     server.set_keep_alive_timeout(kKeepAliveSeconds);
     server.set_read_timeout(kReadWriteTimeoutSeconds, 0);
     server.set_write_timeout(kReadWriteTimeoutSeconds, 0);
@@ -331,20 +709,12 @@ std::expected<std::unique_ptr<Bridge>, std::string> Bridge::start(Invoker& invok
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         s->listener = sock;
     });
+    // Runs once the head is read, before any body is.
     server.set_pre_routing_handler([s](const httplib::Request& req, httplib::Response& res) {
-        // A page elsewhere that rebinds a name to this address, or calls it
-        // across origins, is turned away before anything is read.
-        if (!own_name(req.get_header_value("Host"), "", s->port)) {
-            send_text(res, 403, "this bridge answers only requests addressed to itself\n",
-                      "text/plain; charset=utf-8");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (req.has_header("Origin") &&
-            !own_name(req.get_header_value("Origin"), "http://", s->port)) {
-            refuse(res, 403, "calls from other sites are refused");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+        if (admit(*s, req, res)) return httplib::Server::HandlerResponse::Unhandled;
+        res.set_header("Connection", "close");
+        close_after_request = true;
+        return httplib::Server::HandlerResponse::Handled;
     });
     // Called once an answer has been written.
     server.set_logger([s](const httplib::Request& req, const httplib::Response&) {
@@ -413,6 +783,7 @@ void Bridge::stop_after_answers() {
 
 void Bridge::wait() {
     if (state_->thread.joinable()) state_->thread.join();
+    state_->server.end_connections();
 }
 
 }  // namespace tp

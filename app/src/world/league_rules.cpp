@@ -20,8 +20,10 @@ Result<json::Value> set_league_rules(Db& db, const Rules& sent) {
     next.promotion = stored.promotion;
     Transaction tx = TP_TRY(Transaction::begin(db));
     TP_TRY(store_rules(tx.writes(), next));
+    // Read before the commit: stored rules are never answered as a failure.
+    json::Value answer = league_json(TP_TRY(load_league(tx.writes())));
     TP_TRY(tx.commit());
-    return league_json(TP_TRY(load_league(db)));
+    return answer;
 }
 
 Result<json::Value> league_rules_command(OpenSave& save) {

@@ -42,7 +42,7 @@ json::Value program_card_json(const DirectoryProgram& p) {
     return v;
 }
 
-Result<void> choose_program(Db& db, const CoachChoice& c) {
+Result<void> choose_program(Db& db, const CoachChoice& c, const BeforeCommit& then) {
     if (!fair_split(c.recruiting, c.scouting, c.development))
         return std::unexpected(Error::fixed(kSplitPoints));
     const std::string_view first = trim_white_space(c.first_name);
@@ -66,6 +66,7 @@ Result<void> choose_program(Db& db, const CoachChoice& c) {
         "UPDATE coaches SET recruiting = ?1, scouting = ?2, development = ?3 WHERE id = ?4",
         c.recruiting, c.scouting, c.development, *coach));
     TP_TRY(db.execute("UPDATE game SET user_program_id = ?1 WHERE id = 1", c.program_id));
+    if (then) TP_TRY(then(tx.writes()));
     return tx.commit();
 }
 

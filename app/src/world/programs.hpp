@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/finance/facilities.hpp"
+#include "lib/before_commit.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -34,7 +35,7 @@ struct CoachChoice {
 
 // Checks the points, then the names, then writes the coach and the game row
 // in one transaction; a refusal changes nothing.
-Result<void> choose_program(Db& db, const CoachChoice& choice);
+Result<void> choose_program(Db& db, const CoachChoice& choice, const BeforeCommit& last = {});
 
 // ---- Commands ----------------------------------------------------------------
 

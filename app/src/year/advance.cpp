@@ -3,6 +3,8 @@
 // leaves the phase, the year and every earlier step's rows as they were.
 #include "year/advance.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 
 #include "budget/assistant_market.hpp"
@@ -13,6 +15,7 @@
 #include "career/vacancies.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rivalries.hpp"
+#include "lib/log.hpp"
 #include "offseason/box_prune.hpp"
 #include "offseason/player_development.hpp"
 #include "offseason/season_records.hpp"
@@ -31,6 +34,7 @@
 #include "season/schedule_store.hpp"
 #include "store/save_db.hpp"
 #include "training/training.hpp"
+#include "year/answer_state.hpp"
 #include "year/game_state.hpp"
 
 namespace tp {
@@ -268,11 +272,10 @@ std::optional<std::string_view> advance_refusal(Phase phase) {
     return std::nullopt;
 }
 
-Result<void> advance_phase(Db& db) {
-    return advance_phase(db, phase_moves());
-}
+namespace {
 
-Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
+// The move; `then`, when given, runs inside its transaction after every step.
+Result<void> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommit& then) {
     // 1. The phase being left, and whether it may be left.
     const GameRow row = TP_TRY(load_game_row(db));
     if (!TP_TRY(phase_can_advance(db, row))) {
@@ -295,25 +298,52 @@ Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
             TP_TRY(run_steps(w, move->leaving, m, rushmore));
             TP_TRY(run_steps(w, move->entering, m, rushmore));
         }
+        if (then) TP_TRY(then(w));
         TP_TRY(tx.commit());
     }
 
-    // 3. A new year gets its schedule, then its preseason rankings.
+    // 3. A new year gets its schedule, then its preseason rankings. The move
+    // has committed: a failure here is logged, and opening the save makes
+    // what is missing.
     if (next.new_year) {
-        TP_TRY(ensure_schedule(db));
-        TP_TRY(ensure_preseason_rankings(db));
+        auto made = ensure_schedule(db);
+        if (made) made = ensure_preseason_rankings(db);
+        if (!made)
+            app_log(fmt::format("the new year's schedule waits for the next open: {}",
+                                made.error().text()));
     }
     return {};
 }
 
+}  // namespace
+
+Result<void> advance_phase(Db& db) {
+    return advance_phase(db, phase_moves());
+}
+
+Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
+    return move_on(db, moves, {});
+}
+
 Result<json::Value> advance_command(OpenSave& save) {
-    TP_TRY(advance_phase(save.conn));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+    json::Value state;
+    const Phase from = TP_TRY(load_game_row(save.conn)).phase;
+    TP_TRY(move_on(save.conn, phase_moves(), read_game_state_into(save, state)));
+    // The new year's schedule came after the commit; the state shows it when
+    // it can be read.
+    if (next_phase(from).new_year) {
+        if (auto fresh = load_game_state(save.save_id, save.conn))
+            state = game_state_json(*fresh);
+        else
+            app_log(fmt::format("advance: {}", fresh.error().text()));
+    }
+    return state;
 }
 
 Result<json::Value> finish_signing_command(OpenSave& save) {
-    TP_TRY(finish_signing(save.conn));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+    json::Value state;
+    TP_TRY(finish_signing(save.conn, read_game_state_into(save, state)));
+    return state;
 }
 
 Result<json::Value> end_recruiting_week_command(OpenSave& save) {
@@ -321,14 +351,17 @@ Result<json::Value> end_recruiting_week_command(OpenSave& save) {
     if (save.pitch && save.pitch->pitch.status == PitchStatus::Open)
         return std::unexpected(Error::fixed(kFinishPitch));
     save.pitch.reset();
-    TP_TRY(end_recruiting_week(save.conn));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+    json::Value state;
+    TP_TRY(end_recruiting_week(save.conn, read_game_state_into(save, state)));
+    return state;
 }
 
 Result<json::Value> sign_recruits_command(OpenSave& save, std::vector<std::int64_t> recruit_ids) {
-    json::Value report = TP_TRY(sign_recruits(save.conn, std::move(recruit_ids)));
+    json::Value state;
+    json::Value report =
+        TP_TRY(sign_recruits(save.conn, std::move(recruit_ids), read_game_state_into(save, state)));
     json::Value out = json::Object{};
-    out.add("game", game_state_json(TP_TRY(load_game_state(save.save_id, save.conn))));
+    out.add("game", std::move(state));
     out.add("report", std::move(report));
     return out;
 }

@@ -65,8 +65,8 @@ std::span<const PhaseMove> phase_moves();
 std::optional<std::string_view> advance_refusal(Phase phase);
 
 // Moves the save on by one phase. The new year's schedule is made after the
-// move has committed; should that fail, the move stays and its error is
-// answered (opening the save makes the schedule again).
+// move has committed; should that fail, the move stays, the failure is
+// logged and the move answered as made (opening the save makes the schedule).
 Result<void> advance_phase(Db& db);
 // The same with other moves, for tests.
 Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves);

@@ -10,6 +10,7 @@
 #include "store/universe_json.hpp"
 #include "world/programs.hpp"
 #include "world/staff.hpp"
+#include "year/answer_state.hpp"
 
 namespace tp {
 
@@ -109,13 +110,23 @@ Result<json::Value> game_state_command(OpenSave& save) {
     return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
 }
 
+BeforeCommit read_game_state_into(const OpenSave& save, json::Value& state) {
+    return [&save, &state](Tx& tx) -> Result<void> {
+        state = game_state_json(TP_TRY(load_game_state(save.save_id, tx)));
+        return {};
+    };
+}
+
 Result<json::Value> choose_program_command(OpenSave& save, std::int64_t program_id,
                                            std::string first_name, std::string last_name,
                                            std::int32_t recruiting, std::int32_t scouting,
                                            std::int32_t development) {
-    TP_TRY(choose_program(save.conn, {program_id, std::move(first_name), std::move(last_name),
-                                      recruiting, scouting, development}));
-    return game_state_json(TP_TRY(load_game_state(save.save_id, save.conn)));
+    json::Value state;
+    TP_TRY(choose_program(save.conn,
+                          {program_id, std::move(first_name), std::move(last_name), recruiting,
+                           scouting, development},
+                          read_game_state_into(save, state)));
+    return state;
 }
 
 }  // namespace tp

@@ -17,6 +17,7 @@
 #include "engine/unicode.hpp"
 #include "engine/universe/universe_check.hpp"
 #include "engine/world/tiers.hpp"
+#include "lib/quoted.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
 #include "previews/rankings.hpp"
@@ -57,6 +58,11 @@ bool entry_exists(const fs::path& path) {
 // never ending in ".sqlite", so no listing shows it, no id opens it and it
 // blocks no name. Only a complete save is renamed to its own name.
 constexpr std::string_view kCreatingMark = ".creating-";
+
+// The longest save id: its file, the hidden one it is built in and their
+// journals must keep within a file name's 255 bytes.
+constexpr std::size_t kMaxSaveIdBytes = 120;
+constexpr std::string_view kSaveNameTooLong = "save name is too long";
 
 fs::path creation_path(const fs::path& folder, std::string_view id) {
     static std::atomic<unsigned> counter{0};
@@ -215,8 +221,9 @@ Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view n
     const std::string trimmed(trim_white_space(name));
     const auto id = save_id_of(trimmed);
     if (!id) return std::unexpected(Error::bad_save_name());
+    if (id->size() > kMaxSaveIdBytes) return std::unexpected(Error::fixed(kSaveNameTooLong));
     const fs::path path = save_path(folder, *id);
-    if (entry_exists(path)) return std::unexpected(Error::save_exists(trimmed));
+    if (entry_exists(path)) return std::unexpected(Error::save_exists(json::quoted_name(trimmed)));
 
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -273,8 +280,11 @@ Result<PreparedSave> prepare_open_save(const fs::path& folder, std::string_view 
     const fs::path path = save_path(folder, id);
     // Only ids in save-id form name a file, so none reaches outside the folder.
     std::error_code ec;
+    // Named inside the data folder, and only so far: a refusal never shows
+    // where the folder is, nor echoes a sent text of any length.
     if (save_id_of(id) != id || !fs::is_regular_file(path, ec))
-        return std::unexpected(Error::damaged(fmt::format("{} not found", path.string())));
+        return std::unexpected(
+            Error::damaged(fmt::format("saves/{}.sqlite not found", json::quoted_name(id))));
     Db db = TP_TRY(open_save_connection(path));
     GameState state = TP_TRY(finish_preparing(db, id));
     return PreparedSave{OpenSave{std::string(id), std::move(db)}, std::move(state)};

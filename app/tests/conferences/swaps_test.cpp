@@ -403,8 +403,9 @@ TEST(SwapOpponent, a_failed_statement_leaves_the_schedule_whole) {
     ASSERT_EQ(test::dump_tables(db), before);
 
     // Fail each statement in turn until one run goes through. Every failure
-    // leaves the schedule as it was, or (reading the slate after the commit)
-    // wholly swapped; never one day of three.
+    // leaves the schedule as it was (the slate answered is read before the
+    // commit); never one day of three, and never a stored swap answered as
+    // an error.
     bool done = false;
     for (std::uint64_t nth = 1; nth < 80 && !done; ++nth) {
         db.fail_statement(nth);
@@ -417,6 +418,7 @@ TEST(SwapOpponent, a_failed_statement_leaves_the_schedule_whole) {
         }
         const auto now = test::dump_tables(db);
         ASSERT_TRUE(now == before || now == after) << "statement " << nth << " left half a swap";
+        if (!done) EXPECT_TRUE(now == before) << "statement " << nth << " failed after the swap";
         if (now == after) {
             ASSERT_TRUE(swap_opponent(db, 1, 2));
         }

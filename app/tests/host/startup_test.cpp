@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -157,6 +158,39 @@ TEST_F(Migration, a_second_claim_on_a_held_folder_is_refused_and_touches_nothing
     first = std::unexpected(std::string("ended"));
     auto third = claim_data_dir(data_);
     EXPECT_TRUE(third) << third.error();
+}
+
+TEST_F(Migration, a_lock_path_that_cannot_be_locked_refuses_every_run_and_touches_nothing) {
+    namespace fs = std::filesystem;
+    const fs::path lock = data_ / std::string(kLockFileName);
+    const fs::path elsewhere = root_ / "elsewhere.txt";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directories(lock); }},
+        {"a link to a file",
+         [&] {
+             write(elsewhere, "kept");
+             fs::create_symlink(elsewhere, lock);
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root_);
+        fs::create_directories(data_ / "saves");
+        write(data_ / "saves" / "season.sqlite", "in play");
+        c.make();
+        const auto before = snapshot(root_);
+        // Two runs one after the other: neither goes on without the lock.
+        for (int run = 0; run < 2; ++run) {
+            auto claim = claim_data_dir(data_);
+            ASSERT_FALSE(claim) << c.what;
+            EXPECT_NE(claim.error().find("can't lock the data folder"), std::string::npos)
+                << claim.error();
+            EXPECT_NE(claim.error().find(lock.string()), std::string::npos) << claim.error();
+        }
+        EXPECT_EQ(snapshot(root_), before) << c.what;
+    }
 }
 
 TEST_F(Migration, without_a_data_folder_nothing_is_fixed_or_written) {

@@ -7,14 +7,18 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -80,19 +84,22 @@ TEST_F(BridgeTest, answers_a_call_that_carries_the_key) {
 
 // Connections that a neighbour opens and never finishes: some say nothing,
 // the others start a request head at once and send one more byte of it now
-// and then, never ending it.
+// and then, never ending it. With `keyless`, every third one instead sends a
+// whole call without the key, announcing a body of 60 MB, and then trickles
+// the body.
 class SlowConnections {
   public:
-    SlowConnections(int port, int count) {
+    SlowConnections(int port, int count, bool keyless = false) {
         // Trickling starts with the first connection: while later ones are
         // still being accepted, the earlier ones must not fall silent.
         trickle_ = std::thread([this] {
             while (!done_) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 std::lock_guard lock(mutex_);
-                for (std::size_t i = 0; i < fds_.size(); i += 2) {
-                    const std::size_t at = sent_[i / 2]++;
-                    (void)::send(fds_[i], at < kHead.size() ? &kHead[at] : "a", 1, MSG_NOSIGNAL);
+                for (Connection& c : connections_) {
+                    if (!c.trickles) continue;
+                    const std::size_t at = c.sent++;
+                    (void)::send(c.fd, at < kHead.size() ? &kHead[at] : "a", 1, MSG_NOSIGNAL);
                 }
             }
         });
@@ -100,27 +107,39 @@ class SlowConnections {
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<std::uint16_t>(port));
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const std::string call = fmt::format(
+            "POST /invoke HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nContent-Length: 60000000\r\n"
+            "Content-Type: application/json\r\n\r\n{{",
+            port);
         for (int i = 0; i < count; ++i) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             EXPECT_GE(fd, 0);
             EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            Connection c{fd, i % 2 == 0, 0};
+            if (keyless && i % 3 == 2) {
+                (void)::send(fd, call.data(), call.size(), MSG_NOSIGNAL);
+                c = Connection{fd, true, kHead.size()};
+            }
             std::lock_guard lock(mutex_);
-            if (i % 2 == 0) sent_.push_back(0);
-            fds_.push_back(fd);
+            connections_.push_back(c);
         }
     }
     ~SlowConnections() {
         done_ = true;
         trickle_.join();
-        for (int fd : fds_)
-            ::close(fd);
+        for (const Connection& c : connections_)
+            ::close(c.fd);
     }
 
   private:
     static constexpr std::string_view kHead = "POST /invoke HTTP/1.1\r\nX-Padding: ";
+    struct Connection {
+        int fd = -1;
+        bool trickles = false;
+        std::size_t sent = 0;  // bytes of kHead sent
+    };
     std::mutex mutex_;
-    std::vector<int> fds_;
-    std::vector<std::size_t> sent_;  // bytes sent on each trickling connection
+    std::vector<Connection> connections_;
     std::atomic<bool> done_{false};
     std::thread trickle_;
 };
@@ -139,6 +158,118 @@ TEST_F(BridgeTest, calls_are_answered_while_slow_connections_hold_on) {
         EXPECT_LT(took, std::chrono::seconds(1)) << "call " << i;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+}
+
+// How much longer a machine busier than usual may take, from the test-time
+// factor (1 unless set).
+double time_factor() {
+    const char* text = std::getenv("TP_TEST_TIME_FACTOR");
+    const double factor = text ? std::atof(text) : 1.0;
+    return factor > 0 ? factor : 1.0;
+}
+
+// As many connections as the process may open beside the bridge's own ends.
+int connections_allowed(int wanted) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+    const auto room = static_cast<long long>(limit.rlim_cur) / 2 - 64;
+    return static_cast<int>(std::min<long long>(wanted, std::max<long long>(room, 0)));
+}
+
+TEST_F(BridgeTest, calls_are_answered_while_a_thousand_slow_and_keyless_connections_press) {
+    // The page's call takes milliseconds; the bound only catches a call left
+    // waiting behind the flood.
+    const auto bound = std::chrono::duration<double>(2.0 * time_factor());
+    SlowConnections slow(bridge_->port(), connections_allowed(1000), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto res = call(R"({"command": "app_info", "args": {}})", with_key());
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(res) << "call " << i;
+        EXPECT_EQ(res->status, 200);
+        EXPECT_LT(took, bound) << "call " << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+}
+
+// The process's resident memory in bytes, from /proc.
+std::size_t resident_bytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Sends a call's head and up to `body` bytes of its body until the bridge
+// stops taking them; answers the status line it got, if any.
+std::string send_large_call(int port, const std::string& extra_headers, std::size_t body) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string got;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        const std::string head = fmt::format(
+            "POST /invoke HTTP/1.1\r\nHost: 127.0.0.1:{}\r\n{}Content-Type: "
+            "application/json\r\nContent-Length: {}\r\n\r\n",
+            port, extra_headers, body);
+        (void)::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+        static const std::string chunk(64 << 10, ' ');
+        for (std::size_t sent = 0; sent < body;) {
+            const ssize_t n =
+                ::send(fd, chunk.data(), std::min(chunk.size(), body - sent), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<std::size_t>(n);
+        }
+        char buffer[256];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) got.assign(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return got.substr(0, got.find('\r'));
+}
+
+TEST_F(BridgeTest, large_bodies_are_refused_before_they_are_read) {
+    const std::size_t before = resident_bytes();
+    std::atomic<std::size_t> peak{before};
+    std::atomic<bool> done{false};
+    std::thread watch([&] {
+        while (!done) {
+            peak = std::max(peak.load(), resident_bytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    std::vector<std::string> statuses(16);
+    std::vector<std::thread> senders;
+    for (std::size_t i = 0; i < statuses.size(); ++i)
+        senders.emplace_back(
+            [&, i] { statuses[i] = send_large_call(bridge_->port(), "", 60'000'000); });
+    for (std::thread& t : senders)
+        t.join();
+    // With the key, a body past the largest real call is refused unread too.
+    const std::string keyed = send_large_call(
+        bridge_->port(), fmt::format("{}: {}\r\n", kKeyHeader, key_header_value(key_)), 60'000'000);
+    done = true;
+    watch.join();
+    EXPECT_LT(peak.load() - before, std::size_t{150} << 20);
+    // A refusal may be lost to the reset of a connection whose body was
+    // left unread; any that came says why.
+    for (const std::string& status : statuses) {
+        if (!status.empty()) {
+            EXPECT_EQ(status, "HTTP/1.1 403 Forbidden");
+        }
+    }
+    if (!keyed.empty()) {
+        EXPECT_EQ(keyed, "HTTP/1.1 413 Payload Too Large");
+    }
+    // The page is answered afterwards as before.
+    auto res = call(R"({"command": "app_info", "args": {}})", with_key());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
 }
 
 // The bridge's end of the connection from local_port, found among this

@@ -13,6 +13,7 @@
 #include "results/play_days.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/season_fixture.hpp"
+#include "support/statement_trace.hpp"
 #include "year/game_state.hpp"
 
 namespace tp {
@@ -357,22 +358,34 @@ TEST_F(Advance, the_new_year_opens_the_facilities_ready_by_it_and_no_later_ones)
               1);
 }
 
+// The statements of a clean move out of the save's phase, as SQLite counts them.
+std::uint64_t statements_of_a_move(const Db& start) {
+    Db db = test::copy_of(start);
+    test::StatementTrace trace(db);
+    auto r = advance_phase(db);
+    EXPECT_TRUE(r) << error_text(r);
+    return trace.count();
+}
+
 TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_on_the_next_open) {
     set_phase("development");
     const auto games = count_of(db_, "SELECT COUNT(*) FROM games");
-    // A failure inside the move leaves the old phase; the first one after
-    // its commit falls in the schedule.
-    std::uint64_t n = 1;
-    for (;; ++n) {
+    // A failure inside the move leaves the old phase and is answered; the
+    // first one after its commit falls in the schedule, which is logged and
+    // the move answered as made.
+    const std::uint64_t total = statements_of_a_move(db_);
+    for (std::uint64_t n = 1; n <= total; ++n) {
         Db db = test::copy_of(db_);
         db.fail_statement(n);
         auto r = advance_phase(db);
         db.fail_statement(0);
-        if (r) break;
         const Phase phase = phase_of(db);
-        if (phase == Phase::Development) continue;  // failed inside the move
+        if (!r) {
+            ASSERT_EQ(phase, Phase::Development) << n << ": " << error_text(r);
+            continue;
+        }
         // Failed after the commit: the new year stands without its games.
-        EXPECT_EQ(phase, Phase::Preseason) << n;
+        ASSERT_EQ(phase, Phase::Preseason) << n;
         EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM games"), games) << n;
         auto scheduled = ensure_schedule(db);
         ASSERT_TRUE(scheduled) << error_text(scheduled);
@@ -385,22 +398,21 @@ TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_on_th
 TEST_F(Advance, a_new_year_is_ranked_after_its_schedule_and_a_failed_ranking_keeps_the_move) {
     set_phase("development");
     bool ranking_failed = false;
-    for (std::uint64_t n = 1;; ++n) {
+    const std::uint64_t total = statements_of_a_move(db_);
+    for (std::uint64_t n = 1; n <= total; ++n) {
         Db db = test::copy_of(db_);
         db.fail_statement(n);
         auto r = advance_phase(db);
         db.fail_statement(0);
-        const auto ranked =
-            count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028");
-        if (r) {
-            EXPECT_GT(ranked, 0);
-            break;
+        if (!r) {
+            // Only a failure inside the move is answered, and it keeps nothing.
+            ASSERT_EQ(phase_of(db), Phase::Development) << n << ": " << error_text(r);
+            continue;
         }
-        if (phase_of(db) != Phase::Preseason) continue;
         if (count_of(db, "SELECT COUNT(*) FROM games WHERE year = 2028") == 0) continue;
+        if (count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028") > 0) continue;
         // The schedule stands, the ranking failed whole: the next open ranks the year.
         ranking_failed = true;
-        EXPECT_EQ(ranked, 0) << n;
         auto again = ensure_preseason_rankings(db);
         ASSERT_TRUE(again) << error_text(again);
         EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028"), 0)

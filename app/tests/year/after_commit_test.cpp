@@ -1,0 +1,301 @@
+// Every command that writes, run through the command table over a year of a
+// small league with the store's fault seam armed at its statements after the
+// commit: whatever fails there, an error is answered only when the save is as
+// it was, and a stored change is always answered as a success. CI sweeps the
+// statements around the commit, the first after it and a thinning of the
+// rest; TP_FAULT_SWEEP=every sweeps every statement of every command.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands.hpp"
+#include "lib/dispatch.hpp"
+#include "lib/json.hpp"
+#include "lib/session.hpp"
+#include "support/fault_sweep.hpp"
+#include "support/season_fixture.hpp"
+#include "support/statement_trace.hpp"
+#include "support/temp_folder.hpp"
+
+namespace tp {
+namespace {
+
+constexpr std::uint64_t kSeed = 0xAF7E5C0;
+constexpr std::int64_t kUser = 1;
+
+bool every_statement() {
+    const char* how = std::getenv("TP_FAULT_SWEEP");
+    return how && std::string_view(how) == "every";
+}
+
+json::Value args_of(std::string_view text) {
+    auto v = json::parse(text);
+    EXPECT_TRUE(v) << text;
+    return v ? std::move(*v) : json::Value(json::Object{});
+}
+
+OpenSave copy_of(const OpenSave& save) {
+    return OpenSave{save.save_id,   test::copy_of(save.conn),  save.unlocks,
+                    save.pitch,     save.closed_class_ranks, save.closed_season_wins};
+}
+
+// The statements to fail in a run of `total` whose last commit came at
+// statement `commit` (0: it wrote without a transaction of its own).
+std::vector<std::uint64_t> statements_to_fail(std::uint64_t total, std::uint64_t commit) {
+    std::vector<std::uint64_t> out;
+    if (every_statement()) {
+        for (std::uint64_t n = 1; n <= total; ++n)
+            out.push_back(n);
+        return out;
+    }
+    // A few before the commit (the traced count may run ahead of the
+    // seam's), every one of the first twenty after it, then about sixteen a
+    // doubling, and the last.
+    const std::uint64_t from = commit > 8 ? commit - 7 : 1;
+    for (std::uint64_t n = from; n <= total; n += 1 + (n - from < 20 ? 0 : (n - from) / 16))
+        out.push_back(n);
+    if (out.empty() || out.back() != total) out.push_back(total);
+    return out;
+}
+
+class AfterCommit : public testing::DataFolderTest {
+  protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        save_.emplace(OpenSave{"test", test::league_season_save(kSeed, test::small_rules(),
+                                                                "preseason")});
+    }
+
+    Result<json::Value> run(OpenSave& save, std::string_view name, const json::Value& args) {
+        const Command* command = table_.find(name);
+        EXPECT_NE(command, nullptr) << name;
+        if (!command) return std::unexpected(Error::message("no such command"));
+        auto task = command->decode(args);
+        if (!task) return std::unexpected(Error::message(task.error()));
+        Reach reach{session_, &save};
+        return (*task)(reach);
+    }
+
+    // Runs a command on the year's save, to move it on.
+    json::Value must(std::string_view name, std::string_view args = "{}") {
+        auto r = run(*save_, name, args_of(args));
+        EXPECT_TRUE(r) << name << " " << args << ": " << (r ? "" : r.error().text());
+        return r ? std::move(*r) : json::Value(nullptr);
+    }
+
+    std::int64_t number(std::string_view sql) {
+        auto n = save_->conn.one<std::int64_t>(sql);
+        EXPECT_TRUE(n) << sql;
+        return n ? *n : 0;
+    }
+
+    void exec(std::string_view sql) {
+        auto r = save_->conn.exec(sql);
+        ASSERT_TRUE(r) << sql << ": " << r.error().text();
+    }
+
+    // The command on copies of the save, failing at each statement of the
+    // sweep; then, when `keep`, run for real on the year's save.
+    void sweep(std::string_view name, std::string args_text = "{}", bool keep = false) {
+        const json::Value args = args_of(args_text);
+        OpenSave clean = copy_of(*save_);
+        std::uint64_t total = 0, commit = 0;
+        {
+            test::StatementTrace trace(clean.conn);
+            auto ok = run(clean, name, args);
+            ASSERT_TRUE(ok) << name << " fails without a fault: " << ok.error().text();
+            total = trace.count();
+            commit = trace.committed_at();
+        }
+
+        // The table that tells a stored change: the game row when it moved,
+        // else the smallest table the command changed.
+        OpenSave untouched = copy_of(*save_);
+        auto before = test::dump_tables(untouched.conn);
+        auto after = test::dump_tables(clean.conn);
+        std::string probe;
+        for (const auto& [table, rows] : after) {
+            if (rows == before[table]) continue;
+            if (probe.empty() || table == "game" ||
+                (probe != "game" && rows.size() < after[probe].size()))
+                probe = table;
+        }
+        ASSERT_FALSE(probe.empty()) << name << " changed nothing";
+
+        std::size_t runs = 0;
+        for (const std::uint64_t nth : statements_to_fail(total, commit)) {
+            OpenSave copy = copy_of(*save_);
+            copy.conn.fail_statement(nth);
+            auto r = run(copy, name, args);
+            copy.conn.fail_statement(0);
+            ++runs;
+            EXPECT_FALSE(copy.conn.in_transaction()) << name << ", statement " << nth;
+            const bool stored = test::dump_tables(copy.conn)[probe] != before[probe];
+            if (!r) {
+                EXPECT_FALSE(stored) << name << ": statement " << nth << " of " << total
+                                     << " (the commit at " << commit
+                                     << ") failed after the commit and the answer is an error: "
+                                     << r.error().text();
+            } else {
+                EXPECT_TRUE(stored) << name << ": statement " << nth << " failed, the answer is "
+                                    << "a success, and the change is not stored";
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+        EXPECT_GT(runs, 0u) << name;
+        if (keep) must(name, args_text);
+    }
+
+    CommandTable table_ = game_commands();
+    Session session_;
+    std::optional<OpenSave> save_;
+};
+
+TEST_F(AfterCommit, the_preseason_and_the_regular_season) {
+    sweep("choose_program",
+          R"({"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,)"
+          R"("development":33})",
+          true);
+    exec("UPDATE coaches SET points = 6 WHERE program_id = 1 AND role = 'head'");
+    sweep("spend_coach_points", R"({"recruiting":2,"scouting":1,"development":3})");
+    const std::int64_t player = number(
+        "SELECT MIN(id) FROM players WHERE program_id = 1 AND status = 'rostered' AND position "
+        "NOT IN ('SP', 'RP')");
+    sweep("train", fmt::format(R"({{"playerId":{},"rating":0}})", player));
+    sweep("relist_player", fmt::format(R"({{"playerId":{},"position":"1B"}})", player));
+
+    // A non-conference series swapped for another program's.
+    const json::Value slate = must("swap_slate");
+    ASSERT_FALSE(slate.as_array().empty());
+    const std::int64_t series = slate.as_array().front().find("game_id")->as_int();
+    const json::Value options = must("swap_options", fmt::format(R"({{"gameId":{}}})", series));
+    ASSERT_FALSE(options.find("options")->as_array().empty());
+    const std::int64_t other =
+        options.find("options")->as_array().front().find("program_id")->as_int();
+    sweep("swap_opponent", fmt::format(R"({{"gameId":{},"programId":{}}})", series, other));
+
+    sweep("advance", "{}", true);
+    sweep("sim", R"({"scope":"day"})", true);
+    sweep("play_next_game", "{}", true);
+    const std::int64_t game = number(
+        "SELECT MIN(id) FROM games WHERE home_runs IS NULL AND (home_id = 1 OR away_id = 1)");
+    sweep("set_managed", fmt::format(R"({{"gameId":{},"on":false}})", game));
+}
+
+TEST_F(AfterCommit, game_day) {
+    must("choose_program",
+         R"({"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,)"
+         R"("development":33})");
+    must("advance");
+    must("play_next_game");
+    sweep("start_game", R"({"pick":{"starter":null,"order":null}})", true);
+    sweep("game_action", R"({"action":{"kind":"call","call":"normal"}})", true);
+    sweep("game_sim", R"({"until":"end"})");
+}
+
+TEST_F(AfterCommit, the_offseason) {
+    must("choose_program",
+         R"({"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,)"
+         R"("development":33})");
+    must("advance");
+    must("sim", R"({"scope":"phase"})");
+    must("advance");
+    must("sim", R"({"scope":"phase"})");
+    sweep("advance", "{}", true);  // the season close
+
+    // Season Review: an offer and an invite, made by hand when the carousel
+    // and the conferences brought none.
+    const std::int64_t year = number("SELECT year FROM game");
+    if (number(fmt::format("SELECT COUNT(*) FROM job_offers WHERE year = {} AND status = 'open'",
+                           year)) == 0)
+        exec(fmt::format("UPDATE coaches SET program_id = NULL WHERE role = 'head' AND "
+                         "program_id = 2; INSERT INTO job_offers (year, program_id) VALUES ({}, 2)",
+                         year));
+    const std::int64_t offer = number(fmt::format(
+        "SELECT MIN(program_id) FROM job_offers WHERE year = {} AND status = 'open'", year));
+    sweep("accept_offer", fmt::format(R"({{"programId":{}}})", offer));
+    if (number(fmt::format(
+            "SELECT COUNT(*) FROM conference_invites WHERE year = {} AND status = 'open'", year)) ==
+        0)
+        exec(fmt::format(
+            "INSERT INTO conference_invites (year, program_id, conference_id, "
+            "from_conference_id, swap_id, exit_fee) SELECT {0}, 1, c.id, p.conference_id, "
+            "(SELECT MIN(id) FROM programs WHERE conference_id = c.id), 0 FROM programs p, "
+            "conferences c WHERE p.id = 1 AND c.id = (SELECT MIN(id) FROM conferences WHERE id "
+            "<> p.conference_id)",
+            year));
+    const std::int64_t invite = number(fmt::format(
+        "SELECT MIN(conference_id) FROM conference_invites WHERE year = {} AND status = 'open'",
+        year));
+    sweep("accept_invite", fmt::format(R"({{"conferenceId":{}}})", invite));
+    const json::Value faces = must("rushmore_candidates");
+    const std::string listed = json::write(faces);
+    const auto at = listed.find("\"player_id\":");
+    ASSERT_NE(at, std::string::npos) << listed.substr(0, 300);
+    const std::int64_t face = std::stoll(listed.substr(at + 12));
+    sweep("rushmore_pick", fmt::format(R"({{"playerId":{},"replaceId":null}})", face), true);
+    sweep("rushmore_unpick", fmt::format(R"({{"playerId":{}}})", face));
+
+    // The budget.
+    sweep("advance", "{}", true);
+    exec("UPDATE programs SET reserves = 50000000 WHERE id = 1; UPDATE facilities SET level = 1 "
+         "WHERE program_id = 1; DELETE FROM projects WHERE program_id = 1 AND done = 0");
+    sweep("set_allocation", R"({"development":100000,"recruiting":200000})");
+    sweep("start_project", R"({"facility":"field"})");
+    sweep("renovate", R"({"facility":"stadium"})");
+    const std::int64_t assistant =
+        number("SELECT MIN(id) FROM coaches WHERE program_id = 1 AND role = 'assistant'");
+    sweep("fire_coach", fmt::format(R"({{"coachId":{}}})", assistant), true);
+    const json::Value market = must("coach_market");
+    ASSERT_FALSE(market.as_array().empty());
+    sweep("hire_coach",
+          fmt::format(R"({{"coachId":{}}})", market.as_array().front().find("id")->as_int()));
+
+    // Roster turnover.
+    sweep("advance", "{}", true);
+    sweep("release_player",
+          fmt::format(R"({{"playerId":{}}})",
+                      number("SELECT MIN(id) FROM players WHERE program_id = 1 AND status = "
+                             "'rostered'")));
+
+    // Recruiting, signing day and the way into the next year.
+    sweep("advance", "{}", true);
+    const std::int64_t recruit = number(fmt::format(
+        "SELECT id FROM players WHERE hs_class = {} AND stars IS NOT NULL ORDER BY "
+        "national_rank, id LIMIT 1",
+        year));
+    const std::int64_t coach =
+        number("SELECT id FROM coaches WHERE program_id = 1 AND role = 'head'");
+    sweep("scout", fmt::format(R"({{"recruitId":{}}})", recruit));
+    sweep("favorite_recruit", fmt::format(R"({{"recruitId":{},"on":true}})", recruit));
+    sweep("pitch_auto", fmt::format(R"({{"recruitId":{},"coachId":{}}})", recruit, coach));
+    must("pitch_start", fmt::format(R"({{"recruitId":{},"coachId":{}}})", recruit, coach));
+    sweep("pitch_play", "{}");
+    must("pitch_play");
+    sweep("auto_recruit_week", "{}", true);
+    sweep("end_recruiting_week", "{}", true);
+    while (number("SELECT recruiting_week FROM game") < 5) {
+        must("auto_recruit_week");
+        must("end_recruiting_week");
+    }
+    const json::Value state = must("recruiting_state");
+    const json::Value* picks = state.find("recommended_signings");
+    if (picks && !picks->as_array().empty())
+        sweep("sign_recruits",
+              fmt::format(R"({{"recruitIds":[{}]}})", picks->as_array().front().as_int()));
+    sweep("finish_signing", "{}", true);
+    sweep("advance", "{}", true);  // the class rankings
+    sweep("advance", "{}", true);  // development
+    sweep("advance");              // the new year, its schedule made after the move
+}
+
+}  // namespace
+}  // namespace tp
