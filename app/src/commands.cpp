@@ -205,8 +205,9 @@ CommandTable game_commands() {
 
     // The record book
     t.save<Span, Scope>("leaders", keys("span", "scope"), Logging::Faults, leaders_command);
-    t.save<Span, Scope, std::string, bool, std::optional<RankingPage>>(
-        "leaderboard", keys("span", "scope", "stat", "pitching", "page"), Logging::Faults,
+    t.save<Span, Scope, std::string, bool, std::optional<RankingPage>,
+           std::optional<RankingFilter>>(
+        "leaderboard", keys("span", "scope", "stat", "pitching", "page", "filter"), Logging::Faults,
         leaderboard_command);
     t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
     t.save<>("season_review", keys(), Logging::Faults, season_review_command);
@@ -241,7 +242,8 @@ CommandTable game_commands() {
     t.save<std::vector<Slot>>("auto_depth", keys("order"), Logging::Faults, auto_depth_command);
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);
-    t.save<>("player_ratings", keys(), Logging::Faults, player_ratings_command);
+    t.save<std::optional<RatingsView>>("player_ratings", keys("view"), Logging::Faults,
+                                       player_ratings_command);
     t.save<>("position_board", keys(), Logging::Faults, position_board_command);
     t.save<std::int64_t, std::string>("relist_player", keys("playerId", "position"),
                                       Logging::Faults, relist_player_command);

@@ -78,10 +78,11 @@ Result<json::Value> leaders_command(OpenSave& save, Span span, Scope scope) {
 }
 
 Result<json::Value> leaderboard_command(OpenSave& save, Span span, Scope scope, std::string stat,
-                                        bool pitching, std::optional<RankingPage> page) {
+                                        bool pitching, std::optional<RankingPage> page,
+                                        std::optional<RankingFilter> filter) {
     const GameRow game = TP_TRY(load_game_row(save.conn));
     return json::Value(json::Written{TP_TRY(leaderboard_text(
-        save.conn, span, scope, game.year, StatFilter{std::move(stat), pitching}, page))});
+        save.conn, span, scope, game.year, StatFilter{std::move(stat), pitching}, page, filter))});
 }
 
 Result<json::Value> records_meta_command(OpenSave& save) {

@@ -40,9 +40,11 @@ Result<RecordsIndex> records_index(Sql& db);
 json::Value records_index_json(const RecordsIndex& index);
 
 Result<json::Value> leaders_command(OpenSave& save, Span span, Scope scope);
-// The whole ranking of one statistic, or with `page` one page of it.
+// The whole ranking of one statistic, or with `page` one page of it; with
+// `filter` only the lines it shows, in its order.
 Result<json::Value> leaderboard_command(OpenSave& save, Span span, Scope scope, std::string stat,
-                                        bool pitching, std::optional<RankingPage> page);
+                                        bool pitching, std::optional<RankingPage> page,
+                                        std::optional<RankingFilter> filter);
 Result<json::Value> records_meta_command(OpenSave& save);
 
 }  // namespace tp

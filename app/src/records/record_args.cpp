@@ -106,4 +106,31 @@ json::Decoded<RankingPage> deserialize_ranking_page(const json::Value& v) {
     return page;
 }
 
+json::Decoded<RankingFilter> deserialize_ranking_filter(const json::Value& v) {
+    RankingFilter filter;
+    std::optional<std::string> position;
+    std::string sort = "rank";
+    const json::Field fields[] = {
+        {"search", json::Presence::Defaulted, json::into(filter.search)},
+        {"position", json::Presence::Defaulted, json::into(position)},
+        {"programId", json::Presence::Defaulted, json::into(filter.program_id)},
+        {"sort", json::Presence::Defaulted, json::into(sort)},
+    };
+    if (auto err = json::read_record(v, json::Source::Value, "struct RankingFilter", fields,
+                                     json::UnknownKeys::Ignore))
+        return std::unexpected(std::move(*err));
+    const json::Value* at = v.kind() == json::Kind::Object ? v.find("sort") : nullptr;
+    filter.sort =
+        TP_TRY(json::variant_named<RankingSort>(sort, kRankingSortWords, at ? at->end : v.end));
+    if (position) {
+        auto parsed = parse_position(*position);
+        if (!parsed) {
+            const json::Value* p = v.kind() == json::Kind::Object ? v.find("position") : nullptr;
+            return std::unexpected(json::invalid_value(p ? *p : v, "a listed position"));
+        }
+        filter.position = *parsed;
+    }
+    return filter;
+}
+
 }  // namespace tp

@@ -8,8 +8,12 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/stats/scope.hpp"
+#include "engine/types.hpp"
 #include "lib/json.hpp"
 
 namespace tp {
@@ -36,9 +40,27 @@ struct RankingPage {
     friend constexpr bool operator==(const RankingPage&, const RankingPage&) = default;
 };
 
+// What a full ranking shows of its lines, and in what order: the lines
+// whose player's name, school or years hold the search text (case
+// ignored), of one listed position, of one program; by rank, or by the
+// player's name or the school A to Z with the rank after. A line keeps its
+// rank in the whole list.
+enum class RankingSort : std::uint8_t { Rank, Player, School };
+inline constexpr std::string_view kRankingSortWords[] = {"rank", "player", "school"};
+
+struct RankingFilter {
+    std::string search;
+    std::optional<Position> position;
+    std::optional<std::int64_t> program_id;
+    RankingSort sort = RankingSort::Rank;
+
+    friend bool operator==(const RankingFilter&, const RankingFilter&) = default;
+};
+
 json::Decoded<Span> deserialize_span(const json::Value& v);
 json::Decoded<Scope> deserialize_scope(const json::Value& v);
 json::Decoded<RankingPage> deserialize_ranking_page(const json::Value& v);
+json::Decoded<RankingFilter> deserialize_ranking_filter(const json::Value& v);
 
 }  // namespace tp
 
@@ -57,6 +79,11 @@ struct Decode<Scope> {
 template <>
 struct Decode<RankingPage> {
     static Decoded<RankingPage> read(const Value& v) { return deserialize_ranking_page(v); }
+};
+
+template <>
+struct Decode<RankingFilter> {
+    static Decoded<RankingFilter> read(const Value& v) { return deserialize_ranking_filter(v); }
 };
 
 }  // namespace tp::json

@@ -15,7 +15,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/collation.hpp"
 #include "engine/json_text.hpp"
+#include "engine/unicode.hpp"
 #include "records/record_tops.hpp"
 
 namespace tp {
@@ -1365,6 +1367,23 @@ Result<std::shared_ptr<const std::vector<CareerValue>>> remembered_whole(
     return ranked;
 }
 
+// Lower case as the interface lowers a text to match it: ASCII at once,
+// anything else by the full Unicode mapping.
+void append_lowered(std::string& out, std::string_view text) {
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (const char c : text)
+            out += ascii_lower(c);
+        return;
+    }
+    out += unicode_lower(text);
+}
+
+// Whether anything of the filter hides or reorders lines.
+bool shows_less(const RankingFilter& f) {
+    return !trim_white_space(f.search).empty() || f.position || f.program_id ||
+           f.sort != RankingSort::Rank;
+}
+
 bool kept_span(const Span& span, const Scope& scope) {
     return scope.kind == ScopeKind::National &&
            (span.kind == SpanKind::Career || span.kind == SpanKind::BestSeasons);
@@ -1424,7 +1443,8 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
 
 Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& scope,
                                      std::int64_t current_year, const StatFilter& filter,
-                                     const std::optional<RankingPage>& page) {
+                                     const std::optional<RankingPage>& page,
+                                     const std::optional<RankingFilter>& shown) {
     // One statistic at most, on the side the filter names; the other list
     // stays empty. Each row goes straight into the text.
     // The answer is written straight through, the table in its side's list:
@@ -1501,6 +1521,68 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                               line.last_year, r.values[i].value};
         });
     };
+    // A searched, filtered or re-sorted ranking: every line of the whole
+    // list is looked at here, and only the page shown is written.
+    std::size_t all = 0;
+    auto write_shown = [&](const RecordStat& stat, std::size_t count, Identities& identities,
+                           auto row_at) -> Result<void> {
+        all = count;
+        const RankingFilter& f = *shown;
+        std::string needle;
+        append_lowered(needle, trim_white_space(f.search));
+        std::vector<std::size_t> kept;
+        std::string haystack;
+        std::string years;
+        for (std::size_t i = 0; i < count; ++i) {
+            const WrittenRow row = row_at(i);
+            const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
+            listed[static_cast<std::size_t>(who.position)] = true;
+            if (f.position && who.position != *f.position) continue;
+            if (f.program_id && row.program_id != *f.program_id) continue;
+            if (!needle.empty()) {
+                years.clear();
+                append_years_text(years, row.first_year, row.last_year);
+                haystack.clear();
+                append_lowered(haystack, who.name);
+                haystack += '\n';
+                append_lowered(haystack, who.school);
+                haystack += '\n';
+                append_lowered(haystack, years);
+                if (haystack.find(needle) == std::string::npos) continue;
+            }
+            kept.push_back(i);
+        }
+        if (f.sort != RankingSort::Rank) {
+            // Names compared as the interface's lists compare them, equal
+            // ones by rank; the lines arrive in rank order.
+            std::vector<std::string> keys(kept.size());
+            for (std::size_t k = 0; k < kept.size(); ++k) {
+                const WrittenRow row = row_at(kept[k]);
+                const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
+                keys[k] = collation_key(f.sort == RankingSort::Player ? who.name : who.school);
+            }
+            std::vector<std::size_t> order(kept.size());
+            for (std::size_t k = 0; k < order.size(); ++k)
+                order[k] = k;
+            std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+                if (const int c = keys[a].compare(keys[b]); c != 0) return c < 0;
+                return row_at(kept[a]).rank < row_at(kept[b]).rank;
+            });
+            std::vector<std::size_t> sorted(order.size());
+            for (std::size_t k = 0; k < order.size(); ++k)
+                sorted[k] = kept[order[k]];
+            kept = std::move(sorted);
+        }
+        total = kept.size();
+        first = page ? page_start(*page, total) : 0;
+        const std::size_t end =
+            page ? static_cast<std::size_t>(std::min<std::uint64_t>(total, first + page->limit))
+                 : total;
+        return write_rows(stat, 0, end - first, identities,
+                          [&](std::size_t i) { return row_at(kept[first + i]); });
+    };
+    const bool filtered = shown && shows_less(*shown);
+
     // A nation's first page from the kept ranking, when its rows are all
     // among the kept best or every folded line is kept.
     bool written = false;
@@ -1510,7 +1592,39 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
                                  return stat_matches(stat, filter.code, filter.pitching);
                              }) -
         RECORD_STATS.begin();
-    if (page && s < kRecordStatCount && kept_span(span, scope))
+    if (filtered && s < kRecordStatCount && kept_span(span, scope))
+        if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year)))
+            if (const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
+                whole->size() == ranking->total(s)) {
+                const std::vector<CareerValue>& ranked = *whole;
+                std::vector<std::uint64_t> ranks(ranked.size());
+                for (std::size_t i = 0; i < ranked.size(); ++i)
+                    ranks[i] = i > 0 && std::strong_order(ranked[i].value, ranked[i - 1].value) == 0
+                                   ? ranks[i - 1]
+                                   : i + 1;
+                Identities identities(db);
+                TP_TRY(identities.expect_rows(ranked.size()));
+                TP_TRY(write_shown(RECORD_STATS[s], ranked.size(), identities, [&](std::size_t i) {
+                    const CareerValue& c = ranked[i];
+                    return WrittenRow{ranks[i],     c.pa,         c.outs,      c.player_id,
+                                      c.program_id, c.first_year, c.last_year, c.value};
+                }));
+                written = true;
+            }
+    if (!written && filtered)
+        TP_TRY(rank_stats(
+            db, span, scope, current_year, filter, std::nullopt,
+            [&](const RankedStat& r, std::span<const RecordLine> lines,
+                Identities& identities) -> Result<void> {
+                return write_shown(*r.stat, r.values.size(), identities, [&](std::size_t i) {
+                    const RecordLine& line = lines[r.values[i].line];
+                    return WrittenRow{r.ranks[i],     line.batting.pa,  line.pitching.outs,
+                                      line.player_id, line.program_id,  line.first_year,
+                                      line.last_year, r.values[i].value};
+                });
+            }));
+    if (filtered) written = true;
+    if (page && !written && s < kRecordStatCount && kept_span(span, scope))
         if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
             total = ranking->total(s);
             first = page_start(*page, total);
@@ -1555,7 +1669,7 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
     // A nation's whole ranking of careers or best seasons: the folded
     // players' kept lines and the live ones, each valued for the one
     // statistic as it is read.
-    if (!page && s < kRecordStatCount && kept_span(span, scope))
+    if (!page && !written && s < kRecordStatCount && kept_span(span, scope))
         if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
             const RecordStat& stat = RECORD_STATS[s];
             const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
@@ -1587,6 +1701,7 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
     if (!filter.pitching) answer.key("pitching").begin_array().end_array();
     if (page) {
         answer.member("total", std::uint64_t{total});
+        if (filtered) answer.member("all", std::uint64_t{all});
         answer.member("offset", std::uint64_t{first});
         answer.key("positions").begin_array();
         for (int p = 0; p < kPositionCount; ++p)

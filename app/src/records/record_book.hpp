@@ -189,9 +189,13 @@ json::Value leaders_json(RecordBook book);
 // page, the table holds only that page's lines (ranked as in the whole list)
 // and the answer adds "total" (every ranked line), "offset" (the page's first
 // line, moved back onto the last page when asked past it) and "positions"
-// (the listed positions among all the lines, C to RP).
+// (the listed positions among all the lines, C to RP). With a filter that
+// hides or reorders lines, the lines are those it shows, in its order, each
+// with its rank in the whole list; a page's "total" counts them and "all"
+// every ranked line.
 Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& scope,
                                      std::int64_t current_year, const StatFilter& filter,
-                                     const std::optional<RankingPage>& page = std::nullopt);
+                                     const std::optional<RankingPage>& page = std::nullopt,
+                                     const std::optional<RankingFilter>& shown = std::nullopt);
 
 }  // namespace tp

@@ -44,13 +44,77 @@ Result<ClassRanks> rank_classes_of(Sql& db, std::int64_t year) {
     return ranks;
 }
 
+// The ranks kept for the year, or none when the year's are not kept.
+Result<std::optional<ClassRanks>> kept_ranks_of(Sql& db, std::int64_t year) {
+    if (!TP_TRY(
+            db.one<bool>("SELECT EXISTS (SELECT 1 FROM kept_class_years WHERE year = ?1)", year)))
+        return std::optional<ClassRanks>{};
+    const auto rows = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
+        "SELECT program_id, rank FROM kept_class_ranks WHERE year = ?1", year)));
+    // A year kept without ranks had no ranked commitment.
+    if (rows.empty()) return std::optional<ClassRanks>(ClassRanks{});
+    std::unordered_map<std::int64_t, std::int64_t> ranks;
+    ranks.reserve(rows.size());
+    for (const auto& [program, rank] : rows)
+        ranks.emplace(program, rank);
+    return std::optional<ClassRanks>(std::move(ranks));
+}
+
+// A year before the current one has signed its last recruit: its kept
+// ranks stand for it, or it is ranked from its commitments when a save
+// still lacks them.
+Result<ClassRanks> closed_ranks_of(Sql& db, std::int64_t year) {
+    if (auto kept = TP_TRY(kept_ranks_of(db, year))) return std::move(*kept);
+    return rank_classes_of(db, year);
+}
+
 }  // namespace
+
+Result<ClassRanks> rank_classes_afresh(Sql& db, std::int64_t year) {
+    return rank_classes_of(db, year);
+}
+
+Result<void> keep_class_ranks(Tx& db, std::int64_t year) {
+    const ClassRanks ranks = TP_TRY(rank_classes_of(db, year));
+    TP_TRY(db.execute("DELETE FROM kept_class_ranks WHERE year = ?1", year));
+    TP_TRY(db.execute("INSERT OR REPLACE INTO kept_class_years (year) VALUES (?1)", year));
+    if (!ranks) return {};
+    std::vector<std::pair<std::int64_t, std::int64_t>> rows(ranks->begin(), ranks->end());
+    std::ranges::sort(rows);
+    Stmt insert = TP_TRY(
+        db.prepare("INSERT INTO kept_class_ranks (year, program_id, rank) VALUES (?1, ?2, ?3)"));
+    for (const auto& [program, rank] : rows) {
+        insert.reset();
+        TP_TRY(insert.bind(year, program, rank));
+        TP_TRY(insert.step());
+    }
+    return {};
+}
+
+Result<void> fill_kept_class_ranks(Db& db) {
+    // The signing years before the current one, one seek a year along the
+    // commitments' year index, less those already kept.
+    const auto missing = TP_TRY(db.all<std::int64_t>(
+        "WITH RECURSIVE signed(y) AS (SELECT MIN(year) FROM commitments UNION ALL "
+        "SELECT (SELECT MIN(year) FROM commitments WHERE year > y) FROM signed "
+        "WHERE y IS NOT NULL) "
+        "SELECT y FROM signed WHERE y IS NOT NULL AND y < (SELECT year FROM game WHERE id = 1) "
+        "AND y NOT IN (SELECT year FROM kept_class_years) ORDER BY y"));
+    if (missing.empty()) return {};
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    for (const std::int64_t year : missing)
+        TP_TRY(keep_class_ranks(tx.writes(), year));
+    return tx.commit();
+}
 
 Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
     // A year before the current one has signed its last recruit, so its
-    // ranking is kept for the connection: a program's history ranks every
-    // year of the league on each call.
-    if (db.in_transaction()) return rank_classes_of(db, year);
+    // ranking is remembered for the connection too: a program's history
+    // ranks every year of the league on each call.
+    if (db.in_transaction()) {
+        const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
+        return year >= current ? rank_classes_of(db, year) : closed_ranks_of(db, year);
+    }
     const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     if (year >= current) return rank_classes_of(db, year);
     const SaveStamp stamp = TP_TRY(save_stamp(db));
@@ -63,7 +127,7 @@ Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
         kept_at = stamp;
     }
     auto found = kept.find(year);
-    if (found == kept.end()) found = kept.emplace(year, TP_TRY(rank_classes_of(db, year))).first;
+    if (found == kept.end()) found = kept.emplace(year, TP_TRY(closed_ranks_of(db, year))).first;
     return found->second;
 }
 

@@ -1,6 +1,7 @@
 // A year's recruiting classes ranked against each other: every program's
-// points from the recruits who committed to it that year, best first; and
-// the national table of the open class for the Class Rankings page.
+// points from the recruits who committed to it that year, best first, kept
+// in the save once the year's signing ends; and the national table of the
+// open class for the Class Rankings page.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,18 @@ namespace tp {
 // None when the year has no ranked commitment: nobody has a class rank then.
 Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_recruiting_classes(
     Sql& db, std::int64_t year);
+
+// The same ranking worked out from the commitments, never the kept one.
+Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_classes_afresh(
+    Sql& db, std::int64_t year);
+
+// Keeps the year's ranks in the save, replacing any kept before: its
+// signing has ended, so they never change again.
+Result<void> keep_class_ranks(Tx& db, std::int64_t year);
+
+// A save from before the ranks were kept gets those of every class signed
+// before the current year; nothing is written when none is missing.
+Result<void> fill_kept_class_ranks(Db& db);
 
 // The recruiting state's `class` entry: the standing, or null without one.
 void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing);

@@ -26,6 +26,7 @@
 #include "records/record_tops.hpp"
 #include "records/season_awards.hpp"
 #include "recruiting/class_opening.hpp"
+#include "recruiting/class_ranks.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/report.hpp"
 #include "recruiting/signing.hpp"
@@ -156,6 +157,11 @@ Result<void> close_recruiting(Tx& tx, const Move&) {
     return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
 }
 
+// The class has signed its last recruit: its ranks are kept for good.
+Result<void> keep_the_class_ranks(Tx& tx, const Move& move) {
+    return keep_class_ranks(tx, move.year());
+}
+
 // ---- The steps of each move ---------------------------------------------------
 
 constexpr MoveStep kIntoRegularSeason[] = {
@@ -201,6 +207,7 @@ constexpr MoveStep kIntoRecruiting[] = {
 constexpr MoveStep kIntoDevelopment[] = {
     {"run_development", returning_players_develop},
     {"close_recruiting", close_recruiting},
+    {"keep_class_ranks", keep_the_class_ranks},
 };
 
 // The new year: finished facility projects, then the box lines of last

@@ -11,6 +11,7 @@
 #include "records/award_repairs.hpp"
 #include "records/record_tops.hpp"
 #include "recruiting/class_opening.hpp"
+#include "recruiting/class_ranks.hpp"
 #include "recruiting/warm_up.hpp"
 #include "store/universe_json.hpp"
 #include "world/program_finances.hpp"
@@ -96,6 +97,8 @@ Result<void> repair_save(Db& db) {
     TP_TRY(backfill_rivalries(db));
     // 7. The record book's kept leaders of a save from before they were kept.
     TP_TRY(fill_record_tops(db));
+    // 8. The ranks of the classes signed before they were kept.
+    TP_TRY(fill_kept_class_ranks(db));
     return {};
 }
 

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "commands.hpp"
+#include "engine/collation.hpp"
+#include "engine/unicode.hpp"
 #include "lib/invoke.hpp"
 #include "records/record_book.hpp"
 #include "runner.hpp"
@@ -174,6 +178,88 @@ TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
                 .value(),
             R"({"batting":[],"pitching":[],"total":0,"offset":0,"positions":[]})");
     }
+
+    // A searched, filtered or re-sorted page holds the lines the whole
+    // ranking shows under the same filter, in its order, each with its rank
+    // in the whole list; "total" counts them and "all" every line.
+    {
+        OpenSave* save = session.hold().save();
+        ASSERT_NE(save, nullptr);
+        const Span best{SpanKind::BestSeasons, 0};
+        for (const Scope scope : {Scope::national(), Scope{ScopeKind::Conference, 1}}) {
+            const StatFilter hr{"HR", false};
+            const RecordBook whole = record_book(save->conn, best, scope, 2027, hr).value();
+            const std::vector<LeaderRow>& all = whole.batting[0].rows;
+            ASSERT_GT(all.size(), 30u);
+            const LeaderRow& some = all[all.size() / 2];
+            const std::string surname = some.name.substr(some.name.find(' ') + 1);
+            std::string shouted = surname;
+            for (char& c : shouted)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const auto filter = [](std::string search, std::optional<Position> position,
+                                   std::optional<std::int64_t> program, RankingSort sort) {
+                return RankingFilter{std::move(search), position, program, sort};
+            };
+            const RankingFilter cases[] = {
+                filter("  " + shouted + " ", std::nullopt, std::nullopt, RankingSort::Rank),
+                filter("2027", std::nullopt, std::nullopt, RankingSort::Rank),
+                filter("", all[0].position, std::nullopt, RankingSort::Rank),
+                filter("", std::nullopt, some.program_id, RankingSort::Rank),
+                filter("", std::nullopt, std::nullopt, RankingSort::Player),
+                filter("", std::nullopt, std::nullopt, RankingSort::School),
+                filter("a", some.position, std::nullopt, RankingSort::School),
+                filter("no such player", std::nullopt, std::nullopt, RankingSort::Player),
+            };
+            for (const RankingFilter& f : cases) {
+                SCOPED_TRACE(f.search + " " + std::to_string(static_cast<int>(f.sort)));
+                // The interface's rule: trimmed, lower-cased, found in the
+                // name, school and years; names compared by the collator.
+                std::string needle(trim_white_space(f.search));
+                needle = ascii_lower(needle);
+                std::vector<LeaderRow> shown;
+                for (const LeaderRow& r : all) {
+                    if (f.position && r.position != *f.position) continue;
+                    if (f.program_id && r.program_id != *f.program_id) continue;
+                    if (ascii_lower(r.name + "\n" + r.school + "\n" + r.years).find(needle) ==
+                        std::string::npos)
+                        continue;
+                    shown.push_back(r);
+                }
+                if (f.sort != RankingSort::Rank)
+                    std::ranges::stable_sort(shown, [&](const LeaderRow& a, const LeaderRow& b) {
+                        const auto& ka =
+                            collation_key(f.sort == RankingSort::Player ? a.name : a.school);
+                        const auto& kb =
+                            collation_key(f.sort == RankingSort::Player ? b.name : b.school);
+                        return ka != kb ? ka < kb : a.rank < b.rank;
+                    });
+                for (const RankingPage page : {RankingPage{0, 25}, RankingPage{25, 25}}) {
+                    const json::Value v =
+                        json::parse(
+                            leaderboard_text(save->conn, best, scope, 2027, hr, page, f).value())
+                            .value();
+                    const std::size_t start = page.offset < shown.size() || shown.empty()
+                                                  ? std::min<std::size_t>(page.offset, shown.size())
+                                                  : (shown.size() - 1) / 25 * 25;
+                    const std::size_t end = std::min<std::size_t>(shown.size(), start + 25);
+                    RecordBook slice = whole;
+                    slice.batting[0].rows.assign(shown.begin() + static_cast<std::ptrdiff_t>(start),
+                                                 shown.begin() + static_cast<std::ptrdiff_t>(end));
+                    EXPECT_EQ(*v.find("batting"), *leaders_json(slice).find("batting"));
+                    EXPECT_EQ(v.find("total")->as_int(), static_cast<std::int64_t>(shown.size()));
+                    EXPECT_EQ(v.find("all")->as_int(), static_cast<std::int64_t>(all.size()));
+                    EXPECT_EQ(v.find("offset")->as_int(), static_cast<std::int64_t>(start));
+                }
+            }
+        }
+    }
+    // The filter on the wire: unknown positions and orders are refused.
+    ok(R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"HR","pitching":false,"page":{"offset":0,"limit":5},"filter":{"search":"a","position":"SS","programId":7,"sort":"school"}}})");
+    for (
+        std::string_view wrong :
+        {R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"HR","pitching":false,"filter":{"position":"XX"}}})",
+         R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"HR","pitching":false,"filter":{"sort":"value"}}})"})
+        EXPECT_FALSE(run_script_line(wrong, invoker).starts_with(R"({"ok":)")) << wrong;
 
     for (
         std::string_view wrong :

@@ -1,6 +1,7 @@
 // The national class table read straight from the class matches the table
 // built from the whole recruiting world, before signing, after it, and once
-// the stored ranks have gone stale.
+// the stored ranks have gone stale; the kept ranks of closed classes answer
+// as ranking them afresh.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -97,6 +98,60 @@ TEST(ClassRankings, matches_the_table_of_the_whole_recruiting_world) {
             EXPECT_GT(signees, 0);
         }
     }
+}
+
+// Each closed year's ranks as read in a transaction, where nothing is
+// remembered between calls.
+void expect_kept_as_afresh(Db& db, const std::vector<std::int64_t>& years) {
+    for (const std::int64_t year : years) {
+        SCOPED_TRACE(year);
+        auto kept = test::in_transaction(db, rank_recruiting_classes, year);
+        auto afresh = rank_classes_afresh(db, year);
+        ASSERT_TRUE(kept) << error_text(kept);
+        ASSERT_TRUE(afresh) << error_text(afresh);
+        EXPECT_EQ(*kept, *afresh);
+    }
+}
+
+TEST(KeptClassRanks, closed_classes_answer_as_ranked_afresh_and_old_saves_get_theirs) {
+    Db db = signing_day_save();
+    auto signed_class = finish_signing(db);
+    ASSERT_TRUE(signed_class) << error_text(signed_class);
+    // A year whose only commitment has no national rank has no class ranks.
+    exec_ok(db,
+            "INSERT INTO commitments (recruit_id, program_id, year, wave) SELECT id, 3, 2025, 1 "
+            "FROM players WHERE national_rank IS NULL AND id NOT IN (SELECT recruit_id FROM "
+            "commitments) ORDER BY id LIMIT 1;"
+            "UPDATE game SET year = 2028");
+    const std::vector<std::int64_t> years = {2025, 2027};
+
+    // A save from before the ranks were kept ranks them from the commitments...
+    expect_kept_as_afresh(db, years);
+    EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM kept_class_years"), 0);
+
+    // ...and the repair keeps every closed year, the empty one too.
+    ASSERT_TRUE(fill_kept_class_ranks(db));
+    EXPECT_EQ(test::count_of(db,
+                             "SELECT COUNT(*) FROM kept_class_years WHERE year IN (2025, "
+                             "2027)"),
+              2);
+    EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM kept_class_ranks WHERE year = 2025"), 0);
+    EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM kept_class_ranks WHERE year = 2027"),
+              test::count_of(db, "SELECT COUNT(*) FROM programs"));
+    expect_kept_as_afresh(db, years);
+
+    // Once kept, a second open writes nothing.
+    const auto changes = db.total_changes();
+    ASSERT_TRUE(fill_kept_class_ranks(db));
+    EXPECT_EQ(db.total_changes(), changes);
+
+    // The kept ranks are what is read: keeping them again gives the same rows.
+    const auto before = db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+        "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2");
+    ASSERT_TRUE(test::in_transaction(db, keep_class_ranks, std::int64_t{2027}));
+    EXPECT_EQ(db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+                  "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2"),
+              before);
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ TEST_F(Advance, the_moves_are_listed_in_phase_order_with_their_steps_in_order) {
         "program_investment -ai_assistant_market",
         "roster_attrition +depart_graduates +open_recruiting_class",
         "recruiting",
-        "class_rankings +run_development +close_recruiting",
+        "class_rankings +run_development +close_recruiting +keep_class_ranks",
         "development +complete_projects +prune_box_lines +prune_recruit_pitches +prune_training "
         "+release_free_pages",
     };

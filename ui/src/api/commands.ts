@@ -323,10 +323,19 @@ export type StatTable = { stat: string; title: string; format: StatFormat; rows:
 export type RecordBook = { batting: StatTable[]; pitching: StatTable[] };
 // One page of a full ranking: `limit` lines from the `offset`-th.
 export type RankingPage = { offset: number; limit: number };
-// Asked for a page, a ranking also tells how many lines it has in all, where
-// the page starts (a page past the end is the last one) and the listed
-// positions among all its lines.
-export type Leaderboard = RecordBook & { total?: number; offset?: number; positions?: Position[] };
+// What a full ranking shows: the lines whose name, school or years hold the
+// search (case ignored), of one listed position, of one program, by rank or
+// by player or school A to Z. Each line keeps its rank in the whole list.
+export type RankingFilterArg = {
+  search: string;
+  position: Position | null;
+  programId: number | null;
+  sort: "rank" | "player" | "school";
+};
+// Asked for a page, a ranking also tells how many lines it shows (`total`),
+// with a filter how many it has in all (`all`), where the page starts (a page
+// past the end is the last one) and the listed positions among all its lines.
+export type Leaderboard = RecordBook & { total?: number; all?: number; offset?: number; positions?: Position[] };
 
 // "IN" for this year's signees, "FR" to "SR", "--" for anyone else.
 export type ClassLabel = "IN" | "FR" | "SO" | "JR" | "SR" | "--";
@@ -485,6 +494,24 @@ export type RatingsLine = RosterPlayer & {
   conference_id: number;
   conference: string;
 };
+// The page of the ratings list a panel shows, searched (case ignored in the
+// names, school and conference), filtered and sorted by one of its columns
+// (their keys: "player", "school", "conf", "pos", "yr", "ovr", "pot",
+// "hitting-0".."hitting-7", "pitching-0".."pitching-4") by the back end.
+export type RatingsViewArg = {
+  conferenceId: number | null;
+  programId: number | null;
+  search: string;
+  position: Position | null;
+  classLabel: string | null;
+  sort: string;
+  desc: boolean;
+  offset: number;
+  limit: number;
+};
+// The page, how many lines match, every line of the league, and where the
+// page starts (the last page when asked past the end).
+export type RatingsPage = { rows: RatingsLine[]; total: number; all: number; offset: number };
 
 // One player of the position board; `ovr_at` follows his group's positions
 // (C to DH, or SP and RP).
@@ -1975,7 +2002,7 @@ export type Commands = {
   lineup: Cmd<None, LineupModel>;
   player_history: Cmd<PlayerArg, HistoryPoint[]>;
   player_profile: Cmd<PlayerArg, PlayerProfile>;
-  player_ratings: Cmd<None, RatingsLine[]>;
+  player_ratings: Cmd<{ view?: RatingsViewArg }, RatingsLine[] | RatingsPage>;
   position_board: Cmd<None, BoardRow[]>;
   release_player: Cmd<PlayerArg, null>;
   relist_player: Cmd<{ playerId: number; position: Position }, BoardRow[]>;
@@ -1987,7 +2014,10 @@ export type Commands = {
   award_ceremony: Cmd<YearArg, AwardCeremony>;
   awards: Cmd<YearArg, AwardRow[]>;
   history_timeline: Cmd<None, TimelineYear[]>;
-  leaderboard: Cmd<{ span: Span; scope: Scope; stat: string; pitching: boolean; page?: RankingPage }, Leaderboard>;
+  leaderboard: Cmd<
+    { span: Span; scope: Scope; stat: string; pitching: boolean; page?: RankingPage; filter?: RankingFilterArg },
+    Leaderboard
+  >;
   leaders: Cmd<{ span: Span; scope: Scope }, RecordBook>;
   records_meta: Cmd<None, RecordsMeta>;
   season_review: Cmd<None, SeasonRow[]>;
@@ -2118,7 +2148,7 @@ export const commandKeys = {
   lineup: [],
   player_history: ["playerId"],
   player_profile: ["playerId"],
-  player_ratings: [],
+  player_ratings: ["view"],
   position_board: [],
   release_player: ["playerId"],
   relist_player: ["playerId", "position"],
@@ -2130,7 +2160,7 @@ export const commandKeys = {
   award_ceremony: ["year"],
   awards: ["year"],
   history_timeline: [],
-  leaderboard: ["span", "scope", "stat", "pitching", "page"],
+  leaderboard: ["span", "scope", "stat", "pitching", "page", "filter"],
   leaders: ["span", "scope"],
   records_meta: [],
   season_review: [],

@@ -163,6 +163,9 @@ export type DataTableProps<Row> = {
   limit?: number;
   offset?: number;
   onSortChange?: (sort: SortState) => void;
+  // The rows come in the order the sort state names (a page the back end
+  // sorted); the headers only report the user's choice.
+  presorted?: boolean;
   rowClass?: (row: Row) => string | undefined;
   onActivate?: (row: Row) => void;
   focusOnSelect?: boolean;
@@ -172,7 +175,7 @@ export type DataTableProps<Row> = {
 
 export function DataTable<Row>(props: DataTableProps<Row>) {
   const { columns, rows, rowKey, selectedKey, onSelect, defaultSort, compact, className, limit, offset = 0 } = props;
-  const { onSortChange, rowClass, onActivate, focusOnSelect, arrowSkip, label } = props;
+  const { onSortChange, presorted, rowClass, onActivate, focusOnSelect, arrowSkip, label } = props;
   const [sort, setSort] = useState<SortState | null>(defaultSort ?? null);
   const table = useRef<HTMLTableElement>(null);
   // Set when the keyboard moved the selection, so the new row is brought
@@ -181,7 +184,7 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
   // A row to take the focus as soon as it is drawn.
   const focus_key = useRef<RowKey | null>(null);
 
-  const sorted = useMemo(() => sort_rows(rows, columns, sort), [rows, columns, sort]);
+  const sorted = useMemo(() => (presorted ? rows : sort_rows(rows, columns, sort)), [presorted, rows, columns, sort]);
   const shown = useMemo(
     () =>
       offset !== 0 || limit !== undefined

@@ -89,7 +89,7 @@ describe("LeadersPanel", () => {
     expect(t.calls.at(-1)?.name).toBe("leaders");
   });
 
-  it("asks a long ranking a page at a time, and the whole list once a search is typed", async () => {
+  it("asks a long ranking a page at a time, searched pages too", async () => {
     const rows = (from: number, n: number) =>
       Array.from({ length: n }, (_, i) => ({
         ...line,
@@ -100,11 +100,16 @@ describe("LeadersPanel", () => {
     const t = draw({
       leaders: () => BOOK,
       leaderboard: (args) => {
-        const page = args.page as { offset: number; limit: number } | undefined;
-        if (page === undefined)
+        const page = args.page as { offset: number; limit: number };
+        const filter = args.filter as { search: string } | undefined;
+        if (filter !== undefined)
           return {
-            batting: [table("AVG", [...rows(0, 59), { ...line, rank: 60, player_id: 99, name: "Zed Quill" }])],
+            batting: [table("AVG", [{ ...line, rank: 60, player_id: 99, name: "Zed Quill" }])],
             pitching: [],
+            total: 1,
+            all: 60,
+            offset: 0,
+            positions: ["SS", "C"],
           };
         const offset = Math.min(page.offset, 50);
         return {
@@ -127,11 +132,15 @@ describe("LeadersPanel", () => {
     expect(screen.getByText(/Page/).textContent).toBe("Page 3 of 3");
     expect(screen.getByText("Player 51")).toBeTruthy();
     expect(screen.queryByText("Player 1")).toBeNull();
-    // The search box stays the same element while the whole list loads.
+    // The search goes to the back end with the first page; the search box
+    // stays the same element while the page loads.
     const search = screen.getByPlaceholderText("Player, school, or year");
-    fireEvent.change(search, { target: { value: "quill" } });
+    fireEvent.change(search, { target: { value: " quill" } });
     await settle();
-    expect(t.calls.at(-1)?.args).not.toHaveProperty("page");
+    expect(t.calls.at(-1)?.args).toMatchObject({
+      page: { offset: 0, limit: 25 },
+      filter: { search: "quill", position: null, programId: null, sort: "rank" },
+    });
     expect(screen.getByText("Zed Quill")).toBeTruthy();
     expect(screen.getByText("1 of 60")).toBeTruthy();
     expect(screen.getByPlaceholderText("Player, school, or year")).toBe(search);

@@ -37,7 +37,7 @@ import {
   panel_request,
   rates_note,
   ranking_page,
-  ranking_rows,
+  ranking_filter,
   request_key,
   scope_for,
   with_group,
@@ -96,12 +96,16 @@ function Panel({
   const [held, setHeld] = useState<RankingView & { base: string }>({ base, ...FIRST_VIEW });
   const view = held.base === base ? held : { base, ...FIRST_VIEW };
   const setView = (change: Partial<RankingView>) => setHeld({ ...view, ...change, base });
-  const request = with_page(panel_request(shown), ranking_page(view.filter, view.page, view.size));
+  const request = with_page(
+    panel_request(shown),
+    ranking_page(view.page, view.size),
+    ranking_filter(view.filter, userProgram),
+  );
   const key = `${request_key(request)}|${version}`;
   const loaded = useLoad<Leaderboard | null>(() => {
     if (request === null) return Promise.resolve(null);
     if (request.command === "leaders") return api.leaders(request.span, request.scope);
-    return api.leaderboard(request.span, request.scope, request.stat, request.pitching, request.page);
+    return api.leaderboard(request.span, request.scope, request.stat, request.pitching, request.page, request.filter);
   }, key);
   // Another page of the same ranking keeps the one shown until it arrives,
   // so the search box and the pager stay where the user is.
@@ -370,8 +374,8 @@ const SORTS: { value: RankingSort; label: string }[] = [
 type RankingView = { filter: RankingFilter; size: number; page: number };
 const FIRST_VIEW: RankingView = { filter: NO_FILTER, size: PAGE_SIZES[0], page: 0 };
 
-// A paged answer holds only the page shown; a whole list (asked for while a
-// search, filter or name sort is set) is filtered and paged here.
+// The answer holds only the page shown, searched, filtered and sorted by the
+// back end; a whole list (an answer without a count) is paged here.
 function FullRanking({
   table,
   paged,
@@ -392,15 +396,12 @@ function FullRanking({
   const setSize = (n: number) => onView({ size: n, page: 0 });
   const setFilter = (next: (f: RankingFilter) => RankingFilter) => onView({ filter: next(filter), page: 0 });
   const positions = useMemo(() => paged?.positions ?? listed_positions(table.rows), [paged, table.rows]);
-  const rows = useMemo(
-    () => (paged ? table.rows : ranking_rows(table.rows, filter, userProgram)),
-    [paged, table.rows, filter, userProgram],
-  );
+  const rows = table.rows;
   const count = paged ? paged.total : rows.length;
   const at = paged ? page_at(Math.floor(paged.offset / size), count, size) : page_at(page, rows.length, size);
   const pages = page_total(count, size);
   const shown = paged ? rows : page_rows(rows, at, size);
-  const all = paged ? paged.total : table.rows.length;
+  const all = paged ? paged.all : table.rows.length;
   const pitching = choice.group === "pitching";
   const columns = useMemo<Column<LeaderRow>[]>(() => {
     const all: (Column<LeaderRow> | null)[] = [
@@ -478,7 +479,7 @@ function FullRanking({
         )}
         {filtered && (
           <span className="lb-count num">
-            {rows.length.toLocaleString()} of {all.toLocaleString()}
+            {count.toLocaleString()} of {all.toLocaleString()}
           </span>
         )}
       </div>
@@ -486,7 +487,7 @@ function FullRanking({
         <strong>{table.stat}</strong>
         {table.title !== table.stat && <span className="lb-title">{table.title}</span>}
       </h2>
-      {rows.length === 0 ? (
+      {count === 0 ? (
         <Empty title={empty_ranking(all)} />
       ) : (
         <>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { LeaderRow, RecordBook, StatTable } from "../api/commands";
+import type { LeaderRow, RankingFilterArg, RecordBook, StatTable } from "../api/commands";
 import {
   NO_FILTER,
   empty_ranking,
@@ -11,7 +11,7 @@ import {
   page_rows,
   page_total,
   panel_request,
-  ranking_rows,
+  ranking_filter,
   rates_note,
   scope_for,
   team_leaders,
@@ -161,38 +161,29 @@ describe("the full ranking", () => {
     row(4, "Bo Evans", "Avon", "CF", 2),
     row(5, "Dax Ford", "Carver", "SS", 1),
   ];
-  const names = (list: LeaderRow[]) => list.map((r) => `${r.rank} ${r.name}`);
   const filter = (change: Partial<RankingFilter>) => ({ ...NO_FILTER, ...change });
 
   it.each([
+    ["no filter asks for none", {}, 1, null],
+    ["a position", { position: "SS" as const }, 1, { search: "", position: "SS", programId: null, sort: "rank" }],
     [
-      "no filter keeps the back end's order",
-      {},
-      ["1 Zane Abbot", "2 amos Bell", "2 Cole Dunn", "4 Bo Evans", "5 Dax Ford"],
+      "a search is sent trimmed",
+      { search: "  AMOS " },
+      1,
+      { search: "AMOS", position: null, programId: null, sort: "rank" },
     ],
-    ["a position keeps the shared ranks", { position: "SS" as const }, ["1 Zane Abbot", "2 Cole Dunn", "5 Dax Ford"]],
-    ["search matches the name ignoring case", { search: "AMOS" }, ["2 amos Bell"]],
-    ["search matches the school", { search: "avon" }, ["2 amos Bell", "4 Bo Evans"]],
-    ["search matches the years", { search: "2028" }, ["2 amos Bell"]],
-    ["your program", { mine: true }, ["1 Zane Abbot", "5 Dax Ford"]],
-    [
-      "player A to Z ignores case",
-      { sort: "player" as const },
-      ["2 amos Bell", "4 Bo Evans", "2 Cole Dunn", "5 Dax Ford", "1 Zane Abbot"],
-    ],
-    [
-      "school A to Z falls back to rank",
-      { sort: "school" as const },
-      ["2 amos Bell", "4 Bo Evans", "2 Cole Dunn", "1 Zane Abbot", "5 Dax Ford"],
-    ],
+    ["a blank search is no search", { search: "   " }, 1, null],
+    ["your program sends the user's", { mine: true }, 7, { search: "", position: null, programId: 7, sort: "rank" }],
+    ["your program without a program is no filter", { mine: true }, null, null],
+    ["a name sort", { sort: "player" as const }, 1, { search: "", position: null, programId: null, sort: "player" }],
     [
       "filters combine",
-      { position: "SS" as const, mine: true, sort: "player" as const },
-      ["5 Dax Ford", "1 Zane Abbot"],
+      { position: "SS" as const, mine: true, sort: "school" as const, search: "ann" },
+      3,
+      { search: "ann", position: "SS", programId: 3, sort: "school" },
     ],
-    ["nothing matches", { search: "nobody" }, []],
-  ])("%s", (_, change, shown) => {
-    expect(names(ranking_rows(rows, filter(change), 1))).toEqual(shown);
+  ])("%s", (_, change, user, asked) => {
+    expect(ranking_filter(filter(change), user)).toEqual(asked);
   });
 
   it("lists the positions that occur in roster order", () => {
@@ -217,15 +208,10 @@ describe("the full ranking", () => {
   });
 
   it.each([
-    ["the plain ranking asks for its page", {}, 2, 50, { offset: 100, limit: 50 }],
-    ["a page before the first asks for the first", {}, -3, 25, { offset: 0, limit: 25 }],
-    ["a search asks for the whole list", { search: "bell" }, 1, 25, null],
-    ["a blank search is no search", { search: "  " }, 1, 25, { offset: 25, limit: 25 }],
-    ["a position asks for the whole list", { position: "SS" as const }, 0, 25, null],
-    ["your program asks for the whole list", { mine: true }, 0, 25, null],
-    ["a name sort asks for the whole list", { sort: "school" as const }, 0, 25, null],
-  ])("%s", (_, change, page, size, asked) => {
-    expect(ranking_page(filter(change), page, size)).toEqual(asked);
+    ["the ranking asks for its page", 2, 50, { offset: 100, limit: 50 }],
+    ["a page before the first asks for the first", -3, 25, { offset: 0, limit: 25 }],
+  ])("%s", (_, page, size, asked) => {
+    expect(ranking_page(page, size)).toEqual(asked);
   });
 
   it("reads what a paged answer says of the whole ranking, and nothing of a whole list", () => {
@@ -233,8 +219,15 @@ describe("the full ranking", () => {
     expect(paged_ranking(book)).toBeNull();
     expect(paged_ranking({ ...book, total: 80, offset: 75, positions: ["RP", "C", "SS"] })).toEqual({
       total: 80,
+      all: 80,
       offset: 75,
       positions: ["C", "SS", "RP"],
+    });
+    expect(paged_ranking({ ...book, total: 3, all: 80, offset: 0 })).toEqual({
+      total: 3,
+      all: 80,
+      offset: 0,
+      positions: [],
     });
     const request = {
       command: "leaderboard" as const,
@@ -245,6 +238,12 @@ describe("the full ranking", () => {
     };
     expect(with_page(request, { offset: 25, limit: 25 })).toEqual({ ...request, page: { offset: 25, limit: 25 } });
     expect(with_page(request, null)).toEqual(request);
+    const only: RankingFilterArg = { search: "bell", position: null, programId: null, sort: "rank" };
+    expect(with_page(request, { offset: 0, limit: 25 }, only)).toEqual({
+      ...request,
+      page: { offset: 0, limit: 25 },
+      filter: only,
+    });
     expect(
       with_page({ command: "leaders", span: request.span, scope: request.scope }, { offset: 0, limit: 25 }),
     ).toEqual({ command: "leaders", span: request.span, scope: request.scope });

@@ -1,11 +1,14 @@
 // The leaders panel's rules: how a record-book value is written, which
-// request the panel's choices make, and the full ranking's search, filters,
-// sorts and pages. Pure, so each is tested by a table.
+// request the panel's choices make, and what the full ranking asks of the
+// back end for its search, filters, sorts and pages (the back end finds the
+// lines: a grown save's ranking runs to hundreds of thousands). Pure, so
+// each is tested by a table.
 
 import type {
   LeaderRow,
   Leaderboard,
   Position,
+  RankingFilterArg,
   RankingPage,
   RecordBook,
   RecordsMeta,
@@ -122,7 +125,15 @@ export function with_group(choice: PanelChoice, group: StatGroup): PanelChoice {
 
 export type PanelRequest =
   | { command: "leaders"; span: Span; scope: Scope }
-  | { command: "leaderboard"; span: Span; scope: Scope; stat: string; pitching: boolean; page?: RankingPage };
+  | {
+      command: "leaderboard";
+      span: Span;
+      scope: Scope;
+      stat: string;
+      pitching: boolean;
+      page?: RankingPage;
+      filter?: RankingFilterArg;
+    };
 
 export function span_of(choice: Pick<PanelChoice, "span" | "year">): Span | null {
   if (choice.span === "season") return choice.year === null ? null : { kind: "season", year: choice.year };
@@ -149,10 +160,15 @@ export function request_key(request: PanelRequest | null): string {
   return request === null ? "none" : JSON.stringify(request);
 }
 
-// A full ranking asks for the page it shows; leaders have no pages.
-export function with_page(request: PanelRequest | null, page: RankingPage | null): PanelRequest | null {
+// A full ranking asks for the page it shows, and its filter when one is
+// set; leaders have no pages.
+export function with_page(
+  request: PanelRequest | null,
+  page: RankingPage | null,
+  filter: RankingFilterArg | null = null,
+): PanelRequest | null {
   if (request === null || request.command !== "leaderboard" || page === null) return request;
-  return { ...request, page };
+  return filter === null ? { ...request, page } : { ...request, page, filter };
 }
 
 // Choosing a scope kind: the user's own conference (the first one when he
@@ -228,40 +244,35 @@ export function filter_set(filter: RankingFilter): boolean {
   return filter.search.trim() !== "" || filter.position !== "all" || filter.mine;
 }
 
-// Filters never re-rank: a row keeps the rank the back end gave it, so
+// What the back end is asked to show: the search trimmed (it matches
+// ignoring case), the position, the user's program for "Your program" and
+// the order; null while nothing is set. The back end never re-ranks, so
 // shared ranks stay shared.
-export function ranking_rows(
-  rows: readonly LeaderRow[],
-  filter: RankingFilter,
-  userProgramId: number | null,
-): LeaderRow[] {
-  const needle = filter.search.trim().toLocaleLowerCase();
-  const kept = rows.filter((r) => {
-    if (filter.position !== "all" && r.position !== filter.position) return false;
-    if (filter.mine && r.program_id !== userProgramId) return false;
-    if (needle === "") return true;
-    return `${r.name}\n${r.school}\n${r.years}`.toLocaleLowerCase().includes(needle);
-  });
-  const by_rank = (a: LeaderRow, b: LeaderRow) => a.rank - b.rank;
-  if (filter.sort === "player") return kept.sort((a, b) => collator.compare(a.name, b.name) || by_rank(a, b));
-  if (filter.sort === "school") return kept.sort((a, b) => collator.compare(a.school, b.school) || by_rank(a, b));
-  return kept.sort(by_rank);
+export function ranking_filter(filter: RankingFilter, userProgramId: number | null): RankingFilterArg | null {
+  const search = filter.search.trim();
+  const programId = filter.mine ? userProgramId : null;
+  if (search === "" && filter.position === "all" && programId === null && filter.sort === "rank") return null;
+  return { search, position: filter.position === "all" ? null : filter.position, programId, sort: filter.sort };
 }
 
-// The page a full ranking asks the back end for. Searches, filters and the
-// name sorts work on the whole list here, so they ask for all of it.
-export function ranking_page(filter: RankingFilter, page: number, size: number): RankingPage | null {
-  if (filter_set(filter) || filter.sort !== "rank") return null;
+// The page a full ranking asks the back end for, filtered or not.
+export function ranking_page(page: number, size: number): RankingPage {
   return { offset: Math.max(0, page) * size, limit: size };
 }
 
-// What a paged answer says of the whole ranking, or null for a whole list.
-export type PagedRanking = { total: number; offset: number; positions: Position[] };
+// What a paged answer says of the whole ranking, or null for a whole list:
+// the lines shown, every line, where the page starts, the listed positions.
+export type PagedRanking = { total: number; all: number; offset: number; positions: Position[] };
 
 export function paged_ranking(book: Leaderboard): PagedRanking | null {
   if (book.total === undefined) return null;
   const listed = new Set(book.positions ?? []);
-  return { total: book.total, offset: book.offset ?? 0, positions: POSITIONS.filter((p) => listed.has(p)) };
+  return {
+    total: book.total,
+    all: book.all ?? book.total,
+    offset: book.offset ?? 0,
+    positions: POSITIONS.filter((p) => listed.has(p)),
+  };
 }
 
 export function page_total(count: number, size: number): number {

@@ -1,10 +1,11 @@
 // The league's ratings list: every rostered player with his ratings,
-// searched, filtered by position and class, sorted and paged in memory. The
-// leaderboards views show it under their "Ratings" choice with their scope.
+// searched, filtered by position and class, sorted and paged by the back
+// end, which answers the page shown. The leaderboards views show it under
+// their "Ratings" choice with their scope.
 
 import { useEffect, useMemo, useState } from "react";
 import { api } from "../../api/client";
-import type { Position, RatingsLine } from "../../api/commands";
+import type { Position, RatingsLine, RatingsViewArg } from "../../api/commands";
 import { useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { EN_DASH } from "../../kit/format";
@@ -35,22 +36,26 @@ export type RatingsFilter = { search: string; position: Position | "all"; classL
 export const PAGE_SIZES = [25, 50, 100] as const;
 const FIRST_PAGE_SIZE = 50;
 
-export function in_scope(line: RatingsLine, scope: RatingsScope): boolean {
-  if (scope.kind === "conference") return line.conference_id === scope.id;
-  if (scope.kind === "program") return line.program_id === scope.id;
-  return true;
-}
-
-export function filter_lines(lines: readonly RatingsLine[], scope: RatingsScope, filter: RatingsFilter): RatingsLine[] {
-  const needle = filter.search.trim().toLocaleLowerCase();
-  return lines.filter((line) => {
-    if (!in_scope(line, scope)) return false;
-    if (filter.position !== "all" && line.position !== filter.position) return false;
-    if (filter.classLabel !== "all" && line.class !== filter.classLabel) return false;
-    if (needle === "") return true;
-    const haystack = `${line.first_name} ${line.last_name} ${line.school} ${line.conference}`.toLocaleLowerCase();
-    return haystack.includes(needle);
-  });
+// What the panel asks for: its scope, filters, sort and page. The search
+// goes trimmed; the back end matches it ignoring case.
+export function ratings_view(
+  scope: RatingsScope,
+  filter: RatingsFilter,
+  sort: SortState,
+  page: number,
+  size: number,
+): RatingsViewArg {
+  return {
+    conferenceId: scope.kind === "conference" ? scope.id : null,
+    programId: scope.kind === "program" ? scope.id : null,
+    search: filter.search.trim(),
+    position: filter.position === "all" ? null : filter.position,
+    classLabel: filter.classLabel === "all" ? null : filter.classLabel,
+    sort: sort.key,
+    desc: sort.desc,
+    offset: Math.max(0, page) * size,
+    limit: size,
+  };
 }
 
 export function page_count(matching: number, size: number): number {
@@ -167,7 +172,6 @@ export function RatingsPanel({
   version: number;
   onOpenProgram?: (programId: number) => void;
 }) {
-  const load = useLoad(() => api.playerRatings(), version);
   const [search, setSearch] = useState("");
   const [position, setPosition] = useState<Position | "all">("all");
   const [classLabel, setClassLabel] = useState("all");
@@ -175,18 +179,25 @@ export function RatingsPanel({
   const [page, setPage] = useState(0);
   const [sort, setSort] = useState<SortState>({ key: "ovr", desc: true });
 
-  const lines = useLatest(load.data);
   // Callers may hand in a new scope object on every draw; its key is what counts.
   const scope_key = scope.kind === "national" ? "national" : `${scope.kind}:${scope.id}`;
-  const matching = useMemo(
-    () => (lines ? filter_lines(lines, scope, { search, position, classLabel }) : []),
-    [lines, scope_key, search, position, classLabel],
-  );
-  const pages = page_count(matching.length, size);
-
   // Any change of what is listed or how goes back to the first page.
-  useEffect(() => setPage(0), [search, position, classLabel, size, scope_key, version, sort]);
-  const at = Math.min(page, pages - 1);
+  const listing = `${scope_key}|${search}|${position}|${classLabel}|${size}|${version}|${sort.key}|${sort.desc}`;
+  const [listed, setListed] = useState(listing);
+  const at_page = listed === listing ? page : 0;
+  useEffect(() => {
+    if (listed !== listing) {
+      setListed(listing);
+      setPage(0);
+    }
+  }, [listed, listing]);
+  const view = ratings_view(scope, { search, position, classLabel }, sort, at_page, size);
+  const load = useLoad(() => api.playerRatings(view), `${version}|${JSON.stringify(view)}`);
+  const answer = useLatest(load.data);
+  const lines = answer?.rows;
+  const matching = answer?.total ?? 0;
+  const pages = page_count(matching, size);
+  const at = answer ? Math.min(Math.floor(answer.offset / size), pages - 1) : 0;
 
   const columns = useMemo(() => ratings_columns(onOpenProgram), [onOpenProgram]);
   const filtered = search !== "" || position !== "all" || classLabel !== "all";
@@ -217,7 +228,7 @@ export function RatingsPanel({
             Reset
           </Button>
         )}
-        {lines && <span className="ratings-count num">{matching.length.toLocaleString()} players</span>}
+        {answer && <span className="ratings-count num">{matching.toLocaleString()} players</span>}
       </div>
       {load.error !== undefined ? (
         <div className="retry-line">
@@ -226,11 +237,11 @@ export function RatingsPanel({
             Retry ratings
           </Button>
         </div>
-      ) : lines === undefined ? (
+      ) : answer === undefined || lines === undefined ? (
         <Skeleton rows={12} />
-      ) : lines.length === 0 ? (
+      ) : answer.all === 0 ? (
         <Empty title="No rostered players" />
-      ) : matching.length === 0 ? (
+      ) : matching === 0 ? (
         <Empty title="No matching players" />
       ) : (
         <>
@@ -239,12 +250,11 @@ export function RatingsPanel({
               label="Player ratings"
               compact
               columns={columns}
-              rows={matching}
+              rows={lines}
               rowKey={(l) => l.id}
               defaultSort={sort}
               onSortChange={setSort}
-              offset={at * size}
-              limit={size}
+              presorted
               rowClass={(l) => (l.program_id === userProgramId ? "is-me" : undefined)}
             />
           </div>
@@ -256,7 +266,7 @@ export function RatingsPanel({
               onChange={(v) => setSize(Number(v))}
               options={PAGE_SIZES.map((n) => ({ value: String(n), label: String(n) }))}
             />
-            <span className="pager-status num">{page_status(at, size, matching.length)}</span>
+            <span className="pager-status num">{page_status(at, size, matching)}</span>
             <span className="pager-steps">
               <PagerButton label="First page" icon="first" disabled={at === 0} onClick={() => setPage(0)} />
               <PagerButton label="Previous page" icon="left" disabled={at === 0} onClick={() => setPage(at - 1)} />
