@@ -58,6 +58,20 @@ double game_heat(const RivalryGame& g) {
     return mark_heat(rivalry_mark(g));
 }
 
+// A season finished first and second in one conference, `years` back; it
+// counts only for a pair that has met.
+double top_two_heat(std::int64_t years) {
+    return kTopTwoBonus * fade(years);
+}
+
+// A one-sided series cools the pair, to a quarter at most.
+void cool_by_balance(RivalryPair& pair) {
+    const double games_played = pair.games;
+    const double gap = std::abs(2.0 * pair.a_wins - games_played);
+    const double balance = 1.0 - gap / games_played;
+    pair.heat = std::max(balance, kBalanceFloor) * pair.heat;
+}
+
 auto game_order_key(const RivalryGame& g) {
     const PairKey k = pair_key(g.home_id, g.away_id);
     // The elimination comes last: it is its loser's last game of the year,
@@ -173,13 +187,12 @@ std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years
 
     // 2. First and second in one conference, after all the games.
     for (const RivalryYear* y : counted) {
-        const double weight = fade(as_of - y->year);
         for (const RivalryYearPair& p : y->pairs) {
             if (p.top_two == 0) continue;
             const auto it = index.find({p.program_a, p.program_b});
             if (it == index.end()) continue;
             for (std::uint32_t k = 0; k < p.top_two; ++k)
-                totals[it->second].heat += kTopTwoBonus * weight;
+                totals[it->second].heat += top_two_heat(as_of - y->year);
         }
     }
 
@@ -187,12 +200,8 @@ std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years
     std::sort(totals.begin(), totals.end(), [](const RivalryPair& x, const RivalryPair& y) {
         return std::tie(x.program_a, x.program_b) < std::tie(y.program_a, y.program_b);
     });
-    for (RivalryPair& pair : totals) {
-        const double games_played = pair.games;
-        const double gap = std::abs(2.0 * pair.a_wins - games_played);
-        const double balance = 1.0 - gap / games_played;
-        pair.heat = std::max(balance, kBalanceFloor) * pair.heat;
-    }
+    for (RivalryPair& pair : totals)
+        cool_by_balance(pair);
     return totals;
 }
 
@@ -229,17 +238,14 @@ std::vector<RivalryPair> update_rivalries(std::span<const RivalryGame> games,
     });
     for (const ConferenceTopTwo& t : seasons) {
         const auto it = totals.find(pair_key(t.first_id, t.second_id));
-        if (it != totals.end()) it->second.heat += kTopTwoBonus * fade(as_of - t.year);
+        if (it != totals.end()) it->second.heat += top_two_heat(as_of - t.year);
     }
 
-    // 4. A one-sided series cools the pair, to a quarter at most.
+    // 4. The balance.
     std::vector<RivalryPair> out;
     out.reserve(totals.size());
     for (auto& [key, pair] : totals) {
-        const double games_played = pair.games;
-        const double gap = std::abs(2.0 * pair.a_wins - games_played);
-        const double balance = 1.0 - gap / games_played;
-        pair.heat = std::max(balance, kBalanceFloor) * pair.heat;
+        cool_by_balance(pair);
         out.push_back(pair);
     }
     return out;

@@ -100,6 +100,32 @@ TEST(Budget, lines_of_a_sample_program) {
     EXPECT_EQ(budget_lines(in).books.travel, 175'000);
 }
 
+// Operations cost two dollars a fan a home game, rounded to the dollar at
+// the half: fans come as a fraction of demand, so the cost rarely is whole.
+TEST(Budget, operations_round_two_dollars_a_fan_a_home_game) {
+    struct Case {
+        const char* name;
+        std::int32_t wins, losses, home_games;
+        std::int64_t operations;
+    };
+    // Prestige 50 draws 3,250 at a .500 pace, times the win share plus a half.
+    const Case cases[] = {
+        {"a third of a fan, doubled, rounds up", 1, 2, 1, 5'417},  // 2 x 2,708.33
+        {"three sevenths: .71 rounds up", 3, 4, 1, 6'036},         // 2 x 3,017.86
+        {"two home games: .33 rounds down", 1, 2, 2, 10'833},      // 4 x 2,708.33
+        {"whole fans stay whole", 30, 20, 30, 214'500},            // 60 x 3,575
+        {"no home games", 1, 2, 0, 0},
+    };
+    const FacilityState facilities[] = {{K::Stadium, 2, 10}};
+    for (const Case& c : cases) {
+        BudgetInputs in = sample(facilities);
+        in.wins = c.wins;
+        in.losses = c.losses;
+        in.home_games = c.home_games;
+        EXPECT_EQ(budget_lines(in).books.operations, c.operations) << c.name;
+    }
+}
+
 TEST(Budget, the_gate_by_stadium_state_and_prestige) {
     struct Case {
         const char* name;
