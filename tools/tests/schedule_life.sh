@@ -23,7 +23,7 @@ phase <<EOT
 {"cmd":"national_games","args":{"week":14}} => "day":97,"week":14,"weekday":"Sun",[^]]*\]\}$
 {"cmd":"national_games","args":{"week":0}} => ^\{"ok":\[\]\}$
 {"cmd":"national_games","args":{"week":15}} => ^\{"ok":\[\]\}$
-{"cmd":"schedule","args":{"programId":999999}} => ^\{"err":"no such program"\}$
+{"cmd":"schedule","args":{"programId":999999}} => ^\{"ok":\[\]\}$
 {"cmd":"schedule","args":{}} => ^\{"err":"command schedule missing required key programId"\}$
 {"cmd":"national_games","args":{"week":"1"}} => ^\{"err":"invalid args \`week\` for command \`national_games\`: 
 {"cmd":"close_save"} => ^\{"ok":null\}$

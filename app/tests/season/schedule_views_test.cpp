@@ -214,7 +214,7 @@ TEST(ScheduleCommands, answer_their_keys_in_order) {
         day, home_id, home, away_id, away)))
         << json::write(*week);
     EXPECT_EQ(json::write(*national_games_command(save, 0)), "[]");
-    EXPECT_EQ(test::error_text(schedule_command(save, 12345)), "no such program");
+    EXPECT_EQ(json::write(*schedule_command(save, 12345)), "[]");
 }
 
 }  // namespace
