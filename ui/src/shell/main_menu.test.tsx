@@ -57,6 +57,32 @@ describe("MainMenu", () => {
     await settle();
   }
 
+  it("says the game has closed once Quit succeeds, and keeps the menu when it fails", async () => {
+    let refuse = true;
+    setTransport(
+      scripted({
+        list_saves: () => [],
+        career_pennants: () => [],
+        last_crash: () => null,
+        quit_app: () => {
+          if (refuse) throw new Error("busy saving");
+          return null;
+        },
+      }).transport,
+    );
+    render(<MainMenu onOpen={() => undefined} onNewGame={() => undefined} />);
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Quit" }));
+    await settle();
+    expect(screen.queryByRole("heading", { name: "The game has closed" })).toBeNull();
+    expect(screen.getByRole("button", { name: "Quit" })).toBeTruthy();
+    refuse = false;
+    fireEvent.click(screen.getByRole("button", { name: "Quit" }));
+    await settle();
+    expect(screen.getByRole("heading", { name: "The game has closed" })).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Quit" })).toBeNull();
+  });
+
   it("lists saves newest first and offers the newest under Continue", async () => {
     setup();
     await settle();
