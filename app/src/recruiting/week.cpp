@@ -17,6 +17,7 @@
 #include "recruiting/board.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/signing.hpp"
+#include "store/books_in_force.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -37,16 +38,6 @@ Result<ProgramRecruits> pitched_in_week(Sql& db, std::int64_t year, std::int32_t
     TP_TRY(s.bind(year, week));
     while (TP_TRY(s.step()))
         out[TP_TRY(s.get<std::int64_t>(0))].push_back(TP_TRY(s.get<std::int64_t>(1)));
-    return out;
-}
-
-Result<std::unordered_map<std::int64_t, std::int64_t>> recruiting_budgets(Sql& db,
-                                                                          std::int64_t year) {
-    std::unordered_map<std::int64_t, std::int64_t> out;
-    Stmt s = TP_TRY(db.prepare("SELECT program_id, recruiting FROM budgets WHERE year = ?1"));
-    TP_TRY(s.bind(year));
-    while (TP_TRY(s.step()))
-        out[TP_TRY(s.get<std::int64_t>(0))] = TP_TRY(s.get<std::int64_t>(1));
     return out;
 }
 
@@ -224,7 +215,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
     const double typical = table[kReferenceRecruiting];
     const InterestTops tops = interest_tops(world);
     const ProgramRecruits last_week = TP_TRY(pitched_in_week(db, game.year, week - 1));
-    const auto budgets = TP_TRY(recruiting_budgets(db, game.year));
+    const auto budgets = TP_TRY(load_budget_allocations(db));
     const auto weeks_left = static_cast<std::uint32_t>(kLastPitchingWeek - week);
     const AiWeights weights;
     LeadChances chances(weeks_left, typical);
@@ -259,7 +250,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
         if (targets.empty()) continue;
 
         const auto budget_it = budgets.find(program.id);
-        const std::int64_t budget = budget_it == budgets.end() ? 0 : budget_it->second;
+        const std::int64_t budget = budget_it == budgets.end() ? 0 : budget_it->second.recruiting;
         std::vector<CoachSlot> staff;
         std::unordered_map<std::int64_t, std::uint8_t> rating_of;
         for (const RecruitingCoach& coach : program.coaches) {
