@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/recruiting/calendar.hpp"
 #include "engine/rng.hpp"
 #include "lib/row_insert.hpp"
 #include "recruiting/board.hpp"
+#include "recruiting/calendar.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/signing.hpp"
 #include "store/books_in_force.hpp"
@@ -216,7 +216,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
     const InterestTops tops = interest_tops(world);
     const ProgramRecruits last_week = TP_TRY(pitched_in_week(db, game.year, week - 1));
     const auto budgets = TP_TRY(load_budget_allocations(db));
-    const auto weeks_left = static_cast<std::uint32_t>(kLastPitchingWeek - week);
+    const std::uint32_t weeks_left = pitching_weeks_left(week);
     const AiWeights weights;
     LeadChances chances(weeks_left, typical);
 
@@ -282,8 +282,8 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
     if (keep) TP_TRY(take_in_pitches(db, world, pitches));
 
     // 10-11. The next week; the last pitching week opens signing day.
-    TP_TRY(db.execute("UPDATE game SET recruiting_week = recruiting_week + 1 WHERE id = 1"));
-    if (week == kLastPitchingWeek) {
+    TP_TRY(move_to_next_week(db));
+    if (recruiting_stage(week + 1) == RecruitingStage::Signing) {
         if (keep && opening) return run_signing_wave(db, world, std::nullopt, false, *opening);
         if (keep) return run_signing_wave(db, world, std::nullopt, false);
         return run_signing_wave(db, std::nullopt, false);
@@ -295,9 +295,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
 
 Result<void> run_recruiting_week(Tx& db) {
     // 1. Only the pitching weeks end this way.
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    const auto [game, week] = TP_TRY(calendar_for(db, RecruitingAct::EndWeek));
 
     // 2-6. The class as it stands, what a pitch is worth, last week's
     // pursuits and every program's recruiting budget.
@@ -306,18 +304,14 @@ Result<void> run_recruiting_week(Tx& db) {
 }
 
 Result<void> run_recruiting_week(Tx& db, RecruitingWorld& world) {
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    const auto [game, week] = TP_TRY(calendar_for(db, RecruitingAct::EndWeek));
     return pitch_week(db, game, week, world, true);
 }
 
 Result<void> end_recruiting_week(Db& db) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
-    const GameRow game = TP_TRY(load_game_row(w));
-    const std::int32_t week = TP_TRY(load_recruiting_week(w));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    const auto [game, week] = TP_TRY(calendar_for(w, RecruitingAct::EndWeek));
 
     // The world the last week left, when nothing has touched the save since;
     // it takes in this week's pitches and signings for the next command,
@@ -325,8 +319,9 @@ Result<void> end_recruiting_week(Db& db) {
     RecruitingWorld world = TP_TRY(take_recruiting_world(w));
     OpeningOrder opening;
     TP_TRY(pitch_week(w, game, week, world, true, &opening));
-    const bool goes_on = TP_TRY(load_recruiting_week(w)) <= kSigningWeek &&
-                         (week < kLastPitchingWeek || TP_TRY(reread_signings(w, world)));
+    const RecruitingStage now = recruiting_stage(TP_TRY(load_recruiting_week(w)));
+    const bool goes_on = (now == RecruitingStage::Pitching ||
+                          (now == RecruitingStage::Signing && TP_TRY(reread_signings(w, world))));
     const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());
     if (goes_on) keep_recruiting_world(stamp, std::move(world), std::move(opening));

@@ -22,6 +22,7 @@
 #include "records/coaches_of_year.hpp"
 #include "records/record_tops.hpp"
 #include "records/season_awards.hpp"
+#include "recruiting/calendar.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/report.hpp"
@@ -149,7 +150,7 @@ Result<void> shrink_save(Tx& tx, const Move&) {
 }
 
 Result<void> close_recruiting(Tx& tx, const Move&) {
-    return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
+    return clear_recruiting_calendar(tx);
 }
 
 // ---- The steps of each move ---------------------------------------------------
