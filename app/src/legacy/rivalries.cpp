@@ -19,9 +19,9 @@ namespace tp {
 
 namespace {
 
+// Each statement reads the whole history; one season's adds its year filter.
 constexpr std::string_view kFinishes = "SELECT program_id, year, finish FROM seasons";
-constexpr std::string_view kFinishesOfYear =
-    "SELECT program_id, year, finish FROM seasons WHERE year = ?1";
+constexpr std::string_view kFinishesYear = " WHERE year = ?1";
 
 // In the table's own order: asking for the playing order made SQLite look
 // up every game of every season through the day index at each close. The
@@ -29,16 +29,12 @@ constexpr std::string_view kFinishesOfYear =
 constexpr std::string_view kPlayedGames =
     "SELECT year, stage, home_id, away_id, home_runs, away_runs, linescore, day, slot, id\n"
     "FROM games WHERE home_runs IS NOT NULL";
-constexpr std::string_view kPlayedGamesOfYear =
-    "SELECT year, stage, home_id, away_id, home_runs, away_runs, linescore, day, slot, id\n"
-    "FROM games WHERE year = ?1 AND home_runs IS NOT NULL";
+constexpr std::string_view kPlayedGamesYear = " AND year = ?1";
 
 constexpr std::string_view kTopTwoRanks =
     "SELECT s.year, COALESCE(s.conference_id, p.conference_id), s.conf_rank, s.program_id\n"
     "FROM seasons s JOIN programs p ON p.id = s.program_id WHERE s.conf_rank <= 2";
-constexpr std::string_view kTopTwoRanksOfYear =
-    "SELECT s.year, COALESCE(s.conference_id, p.conference_id), s.conf_rank, s.program_id\n"
-    "FROM seasons s JOIN programs p ON p.id = s.program_id WHERE s.year = ?1 AND s.conf_rank <= 2";
+constexpr std::string_view kTopTwoRanksYear = " AND s.year = ?1";
 
 constexpr std::string_view kStoreYear =
     "INSERT INTO rivalry_years (year, pairs) VALUES (?1, ?2)\n"
@@ -109,10 +105,10 @@ std::optional<std::string_view> text_column(Stmt& s, int index) {
 }
 
 // The whole history's statement, or one season's with its year bound.
-Result<Stmt> prepare_for(Sql& db, std::string_view all, std::string_view of_year,
+Result<Stmt> prepare_for(Sql& db, std::string_view all, std::string_view year_filter,
                          std::optional<std::int64_t> year) {
     if (!year) return db.prepare(all);
-    Stmt s = TP_TRY(db.prepare(of_year));
+    Stmt s = TP_TRY(db.prepare(std::string(all) + std::string(year_filter)));
     TP_TRY(s.bind(*year));
     return s;
 }
@@ -204,7 +200,7 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
     // 1. How far every closed season went; an unknown word went nowhere.
     std::vector<std::tuple<std::int64_t, std::int64_t, Finish>> seasons;
     {
-        Stmt s = TP_TRY(prepare_for(db, kFinishes, kFinishesOfYear, only_year));
+        Stmt s = TP_TRY(prepare_for(db, kFinishes, kFinishesYear, only_year));
         while (TP_TRY(s.step())) {
             const auto program = TP_TRY(s.get<std::int64_t>(0));
             const auto year = TP_TRY(s.get<std::int64_t>(1));
@@ -216,7 +212,7 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
     // 2. Every played game, with its place in the playing order.
     std::vector<PlayOrder> order;
     {
-        Stmt s = TP_TRY(prepare_for(db, kPlayedGames, kPlayedGamesOfYear, only_year));
+        Stmt s = TP_TRY(prepare_for(db, kPlayedGames, kPlayedGamesYear, only_year));
         while (TP_TRY(s.step())) {
             RivalryGame g;
             g.year = TP_TRY(s.get<std::int64_t>(0));
@@ -305,7 +301,7 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
     // is taken.
     std::map<ProgramYear, std::vector<std::pair<std::int64_t, std::int64_t>>> groups;
     {
-        Stmt s = TP_TRY(prepare_for(db, kTopTwoRanks, kTopTwoRanksOfYear, only_year));
+        Stmt s = TP_TRY(prepare_for(db, kTopTwoRanks, kTopTwoRanksYear, only_year));
         while (TP_TRY(s.step())) {
             const auto year = TP_TRY(s.get<std::int64_t>(0));
             const auto conference = TP_TRY(s.get<std::int64_t>(1));

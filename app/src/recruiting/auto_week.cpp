@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/recruiting/calendar.hpp"
 #include "engine/recruiting/class_ranks.hpp"
 #include "engine/recruiting/interest.hpp"
 #include "engine/recruiting/pitch.hpp"
 #include "engine/recruiting/pitch_state.hpp"
 #include "recruiting/board.hpp"
+#include "recruiting/calendar.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
 #include "recruiting/signing.hpp"
@@ -94,9 +94,7 @@ Result<json::Value> auto_recruit_week(Db& db) {
     Tx& w = tx.writes();
 
     // 3. The pitching weeks, for the user's program.
-    const GameRow game = TP_TRY(load_game_row(w));
-    const std::int32_t week = TP_TRY(load_recruiting_week(w));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    const auto [game, week] = TP_TRY(calendar_for(w, RecruitingAct::Pitch));
     if (!game.user_program_id) return std::unexpected(Error::fixed(kChooseProgram));
     const std::int64_t user = *game.user_program_id;
 
@@ -107,7 +105,7 @@ Result<json::Value> auto_recruit_week(Db& db) {
     const RecruitingProgram& program = world.programs[*ui];
     const ExpectedGainTable table = gain_table_for_seed(game.seed);
     const double typical = table[kReferenceRecruiting];
-    const auto weeks_left = static_cast<std::uint32_t>(kLastPitchingWeek - week);
+    const std::uint32_t weeks_left = pitching_weeks_left(week);
     const std::vector<AiCandidate> prospects = recruit_prospects(world, interest_tops(world), *ui);
 
     // 7-9. Whom to chase: the races already run this year that can still be

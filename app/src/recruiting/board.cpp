@@ -5,11 +5,11 @@
 #include <cmath>
 #include <tuple>
 
-#include "engine/recruiting/calendar.hpp"
 #include "engine/recruiting/class_ranks.hpp"
 #include "engine/recruiting/interest.hpp"
 #include "engine/rounding.hpp"
 #include "engine/world/generation.hpp"
+#include "recruiting/calendar.hpp"
 #include "store/game_row.hpp"
 #include "world/directory.hpp"
 
@@ -135,7 +135,7 @@ Result<std::optional<BoardInputs>> load_board_inputs(Sql& db, const RecruitingWo
         in.favorites = TP_TRY(collect_id_set(s));
     }
     // 6. Signing day's lines.
-    if (in.week == kSigningWeek)
+    if (recruiting_stage(in.week) == RecruitingStage::Signing)
         in.signing = TP_TRY(rebuild_commitment_state(world, db, std::nullopt, std::nullopt)).state;
     // 7-8. Ranks, reach and the class signed so far.
     RecruitRanks ranks = rank_recruits(world.game.seed, world.recruits);

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/ratings.hpp"
-#include "engine/recruiting/calendar.hpp"
 #include "engine/recruiting/class_ranks.hpp"
 #include "engine/recruiting/fog.hpp"
 #include "engine/rng.hpp"
 #include "engine/world/generation.hpp"
+#include "recruiting/calendar.hpp"
 #include "recruiting/world.hpp"
 #include "world/people.hpp"
 
@@ -99,8 +99,7 @@ Result<void> open_recruiting_class(Tx& db, std::uint64_t seed, std::int64_t clas
     // 9-11. Rows in generation order, ranks, and the first pitching week.
     TP_TRY(insert_generated_players(db, std::nullopt, PlayerStatus::Recruit, recruits, stars));
     TP_TRY(store_recruit_ranks(db, seed, class_year));
-    return db.execute("UPDATE game SET recruiting_week = ?1, signing_wave = 0 WHERE id = 1",
-                      kFirstPitchingWeek);
+    return open_pitching_weeks(db);
 }
 
 Result<void> store_recruit_ranks(Tx& db, std::uint64_t seed, std::int64_t class_year) {

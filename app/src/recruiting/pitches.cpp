@@ -4,7 +4,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/recruiting/calendar.hpp"
+#include "recruiting/calendar.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -33,11 +33,6 @@ Result<std::int64_t> pitching_program(Sql& db) {
 }
 
 }  // namespace
-
-bool in_pitching_weeks(const GameRow& game, std::int32_t week) {
-    return game.phase == Phase::Recruiting && week >= kFirstPitchingWeek &&
-           week <= kLastPitchingWeek;
-}
 
 Result<std::uint32_t> coach_pitches_used(Sql& db, std::int64_t year, std::int32_t week,
                                          std::int64_t coach_id) {
@@ -70,12 +65,8 @@ Result<bool> already_pitched(Sql& db, std::int64_t year, std::int32_t week, std:
 }
 
 Result<PitchState> prepare_pitch(Sql& db, std::int64_t recruit_id, std::int64_t coach_id) {
-    // 1. Where the season stands.
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-
-    // 2. Pitches belong to the four pitching weeks.
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    // 1-2. Where the season stands: pitches belong to the four pitching weeks.
+    const auto [game, week] = TP_TRY(calendar_for(db, RecruitingAct::Pitch));
 
     // 3. Only the user's program pitches by hand.
     if (!game.user_program_id) return std::unexpected(Error::fixed(kChooseProgram));

@@ -14,12 +14,13 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "recruiting/calendar.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
 
-// The refusals of a pitch, in the order they are checked.
-inline constexpr std::string_view kWeeksOver = "recruiting weeks are over";
+// The refusals of a pitch, in the order they are checked; the first is the
+// calendar's (kWeeksOver).
 inline constexpr std::string_view kChooseProgram = "choose a program first";
 inline constexpr std::string_view kNoSuchCoach = "no such coach";
 inline constexpr std::string_view kNotOnStaff = "that coach isn't on your staff";
@@ -30,9 +31,6 @@ inline constexpr std::string_view kAlreadyPitched = "already pitched this week";
 inline constexpr std::string_view kFinishPitch = "finish the current pitch first";
 inline constexpr std::string_view kNoPitch = "no pitch in progress";
 inline constexpr std::string_view kPitchOver = "that pitch is over";
-
-// The recruiting phase in one of its pitching weeks.
-bool in_pitching_weeks(const GameRow& game, std::int32_t week);
 
 // A new open pitch of `coach_id` at `recruit_id` for the user's program, or
 // the first refusal. Reads only.

@@ -7,9 +7,9 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/recruiting/calendar.hpp"
 #include "engine/recruiting/class_ranks.hpp"
 #include "engine/rounding.hpp"
+#include "recruiting/calendar.hpp"
 #include "recruiting/signing.hpp"
 #include "recruiting/world.hpp"
 #include "store/game_row.hpp"
@@ -182,7 +182,7 @@ Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks,
     // 10-11. The class before and after, and whether signing is over.
     const ClassStanding class_before = TP_TRY(class_place(w, game.year, user, w0));
     const ClassStanding class_after = TP_TRY(class_place(w, game.year, user, w1));
-    const bool done = TP_TRY(load_recruiting_week(w)) == kRecruitingDoneWeek;
+    const bool done = recruiting_stage(TP_TRY(load_recruiting_week(w))) == RecruitingStage::Done;
 
     json::Array move_list;
     for (const SigningMove& m : moves)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "recruiting/calendar.hpp"
 #include "recruiting/pitches.hpp"
 #include "store/game_row.hpp"
 
@@ -49,9 +50,7 @@ std::optional<ScoutSlot> pick_scout(std::span<const ScoutSlot> slots) {
 
 Result<void> scout_recruit(Sql& db, std::int64_t recruit_id) {
     // 1-3. Reports are filed in the pitching weeks, for the user's program.
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    const auto [game, week] = TP_TRY(calendar_for(db, RecruitingAct::Pitch));
     if (!game.user_program_id) return std::unexpected(Error::fixed(kChooseProgram));
     const std::int64_t program = *game.user_program_id;
 

@@ -14,11 +14,11 @@
 #include <tuple>
 
 #include "engine/check.hpp"
-#include "engine/recruiting/calendar.hpp"
 #include "engine/recruiting/interest.hpp"
 #include "engine/rng.hpp"
 #include "engine/world/generation.hpp"
 #include "lib/row_insert.hpp"
+#include "recruiting/calendar.hpp"
 #include "world/people.hpp"
 
 namespace tp {
@@ -100,69 +100,88 @@ Result<void> fill_short_rosters(Tx& db, const GameRow& game) {
 
 namespace {
 
-// A key (interest times the spread plus a jitter) lies within 2^41 either
-// side of zero, so turned around it fits 42 bits, and the ids of any league
-// fit the 22 below: one unsigned number then sorts as key down, id up.
-constexpr int kPackedIdBits = 22;
+// race_key's chain up to the program, worked out once for a recruit.
+std::uint64_t race_head(const RecruitingWorld& world, std::size_t recruit) {
+    return seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[recruit].id)});
+}
+
+// The one race key: interest first; the pair's seeded jitter only orders
+// equal interest.
+std::int64_t key_from_head(std::uint64_t head, std::int32_t interest, std::int64_t program_id) {
+    const std::uint64_t jitter = seed_hash_step(head, key_input(program_id)) % kJitterSpread;
+    return std::int64_t{interest} * kJitterSpread + static_cast<std::int64_t>(jitter);
+}
+
+// The one preference order: the higher key first, equal keys to the lower id.
+bool runs_ahead(std::int64_t key_a, std::int64_t id_a, std::int64_t key_b, std::int64_t id_b) {
+    if (key_a != key_b) return key_a > key_b;
+    return id_a < id_b;
+}
+
+// The fast copy of that order. A key lies within 2^41 either side of zero,
+// so turned around it fits 42 bits, and a program's place in the world the
+// 22 below: one unsigned number then sorts as key down, place up, which is
+// runs_ahead's order when the places are in ascending id.
+constexpr int kPackedPlaceBits = 22;
+constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPackedPlaceBits) - 1;
 constexpr std::int64_t kPackedKeyTop = std::int64_t{1} << 41;
 
-// recruit_preferences by packed numbers; nothing when an id does not fit.
-std::optional<std::vector<std::int64_t>> packed_preferences(
-    const RecruitingWorld& world, std::uint64_t head, const std::vector<std::int32_t>& interest) {
-    std::vector<std::uint64_t> packed;
-    packed.reserve(world.programs.size());
-    for (std::size_t p = 0; p < world.programs.size(); ++p) {
-        const std::int64_t id = world.programs[p].id;
-        if (id < 0 || id >= (std::int64_t{1} << kPackedIdBits)) return std::nullopt;
-        const std::uint64_t jitter = seed_hash_step(head, key_input(id)) % kJitterSpread;
-        const std::int64_t key =
-            std::int64_t{interest[p]} * kJitterSpread + static_cast<std::int64_t>(jitter);
-        packed.push_back(static_cast<std::uint64_t>(kPackedKeyTop - 1 - key) << kPackedIdBits |
-                         static_cast<std::uint64_t>(id));
+// Whether the world's places sort as its ids and fit the packed number.
+bool packs_by_place(const RecruitingWorld& world) {
+    if (world.programs.size() > kPlaceMask + 1) return false;
+    for (std::size_t p = 1; p < world.programs.size(); ++p)
+        if (world.programs[p - 1].id >= world.programs[p].id) return false;
+    return true;
+}
+
+// The recruit's programs as packed numbers, most preferred first; `packed`
+// holds one number a program.
+void sort_packed(const RecruitingWorld& world, std::size_t recruit,
+                 std::vector<std::uint64_t>& packed) {
+    const std::uint64_t head = race_head(world, recruit);
+    const std::vector<std::int32_t>& interest = world.interest[recruit];
+    for (std::size_t p = 0; p < packed.size(); ++p) {
+        const std::int64_t key = key_from_head(head, interest[p], world.programs[p].id);
+        packed[p] = static_cast<std::uint64_t>(kPackedKeyTop - 1 - key) << kPackedPlaceBits | p;
     }
     std::ranges::sort(packed);
-    std::vector<std::int64_t> ids;
-    ids.reserve(packed.size());
-    constexpr std::uint64_t kIdMask = (std::uint64_t{1} << kPackedIdBits) - 1;
-    for (const std::uint64_t v : packed)
-        ids.push_back(static_cast<std::int64_t>(v & kIdMask));
-    return ids;
 }
 
 }  // namespace
 
 std::int64_t race_key(const RecruitingWorld& world, std::size_t recruit, std::size_t program) {
-    const std::uint64_t jitter =
-        seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[recruit].id),
-                   key_input(world.programs[program].id)}) %
-        kJitterSpread;
-    return std::int64_t{world.interest[recruit][program]} * kJitterSpread +
-           static_cast<std::int64_t>(jitter);
+    return key_from_head(race_head(world, recruit), world.interest[recruit][program],
+                         world.programs[program].id);
 }
 
-std::vector<std::int64_t> recruit_preferences(const RecruitingWorld& world, std::size_t recruit) {
-    // race_key's chain, its common head worked out once for the recruit.
-    const std::uint64_t head =
-        seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[recruit].id)});
-    const std::vector<std::int32_t>& interest = world.interest[recruit];
-    if (auto packed = packed_preferences(world, head, interest)) return std::move(*packed);
+std::vector<std::int64_t> preferences_by_race_key(const RecruitingWorld& world,
+                                                  std::size_t recruit) {
+    const std::uint64_t head = race_head(world, recruit);
     std::vector<std::pair<std::int64_t, std::int64_t>> keyed;  // (key, program id)
     keyed.reserve(world.programs.size());
     for (std::size_t p = 0; p < world.programs.size(); ++p) {
         const std::int64_t id = world.programs[p].id;
-        const std::uint64_t jitter = seed_hash_step(head, key_input(id)) % kJitterSpread;
-        keyed.emplace_back(
-            std::int64_t{interest[p]} * kJitterSpread + static_cast<std::int64_t>(jitter), id);
+        keyed.emplace_back(key_from_head(head, world.interest[recruit][p], id), id);
     }
     // Key then id is a total order: a plain sort gives the stable order.
     std::ranges::sort(keyed, [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first > b.first;
-        return a.second < b.second;
+        return runs_ahead(a.first, a.second, b.first, b.second);
     });
     std::vector<std::int64_t> ids;
     ids.reserve(keyed.size());
     for (const auto& [key, id] : keyed)
         ids.push_back(id);
+    return ids;
+}
+
+std::vector<std::int64_t> recruit_preferences(const RecruitingWorld& world, std::size_t recruit) {
+    if (!packs_by_place(world)) return preferences_by_race_key(world, recruit);
+    std::vector<std::uint64_t> packed(world.programs.size());
+    sort_packed(world, recruit, packed);
+    std::vector<std::int64_t> ids;
+    ids.reserve(packed.size());
+    for (const std::uint64_t v : packed)
+        ids.push_back(world.programs[v & kPlaceMask].id);
     return ids;
 }
 
@@ -175,64 +194,56 @@ std::uint32_t opening_spots(const RecruitingProgram& program) {
         std::clamp<std::int64_t>(open, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-CommitmentState opening_commitment_state(const RecruitingWorld& world) {
-    // 1-3. Every recruit at the head of his list, every program with its room.
+namespace {
+
+// The state before any wave: every recruit at the head of the list
+// `list_of` gives him, every program with its room.
+template <class ListOf>
+CommitmentState opening_with(const RecruitingWorld& world, ListOf list_of) {
     CommitmentState state;
     for (std::size_t r = 0; r < world.recruits.size(); ++r)
-        state.recruits.emplace(world.recruits[r].id, RecruitRace{recruit_preferences(world, r), 0});
+        state.recruits.emplace(world.recruits[r].id, RecruitRace{list_of(r), 0});
     for (const RecruitingProgram& p : world.programs)
         state.programs.emplace(p.id, opening_spots(p));
     normalise_state(state);
     return state;
 }
 
-namespace {
+}  // namespace
 
-// recruit_preferences for every recruit as places in the world's list, which
-// sort as the ids do since the list is in ascending id. Empty for a league
-// of more programs than a place holds.
+CommitmentState opening_commitment_state(const RecruitingWorld& world) {
+    return opening_with(world, [&](std::size_t r) { return recruit_preferences(world, r); });
+}
+
 OpeningOrder work_out_opening_order(const RecruitingWorld& world) {
     OpeningOrder order;
     const std::size_t n = world.programs.size();
     if (n > std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1) return order;
+    if (!packs_by_place(world)) return order;
     order.recruits = world.recruits.size();
     order.programs = n;
     order.places.reserve(world.recruits.size() * n);
     std::vector<std::uint64_t> packed(n);
-    constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPackedIdBits) - 1;
     for (std::size_t r = 0; r < world.recruits.size(); ++r) {
-        const std::uint64_t head =
-            seed_hash({world.game.seed, kSaltCommitment, key_input(world.recruits[r].id)});
-        const std::vector<std::int32_t>& interest = world.interest[r];
-        for (std::size_t p = 0; p < n; ++p) {
-            const std::uint64_t jitter =
-                seed_hash_step(head, key_input(world.programs[p].id)) % kJitterSpread;
-            const std::int64_t key =
-                std::int64_t{interest[p]} * kJitterSpread + static_cast<std::int64_t>(jitter);
-            packed[p] = static_cast<std::uint64_t>(kPackedKeyTop - 1 - key) << kPackedIdBits | p;
-        }
-        std::ranges::sort(packed);
+        sort_packed(world, r, packed);
         for (const std::uint64_t v : packed)
             order.places.push_back(static_cast<std::uint16_t>(v & kPlaceMask));
     }
     return order;
 }
 
+namespace {
+
 // opening_commitment_state from the order worked out before.
 CommitmentState opening_from_order(const RecruitingWorld& world, const OpeningOrder& order) {
     const std::size_t n = world.programs.size();
-    CommitmentState state;
-    for (std::size_t r = 0; r < world.recruits.size(); ++r) {
+    return opening_with(world, [&](std::size_t r) {
         std::vector<std::int64_t> ids;
         ids.reserve(n);
         for (std::size_t i = r * n; i < (r + 1) * n; ++i)
             ids.push_back(world.programs[order.places[i]].id);
-        state.recruits.emplace(world.recruits[r].id, RecruitRace{std::move(ids), 0});
-    }
-    for (const RecruitingProgram& p : world.programs)
-        state.programs.emplace(p.id, opening_spots(p));
-    normalise_state(state);
-    return state;
+        return ids;
+    });
 }
 
 }  // namespace
@@ -440,11 +451,7 @@ namespace {
 
 // The game row while signing is open, in the signing week of recruiting.
 Result<GameRow> open_signing_game(Sql& db) {
-    GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (game.phase != Phase::Recruiting || week != kSigningWeek)
-        return std::unexpected(Error::fixed("signing isn't open"));
-    return game;
+    return TP_TRY(calendar_for(db, RecruitingAct::Sign)).game;
 }
 
 }  // namespace
@@ -549,7 +556,7 @@ Result<void> run_waves(Tx& db, const GameRow& game, const RecruitingWorld& world
                            c.program_id, c.recruit_id));
             count_signing(c.recruit_id, c.program_id);
         }
-        TP_TRY(db.execute("UPDATE game SET signing_wave = signing_wave + 1 WHERE id = 1"));
+        TP_TRY(count_signing_wave(db));
         picks.reset();  // the picks were for this wave alone
     }
 
@@ -564,7 +571,7 @@ Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
         "UPDATE players SET status = 'unsigned' WHERE status = 'recruit' AND hs_class = ?1",
         game.year));
     TP_TRY(fill_short_rosters(db, game));
-    return db.execute("UPDATE game SET recruiting_week = ?1 WHERE id = 1", kRecruitingDoneWeek);
+    return close_signing(db);
 }
 
 Result<void> finish_signing(Db& db, const BeforeCommit& then) {

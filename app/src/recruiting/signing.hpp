@@ -28,8 +28,17 @@ namespace tp {
 // Interest first; the pair's seeded jitter only orders equal interest.
 std::int64_t race_key(const RecruitingWorld& world, std::size_t recruit, std::size_t program);
 
-// Every program of the world, most preferred first; equal keys to the lower id.
+// Every program of the world, most preferred first; equal keys to the lower
+// id. The plain sort by race key is the rule; recruit_preferences gives the
+// same list by a faster sort wherever the world allows it.
+std::vector<std::int64_t> preferences_by_race_key(const RecruitingWorld& world,
+                                                  std::size_t recruit);
 std::vector<std::int64_t> recruit_preferences(const RecruitingWorld& world, std::size_t recruit);
+
+// recruit_preferences of every recruit as places in the world's list, for
+// signing day to start from; empty for a world whose ids are not ascending
+// or whose programs outnumber what a place holds.
+OpeningOrder work_out_opening_order(const RecruitingWorld& world);
 
 // The program's room at the opening of signing: its limit less its
 // returning players, never below 0.

@@ -6,9 +6,9 @@
 #include <map>
 #include <tuple>
 
-#include "engine/recruiting/calendar.hpp"
 #include "engine/recruiting/commitments.hpp"
 #include "recruiting/board.hpp"
+#include "recruiting/calendar.hpp"
 #include "recruiting/class_ranks.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/scouting.hpp"
@@ -74,7 +74,8 @@ Result<RecruitingState> recruiting_state(Sql& db) {
         out.coaches.push_back(std::move(c));
     }
 
-    if (out.week >= kFirstPitchingWeek && out.week <= kLastPitchingWeek)
+    const RecruitingStage stage = recruiting_stage(out.week);
+    if (stage == RecruitingStage::Pitching)
         for (const ScoutSlot& slot : TP_TRY(staff_scouting(db, program, year, out.week))) {
             out.scouts_used += slot.used;
             out.scouts_max += slot.max;
@@ -88,9 +89,9 @@ Result<RecruitingState> recruiting_state(Sql& db) {
     const auto roster_limit =
         TP_TRY(db.one<std::int64_t>("SELECT roster_limit FROM programs WHERE id = ?1", program));
 
-    if (out.week == kSigningWeek)
+    if (stage == RecruitingStage::Signing)
         std::tie(out.recommended_signings, out.on_board) = TP_TRY(signing_advice(db, program));
-    if (out.week > kLastPitchingWeek)
+    if (stage == RecruitingStage::Signing || stage == RecruitingStage::Done)
         out.standing =
             TP_TRY(class_place(db, year, program, std::numeric_limits<std::int64_t>::max()));
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "recruiting/calendar.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/signing.hpp"
 #include "recruiting/week.hpp"
@@ -12,9 +13,6 @@
 
 namespace tp {
 namespace {
-
-constexpr int kPitchingWeeks = 4;
-constexpr std::int32_t kSigningWeek = 5;
 
 struct CopiedPlayers {
     std::string insert;
@@ -36,10 +34,11 @@ Result<void> open_warm_up_class(Db& copy, std::uint64_t seed, std::int64_t class
 Result<void> run_warm_up_cycle(Db& copy) {
     // Only the pitches change from week to week: the class is read once.
     RecruitingWorld world = TP_TRY(load_recruiting_world(copy));
-    for (int week = 1; week <= kPitchingWeeks; ++week)
+    for (std::int32_t week = kFirstPitchingWeek; week <= kLastPitchingWeek; ++week)
         TP_TRY(end_recruiting_week(copy, world));
     // Without a user program the waves normally run to the close already.
-    if (TP_TRY(load_recruiting_week(copy)) == kSigningWeek) TP_TRY(finish_signing(copy));
+    if (recruiting_stage(TP_TRY(load_recruiting_week(copy))) == RecruitingStage::Signing)
+        TP_TRY(finish_signing(copy));
     return {};
 }
 

@@ -11,12 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/recruiting/calendar.hpp"
 #include "engine/rng.hpp"
 #include "lib/row_insert.hpp"
 #include "recruiting/board.hpp"
+#include "recruiting/calendar.hpp"
 #include "recruiting/pitches.hpp"
 #include "recruiting/signing.hpp"
+#include "store/books_in_force.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -37,16 +38,6 @@ Result<ProgramRecruits> pitched_in_week(Sql& db, std::int64_t year, std::int32_t
     TP_TRY(s.bind(year, week));
     while (TP_TRY(s.step()))
         out[TP_TRY(s.get<std::int64_t>(0))].push_back(TP_TRY(s.get<std::int64_t>(1)));
-    return out;
-}
-
-Result<std::unordered_map<std::int64_t, std::int64_t>> recruiting_budgets(Sql& db,
-                                                                          std::int64_t year) {
-    std::unordered_map<std::int64_t, std::int64_t> out;
-    Stmt s = TP_TRY(db.prepare("SELECT program_id, recruiting FROM budgets WHERE year = ?1"));
-    TP_TRY(s.bind(year));
-    while (TP_TRY(s.step()))
-        out[TP_TRY(s.get<std::int64_t>(0))] = TP_TRY(s.get<std::int64_t>(1));
     return out;
 }
 
@@ -224,8 +215,8 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
     const double typical = table[kReferenceRecruiting];
     const InterestTops tops = interest_tops(world);
     const ProgramRecruits last_week = TP_TRY(pitched_in_week(db, game.year, week - 1));
-    const auto budgets = TP_TRY(recruiting_budgets(db, game.year));
-    const auto weeks_left = static_cast<std::uint32_t>(kLastPitchingWeek - week);
+    const auto budgets = TP_TRY(load_budget_allocations(db));
+    const std::uint32_t weeks_left = pitching_weeks_left(week);
     const AiWeights weights;
     LeadChances chances(weeks_left, typical);
 
@@ -259,7 +250,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
         if (targets.empty()) continue;
 
         const auto budget_it = budgets.find(program.id);
-        const std::int64_t budget = budget_it == budgets.end() ? 0 : budget_it->second;
+        const std::int64_t budget = budget_it == budgets.end() ? 0 : budget_it->second.recruiting;
         std::vector<CoachSlot> staff;
         std::unordered_map<std::int64_t, std::uint8_t> rating_of;
         for (const RecruitingCoach& coach : program.coaches) {
@@ -291,8 +282,8 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
     if (keep) TP_TRY(take_in_pitches(db, world, pitches));
 
     // 10-11. The next week; the last pitching week opens signing day.
-    TP_TRY(db.execute("UPDATE game SET recruiting_week = recruiting_week + 1 WHERE id = 1"));
-    if (week == kLastPitchingWeek) {
+    TP_TRY(move_to_next_week(db));
+    if (recruiting_stage(week + 1) == RecruitingStage::Signing) {
         if (keep && opening) return run_signing_wave(db, world, std::nullopt, false, *opening);
         if (keep) return run_signing_wave(db, world, std::nullopt, false);
         return run_signing_wave(db, std::nullopt, false);
@@ -304,9 +295,7 @@ Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, Recruiti
 
 Result<void> run_recruiting_week(Tx& db) {
     // 1. Only the pitching weeks end this way.
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    const auto [game, week] = TP_TRY(calendar_for(db, RecruitingAct::EndWeek));
 
     // 2-6. The class as it stands, what a pitch is worth, last week's
     // pursuits and every program's recruiting budget.
@@ -315,18 +304,14 @@ Result<void> run_recruiting_week(Tx& db) {
 }
 
 Result<void> run_recruiting_week(Tx& db, RecruitingWorld& world) {
-    const GameRow game = TP_TRY(load_game_row(db));
-    const std::int32_t week = TP_TRY(load_recruiting_week(db));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    const auto [game, week] = TP_TRY(calendar_for(db, RecruitingAct::EndWeek));
     return pitch_week(db, game, week, world, true);
 }
 
 Result<void> end_recruiting_week(Db& db, const BeforeCommit& then) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
-    const GameRow game = TP_TRY(load_game_row(w));
-    const std::int32_t week = TP_TRY(load_recruiting_week(w));
-    if (!in_pitching_weeks(game, week)) return std::unexpected(Error::fixed(kWeeksOver));
+    const auto [game, week] = TP_TRY(calendar_for(w, RecruitingAct::EndWeek));
 
     // The world the last week left, when nothing has touched the save since;
     // it takes in this week's pitches and signings for the next command,
@@ -334,8 +319,9 @@ Result<void> end_recruiting_week(Db& db, const BeforeCommit& then) {
     RecruitingWorld world = TP_TRY(take_recruiting_world(w));
     OpeningOrder opening;
     TP_TRY(pitch_week(w, game, week, world, true, &opening));
-    const bool goes_on = TP_TRY(load_recruiting_week(w)) <= kSigningWeek &&
-                         (week < kLastPitchingWeek || TP_TRY(reread_signings(w, world)));
+    const RecruitingStage now = recruiting_stage(TP_TRY(load_recruiting_week(w)));
+    const bool goes_on = (now == RecruitingStage::Pitching ||
+                          (now == RecruitingStage::Signing && TP_TRY(reread_signings(w, world))));
     if (then) TP_TRY(then(w));
     const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());

@@ -2,10 +2,13 @@
 #include "store/game_row.hpp"
 
 #include <bit>
+#include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/ratings.hpp"
+#include "store/books_in_force.hpp"
 #include "store/universe_json.hpp"
 
 namespace tp {
@@ -66,12 +69,7 @@ Result<Naming> load_naming(Sql& db) {
 }
 
 Result<BudgetAllocation> load_budget_allocation(Sql& db, std::int64_t program_id) {
-    auto row = TP_TRY((db.maybe<std::tuple<std::int64_t, std::int64_t>>(
-        "SELECT development, recruiting FROM budgets WHERE program_id = ?1 "
-        "ORDER BY year DESC LIMIT 1",
-        program_id)));
-    if (!row) return BudgetAllocation{};
-    return BudgetAllocation{std::get<0>(*row), std::get<1>(*row)};
+    return TP_TRY(load_allocation_in_force(db, program_id)).value_or(BudgetAllocation{});
 }
 
 Result<std::vector<std::int32_t>> read_ratings(const Stmt& row, int first_column,

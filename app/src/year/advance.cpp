@@ -25,6 +25,7 @@
 #include "records/coaches_of_year.hpp"
 #include "records/record_tops.hpp"
 #include "records/season_awards.hpp"
+#include "recruiting/calendar.hpp"
 #include "recruiting/class_opening.hpp"
 #include "recruiting/class_ranks.hpp"
 #include "recruiting/pitches.hpp"
@@ -154,7 +155,7 @@ Result<void> shrink_save(Tx& tx, const Move&) {
 }
 
 Result<void> close_recruiting(Tx& tx, const Move&) {
-    return tx.execute("UPDATE game SET recruiting_week = 0, signing_wave = 0 WHERE id = 1");
+    return clear_recruiting_calendar(tx);
 }
 
 // The class has signed its last recruit: its ranks are kept for good.

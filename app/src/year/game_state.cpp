@@ -5,6 +5,7 @@
 
 #include <tuple>
 
+#include "recruiting/calendar.hpp"
 #include "season/season_state.hpp"
 #include "store/rules.hpp"
 #include "store/universe_json.hpp"
@@ -37,7 +38,8 @@ Result<bool> phase_can_advance(Sql& db, const GameRow& row) {
             return !(outcome == "fired" && program == *row.user_program_id);
         }
         case Phase::Recruiting:
-            return TP_TRY(load_recruiting_week(db)) == 6;
+            return calendar_allows(row.phase, TP_TRY(load_recruiting_week(db)),
+                                   RecruitingAct::LeavePhase);
         case Phase::ProgramInvestment:
         case Phase::RosterAttrition:
         case Phase::ClassRankings:

@@ -252,6 +252,27 @@ TEST_F(Evaluations, firing_in_the_third_season_by_side_and_rule) {
     }
 }
 
+// Expected at 35 and scoring 15 is a grade of -20. Security weighs it with
+// his three grades before it at this program, 4-3-2-1: -80 + 0 + 0 - 40 is
+// -120, so 50 - 30 = 20. His grade at another program in between and a
+// fourth earlier one at this program do not count.
+TEST_F(Evaluations, security_weighs_the_three_earlier_grades_at_the_program) {
+    all_seasons();
+    season(8, 35, std::nullopt, "none");
+    tenure(8, 2021, 35);
+    const std::int64_t coach = coach_of(db_, 8);
+    past_grade(coach, 2026, 8, 0.0);
+    past_grade(coach, 2025, 5, 100.0);
+    past_grade(coach, 2024, 8, 0.0);
+    past_grade(coach, 2023, 8, -40.0);
+    past_grade(coach, 2022, 8, 100.0);
+    evaluate(std::nullopt);
+    const auto e = evaluation_of(db_, coach);
+    ASSERT_TRUE(e);
+    EXPECT_NEAR(e->grade, -20.0, 1e-9);
+    EXPECT_EQ(e->security, 20);
+}
+
 // Expected at 15, scoring 15: a grade of 0, so security is 50 plus the titles.
 TEST_F(Evaluations, titles_count_from_the_hired_year_and_within_five_seasons) {
     struct Case {

@@ -110,6 +110,64 @@ TEST(RecruitPreferences, race_key_order_at_extreme_interest_and_ids) {
     }
 }
 
+// The fast sorts keep the plain one's order: each recruit's list and the
+// opening order signing day starts from give preferences_by_race_key's list
+// wherever they apply, and step aside (the opening order comes back empty)
+// where the world's places do not sort as its ids.
+TEST(RecruitPreferences, the_fast_orders_are_the_plain_sort_by_race_key) {
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> ids;
+        std::int32_t interest_span;  // 0: the extremes of the column
+        bool fast;
+    };
+    std::vector<std::int64_t> league;
+    for (std::int64_t id = 1; league.size() < 300; id += 3)
+        league.push_back(id);
+    const Case cases[] = {
+        {"a league, few interest values", league, 5, true},
+        {"a league, many interest values", league, 400, true},
+        {"extreme interest, ids past a league's",
+         {-5, 2, 3, 4, 5, 6, std::int64_t{1} << 40},
+         0,
+         true},
+        {"ids out of order", {10, 20, 4194301, 4194302, 30, 40}, 3, false},
+        {"an id twice", {1, 2, 2, 3}, 3, false},
+    };
+    constexpr std::int32_t kExtremes[] = {std::numeric_limits<std::int32_t>::max(),
+                                          std::numeric_limits<std::int32_t>::min(), 0, -1};
+    for (const Case& c : cases) {
+        RecruitingWorld world;
+        world.game.seed = kSeed;
+        for (std::int64_t r = 0; r < 25; ++r)
+            world.recruits.push_back(recruit(900 + r, Position::C, 3));
+        for (std::int64_t id : c.ids)
+            world.programs.push_back(program(id));
+        for (std::size_t r = 0; r < world.recruits.size(); ++r) {
+            std::vector<std::int32_t> row;
+            for (std::size_t p = 0; p < c.ids.size(); ++p) {
+                const std::uint64_t draw = seed_hash({r, p});
+                row.push_back(c.interest_span == 0
+                                  ? kExtremes[draw % 4]
+                                  : static_cast<std::int32_t>(
+                                        draw % static_cast<std::uint64_t>(c.interest_span)));
+            }
+            world.interest.push_back(std::move(row));
+        }
+        const OpeningOrder opening = work_out_opening_order(world);
+        EXPECT_EQ(opening.fits(world.recruits.size(), world.programs.size()), c.fast) << c.name;
+        for (std::size_t r = 0; r < world.recruits.size(); ++r) {
+            const std::vector<std::int64_t> plain = preferences_by_race_key(world, r);
+            EXPECT_EQ(recruit_preferences(world, r), plain) << c.name << ", recruit " << r;
+            if (!c.fast) continue;
+            std::vector<std::int64_t> kept;
+            for (std::size_t i = r * c.ids.size(); i < (r + 1) * c.ids.size(); ++i)
+                kept.push_back(world.programs[opening.places[i]].id);
+            EXPECT_EQ(kept, plain) << c.name << ", recruit " << r;
+        }
+    }
+}
+
 TEST(OpeningSpots, the_limit_less_returning_players_never_below_zero) {
     RecruitingProgram p = program(1, 50, 5);
     EXPECT_EQ(opening_spots(p), 5u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/books_in_force.hpp"
 #include "support/save_test_support.hpp"
 
 namespace tp {
@@ -101,6 +102,37 @@ VALUES (7, 2028, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 400),
     ASSERT_TRUE(none) << none.error().text();
     EXPECT_EQ(none->development, 0);
     EXPECT_EQ(none->recruiting, 0);
+}
+
+// The computer's weekly pitches and the user's staff read one rule: each
+// program's newest books, whichever year they are of.
+TEST(GameRow, every_programs_allocation_is_the_one_its_own_read_gives) {
+    Db db = world();
+    exec_ok(db, R"sql(
+INSERT INTO programs (id, conference_id, school, nickname, city, state, lat, lon, prestige, roster_limit)
+VALUES (9, 1, 'Inlet Tech', 'Terns', 'Inlet', 'HS', 31.5, -81.5, 40, 35);
+INSERT INTO budgets (program_id, year, conference, tickets, postseason, boosters, donors, camps,
+                     university, salaries, scholarships, upkeep, travel, development, recruiting)
+VALUES (7, 2027, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 200),
+       (7, 2029, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500, -600),
+       (7, 2028, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 400),
+       (9, 2026, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 700, 800);
+)sql");
+    auto all = load_budget_allocations(db);
+    ASSERT_TRUE(all) << all.error().text();
+    ASSERT_EQ(all->size(), 2u);
+    EXPECT_EQ(all->at(7).development, 500);
+    EXPECT_EQ(all->at(7).recruiting, -600);
+    EXPECT_EQ(all->at(9).recruiting, 800);
+    EXPECT_FALSE(all->contains(8));
+    for (const std::int64_t id : {7, 8, 9}) {
+        auto own = load_budget_allocation(db, id);
+        ASSERT_TRUE(own) << own.error().text();
+        const auto it = all->find(id);
+        const BudgetAllocation expected = it == all->end() ? BudgetAllocation{} : it->second;
+        EXPECT_EQ(own->development, expected.development) << id;
+        EXPECT_EQ(own->recruiting, expected.recruiting) << id;
+    }
 }
 
 constexpr std::string_view kRatingsQuery =
