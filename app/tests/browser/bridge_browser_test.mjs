@@ -5,7 +5,7 @@
 // survives a restart of the bridge, the UI scale keeps its step across a
 // reload, and Quit ends the bridge.
 // Run: node bridge_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { bound, callRaw, check, journey } from "./support.mjs";
+import { bound, callRaw, check, journey, until } from "./support.mjs";
 
 // A fixed key holding a percent escape: it must reach the bridge exactly.
 const testKey = "%41%2f+0123456789.-:+=^!/*?&<>()[]{}@%$#abcXYZ";
