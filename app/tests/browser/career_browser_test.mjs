@@ -1,8 +1,9 @@
 // The Career page and the coach profile in a real browser against the
 // loopback bridge, on a save made by commands: a first-season coach's page,
 // his profile opened from his name (closed by Escape and by navigation),
-// then the same page after the first season closed into the Season Review
-// with one graded season, the grade chart and coach points placed through
+// then the page on a save of the same program whose first season the command
+// runner closed into the Season Review (prepared once per build), with one
+// graded season, the grade chart and coach points placed through
 // the panel. Screenshots at 1400x900 and 1024x680 land in the given folder.
 // Run: node career_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {

@@ -4,7 +4,9 @@
 // game in "Next up" opens the preview, a played game shows its box score and
 // "Back" returns to Standings; a conference link opens the Conference page
 // with each of its views, and an unknown abbreviation reads "Conference
-// unavailable". Screenshots of each page and view at 1400x900 and 1024x680
+// unavailable"; then, on a save of the same program whose first season the
+// command runner closed (prepared once per build), the page's rivals and its
+// closed season, and the conference's history and awards. Screenshots of each page and view at 1400x900 and 1024x680
 // land in the given folder.
 // Run: node pages_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {

@@ -3,8 +3,9 @@
 // played" before its first game; after a week the boards show the season's
 // leaders as `leaders` answers them, a board opens its full ranking whose
 // pages move and whose "Your program" keeps only the user's rows, and Home
-// shows its "Team leaders"; once the season closes, Team Review and National
-// Review show the year as `season_review` answers it. Screenshots at
+// shows its "Team leaders"; then, on a save of the same program whose first
+// season the command runner closed (prepared once per build), Team Review and
+// National Review show the year as `season_review` answers it. Screenshots at
 // 1400x900 and 1024x680.
 // Run: node records_review_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
