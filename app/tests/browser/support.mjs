@@ -267,20 +267,6 @@ export function noticesOver(page) {
   });
 }
 
-// Plays the open save's first season by commands, from the preseason into
-// the Season Review, and answers the game state there.
-export async function closeFirstSeason(page) {
-  for (const [command, args] of [
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-  ])
-    await call(page, command, args);
-  return call(page, "game_state");
-}
-
 export const nav = (page, name) =>
   page
     .getByRole("navigation", { name: "Navigation" })
