@@ -39,8 +39,14 @@ import tempfile
 SKIPPED = {"quit_app"}
 SAVE_NAME = "Fuzz Target Zq"
 # Long enough for a week simmed by a command under the sanitizers, short
-# enough to call a stuck command a hang.
-HANG_SECONDS = float(os.environ.get("BAD_INPUT_HANG_SECONDS", "120"))
+# enough to call a stuck command a hang; times the test script's time factor
+# (4 when unset).
+HANG_SECONDS = float(
+    os.environ.get(
+        "BAD_INPUT_HANG_SECONDS",
+        120 * float(os.environ.get("TP_TEST_TIME_FACTOR") or "4"),
+    )
+)
 
 # What a bare exception name or a library's own text looks like.
 NOT_HUMAN = re.compile(

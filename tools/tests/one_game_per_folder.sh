@@ -20,6 +20,8 @@ trap cleanup EXIT
 export XDG_DATA_HOME="$DATA/xdg"
 FOLDER="$XDG_DATA_HOME/com.quennel.tovranepellmaw"
 failed=0
+# Bounds on waits scale by the test script's time factor (4 when unset).
+TRIES=$(awk -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%d", 100 * f }')
 
 fail() {
     echo "$1"
@@ -29,10 +31,10 @@ fail() {
 # Every entry of the data folder with its size and last change.
 snapshot() { (cd "$FOLDER" && find . -printf '%p %y %s %T@\n' | sort); }
 
-# waits up to ten seconds for <file> to hold <count> lines
+# waits up to ten seconds times the factor for <file> to hold <count> lines
 wait_lines() {
     tries=0
-    while [ "$(wc -l < "$1")" -lt "$2" ] && [ $tries -lt 100 ]; do
+    while [ "$(wc -l < "$1")" -lt "$2" ] && [ $tries -lt "$TRIES" ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
@@ -67,7 +69,7 @@ echo '{"cmd":"delete_save","args":{"id":"held"}}' | "$RUN" > "$DATA/second.out" 
 expect_refusal "a second runner" $? "$DATA/second.err" "$DATA/second.out"
 
 # A bridge; it must not get as far as serving.
-timeout 10 "$BRIDGE" > "$DATA/bridge.out" 2> "$DATA/bridge.err" 4>&-
+timeout "$((TRIES / 10))" "$BRIDGE" > "$DATA/bridge.out" 2> "$DATA/bridge.err" 4>&-
 status=$?
 [ $status -ne 124 ] || fail "the bridge kept running"
 expect_refusal "a bridge" $status "$DATA/bridge.err" "$DATA/bridge.out"
@@ -77,7 +79,9 @@ expect_refusal "a bridge" $status "$DATA/bridge.err" "$DATA/bridge.out"
 if [ -n "$WINDOW" ]; then
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$DATA/display" 2>/dev/null 4>&- &
     xvfb=$!
-    for _ in $(seq 100); do [ -s "$DATA/display" ] && break; sleep 0.1; done
+    # The display's number is written once the server takes connections.
+    for _ in $(seq "$TRIES"); do [ -s "$DATA/display" ] && break; sleep 0.1; done
+    [ -s "$DATA/display" ] || fail "the virtual display didn't start"
     : > "$DATA/window.err"
     DISPLAY=":$(cat "$DATA/display")" WAYLAND_DISPLAY= "$WINDOW" > "$DATA/window.out" 2> "$DATA/window.err" 4>&- &
     window=$!

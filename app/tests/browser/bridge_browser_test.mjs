@@ -5,7 +5,7 @@
 // survives a restart of the bridge, the UI scale keeps its step across a
 // reload, and Quit ends the bridge.
 // Run: node bridge_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { callRaw, check, journey } from "./support.mjs";
+import { bound, callRaw, check, journey, until } from "./support.mjs";
 
 // A fixed key holding a percent escape: it must reach the bridge exactly.
 const testKey = "%41%2f+0123456789.-:+=^!/*?&<>()[]{}@%$#abcXYZ";
@@ -27,7 +27,9 @@ async function within(promise, ms, what) {
 }
 
 const menu_ready = (page) =>
-  page.getByRole("button", { name: "New Game" }).waitFor({ timeout: 15000 });
+  page
+    .getByRole("button", { name: "New Game" })
+    .waitFor({ timeout: bound(15000) });
 const region = (page, name) => page.getByRole("region", { name, exact: true });
 
 await journey(
@@ -84,7 +86,7 @@ await journey(
     await page.reload();
     await menu_ready(page);
     const continued = region(page, "Continue");
-    await continued.waitFor({ timeout: 15000 });
+    await continued.waitFor({ timeout: bound(15000) });
     check(
       (await continued.textContent()).includes("Spring Ball"),
       "the new save is offered under Continue",
@@ -116,7 +118,7 @@ await journey(
       "deleting asks first, naming the save",
     );
     await dialog.getByRole("button", { name: "Delete save" }).click();
-    await dialog.waitFor({ state: "detached", timeout: 15000 });
+    await dialog.waitFor({ state: "detached", timeout: bound(15000) });
     check(
       (await region(page, "Load").count()) === 0 &&
         (await region(page, "Continue").count()) === 0,
@@ -132,7 +134,7 @@ await journey(
     const settings = page.getByRole("dialog", { name: "Settings" });
     await settings
       .getByText("Tovrane Pellmaw 0.4.1")
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     const motion = settings
       .getByRole("group", { name: "Reduce motion" })
       .getByRole("switch");
@@ -144,7 +146,7 @@ await journey(
     await page.waitForFunction(
       () => document.documentElement.getAttribute("data-motion") === "reduce",
       null,
-      { timeout: 15000 },
+      { timeout: bound(15000) },
     );
     check(
       (await motion.textContent()).includes("On"),
@@ -153,14 +155,14 @@ await journey(
     await page.keyboard.press("Escape");
 
     bridge.kill();
-    await within(bridge.exited, 10000, "stopping the bridge");
+    await within(bridge.exited, bound(10000), "stopping the bridge");
     ({ bridge, url } = await restart());
     await page.goto(url);
     await menu_ready(page);
     await page.waitForFunction(
       () => document.documentElement.getAttribute("data-motion") === "reduce",
       null,
-      { timeout: 15000 },
+      { timeout: bound(15000) },
     );
     await page.getByRole("button", { name: "Settings" }).click();
     await page.waitForFunction(
@@ -171,14 +173,16 @@ await journey(
           )
           ?.getAttribute("aria-checked") === "true",
       null,
-      { timeout: 15000 },
+      { timeout: bound(15000) },
     );
     check(true, "after a restart of the bridge reduced motion is still on");
     await page.keyboard.press("Escape");
 
     // The UI scale keeps its step, and the page stays exactly the window's size.
     await page.getByRole("button", { name: "Larger" }).click();
-    await page.getByRole("button", { name: "115%" }).waitFor({ timeout: 5000 });
+    await page
+      .getByRole("button", { name: "115%" })
+      .waitFor({ timeout: bound(5000) });
     check(
       (await page.evaluate(() => localStorage.getItem("tovrane.uiScale"))) ===
         "1.15",
@@ -196,16 +200,30 @@ await journey(
       ["Smaller", "smallest"],
     ]) {
       const control = page.getByRole("button", { name: button });
+      // Each press waits for the one before it to have taken.
       while (await control.isEnabled()) {
+        const before = await page.evaluate(
+          () =>
+            document.documentElement.style.cssText +
+            document.documentElement.className,
+        );
         await control.click();
-        await page.waitForTimeout(50);
+        await until(
+          "the scale to change",
+          async () =>
+            (await page.evaluate(
+              () =>
+                document.documentElement.style.cssText +
+                document.documentElement.className,
+            )) !== before || !(await control.isEnabled()),
+        ).catch(() => undefined);
       }
       // The scale settles over a few frames; a page that stays too tall still fails.
       await page
         .waitForFunction(
           () => document.documentElement.scrollHeight === window.innerHeight,
           null,
-          { timeout: 3000 },
+          { timeout: bound(3000) },
         )
         .catch(() => {});
       const [height, width, innerHeight, innerWidth] = await fits();
@@ -232,7 +250,7 @@ await journey(
     await bare.goto(`${new URL(url).origin}/`);
     await bare
       .getByRole("heading", { name: "This page can't reach the game" })
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     const explained = await bare.locator(".no-key").textContent();
     check(
       explained.includes("scripts/run") && !explained.includes("Retry"),
@@ -240,7 +258,7 @@ await journey(
     );
 
     await page.getByRole("button", { name: "Quit" }).click();
-    const code = await within(bridge.exited, 10000, "quitting");
+    const code = await within(bridge.exited, bound(10000), "quitting");
     check(code === 0, "Quit ends the bridge with exit code 0");
   },
   { key: testKey },

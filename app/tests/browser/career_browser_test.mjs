@@ -1,18 +1,19 @@
 // The Career page and the coach profile in a real browser against the
 // loopback bridge, on a save made by commands: a first-season coach's page,
 // his profile opened from his name (closed by Escape and by navigation),
-// then the same page after the first season closed into the Season Review
-// with one graded season, the grade chart and coach points placed through
+// then the page on a save of the same program whose first season the command
+// runner closed into the Season Review (prepared once per build), with one
+// graded season, the grade chart and coach points placed through
 // the panel. Screenshots at 1400x900 and 1024x680 land in the given folder.
 // Run: node career_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
   journey,
   nav,
   newSave,
-  openSave,
-  closeFirstSeason,
+  openPrepared,
 } from "./support.mjs";
 
 const section = (page, label) =>
@@ -20,7 +21,7 @@ const section = (page, label) =>
     .locator("section.section")
     .filter({ has: page.locator(".section-head", { hasText: label }) });
 
-await journey("career", async ({ page, shootSizes, watcher }) => {
+await journey("career", async ({ page, shootSizes, watcher, addSave }) => {
   await newSave(page, "Career Test");
   const first = await call(page, "coaching_career");
   check(
@@ -32,10 +33,10 @@ await journey("career", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Career").click();
   await page
     .getByRole("heading", { name: "Coach Pat Quinn", level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await page
     .getByText("Your first grade comes at Season Review.")
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const record = await page
     .locator(".career-page > .tiles .stat-tile")
     .first()
@@ -70,7 +71,7 @@ await journey("career", async ({ page, shootSizes, watcher }) => {
   const dialog = page.getByRole("dialog", { name: "Pat Quinn" });
   await dialog
     .getByRole("heading", { name: "Coach Pat Quinn" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(
     (await dialog.locator(".coach-profile-line").textContent()).endsWith(
       " · You",
@@ -83,25 +84,28 @@ await journey("career", async ({ page, shootSizes, watcher }) => {
   );
   await shootSizes("coach-profile");
   await page.keyboard.press("Escape");
-  await dialog.waitFor({ state: "hidden", timeout: 15000 });
+  await dialog.waitFor({ state: "hidden", timeout: bound(15000) });
   check(true, "Escape closes the profile");
   await page
     .getByRole("heading", { level: 1 })
     .getByRole("button", { name: "Pat Quinn" })
     .click();
-  await dialog.waitFor({ timeout: 15000 });
+  await dialog.waitFor({ timeout: bound(15000) });
   // The dialog holds the pointer; a move elsewhere (a program link inside it
   // where program pages exist) reaches the shell like this.
   await nav(page, "Roster").dispatchEvent("click");
-  await dialog.waitFor({ state: "hidden", timeout: 15000 });
+  await dialog.waitFor({ state: "hidden", timeout: bound(15000) });
   await page
     .getByRole("heading", { name: "Roster", level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, "navigating to another section closes the profile");
   watcher.clean("career, first season");
 
-  // 3. The season played and closed into the Season Review.
-  const state = await closeFirstSeason(page);
+  // 3. A save of the same program whose first season the runner played and
+  // closed into the Season Review.
+  await call(page, "close_save");
+  addSave("first-season-closed");
+  const { state } = await openPrepared(page);
   check(
     state.phase === "postseason_wrap",
     "the save is closed into the Season Review",
@@ -111,10 +115,9 @@ await journey("career", async ({ page, shootSizes, watcher }) => {
     graded.seasons.length === 1,
     `one graded season (${graded.seasons.length})`,
   );
-  await openSave(page);
   await nav(page, "Career").click();
   const chart = page.getByRole("img", { name: /^Grade by season: / });
-  await chart.waitFor({ timeout: 15000 });
+  await chart.waitFor({ timeout: bound(15000) });
   check(
     (await chart.getAttribute("aria-label")).startsWith(
       `Grade by season: ${state.year} `,
@@ -147,7 +150,7 @@ await journey("career", async ({ page, shootSizes, watcher }) => {
         );
       },
       graded.coach.recruiting,
-      { timeout: 15000 },
+      { timeout: bound(15000) },
     );
     const after = await call(page, "coaching_career");
     check(
@@ -161,11 +164,11 @@ await journey("career", async ({ page, shootSizes, watcher }) => {
         .getByText(
           `${after.coach.points} ${after.coach.points === 1 ? "point" : "points"} to place`,
         )
-        .waitFor({ timeout: 15000 });
+        .waitFor({ timeout: bound(15000) });
     else
       await page
         .locator(".points-foot")
-        .waitFor({ state: "detached", timeout: 15000 });
+        .waitFor({ state: "detached", timeout: bound(15000) });
     check(true, "the page shows the points left after it reloaded");
   } else {
     check(true, "the grade paid no points to place");

@@ -15,12 +15,14 @@
 // 1400x900 and 1024x680. The wall time is printed at the end.
 // Run: node career_of_three_seasons_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
   endWeek,
   headerAction,
   journey,
   nav,
+  settled,
 } from "./support.mjs";
 
 const PHASE_LABELS = {
@@ -34,9 +36,9 @@ const PHASE_LABELS = {
   class_rankings: "Class Rankings",
   development: "Development",
 };
-const wait = { timeout: 20000 };
+const wait = { timeout: bound(20000) };
 // A whole season or postseason can take a while on a busy machine.
-const sim_wait = { timeout: 120000 };
+const sim_wait = { timeout: bound(120000) };
 const started = Date.now();
 
 const heading = (page, name) =>
@@ -365,7 +367,8 @@ await journey(
         name: "How Signing Day works",
       });
       await primer.or(heading(page, "Recruiting")).first().waitFor(wait);
-      await page.waitForTimeout(300);
+      // The primer mounts with the screen: once it has drawn, it is there or not.
+      await settled(page);
       if (await primer.isVisible()) {
         await page.keyboard.press("Escape");
         await primer.waitFor({ state: "detached", ...wait });

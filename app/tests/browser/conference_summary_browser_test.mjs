@@ -10,14 +10,14 @@
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import {
+  bound,
   call,
   check,
   headerAction,
   journey,
   nav,
-  newSave,
+  openPrepared,
   openSave,
-  closeFirstSeason,
 } from "./support.mjs";
 
 const ranking_rows = (page) =>
@@ -26,8 +26,7 @@ const ranking_rows = (page) =>
 await journey(
   "conference-summary",
   async ({ page, data, shootSizes, watcher, args }) => {
-    await newSave(page, "Conference Summary Test");
-    const state = await closeFirstSeason(page);
+    const { state } = await openPrepared(page);
     check(
       state.phase === "postseason_wrap",
       "the save is closed into the Season Review",
@@ -77,8 +76,10 @@ await journey(
     }
     await page
       .getByRole("heading", { name: "Conference Summary", level: 1 })
-      .waitFor({ timeout: 15000 });
-    await ranking_rows(page).first().waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
+    await ranking_rows(page)
+      .first()
+      .waitFor({ timeout: bound(15000) });
 
     const band = page.getByRole("region", { name: "Your conference" });
     check(
@@ -123,7 +124,7 @@ await journey(
     });
     await rules
       .getByText("Conference distribution")
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     check(
       (await rules.textContent()).includes(
         "$100,000 + $20,000 × average conference prestige",
@@ -132,9 +133,9 @@ await journey(
     );
     await shootSizes("conference-summary-rules");
     await rules.getByRole("button", { name: "Close rules" }).click();
-    await rules.waitFor({ state: "hidden", timeout: 15000 });
+    await rules.waitFor({ state: "hidden", timeout: bound(15000) });
     check(true, "Close rules closes it");
     watcher.clean("conference summary");
   },
-  { args: { sqlite3: "sqlite3" } },
+  { args: { sqlite3: "sqlite3" }, saves: ["first-season-closed"] },
 );

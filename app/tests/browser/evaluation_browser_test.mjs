@@ -10,12 +10,14 @@
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import {
+  bound,
   call,
   check,
   headerAction,
   journey,
-  newSave,
+  openPrepared,
   openSave,
+  until,
 } from "./support.mjs";
 
 const band = (page) => page.getByRole("region", { name: "Verdict" });
@@ -29,8 +31,12 @@ const badge = (page) => entry(page).locator(".nav-badge");
 await journey(
   "evaluation",
   async ({ page, data, shootSizes, watcher, args }) => {
-    await newSave(page, "Evaluation Test");
-    const start = await call(page, "game_state");
+    // The first season played by the runner to the end of its postseason.
+    const { state: start } = await openPrepared(page);
+    check(
+      start.phase === "postseason" && start.can_advance,
+      "the prepared save has played its postseason",
+    );
     const save_file = join(
       data,
       "com.quennel.tovranepellmaw",
@@ -43,14 +49,6 @@ await journey(
         ["-cmd", ".timeout 5000", save_file, statement],
         { encoding: "utf8" },
       ).trim();
-    for (const [command, a] of [
-      ["advance", {}],
-      ["sim", { scope: "phase" }],
-      ["advance", {}],
-      ["sim", { scope: "phase" }],
-    ])
-      await call(page, command, a);
-
     // Three failed seasons at this program before this one: past his grace
     // and far below the firing line.
     const program = start.user_program_id;
@@ -84,8 +82,8 @@ await journey(
     await entry(page).click();
     await page
       .getByRole("heading", { name: "Evaluation", level: 1 })
-      .waitFor({ timeout: 15000 });
-    await band(page).waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
+    await band(page).waitFor({ timeout: bound(15000) });
     check(
       (await band(page).getByRole("heading", { level: 2 }).textContent()) ===
         "Fired",
@@ -120,20 +118,22 @@ await journey(
     await page
       .getByText(`Hired by ${offer.school}`, { exact: true })
       .first()
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     await page.waitForFunction(
       () =>
         document.querySelector('section[aria-label="Verdict"] h2')
           ?.textContent === "New Job",
       null,
-      { timeout: 15000 },
+      { timeout: bound(15000) },
     );
     check(true, `hired by ${offer.school}: the band reads New Job`);
     check(
       (await card.getByText("Accepted").count()) === 1,
       "the taken offer reads Accepted",
     );
-    await page.locator(".ev-carousel-row.is-mine").waitFor({ timeout: 15000 });
+    await page
+      .locator(".ev-carousel-row.is-mine")
+      .waitFor({ timeout: bound(15000) });
     check(
       (await page.locator(".ev-carousel-row.is-mine").textContent()).includes(
         view.school,
@@ -155,26 +155,29 @@ await journey(
       if (left > 0)
         await entry(page)
           .locator(".nav-badge", { hasText: new RegExp(`^${left}$`) })
-          .waitFor({ timeout: 15000 });
-      else await badge(page).waitFor({ state: "detached", timeout: 15000 });
+          .waitFor({ timeout: bound(15000) });
+      else
+        await badge(page).waitFor({ state: "detached", timeout: bound(15000) });
       check(true, `the badge moves to ${left}`);
     } else {
       check(true, "the evaluation paid no points");
     }
 
     const go = headerAction(page, "Continue to Budget");
-    await go.waitFor({ timeout: 15000 });
+    await go.waitFor({ timeout: bound(15000) });
     await go.click();
     const sure = page
       .locator(".page-actions")
       .getByRole("button", { name: /^Continue With/ });
+    // The press may ask once more; the phase moves on either way.
+    const budget_open = async () =>
+      (await call(page, "game_state")).phase === "program_investment";
+    await until(
+      "the budget or the confirmation",
+      async () => (await sure.isVisible()) || (await budget_open()),
+    ).catch(() => undefined);
     if (await sure.isVisible().catch(() => false)) await sure.click();
-    for (
-      let i = 0;
-      i < 50 && (await call(page, "game_state")).phase !== "program_investment";
-      ++i
-    )
-      await page.waitForTimeout(200);
+    await until("the budget phase", budget_open).catch(() => undefined);
     const after = await call(page, "game_state");
     check(
       after.phase === "program_investment" &&
@@ -183,5 +186,5 @@ await journey(
     );
     watcher.clean("evaluation");
   },
-  { args: { sqlite3: "sqlite3" } },
+  { args: { sqlite3: "sqlite3" }, saves: ["first-season-played"] },
 );

@@ -8,7 +8,7 @@
 // agree with the back end. Screenshots at 1400x900 and 1024x680 land in the
 // given folder; the run time is printed at the end.
 // Run: node first_season_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, headerAction, journey, nav } from "./support.mjs";
+import { bound, call, check, headerAction, journey, nav } from "./support.mjs";
 
 const SIZES = [
   [1400, 900],
@@ -20,9 +20,9 @@ const PHASE_LABELS = {
   postseason: "Postseason",
   postseason_wrap: "Season Review",
 };
-const wait = { timeout: 20000 };
+const wait = { timeout: bound(20000) };
 // A week or a whole season of games can take a while on a busy machine.
-const sim_wait = { timeout: 180000 };
+const sim_wait = { timeout: bound(180000) };
 
 const started = Date.now();
 

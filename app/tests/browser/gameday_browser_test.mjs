@@ -6,6 +6,7 @@
 // decisions, and "Done" returns Home with the new record. Screenshots at 1400x900 and 1024x680.
 // Run: node gameday_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
   headerAction,
@@ -34,7 +35,7 @@ async function shoot_both(page, shoot, name) {
   await page.waitForFunction(
     () => !document.querySelector(".gd-ball, .gd-banner"),
     null,
-    { timeout: 20000 },
+    { timeout: bound(20000) },
   );
   for (const [width, height] of SIZES) {
     await page.setViewportSize({ width, height });
@@ -68,12 +69,12 @@ async function play_until(page, wanted, what) {
     const before = v.state.plays.length;
     await page
       .getByRole("button", { name: "Next Batter", exact: true })
-      .click({ timeout: 20000 });
+      .click({ timeout: bound(20000) });
     await page.waitForFunction(
       (count) =>
         document.querySelectorAll(".gd-pbp li:not(.is-sub)").length > count,
       before,
-      { timeout: 20000 },
+      { timeout: bound(20000) },
     );
   }
   throw new Error(`no ${what} in 40 plate appearances`);
@@ -101,19 +102,22 @@ function shown_state(page) {
 await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   const program = await newSave(page, "Game Day");
   // Start the season from the header; with training picks left it asks first.
-  await headerAction(page, "Start Season").click({ timeout: 30000 });
+  await headerAction(page, "Start Season").click({ timeout: bound(30000) });
   const unused = page
     .locator(".page-actions")
     .getByRole("button", { name: /^Start With / });
   const play_next = headerAction(page, "Play Next Game");
-  await play_next.or(unused).first().waitFor({ timeout: 60000 });
+  await play_next
+    .or(unused)
+    .first()
+    .waitFor({ timeout: bound(60000) });
   if (await unused.isVisible()) await unused.click();
-  await play_next.click({ timeout: 60000 });
+  await play_next.click({ timeout: bound(60000) });
 
   // The pregame page.
   await page
     .getByRole("button", { name: "Play Ball", exact: true })
-    .waitFor({ timeout: 60000 });
+    .waitFor({ timeout: bound(60000) });
   const first = await live_view(page);
   const title = `${first.teams[0].school} at ${first.teams[1].school}`;
   check(
@@ -131,7 +135,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     .locator(".gd-order tbody tr .gd-link")
     .first()
     .filter({ hasText: names[1] })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const swapped = await page
     .locator(".gd-order tbody tr .gd-link")
     .allTextContents();
@@ -145,7 +149,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     .locator(".gd-order tbody tr .gd-link")
     .first()
     .filter({ hasText: names[0] })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, "Card Lineup puts the card's order back");
   await shoot_both(page, shoot, "pregame");
   watcher.clean("Game Day pregame");
@@ -154,7 +158,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   await page.getByRole("button", { name: "Play Ball", exact: true }).click();
   await page
     .getByRole("button", { name: "Next Batter", exact: true })
-    .waitFor({ timeout: 60000 });
+    .waitFor({ timeout: bound(60000) });
   await play_until(page, (x) => !user_bats(x), "turn in the field");
   await shoot_both(page, shoot, "live");
   await dugout(page)
@@ -169,7 +173,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   await page
     .locator(".gd-pbp li.is-sub", { hasText: "pitching for" })
     .first()
-    .waitFor({ timeout: 20000 });
+    .waitFor({ timeout: bound(20000) });
   let v = await live_view(page);
   const pitching_change = v.state.subs.find(
     (s) => s.kind === "pitcher" && s.team === v.user_side,
@@ -182,7 +186,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
 
   // A play staged on the field: its banner names the event.
   await page.getByRole("button", { name: "Next Batter", exact: true }).click();
-  await page.locator(".gd-banner").waitFor({ timeout: 20000 });
+  await page.locator(".gd-banner").waitFor({ timeout: bound(20000) });
   await page.screenshot({ path: `${shotDir}/staged-1400x900.png` });
 
   // A pinch hitter once the user bats.
@@ -203,7 +207,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   await page
     .locator(".gd-pbp li.is-sub", { hasText: "pinch hits for" })
     .first()
-    .waitFor({ timeout: 20000 });
+    .waitFor({ timeout: bound(20000) });
   v = await live_view(page);
   const pinch = v.state.subs.find(
     (s) => s.kind === "pinch_hitter" && s.team === v.user_side,
@@ -219,13 +223,13 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   await page.waitForFunction(
     () => !document.querySelector(".gd-banner"),
     null,
-    { timeout: 20000 },
+    { timeout: bound(20000) },
   );
   const before = await shown_state(page);
   await reopen(page, watcher);
   await page
     .getByRole("button", { name: "Next Batter", exact: true })
-    .waitFor({ timeout: 30000 });
+    .waitFor({ timeout: bound(30000) });
   const after = await shown_state(page);
   check(
     JSON.stringify(before) === JSON.stringify(after),
@@ -239,7 +243,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     .click();
   await page
     .getByRole("heading", { level: 1, name: "Final" })
-    .waitFor({ timeout: 60000 });
+    .waitFor({ timeout: bound(60000) });
   const box = await call(page, "box_score", { gameId: first.game_id });
   const final_runs = (
     await page.locator(".gd-final-runs").allTextContents()
@@ -279,7 +283,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   const record = `${wins}-${played.length - wins}`;
   await page
     .locator(".page-header .eyebrow", { hasText: record })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, `Home's header shows the record ${record}`);
   check(
     !(await page.getByRole("button", { name: "Resume Game" }).isVisible()),

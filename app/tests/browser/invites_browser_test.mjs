@@ -11,9 +11,17 @@
 // Run: node invites_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium] [sqlite3]
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
-import { call, check, journey, nav, openSave } from "./support.mjs";
+import {
+  bound,
+  call,
+  check,
+  journey,
+  nav,
+  openPrepared,
+  openSave,
+} from "./support.mjs";
 
-const timeout = { timeout: 15000 };
+const timeout = { timeout: bound(15000) };
 const FINISHES = [
   "none",
   "conference",
@@ -28,28 +36,13 @@ const GOAL_FINISH = { omaha: "cws", super: "super", tournament: "regional" };
 await journey(
   "invites",
   async ({ page, data, shootSizes, watcher, args }) => {
-    await call(page, "create_save", {
-      name: "Invites Test",
-      universe: null,
-      rules: null,
-    });
-    const programs = await call(page, "list_programs");
-    const members = new Map();
-    for (const p of programs)
-      members.set(p.conference, [...(members.get(p.conference) ?? []), p]);
-    const mean = (list) =>
-      list.reduce((sum, p) => sum + p.prestige, 0) / list.length;
-    const weakest = [...members.values()].sort((a, b) => mean(a) - mean(b))[0];
-    const user = [...weakest].sort((a, b) => b.team_ovr - a.team_ovr)[0];
-    await call(page, "choose_program", {
-      programId: user.id,
-      firstName: "Pat",
-      lastName: "Quinn",
-      recruiting: 34,
-      scouting: 33,
-      development: 33,
-    });
-    const start = await call(page, "game_state");
+    // The strongest program of the weakest conference, its first season
+    // played by the runner to the end of its postseason.
+    const { state: start, program: user } = await openPrepared(page);
+    check(
+      start.phase === "postseason" && start.can_advance,
+      `the prepared save coaches ${user.school} and has played its postseason`,
+    );
     const save_file = join(
       data,
       "com.quennel.tovranepellmaw",
@@ -62,14 +55,6 @@ await journey(
         ["-cmd", ".timeout 5000", save_file, statement],
         { encoding: "utf8" },
       ).trim();
-    for (const [command, a] of [
-      ["advance", {}],
-      ["sim", { scope: "phase" }],
-      ["advance", {}],
-      ["sim", { scope: "phase" }],
-    ])
-      await call(page, command, a);
-
     // Every conference game won, and a name the stronger conferences want.
     const y = start.year;
     sql(
@@ -178,5 +163,5 @@ await journey(
     await shootSizes("team-review", { fits: true });
     watcher.clean("team review");
   },
-  { args: { sqlite3: "sqlite3" } },
+  { args: { sqlite3: "sqlite3" }, saves: ["weakest-conference-played"] },
 );

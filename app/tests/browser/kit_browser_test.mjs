@@ -8,6 +8,7 @@ import { createServer } from "node:http";
 import { mkdirSync, readFileSync, statSync } from "node:fs";
 import { extname, join, normalize } from "node:path";
 import { chromium } from "playwright-core";
+import { bound, settled, until } from "./support.mjs";
 
 const [pageDir, shotDir, browserPath = "/usr/bin/chromium"] =
   process.argv.slice(2);
@@ -61,7 +62,7 @@ async function shoot(page, name) {
     [1024, 680],
   ]) {
     await page.setViewportSize({ width: w, height: h });
-    await page.waitForTimeout(100);
+    await settled(page);
     await page.screenshot({ path: join(shotDir, `${name}-${w}x${h}.png`) });
   }
   await page.setViewportSize({ width: 1400, height: 900 });
@@ -75,6 +76,7 @@ try {
   const page = await browser.newPage({
     viewport: { width: 1400, height: 900 },
   });
+  page.setDefaultTimeout(bound(30000));
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
@@ -182,13 +184,22 @@ try {
     "the arrow keys keep the selected row in view below the header",
   );
   await box.evaluate((b) => (b.scrollTop = b.scrollHeight));
-  await page.waitForTimeout(100);
+  const lastRow = async () => await drawn.last().getAttribute("aria-rowindex");
+  await until(
+    "the last row to be drawn",
+    async () => (await lastRow()) === "2001",
+    2000,
+  ).catch(() => undefined);
   check(
-    (await drawn.last().getAttribute("aria-rowindex")) === "2001",
+    (await lastRow()) === "2001",
     "scrolling to the end draws the last row",
   );
   await box.evaluate((b) => (b.scrollTop = 0));
-  await page.waitForTimeout(100);
+  await until(
+    "the first rows to be drawn again",
+    async () => (await drawn.first().getAttribute("aria-rowindex")) === "2",
+    2000,
+  ).catch(() => undefined);
   await shoot(page, "kit-table");
 
   // Sorting 2,000 rows: from the click to the re-rendered, laid-out table.

@@ -4,7 +4,7 @@
 // is still there after the page reloads. Screenshots of the three tabs at
 // the window's two sizes land in the screenshot folder for a person to look at.
 // Run: node lineup_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, journey } from "./support.mjs";
+import { bound, call, check, journey } from "./support.mjs";
 
 // From the main menu into the save, then to the Lineup screen.
 async function open_lineup(page) {
@@ -18,11 +18,11 @@ async function open_lineup(page) {
     .click();
   await page
     .getByRole("group", { name: "Lineup card" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await page
     .locator(".lineup-order tbody tr")
     .first()
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
 }
 
 const order_names = (page) =>
@@ -90,7 +90,7 @@ await journey(
     await save.click();
     await page
       .locator(".toast", { hasText: "Lineup saved" })
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     check(
       (await state(page)) === "Your lineup",
       "the saved card is the user's own",
@@ -113,10 +113,13 @@ await journey(
     await page
       .locator(".lineup-depth-card")
       .first()
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     await shots("lineup-depth");
     await page.getByRole("button", { name: "Pitching Staff" }).click();
-    await page.locator(".lineup-role").first().waitFor({ timeout: 15000 });
+    await page
+      .locator(".lineup-role")
+      .first()
+      .waitFor({ timeout: bound(15000) });
     await shots("lineup-pitching");
   },
   // The bridge draws its own key, as the desktop program does.

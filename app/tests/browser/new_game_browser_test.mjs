@@ -11,10 +11,10 @@ import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { callRaw, check, journey } from "./support.mjs";
+import { bound, callRaw, check, journey } from "./support.mjs";
 
 const fixtures = fileURLToPath(new URL("./fixtures/", import.meta.url));
-const timeout = { timeout: 20000 };
+const timeout = { timeout: bound(20000) };
 
 await journey(
   "new_game",

@@ -4,10 +4,21 @@
 // game in "Next up" opens the preview, a played game shows its box score and
 // "Back" returns to Standings; a conference link opens the Conference page
 // with each of its views, and an unknown abbreviation reads "Conference
-// unavailable". Screenshots of each page and view at 1400x900 and 1024x680
+// unavailable"; then, on a save of the same program whose first season the
+// command runner closed (prepared once per build), the page's rivals and its
+// closed season, and the conference's history and awards. Screenshots of each page and view at 1400x900 and 1024x680
 // land in the given folder.
 // Run: node pages_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, journey, nav, newSave } from "./support.mjs";
+import {
+  bound,
+  call,
+  check,
+  journey,
+  nav,
+  newSave,
+  openPrepared,
+  settled,
+} from "./support.mjs";
 
 const PROGRAM_VIEWS = [
   "Overview",
@@ -27,7 +38,7 @@ const CONFERENCE_VIEWS = [
   "Awards",
 ];
 
-await journey("pages", async ({ page, shootSizes, watcher }) => {
+await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
   const program = await newSave(page, "Pages Test");
   await call(page, "advance", {});
   await call(page, "sim", { scope: "week" });
@@ -36,10 +47,10 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
   await page
     .getByRole("button", { name: "Continue" })
     .first()
-    .click({ timeout: 15000 });
+    .click({ timeout: bound(15000) });
   await page
     .getByRole("navigation", { name: "Navigation" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
 
   // From Standings to another program of the user's conference.
   const standings = await call(page, "standings");
@@ -50,7 +61,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Standings").click();
   await page
     .getByRole("heading", { name: "Standings", level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await page
     .locator('table[aria-label="Standings"]')
     .getByRole("button", { name: other.school, exact: true })
@@ -59,39 +70,42 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
   const title = `${roster.program.school} ${roster.program.nickname}`;
   await page
     .getByRole("heading", { name: title, level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, `a Standings link opens ${title}'s page`);
 
   const views = page.getByRole("group", { name: "Program view" });
   for (const view of PROGRAM_VIEWS) {
     await views.getByRole("button", { name: view, exact: true }).click();
     if (view === "Overview")
-      await page.getByText("Recent results").waitFor({ timeout: 15000 });
+      await page.getByText("Recent results").waitFor({ timeout: bound(15000) });
     if (view === "Roster")
       await page
         .locator('table[aria-label="Hitters"] tbody tr[data-key]')
         .first()
-        .waitFor({ timeout: 15000 });
+        .waitFor({ timeout: bound(15000) });
     if (view === "Stats")
       await page
         .locator('table[aria-label="Batting"]')
-        .waitFor({ timeout: 15000 });
+        .waitFor({ timeout: bound(15000) });
     if (view === "Schedule")
       await page
         .locator('table[aria-label="Schedule"] tbody tr[data-key]')
         .first()
-        .waitFor({ timeout: 15000 });
+        .waitFor({ timeout: bound(15000) });
     if (view === "Rivalries")
       await page
         .locator('table[aria-label="Rivals"], .empty')
         .first()
-        .waitFor({ timeout: 15000 });
+        .waitFor({ timeout: bound(15000) });
     if (view === "Program History")
-      await page.getByText("Honors").first().waitFor({ timeout: 15000 });
+      await page
+        .getByText("Honors")
+        .first()
+        .waitFor({ timeout: bound(15000) });
     await page
       .locator(".skeleton")
       .first()
-      .waitFor({ state: "detached", timeout: 15000 })
+      .waitFor({ state: "detached", timeout: bound(15000) })
       .catch(() => {});
     await shootSizes(`program-${view.toLowerCase().replace(/ /g, "-")}`, {
       fits: true,
@@ -105,7 +119,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .getByRole("list", { name: "Next up" })
     .locator(".program-game > button")
     .first();
-  await next.waitFor({ timeout: 15000 });
+  await next.waitFor({ timeout: bound(15000) });
   const schedule = await call(page, "schedule", {
     programId: other.program_id,
   });
@@ -118,15 +132,18 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .getByRole("region", { name: "Box score" })
     .or(page.locator('[aria-label="Box score"]'))
     .first()
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, "the side panel shows the latest game's box score");
   await next.click();
   const dialog = page.getByRole("dialog", { name: "Game Preview" });
-  await dialog.waitFor({ timeout: 15000 });
-  await dialog.locator("table").first().waitFor({ timeout: 15000 });
+  await dialog.waitFor({ timeout: bound(15000) });
+  await dialog
+    .locator("table")
+    .first()
+    .waitFor({ timeout: bound(15000) });
   await shootSizes("program-preview", { fits: true });
   await page.keyboard.press("Escape");
-  await dialog.waitFor({ state: "detached", timeout: 15000 });
+  await dialog.waitFor({ state: "detached", timeout: bound(15000) });
   watcher.clean("preview from Next up");
 
   await views.getByRole("button", { name: "Schedule", exact: true }).click();
@@ -140,7 +157,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
   const head = page.locator('[aria-label="Box score"] .box-teams');
   await head
     .getByText(box.teams[0].school, { exact: true })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(
     true,
     `a played game's row shows its box score (${box.teams[0].school} at ${box.teams[1].school})`,
@@ -154,7 +171,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .click();
   await page
     .getByRole("heading", { name: "Standings", level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, "Back returns to Standings");
 
   // The Conference page from the Standings' conference link.
@@ -163,34 +180,39 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .click();
   await page
     .getByRole("heading", { name: mine.name, level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, `the conference link opens the ${mine.name} page`);
   const conf_views = page.getByRole("group", { name: "Conference view" });
   for (const view of CONFERENCE_VIEWS) {
     await conf_views.getByRole("button", { name: view, exact: true }).click();
     if (view === "Overview")
-      await page.getByText("Conference race").waitFor({ timeout: 15000 });
+      await page
+        .getByText("Conference race")
+        .waitFor({ timeout: bound(15000) });
     if (view === "Standings")
       await page
         .locator('table[aria-label="Standings"]')
-        .waitFor({ timeout: 15000 });
+        .waitFor({ timeout: bound(15000) });
     if (view === "Programs") {
       const rows = page.locator(
         'table[aria-label="Programs"] tbody tr[data-key]',
       );
-      await rows.first().waitFor({ timeout: 15000 });
+      await rows.first().waitFor({ timeout: bound(15000) });
       check(
         (await rows.count()) === mine.rows.length,
         `Programs lists the ${mine.rows.length} members`,
       );
     }
     if (view === "Scoreboard")
-      await page.locator(".score-card").first().waitFor({ timeout: 15000 });
-    await page.waitForTimeout(300);
+      await page
+        .locator(".score-card")
+        .first()
+        .waitFor({ timeout: bound(15000) });
+    await settled(page);
     await page
       .locator(".skeleton")
       .first()
-      .waitFor({ state: "detached", timeout: 15000 })
+      .waitFor({ state: "detached", timeout: bound(15000) })
       .catch(() => {});
     await shootSizes(`conference-${view.toLowerCase()}`, { fits: true });
     watcher.clean(`Conference page ${view}`);
@@ -201,7 +223,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .click();
   await page
     .getByRole("heading", { name: "Standings", level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
 
   // A conference neither the standings nor the records know: the program
   // page's own conference link leads to "Conference unavailable".
@@ -224,13 +246,15 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .click();
   await page
     .getByRole("heading", { name: title, level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await page
     .locator(".page-header .eyebrow")
     .getByRole("button")
     .first()
     .click();
-  await page.getByText("Conference unavailable").waitFor({ timeout: 15000 });
+  await page
+    .getByText("Conference unavailable")
+    .waitFor({ timeout: bound(15000) });
   check(
     true,
     `an abbreviation no conference has (${roster.program.conference}) reads "Conference unavailable"`,
@@ -241,28 +265,17 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
 
   // After the season close: the page's rivals are those the close found
   // (a pair needs more meetings than one season may give), the hottest
-  // selected, and the program's closed season in its history.
-  for (const [command, args] of [
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-  ])
-    await call(page, command, args);
-  await page.reload();
-  await page
-    .getByRole("button", { name: "Continue" })
-    .first()
-    .click({ timeout: 15000 });
-  await page
-    .getByRole("navigation", { name: "Navigation" })
-    .waitFor({ timeout: 15000 });
+  // selected, and the program's closed season in its history. A save of
+  // the same program whose first season the runner played and closed.
+  await call(page, "close_save");
+  addSave("first-season-closed");
+  await openPrepared(page);
   const rivals = await call(page, "rivals", { programId: other.program_id });
   const { year } = (await call(page, "history_timeline"))[0];
   await nav(page, "Standings").click();
   await page
     .getByRole("heading", { name: "Standings", level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await page
     .locator('table[aria-label="Standings"]')
     .getByRole("button", { name: other.school, exact: true })
@@ -272,7 +285,10 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .getByRole("button", { name: "Rivalries", exact: true })
     .click();
   if (rivals.length === 0) {
-    await page.getByText("No rivals yet").nth(1).waitFor({ timeout: 15000 });
+    await page
+      .getByText("No rivals yet")
+      .nth(1)
+      .waitFor({ timeout: bound(15000) });
     check(
       true,
       `${other.school} has no rivals yet, in the table and the side panel`,
@@ -281,7 +297,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     const rival_rows = page.locator(
       'table[aria-label="Rivals"] tbody tr[data-key]',
     );
-    await rival_rows.first().waitFor({ timeout: 15000 });
+    await rival_rows.first().waitFor({ timeout: bound(15000) });
     check(
       (await rival_rows.count()) === rivals.length,
       `${other.school}'s page lists its ${rivals.length} rivals`,
@@ -295,7 +311,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     await page
       .locator(".rival-detail")
       .getByText("By season")
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     check(
       (await page.locator(".rival-band h2").textContent()) === rivals[0].school,
       `the side panel shows the series with ${rivals[0].school}`,
@@ -307,8 +323,16 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .getByRole("group", { name: "Program view" })
     .getByRole("button", { name: "Program History", exact: true })
     .click();
-  await page.getByText("Honors").first().waitFor({ timeout: 15000 });
-  await page.waitForTimeout(300);
+  await page
+    .getByText("Honors")
+    .first()
+    .waitFor({ timeout: bound(15000) });
+  await settled(page);
+  await page
+    .locator(".skeleton")
+    .first()
+    .waitFor({ state: "detached", timeout: bound(15000) })
+    .catch(() => {});
   await shootSizes("program-history-closed", { fits: true });
   watcher.clean("Program History after the close");
 
@@ -320,7 +344,7 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
     .click();
   await page
     .getByRole("heading", { name: mine.name, level: 1 })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const conf_views_after = page.getByRole("group", { name: "Conference view" });
   await conf_views_after
     .getByRole("button", { name: "History", exact: true })
@@ -328,15 +352,20 @@ await journey("pages", async ({ page, shootSizes, watcher }) => {
   await page
     .getByText(String(year), { exact: true })
     .first()
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await shootSizes("conference-history-closed", { fits: true });
   await conf_views_after
     .getByRole("button", { name: "Awards", exact: true })
     .click();
   await page
     .getByText("No awards yet")
-    .waitFor({ state: "detached", timeout: 15000 });
-  await page.waitForTimeout(300);
+    .waitFor({ state: "detached", timeout: bound(15000) });
+  await settled(page);
+  await page
+    .locator(".skeleton")
+    .first()
+    .waitFor({ state: "detached", timeout: bound(15000) })
+    .catch(() => {});
   await shootSizes("conference-awards-closed", { fits: true });
   watcher.clean("Conference History and Awards after the close");
 });

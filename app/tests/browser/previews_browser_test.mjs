@@ -8,6 +8,7 @@
 // folder.
 // Run: node previews_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
   headerAction,
@@ -15,6 +16,7 @@ import {
   nav,
   newSave,
   openSave,
+  settled,
 } from "./support.mjs";
 
 const chance = (v) =>
@@ -37,11 +39,11 @@ const dialog = (page) => page.getByRole("dialog", { name: "Game Preview" });
 // Waits for the preview of a game to stand with both lineups, then closes it.
 async function preview_shows_lineups(page, from, close) {
   const d = dialog(page);
-  await d.waitFor({ timeout: 15000 });
+  await d.waitFor({ timeout: bound(15000) });
   await d
     .locator("table[aria-label$=' lineup']")
     .nth(1)
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const tables = d.locator("table[aria-label$=' lineup']");
   check(
     (await tables.count()) === 2,
@@ -57,14 +59,17 @@ async function preview_shows_lineups(page, from, close) {
     `the eyebrow ends in "Preview" (${from})`,
   );
   await close(d);
-  await d.waitFor({ state: "detached", timeout: 15000 });
+  await d.waitFor({ state: "detached", timeout: bound(15000) });
 }
 
 async function standings_odds_cells(page, odds, from) {
   // The trip's column is named by the save's universe.
   const trip = (await call(page, "game_state")).naming.series_trip;
   const table = page.getByRole("table", { name: "Standings" });
-  await table.locator("tbody tr").first().waitFor({ timeout: 15000 });
+  await table
+    .locator("tbody tr")
+    .first()
+    .waitFor({ timeout: bound(15000) });
   const heads = (await table.locator("thead th").allTextContents()).map((t) =>
     t.replace(/[▴▾]/g, "").trim(),
   );
@@ -79,7 +84,7 @@ async function standings_odds_cells(page, odds, from) {
     .locator("td")
     .last()
     .filter({ hasNotText: "·" })
-    .waitFor({ timeout: 30000 });
+    .waitFor({ timeout: bound(30000) });
   const rows = await table
     .locator("tbody tr[data-key]")
     .evaluateAll((trs) =>
@@ -111,10 +116,13 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Rankings").click();
   await page
     .getByRole("heading", { name: "Rankings" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const mode = page.locator('[aria-haspopup="listbox"][aria-label="Rankings"]');
   const table = page.getByRole("table", { name: "Preseason poll" });
-  await table.locator("tbody tr").first().waitFor({ timeout: 15000 });
+  await table
+    .locator("tbody tr")
+    .first()
+    .waitFor({ timeout: bound(15000) });
   check(
     (await mode.textContent()).trim() === "Preseason Top 25",
     "Rankings opens on the Preseason Top 25 before any game",
@@ -160,7 +168,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
         'table[aria-label="Preseason poll"] tbody tr[data-key]',
       ).length > 25,
     null,
-    { timeout: 15000 },
+    { timeout: bound(15000) },
   );
   const rowcount = await all.getAttribute("aria-rowcount");
   const listed =
@@ -183,7 +191,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Standings").click();
   await page
     .getByRole("heading", { name: "Standings" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const preseason_odds = await call(page, "standings_odds");
   check(
     preseason_odds.every((o) => o.opening === null),
@@ -191,7 +199,9 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   );
   await standings_odds_cells(page, preseason_odds, "preseason");
   const panel = page.locator(".detail-pane");
-  await panel.getByText("Odds", { exact: true }).waitFor({ timeout: 15000 });
+  await panel
+    .getByText("Odds", { exact: true })
+    .waitFor({ timeout: bound(15000) });
   check(
     (await panel.getByText("Opening Day").count()) === 0,
     "the Odds section has no Opening Day in the preseason",
@@ -200,15 +210,18 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await shootSizes("standings-preseason", { fits: true });
 
   // 3. Start the season and sim a week.
-  await headerAction(page, "Start Season").click({ timeout: 15000 });
+  await headerAction(page, "Start Season").click({ timeout: bound(15000) });
   const confirm = page
     .locator(".page-actions")
     .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
   const sim1 = headerAction(page, "Sim Week 1");
-  await confirm.or(sim1).first().waitFor({ timeout: 15000 });
+  await confirm
+    .or(sim1)
+    .first()
+    .waitFor({ timeout: bound(15000) });
   if (await confirm.count()) await confirm.click();
-  await headerAction(page, "Sim Week 1").click({ timeout: 20000 });
-  await headerAction(page, "Sim Week 2").waitFor({ timeout: 60000 });
+  await headerAction(page, "Sim Week 1").click({ timeout: bound(20000) });
+  await headerAction(page, "Sim Week 2").waitFor({ timeout: bound(60000) });
   check(true, "a week simmed");
 
   // 4. The preview from a Home week card.
@@ -218,12 +231,12 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   const card_button = page
     .getByRole("button", { name: `${home_game.weekday} game preview` })
     .first();
-  await card_button.waitFor({ timeout: 15000 });
+  await card_button.waitFor({ timeout: bound(15000) });
   await card_button.click();
   await dialog(page)
     .locator("table[aria-label$=' lineup']")
     .nth(1)
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   watcher.clean("Game preview from Home");
   await shootSizes("game-preview", { fits: true });
   await preview_shows_lineups(page, "a Home week card", (d) =>
@@ -234,11 +247,11 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Schedule").click();
   await page
     .getByRole("heading", { name: "Schedule" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const schedule = await call(page, "schedule", { programId: program.id });
   const unplayed = schedule.filter((g) => g.runs_for === null);
   const rows = page.locator('table[aria-label="Schedule"] tbody tr[data-key]');
-  await rows.first().waitFor({ timeout: 15000 });
+  await rows.first().waitFor({ timeout: bound(15000) });
   await page
     .locator(
       `table[aria-label="Schedule"] tbody tr[data-key="${unplayed[0].id}"] td`,
@@ -253,7 +266,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Scoreboard").click();
   await page
     .getByRole("heading", { name: "Scoreboard" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await page.getByRole("button", { name: /^Week \d+$/ }).click();
   await page
     .getByRole("listbox", { name: "Week" })
@@ -280,7 +293,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
 
   // 7. A game played since the Schedule was drawn says Final.
   await nav(page, "Schedule").click();
-  await rows.first().waitFor({ timeout: 15000 });
+  await rows.first().waitFor({ timeout: bound(15000) });
   const next_game = unplayed[0];
   await call(page, "sim", { scope: "day" });
   const replayed = (
@@ -295,7 +308,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
       .click();
     await dialog(page)
       .getByText("Final", { exact: true })
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     check(true, "a game played since the list was drawn shows Final");
     await page.keyboard.press("Escape");
   } else {
@@ -314,14 +327,14 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Standings").click();
   await page
     .getByRole("heading", { name: "Standings" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const odds = await call(page, "standings_odds");
   check(
     odds.every((o) => o.opening !== null),
     "the regular-season odds carry the opening line",
   );
   await standings_odds_cells(page, odds, "regular season");
-  await panel.getByText("Opening Day").waitFor({ timeout: 15000 });
+  await panel.getByText("Opening Day").waitFor({ timeout: bound(15000) });
   check(
     (await panel.getByText("Now", { exact: true }).count()) === 1,
     "the Odds section heads Now and Opening Day",
@@ -334,7 +347,10 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   const trip = (await call(page, "game_state")).naming.series_trip;
   await nav(page, "Rankings").click();
   const rpi = page.getByRole("table", { name: "RPI rankings" });
-  await rpi.locator("thead th").nth(10).waitFor({ timeout: 15000 });
+  await rpi
+    .locator("thead th")
+    .nth(10)
+    .waitFor({ timeout: bound(15000) });
   for (const [label, key] of [
     ["Field", "field"],
     [trip, "cws"],
@@ -373,18 +389,23 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     (at = watcher.problems.findIndex((p) => p.includes("ERR_ABORTED"))) >= 0;
   )
     watcher.problems.splice(at, 1);
-  await nav(page, "Standings").click();
-  const standings = page.getByRole("table", { name: "Standings" });
-  await standings.locator("tbody tr").first().waitFor({ timeout: 15000 });
-  await page
+  // The odds' answer is awaited from before the click that asks for it.
+  const odds_answered = page
     .waitForResponse(
       (r) =>
         r.url().endsWith("/invoke") &&
         JSON.parse(r.request().postData() ?? "{}").command === "standings_odds",
-      { timeout: 15000 },
+      { timeout: bound(15000) },
     )
     .catch(() => undefined);
-  await page.waitForTimeout(300);
+  await nav(page, "Standings").click();
+  const standings = page.getByRole("table", { name: "Standings" });
+  await standings
+    .locator("tbody tr")
+    .first()
+    .waitFor({ timeout: bound(15000) });
+  await odds_answered;
+  await settled(page);
   const heads = (await standings.locator("thead th").allTextContents()).map(
     (t) => t.replace(/[▴▾]/g, "").trim(),
   );
@@ -398,8 +419,11 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   );
   await nav(page, "Rankings").click();
   const ranked = page.getByRole("table", { name: "RPI rankings" });
-  await ranked.locator("tbody tr").first().waitFor({ timeout: 15000 });
-  await page.waitForTimeout(300);
+  await ranked
+    .locator("tbody tr")
+    .first()
+    .waitFor({ timeout: bound(15000) });
+  await settled(page);
   const rank_heads = (await ranked.locator("thead th").allTextContents()).map(
     (t) => t.replace(/[▴▾]/g, "").trim(),
   );

@@ -4,7 +4,15 @@
 // batted in, each line equal to the box score's. Screenshots of the preview
 // and the panel at 1400x900 and 1024x680.
 // Run: node profile_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, journey, nav, newSave, openSave } from "./support.mjs";
+import {
+  bound,
+  call,
+  check,
+  journey,
+  nav,
+  newSave,
+  openSave,
+} from "./support.mjs";
 
 const COUNTS = [
   "ab",
@@ -41,7 +49,7 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   await call(page, "sim", { scope: "week" });
   await openSave(page);
   // The reload into the save cuts off whatever the main menu was still asking.
-  await nav(page, "Roster").waitFor({ timeout: 15000 });
+  await nav(page, "Roster").waitFor({ timeout: bound(15000) });
   const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
   watcher.problems.splice(0, watcher.problems.length, ...kept);
   watcher.clean("opening the save");
@@ -70,33 +78,33 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   const hints = page
     .locator(".toasts")
     .getByRole("button", { name: "Dismiss" });
-  await hints.first().waitFor({ timeout: 15000 });
+  await hints.first().waitFor({ timeout: bound(15000) });
   while ((await hints.count()) > 0) await hints.first().click();
   await nav(page, "Roster").click();
   const table = page.getByRole("table", { name: "Hitters" });
-  await table.waitFor({ timeout: 15000 });
+  await table.waitFor({ timeout: bound(15000) });
   const link = table.getByRole("button", { name, exact: true });
 
   await link.hover();
   const preview = page.getByRole("tooltip");
-  await preview.waitFor({ timeout: 5000 });
+  await preview.waitFor({ timeout: bound(5000) });
   await preview
     .getByText("Click name for full profile")
-    .waitFor({ timeout: 10000 });
+    .waitFor({ timeout: bound(10000) });
   check(
     (await preview.textContent()).includes(name),
     "pointing at the name previews the player",
   );
   await shoot("preview-1400");
   await page.mouse.move(5, 5);
-  await preview.waitFor({ state: "detached", timeout: 5000 });
+  await preview.waitFor({ state: "detached", timeout: bound(5000) });
 
   await link.click();
   const dialog = page.getByRole("dialog", { name });
-  await dialog.waitFor({ timeout: 15000 });
+  await dialog.waitFor({ timeout: bound(15000) });
   await dialog
     .getByRole("table", { name: "Game log" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(
     (await dialog.locator(".profile-title").textContent()).trim() === name,
     "the panel is titled with his name",
@@ -144,12 +152,12 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   await page.setViewportSize({ width: 1024, height: 680 });
   await shoot("panel-1024");
   await dialog.getByRole("button", { name: "Close" }).click();
-  await dialog.waitFor({ state: "detached", timeout: 5000 });
+  await dialog.waitFor({ state: "detached", timeout: bound(5000) });
   await link.hover();
   await page
     .getByRole("tooltip")
     .getByText("Click name for full profile")
-    .waitFor({ timeout: 10000 });
+    .waitFor({ timeout: bound(10000) });
   await shoot("preview-1024");
   watcher.clean("preview card");
 });

@@ -9,12 +9,15 @@
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import {
+  bound,
   call,
   check,
   headerAction,
   journey,
   nav,
+  openPrepared,
   openSave,
+  until,
 } from "./support.mjs";
 
 const board_rows = (page) =>
@@ -25,31 +28,11 @@ const board_rows = (page) =>
 await journey(
   "promotion",
   async ({ page, data, shootSizes, watcher, args }) => {
-    await call(page, "create_save", {
-      name: "Ladder Test",
-      universe: null,
-      rules: { promotion: 2 },
-    });
+    // A second-tier program, which plays for promotion, its first season
+    // played and closed by the runner; the programs keep their tiers until
+    // the budget.
+    const { state, program: user } = await openPrepared(page);
     const programs = await call(page, "list_programs");
-    // A second-tier program: it plays for promotion.
-    const user = programs.find((p) => p.conference === "T2") ?? programs[0];
-    await call(page, "choose_program", {
-      programId: user.id,
-      firstName: "Pat",
-      lastName: "Quinn",
-      recruiting: 34,
-      scouting: 33,
-      development: 33,
-    });
-    for (const [command, a] of [
-      ["advance", {}],
-      ["sim", { scope: "phase" }],
-      ["advance", {}],
-      ["sim", { scope: "phase" }],
-      ["advance", {}],
-    ])
-      await call(page, command, a);
-    const state = await call(page, "game_state");
     check(
       state.phase === "postseason_wrap" && state.promotion === 2,
       "the tiered save is closed into the Season Review",
@@ -66,12 +49,14 @@ await journey(
     await nav(page, "Conference Summary").click();
     await page
       .getByRole("heading", { name: "Conference Summary", level: 1 })
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     await headerAction(page, "Promotion & Relegation").click();
     await page
       .getByRole("heading", { name: "Promotion & Relegation", level: 1 })
-      .waitFor({ timeout: 15000 });
-    await board_rows(page).first().waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
+    await board_rows(page)
+      .first()
+      .waitFor({ timeout: bound(15000) });
 
     check(
       (await board_rows(page).count()) === view.tiers.length,
@@ -140,20 +125,29 @@ await journey(
         const sure = page
           .locator(".page-actions")
           .getByRole("button", { name: /^Continue With/ });
+        const budget_open = async () =>
+          (await call(page, "game_state")).phase === "program_investment";
+        await until(
+          "the budget or the confirmation",
+          async () => (await sure.isVisible()) || (await budget_open()),
+        ).catch(() => undefined);
         if (await sure.isVisible().catch(() => false)) await sure.click();
+        await until("the budget phase", budget_open).catch(() => undefined);
         continued = true;
       } else {
-        await page.locator(".page-actions button").first().click();
-        await page.waitForTimeout(300);
+        // The next review page's actions replace this one's.
+        const first = page.locator(".page-actions button").first();
+        const label = await first.textContent();
+        await first.click();
+        await until(
+          "the next page's actions",
+          async () =>
+            (await go.isVisible()) ||
+            (await first.textContent().catch(() => label)) !== label,
+        ).catch(() => undefined);
       }
     }
     check(continued, "Continue to Budget is reached");
-    for (
-      let i = 0;
-      i < 50 && (await call(page, "game_state")).phase !== "program_investment";
-      ++i
-    )
-      await page.waitForTimeout(200);
     check(
       (await call(page, "game_state")).phase === "program_investment",
       "the budget opens",
@@ -218,5 +212,5 @@ await journey(
     );
     watcher.clean("promotion and relegation");
   },
-  { args: { sqlite3: "sqlite3" } },
+  { args: { sqlite3: "sqlite3" }, saves: ["tiered-season-closed"] },
 );

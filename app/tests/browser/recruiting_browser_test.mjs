@@ -9,17 +9,18 @@
 // Day, the signing results and Class Rankings at 1400x900 and 1024x680.
 // Run: node recruiting_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
-  closeFirstSeason,
   endWeek,
   headerAction,
   journey,
-  newSave,
+  openPrepared,
   openSave,
+  settled,
 } from "./support.mjs";
 
-const timeout = { timeout: 20000 };
+const timeout = { timeout: bound(20000) };
 const board = (page) =>
   page.locator('table[aria-label="Recruits"] tbody tr[data-key]');
 const pane = (page) => page.locator(".detail-pane");
@@ -93,319 +94,327 @@ async function checkLadder(page, pitch, detail, me) {
   );
 }
 
-await journey("recruiting", async ({ page, shootSizes, watcher }) => {
-  const program = await newSave(page, "Recruiting Journey");
-  await closeFirstSeason(page);
-  for (let i = 0; i < 3; i++) await call(page, "advance");
-  const start = await call(page, "game_state");
-  check(
-    start.phase === "recruiting" && start.recruiting_week === 1,
-    `a season closed by commands moves on to recruiting week ${start.recruiting_week}`,
-  );
-  await openSave(page);
-  // The reload into the save cuts off whatever the main menu was still asking.
-  const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
-  watcher.problems.splice(0, watcher.problems.length, ...kept);
-
-  // The primer opens by itself in week 1, steps with Enter and ends on "Start Recruiting".
-  const primer = dialog(page, "How Signing Day works");
-  await primer.waitFor(timeout);
-  await primer.getByRole("heading", { name: "His List" }).waitFor(timeout);
-  for (let i = 0; i < 4; i++) await page.keyboard.press("Enter");
-  await primer
-    .getByRole("heading", { name: "Save Your Spots" })
-    .waitFor(timeout);
-  await primer.getByRole("button", { name: "Start Recruiting" }).click();
-  await primer.waitFor({ state: "detached", ...timeout });
-  check(
-    true,
-    'the primer opens by itself in week 1 and closes with "Start Recruiting"',
-  );
-
-  // 1. The board loads, sorts and filters.
-  await page
-    .getByRole("heading", { name: "Recruiting", level: 1 })
-    .waitFor(timeout);
-  await board(page).first().waitFor(timeout);
-  const recruits = await call(page, "recruits");
-  const unsigned = recruits.filter((r) => r.signed_with === null);
-  const count_text =
-    unsigned.length > 400
-      ? `Top 400 of ${unsigned.length}`
-      : `${unsigned.length} recruits`;
-  const count = page.locator(".recruit-count");
-  check(
-    (await count.textContent()) === count_text,
-    `the board lists the class's unsigned recruits (${count_text})`,
-  );
-  await headerAction(page, "End Week 1").waitFor(timeout);
-  await page
-    .locator('table[aria-label="Recruits"] thead th', { hasText: /^Natl$/ })
-    .locator("button")
-    .click();
-  const best = unsigned.reduce((a, b) =>
-    b.national_rank < a.national_rank ? b : a,
-  );
-  check(
-    Number(await board(page).first().getAttribute("data-key")) === best.id,
-    `sorting by Natl puts the nation's best first (${best.first_name} ${best.last_name})`,
-  );
-  await page
-    .getByRole("group", { name: "Position" })
-    .getByRole("button", { name: "SP", exact: true })
-    .click();
-  const pitchers = unsigned.filter((r) => r.position === "SP").length;
-  await page.waitForFunction(
-    (n) =>
-      document.querySelector(".recruit-count")?.textContent ===
-      (n > 400 ? `Top 400 of ${n}` : `${n} recruits`),
-    pitchers,
-    timeout,
-  );
-  const positions = await board(page).locator(".pos-tag").allTextContents();
-  check(
-    positions.length > 0 && positions.every((p) => p === "SP"),
-    `the SP filter leaves the ${pitchers} starting pitchers`,
-  );
-  await page.getByRole("button", { name: "Clear" }).click();
-  await page.waitForFunction(
-    (text) => document.querySelector(".recruit-count")?.textContent === text,
-    count_text,
-    timeout,
-  );
-  check(true, '"Clear" brings the whole board back');
-  watcher.clean("the board");
-  await shootSizes("board", { fits: true });
-
-  // 2. Scouting with S: the receipt and the reveal.
-  // One whose list has the program in its top ten, so the pitch shows its
-  // standing and ladder.
-  const unscouted = unsigned
-    .filter((r) => !r.scouted)
-    .sort((a, b) => a.national_rank - b.national_rank);
-  const target = unscouted.find((r) => r.rank <= 10) ?? unscouted[0];
-  check(target !== undefined, "an unscouted recruit is on the board");
-  await select(page, target.id);
-  await page.keyboard.press("s");
-  await pane(page)
-    .locator(".recruit-receipt", { hasText: "Scouted" })
-    .waitFor(timeout);
-  await page
-    .locator(`table[aria-label="Recruits"] tr[data-key="${target.id}"] .reveal`)
-    .waitFor(timeout);
-  check(
-    (await pane(page).locator(".recruit-receipt").textContent()).includes(
-      "scoutings left",
-    ),
-    `S scouts ${target.first_name} ${target.last_name}: the receipt and the reveal show`,
-  );
-  check(
-    (await call(page, "recruit", { id: target.id })).recruit.scouted,
-    "and the back end has him scouted",
-  );
-
-  // 3. A pitch played with the number keys, banked with B, closed with Enter.
-  const before = await call(page, "recruit", { id: target.id });
-  const pitch_dialog = dialog(
-    page,
-    `Pitch to ${target.first_name} ${target.last_name}`,
-  );
-  await page.keyboard.press("1");
-  await pitch_dialog.waitFor(timeout);
-  await pitch_dialog.locator(".pitch-card").first().waitFor(timeout);
-  watcher.clean("the pitch dialog");
-  await shootSizes("pitch-dialog", { fits: true });
-  await page.keyboard.press("1");
-  await page.waitForFunction(
-    () =>
-      document.querySelector(".pitch-dialog .pitch-last")?.textContent !==
-        "Pick a card" || !document.querySelector(".pitch-dialog .pitch-card"),
-    null,
-    timeout,
-  );
-  await checkLadder(page, pitch_dialog, before, program.id);
-  await shootSizes("pitch-dialog-ladder", { fits: true });
-  if (await pitch_dialog.locator(".pitch-card").count())
-    await page.keyboard.press("b");
-  await pitch_dialog.getByRole("button", { name: /Done/ }).waitFor(timeout);
-  await page.keyboard.press("Enter");
-  await pitch_dialog.waitFor({ state: "detached", ...timeout });
-  await pane(page)
-    .locator(".recruit-receipt", { hasText: "Pitch · " })
-    .waitFor(timeout);
-  await pane(page).getByText("Pitched this week").waitFor(timeout);
-  check(
-    true,
-    "a card played with 1 and the pitch banked with B; Enter closes it on the receipt",
-  );
-
-  // 4. Auto-pitch plays a whole pitch at once.
-  await pane(page).getByRole("switch", { name: "Auto-pitch" }).click();
-  const other = unsigned
-    .filter((r) => r.id !== target.id)
-    .sort((a, b) => a.national_rank - b.national_rank)[0];
-  await select(page, other.id);
-  await pane(page).locator(".coach-button").first().waitFor(timeout);
-  await page.keyboard.press("1");
-  const auto_dialog = dialog(
-    page,
-    `Pitch to ${other.first_name} ${other.last_name}`,
-  );
-  await auto_dialog.getByRole("button", { name: /Done/ }).waitFor(timeout);
-  check(
-    (await auto_dialog.locator(".pitch-card").count()) === 0,
-    "with Auto-pitch on the dialog opens on a finished pitch",
-  );
-  await page.keyboard.press("Enter");
-  await auto_dialog.waitFor({ state: "detached", ...timeout });
-  await pane(page).getByRole("switch", { name: "Auto-pitch" }).click();
-
-  // 5. The staff finishes the week.
-  await page.getByRole("button", { name: "CPU Finish Week" }).click();
-  const week = dialog(page, "Week results");
-  await week.waitFor(timeout);
-  await week.locator(".results-tiles").waitFor(timeout);
-  watcher.clean("Week results");
-  await shootSizes("week-results", { fits: true });
-  await week.getByRole("button", { name: "Done" }).click();
-  await week.waitFor({ state: "detached", ...timeout });
-  check(true, '"CPU Finish Week" shows "Week results"');
-
-  // 6. End Week, four times.
-  for (let n = 1; n <= 4; n++) {
-    await endWeek(page, n);
-    await idle(page);
-    const state = await call(page, "game_state");
+await journey(
+  "recruiting",
+  async ({ page, shootSizes, watcher }) => {
+    const { program } = await openPrepared(page);
+    for (let i = 0; i < 3; i++) await call(page, "advance");
+    const start = await call(page, "game_state");
     check(
-      state.recruiting_week === n + 1,
-      `"End Week ${n}" moves on to week ${state.recruiting_week}`,
+      start.phase === "recruiting" && start.recruiting_week === 1,
+      `a season closed by commands moves on to recruiting week ${start.recruiting_week}`,
     );
-  }
-
-  // 7. Signing Day: the primer, the staff's advice, signing and its results.
-  await page
-    .getByRole("heading", { name: "Signing Day", level: 1 })
-    .waitFor(timeout);
-  await page.getByRole("button", { name: "How Signing Day works" }).click();
-  await primer.waitFor(timeout);
-  for (let i = 0; i < 4; i++)
-    await primer.getByRole("button", { name: "Next" }).click();
-  await primer.getByRole("button", { name: "Done" }).click();
-  await primer.waitFor({ state: "detached", ...timeout });
-  check(true, "Signing Day opens the primer from its ? button");
-  const state5 = await call(page, "recruiting_state");
-  const panel = page.locator(".signing-panel");
-  await panel.waitFor(timeout);
-  await page.waitForFunction(
-    (n) =>
-      document.querySelectorAll(".signing-panel .sign-switch.on").length === n,
-    state5.recommended_signings.length,
-    timeout,
-  );
-  check(
-    true,
-    `the staff's ${state5.recommended_signings.length} recommended signings are picked`,
-  );
-  // Without advice the journey signs the first lead itself, so a signing shows.
-  let picked = state5.recommended_signings;
-  if (
-    picked.length === 0 &&
-    state5.open_slots > 0 &&
-    (await panel.locator(".sign-switch").count()) > 0
-  ) {
-    await panel.locator(".sign-switch").first().click();
-    const name = (
-      await panel
-        .locator(".signing-row")
-        .first()
-        .locator(".link-button")
-        .textContent()
-    ).trim();
-    const lead = (await call(page, "recruits")).find(
-      (r) => `${r.first_name} ${r.last_name}` === name,
+    await openSave(page);
+    // The reload into the save cuts off whatever the main menu was still asking.
+    const kept = watcher.problems.filter(
+      (p) => !p.includes("net::ERR_ABORTED"),
     );
-    picked = [lead.id];
-    check(true, `with no advice the first lead, ${name}, is picked by hand`);
-  }
-  watcher.clean("Signing Day");
-  await shootSizes("signing-day", { fits: true });
-  await panel.locator(".signing-confirm button").click();
-  const results = dialog(page, "Signing results");
-  await results.waitFor(timeout);
-  const report_count = await results.locator(".results-count").textContent();
-  check(
-    picked.length === 0 || report_count === `${picked.length} Signed`,
-    `signing shows "Signing results" (${report_count})`,
-  );
-  watcher.clean("Signing results");
-  await shootSizes("signing-results", { fits: true });
-  await page.keyboard.press("Enter");
-  await results.waitFor({ state: "detached", ...timeout });
-  const mine = (await call(page, "recruits"))
-    .filter((r) => r.signed_with === program.school)
-    .map((r) => r.id);
-  check(
-    picked.every((id) => mine.includes(id)),
-    `and the back end has signed the ${picked.length} picked`,
-  );
+    watcher.problems.splice(0, watcher.problems.length, ...kept);
 
-  // 8. Auto-Sign Rest, confirmed.
-  await headerAction(page, "Auto-Sign Rest").click();
-  await headerAction(page, "Staff Signs the Rest").click();
-  await headerAction(page, "Continue to Class Rankings").waitFor(timeout);
-  check(
-    (await call(page, "game_state")).recruiting_week === 6,
-    '"Auto-Sign Rest" confirmed with "Staff Signs the Rest" finishes signing',
-  );
+    // The primer opens by itself in week 1, steps with Enter and ends on "Start Recruiting".
+    const primer = dialog(page, "How Signing Day works");
+    await primer.waitFor(timeout);
+    await primer.getByRole("heading", { name: "His List" }).waitFor(timeout);
+    for (let i = 0; i < 4; i++) await page.keyboard.press("Enter");
+    await primer
+      .getByRole("heading", { name: "Save Your Spots" })
+      .waitFor(timeout);
+    await primer.getByRole("button", { name: "Start Recruiting" }).click();
+    await primer.waitFor({ state: "detached", ...timeout });
+    check(
+      true,
+      'the primer opens by itself in week 1 and closes with "Start Recruiting"',
+    );
 
-  // 9. Class Rankings with the user's class highlighted.
-  await headerAction(page, "Continue to Class Rankings").click();
-  await page
-    .getByRole("heading", { name: "Class Rankings", level: 1 })
-    .waitFor(timeout);
-  const table = page.getByRole("table", { name: "Every class" });
-  await table.locator("tbody tr[data-key]").first().waitFor(timeout);
-  const programs = await call(page, "list_programs");
-  const every = page.locator(".section", {
-    has: page.locator(".eyebrow", { hasText: /^Every class$/ }),
-  });
-  check(
-    (await every.locator(".section-count").textContent()) ===
-      String(programs.length) &&
-      (await call(page, "class_rankings")).length === programs.length,
-    `the table holds all ${programs.length} classes`,
-  );
-  // Long tables draw only the rows in view: scroll down to the user's class.
-  for (
-    let i = 0;
-    i < 60 && (await table.locator("tr.is-selected").count()) === 0;
-    i++
-  ) {
+    // 1. The board loads, sorts and filters.
+    await page
+      .getByRole("heading", { name: "Recruiting", level: 1 })
+      .waitFor(timeout);
+    await board(page).first().waitFor(timeout);
+    const recruits = await call(page, "recruits");
+    const unsigned = recruits.filter((r) => r.signed_with === null);
+    const count_text =
+      unsigned.length > 400
+        ? `Top 400 of ${unsigned.length}`
+        : `${unsigned.length} recruits`;
+    const count = page.locator(".recruit-count");
+    check(
+      (await count.textContent()) === count_text,
+      `the board lists the class's unsigned recruits (${count_text})`,
+    );
+    await headerAction(page, "End Week 1").waitFor(timeout);
+    await page
+      .locator('table[aria-label="Recruits"] thead th', { hasText: /^Natl$/ })
+      .locator("button")
+      .click();
+    const best = unsigned.reduce((a, b) =>
+      b.national_rank < a.national_rank ? b : a,
+    );
+    check(
+      Number(await board(page).first().getAttribute("data-key")) === best.id,
+      `sorting by Natl puts the nation's best first (${best.first_name} ${best.last_name})`,
+    );
+    await page
+      .getByRole("group", { name: "Position" })
+      .getByRole("button", { name: "SP", exact: true })
+      .click();
+    const pitchers = unsigned.filter((r) => r.position === "SP").length;
+    await page.waitForFunction(
+      (n) =>
+        document.querySelector(".recruit-count")?.textContent ===
+        (n > 400 ? `Top 400 of ${n}` : `${n} recruits`),
+      pitchers,
+      timeout,
+    );
+    const positions = await board(page).locator(".pos-tag").allTextContents();
+    check(
+      positions.length > 0 && positions.every((p) => p === "SP"),
+      `the SP filter leaves the ${pitchers} starting pitchers`,
+    );
+    await page.getByRole("button", { name: "Clear" }).click();
+    await page.waitForFunction(
+      (text) => document.querySelector(".recruit-count")?.textContent === text,
+      count_text,
+      timeout,
+    );
+    check(true, '"Clear" brings the whole board back');
+    watcher.clean("the board");
+    await shootSizes("board", { fits: true });
+
+    // 2. Scouting with S: the receipt and the reveal.
+    // One whose list has the program in its top ten, so the pitch shows its
+    // standing and ladder.
+    const unscouted = unsigned
+      .filter((r) => !r.scouted)
+      .sort((a, b) => a.national_rank - b.national_rank);
+    const target = unscouted.find((r) => r.rank <= 10) ?? unscouted[0];
+    check(target !== undefined, "an unscouted recruit is on the board");
+    await select(page, target.id);
+    await page.keyboard.press("s");
+    await pane(page)
+      .locator(".recruit-receipt", { hasText: "Scouted" })
+      .waitFor(timeout);
+    await page
+      .locator(
+        `table[aria-label="Recruits"] tr[data-key="${target.id}"] .reveal`,
+      )
+      .waitFor(timeout);
+    check(
+      (await pane(page).locator(".recruit-receipt").textContent()).includes(
+        "scoutings left",
+      ),
+      `S scouts ${target.first_name} ${target.last_name}: the receipt and the reveal show`,
+    );
+    check(
+      (await call(page, "recruit", { id: target.id })).recruit.scouted,
+      "and the back end has him scouted",
+    );
+
+    // 3. A pitch played with the number keys, banked with B, closed with Enter.
+    const before = await call(page, "recruit", { id: target.id });
+    const pitch_dialog = dialog(
+      page,
+      `Pitch to ${target.first_name} ${target.last_name}`,
+    );
+    await page.keyboard.press("1");
+    await pitch_dialog.waitFor(timeout);
+    await pitch_dialog.locator(".pitch-card").first().waitFor(timeout);
+    watcher.clean("the pitch dialog");
+    await shootSizes("pitch-dialog", { fits: true });
+    await page.keyboard.press("1");
+    await page.waitForFunction(
+      () =>
+        document.querySelector(".pitch-dialog .pitch-last")?.textContent !==
+          "Pick a card" || !document.querySelector(".pitch-dialog .pitch-card"),
+      null,
+      timeout,
+    );
+    await checkLadder(page, pitch_dialog, before, program.id);
+    await shootSizes("pitch-dialog-ladder", { fits: true });
+    if (await pitch_dialog.locator(".pitch-card").count())
+      await page.keyboard.press("b");
+    await pitch_dialog.getByRole("button", { name: /Done/ }).waitFor(timeout);
+    await page.keyboard.press("Enter");
+    await pitch_dialog.waitFor({ state: "detached", ...timeout });
+    await pane(page)
+      .locator(".recruit-receipt", { hasText: "Pitch · " })
+      .waitFor(timeout);
+    await pane(page).getByText("Pitched this week").waitFor(timeout);
+    check(
+      true,
+      "a card played with 1 and the pitch banked with B; Enter closes it on the receipt",
+    );
+
+    // 4. Auto-pitch plays a whole pitch at once.
+    await pane(page).getByRole("switch", { name: "Auto-pitch" }).click();
+    const other = unsigned
+      .filter((r) => r.id !== target.id)
+      .sort((a, b) => a.national_rank - b.national_rank)[0];
+    await select(page, other.id);
+    await pane(page).locator(".coach-button").first().waitFor(timeout);
+    await page.keyboard.press("1");
+    const auto_dialog = dialog(
+      page,
+      `Pitch to ${other.first_name} ${other.last_name}`,
+    );
+    await auto_dialog.getByRole("button", { name: /Done/ }).waitFor(timeout);
+    check(
+      (await auto_dialog.locator(".pitch-card").count()) === 0,
+      "with Auto-pitch on the dialog opens on a finished pitch",
+    );
+    await page.keyboard.press("Enter");
+    await auto_dialog.waitFor({ state: "detached", ...timeout });
+    await pane(page).getByRole("switch", { name: "Auto-pitch" }).click();
+
+    // 5. The staff finishes the week.
+    await page.getByRole("button", { name: "CPU Finish Week" }).click();
+    const week = dialog(page, "Week results");
+    await week.waitFor(timeout);
+    await week.locator(".results-tiles").waitFor(timeout);
+    watcher.clean("Week results");
+    await shootSizes("week-results", { fits: true });
+    await week.getByRole("button", { name: "Done" }).click();
+    await week.waitFor({ state: "detached", ...timeout });
+    check(true, '"CPU Finish Week" shows "Week results"');
+
+    // 6. End Week, four times.
+    for (let n = 1; n <= 4; n++) {
+      await endWeek(page, n);
+      await idle(page);
+      const state = await call(page, "game_state");
+      check(
+        state.recruiting_week === n + 1,
+        `"End Week ${n}" moves on to week ${state.recruiting_week}`,
+      );
+    }
+
+    // 7. Signing Day: the primer, the staff's advice, signing and its results.
+    await page
+      .getByRole("heading", { name: "Signing Day", level: 1 })
+      .waitFor(timeout);
+    await page.getByRole("button", { name: "How Signing Day works" }).click();
+    await primer.waitFor(timeout);
+    for (let i = 0; i < 4; i++)
+      await primer.getByRole("button", { name: "Next" }).click();
+    await primer.getByRole("button", { name: "Done" }).click();
+    await primer.waitFor({ state: "detached", ...timeout });
+    check(true, "Signing Day opens the primer from its ? button");
+    const state5 = await call(page, "recruiting_state");
+    const panel = page.locator(".signing-panel");
+    await panel.waitFor(timeout);
+    await page.waitForFunction(
+      (n) =>
+        document.querySelectorAll(".signing-panel .sign-switch.on").length ===
+        n,
+      state5.recommended_signings.length,
+      timeout,
+    );
+    check(
+      true,
+      `the staff's ${state5.recommended_signings.length} recommended signings are picked`,
+    );
+    // Without advice the journey signs the first lead itself, so a signing shows.
+    let picked = state5.recommended_signings;
+    if (
+      picked.length === 0 &&
+      state5.open_slots > 0 &&
+      (await panel.locator(".sign-switch").count()) > 0
+    ) {
+      await panel.locator(".sign-switch").first().click();
+      const name = (
+        await panel
+          .locator(".signing-row")
+          .first()
+          .locator(".link-button")
+          .textContent()
+      ).trim();
+      const lead = (await call(page, "recruits")).find(
+        (r) => `${r.first_name} ${r.last_name}` === name,
+      );
+      picked = [lead.id];
+      check(true, `with no advice the first lead, ${name}, is picked by hand`);
+    }
+    watcher.clean("Signing Day");
+    await shootSizes("signing-day", { fits: true });
+    await panel.locator(".signing-confirm button").click();
+    const results = dialog(page, "Signing results");
+    await results.waitFor(timeout);
+    const report_count = await results.locator(".results-count").textContent();
+    check(
+      picked.length === 0 || report_count === `${picked.length} Signed`,
+      `signing shows "Signing results" (${report_count})`,
+    );
+    watcher.clean("Signing results");
+    await shootSizes("signing-results", { fits: true });
+    await page.keyboard.press("Enter");
+    await results.waitFor({ state: "detached", ...timeout });
+    const mine = (await call(page, "recruits"))
+      .filter((r) => r.signed_with === program.school)
+      .map((r) => r.id);
+    check(
+      picked.every((id) => mine.includes(id)),
+      `and the back end has signed the ${picked.length} picked`,
+    );
+
+    // 8. Auto-Sign Rest, confirmed.
+    await headerAction(page, "Auto-Sign Rest").click();
+    await headerAction(page, "Staff Signs the Rest").click();
+    await headerAction(page, "Continue to Class Rankings").waitFor(timeout);
+    check(
+      (await call(page, "game_state")).recruiting_week === 6,
+      '"Auto-Sign Rest" confirmed with "Staff Signs the Rest" finishes signing',
+    );
+
+    // 9. Class Rankings with the user's class highlighted.
+    await headerAction(page, "Continue to Class Rankings").click();
+    await page
+      .getByRole("heading", { name: "Class Rankings", level: 1 })
+      .waitFor(timeout);
+    const table = page.getByRole("table", { name: "Every class" });
+    await table.locator("tbody tr[data-key]").first().waitFor(timeout);
+    const programs = await call(page, "list_programs");
+    const every = page.locator(".section", {
+      has: page.locator(".eyebrow", { hasText: /^Every class$/ }),
+    });
+    check(
+      (await every.locator(".section-count").textContent()) ===
+        String(programs.length) &&
+        (await call(page, "class_rankings")).length === programs.length,
+      `the table holds all ${programs.length} classes`,
+    );
+    // Long tables draw only the rows in view: scroll down to the user's class.
+    for (
+      let i = 0;
+      i < 60 && (await table.locator("tr.is-selected").count()) === 0;
+      i++
+    ) {
+      await page
+        .locator(".class-rankings-page")
+        .evaluate((el) => el.scrollBy(0, 500));
+      await settled(page);
+    }
+    check(
+      Number(await table.locator("tr.is-selected").getAttribute("data-key")) ===
+        program.id,
+      `${program.school}'s class is highlighted`,
+    );
     await page
       .locator(".class-rankings-page")
-      .evaluate((el) => el.scrollBy(0, 500));
-    await page.waitForTimeout(50);
-  }
-  check(
-    Number(await table.locator("tr.is-selected").getAttribute("data-key")) ===
-      program.id,
-    `${program.school}'s class is highlighted`,
-  );
-  await page
-    .locator(".class-rankings-page")
-    .evaluate((el) => el.scrollTo(0, 0));
-  await page.getByLabel("Your class").waitFor(timeout);
-  watcher.clean("Class Rankings");
-  await shootSizes("class-rankings", { fits: true });
+      .evaluate((el) => el.scrollTo(0, 0));
+    await page.getByLabel("Your class").waitFor(timeout);
+    watcher.clean("Class Rankings");
+    await shootSizes("class-rankings", { fits: true });
 
-  // 10. Development, which now has its phase.
-  await headerAction(page, "Continue to Development").click();
-  await page
-    .getByRole("heading", { name: "Development", level: 1 })
-    .waitFor(timeout);
-  check(
-    (await call(page, "game_state")).phase === "development",
-    '"Continue to Development" reaches the Development screen',
-  );
-  watcher.clean("Development");
-});
+    // 10. Development, which now has its phase.
+    await headerAction(page, "Continue to Development").click();
+    await page
+      .getByRole("heading", { name: "Development", level: 1 })
+      .waitFor(timeout);
+    check(
+      (await call(page, "game_state")).phase === "development",
+      '"Continue to Development" reaches the Development screen',
+    );
+    watcher.clean("Development");
+  },
+  { saves: ["first-season-closed"] },
+);

@@ -5,7 +5,7 @@
 // in the back end's board and on the Roster screen. Screenshots of both
 // screens at 1400x900 and 1024x680 land in the given folder.
 // Run: node roster_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, journey, nav, newSave } from "./support.mjs";
+import { bound, call, check, journey, nav, newSave } from "./support.mjs";
 
 const table_rows = (page, group) =>
   page.locator(`table[aria-label="${group}"] tbody tr[data-key]`);
@@ -20,14 +20,16 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
   await nav(page, "Roster").click();
   await page
     .getByRole("heading", { name: "Roster" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const hitters = roster.players.filter(
     (p) => p.position !== "SP" && p.position !== "RP",
   );
   const pitchers = roster.players.filter(
     (p) => p.position === "SP" || p.position === "RP",
   );
-  await table_rows(page, "Hitters").first().waitFor({ timeout: 15000 });
+  await table_rows(page, "Hitters")
+    .first()
+    .waitFor({ timeout: bound(15000) });
   check(
     (await table_rows(page, "Hitters").count()) === hitters.length,
     `the Roster screen lists the program's ${hitters.length} hitters`,
@@ -71,8 +73,10 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
   await nav(page, "Positions").click();
   await page
     .getByRole("heading", { name: "Positions" })
-    .waitFor({ timeout: 15000 });
-  await table_rows(page, "Hitters").first().waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
+  await table_rows(page, "Hitters")
+    .first()
+    .waitFor({ timeout: bound(15000) });
   check(
     (await page.locator(".depth-moved").textContent()) === "No changes",
     "a new preseason has no changes",
@@ -83,7 +87,7 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
     .click();
   await shoot("positions", { fits: true });
   await pane(page).getByRole("button", { name: "Move to 1B" }).click();
-  await page.getByText("Moved to 1B").waitFor({ timeout: 15000 });
+  await page.getByText("Moved to 1B").waitFor({ timeout: bound(15000) });
   check(
     (await page.locator(".depth-moved").textContent()) === "1 moved",
     "the move shows at once as one change",
@@ -97,7 +101,7 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
   );
   await pane(page)
     .getByRole("button", { name: "Back to C" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, "and his card offers the way back");
   const board = await call(page, "position_board");
   const moved = board.find((r) => r.id === catcher.id);
@@ -108,7 +112,9 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
   await shoot("positions-moved", { fits: true });
 
   await nav(page, "Roster").click();
-  await table_rows(page, "Hitters").first().waitFor({ timeout: 15000 });
+  await table_rows(page, "Hitters")
+    .first()
+    .waitFor({ timeout: bound(15000) });
   const listed = await table_rows(page, "Hitters")
     .and(page.locator(`[data-key="${catcher.id}"]`))
     .locator("td")

@@ -1,39 +1,24 @@
-// Mount Rushmore in a real browser against the loopback bridge: a save made
-// by commands closes seasons one after another (the sqlite3 shell moves each
-// recruiting on to its signing) until the season close carves faces. The
+// Mount Rushmore in a real browser against the loopback bridge: a save whose
+// seasons the command runner closed one after another (the sqlite3 shell
+// moving each recruiting on to its signing) until the close carved faces,
+// prepared once per build (prepared_saves.mjs). The
 // Team Review and the National Review show what was carved; History's
 // Rushmore view shows the nation's and a conference's mountains without edit
 // buttons, and on the user's school a face is picked through the dialog,
 // shows "Coach's pick" and is reset; Program History opens with the compact
 // mountain. Screenshots at 1400x900 and 1024x680 land in the given folder.
-// Run: node rushmore_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium] [sqlite3]
-import { execFileSync } from "node:child_process";
-import { join } from "node:path";
-import { call, check, journey, nav, newSave, openSave } from "./support.mjs";
+// Run: node rushmore_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
+import {
+  bound,
+  call,
+  check,
+  journey,
+  nav,
+  openPrepared,
+  openSave,
+} from "./support.mjs";
 
-const timeout = { timeout: 30000 };
-const MAX_SEASONS = 4;
-
-async function close_season(page) {
-  for (const [command, args] of [
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-  ])
-    await call(page, command, args);
-  return call(page, "game_state");
-}
-
-async function to_next_preseason(page, sql) {
-  await call(page, "advance"); // the budget
-  await call(page, "advance"); // roster turnover
-  await call(page, "advance"); // recruiting
-  sql("UPDATE game SET recruiting_week = 5 WHERE id = 1");
-  await call(page, "finish_signing");
-  for (let i = 0; i < 3; ++i) await call(page, "advance"); // class rankings, development, the preseason
-}
+const timeout = { timeout: bound(30000) };
 
 const edit_buttons = (page) =>
   page
@@ -44,41 +29,25 @@ const face = (page, slot) =>
 
 await journey(
   "rushmore",
-  async ({ page, data, shootSizes, watcher, args }) => {
-    const program = await newSave(page, "Rushmore Journey");
-    let state = await call(page, "game_state");
-    const save_file = join(
-      data,
-      "com.quennel.tovranepellmaw",
-      "saves",
-      `${state.save_id}.sqlite`,
+  async ({ page, shootSizes, watcher }) => {
+    // Seasons closed by the runner until a close carved faces on the
+    // nation's mountain and on the user's school; the save stands in that
+    // Season Review.
+    const { state, program } = await openPrepared(page);
+    check(
+      state.phase === "postseason_wrap",
+      `the ${state.year} season is closed into the Season Review`,
     );
-    const sql = (statement) =>
-      execFileSync(
-        args.sqlite3,
-        ["-cmd", ".timeout 5000", save_file, statement],
-        { encoding: "utf8" },
-      ).trim();
-
-    // Seasons closed until the close carves the user's school or the nation.
-    let carvings = [];
-    for (let season = 1; season <= MAX_SEASONS; ++season) {
-      state = await close_season(page);
-      check(
-        state.phase === "postseason_wrap",
-        `season ${season} closes into the Season Review`,
-      );
-      carvings = await call(page, "rushmore_carvings", { year: state.year });
-      const mine = carvings.filter(
-        (c) => c.scope === "program" || c.face.program_id === program.id,
-      );
-      if (carvings.some((c) => c.scope !== "program") && mine.length > 0) break;
-      check(
-        season < MAX_SEASONS,
-        `faces are carved within ${MAX_SEASONS} seasons`,
-      );
-      await to_next_preseason(page, sql);
-    }
+    const carvings = await call(page, "rushmore_carvings", {
+      year: state.year,
+    });
+    check(
+      carvings.some((c) => c.scope !== "program") &&
+        carvings.some(
+          (c) => c.scope === "program" || c.face.program_id === program.id,
+        ),
+      "the close carved faces for the nation and for the user's school",
+    );
     const national_cards = carvings.filter((c) => c.scope !== "program");
     const team_players = new Set(
       carvings
@@ -250,5 +219,5 @@ await journey(
       watcher.clean("Program History");
     }
   },
-  { args: { sqlite3: "sqlite3" } },
+  { saves: ["rushmore-carved"] },
 );

@@ -7,6 +7,7 @@
 // champion. Screenshots at 1400x900 and 1024x680 land in the given folder.
 // Run: node season_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
   headerAction,
@@ -23,30 +24,35 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   const program = await newSave(page, "Season Test");
 
   // The season through the header: start it, then sim two weeks.
-  await headerAction(page, "Start Season").click({ timeout: 15000 });
+  await headerAction(page, "Start Season").click({ timeout: bound(15000) });
   // Unused training picks ask for a second press.
   const confirm = page
     .locator(".page-actions")
     .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
   const sim1 = headerAction(page, "Sim Week 1");
-  await confirm.or(sim1).first().waitFor({ timeout: 15000 });
+  await confirm
+    .or(sim1)
+    .first()
+    .waitFor({ timeout: bound(15000) });
   if (await confirm.count()) await confirm.click();
   for (const week of [1, 2]) {
-    await headerAction(page, `Sim Week ${week}`).click({ timeout: 20000 });
+    await headerAction(page, `Sim Week ${week}`).click({
+      timeout: bound(20000),
+    });
   }
-  await headerAction(page, "Sim Week 3").waitFor({ timeout: 60000 });
+  await headerAction(page, "Sim Week 3").waitFor({ timeout: bound(60000) });
   check(true, "two weeks simmed through the header's action");
 
   // Schedule: every played game with its score and the running record.
   await nav(page, "Schedule").click();
   await page
     .getByRole("heading", { name: "Schedule" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const schedule = await call(page, "schedule", { programId: program.id });
   const played = schedule.filter((g) => g.runs_for !== null);
   check(played.length > 0, `the program has played ${played.length} games`);
   const rows = page.locator('table[aria-label="Schedule"] tbody tr[data-key]');
-  await rows.first().waitFor({ timeout: 15000 });
+  await rows.first().waitFor({ timeout: bound(15000) });
   const results = await rows.evaluateAll((trs) =>
     trs.map((tr) => tr.children[3]?.textContent ?? ""),
   );
@@ -61,7 +67,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   );
   await pane(page)
     .locator('table[aria-label="Line score"]')
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, "the pane shows the last played game's box score");
   await shoot("schedule", { fits: true });
 
@@ -69,7 +75,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   await nav(page, "Scoreboard").click();
   await page
     .getByRole("heading", { name: "Scoreboard" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await page.getByRole("button", { name: /^Week \d+$/ }).click();
   await page
     .getByRole("listbox", { name: "Week" })
@@ -78,7 +84,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   await page
     .getByRole("button", { name: /^All conferences$|Conference/ })
     .first()
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const week1 = await call(page, "national_games", { week: 1 });
   // Every conference, not only the user's.
   const conf_trigger = page.locator(".screen-toolbar .select-trigger").nth(1);
@@ -88,7 +94,9 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
     .getByRole("option", { name: "All conferences" })
     .click();
   const cards = page.locator(".score-card");
-  await page.getByText(`${week1.length} games`).waitFor({ timeout: 15000 });
+  await page
+    .getByText(`${week1.length} games`)
+    .waitFor({ timeout: bound(15000) });
   check(
     (await cards.count()) === week1.length,
     `Scoreboard week 1 shows all ${week1.length} games`,
@@ -105,11 +113,11 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
     .first()
     .click();
   const line = pane(page).locator('table[aria-label="Line score"]');
-  await line.waitFor({ timeout: 15000 });
+  await line.waitFor({ timeout: bound(15000) });
   await pane(page)
     .getByText(game.home, { exact: true })
     .first()
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const line_rows = line.locator("tbody tr");
   const away_r = await num(line_rows.nth(0).locator("td.line-total"));
   const home_r = await num(line_rows.nth(1).locator("td.line-total"));
@@ -143,7 +151,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   await nav(page, "Standings").click();
   await page
     .getByRole("heading", { name: "Standings" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const standings = await call(page, "standings");
   const mine = standings.find((c) =>
     c.rows.some((r) => r.program_id === program.id),
@@ -151,7 +159,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   const standing_rows = page.locator(
     'table[aria-label="Standings"] tbody tr[data-key]',
   );
-  await standing_rows.first().waitFor({ timeout: 15000 });
+  await standing_rows.first().waitFor({ timeout: bound(15000) });
   check(
     (await standing_rows.count()) === mine.rows.length,
     `Standings shows the ${mine.abbrev}'s ${mine.rows.length} programs`,
@@ -180,9 +188,9 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   await nav(page, "Postseason").click();
   await page
     .getByRole("heading", { name: "Postseason" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const banner = page.getByRole("status").filter({ hasText: "champion" });
-  await banner.waitFor({ timeout: 15000 });
+  await banner.waitFor({ timeout: bound(15000) });
   check(
     (await banner.textContent()).includes(champ.school),
     `the banner names ${champ.school} the champion`,

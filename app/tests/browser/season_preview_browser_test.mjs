@@ -4,9 +4,9 @@
 // n or more wins, and "Edit" opens Lineup & Staff.
 // Screenshots of the page's top, middle and foot at 1400x900 and 1024x680.
 // Run: node season_preview_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, check, journey, nav, newSave } from "./support.mjs";
+import { bound, call, check, journey, nav, newSave } from "./support.mjs";
 
-const timeout = { timeout: 30000 };
+const timeout = { timeout: bound(30000) };
 const ordinal = (n) => {
   const tens = n % 100;
   if (tens >= 11 && tens <= 13) return `${n}th`;

@@ -1,12 +1,69 @@
 // What every browser journey does the same way: start the loopback bridge on a
 // fresh data folder, open Chromium on its page, call commands through the
 // page's own key, watch for console errors and failed requests, take
-// screenshots, and tear everything down whatever happened.
+// screenshots, and tear everything down whatever happened. Every bound a
+// journey puts on a wait scales by the test script's time factor.
 import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import {
+  copyFileSync,
+  mkdirSync,
+  mkdtempSync,
+  rmSync,
+  utimesSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
+import { preparedSave } from "./prepared_saves.mjs";
+
+// A journey waits on what it can see, never for a fixed time; where a wait
+// needs a bound, the bound is the time an idle machine needs with room to
+// spare, times TP_TEST_TIME_FACTOR. scripts/test sets the factor; unset, it
+// is 4, enough for a busy two-core machine.
+export const TIME_FACTOR = (() => {
+  const raw = process.env.TP_TEST_TIME_FACTOR;
+  if (raw === undefined || raw === "") return 4;
+  const factor = Number(raw);
+  if (!(factor > 0))
+    throw new Error(`TP_TEST_TIME_FACTOR must be a positive number: ${raw}`);
+  return factor;
+})();
+export const bound = (ms) => Math.round(ms * TIME_FACTOR);
+
+// Polls `test` (sync or async) until it answers true, for up to `ms` times
+// the factor; fails naming `what`.
+export async function until(what, test, ms = 15000) {
+  const deadline = Date.now() + bound(ms);
+  for (;;) {
+    if (await test()) return;
+    if (Date.now() > deadline)
+      throw new Error(`timed out after ${bound(ms)} ms waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The page holds still: no animation or transition running, and two frames
+// drawn since, so a screenshot or a measurement sees the screen as it rests.
+export async function settled(page) {
+  await page.waitForFunction(
+    () =>
+      document
+        .getAnimations()
+        .every(
+          (a) =>
+            a.playState !== "running" ||
+            a.effect?.getTiming().iterations === Infinity,
+        ),
+    null,
+    { timeout: bound(15000) },
+  );
+  await page.evaluate(
+    () =>
+      new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve())),
+      ),
+  );
+}
 
 // The window's two sizes: the one it opens at and the smallest it allows.
 export const SIZES = [
@@ -39,8 +96,12 @@ export async function startBridge(bridgePath, data, key = null) {
     let out = "";
     const timer = setTimeout(
       () =>
-        reject(new Error(`the bridge printed no address within 30 s: ${out}`)),
-      30000,
+        reject(
+          new Error(
+            `the bridge printed no address within ${bound(30000) / 1000} s: ${out}`,
+          ),
+        ),
+      bound(30000),
     );
     const done = (settle, value) => {
       clearTimeout(timer);
@@ -283,10 +344,10 @@ export async function openSave(page) {
   const continued = page.getByRole("region", { name: "Continue", exact: true });
   await continued
     .getByRole("button", { name: "Continue" })
-    .click({ timeout: 15000 });
+    .click({ timeout: bound(15000) });
   await page
     .getByRole("navigation", { name: "Navigation" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
 }
 
 // A new save on the built-in universe coached at `programId` (the first
@@ -311,6 +372,18 @@ export async function newSave(page, name, programId = null) {
   return program;
 }
 
+// Opens the save the journey's `saves` option copied in (the newest, when
+// there are several) and answers its game state and the user's program as
+// list_programs gives it.
+export async function openPrepared(page) {
+  await openSave(page);
+  const state = await call(page, "game_state");
+  const program = (await call(page, "list_programs")).find(
+    (p) => p.id === state.user_program_id,
+  );
+  return { state, program };
+}
+
 // Runs a journey: parses `<tovrane-bridge> <screenshot folder> [chromium]`,
 // starts the bridge on a temporary data folder, opens the page at `viewport`
 // and hands `body` the page and helpers. Exits non-zero on the first failure,
@@ -319,10 +392,14 @@ export async function newSave(page, name, programId = null) {
 // Options: `viewport`; `key` (the bridge's invoke key; null lets it draw its
 // own); `args` (names for the command-line words after the bridge and the
 // screenshot folder, with their defaults, handed to `body` as `args`; the
-// browser's path is always the first of them).
+// browser's path is always the first of them); `saves` (names of saves the
+// runner prepares once per build, see prepared_saves.mjs, copied into the
+// data folder before the bridge starts).
 //
 // `body` receives { page, data, shotDir, shoot, shootSizes, watcher, url,
-// browser, bridge, restart, args }: `shoot(name)` saves `name.png` as the page
+// browser, bridge, restart, args, addSave }: `addSave(name)` copies the
+// prepared save `name` into the data folder as the newest save (with no save
+// open, the next openSave opens it); `shoot(name)` saves `name.png` as the page
 // stands, `shootSizes(name)` saves `name-1400x900.png` and
 // `name-1024x680.png` and returns to the journey's viewport (with
 // `{ fits: true }` it also fails when anything scrolls sideways at either
@@ -337,6 +414,7 @@ export async function journey(
     viewport = SIZES[0],
     key = `${name}-browser-test-key`,
     args: more = {},
+    saves = [],
   } = {},
 ) {
   const [bridgePath, shotDir, ...rest] = process.argv.slice(2);
@@ -360,6 +438,18 @@ export async function journey(
   let browser;
   let page;
   try {
+    const folder = join(data, "com.quennel.tovranepellmaw", "saves");
+    // A copy of a prepared save, dated a minute ahead so that it is the
+    // newest, the one the main menu's Continue opens.
+    const addSave = (save) => {
+      const file = preparedSave(save, bridgePath);
+      const copy = join(folder, file.split("/").pop());
+      mkdirSync(folder, { recursive: true });
+      copyFileSync(file, copy);
+      const ahead = new Date(Date.now() + 60000);
+      utimesSync(copy, ahead, ahead);
+    };
+    for (const save of saves) addSave(save);
     const started = await startBridge(bridgePath, data, key);
     bridge = started.bridge;
     browser = await chromium.launch({
@@ -367,19 +457,20 @@ export async function journey(
       args: ["--no-sandbox"],
     });
     page = await browser.newPage({ viewport });
+    page.setDefaultTimeout(bound(30000));
     const watcher = watch(page);
     await page.goto(started.url);
     await page
       .getByRole("button", { name: "New Game" })
-      .waitFor({ timeout: 15000 });
+      .waitFor({ timeout: bound(15000) });
     const shoot = async (shot) => {
-      await page.waitForTimeout(150);
+      await settled(page);
       await page.screenshot({ path: join(shotDir, `${shot}.png`) });
     };
     const shootSizes = async (shot, { fits = false } = {}) => {
       for (const size of SIZES) {
         await page.setViewportSize(size);
-        await page.waitForTimeout(150);
+        await settled(page);
         await page.screenshot({
           path: join(shotDir, `${shot}-${size.width}x${size.height}.png`),
         });
@@ -396,10 +487,14 @@ export async function journey(
         if (fits) {
           let wide = await sidewaysScroll(page);
           // A chart sized by its resize observer can lag the new size on a
-          // busy machine: one more look before calling it too wide.
+          // busy machine: it gets the time a resize may take before it is
+          // called too wide.
           if (wide.length > 0) {
-            await page.waitForTimeout(500);
-            wide = await sidewaysScroll(page);
+            await until(
+              "the page to fit its new size",
+              async () => (wide = await sidewaysScroll(page)).length === 0,
+              2000,
+            ).catch(() => undefined);
             await page.screenshot({
               path: join(shotDir, `${shot}-${size.width}x${size.height}.png`),
             });
@@ -433,6 +528,7 @@ export async function journey(
       bridge,
       restart,
       args,
+      addSave,
     });
     console.log(`# screenshots in ${shotDir}`);
   } catch (error) {

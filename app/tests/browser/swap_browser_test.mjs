@@ -5,7 +5,15 @@
 // and once the season has started a stale swap is refused. Screenshots at
 // 1400x900 and 1024x680 land in the given folder.
 // Run: node swap_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { call, callRaw, check, journey, nav, newSave } from "./support.mjs";
+import {
+  bound,
+  call,
+  callRaw,
+  check,
+  journey,
+  nav,
+  newSave,
+} from "./support.mjs";
 
 const series_rows = (page) =>
   page.locator('table[aria-label="Series"] tbody tr[data-key]');
@@ -67,8 +75,10 @@ await journey("swap", async ({ page, shootSizes, watcher }) => {
   await nav(page, "Schedule").click();
   await page
     .getByRole("heading", { name: "Schedule" })
-    .waitFor({ timeout: 15000 });
-  await series_rows(page).first().waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
+  await series_rows(page)
+    .first()
+    .waitFor({ timeout: bound(15000) });
   check(
     (await series_rows(page).count()) === slate.length,
     "the Series view lists every series",
@@ -88,8 +98,12 @@ await journey("swap", async ({ page, shootSizes, watcher }) => {
     .first()
     .click();
   const heading = `Week ${chosen.week} · ${chosen.midweek ? "Tuesday" : "Fri–Sun series"}`;
-  await panel(page).getByText(heading).waitFor({ timeout: 15000 });
-  await option_rows(page).first().waitFor({ timeout: 15000 });
+  await panel(page)
+    .getByText(heading)
+    .waitFor({ timeout: bound(15000) });
+  await option_rows(page)
+    .first()
+    .waitFor({ timeout: bound(15000) });
   const count = await panel(page).locator(".section-count").textContent();
   const listed = await page
     .locator('table[aria-label="Swap options"]')
@@ -121,13 +135,13 @@ await journey("swap", async ({ page, shootSizes, watcher }) => {
     .click();
   await panel(page)
     .getByText(`${options.current.school} plays ${target.opponent}`)
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   await shootSizes("series-choice");
   await panel(page)
     .getByRole("button", { name: `Play ${target.school}` })
     .click();
   const title = `Now ${options.home ? "vs" : "at"} ${target.school}`;
-  await page.getByText(title).waitFor({ timeout: 15000 });
+  await page.getByText(title).waitFor({ timeout: bound(15000) });
   check(true, `the toast says "${title}"`);
   check(
     await page
@@ -164,7 +178,7 @@ await journey("swap", async ({ page, shootSizes, watcher }) => {
     .getByText(heading)
     .locator("xpath=ancestor::section[1]")
     .getByText(target.school)
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, "the panel's current opponent is the new one");
   await shootSizes("series-swapped");
   watcher.clean("series view");
@@ -176,14 +190,16 @@ await journey("swap", async ({ page, shootSizes, watcher }) => {
     .click();
   await page
     .locator('table[aria-label="Schedule"]')
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, "Games shows the list of games");
   await shootSizes("games");
   await page
     .getByRole("group", { name: "Schedule view" })
     .getByRole("button", { name: "Series" })
     .click();
-  await series_rows(page).first().waitFor({ timeout: 15000 });
+  await series_rows(page)
+    .first()
+    .waitFor({ timeout: bound(15000) });
   check(true, "Series comes back");
 
   // Once the season starts a stale swap is refused.

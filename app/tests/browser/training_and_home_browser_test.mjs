@@ -6,6 +6,7 @@
 // three at 1400x900 and 1024x680.
 // Run: node training_and_home_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
   headerAction,
@@ -119,11 +120,13 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     before.used === 0 && before.max > 0,
     `a new season starts with 0 of ${before.max} picks used`,
   );
-  await training_nav(page).click({ timeout: 15000 });
+  await training_nav(page).click({ timeout: bound(15000) });
   await page
     .getByRole("heading", { name: "Training" })
-    .waitFor({ timeout: 15000 });
-  await training_nav(page).locator(".nav-badge").waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
+  await training_nav(page)
+    .locator(".nav-badge")
+    .waitFor({ timeout: bound(15000) });
   const badge_before = await badge(page);
   check(
     badge_before === before.max,
@@ -133,14 +136,17 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     .getByRole("group", { name: "Rating to train" })
     .getByRole("button")
     .first();
-  await rating.click({ timeout: 15000 });
+  await rating.click({ timeout: bound(15000) });
   const train = pane(page).getByRole("button", { name: /^Train / });
-  await train.click({ timeout: 15000 });
-  await page.locator(".toasts .toast-text").first().waitFor({ timeout: 15000 });
+  await train.click({ timeout: bound(15000) });
+  await page
+    .locator(".toasts .toast-text")
+    .first()
+    .waitFor({ timeout: bound(15000) });
   check(true, "training shows a toast");
   await training_nav(page)
     .locator(".nav-badge", { hasText: new RegExp(`^${badge_before - 1}$`) })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(
     (await badge(page)) === badge_before - 1,
     `the badge counts down to ${badge_before - 1}`,
@@ -152,11 +158,11 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   await shoot("training");
 
   // Start Season asks to confirm with the unused picks named.
-  await headerAction(page, "Start Season").click({ timeout: 15000 });
+  await headerAction(page, "Start Season").click({ timeout: bound(15000) });
   const confirm = page
     .locator(".page-actions")
     .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
-  await confirm.waitFor({ timeout: 15000 });
+  await confirm.waitFor({ timeout: bound(15000) });
   const text = await confirm.textContent();
   const left = after.max - after.used;
   check(
@@ -166,9 +172,9 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   await confirm.click();
   // Two weeks: by then some programs have won seven straight and the
   // league has notes.
-  await headerAction(page, "Sim Week 1").click({ timeout: 20000 });
-  await headerAction(page, "Sim Week 2").click({ timeout: 60000 });
-  await headerAction(page, "Sim Week 3").waitFor({ timeout: 60000 });
+  await headerAction(page, "Sim Week 1").click({ timeout: bound(20000) });
+  await headerAction(page, "Sim Week 2").click({ timeout: bound(60000) });
+  await headerAction(page, "Sim Week 3").waitFor({ timeout: bound(60000) });
   check(true, "two weeks simmed through the header's action");
   // The sim's result leaves by itself; only the phases' hints stay, until
   // the user closes them.
@@ -180,7 +186,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
           hints.includes(t.textContent),
         ),
       hints,
-      { timeout: 9000 },
+      { timeout: bound(9000) },
     )
     .catch(() => undefined);
   const left_over = await page
@@ -212,7 +218,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   await page
     .getByRole("heading", { name: "Home" })
     .first()
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const schedule = await call(page, "schedule", { programId: program.id });
   const home_week = await call(page, "home_week", { programId: program.id });
   const notes = await call(page, "week_notes", { week });
@@ -224,7 +230,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     `the user has played ${played.length} games and has ${home_week.games.length} ahead`,
   );
   const tiles = page.locator(".home-tiles .stat-tile");
-  await tiles.first().waitFor({ timeout: 15000 });
+  await tiles.first().waitFor({ timeout: bound(15000) });
   same(
     await tiles.nth(0).locator(".stat-value").textContent(),
     record(mine.w, mine.l),
@@ -281,7 +287,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
       ? "Protected this season"
       : `Season ${mandate.seasons}`;
   const mandate_tile = page.locator(".home-tiles .home-mandate");
-  await mandate_tile.waitFor({ timeout: 15000 });
+  await mandate_tile.waitFor({ timeout: bound(15000) });
   same(
     squash(await mandate_tile.locator(".stat-value").textContent()),
     pace_word,
@@ -306,7 +312,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
       rival = g.opponent_id;
   const series = home_week.games.filter((g) => g.opponent_id === rival);
   const week_panel = page.locator(".home-week");
-  await week_panel.waitFor({ timeout: 15000 });
+  await week_panel.waitFor({ timeout: bound(15000) });
   const first = series[0];
   const head = `Week ${first.week} · ${home_week.games.length} ${home_week.games.length === 1 ? "game" : "games"}${first.conference ? " · Conference" : ""}`;
   same(
@@ -389,7 +395,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   const last = played.at(-1);
   await page
     .getByText(`Last game · ${label(last)} · Final`)
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, `the last game is ${label(last)}`);
   // The last game's star and pitcher come from its box score.
   const box = await call(page, "box_score", { gameId: last.id });
@@ -418,7 +424,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     ours.pitching[0];
   const role = { W: "Win", L: "Loss", S: "Save" }[arm.decision] ?? "Start";
   const last_tiles = page.locator(".home-last-tiles .stat-tile");
-  await last_tiles.nth(1).waitFor({ timeout: 15000 });
+  await last_tiles.nth(1).waitFor({ timeout: bound(15000) });
   same(
     await last_tiles.evaluateAll((ts) =>
       ts.map((t) => [...t.children].map((c) => c.textContent.trim())),
@@ -563,7 +569,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   await nav(page, "Rankings").click();
   await page
     .getByRole("heading", { name: "Rankings" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(
     (
       await page
@@ -573,8 +579,14 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     "Rankings opens on the RPI Top 25 once games are played",
   );
   const rpi = page.getByRole("table", { name: "RPI rankings" });
-  await rpi.locator("tbody tr").first().waitFor({ timeout: 15000 });
-  await rpi.locator("thead th").nth(9).waitFor({ timeout: 15000 });
+  await rpi
+    .locator("tbody tr")
+    .first()
+    .waitFor({ timeout: bound(15000) });
+  await rpi
+    .locator("thead th")
+    .nth(9)
+    .waitFor({ timeout: bound(15000) });
   // The trip's column is named by the save's universe.
   const trip = (await call(page, "game_state")).naming.series_trip;
   same(
@@ -642,7 +654,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     mine.rpi_rank !== null && mine.rpi_rank <= 25 ? mine : ranked[0];
   await pane(page)
     .getByRole("heading", { name: detail.school })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   check(true, `the detail shows ${detail.school}`);
   await no_error_line(page, "Rankings");
   page.off("response", on_absent);
@@ -661,13 +673,13 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   await nav(page, "Stats").click();
   await page
     .getByRole("heading", { name: "Stats" })
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const stats = await call(page, "team_stats", { programId: program.id });
   const batting = page.getByRole("table", { name: "Batting" });
   await batting
     .locator("tbody tr[data-key]")
     .first()
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const bat_shown = await table_cells(batting);
   same(
     [...bat_shown].sort((a, b) => Number(a[0]) - Number(b[0])),
@@ -690,7 +702,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   await pitching
     .locator("tbody tr[data-key]")
     .first()
-    .waitFor({ timeout: 15000 });
+    .waitFor({ timeout: bound(15000) });
   const pitch_shown = await table_cells(pitching);
   same(
     [...pitch_shown].sort((a, b) => Number(a[0]) - Number(b[0])),

@@ -11,6 +11,7 @@
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import {
+  bound,
   call,
   check,
   headerAction,
@@ -20,7 +21,7 @@ import {
   openSave,
 } from "./support.mjs";
 
-const timeout = { timeout: 15000 };
+const timeout = { timeout: bound(15000) };
 const ROSTER_SIZE = 34;
 const rows = (page, name) =>
   page.locator(`table[aria-label="${name}"] tbody tr[data-key]`);

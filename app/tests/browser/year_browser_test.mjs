@@ -10,17 +10,17 @@
 // 1024x680.
 // Run: node year_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
-  closeFirstSeason,
   endWeek,
   headerAction,
   journey,
   nav,
-  openSave,
+  openPrepared,
 } from "./support.mjs";
 
-const timeout = { timeout: 20000 };
+const timeout = { timeout: bound(20000) };
 const heading = (page, name) =>
   page.getByRole("heading", { name, level: 1, exact: true });
 const idle = (page) =>
@@ -47,225 +47,215 @@ async function soleAction(page) {
   return (await buttons.first().textContent()).trim();
 }
 
-await journey("year", async ({ page, shootSizes, watcher }) => {
-  const shot = async (name) => {
-    await dismissNotices(page);
-    await shootSizes(name);
-    watcher.clean(name);
-  };
-  await call(page, "create_save", {
-    name: "Year Journey",
-    universe: null,
-    rules: null,
-  });
-  const program = (await call(page, "list_programs"))[0];
-  await call(page, "choose_program", {
-    programId: program.id,
-    firstName: "Pat",
-    lastName: "Quinn",
-    recruiting: 34,
-    scouting: 33,
-    development: 33,
-  });
-  const closed = await closeFirstSeason(page);
-  check(
-    closed.phase === "postseason_wrap",
-    `the ${closed.year} season is played by commands into the Season Review`,
-  );
-  const year = closed.year;
-  await call(page, "close_save");
-  await openSave(page);
-  // The reload into the save cuts off whatever the main menu was still asking.
-  const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
-  watcher.problems.splice(0, watcher.problems.length, ...kept);
-
-  // 1. The Season Review, page after page by its header action.
-  const reviewed = [];
-  for (let step = 0; step < 10; step++) {
-    const title = (
-      await page.locator(".page-header h1").first().textContent()
-    ).trim();
-    if (title === "Awards") {
-      await page.getByRole("button", { name: "Skip to Winners" }).click();
-      await page
-        .getByRole("heading", { name: "Your program" })
-        .waitFor(timeout);
-    }
-    reviewed.push(title);
-    await shot(
-      `review-${reviewed.length}-${title.toLowerCase().replace(/[^a-z]+/g, "-")}`,
-    );
-    const label = await soleAction(page);
-    if (label === "Continue to Budget") break;
+await journey(
+  "year",
+  async ({ page, shootSizes, watcher }) => {
+    const shot = async (name) => {
+      await dismissNotices(page);
+      await shootSizes(name);
+      watcher.clean(name);
+    };
+    const { state: closed, program } = await openPrepared(page);
     check(
-      !label.startsWith("Take a Job"),
-      `the review goes on from ${title} (${label})`,
+      closed.phase === "postseason_wrap",
+      `the ${closed.year} season is played by commands into the Season Review`,
     );
-    await headerAction(page, label).click();
-    await heading(page, label).waitFor(timeout);
-  }
-  check(
-    reviewed.includes("Awards") && reviewed.length >= 3,
-    `the Season Review walks ${reviewed.join(" → ")}`,
-  );
+    const year = closed.year;
+    // The reload into the save cuts off whatever the main menu was still asking.
+    const kept = watcher.problems.filter(
+      (p) => !p.includes("net::ERR_ABORTED"),
+    );
+    watcher.problems.splice(0, watcher.problems.length, ...kept);
 
-  // 2. The Budget, left as the staff set it.
-  await headerAction(page, "Continue to Budget").click();
-  const placing = page
-    .locator(".page-actions")
-    .getByRole("button", { name: /^Continue With \d+ Points? Unplaced$/ });
-  await heading(page, "Budget").or(placing).first().waitFor(timeout);
-  if (await placing.isVisible()) await placing.click();
-  await heading(page, "Budget").waitFor(timeout);
-  await page.locator(".budget-chart svg[role=img]").waitFor(timeout);
-  check(
-    (await call(page, "game_state")).phase === "program_investment",
-    '"Continue to Budget" opens the Budget',
-  );
-  await shot("budget");
+    // 1. The Season Review, page after page by its header action.
+    const reviewed = [];
+    for (let step = 0; step < 10; step++) {
+      const title = (
+        await page.locator(".page-header h1").first().textContent()
+      ).trim();
+      if (title === "Awards") {
+        await page.getByRole("button", { name: "Skip to Winners" }).click();
+        await page
+          .getByRole("heading", { name: "Your program" })
+          .waitFor(timeout);
+      }
+      reviewed.push(title);
+      await shot(
+        `review-${reviewed.length}-${title.toLowerCase().replace(/[^a-z]+/g, "-")}`,
+      );
+      const label = await soleAction(page);
+      if (label === "Continue to Budget") break;
+      check(
+        !label.startsWith("Take a Job"),
+        `the review goes on from ${title} (${label})`,
+      );
+      await headerAction(page, label).click();
+      await heading(page, label).waitFor(timeout);
+    }
+    check(
+      reviewed.includes("Awards") && reviewed.length >= 3,
+      `the Season Review walks ${reviewed.join(" → ")}`,
+    );
 
-  // 3. The roster turnover: Departing Players, then Cut Players.
-  await headerAction(page, "Continue to Roster Turnover").click();
-  await heading(page, "Departing Players").waitFor(timeout);
-  await page
-    .locator('table[aria-label="Departing players"] tbody tr[data-key]')
-    .first()
-    .waitFor(timeout);
-  check(
-    (await call(page, "game_state")).phase === "roster_attrition",
-    '"Continue to Roster Turnover" lists the departing players',
-  );
-  await shot("departing");
-  await headerAction(page, "Continue to Cut Players").click();
-  await heading(page, "Cut Players").waitFor(timeout);
-  await page
-    .locator('table[aria-label="Returning players"] tbody tr[data-key]')
-    .first()
-    .waitFor(timeout);
-  await shot("cuts");
+    // 2. The Budget, left as the staff set it.
+    await headerAction(page, "Continue to Budget").click();
+    const placing = page
+      .locator(".page-actions")
+      .getByRole("button", { name: /^Continue With \d+ Points? Unplaced$/ });
+    await heading(page, "Budget").or(placing).first().waitFor(timeout);
+    if (await placing.isVisible()) await placing.click();
+    await heading(page, "Budget").waitFor(timeout);
+    await page.locator(".budget-chart svg[role=img]").waitFor(timeout);
+    check(
+      (await call(page, "game_state")).phase === "program_investment",
+      '"Continue to Budget" opens the Budget',
+    );
+    await shot("budget");
 
-  // 4. Recruiting: the primer, four weeks, then the staff signs.
-  await headerAction(page, "Start Recruiting").click();
-  const primer = page.getByRole("dialog", { name: "How Signing Day works" });
-  await primer.waitFor(timeout);
-  await page.keyboard.press("Escape");
-  await primer.waitFor({ state: "detached", ...timeout });
-  await heading(page, "Recruiting").waitFor(timeout);
-  await page
-    .locator('table[aria-label="Recruits"] tbody tr[data-key]')
-    .first()
-    .waitFor(timeout);
-  await shot("recruiting");
-  for (let n = 1; n <= 4; n++) {
-    await endWeek(page, n);
-    await idle(page);
-  }
-  await heading(page, "Signing Day").waitFor(timeout);
-  check(
-    (await call(page, "game_state")).recruiting_week === 5,
-    '"End Week" four times reaches Signing Day',
-  );
-  await shot("signing-day");
-  await headerAction(page, "Auto-Sign Rest").click();
-  await headerAction(page, "Staff Signs the Rest").click();
-  await headerAction(page, "Continue to Class Rankings").click();
-  await heading(page, "Class Rankings").waitFor(timeout);
-  await page
-    .getByRole("table", { name: "Every class" })
-    .locator("tbody tr[data-key]")
-    .first()
-    .waitFor(timeout);
-  const ranked = await call(page, "class_rankings");
-  check(
-    ranked.length > 0 &&
-      (await call(page, "game_state")).phase === "class_rankings",
-    `the staff signs the rest and Class Rankings ranks ${ranked.length} classes`,
-  );
-  await shot("class-rankings");
+    // 3. The roster turnover: Departing Players, then Cut Players.
+    await headerAction(page, "Continue to Roster Turnover").click();
+    await heading(page, "Departing Players").waitFor(timeout);
+    await page
+      .locator('table[aria-label="Departing players"] tbody tr[data-key]')
+      .first()
+      .waitFor(timeout);
+    check(
+      (await call(page, "game_state")).phase === "roster_attrition",
+      '"Continue to Roster Turnover" lists the departing players',
+    );
+    await shot("departing");
+    await headerAction(page, "Continue to Cut Players").click();
+    await heading(page, "Cut Players").waitFor(timeout);
+    await page
+      .locator('table[aria-label="Returning players"] tbody tr[data-key]')
+      .first()
+      .waitFor(timeout);
+    await shot("cuts");
 
-  // 5. Development shows the year's growth.
-  await headerAction(page, "Continue to Development").click();
-  await heading(page, "Development").waitFor(timeout);
-  const grown = await call(page, "development_report", {
-    programId: program.id,
-  });
-  const growthRows = page
-    .getByRole("table", { name: "All players" })
-    .locator("tbody tr[data-key]");
-  await growthRows.first().waitFor(timeout);
-  check(
-    grown.length > 0,
-    `the Development screen shows the growth of ${grown.length} players`,
-  );
-  await shot("development");
+    // 4. Recruiting: the primer, four weeks, then the staff signs.
+    await headerAction(page, "Start Recruiting").click();
+    const primer = page.getByRole("dialog", { name: "How Signing Day works" });
+    await primer.waitFor(timeout);
+    await page.keyboard.press("Escape");
+    await primer.waitFor({ state: "detached", ...timeout });
+    await heading(page, "Recruiting").waitFor(timeout);
+    await page
+      .locator('table[aria-label="Recruits"] tbody tr[data-key]')
+      .first()
+      .waitFor(timeout);
+    await shot("recruiting");
+    for (let n = 1; n <= 4; n++) {
+      await endWeek(page, n);
+      await idle(page);
+    }
+    await heading(page, "Signing Day").waitFor(timeout);
+    check(
+      (await call(page, "game_state")).recruiting_week === 5,
+      '"End Week" four times reaches Signing Day',
+    );
+    await shot("signing-day");
+    await headerAction(page, "Auto-Sign Rest").click();
+    await headerAction(page, "Staff Signs the Rest").click();
+    await headerAction(page, "Continue to Class Rankings").click();
+    await heading(page, "Class Rankings").waitFor(timeout);
+    await page
+      .getByRole("table", { name: "Every class" })
+      .locator("tbody tr[data-key]")
+      .first()
+      .waitFor(timeout);
+    const ranked = await call(page, "class_rankings");
+    check(
+      ranked.length > 0 &&
+        (await call(page, "game_state")).phase === "class_rankings",
+      `the staff signs the rest and Class Rankings ranks ${ranked.length} classes`,
+    );
+    await shot("class-rankings");
 
-  // 6. The next preseason.
-  await headerAction(page, `Start ${year + 1} Preseason`).click();
-  await page.waitForFunction(
-    (want) =>
-      document
-        .querySelector(".page-header .eyebrow")
-        ?.textContent?.startsWith(want),
-    `${year + 1} · `,
-    timeout,
-  );
-  const next = await call(page, "game_state");
-  check(
-    next.phase === "preseason" && next.year === year + 1,
-    `the header shows the new year (${await eyebrow(page)})`,
-  );
-  await shot("preseason");
+    // 5. Development shows the year's growth.
+    await headerAction(page, "Continue to Development").click();
+    await heading(page, "Development").waitFor(timeout);
+    const grown = await call(page, "development_report", {
+      programId: program.id,
+    });
+    const growthRows = page
+      .getByRole("table", { name: "All players" })
+      .locator("tbody tr[data-key]");
+    await growthRows.first().waitFor(timeout);
+    check(
+      grown.length > 0,
+      `the Development screen shows the growth of ${grown.length} players`,
+    );
+    await shot("development");
 
-  // History's Timeline tells the closed year and its champion.
-  const timeline = await call(page, "history_timeline");
-  const told = timeline.find((t) => t.year === year);
-  check(
-    told !== undefined && told.champion !== null,
-    `the timeline keeps ${year} with its champion`,
-  );
-  await nav(page, "History").click();
-  await heading(page, "History").waitFor(timeout);
-  const block = page.getByRole("region", { name: `Season ${year}` });
-  await block.waitFor(timeout);
-  check(
-    (await block.locator(".ht-champion-name").textContent()) ===
-      told.champion.school,
-    `the Timeline lists ${year} with its champion ${told.champion.school}`,
-  );
-  await shot("history-timeline");
+    // 6. The next preseason.
+    await headerAction(page, `Start ${year + 1} Preseason`).click();
+    await page.waitForFunction(
+      (want) =>
+        document
+          .querySelector(".page-header .eyebrow")
+          ?.textContent?.startsWith(want),
+      `${year + 1} · `,
+      timeout,
+    );
+    const next = await call(page, "game_state");
+    check(
+      next.phase === "preseason" && next.year === year + 1,
+      `the header shows the new year (${await eyebrow(page)})`,
+    );
+    await shot("preseason");
 
-  // An honoured player's profile shows his award.
-  const card = block
-    .getByRole("article")
-    .filter({ has: page.locator(".ht-award-name") })
-    .first();
-  const kind = (await card.locator(".ht-award-kind").textContent()).trim();
-  const name = (await card.locator(".ht-award-name").textContent()).trim();
-  await card.locator(".ht-award-name").click();
-  const profile = page.getByRole("dialog", { name });
-  await profile.waitFor(timeout);
-  const honors = profile.getByRole("table", { name: "Honors" });
-  await honors.waitFor(timeout);
-  check(
-    (await honors.locator("tbody th").allTextContents()).some(
-      (t) => t.trim() === kind,
-    ),
-    `${name}'s profile lists his ${kind}`,
-  );
-  await shot("profile");
-  await profile.getByRole("button", { name: "Close" }).click();
-  await profile.waitFor({ state: "detached", ...timeout });
+    // History's Timeline tells the closed year and its champion.
+    const timeline = await call(page, "history_timeline");
+    const told = timeline.find((t) => t.year === year);
+    check(
+      told !== undefined && told.champion !== null,
+      `the timeline keeps ${year} with its champion`,
+    );
+    await nav(page, "History").click();
+    await heading(page, "History").waitFor(timeout);
+    const block = page.getByRole("region", { name: `Season ${year}` });
+    await block.waitFor(timeout);
+    check(
+      (await block.locator(".ht-champion-name").textContent()) ===
+        told.champion.school,
+      `the Timeline lists ${year} with its champion ${told.champion.school}`,
+    );
+    await shot("history-timeline");
 
-  // The Record Book's single seasons hold the closed year.
-  await page
-    .getByRole("group", { name: "History view" })
-    .getByRole("button", { name: "Record Book" })
-    .click();
-  await page.getByText("Full list").first().waitFor(timeout);
-  const lines = await page.locator(".lb-board li").allTextContents();
-  check(
-    lines.length > 0 && lines.every((l) => l.includes(String(year))),
-    `the Record Book lists ${year}'s best seasons (${lines.length} lines)`,
-  );
-  await shot("record-book");
-});
+    // An honoured player's profile shows his award.
+    const card = block
+      .getByRole("article")
+      .filter({ has: page.locator(".ht-award-name") })
+      .first();
+    const kind = (await card.locator(".ht-award-kind").textContent()).trim();
+    const name = (await card.locator(".ht-award-name").textContent()).trim();
+    await card.locator(".ht-award-name").click();
+    const profile = page.getByRole("dialog", { name });
+    await profile.waitFor(timeout);
+    const honors = profile.getByRole("table", { name: "Honors" });
+    await honors.waitFor(timeout);
+    check(
+      (await honors.locator("tbody th").allTextContents()).some(
+        (t) => t.trim() === kind,
+      ),
+      `${name}'s profile lists his ${kind}`,
+    );
+    await shot("profile");
+    await profile.getByRole("button", { name: "Close" }).click();
+    await profile.waitFor({ state: "detached", ...timeout });
+
+    // The Record Book's single seasons hold the closed year.
+    await page
+      .getByRole("group", { name: "History view" })
+      .getByRole("button", { name: "Record Book" })
+      .click();
+    await page.getByText("Full list").first().waitFor(timeout);
+    const lines = await page.locator(".lb-board li").allTextContents();
+    check(
+      lines.length > 0 && lines.every((l) => l.includes(String(year))),
+      `the Record Book lists ${year}'s best seasons (${lines.length} lines)`,
+    );
+    await shot("record-book");
+  },
+  { saves: ["first-season-closed"] },
+);

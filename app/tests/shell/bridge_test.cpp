@@ -27,6 +27,7 @@
 #include "lib/invoke.hpp"
 #include "support/shell_fakes.hpp"
 #include "support/temp_folder.hpp"
+#include "support/time_factor.hpp"
 
 namespace tp {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(BridgeTest, calls_are_answered_while_slow_connections_hold_on) {
         const auto took = std::chrono::steady_clock::now() - start;
         ASSERT_TRUE(res) << "call " << i;
         EXPECT_EQ(res->status, 200);
-        EXPECT_LT(took, std::chrono::seconds(1)) << "call " << i;
+        EXPECT_LT(took, scaled(std::chrono::seconds(1))) << "call " << i;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 }

@@ -31,11 +31,14 @@ stop() {
   exit 1
 }
 
-# wait_until <what> <command...>: polls for up to 90 seconds.
+# Seconds scaled by the test script's time factor (with_display.sh sets it).
+scaled() { awk -v s="$1" -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%.1f", s * f }'; }
+
+# wait_until <what> <command...>: polls for up to 90 seconds times the factor.
 wait_until() {
   local what="$1"
   shift
-  local deadline=$((SECONDS + 90))
+  local deadline=$((SECONDS + $(scaled 90 | cut -d. -f1)))
   while [ "$SECONDS" -lt "$deadline" ]; do
     if "$@"; then
       echo "ok - $what (${SECONDS}s)"
@@ -49,13 +52,13 @@ wait_until() {
 
 picture() { xwd -id "$window" -silent | md5sum; }
 
-# Another picture than $1, and the same one for two whole seconds: the
-# screen's data has come and its skeletons are gone.
+# Another picture than $1, and the same one for two whole seconds (times
+# the factor): the screen's data has come and its skeletons are gone.
 settled_after() {
   local a b
   a=$(picture)
   [ "$a" != "$1" ] || return 1
-  sleep 2
+  sleep "$(scaled 2)"
   b=$(picture)
   [ "$a" = "$b" ]
 }
@@ -88,10 +91,11 @@ continue_y=196
 
 # The menu has given way once Continue is no longer drawn where it was. On
 # a busy machine a press can be lost while the menu draws itself again: with
-# the button still there after twenty seconds it is pressed once more.
+# the button still there after twenty seconds (times the factor) it is
+# pressed once more.
 menu_left() {
   [ "$(rgb_at "$continue_x" "$continue_y")" != "$continue_rgb" ] && return 0
-  if [ "$presses" -lt 2 ] && [ $((SECONDS - pressed_at)) -ge 20 ]; then
+  if [ "$presses" -lt 2 ] && [ $((SECONDS - pressed_at)) -ge "$(scaled 20 | cut -d. -f1)" ]; then
     echo "# Continue pressed again"
     click "$continue_x" "$continue_y"
     presses=$((presses + 1))

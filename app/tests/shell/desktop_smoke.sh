@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the desktop program on the virtual display it is given
-# (with_display.sh), waits for its window "Tovrane Pellmaw" at 1400 by 900,
-# then ends it as a logout would and expects a clean exit with nothing
-# dropped on the way.
+# (with_display.sh), waits for its window "Tovrane Pellmaw" at 1400 by 900
+# and for the page to have stored what it keeps (its web storage in the
+# game's data folder), then ends it as a logout would and expects a clean
+# exit with nothing dropped on the way. Waits scale by the test script's
+# time factor (with_display.sh sets it).
 # Usage: with_display.sh desktop_smoke.sh <tovrane-pellmaw>
 set -euo pipefail
 program="$1"
@@ -17,7 +19,8 @@ trap cleanup EXIT
 "$program" 2>"$work/stderr" &
 app_pid=$!
 found=""
-for _ in $(seq 200); do
+tries=$(awk -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%d", 200 * f }')
+for _ in $(seq "$tries"); do
   if xwininfo -root -tree 2>/dev/null | grep -q '"Tovrane Pellmaw": .* 1400x900+'; then
     found=yes
     break
@@ -30,10 +33,18 @@ if [ -z "$found" ]; then
   cat "$work/stderr"
   exit 1
 fi
-sleep 2  # the page loads and makes its first calls
-kill -0 "$app_pid" || { echo "the program stopped early"; cat "$work/stderr"; exit 1; }
-# The page's web storage lives in the game's own data folder, nowhere else.
-if [ ! -d "$XDG_DATA_HOME/com.quennel.tovranepellmaw/webview" ]; then
+# The page loads and makes its first calls; its web storage lives in the
+# game's own data folder, nowhere else.
+storage=""
+for _ in $(seq "$tries"); do
+  kill -0 "$app_pid" 2>/dev/null || { echo "the program stopped early"; cat "$work/stderr"; exit 1; }
+  if [ -d "$XDG_DATA_HOME/com.quennel.tovranepellmaw/webview" ]; then
+    storage=yes
+    break
+  fi
+  sleep 0.1
+done
+if [ -z "$storage" ]; then
   echo "no web storage in the game's data folder:"; find "$XDG_DATA_HOME" -maxdepth 3; exit 1
 fi
 if [ -n "$(find "$XDG_DATA_HOME" -mindepth 1 -maxdepth 1 ! -name com.quennel.tovranepellmaw)" ]; then

@@ -26,18 +26,22 @@ shoot() { xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$1"; }
 
 stop() {
   echo "$1"
+  [ -s "$work/seen" ] && echo "last seen: $(cat "$work/seen")"
   [ -n "$window" ] && shoot "$shots/failure.png" && echo "the window as it stood: $shots/failure.png"
   cat "$work/stderr"
   cat "$XDG_DATA_HOME/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
   exit 1
 }
 
-# wait_until <what> <command...>: polls for up to 90 seconds, however long
-# each look takes on a busy machine.
+# Seconds scaled by the test script's time factor (with_display.sh sets it).
+scaled() { awk -v s="$1" -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%.1f", s * f }'; }
+
+# wait_until <what> <command...>: polls for up to 90 seconds times the
+# factor, however long each look takes on a busy machine.
 wait_until() {
   local what="$1"
   shift
-  local deadline=$((SECONDS + 90))
+  local deadline=$((SECONDS + $(scaled 90 | cut -d. -f1)))
   while [ "$SECONDS" -lt "$deadline" ]; do
     if "$@"; then
       echo "ok - $what (${SECONDS}s)"
@@ -68,19 +72,35 @@ not_colour_at() { ! colour_at "$@"; }
 
 picture() { xwd -id "$window" -silent | md5sum; }
 
-# Another picture than $1, and the same one for a whole second.
+# Another picture than $1, and the same one for a whole second (times the
+# factor: on a busy machine the page's data may come later).
 settled_after() {
   local a b
   a=$(picture)
   [ "$a" != "$1" ] || return 1
-  sleep 1
+  sleep "$(scaled 1)"
   b=$(picture)
   [ "$a" = "$b" ]
 }
 
 # Only once the save is there: sqlite3 would make an empty file of that name.
 query() { [ -f "$save" ] && sqlite3 "$save" "$1" 2>/dev/null; }
-save_exists() { [ -n "$(query 'SELECT id FROM game')" ]; }
+# A save of another name means the name was typed wrong: no use waiting.
+no_other_save() {
+  local others
+  others=$(find "$XDG_DATA_HOME/com.quennel.tovranepellmaw/saves" -name '*.sqlite' ! -name desk-week.sqlite 2>/dev/null)
+  [ -z "$others" ] || stop "a save of another name than \"Desk Week\": $others"
+}
+# The name as saved is what was typed, read back.
+save_named() {
+  no_other_save
+  query 'SELECT name FROM game' > "$work/seen"
+  [ "$(cat "$work/seen")" = "Desk Week" ]
+}
+coach_named() {
+  query "SELECT '\"' || first_name || '\" \"' || last_name || '\"' FROM coaches WHERE role = 'head' AND program_id = (SELECT user_program_id FROM game)" > "$work/seen"
+  [ "$(cat "$work/seen")" = '"Ann" "Lee"' ]
+}
 program_chosen() { [ -n "$(query 'SELECT user_program_id FROM game')" ]; }
 in_phase() { [ "$(query 'SELECT phase FROM game')" = "$1" ]; }
 week_played() {
@@ -102,19 +122,27 @@ wait_until "the main menu's New Game button" colour_at 38 176 198 161 91
 click 89 176
 # League Setup: the save name has the focus; Start Game is dim until named.
 wait_until "League Setup's Start Game button" colour_at 1080 864 109 93 59
+# Whatever the field may hold is replaced; the name is read back from the
+# save once it is made.
+xdotool key ctrl+a
 xdotool type --delay 30 "Desk Week"
 wait_until "Start Game to light up" colour_at 1080 864 198 161 91
 xdotool key Return
-wait_until "the new save" save_exists
+wait_until "the new save \"Desk Week\"" save_named
 # Choose a Program: the first program is picked and the first name has the
 # focus; the button lights up once the coach has a name.
 wait_until "the program chooser" colour_at 1080 864 9 38 95
+# The chooser fills in its program's preview and gives the first name the
+# focus as it loads: the names are typed once it holds still, and read back
+# from the save after the take-over.
+wait_until "the program chooser to settle" settled_after none
 xdotool type --delay 30 "Ann"
 xdotool key Tab
 xdotool type --delay 30 "Lee"
 wait_until "the take-over button to light up" not_colour_at 1080 864 9 38 95
 xdotool key Return
 wait_until "the program to be taken over" program_chosen
+wait_until "the coach to be named Ann Lee" coach_named
 # Home in the preseason: Start Season asks once more about the unused picks,
 # with the confirmation focused.
 wait_until "Home's Start Season button" colour_at 1268 45 64 102 184
@@ -124,13 +152,13 @@ wait_until "Home's Start Season button" colour_at 1268 45 64 102 184
 start_season() {
   in_phase preseason || return 0
   click 1313 56
-  local deadline=$((SECONDS + 5))
+  local deadline=$((SECONDS + $(scaled 5 | cut -d. -f1)))
   until colour_at 1136 45 85 120 194; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
   xdotool key Return
-  deadline=$((SECONDS + 10))
+  deadline=$((SECONDS + $(scaled 10 | cut -d. -f1)))
   until in_phase regular_season; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.2

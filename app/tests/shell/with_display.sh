@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual display of its own, so window tests never
-# touch the user's screen and run in parallel.
+# touch the user's screen and run in parallel. The display repeats no key
+# (-r): a key pressed by xdotool on a busy machine may stay down past the
+# repeat delay, and a name typed would get letters twice.
 set -euo pipefail
 work="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -r -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-deadline=$((SECONDS + 60))
+# Waits scale by the test script's time factor (4 when unset); the tests
+# this one runs read it too.
+export TP_TEST_TIME_FACTOR="${TP_TEST_TIME_FACTOR:-4}"
+deadline=$((SECONDS + $(awk -v f="$TP_TEST_TIME_FACTOR" 'BEGIN { printf "%d", 30 * f + 0.5 }')))
+# The display's number is written once the server takes connections.
 until [ -s "$work/display" ]; do
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "the virtual display ended at its start"; exit 1; }
   [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display didn't start"; exit 1; }
   sleep 0.1
 done

@@ -10,6 +10,7 @@
 #include "lib/session.hpp"
 #include "shell/webview.hpp"
 #include "shell/window.hpp"
+#include "support/time_factor.hpp"
 
 namespace tp {
 namespace {
@@ -36,7 +37,7 @@ TEST(DesktopFirstPaint, the_window_is_dark_300_ms_after_it_maps) {
                      &mapped);
     window.show();
     view.load();
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto give_up = std::chrono::steady_clock::now() + scaled(std::chrono::seconds(30));
     while (!mapped && std::chrono::steady_clock::now() < give_up)
         g_main_context_iteration(nullptr, FALSE);
     ASSERT_TRUE(mapped) << "the window never mapped";

@@ -25,18 +25,20 @@
 #include "lib/session.hpp"
 #include "shell/window.hpp"
 #include "support/shell_fakes.hpp"
+#include "support/time_factor.hpp"
 
 namespace tp {
 namespace {
 
 constexpr const char* kKey = "Zx8#fJ0q^a!Vb(3L*nQe";
 
-// Runs the main loop until `done` holds or 30 seconds pass; whether it holds.
+// Runs the main loop until `done` holds or 30 seconds (times the test time
+// factor) pass; whether it holds.
 template <class Done>
 bool run_loop_until(const Done& done) {
     // The answer is what was seen: asking again after the loop could meet
     // something the view queued since (an idle main loop rarely stays idle).
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto until = std::chrono::steady_clock::now() + scaled(std::chrono::seconds(30));
     while (std::chrono::steady_clock::now() < until) {
         if (done()) return true;
         g_main_context_iteration(nullptr, FALSE);
