@@ -10,6 +10,7 @@
 //
 // Run: node first_steps_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
   headerAction,
@@ -18,7 +19,7 @@ import {
   openSave,
 } from "./support.mjs";
 
-const timeout = { timeout: 30000 };
+const timeout = { timeout: bound(30000) };
 
 const toastTitles = (page) => page.locator(".toast strong").allTextContents();
 

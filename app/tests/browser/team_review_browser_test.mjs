@@ -6,6 +6,7 @@
 // 1400x900 and 1024x680.
 // Run: node team_review_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  bound,
   call,
   check,
   closeFirstSeason,
@@ -14,7 +15,7 @@ import {
   openSave,
 } from "./support.mjs";
 
-const timeout = { timeout: 20000 };
+const timeout = { timeout: bound(20000) };
 const squash = (text) => text.replace(/\s+/g, " ").trim();
 const tenth = (v) => (Math.abs(v) < 0.05 ? "0.0" : v.toFixed(1));
 const ordinal = (n) => {
