@@ -149,9 +149,9 @@ TEST(KeptClassRanks, closed_classes_answer_as_ranked_afresh_and_old_saves_get_th
     const auto before = db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
         "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2");
     ASSERT_TRUE(test::in_transaction(db, keep_class_ranks, std::int64_t{2027}));
-    EXPECT_EQ(db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
-                  "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2"),
-              before);
+    const auto again = db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+        "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2");
+    EXPECT_EQ(again, before);
 }
 
 }  // namespace
