@@ -369,6 +369,19 @@ struct Career : bench::CommandSave {
                  R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
                 {"leaderboard",
                  R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
+                // A searched, filtered or re-sorted page, as the full ranking asks it.
+                {"leaderboard",
+                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"smith","position":null,"programId":null,"sort":"rank"}})"},
+                {"leaderboard",
+                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"","position":"SS","programId":null,"sort":"rank"}})"},
+                {"leaderboard",
+                 fmt::format(
+                     R"({{"span":{{"kind":"career"}},"scope":{{"kind":"national"}},"stat":"WAR","pitching":true,"page":{{"offset":0,"limit":25}},"filter":{{"search":"","position":null,"programId":{},"sort":"rank"}}}})",
+                     program)},
+                {"leaderboard",
+                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"","position":null,"programId":null,"sort":"player"}})"},
+                {"leaderboard",
+                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":25,"limit":25},"filter":{"search":"","position":null,"programId":null,"sort":"school"}})"},
                 {"leaders",
                  fmt::format(
                      R"({{"span":{{"kind":"season","year":{}}},"scope":{{"kind":"national"}}}})",
@@ -394,6 +407,11 @@ struct Career : bench::CommandSave {
                 {"player_history", fmt::format(R"({{"playerId":{}}})", player)},
                 {"development_report", p},
                 {"player_ratings", "{}"},
+                // The page the ratings panel shows, and a searched, re-sorted one.
+                {"player_ratings",
+                 R"({"view":{"conferenceId":null,"programId":null,"search":"","position":null,"classLabel":null,"sort":"ovr","desc":true,"offset":0,"limit":50}})"},
+                {"player_ratings",
+                 R"({"view":{"conferenceId":null,"programId":null,"search":"smith","position":null,"classLabel":null,"sort":"player","desc":false,"offset":0,"limit":50}})"},
                 {"lineup", "{}"},
                 {"position_board", "{}"},
                 {"evaluation", "{}"},

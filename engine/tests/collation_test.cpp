@@ -53,11 +53,10 @@ TEST(Collation, keys_order_names_as_the_interface_collator_does) {
 // accents first, lower case before upper.
 TEST(Collation, full_strength_orders_case_and_accents_after_the_letters) {
     const std::vector<std::string> order = {
-        "a b",         "a-b",         "ab",          "aB",          "Ab",
-        "AB",          "Ab c",        "Abc",         "Mc Donald Al", "mcdonald al",
-        "Mcdonald Al", "McDonald al", "McDonald Al", "MCDONALD AL", "Mcdonald Bo",
-        "O'Neil Al",   "Oneil Al",    "ONeil Al",    "resume",      "Resume",
-        "resumé",      "résumé",      "Résumé",      "rèsume",
+        "a b",         "a-b",         "ab",           "aB",          "Ab",          "AB",
+        "Ab c",        "Abc",         "Mc Donald Al", "mcdonald al", "Mcdonald Al", "McDonald al",
+        "McDonald Al", "MCDONALD AL", "Mcdonald Bo",  "O'Neil Al",   "Oneil Al",    "ONeil Al",
+        "resume",      "Resume",      "resumé",       "résumé",      "Résumé",      "rèsume",
     };
     for (std::size_t i = 0; i + 1 < order.size(); ++i)
         EXPECT_LT(collation_key(order[i], Strength::Tertiary),

@@ -1554,23 +1554,43 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
         }
         if (f.sort != RankingSort::Rank) {
             // Names compared as the interface's lists compare them, equal
-            // ones by rank; the lines arrive in rank order.
-            std::vector<std::string> keys(kept.size());
+            // ones by rank; the lines arrive in rank order. Each player or
+            // school is weighed once and the lines sort by its place.
+            const bool by_player = f.sort == RankingSort::Player;
+            std::unordered_map<std::int64_t, std::string> keys;
+            for (const std::size_t i : kept) {
+                const WrittenRow row = row_at(i);
+                const std::int64_t id = by_player ? row.player_id : row.program_id;
+                if (keys.contains(id)) continue;
+                const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
+                keys.emplace(id, collation_key(by_player ? who.name : who.school));
+            }
+            std::vector<std::pair<const std::string*, std::int64_t>> names;
+            names.reserve(keys.size());
+            for (const auto& [id, key] : keys)
+                names.emplace_back(&key, id);
+            std::ranges::sort(names, [](const auto& a, const auto& b) {
+                if (const int c = a.first->compare(*b.first); c != 0) return c < 0;
+                return a.second < b.second;
+            });
+            std::unordered_map<std::int64_t, std::size_t> place;
+            for (std::size_t n = 0; n < names.size(); ++n)
+                place.emplace(names[n].second, n > 0 && *names[n].first == *names[n - 1].first
+                                                   ? place.at(names[n - 1].second)
+                                                   : n);
+            std::vector<std::pair<std::size_t, std::uint64_t>> order(kept.size());
             for (std::size_t k = 0; k < kept.size(); ++k) {
                 const WrittenRow row = row_at(kept[k]);
-                const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
-                keys[k] = collation_key(f.sort == RankingSort::Player ? who.name : who.school);
+                order[k] = {place.at(by_player ? row.player_id : row.program_id), row.rank};
             }
-            std::vector<std::size_t> order(kept.size());
-            for (std::size_t k = 0; k < order.size(); ++k)
-                order[k] = k;
-            std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
-                if (const int c = keys[a].compare(keys[b]); c != 0) return c < 0;
-                return row_at(kept[a]).rank < row_at(kept[b]).rank;
-            });
-            std::vector<std::size_t> sorted(order.size());
-            for (std::size_t k = 0; k < order.size(); ++k)
-                sorted[k] = kept[order[k]];
+            std::vector<std::size_t> index(kept.size());
+            for (std::size_t k = 0; k < index.size(); ++k)
+                index[k] = k;
+            std::ranges::stable_sort(
+                index, [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
+            std::vector<std::size_t> sorted(index.size());
+            for (std::size_t k = 0; k < index.size(); ++k)
+                sorted[k] = kept[index[k]];
             kept = std::move(sorted);
         }
         total = kept.size();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 #include <variant>
 
 #include "engine/collation.hpp"
@@ -171,8 +173,35 @@ void write_ratings_line(json::Writer& out, const RatingsRow& r) {
     out.end_object();
 }
 
+// The league's lines, remembered while nothing in the save changes: the
+// panel asks a page on every keystroke and click, and reading the league's
+// players is most of an answer.
+Result<std::shared_ptr<const std::vector<RatingsRow>>> remembered_ratings_rows(Sql& db,
+                                                                               std::int64_t year) {
+    auto read = [&]() -> Result<std::shared_ptr<const std::vector<RatingsRow>>> {
+        return std::make_shared<const std::vector<RatingsRow>>(TP_TRY(load_ratings_rows(db, year)));
+    };
+    if (db.in_transaction()) return read();
+    static std::mutex mutex;
+    static SaveStamp remembered_at;
+    static std::int64_t remembered_year = 0;
+    static std::shared_ptr<const std::vector<RatingsRow>> remembered;
+    const SaveStamp stamp = TP_TRY(save_stamp(db));
+    {
+        std::lock_guard lock(mutex);
+        if (remembered && remembered_at == stamp && remembered_year == year) return remembered;
+    }
+    auto rows = TP_TRY(read());
+    std::lock_guard lock(mutex);
+    remembered_at = stamp;
+    remembered_year = year;
+    remembered = rows;
+    return rows;
+}
+
 Result<json::Value> ratings_page(OpenSave& save, std::int64_t year, const RatingsView& view) {
-    const std::vector<RatingsRow> rows = TP_TRY(load_ratings_rows(save.conn, year));
+    const auto remembered = TP_TRY(remembered_ratings_rows(save.conn, year));
+    const std::vector<RatingsRow>& rows = *remembered;
     // 1. The lines the panel's scope and filters keep, in the list's order.
     std::string needle = lowered(trim_white_space(view.search));
     std::vector<std::size_t> kept;

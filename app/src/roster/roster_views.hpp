@@ -35,11 +35,11 @@ Result<std::vector<RatingsRow>> load_ratings_rows(Sql& db, std::int64_t year);
 // one column (numbers high to low with `desc`, texts A to Z without it;
 // equal lines keep the list's order), `limit` lines from the `offset`-th.
 struct RatingsView {
-    std::optional<std::int64_t> conference_id;
-    std::optional<std::int64_t> program_id;
-    std::string search;
-    std::optional<Position> position;
-    std::optional<std::string> class_label;
+    std::optional<std::int64_t> conference_id = {};
+    std::optional<std::int64_t> program_id = {};
+    std::string search = {};
+    std::optional<Position> position = {};
+    std::optional<std::string> class_label = {};
     std::string sort = "ovr";  // a column key of the panel
     bool desc = true;
     std::uint64_t offset = 0;

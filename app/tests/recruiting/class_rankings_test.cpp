@@ -146,12 +146,14 @@ TEST(KeptClassRanks, closed_classes_answer_as_ranked_afresh_and_old_saves_get_th
     EXPECT_EQ(db.total_changes(), changes);
 
     // The kept ranks are what is read: keeping them again gives the same rows.
-    const auto before = db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
-        "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2");
+    using Kept = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    const auto kept_rows = [&] {
+        return db.all<Kept>("SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2")
+            .value();
+    };
+    const auto before = kept_rows();
     ASSERT_TRUE(test::in_transaction(db, keep_class_ranks, std::int64_t{2027}));
-    const auto again = db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
-        "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2");
-    EXPECT_EQ(again, before);
+    EXPECT_EQ(kept_rows(), before);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "commands.hpp"
+#include "engine/unicode.hpp"
 #include "lib/invoke.hpp"
 #include "support/player_fixture.hpp"
 
@@ -78,7 +82,7 @@ TEST(PlayerRatings, lists_every_rostered_player_by_name_then_id_with_school_and_
     ASSERT_TRUE(db.execute("UPDATE players SET id = 900001 WHERE id = ?1", late));
     add_player(db, {.status = "departed", .first = "Bo", .last = "Aaberg"});
 
-    const auto v = player_ratings_command(save);
+    const auto v = player_ratings_command(save, std::nullopt);
     ASSERT_TRUE(v) << v.error().text();
     const json::Value answer = read_back(*v);
     const auto& lines = answer.as_array();
@@ -111,7 +115,7 @@ TEST(PlayerRatings, lists_every_rostered_player_by_name_then_id_with_school_and_
 TEST(PlayerRatings, needs_no_chosen_program) {
     OpenSave save = test::user_save();
     ASSERT_TRUE(save.conn.execute("UPDATE game SET user_program_id = NULL"));
-    const auto v = player_ratings_command(save);
+    const auto v = player_ratings_command(save, std::nullopt);
     ASSERT_TRUE(v) << v.error().text();
     EXPECT_FALSE(read_back(*v).as_array().empty());
 }
@@ -123,7 +127,7 @@ TEST(PlayerRatings, each_streamed_line_is_the_ratings_line_of_its_row) {
     add_player(db, {.position = "SP", .hs_class = 1990, .first = "Ñico \"Q\"", .last = "A\\b"});
     add_player(db, {.position = "C", .first = "Tab\tbed", .last = "O'Neil"});
 
-    const auto v = player_ratings_command(save);
+    const auto v = player_ratings_command(save, std::nullopt);
     ASSERT_TRUE(v) << v.error().text();
     const auto game_year = *db.one<std::int64_t>("SELECT year FROM game");
     const auto rows = load_ratings_rows(db, game_year);
@@ -132,6 +136,79 @@ TEST(PlayerRatings, each_streamed_line_is_the_ratings_line_of_its_row) {
     for (const RatingsRow& r : *rows)
         expected.push_back(ratings_row_json(r));
     EXPECT_EQ(json::write(*v), json::write(json::Value(std::move(expected))));
+}
+
+// A page of the list holds the lines of the whole list that the panel's
+// scope, filters and column keep, in the column's order, equal lines in the
+// list's order; the counts are the matching lines and every line.
+TEST(PlayerRatings, a_page_is_the_slice_of_the_whole_list_the_panel_shows) {
+    OpenSave save = test::user_save();
+    Db& db = save.conn;
+    add_player(db, {.position = "SS", .first = "Ada", .last = "McLane"});
+    add_player(db, {.position = "SS", .first = "ada", .last = "Mclane"});
+    add_player(db, {.position = "RP", .first = "Bo", .last = "Zane"});
+    const auto year = *db.one<std::int64_t>("SELECT year FROM game");
+    const std::vector<RatingsRow> all = load_ratings_rows(db, year).value();
+    ASSERT_GT(all.size(), 60u);
+    const std::int64_t conference = all[3].conference_id;
+    struct Case {
+        const char* name;
+        RatingsView view;
+        std::function<bool(const RatingsRow&)> keeps;
+        std::function<bool(const RatingsRow&, const RatingsRow&)> before;  // none: list order
+    };
+    const auto by_ovr_desc = [](const RatingsRow& a, const RatingsRow& b) {
+        return a.player.ovr > b.player.ovr;
+    };
+    const Case cases[] = {
+        {"the panel's first look", {}, [](const RatingsRow&) { return true; }, by_ovr_desc},
+        {"a conference's shortstops",
+         {.conference_id = conference, .position = Position::Short},
+         [&](const RatingsRow& r) {
+             return r.conference_id == conference && r.player.position == Position::Short;
+         },
+         by_ovr_desc},
+        {"a search ignores case and trims",
+         {.search = "  MCLANE ", .sort = "player", .desc = false},
+         [](const RatingsRow& r) { return ascii_lower(r.player.last_name) == "mclane"; },
+         [](const RatingsRow& a, const RatingsRow& b) {
+             // Lower case first where the names are otherwise equal.
+             return a.player.last_name > b.player.last_name;
+         }},
+        {"a hitting rating puts the pitchers last",
+         {.program_id = kUserProgram, .sort = "hitting-0", .desc = true, .limit = 500},
+         [](const RatingsRow& r) { return r.program_id == kUserProgram; },
+         [](const RatingsRow& a, const RatingsRow& b) {
+             const auto contact = [](const RatingsRow& r) {
+                 return is_pitcher(r.player.position) ? -1 : r.player.ratings[0];
+             };
+             return contact(a) > contact(b);
+         }},
+        {"a page past the end is the last one",
+         {.offset = 100000, .limit = 7},
+         [](const RatingsRow&) { return true; },
+         by_ovr_desc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RatingsRow> shown;
+        for (const RatingsRow& r : all)
+            if (c.keeps(r)) shown.push_back(r);
+        std::ranges::stable_sort(shown, c.before);
+        const std::size_t limit = c.view.limit;
+        const std::size_t start =
+            c.view.offset < shown.size() ? c.view.offset : (shown.size() - 1) / limit * limit;
+        json::Array rows;
+        for (std::size_t i = start; i < std::min(shown.size(), start + limit); ++i)
+            rows.push_back(ratings_row_json(shown[i]));
+        const auto v = player_ratings_command(save, c.view);
+        ASSERT_TRUE(v) << v.error().text();
+        const json::Value page = read_back(*v);
+        EXPECT_EQ(page.find("rows")->as_array(), rows);
+        EXPECT_EQ(page.find("total")->as_int(), static_cast<std::int64_t>(shown.size()));
+        EXPECT_EQ(page.find("all")->as_int(), static_cast<std::int64_t>(all.size()));
+        EXPECT_EQ(page.find("offset")->as_int(), static_cast<std::int64_t>(start));
+    }
 }
 
 TEST(RosterCommands, each_is_in_the_table_with_its_keys_and_needs_an_open_save) {
