@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -62,11 +63,11 @@ std::vector<std::string> rows_of(Db& db, const std::string& table) {
 }
 
 OpenSave copy_of(const OpenSave& save) {
-    return OpenSave{save.save_id,   test::copy_of(save.conn),  save.unlocks,
-                    save.pitch,     save.closed_class_ranks, save.closed_season_wins};
+    return OpenSave{save.save_id, test::copy_of(save.conn), save.unlocks,
+                    save.pitch,   save.closed_class_ranks,  save.closed_season_wins};
 }
 
-// The statements to fail in a run of `total` whose last commit came at
+// The statements to fail in a run of `total` whose first commit came at
 // statement `commit` (0: it wrote without a transaction of its own).
 std::vector<std::uint64_t> statements_to_fail(std::uint64_t total, std::uint64_t commit) {
     std::vector<std::uint64_t> out;
@@ -89,8 +90,8 @@ class AfterCommit : public testing::DataFolderTest {
   protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        save_.emplace(OpenSave{"test", test::league_season_save(kSeed, test::small_rules(),
-                                                                "preseason")});
+        save_.emplace(
+            OpenSave{"test", test::league_season_save(kSeed, test::small_rules(), "preseason")});
     }
 
     Result<json::Value> run(OpenSave& save, std::string_view name, const json::Value& args) {
@@ -132,7 +133,7 @@ class AfterCommit : public testing::DataFolderTest {
             auto ok = run(clean, name, args);
             ASSERT_TRUE(ok) << name << " fails without a fault: " << ok.error().text();
             total = trace.count();
-            commit = trace.committed_at();
+            commit = trace.first_commit_at();
         }
 
         // The table that tells a stored change: the game row when it moved,
@@ -160,10 +161,10 @@ class AfterCommit : public testing::DataFolderTest {
             EXPECT_FALSE(copy.conn.in_transaction()) << name << ", statement " << nth;
             const bool stored = rows_of(copy.conn, probe) != before;
             if (!r) {
-                EXPECT_FALSE(stored) << name << ": statement " << nth << " of " << total
-                                     << " (the commit at " << commit
-                                     << ") failed after the commit and the answer is an error: "
-                                     << r.error().text();
+                EXPECT_FALSE(stored)
+                    << name << ": statement " << nth << " of " << total << " (the commit at "
+                    << commit
+                    << ") failed after the commit and the answer is an error: " << r.error().text();
             } else {
                 EXPECT_TRUE(stored) << name << ": statement " << nth << " failed, the answer is "
                                     << "a success, and the change is not stored";
@@ -171,6 +172,11 @@ class AfterCommit : public testing::DataFolderTest {
             if (::testing::Test::HasFailure()) return;
         }
         EXPECT_GT(runs, 0u) << name;
+        // The long form by hand says how far each sweep went.
+        if (std::getenv("TP_FAULT_SWEEP"))
+            std::printf("%s: %zu faults of %llu statements, the commit at %llu\n",
+                        std::string(name).c_str(), runs, static_cast<unsigned long long>(total),
+                        static_cast<unsigned long long>(commit));
         if (keep) must(name, args_text);
     }
 
@@ -251,9 +257,10 @@ TEST_F(AfterCommit, the_season_close_and_season_review) {
     const std::int64_t year = number("SELECT year FROM game");
     if (number(fmt::format("SELECT COUNT(*) FROM job_offers WHERE year = {} AND status = 'open'",
                            year)) == 0)
-        exec(fmt::format("UPDATE coaches SET program_id = NULL WHERE role = 'head' AND "
-                         "program_id = 2; INSERT INTO job_offers (year, program_id) VALUES ({}, 2)",
-                         year));
+        exec(
+            fmt::format("UPDATE coaches SET program_id = NULL WHERE role = 'head' AND "
+                        "program_id = 2; INSERT INTO job_offers (year, program_id) VALUES ({}, 2)",
+                        year));
     const std::int64_t offer = number(fmt::format(
         "SELECT MIN(program_id) FROM job_offers WHERE year = {} AND status = 'open'", year));
     sweep("accept_offer", fmt::format(R"({{"programId":{}}})", offer));
@@ -278,15 +285,15 @@ TEST_F(AfterCommit, the_season_close_and_season_review) {
     const std::int64_t face = std::stoll(listed.substr(at + 12));
     sweep("rushmore_pick", fmt::format(R"({{"playerId":{},"replaceId":null}})", face), true);
     sweep("rushmore_unpick", fmt::format(R"({{"playerId":{}}})", face));
-
 }
 
 TEST_F(AfterCommit, the_budget_and_the_roster_turnover) {
     into_the_offseason();
     must("advance");
     sweep("advance", "{}", true);
-    exec("UPDATE programs SET reserves = 50000000 WHERE id = 1; UPDATE facilities SET level = 1 "
-         "WHERE program_id = 1; DELETE FROM projects WHERE program_id = 1 AND done = 0");
+    exec(
+        "UPDATE programs SET reserves = 50000000 WHERE id = 1; UPDATE facilities SET level = 1 "
+        "WHERE program_id = 1; DELETE FROM projects WHERE program_id = 1 AND done = 0");
     sweep("set_allocation", R"({"development":100000,"recruiting":200000})");
     sweep("start_project", R"({"facility":"field"})");
     sweep("renovate", R"({"facility":"stadium"})");
@@ -304,7 +311,6 @@ TEST_F(AfterCommit, the_budget_and_the_roster_turnover) {
           fmt::format(R"({{"playerId":{}}})",
                       number("SELECT MIN(id) FROM players WHERE program_id = 1 AND status = "
                              "'rostered'")));
-
 }
 
 TEST_F(AfterCommit, recruiting_signing_day_and_the_new_year) {
@@ -313,10 +319,10 @@ TEST_F(AfterCommit, recruiting_signing_day_and_the_new_year) {
         must("advance");
     const std::int64_t year = number("SELECT year FROM game");
     sweep("advance", "{}", true);
-    const std::int64_t recruit = number(fmt::format(
-        "SELECT id FROM players WHERE hs_class = {} AND stars IS NOT NULL ORDER BY "
-        "national_rank, id LIMIT 1",
-        year));
+    const std::int64_t recruit = number(
+        fmt::format("SELECT id FROM players WHERE hs_class = {} AND stars IS NOT NULL ORDER BY "
+                    "national_rank, id LIMIT 1",
+                    year));
     const std::int64_t coach =
         number("SELECT id FROM coaches WHERE program_id = 1 AND role = 'head'");
     sweep("scout", fmt::format(R"({{"recruitId":{}}})", recruit));
