@@ -1,6 +1,6 @@
 // Counts the statements a connection starts, as SQLite sees them, and the
-// count as of its last COMMIT: a fault sweep bounds itself by the first and
-// tells the statements after a command's commit by the second. A text of
+// count as of its first COMMIT: a fault sweep bounds itself by the first and
+// tells the statements after a command's change is stored by the second. A text of
 // several statements counts each; the store's fault seam counts it once, so
 // the count may run a little ahead of the seam's.
 #pragma once
@@ -24,7 +24,7 @@ class StatementTrace {
     StatementTrace& operator=(const StatementTrace&) = delete;
 
     std::uint64_t count() const { return count_; }
-    std::uint64_t committed_at() const { return committed_at_; }
+    std::uint64_t first_commit_at() const { return committed_at_; }
 
   private:
     static int seen(unsigned, void* self, void*, void* sql) {
@@ -33,7 +33,8 @@ class StatementTrace {
         // A trigger's program is part of the statement that fired it.
         if (text.starts_with("--")) return 0;
         ++trace->count_;
-        if (text.starts_with("COMMIT")) trace->committed_at_ = trace->count_;
+        if (text.starts_with("COMMIT") && trace->committed_at_ == 0)
+            trace->committed_at_ = trace->count_;
         return 0;
     }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -42,12 +43,31 @@ json::Value args_of(std::string_view text) {
     return v ? std::move(*v) : json::Value(json::Object{});
 }
 
-OpenSave copy_of(const OpenSave& save) {
-    return OpenSave{save.save_id,   test::copy_of(save.conn),  save.unlocks,
-                    save.pitch,     save.closed_class_ranks, save.closed_season_wins};
+// The rows of one table as text, sorted.
+std::vector<std::string> rows_of(Db& db, const std::string& table) {
+    std::vector<std::string> rows;
+    auto s = db.prepare(fmt::format("SELECT * FROM \"{}\"", table));
+    EXPECT_TRUE(s);
+    if (!s) return rows;
+    while (*s->step()) {
+        std::string row;
+        sqlite3_stmt* h = s->handle();
+        for (int c = 0; c < sqlite3_column_count(h); ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, c));
+            row += text ? fmt::format("'{}'|", text) : "NULL|";
+        }
+        rows.push_back(std::move(row));
+    }
+    std::ranges::sort(rows);
+    return rows;
 }
 
-// The statements to fail in a run of `total` whose last commit came at
+OpenSave copy_of(const OpenSave& save) {
+    return OpenSave{save.save_id, test::copy_of(save.conn), save.unlocks,
+                    save.pitch,   save.closed_class_ranks,  save.closed_season_wins};
+}
+
+// The statements to fail in a run of `total` whose first commit came at
 // statement `commit` (0: it wrote without a transaction of its own).
 std::vector<std::uint64_t> statements_to_fail(std::uint64_t total, std::uint64_t commit) {
     std::vector<std::uint64_t> out;
@@ -70,8 +90,8 @@ class AfterCommit : public testing::DataFolderTest {
   protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        save_.emplace(OpenSave{"test", test::league_season_save(kSeed, test::small_rules(),
-                                                                "preseason")});
+        save_.emplace(
+            OpenSave{"test", test::league_season_save(kSeed, test::small_rules(), "preseason")});
     }
 
     Result<json::Value> run(OpenSave& save, std::string_view name, const json::Value& args) {
@@ -113,22 +133,23 @@ class AfterCommit : public testing::DataFolderTest {
             auto ok = run(clean, name, args);
             ASSERT_TRUE(ok) << name << " fails without a fault: " << ok.error().text();
             total = trace.count();
-            commit = trace.committed_at();
+            commit = trace.first_commit_at();
         }
 
         // The table that tells a stored change: the game row when it moved,
         // else the smallest table the command changed.
         OpenSave untouched = copy_of(*save_);
-        auto before = test::dump_tables(untouched.conn);
-        auto after = test::dump_tables(clean.conn);
+        auto before_all = test::dump_tables(untouched.conn);
+        auto after_all = test::dump_tables(clean.conn);
         std::string probe;
-        for (const auto& [table, rows] : after) {
-            if (rows == before[table]) continue;
+        for (const auto& [table, rows] : after_all) {
+            if (rows == before_all[table]) continue;
             if (probe.empty() || table == "game" ||
-                (probe != "game" && rows.size() < after[probe].size()))
+                (probe != "game" && rows.size() < after_all[probe].size()))
                 probe = table;
         }
         ASSERT_FALSE(probe.empty()) << name << " changed nothing";
+        const std::vector<std::string> before = rows_of(untouched.conn, probe);
 
         std::size_t runs = 0;
         for (const std::uint64_t nth : statements_to_fail(total, commit)) {
@@ -138,12 +159,12 @@ class AfterCommit : public testing::DataFolderTest {
             copy.conn.fail_statement(0);
             ++runs;
             EXPECT_FALSE(copy.conn.in_transaction()) << name << ", statement " << nth;
-            const bool stored = test::dump_tables(copy.conn)[probe] != before[probe];
+            const bool stored = rows_of(copy.conn, probe) != before;
             if (!r) {
-                EXPECT_FALSE(stored) << name << ": statement " << nth << " of " << total
-                                     << " (the commit at " << commit
-                                     << ") failed after the commit and the answer is an error: "
-                                     << r.error().text();
+                EXPECT_FALSE(stored)
+                    << name << ": statement " << nth << " of " << total << " (the commit at "
+                    << commit
+                    << ") failed after the commit and the answer is an error: " << r.error().text();
             } else {
                 EXPECT_TRUE(stored) << name << ": statement " << nth << " failed, the answer is "
                                     << "a success, and the change is not stored";
@@ -151,7 +172,33 @@ class AfterCommit : public testing::DataFolderTest {
             if (::testing::Test::HasFailure()) return;
         }
         EXPECT_GT(runs, 0u) << name;
+        // The long form by hand says how far each sweep went.
+        if (std::getenv("TP_FAULT_SWEEP"))
+            std::printf("%s: %zu faults of %llu statements, the commit at %llu\n",
+                        std::string(name).c_str(), runs, static_cast<unsigned long long>(total),
+                        static_cast<unsigned long long>(commit));
         if (keep) must(name, args_text);
+    }
+
+    // A played season, its champion crowned: the offseason is next.
+    void into_the_offseason() {
+        must("choose_program",
+             R"({"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,)"
+             R"("development":33})");
+        must("advance");
+        must("sim", R"({"scope":"phase"})");
+        // The conference won and a strong name behind a coach of three
+        // seasons, so that the close keeps him.
+        const std::int64_t year = number("SELECT year FROM game");
+        exec(fmt::format(
+            "UPDATE games SET home_runs = MAX(home_runs, away_runs) + 1 WHERE year = {0} AND "
+            "stage = 'regular' AND conference AND home_id = 1; UPDATE games SET away_runs = "
+            "MAX(home_runs, away_runs) + 1 WHERE year = {0} AND stage = 'regular' AND conference "
+            "AND away_id = 1; UPDATE programs SET prestige = 95 WHERE id = 1; UPDATE coaches SET "
+            "hired_year = {1} WHERE program_id = 1 AND role = 'head'",
+            year, year - 3));
+        must("advance");
+        must("sim", R"({"scope":"phase"})");
     }
 
     CommandTable table_ = game_commands();
@@ -168,7 +215,7 @@ TEST_F(AfterCommit, the_preseason_and_the_regular_season) {
     sweep("spend_coach_points", R"({"recruiting":2,"scouting":1,"development":3})");
     const std::int64_t player = number(
         "SELECT MIN(id) FROM players WHERE program_id = 1 AND status = 'rostered' AND position "
-        "NOT IN ('SP', 'RP')");
+        "NOT IN ('SP', 'RP', '1B')");
     sweep("train", fmt::format(R"({{"playerId":{},"rating":0}})", player));
     sweep("relist_player", fmt::format(R"({{"playerId":{},"position":"1B"}})", player));
 
@@ -186,8 +233,8 @@ TEST_F(AfterCommit, the_preseason_and_the_regular_season) {
     sweep("sim", R"({"scope":"day"})", true);
     sweep("play_next_game", "{}", true);
     const std::int64_t game = number(
-        "SELECT MIN(id) FROM games WHERE home_runs IS NULL AND (home_id = 1 OR away_id = 1)");
-    sweep("set_managed", fmt::format(R"({{"gameId":{},"on":false}})", game));
+        "SELECT MAX(id) FROM games WHERE home_runs IS NULL AND (home_id = 1 OR away_id = 1)");
+    sweep("set_managed", fmt::format(R"({{"gameId":{},"on":true}})", game));
 }
 
 TEST_F(AfterCommit, game_day) {
@@ -201,14 +248,8 @@ TEST_F(AfterCommit, game_day) {
     sweep("game_sim", R"({"until":"end"})");
 }
 
-TEST_F(AfterCommit, the_offseason) {
-    must("choose_program",
-         R"({"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,)"
-         R"("development":33})");
-    must("advance");
-    must("sim", R"({"scope":"phase"})");
-    must("advance");
-    must("sim", R"({"scope":"phase"})");
+TEST_F(AfterCommit, the_season_close_and_season_review) {
+    into_the_offseason();
     sweep("advance", "{}", true);  // the season close
 
     // Season Review: an offer and an invite, made by hand when the carousel
@@ -216,9 +257,10 @@ TEST_F(AfterCommit, the_offseason) {
     const std::int64_t year = number("SELECT year FROM game");
     if (number(fmt::format("SELECT COUNT(*) FROM job_offers WHERE year = {} AND status = 'open'",
                            year)) == 0)
-        exec(fmt::format("UPDATE coaches SET program_id = NULL WHERE role = 'head' AND "
-                         "program_id = 2; INSERT INTO job_offers (year, program_id) VALUES ({}, 2)",
-                         year));
+        exec(
+            fmt::format("UPDATE coaches SET program_id = NULL WHERE role = 'head' AND "
+                        "program_id = 2; INSERT INTO job_offers (year, program_id) VALUES ({}, 2)",
+                        year));
     const std::int64_t offer = number(fmt::format(
         "SELECT MIN(program_id) FROM job_offers WHERE year = {} AND status = 'open'", year));
     sweep("accept_offer", fmt::format(R"({{"programId":{}}})", offer));
@@ -243,11 +285,15 @@ TEST_F(AfterCommit, the_offseason) {
     const std::int64_t face = std::stoll(listed.substr(at + 12));
     sweep("rushmore_pick", fmt::format(R"({{"playerId":{},"replaceId":null}})", face), true);
     sweep("rushmore_unpick", fmt::format(R"({{"playerId":{}}})", face));
+}
 
-    // The budget.
+TEST_F(AfterCommit, the_budget_and_the_roster_turnover) {
+    into_the_offseason();
+    must("advance");
     sweep("advance", "{}", true);
-    exec("UPDATE programs SET reserves = 50000000 WHERE id = 1; UPDATE facilities SET level = 1 "
-         "WHERE program_id = 1; DELETE FROM projects WHERE program_id = 1 AND done = 0");
+    exec(
+        "UPDATE programs SET reserves = 50000000 WHERE id = 1; UPDATE facilities SET level = 1 "
+        "WHERE program_id = 1; DELETE FROM projects WHERE program_id = 1 AND done = 0");
     sweep("set_allocation", R"({"development":100000,"recruiting":200000})");
     sweep("start_project", R"({"facility":"field"})");
     sweep("renovate", R"({"facility":"stadium"})");
@@ -265,13 +311,18 @@ TEST_F(AfterCommit, the_offseason) {
           fmt::format(R"({{"playerId":{}}})",
                       number("SELECT MIN(id) FROM players WHERE program_id = 1 AND status = "
                              "'rostered'")));
+}
 
-    // Recruiting, signing day and the way into the next year.
+TEST_F(AfterCommit, recruiting_signing_day_and_the_new_year) {
+    into_the_offseason();
+    for (int move = 0; move < 3; ++move)
+        must("advance");
+    const std::int64_t year = number("SELECT year FROM game");
     sweep("advance", "{}", true);
-    const std::int64_t recruit = number(fmt::format(
-        "SELECT id FROM players WHERE hs_class = {} AND stars IS NOT NULL ORDER BY "
-        "national_rank, id LIMIT 1",
-        year));
+    const std::int64_t recruit = number(
+        fmt::format("SELECT id FROM players WHERE hs_class = {} AND stars IS NOT NULL ORDER BY "
+                    "national_rank, id LIMIT 1",
+                    year));
     const std::int64_t coach =
         number("SELECT id FROM coaches WHERE program_id = 1 AND role = 'head'");
     sweep("scout", fmt::format(R"({{"recruitId":{}}})", recruit));
