@@ -39,8 +39,8 @@ phase <<EOT
 {"cmd":"choose_program","args":{"programId":2,"firstName":"Bo","lastName":"Day","recruiting":34,"scouting":33,"development":33}} => ^\{"err":"this save already has a program"\}$
 {"cmd":"game_state"} => "user_program_id":1,.*"can_advance":true
 {"cmd":"list_saves"} => ^\{"ok":\[.*\{"id":"spring-2027","name":"Spring 2027","year":2027,"phase":"preseason","school":"[^"]+","nickname":"[^"]+","conference":"[^"]+","universe":"Fictional D1","last_played":[0-9]+\}
-{"cmd":"open_save","args":{"id":"../x"}} => ^\{"err":"save file is damaged: saves/\.\./x\.sqlite not found"\}$
-{"cmd":"open_save","args":{"id":"nothing-here"}} => ^\{"err":"save file is damaged: saves/nothing-here\.sqlite not found"\}$
+{"cmd":"open_save","args":{"id":"../x"}} => ^\{"err":"save file is damaged: .*/saves/\.\./x\.sqlite not found"\}$
+{"cmd":"open_save","args":{"id":"nothing-here"}} => ^\{"err":"save file is damaged: .*/saves/nothing-here\.sqlite not found"\}$
 {"cmd":"game_state"} => "save_id":"spring-2027",.*"user_program_id":1
 {"cmd":"open_save","args":{"id":"spring-2027"}} => "save_id":"spring-2027",.*"user_program_id":1
 {"cmd":"game_state"} => "save_id":"spring-2027",.*"user_program_id":1
@@ -52,7 +52,7 @@ phase <<EOT
 {"cmd":"close_save"} => ^\{"ok":null\}$
 {"cmd":"game_state"} => ^\{"err":"no save is open"\}$
 {"cmd":"list_programs"} => ^\{"err":"no save is open"\}$
-{"cmd":"open_save","args":{"id":"$LONG"}} => ^\{"err":"save file is damaged: saves/a{64}…\.sqlite not found"\}$
+{"cmd":"open_save","args":{"id":"$LONG"}} => ^\{"err":"save file is damaged: .*/saves/a{64}…\.sqlite not found"\}$
 {"cmd":"create_save","args":{"name":"$LONG","universe":null,"rules":null}} => ^\{"err":"save name is too long"\}$
 {"cmd":"$LONG"} => ^\{"err":"Command a{64}… not found"\}$
 EOT

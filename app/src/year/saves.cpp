@@ -280,11 +280,11 @@ Result<PreparedSave> prepare_open_save(const fs::path& folder, std::string_view 
     const fs::path path = save_path(folder, id);
     // Only ids in save-id form name a file, so none reaches outside the folder.
     std::error_code ec;
-    // Named inside the data folder, and only so far: a refusal never shows
-    // where the folder is, nor echoes a sent text of any length.
+    // The full path, with the sent id cut so that a refusal never echoes a
+    // text of any length.
     if (save_id_of(id) != id || !fs::is_regular_file(path, ec))
-        return std::unexpected(
-            Error::damaged(fmt::format("saves/{}.sqlite not found", json::quoted_name(id))));
+        return std::unexpected(Error::damaged(
+            fmt::format("{} not found", save_path(folder, json::quoted_name(id)).string())));
     Db db = TP_TRY(open_save_connection(path));
     GameState state = TP_TRY(finish_preparing(db, id));
     return PreparedSave{OpenSave{std::string(id), std::move(db)}, std::move(state)};

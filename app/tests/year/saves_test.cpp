@@ -351,9 +351,9 @@ TEST_F(SaveCommands, a_failed_open_or_create_keeps_the_open_save) {
         PreparedSave s = create_ok(saves(), "Kept");
         session.hold().install(std::move(s.save));
     }
-    // The refusal names the save inside the data folder, never where it is.
-    EXPECT_EQ(open_save_command(session, "missing").error().text(),
-              "save file is damaged: saves/missing.sqlite not found");
+    EXPECT_EQ(
+        open_save_command(session, "missing").error().text(),
+        fmt::format("save file is damaged: {} not found", (saves() / "missing.sqlite").string()));
     EXPECT_FALSE(open_save_command(session, "../saves/kept"));
     EXPECT_FALSE(create_save_command(session, "Kept", std::nullopt, std::nullopt));
     EXPECT_FALSE(create_save_command(session, "?", std::nullopt, std::nullopt));
