@@ -2,12 +2,13 @@
 -- achievements and the program histories ask for the ranks of every past
 -- class, and ranking them again read every commitment the save holds. A
 -- year is listed in kept_class_years once its ranks are kept; a year
--- without a ranked commitment is listed with no ranks.
-CREATE TABLE kept_class_years (
+-- without a ranked commitment is listed with no ranks. Written to run again
+-- harmlessly over a save that already holds them.
+CREATE TABLE IF NOT EXISTS kept_class_years (
   year INTEGER PRIMARY KEY
 ) STRICT;
 
-CREATE TABLE kept_class_ranks (
+CREATE TABLE IF NOT EXISTS kept_class_ranks (
   year INTEGER NOT NULL,
   program_id INTEGER NOT NULL,
   rank INTEGER NOT NULL,
@@ -16,4 +17,4 @@ CREATE TABLE kept_class_ranks (
 
 -- The years with an evaluation, found along an index: the awards repair
 -- asks on every open which of them lack their coach awards.
-CREATE INDEX evaluations_year ON evaluations(year);
+CREATE INDEX IF NOT EXISTS evaluations_year ON evaluations(year);
