@@ -111,7 +111,19 @@ await journey("roster", async ({ page, shootSizes: shoot }) => {
   );
   await shoot("positions-moved", { fits: true });
 
+  // The Roster keeps the group it was left on while the save is open.
   await nav(page, "Roster").click();
+  await table_rows(page, "Pitchers")
+    .first()
+    .waitFor({ timeout: bound(15000) });
+  const group = page.getByRole("group", { name: "Roster group" });
+  check(
+    (await group
+      .getByRole("button", { name: /Pitchers/ })
+      .getAttribute("aria-pressed")) === "true",
+    "the Roster comes back on the Pitchers it was left on",
+  );
+  await group.getByRole("button", { name: /Hitters/ }).click();
   await table_rows(page, "Hitters")
     .first()
     .waitFor({ timeout: bound(15000) });
