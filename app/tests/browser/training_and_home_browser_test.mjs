@@ -575,8 +575,6 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   const rpi = page.getByRole("table", { name: "RPI rankings" });
   await rpi.locator("tbody tr").first().waitFor({ timeout: 15000 });
   await rpi.locator("thead th").nth(9).waitFor({ timeout: 15000 });
-  // The trip's column is named by the save's universe.
-  const trip = (await call(page, "game_state")).naming.series_trip;
   same(
     (await rpi.locator("thead th").allTextContents()).map((t) =>
       t.replace(/[▴▾]/g, "").trim(),
@@ -592,7 +590,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
       "Strk",
       "Diff",
       "Field",
-      trip,
+      "Omaha",
     ],
     "the RPI table has its nine columns and the two chances",
   );
