@@ -418,7 +418,9 @@ TEST(SwapOpponent, a_failed_statement_leaves_the_schedule_whole) {
         }
         const auto now = test::dump_tables(db);
         ASSERT_TRUE(now == before || now == after) << "statement " << nth << " left half a swap";
-        if (!done) EXPECT_TRUE(now == before) << "statement " << nth << " failed after the swap";
+        if (!done) {
+            EXPECT_TRUE(now == before) << "statement " << nth << " failed after the swap";
+        }
         if (now == after) {
             ASSERT_TRUE(swap_opponent(db, 1, 2));
         }
