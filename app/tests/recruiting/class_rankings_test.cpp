@@ -149,9 +149,11 @@ TEST(KeptClassRanks, closed_classes_answer_as_ranked_afresh_and_old_saves_get_th
     const auto before = db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
         "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2");
     ASSERT_TRUE(test::in_transaction(db, keep_class_ranks, std::int64_t{2027}));
-    EXPECT_EQ(db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
-                  "SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2"),
-              before);
+    using Kept = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    ASSERT_TRUE(before);
+    EXPECT_EQ(
+        db.all<Kept>("SELECT year, program_id, rank FROM kept_class_ranks ORDER BY 1, 2").value(),
+        *before);
 }
 
 }  // namespace
