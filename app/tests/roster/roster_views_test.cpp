@@ -78,7 +78,7 @@ TEST(PlayerRatings, lists_every_rostered_player_by_name_then_id_with_school_and_
     ASSERT_TRUE(db.execute("UPDATE players SET id = 900001 WHERE id = ?1", late));
     add_player(db, {.status = "departed", .first = "Bo", .last = "Aaberg"});
 
-    const auto v = player_ratings_command(save);
+    const auto v = player_ratings_command(save, std::nullopt);
     ASSERT_TRUE(v) << v.error().text();
     const json::Value answer = read_back(*v);
     const auto& lines = answer.as_array();
@@ -111,7 +111,7 @@ TEST(PlayerRatings, lists_every_rostered_player_by_name_then_id_with_school_and_
 TEST(PlayerRatings, needs_no_chosen_program) {
     OpenSave save = test::user_save();
     ASSERT_TRUE(save.conn.execute("UPDATE game SET user_program_id = NULL"));
-    const auto v = player_ratings_command(save);
+    const auto v = player_ratings_command(save, std::nullopt);
     ASSERT_TRUE(v) << v.error().text();
     EXPECT_FALSE(read_back(*v).as_array().empty());
 }
@@ -123,7 +123,7 @@ TEST(PlayerRatings, each_streamed_line_is_the_ratings_line_of_its_row) {
     add_player(db, {.position = "SP", .hs_class = 1990, .first = "Ñico \"Q\"", .last = "A\\b"});
     add_player(db, {.position = "C", .first = "Tab\tbed", .last = "O'Neil"});
 
-    const auto v = player_ratings_command(save);
+    const auto v = player_ratings_command(save, std::nullopt);
     ASSERT_TRUE(v) << v.error().text();
     const auto game_year = *db.one<std::int64_t>("SELECT year FROM game");
     const auto rows = load_ratings_rows(db, game_year);
@@ -132,6 +132,35 @@ TEST(PlayerRatings, each_streamed_line_is_the_ratings_line_of_its_row) {
     for (const RatingsRow& r : *rows)
         expected.push_back(ratings_row_json(r));
     EXPECT_EQ(json::write(*v), json::write(json::Value(std::move(expected))));
+}
+
+TEST(PlayerRatings, a_page_at_any_offset_and_limit_stays_inside_the_list) {
+    OpenSave save = test::user_save();
+    const auto whole = player_ratings_command(save, std::nullopt);
+    ASSERT_TRUE(whole) << whole.error().text();
+    const std::uint64_t n = read_back(*whole).as_array().size();
+    ASSERT_GT(n, 3u);
+    struct Case {
+        std::uint64_t offset, limit, first, rows;
+    };
+    const Case cases[] = {
+        {0, 2, 0, 2},
+        {2, UINT64_MAX, 2, n - 2},
+        {n - 1, UINT64_MAX - 1, n - 1, 1},
+        {n + 5, UINT64_MAX, 0, n},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.limit));
+        RatingsView view;
+        view.offset = c.offset;
+        view.limit = c.limit;
+        const auto v = player_ratings_command(save, view);
+        ASSERT_TRUE(v) << v.error().text();
+        const json::Value page = read_back(*v);
+        EXPECT_EQ(page.find("rows")->as_array().size(), c.rows);
+        EXPECT_EQ(page.find("offset")->as_int(), static_cast<std::int64_t>(c.first));
+        EXPECT_EQ(page.find("total")->as_int(), static_cast<std::int64_t>(n));
+    }
 }
 
 TEST(RosterCommands, each_is_in_the_table_with_its_keys_and_needs_an_open_save) {
