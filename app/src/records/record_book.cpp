@@ -1057,6 +1057,13 @@ std::size_t page_start(const RankingPage& page, std::size_t total) {
     return static_cast<std::size_t>((total - 1) / page.limit * page.limit);
 }
 
+// The end of a page starting at `first`: the limit may be near 2^64, so it is
+// taken from what is left rather than added to `first`.
+std::size_t page_end(std::size_t first, std::uint64_t limit, std::size_t total) {
+    first = std::min(first, total);
+    return first + static_cast<std::size_t>(std::min<std::uint64_t>(total - first, limit));
+}
+
 // Ranks every statistic the filter wants over the span's lines and hands
 // each to `take(ranked, lines, identities)`, in table order.
 template <class Take>
@@ -1088,8 +1095,7 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
             // Only the lines up to the page's end are put in order: the ranks
             // of the page need no line after it.
             r.first = page_start(*page, every[s].size());
-            keep = static_cast<std::size_t>(
-                std::min<std::uint64_t>(every[s].size(), r.first + page->limit));
+            keep = page_end(r.first, page->limit, every[s].size());
         }
         r.values = sort_stat_values(every[s], lines, *r.stat, keep);
         r.ranks = shared_ranks(r.values);
@@ -1595,9 +1601,7 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
         }
         total = kept.size();
         first = page ? page_start(*page, total) : 0;
-        const std::size_t end =
-            page ? static_cast<std::size_t>(std::min<std::uint64_t>(total, first + page->limit))
-                 : total;
+        const std::size_t end = page ? page_end(first, page->limit, total) : total;
         return write_rows(stat, 0, end - first, identities,
                           [&](std::size_t i) { return row_at(kept[first + i]); });
     };
@@ -1648,8 +1652,7 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
         if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
             total = ranking->total(s);
             first = page_start(*page, total);
-            const std::size_t end =
-                static_cast<std::size_t>(std::min<std::uint64_t>(total, first + page->limit));
+            const std::size_t end = page_end(first, page->limit, total);
             if (end <= kKeptPerStat ||
                 ranking->kept.tops[s].size() == ranking->kept.counts[s].lines) {
                 RankedStat r;

@@ -235,7 +235,9 @@ Result<json::Value> ratings_page(OpenSave& save, std::int64_t year, const Rating
         first = static_cast<std::size_t>(view.offset);
     else if (total > 0)
         first = static_cast<std::size_t>((total - 1) / limit * limit);
-    const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(total, first + limit));
+    // Taken from what is left: a limit near 2^64 would wrap `first + limit`.
+    const std::size_t end =
+        first + static_cast<std::size_t>(std::min<std::uint64_t>(total - first, limit));
     std::string text;
     json::Writer out(text);
     out.begin_object();

@@ -385,18 +385,17 @@ await journey(
       await heading(page, "Standings").waitFor(wait);
       const table = page.getByRole("table", { name: "Standings" });
       await table.locator("tbody tr[data-key]").first().waitFor(wait);
-      const trip = (await call(page, "game_state")).naming.series_trip;
       await page
         .waitForFunction(
-          (trip) =>
+          () =>
             [
               ...document.querySelectorAll(
                 'table[aria-label="Standings"] thead th',
               ),
             ]
               .at(-1)
-              ?.textContent.includes(trip),
-          trip,
+              ?.textContent.includes("Omaha"),
+          null,
           wait,
         )
         .catch(() => undefined);
@@ -404,7 +403,7 @@ await journey(
         (t) => t.replace(/[▴▾]/g, "").trim(),
       );
       check(
-        heads.slice(-3).join("|") === `Title|Field|${trip}`,
+        heads.slice(-3).join("|") === "Title|Field|Omaha",
         `season ${season}: the Standings show the odds (${heads.slice(-3).join(", ")})`,
       );
       await screen_done(`season ${season} standings odds`, { fits: true });

@@ -185,6 +185,21 @@ await journey(
     // the tab the user left.
     await nav(page, "History").click();
     const views = page.getByRole("group", { name: "History view" });
+    // History shows with Awards as its one pressed tab.
+    const on_awards = async () => {
+      await views
+        .locator('button[aria-pressed="true"]', { hasText: "Awards" })
+        .waitFor(timeout)
+        .catch(() => undefined);
+      const pressed = await views
+        .locator('button[aria-pressed="true"]')
+        .allTextContents();
+      return (
+        pressed.length === 1 &&
+        pressed[0].trim() === "Awards" &&
+        (await page.getByRole("heading", { name: "History" }).isVisible())
+      );
+    };
     await views.getByRole("button", { name: "Awards" }).click();
     const school = page.locator(".aw-winner-facts .link-button").first();
     await school.waitFor(timeout);
@@ -192,10 +207,10 @@ await journey(
     await school.click();
     await page.getByRole("button", { name: "Back" }).first().waitFor(timeout);
     await page.getByRole("button", { name: "Back" }).first().click();
-    await views
-      .locator('button[aria-pressed="true"]', { hasText: "Awards" })
-      .waitFor(timeout);
-    check(true, "Back from a school's page returns to History › Awards");
+    check(
+      await on_awards(),
+      "Back from a school's page returns to History › Awards",
+    );
     await page.locator(".aw-winner-facts .link-button").first().click();
     await page.getByRole("button", { name: "Back" }).first().waitFor(timeout);
     await page.goBack();
@@ -208,10 +223,7 @@ await journey(
     );
     await nav(page, "Home").click();
     await nav(page, "History").click();
-    await views
-      .locator('button[aria-pressed="true"]', { hasText: "Awards" })
-      .waitFor(timeout);
-    check(true, "History through the sidebar keeps its tab");
+    check(await on_awards(), "History through the sidebar keeps its tab");
 
     await page
       .getByRole("navigation", { name: "Navigation" })
@@ -220,7 +232,11 @@ await journey(
     await page
       .getByRole("heading", { name: "Evaluation", level: 1 })
       .waitFor(timeout);
-    await page.waitForTimeout(500);
+    // The verdict stands once the evaluation has answered.
+    await page
+      .getByRole("region", { name: "Verdict" })
+      .getByRole("heading", { level: 2 })
+      .waitFor(timeout);
     await shootSizes("evaluation", { fits: true });
     watcher.clean("the season review");
 
@@ -240,13 +256,15 @@ await journey(
     await page.getByRole("heading", { name: "Recruiting" }).waitFor(timeout);
     await page.locator(".budget-figure").first().waitFor(timeout);
     await shootSizes("recruiting", { fits: true });
+    const week = (await call(page, "game_state")).recruiting_week;
     await headerAction(page, "End Week 1").click();
     const warning = page
       .locator(".page-actions")
       .getByRole("button", { name: /^End With .* Unused$/ });
-    await warning.waitFor(timeout);
+    await warning.waitFor(timeout).catch(() => undefined);
     check(
-      true,
+      (await warning.isVisible()) &&
+        (await call(page, "game_state")).recruiting_week === week,
       `End Week with the staff's pitches unused asks first ("${await warning.textContent()}")`,
     );
     await page.keyboard.press("Escape");

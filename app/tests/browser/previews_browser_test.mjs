@@ -63,8 +63,6 @@ async function preview_shows_lineups(page, from, close) {
 }
 
 async function standings_odds_cells(page, odds, from) {
-  // The trip's column is named by the save's universe.
-  const trip = (await call(page, "game_state")).naming.series_trip;
   const table = page.getByRole("table", { name: "Standings" });
   await table
     .locator("tbody tr")
@@ -74,8 +72,8 @@ async function standings_odds_cells(page, odds, from) {
     t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    heads.slice(-3).join("|") === `Title|Field|${trip}`,
-    `Standings shows Title, Field and ${trip} (${from})`,
+    heads.slice(-3).join("|") === "Title|Field|Omaha",
+    `Standings shows Title, Field and Omaha (${from})`,
   );
   // The cells fill in once the odds have answered.
   await table
@@ -343,8 +341,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   watcher.clean("Standings, regular season");
   await shootSizes("standings-odds", { fits: true });
 
-  // 9. Rankings sorts by Field and by the trip's chance.
-  const trip = (await call(page, "game_state")).naming.series_trip;
+  // 9. Rankings sorts by Field and by Omaha.
   await nav(page, "Rankings").click();
   const rpi = page.getByRole("table", { name: "RPI rankings" });
   await rpi
@@ -353,7 +350,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     .waitFor({ timeout: bound(15000) });
   for (const [label, key] of [
     ["Field", "field"],
-    [trip, "cws"],
+    ["Omaha", "cws"],
   ]) {
     await rpi
       .getByRole("columnheader", { name: label })
@@ -410,7 +407,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     (t) => t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    !heads.includes("Title") && !heads.includes(trip),
+    !heads.includes("Title") && !heads.includes("Omaha"),
     "Standings has no odds columns in the postseason",
   );
   check(
@@ -428,7 +425,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     (t) => t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    !rank_heads.includes("Field") && !rank_heads.includes(trip),
+    !rank_heads.includes("Field") && !rank_heads.includes("Omaha"),
     "Rankings has no odds columns in the postseason",
   );
   watcher.clean("Standings and Rankings, postseason");

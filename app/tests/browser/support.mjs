@@ -326,15 +326,26 @@ export const headerAction = (page, name) =>
 // Presses the header's "End Week {n}", then its "End With … Unused" when the
 // staff still has pitches or scoutings, so the week ends either way.
 export async function endWeek(page, n) {
+  // The week either ends at once (the end-week answer comes) or the page
+  // asks first (its confirm appears): whichever happens first.
+  const ended = page.waitForResponse(
+    (r) =>
+      r.url().endsWith("/invoke") &&
+      JSON.parse(r.request().postData() ?? "{}").command ===
+        "end_recruiting_week",
+    { timeout: 60000 },
+  );
+  ended.catch(() => undefined);
   await headerAction(page, `End Week ${n}`).click({ timeout: 30000 });
   const sure = page
     .locator(".page-actions")
     .getByRole("button", { name: /^End With .* Unused$/ });
-  const asked = await sure.waitFor({ timeout: 2000 }).then(
-    () => true,
-    () => false,
-  );
+  const asked = await Promise.race([
+    sure.waitFor({ timeout: 60000 }).then(() => true),
+    ended.then(() => false),
+  ]);
   if (asked) await sure.click({ timeout: 30000 });
+  await ended;
 }
 
 // Back to the main menu and into the most recent save; done once the game

@@ -152,11 +152,21 @@ await journey("team-review", async ({ page, shootSizes, watcher }) => {
     .getByRole("group", { name: "Stat detail" })
     .getByRole("button", { name: "Advanced" })
     .click();
-  await page
+  const fip = page
     .getByRole("table", { name: "Pitching", exact: true })
-    .getByRole("columnheader", { name: /FIP/ })
-    .waitFor(timeout);
-  check(true, "the switches open the advanced pitching table");
+    .getByRole("columnheader", { name: /FIP/ });
+  await fip.waitFor(timeout).catch(() => undefined);
+  check(
+    (await fip.isVisible()) &&
+      (await group
+        .getByRole("button", { name: "Pitching" })
+        .getAttribute("aria-pressed")) === "true" &&
+      (await page
+        .getByRole("group", { name: "Stat detail" })
+        .getByRole("button", { name: "Advanced" })
+        .getAttribute("aria-pressed")) === "true",
+    "the switches open the advanced pitching table",
+  );
   await group.getByRole("button", { name: "Fielding" }).click();
   await page
     .getByRole("table", { name: "Fielding", exact: true })

@@ -587,8 +587,6 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     .locator("thead th")
     .nth(9)
     .waitFor({ timeout: bound(15000) });
-  // The trip's column is named by the save's universe.
-  const trip = (await call(page, "game_state")).naming.series_trip;
   same(
     (await rpi.locator("thead th").allTextContents()).map((t) =>
       t.replace(/[▴▾]/g, "").trim(),
@@ -604,7 +602,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
       "Strk",
       "Diff",
       "Field",
-      trip,
+      "Omaha",
     ],
     "the RPI table has its nine columns and the two chances",
   );

@@ -153,15 +153,21 @@ TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
             std::size_t start;
         };
         const Case cases[] = {
-            {{0, 25}, 0},         {{25, 25}, 25},
-            {{n - 3, 25}, n - 3}, {{n + 100, 25}, (n - 1) / 25 * 25},
-            {{0, n + 5}, 0},      {{7, 1}, 7},
+            {{0, 25}, 0},
+            {{25, 25}, 25},
+            {{n - 3, 25}, n - 3},
+            {{n + 100, 25}, (n - 1) / 25 * 25},
+            {{0, n + 5}, 0},
+            {{7, 1}, 7},
+            // A limit near 2^64 must not wrap the page's end.
+            {{25, UINT64_MAX}, 25},
+            {{n - 1, UINT64_MAX - 1}, n - 1},
         };
         for (const Case& c : cases) {
             const std::string text =
                 leaderboard_text(save->conn, best, nation, 2027, hr, c.page).value();
             const json::Value v = json::parse(text).value();
-            const std::size_t end = std::min<std::size_t>(n, c.start + c.page.limit);
+            const std::size_t end = c.start + std::min<std::size_t>(n - c.start, c.page.limit);
             RecordBook slice = whole;
             slice.batting[0].rows.assign(all.begin() + static_cast<std::ptrdiff_t>(c.start),
                                          all.begin() + static_cast<std::ptrdiff_t>(end));
@@ -233,15 +239,17 @@ TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
                             collation_key(f.sort == RankingSort::Player ? b.name : b.school);
                         return ka != kb ? ka < kb : a.rank < b.rank;
                     });
-                for (const RankingPage page : {RankingPage{0, 25}, RankingPage{25, 25}}) {
+                for (const RankingPage page :
+                     {RankingPage{0, 25}, RankingPage{25, 25}, RankingPage{25, UINT64_MAX}}) {
                     const json::Value v =
                         json::parse(
                             leaderboard_text(save->conn, best, scope, 2027, hr, page, f).value())
                             .value();
                     const std::size_t start = page.offset < shown.size() || shown.empty()
                                                   ? std::min<std::size_t>(page.offset, shown.size())
-                                                  : (shown.size() - 1) / 25 * 25;
-                    const std::size_t end = std::min<std::size_t>(shown.size(), start + 25);
+                                                  : (shown.size() - 1) / page.limit * page.limit;
+                    const std::size_t end =
+                        start + std::min<std::size_t>(shown.size() - start, page.limit);
                     RecordBook slice = whole;
                     slice.batting[0].rows.assign(shown.begin() + static_cast<std::ptrdiff_t>(start),
                                                  shown.begin() + static_cast<std::ptrdiff_t>(end));

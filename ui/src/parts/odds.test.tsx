@@ -1,7 +1,6 @@
 import { cleanup, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { OddsRow } from "../api/commands";
-import { rename } from "../naming/naming";
 import { OddsCell, OddsSection } from "./odds";
 import { ODDS_LOADING, ODDS_NONE, odds_change, odds_of, odds_percent, odds_sort, odds_state } from "./odds_rules";
 
@@ -65,8 +64,8 @@ describe("odds cells and section", () => {
     expect(screen.queryByText("Opening Day")).toBeNull();
     expect(screen.getAllByRole("row").map((r) => r.textContent)).toEqual([
       "Conference title46%",
-      `${rename("NCAA field")}90%`,
-      `${rename("Omaha")}10%`,
+      "NCAA field90%",
+      "Omaha10%",
     ]);
     unmount();
 
@@ -75,11 +74,7 @@ describe("odds cells and section", () => {
     expect(screen.getByText("Opening Day")).toBeTruthy();
     const title = screen.getByRole("row", { name: /Conference title/ });
     expect(within(title).getByText("↑2").className).toContain("is-good");
-    expect(
-      within(screen.getByRole("row", { name: new RegExp(rename("NCAA field")) })).getByText("—").className,
-    ).toContain("is-faint");
-    expect(within(screen.getByRole("row", { name: new RegExp(rename("Omaha")) })).getByText("↓10").className).toContain(
-      "is-bad",
-    );
+    expect(within(screen.getByRole("row", { name: /NCAA field/ })).getByText("—").className).toContain("is-faint");
+    expect(within(screen.getByRole("row", { name: /Omaha/ })).getByText("↓10").className).toContain("is-bad");
   });
 });

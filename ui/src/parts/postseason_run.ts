@@ -20,7 +20,13 @@ export type PostseasonRun =
 
 const STAGE_ORDER: Record<BracketStage, number> = { conference: 0, regional: 1, super: 2, cws: 3, final: 4 };
 
-function loss_limit(b: BracketView): number {
+// Brackets in the order the postseason plays them.
+export function by_stage(a: BracketView, b: BracketView): number {
+  return STAGE_ORDER[a.stage] - STAGE_ORDER[b.stage] || a.id - b.id;
+}
+
+// The losses that put a team out: one in a single game, else two.
+export function loss_limit(b: Pick<BracketView, "format">): number {
   return b.format === "single" ? 1 : 2;
 }
 
@@ -43,9 +49,7 @@ function is_out(b: BracketView, me: number): boolean {
 
 export function postseason_run(brackets: readonly BracketView[] | null, me: number | null): PostseasonRun | null {
   if (!brackets || brackets.length === 0 || me === null) return null;
-  const mine = brackets
-    .filter((b) => b.teams.some((t) => t.program_id === me))
-    .sort((a, b) => STAGE_ORDER[a.stage] - STAGE_ORDER[b.stage] || a.id - b.id);
+  const mine = brackets.filter((b) => b.teams.some((t) => t.program_id === me)).sort(by_stage);
   const field_set = brackets.some((b) => b.stage !== "conference");
   const last = mine.at(-1);
   if (last === undefined)

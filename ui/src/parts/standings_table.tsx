@@ -5,7 +5,6 @@
 import { useMemo } from "react";
 import type { ConferenceStandings, OddsRow, StandingsRow } from "../api/commands";
 import { DataTable, type Column } from "../kit/table";
-import { rename } from "../naming/naming";
 import { OddsCell } from "./odds";
 import { ODDS_NONE, odds_of, type OddsState } from "./odds_rules";
 import { ProgramLink } from "./page_links";
@@ -25,8 +24,7 @@ export function row_marks(table: ConferenceStandings, place: number, me: number 
   return marks.join(" ");
 }
 
-// The chances appended to the table, in real-world terms the naming layer
-// rewrites.
+// The chances appended to the table: labels and tooltips as written.
 const ODDS_COLUMNS: ReadonlyArray<readonly [key: keyof OddsRow["now"], label: string, title: string]> = [
   ["conf_title", "Title", "Wins or shares the regular-season title"],
   ["field", "Field", "Makes the NCAA field"],
@@ -175,11 +173,11 @@ export function StandingsTable({
         ? []
         : ODDS_COLUMNS.map(([key, label, title]): Column<StandingsPlace> => ({
             key,
-            label: rename(label),
-            title: rename(title),
+            label,
+            title,
             width: 84,
             align: "right",
-            className: "odds-col wraps",
+            className: "odds-col",
             sort: (r) => odds_of(odds, r.program_id)?.now[key] ?? -1,
             render: (r) => <OddsCell value={odds_of(odds, r.program_id)?.now[key]} />,
           }))),

@@ -5,7 +5,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { api } from "../api/client";
-import type { GameState, ProgramCard, RecruitingState, ScheduleRow, ConferenceStandings } from "../api/commands";
+import type { GameState, ProgramCard, ScheduleRow, ConferenceStandings } from "../api/commands";
 import { failure_text } from "../api/transport";
 import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
 import { Frame, FrameBody, Page } from "../kit/frame";
@@ -37,18 +37,13 @@ import { phase_label } from "../context/phases";
 import { has_screen, screen_for } from "./screens";
 import { CoachProfileProvider } from "../parts/coach_profile";
 import { has_game_to_play, postseason_run } from "../parts/postseason_run";
+import { staff_left } from "../parts/staff_left";
 import { ProfileProvider } from "../screens/player/profile_links";
 import { PreviewProvider } from "../screens/preview/game_preview";
 import { SettingsDialog } from "./settings_dialog";
 import { ShellSidebar } from "./sidebar";
 
 const HINT_GROUP = "phase-hint";
-
-export function staff_left(s: RecruitingState): { pitches: number; scouts: number } {
-  let pitches = 0;
-  for (const c of s.coaches) pitches += Math.max(0, c.max - c.used);
-  return { pitches, scouts: Math.max(0, s.scouts_max - s.scouts_used) };
-}
 
 export function achievement_toast(a: { name: string; description: string }): Toast {
   return { title: `Achievement · ${a.name}`, body: a.description, tone: "good" };

@@ -14,7 +14,7 @@ import type {
   TeamPitchingLine,
   TeamStats,
 } from "../../api/commands";
-import { useLoad } from "../../kit/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { capLetters, faceFromKey, faceKey, yearIndex } from "../../kit/face";
 import { DetailPane, Page, PageHeader, Section } from "../../kit/frame";
@@ -216,10 +216,11 @@ function GameLine({
 // for its results; a program without one has none yet.
 function LastSeason({ programId }: { programId: number }) {
   const { version, game } = useShell();
-  const history = useLoad(() => api.programHistory(programId).catch(() => []), `${programId}:${version}`);
+  const history = useLoad(() => api.programHistory(programId), `${programId}:${version}`);
   const last = history.data
     ?.filter((s) => s.year < game.year)
     .reduce<SeasonRow | null>((a, s) => (a === null || s.year > a.year ? s : a), null);
+  if (history.error !== undefined) return <RetryLine error={history.error} retry={history.retry} />;
   if (!last) return <p className="cell-muted">No results yet</p>;
   const rpi = last.rpi_rank === null ? "" : ` · RPI ${last.rpi_rank}`;
   return (

@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
 import type { ScheduleRow, TeamBattingLine, TeamPitchingLine } from "../../api/commands";
-import { setNaming } from "../../naming/naming";
 import { with_records } from "../../parts/season_rules";
 import {
   band_line,
@@ -81,13 +80,10 @@ describe("rivalry texts", () => {
     expect(band_line(school, rival)).toBe(line);
   });
 
-  it("stage labels pass through the universe's naming", () => {
-    setNaming({ series_short: "Summit" });
+  it("stage labels read as written", () => {
     expect(rival_stage("conference")).toBe("Conf tourney");
-    expect(rival_stage("cws")).toBe("Summit");
-    expect(rival_stage("final")).toBe("Summit finals");
+    expect(rival_stage("final")).toBe("CWS finals");
     expect(rival_stage("super")).toBe("Super regional");
-    setNaming();
   });
 });
 

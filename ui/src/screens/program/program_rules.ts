@@ -4,7 +4,6 @@
 
 import type { RivalRow, RosterPlayer, Stage, TeamBattingLine, TeamPitchingLine } from "../../api/commands";
 import type { ScheduleLine } from "../../parts/season_rules";
-import { rename } from "../../naming/naming";
 
 export const PROGRAM_VIEWS = [
   { value: "overview", label: "Overview" },
@@ -117,7 +116,7 @@ export function band_line(school: string | null, rival: Pick<RivalRow, "w" | "l"
   return rival.post_w + rival.post_l > 0 ? `${head} · ${rival.post_w}-${rival.post_l} postseason` : head;
 }
 
-// In real-world terms, rewritten by the naming layer when shown.
+// Shown as written: these do not go through the naming layer.
 const RIVAL_STAGES: Record<Stage, string> = {
   regular: "Regular season",
   conference: "Conf tourney",
@@ -128,5 +127,5 @@ const RIVAL_STAGES: Record<Stage, string> = {
 };
 
 export function rival_stage(stage: Stage): string {
-  return rename(RIVAL_STAGES[stage]);
+  return RIVAL_STAGES[stage];
 }

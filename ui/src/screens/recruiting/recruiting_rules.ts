@@ -228,16 +228,6 @@ export function coaches_by_rating(coaches: readonly RecruitingCoach[]): Recruiti
   return [...coaches].sort((a, b) => b.recruiting - a.recruiting || a.coach_id - b.coach_id);
 }
 
-export function pitches_left(coaches: readonly RecruitingCoach[]): { left: number; max: number } {
-  let left = 0;
-  let max = 0;
-  for (const c of coaches) {
-    left += Math.max(0, c.max - c.used);
-    max += c.max;
-  }
-  return { left, max };
-}
-
 // Whether a coach button may pitch this recruit: not one pitched this week,
 // and the coach has a pitch left.
 export function can_pitch(row: RecruitRow, coach: RecruitingCoach, mode: Mode): boolean {

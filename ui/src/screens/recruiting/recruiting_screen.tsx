@@ -23,6 +23,7 @@ import { PlayerFace } from "../../kit/player_face";
 import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, Stars } from "../../kit/values";
 import { ordinal } from "../../parts/words";
+import { pitches_left, staff_left } from "../../parts/staff_left";
 import { PitchDialog, type PitchStart } from "./pitch_dialog";
 import {
   BOARD_LIMIT,
@@ -46,7 +47,6 @@ import {
   mode_of,
   need_label,
   passes,
-  pitches_left,
   position_key,
   potential_key,
   reveal_text,
@@ -119,8 +119,7 @@ export function RecruitingScreen({
   // The header's End Week warns of what is left unused.
   useEffect(() => {
     if (state === null || !onLeft) return;
-    const { left } = pitches_left(state.coaches);
-    onLeft({ pitches: left, scouts: Math.max(0, state.scouts_max - state.scouts_used) });
+    onLeft(staff_left(state));
   }, [state, onLeft]);
   const [detail, setDetail] = useState<RecruitDetail | null>(null);
   const [error, setError] = useState<string | null>(null);

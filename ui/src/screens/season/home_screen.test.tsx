@@ -151,6 +151,25 @@ describe("Home", () => {
     expect(screen.queryByText(/disk I\/O/)).toBeNull();
   });
 
+  it("in the postseason shows a failed bracket read in place with a retry", async () => {
+    answer_from({
+      schedule: [],
+      standings: standings(),
+      rpi_moves: [],
+      home_week: { games: [], rpi: [] },
+      week_notes: [],
+      brackets: () => Promise.reject("brackets: disk I/O error"),
+    });
+    render(
+      <ShellContext.Provider value={shell({ game: state({ user_program_id: 11, phase: "postseason" }) })}>
+        <HomeScreen programId={11} />
+      </ShellContext.Provider>,
+    );
+    await act(async () => undefined);
+    const line = screen.getByText(/brackets: disk I\/O error/).closest(".retry-line") as HTMLElement;
+    expect(within(line).getByRole("button", { name: "Retry" })).toBeTruthy();
+  });
+
   it("shows the mandate tile with what the mandate answers, and drops it quietly when it fails", async () => {
     const mandate = {
       goal: { kind: "tournament", rpi: 40 },

@@ -15,7 +15,7 @@ import type {
   StandingsRow,
   WeekNote,
 } from "../../api/commands";
-import { useLoad } from "../../kit/load";
+import { RetryLine, useLoad } from "../../kit/load";
 import { Button } from "../../kit/buttons";
 import { Page, Section } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
@@ -542,10 +542,7 @@ export function HomeScreen({ programId }: { programId: number }) {
     () => api.leaders({ kind: "season", year: game.year }, { kind: "program", id: programId }),
     key,
   );
-  const brackets = useLoad(
-    () => (game.phase === "postseason" ? api.brackets().catch(() => null) : Promise.resolve(null)),
-    key,
-  );
+  const brackets = useLoad(() => (game.phase === "postseason" ? api.brackets() : Promise.resolve(null)), key);
   // The roster only lends the leaders their faces.
   const roster = useLoad(() => api.roster(programId).catch(() => null), key);
   const [boxGame, setBoxGame] = useState<number | null>(null);
@@ -578,6 +575,7 @@ export function HomeScreen({ programId }: { programId: number }) {
       {errors.map((e, i) => (
         <ErrorLine key={i} error={e} />
       ))}
+      {brackets.error !== undefined && <RetryLine error={brackets.error} retry={brackets.retry} />}
       <PostseasonStatus brackets={brackets.data ?? null} me={programId} />
       {home.data && home.data.games.length > 0 && (
         <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />

@@ -12,7 +12,6 @@ import { Select } from "../../kit/select";
 import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { Rating } from "../../kit/values";
-import { rename } from "../../naming/naming";
 import { ShellHeader, useShell } from "../../context/context";
 import { OddsCell } from "../../parts/odds";
 import { ODDS_LOADING, ODDS_NONE, odds_sort, odds_state, type OddsState } from "../../parts/odds_rules";
@@ -142,13 +141,14 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
     },
   ];
   if (with_odds) {
+    // Labels and tooltips as written: the chances are the same in every universe.
     const chance = (key: "field" | "cws", label: string, title: string): Column<RankingsRow> => ({
       key,
-      label: rename(label),
-      title: rename(title),
+      label,
+      title,
       width: 92,
       align: "right",
-      className: "odds-col wraps",
+      className: "odds-col",
       sort: (r) => odds_sort(r.odds?.now[key]),
       render: (r) => <OddsCell value={r.odds?.now[key]} />,
     });

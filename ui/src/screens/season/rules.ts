@@ -3,6 +3,7 @@
 // bracket games. Pure, so the rules are tested without drawing anything.
 
 import { currentNaming, rename } from "../../naming/naming";
+import { by_stage, loss_limit } from "../../parts/postseason_run";
 import type { BracketFormat, BracketView, BracketStage } from "./wire";
 
 export {
@@ -32,11 +33,7 @@ export function game_label(format: BracketFormat, slot: number): string {
   return DOUBLE_ELIM[slot - 1] ?? `G${slot}`;
 }
 
-const STAGE_ORDER: Record<BracketStage, number> = { conference: 0, regional: 1, super: 2, cws: 3, final: 4 };
-
-export function by_stage(a: BracketView, b: BracketView): number {
-  return STAGE_ORDER[a.stage] - STAGE_ORDER[b.stage] || a.id - b.id;
-}
+export { by_stage };
 
 export type RunStatus = "Won" | "Out" | "Live";
 
@@ -44,8 +41,7 @@ export function run_status(bracket: BracketView, programId: number): RunStatus {
   if (bracket.champion_id === programId) return "Won";
   if (bracket.champion_id !== null) return "Out";
   const team = bracket.teams.find((t) => t.program_id === programId);
-  const limit = bracket.format === "single" ? 1 : 2;
-  return team !== undefined && team.l >= limit ? "Out" : "Live";
+  return team !== undefined && team.l >= loss_limit(bracket) ? "Out" : "Live";
 }
 
 export function short_stage(bracket: BracketView): string {

@@ -4,7 +4,6 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../api/client";
 import type { ConferenceStandings, GameState, OddsRow, StandingsRow } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
-import { rename } from "../../naming/naming";
 import { answer_from } from "../../parts/test_data";
 import { ShellContext, type ShellApi } from "../../context/context";
 import { StandingsScreen } from "./standings_screen";
@@ -73,7 +72,7 @@ describe("Standings odds", () => {
     });
     show(<StandingsScreen />);
     await settle();
-    expect(headers().slice(-3)).toEqual(["Title", "Field", rename("Omaha")]);
+    expect(headers().slice(-3)).toEqual(["Title", "Field", "Omaha"]);
     const alpha = () =>
       screen.getByRole("table", { name: "Standings" }).querySelector('tr[data-key="1"]') as HTMLElement;
     expect(
@@ -102,7 +101,7 @@ describe("Standings odds", () => {
     answer_from({ standings: standings as unknown as JsonValue, standings_odds: null });
     show(<StandingsScreen />);
     await settle();
-    expect(headers()).not.toContain(rename("Omaha"));
+    expect(headers()).not.toContain("Omaha");
     expect(screen.queryByText("Odds")).toBeNull();
   });
 
