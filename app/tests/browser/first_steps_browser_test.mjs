@@ -16,27 +16,13 @@ import {
   headerAction,
   journey,
   nav,
+  newSave,
   openSave,
 } from "./support.mjs";
 
 const timeout = { timeout: bound(30000) };
 
 const toastTitles = (page) => page.locator(".toast strong").allTextContents();
-
-// A save made by commands, coached at `program`, opened in the interface.
-async function takeOver(page, name, program) {
-  await call(page, "create_save", { name, universe: null, rules: null });
-  await call(page, "choose_program", {
-    programId: program.id,
-    firstName: "Pat",
-    lastName: "Quinn",
-    recruiting: 34,
-    scouting: 33,
-    development: 33,
-  });
-  await call(page, "close_save");
-  await openSave(page);
-}
 
 const statusLine = (page) =>
   page
@@ -76,7 +62,7 @@ await journey(
     await page.getByRole("button", { name: "New Game" }).waitFor(timeout);
 
     // A strong program: hints, the swap, Home, the Postseason alive.
-    await takeOver(page, "Strong", strong);
+    await newSave(page, "Strong", strong.id);
     check(
       JSON.stringify(await toastTitles(page)) === '["Preseason"]',
       "a new save greets the preseason with its hint",
@@ -121,7 +107,7 @@ await journey(
     for (let i = 0; i < 3 && !alive; i += 1) {
       if (i > 0) {
         await call(page, "close_save");
-        await takeOver(page, `Strong ${i}`, byTeam[i]);
+        await newSave(page, `Strong ${i}`, byTeam[i].id);
         await call(page, "advance");
         await call(page, "sim", { scope: "phase" });
         await call(page, "advance");
@@ -145,7 +131,7 @@ await journey(
     await call(page, "close_save");
 
     // A weak program: out of the field, then the season review.
-    await takeOver(page, "Weak", weak);
+    await newSave(page, "Weak", weak.id);
     await call(page, "advance");
     await call(page, "sim", { scope: "phase" });
     await call(page, "advance");
