@@ -187,7 +187,9 @@ await journey(
     const unscouted = unsigned
       .filter((r) => !r.scouted)
       .sort((a, b) => a.national_rank - b.national_rank);
-    const target = unscouted.find((r) => r.rank <= 10) ?? unscouted[0];
+    // Among the first rows of the board, which draws only the rows in view.
+    const target =
+      unscouted.slice(0, 10).find((r) => r.rank <= 10) ?? unscouted[0];
     check(target !== undefined, "an unscouted recruit is on the board");
     await select(page, target.id);
     await page.keyboard.press("s");
