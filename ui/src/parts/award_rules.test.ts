@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { AwardRow } from "../api/commands";
-import { setNaming } from "../naming/naming";
+import { RENAMED_TERMS, setNaming } from "../naming/naming";
 import {
   class_word,
   face_age,
@@ -107,6 +107,12 @@ describe("words", () => {
     ["bowl", "bowl"],
   ])("finish %s", (finish, word) => {
     expect(finish_word(finish)).toBe(word);
+  });
+
+  it("shows every finish without a real-world term under a universe's own names", () => {
+    setNaming({ playoff: "Big Dance", series: "Summit", series_short: "Summit", finals: "Last Stand" });
+    const words = ["none", "conference", "regional", "super", "cws", "finals", "champion"].map(finish_word);
+    expect(words.filter((w) => RENAMED_TERMS.some((term) => w.includes(term)))).toEqual([]);
   });
 
   it.each([

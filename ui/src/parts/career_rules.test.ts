@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { CoachEffects, CoachRatings, Mandate } from "../api/commands";
-import { setNaming } from "../naming/naming";
+import { RENAMED_TERMS, setNaming } from "../naming/naming";
 import {
   can_add,
   can_take,
@@ -47,6 +47,12 @@ describe("goal texts", () => {
     expect(goal_text({ kind: "omaha", rpi: 3 })).toBe("Reach Omaha");
     expect(goal_text({ kind: "tournament", rpi: 30 })).toBe("Make the Big Dance");
     expect(goal_short({ kind: "tournament", rpi: 30 })).toBe("Big Dance");
+  });
+  it("shows no real-world term under a universe's own names", () => {
+    setNaming({ playoff: "Big Dance", series: "Summit", series_short: "Summit", series_trip: "The Summit" });
+    const kinds = ["omaha", "super", "tournament"] as const;
+    const texts = kinds.flatMap((kind) => [goal_text({ kind, rpi: 8 }), goal_short({ kind, rpi: 8 })]);
+    expect(texts.filter((t) => RENAMED_TERMS.some((term) => t.includes(term)))).toEqual([]);
   });
 });
 
