@@ -18,6 +18,7 @@
 #include "engine/collation.hpp"
 #include "engine/json_text.hpp"
 #include "engine/unicode.hpp"
+#include "lib/paging.hpp"
 #include "records/record_tops.hpp"
 
 namespace tp {
@@ -1050,20 +1051,6 @@ void append_number(std::string& out, I n) {
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
 }
 
-// The first line of a page: a page asked past the end shows the last one.
-std::size_t page_start(const RankingPage& page, std::size_t total) {
-    if (page.offset < total) return static_cast<std::size_t>(page.offset);
-    if (total == 0) return 0;
-    return static_cast<std::size_t>((total - 1) / page.limit * page.limit);
-}
-
-// The end of a page starting at `first`: the limit may be near 2^64, so it is
-// taken from what is left rather than added to `first`.
-std::size_t page_end(std::size_t first, std::uint64_t limit, std::size_t total) {
-    first = std::min(first, total);
-    return first + static_cast<std::size_t>(std::min<std::uint64_t>(total - first, limit));
-}
-
 // Ranks every statistic the filter wants over the span's lines and hands
 // each to `take(ranked, lines, identities)`, in table order.
 template <class Take>
@@ -1094,8 +1081,9 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
         if (page) {
             // Only the lines up to the page's end are put in order: the ranks
             // of the page need no line after it.
-            r.first = page_start(*page, every[s].size());
-            keep = page_end(r.first, page->limit, every[s].size());
+            const PageBounds bounds = page_bounds(page->offset, page->limit, every[s].size());
+            r.first = bounds.first;
+            keep = bounds.end;
         }
         r.values = sort_stat_values(every[s], lines, *r.stat, keep);
         r.ranks = shared_ranks(r.values);
@@ -1600,8 +1588,10 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
             kept = std::move(sorted);
         }
         total = kept.size();
-        first = page ? page_start(*page, total) : 0;
-        const std::size_t end = page ? page_end(first, page->limit, total) : total;
+        const PageBounds bounds =
+            page ? page_bounds(page->offset, page->limit, total) : PageBounds{0, total};
+        first = bounds.first;
+        const std::size_t end = bounds.end;
         return write_rows(stat, 0, end - first, identities,
                           [&](std::size_t i) { return row_at(kept[first + i]); });
     };
@@ -1651,8 +1641,9 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
     if (page && !written && s < kRecordStatCount && kept_span(span, scope))
         if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year))) {
             total = ranking->total(s);
-            first = page_start(*page, total);
-            const std::size_t end = page_end(first, page->limit, total);
+            const PageBounds bounds = page_bounds(page->offset, page->limit, total);
+            first = bounds.first;
+            const std::size_t end = bounds.end;
             if (end <= kKeptPerStat ||
                 ranking->kept.tops[s].size() == ranking->kept.counts[s].lines) {
                 RankedStat r;

@@ -6,11 +6,13 @@
 #include <compare>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "recruiting/world.hpp"
+#include "stats/season_lines.hpp"
 
 namespace tp {
 
@@ -94,12 +96,13 @@ Result<void> keep_class_ranks(Tx& db, std::int64_t year) {
 Result<void> fill_kept_class_ranks(Db& db) {
     // The signing years before the current one, one seek a year along the
     // commitments' year index, less those already kept.
-    const auto missing = TP_TRY(db.all<std::int64_t>(
-        "WITH RECURSIVE signed(y) AS (SELECT MIN(year) FROM commitments UNION ALL "
-        "SELECT (SELECT MIN(year) FROM commitments WHERE year > y) FROM signed "
-        "WHERE y IS NOT NULL) "
-        "SELECT y FROM signed WHERE y IS NOT NULL AND y < (SELECT year FROM game WHERE id = 1) "
-        "AND y NOT IN (SELECT year FROM kept_class_years) ORDER BY y"));
+    const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
+    const auto kept_list = TP_TRY(db.all<std::int64_t>("SELECT year FROM kept_class_years"));
+    const std::set<std::int64_t> kept(kept_list.begin(), kept_list.end());
+    std::vector<std::int64_t> missing;
+    for (const std::int64_t year :
+         TP_TRY(years_along_index(db, "SELECT MIN(year) FROM commitments WHERE year > ?1")))
+        if (year < current && !kept.contains(year)) missing.push_back(year);
     if (missing.empty()) return {};
     Transaction tx = TP_TRY(Transaction::begin(db));
     for (const std::int64_t year : missing)
@@ -111,12 +114,9 @@ Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
     // A year before the current one has signed its last recruit, so its
     // ranking is remembered for the connection too: a program's history
     // ranks every year of the league on each call.
-    if (db.in_transaction()) {
-        const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
-        return year >= current ? rank_classes_of(db, year) : closed_ranks_of(db, year);
-    }
     const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     if (year >= current) return rank_classes_of(db, year);
+    if (db.in_transaction()) return closed_ranks_of(db, year);
     const SaveStamp stamp = TP_TRY(save_stamp(db));
     static std::mutex mutex;
     static SaveStamp kept_at;

@@ -11,6 +11,7 @@
 
 #include "engine/collation.hpp"
 #include "engine/unicode.hpp"
+#include "lib/paging.hpp"
 #include "store/game_row.hpp"
 #include "world/programs.hpp"
 
@@ -229,15 +230,8 @@ Result<json::Value> ratings_page(OpenSave& save, std::int64_t year, const Rating
     });
     // 3. The page, the last one when asked past the end.
     const std::size_t total = kept.size();
-    const std::uint64_t limit = std::max<std::uint64_t>(view.limit, 1);
-    std::size_t first = 0;
-    if (view.offset < total)
-        first = static_cast<std::size_t>(view.offset);
-    else if (total > 0)
-        first = static_cast<std::size_t>((total - 1) / limit * limit);
-    // Taken from what is left: a limit near 2^64 would wrap `first + limit`.
-    const std::size_t end =
-        first + static_cast<std::size_t>(std::min<std::uint64_t>(total - first, limit));
+    const auto [first, end] =
+        page_bounds(view.offset, std::max<std::uint64_t>(view.limit, 1), total);
     std::string text;
     json::Writer out(text);
     out.begin_object();

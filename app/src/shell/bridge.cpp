@@ -612,8 +612,8 @@ bool admit(const Bridge::State& state, const httplib::Request& req, httplib::Res
     return true;
 }
 
+// Admitted calls carry "Cache-Control: no-store" already.
 void serve_invoke(Bridge::State& state, const httplib::Request& req, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-store");
     auto call = json::parse(req.body);
     if (!call || call->kind() != json::Kind::Object) {
         refuse(res, 400, "a call must be a JSON object with a command and its args");
