@@ -78,7 +78,8 @@ exec 4> "$DATA/feed"
 printf '%s\n' '{"cmd":"create_save","args":{"name":"Old Log","universe":null,"rules":null}}' \
     '{"cmd":"choose_program","args":{"programId":3,"firstName":"Old","lastName":"Coach","recruiting":34,"scouting":33,"development":33}}' >&4
 tries=0
-while [ "$(wc -l < "$DATA/live")" -lt 2 ] && [ $tries -lt "$(awk -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%d", 600 * f }')" ]; do
+limit=$(awk -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%d", 600 * f }')
+while [ "$(wc -l < "$DATA/live")" -lt 2 ] && [ $tries -lt "$limit" ]; do
     sleep 0.1
     tries=$((tries + 1))
 done

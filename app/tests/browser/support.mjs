@@ -302,20 +302,6 @@ export function crampedSliders(page) {
   });
 }
 
-// Plays the open save's first season by commands, from the preseason into
-// the Season Review, and answers the game state there.
-export async function closeFirstSeason(page) {
-  for (const [command, args] of [
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-    ["sim", { scope: "phase" }],
-    ["advance", {}],
-  ])
-    await call(page, command, args);
-  return call(page, "game_state");
-}
-
 export const nav = (page, name) =>
   page
     .getByRole("navigation", { name: "Navigation" })
@@ -333,18 +319,18 @@ export async function endWeek(page, n) {
       r.url().endsWith("/invoke") &&
       JSON.parse(r.request().postData() ?? "{}").command ===
         "end_recruiting_week",
-    { timeout: 60000 },
+    { timeout: bound(60000) },
   );
   ended.catch(() => undefined);
-  await headerAction(page, `End Week ${n}`).click({ timeout: 30000 });
+  await headerAction(page, `End Week ${n}`).click({ timeout: bound(30000) });
   const sure = page
     .locator(".page-actions")
     .getByRole("button", { name: /^End With .* Unused$/ });
   const asked = await Promise.race([
-    sure.waitFor({ timeout: 60000 }).then(() => true),
+    sure.waitFor({ timeout: bound(60000) }).then(() => true),
     ended.then(() => false),
   ]);
-  if (asked) await sure.click({ timeout: 30000 });
+  if (asked) await sure.click({ timeout: bound(30000) });
   await ended;
 }
 

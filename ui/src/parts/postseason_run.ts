@@ -41,7 +41,8 @@ function beaten_by(b: BracketView, me: number): string | null {
   return by === null ? null : (b.teams.find((t) => t.program_id === by)?.school ?? null);
 }
 
-function is_out(b: BracketView, me: number): boolean {
+// Out of the bracket: another school won it, or the losses reached its limit.
+export function is_out(b: BracketView, me: number): boolean {
   if (b.champion_id !== null) return b.champion_id !== me;
   const team = b.teams.find((t) => t.program_id === me);
   return team !== undefined && team.l >= loss_limit(b);

@@ -5,6 +5,7 @@
 import { useMemo } from "react";
 import type { ConferenceStandings, OddsRow, StandingsRow } from "../api/commands";
 import { DataTable, type Column } from "../kit/table";
+import { win_share } from "./history_view_rules";
 import { OddsCell } from "./odds";
 import { ODDS_NONE, odds_of, type OddsState } from "./odds_rules";
 import { ProgramLink } from "./page_links";
@@ -30,11 +31,6 @@ const ODDS_COLUMNS: ReadonlyArray<readonly [key: keyof OddsRow["now"], label: st
   ["field", "Field", "Makes the NCAA field"],
   ["cws", "Omaha", "Reaches the College World Series"],
 ];
-
-// A record as a share of games won, 0 before any game.
-function win_share(w: number, l: number): number {
-  return w + l === 0 ? 0 : w / (w + l);
-}
 
 export function standings_places(table: ConferenceStandings | undefined): StandingsPlace[] {
   return table ? table.rows.map((r, i) => ({ ...r, place: i + 1 })) : [];
