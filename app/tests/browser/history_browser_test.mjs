@@ -15,6 +15,7 @@ import {
   check,
   journey,
   nav,
+  pick,
   newSave,
   openPrepared,
   settled,
@@ -157,14 +158,12 @@ await journey(
     const otherYears = await call(page, "conference_history", {
       conferenceId: other.id,
     });
-    await page
-      .locator(".ht-page .screen-toolbar .select-trigger")
-      .first()
-      .click();
-    await page
-      .getByRole("listbox", { name: "Conference" })
-      .getByRole("option", { name: new RegExp(`^${other.name}`) })
-      .click();
+    await pick(
+      page,
+      page.locator(".ht-page .screen-toolbar .select-trigger").first(),
+      "Conference",
+      new RegExp(`^${other.name}`),
+    );
     await page.waitForFunction(
       (school) =>
         document

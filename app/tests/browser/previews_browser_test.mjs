@@ -14,6 +14,7 @@ import {
   headerAction,
   journey,
   nav,
+  pick,
   newSave,
   openSave,
   settled,
@@ -151,11 +152,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   watcher.clean("Rankings, preseason");
   await shootSizes("rankings-preseason", { fits: true });
 
-  await mode.click();
-  await page
-    .getByRole("listbox", { name: "Rankings" })
-    .getByRole("option", { name: "Preseason, all programs" })
-    .click();
+  await pick(page, mode, "Rankings", /^Preseason, all programs/);
   const all = page.getByRole("table", { name: "Preseason poll" });
   await page.waitForFunction(
     () =>
@@ -265,11 +262,12 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await page
     .getByRole("heading", { name: "Scoreboard" })
     .waitFor({ timeout: bound(15000) });
-  await page.getByRole("button", { name: /^Week \d+$/ }).click();
-  await page
-    .getByRole("listbox", { name: "Week" })
-    .getByRole("option", { name: "Week 2", exact: true })
-    .click();
+  await pick(
+    page,
+    page.getByRole("button", { name: /^Week \d+$/ }),
+    "Week",
+    "Week 2",
+  );
   const games = await call(page, "national_games", { week: 2 });
   const open_game =
     games.find(

@@ -13,6 +13,7 @@ import {
   headerAction,
   journey,
   nav,
+  pick,
   newSave,
   openSave,
 } from "./support.mjs";
@@ -76,11 +77,12 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   await page
     .getByRole("heading", { name: "Scoreboard" })
     .waitFor({ timeout: bound(15000) });
-  await page.getByRole("button", { name: /^Week \d+$/ }).click();
-  await page
-    .getByRole("listbox", { name: "Week" })
-    .getByRole("option", { name: "Week 1", exact: true })
-    .click();
+  await pick(
+    page,
+    page.getByRole("button", { name: /^Week \d+$/ }),
+    "Week",
+    "Week 1",
+  );
   await page
     .getByRole("button", { name: /^All conferences$|Conference/ })
     .first()
@@ -88,11 +90,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   const week1 = await call(page, "national_games", { week: 1 });
   // Every conference, not only the user's.
   const conf_trigger = page.locator(".screen-toolbar .select-trigger").nth(1);
-  await conf_trigger.click();
-  await page
-    .getByRole("listbox", { name: "Conference" })
-    .getByRole("option", { name: "All conferences" })
-    .click();
+  await pick(page, conf_trigger, "Conference", "All conferences");
   const cards = page.locator(".score-card");
   await page
     .getByText(`${week1.length} games`)

@@ -42,6 +42,31 @@ export async function until(what, test, ms = 15000) {
   }
 }
 
+// Opens the select behind `trigger` and picks `option` (a name, or a pattern)
+// from its list `list`. The list closes when the page moves under it (a
+// notice docking, a screen reloading), so a pick that finds the list gone
+// opens it again, until the list has closed on the pick.
+export async function pick(page, trigger, list, option) {
+  const listbox = page.getByRole("listbox", { name: list });
+  const choice = listbox
+    .getByRole(
+      "option",
+      typeof option === "string"
+        ? { name: option, exact: true }
+        : { name: option },
+    )
+    .first();
+  await until(`${option} picked from the ${list} list`, async () => {
+    if ((await listbox.count()) === 0)
+      await trigger.click({ timeout: bound(15000) });
+    const picked = await choice.click({ timeout: bound(2000) }).then(
+      () => true,
+      () => false,
+    );
+    return picked && (await listbox.count()) === 0;
+  });
+}
+
 // The page holds still: no animation or transition running, and two frames
 // drawn since, so a screenshot or a measurement sees the screen as it rests.
 export async function settled(page) {
