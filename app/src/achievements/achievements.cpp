@@ -15,7 +15,7 @@
 #include "lib/log.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
-#include "recruiting/class_ranks.hpp"
+#include "recruiting/signing/class_ranks.hpp"
 
 namespace tp {
 

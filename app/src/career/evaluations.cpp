@@ -16,7 +16,7 @@
 #include "engine/career/evaluation.hpp"
 #include "engine/career/season_score.hpp"
 #include "engine/postseason/finish.hpp"
-#include "recruiting/class_ranks.hpp"
+#include "recruiting/signing/class_ranks.hpp"
 #include "store/rules.hpp"
 
 namespace tp {

@@ -5,7 +5,7 @@
 
 #include <tuple>
 
-#include "recruiting/calendar.hpp"
+#include "recruiting/world/calendar.hpp"
 #include "season/season_state.hpp"
 #include "store/rules.hpp"
 #include "store/universe_json.hpp"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-#include "recruiting/class_ranks.hpp"
+#include "recruiting/signing/class_ranks.hpp"
 #include "support/league_fixture.hpp"
 #include "support/temp_folder.hpp"
 #include "support/world_fixture.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "previews/rankings.hpp"
-#include "recruiting/signing.hpp"
+#include "recruiting/signing/signing.hpp"
 #include "results/play_days.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/season_fixture.hpp"
