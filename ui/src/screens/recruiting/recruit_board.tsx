@@ -127,12 +127,9 @@ export function FilterBar({
   );
 }
 
-export function board_columns(
-  mode: Mode,
-  onFavorite: (row: RecruitRow) => void,
-  reveal: Reveal | null,
-): Column<RecruitRow>[] {
-  const cols: Column<RecruitRow>[] = [
+// The recruit himself: favorite, position, name and home, stars and ranks.
+function who_columns(onFavorite: (row: RecruitRow) => void): Column<RecruitRow>[] {
+  return [
     {
       key: "fav",
       label: "\u2605",
@@ -199,6 +196,13 @@ export function board_columns(
       sort: (r) => -r.position_rank,
       render: (r) => r.position_rank,
     },
+  ];
+}
+
+// What he is worth to the program: his overall (with a fresh report's
+// reveal), potential, the need at his position, the miles and the gains.
+function worth_columns(mode: Mode, reveal: Reveal | null): Column<RecruitRow>[] {
+  return [
     {
       key: "ovr",
       label: "OVR",
@@ -262,41 +266,53 @@ export function board_columns(
       ),
     },
   ];
+}
+
+// The race for him: his line on Signing Day, the interest and its gap before.
+function race_columns(mode: Mode): Column<RecruitRow>[] {
   if (mode === "signing") {
-    cols.push({
-      key: "line",
-      label: "Line",
-      width: 160,
-      sort: (r) => -line_place(r),
-      render: (r) => {
-        const t = line_text(r.line);
-        return (
-          <span className="line-cell" title={line_hint(r.line)}>
-            <b>{t.text}</b>
-            {t.school && <small>{t.school}</small>}
-          </span>
-        );
-      },
-    });
-  } else {
-    cols.push(
-      { key: "interest", label: "Interest", width: 56, sort: (r) => -r.rank, render: (r) => interest_text(r) },
+    return [
       {
-        key: "gap",
-        label: "Gap",
-        align: "right",
-        width: 48,
-        sort: (r) => r.gap,
+        key: "line",
+        label: "Line",
+        width: 160,
+        sort: (r) => -line_place(r),
         render: (r) => {
-          const g = gap_text(r);
+          const t = line_text(r.line);
           return (
-            <span className={g.tone === "good" ? "tone-good" : g.tone === "muted" ? "tone-muted" : undefined}>
-              {g.text}
+            <span className="line-cell" title={line_hint(r.line)}>
+              <b>{t.text}</b>
+              {t.school && <small>{t.school}</small>}
             </span>
           );
         },
       },
-    );
+    ];
   }
-  return cols;
+  return [
+    { key: "interest", label: "Interest", width: 56, sort: (r) => -r.rank, render: (r) => interest_text(r) },
+    {
+      key: "gap",
+      label: "Gap",
+      align: "right",
+      width: 48,
+      sort: (r) => r.gap,
+      render: (r) => {
+        const g = gap_text(r);
+        return (
+          <span className={g.tone === "good" ? "tone-good" : g.tone === "muted" ? "tone-muted" : undefined}>
+            {g.text}
+          </span>
+        );
+      },
+    },
+  ];
+}
+
+export function board_columns(
+  mode: Mode,
+  onFavorite: (row: RecruitRow) => void,
+  reveal: Reveal | null,
+): Column<RecruitRow>[] {
+  return [...who_columns(onFavorite), ...worth_columns(mode, reveal), ...race_columns(mode)];
 }

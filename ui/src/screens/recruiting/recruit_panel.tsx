@@ -27,27 +27,21 @@ export function Pips({ left, max }: { left: number; max: number }) {
 const HITTER_LABELS = ["Con", "Pow", "Eye", "Spd", "C Gl", "IF Gl", "OF Gl", "Arm"];
 const PITCHER_LABELS = ["Sta", "Fb", "Off", "Ctl", "IQ"];
 
-export function RecruitPanel(props: {
+// The recruit's face and name, where he is from, and the tiles of what the
+// program knows: his overall, his potential and his place in the race.
+function RecruitHero({
+  detail,
+  row,
+  signingUnsigned,
+  onFavorite,
+}: {
   detail: RecruitDetail;
   row: RecruitRow;
-  state: RecruitingState;
-  mode: Mode;
-  busy: boolean;
-  autoPitch: boolean;
-  receipt: Receipt | null;
-  onAutoPitch: (on: boolean) => void;
-  onScout: () => void;
-  onPitch: (index: number) => void;
+  signingUnsigned: boolean;
   onFavorite: () => void;
 }) {
-  const { detail, row, state, mode, busy, autoPitch, receipt } = props;
-  const pitcher = row.position === "SP" || row.position === "RP";
-  const labels = pitcher ? PITCHER_LABELS : HITTER_LABELS;
-  const coaches = coaches_by_rating(state.coaches);
-  const signing_unsigned = mode === "signing" && row.signed_with === null;
-  const interest_rows = detail.mine ? [...detail.top, detail.mine] : detail.top;
   return (
-    <div className="recruit-panel">
+    <>
       <div className="recruit-hero">
         <PlayerFace face={faceFromKey(faceKey(row))} size={72} year={0} />
         <div>
@@ -58,7 +52,7 @@ export function RecruitPanel(props: {
               className={row.favorite ? "fav-star on" : "fav-star"}
               aria-label={row.favorite ? "Unstar" : "Star"}
               aria-pressed={row.favorite}
-              onClick={props.onFavorite}
+              onClick={onFavorite}
             >
               {row.favorite ? "\u2605" : "\u2606"}
             </button>
@@ -84,7 +78,7 @@ export function RecruitPanel(props: {
           <span className="eyebrow">Potential</span>
           <GradeChip grade={row.potential} />
         </div>
-        {signing_unsigned ? (
+        {signingUnsigned ? (
           <div className="recruit-tile">
             <span className="eyebrow">In line</span>
             <b>{row.line ? ordinal(row.line.place) : "Out"}</b>
@@ -97,29 +91,173 @@ export function RecruitPanel(props: {
           </div>
         )}
       </div>
-      {mode === "signing" && row.line && (
-        <div className="recruit-section">
-          <span className="eyebrow">His line</span>
-          <div className="line-chain">
-            {row.line.out > 0 && <span title="Passed on him or filled up">{row.line.out} out</span>}
-            {row.line.ahead.map((e) => (
-              <span key={e.school} className="line-school">
-                {e.school} <small>{e.open} open</small>
-              </span>
-            ))}
-            {row.line.place - 1 > row.line.ahead.length && <span>+{row.line.place - 1 - row.line.ahead.length}</span>}
-            <span className="line-you">You</span>
-            {row.line.next && (
-              <span
-                className="line-school"
-                title={row.line.place === 1 ? "gets him if you pass" : "is next behind you"}
-              >
-                {row.line.next.school}
-              </span>
-            )}
-          </div>
-        </div>
+    </>
+  );
+}
+
+// On Signing Day, the programs ahead of the user in his line and the one
+// behind.
+function HisLine({ line }: { line: NonNullable<RecruitRow["line"]> }) {
+  return (
+    <div className="recruit-section">
+      <span className="eyebrow">His line</span>
+      <div className="line-chain">
+        {line.out > 0 && <span title="Passed on him or filled up">{line.out} out</span>}
+        {line.ahead.map((e) => (
+          <span key={e.school} className="line-school">
+            {e.school} <small>{e.open} open</small>
+          </span>
+        ))}
+        {line.place - 1 > line.ahead.length && <span>+{line.place - 1 - line.ahead.length}</span>}
+        <span className="line-you">You</span>
+        {line.next && (
+          <span className="line-school" title={line.place === 1 ? "gets him if you pass" : "is next behind you"}>
+            {line.next.school}
+          </span>
+        )}
+      </div>
+    </div>
+  );
+}
+
+// The programs most interested in him, with what their interest is made of.
+function InterestTable({ detail }: { detail: RecruitDetail }) {
+  const interest_rows = detail.mine ? [...detail.top, detail.mine] : detail.top;
+  return (
+    <div className="recruit-section">
+      <span className="eyebrow">Interest</span>
+      <table className="interest-table">
+        <thead>
+          <tr>
+            <th>School</th>
+            <th>Pr</th>
+            <th className="is-part">Loc</th>
+            <th className="is-part">PT</th>
+            <th className="is-part">Fit</th>
+            <th className="is-part" title="Clubhouse">
+              Fac
+            </th>
+            <th>Pit</th>
+            <th>Tot</th>
+          </tr>
+        </thead>
+        <tbody>
+          {interest_rows.map((e) => (
+            <tr key={e.program_id} className={e === detail.mine ? "is-mine" : undefined}>
+              <td title={e.school}>
+                {e.rank}. {e.school}
+              </td>
+              <td className="num">{e.parts.prestige}</td>
+              <td className="num is-part">{e.parts.location}</td>
+              <td className="num is-part">{e.parts.playing_time}</td>
+              <td className="num is-part">{e.parts.fit}</td>
+              <td className="num is-part">{e.parts.facilities}</td>
+              <td className="num">{e.pitches}</td>
+              <td className="num">
+                <b>{e.total}</b>
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+// The pitching weeks' footer: scout him, pitch him with a coach, the
+// prestige penalty and the auto-pitch switch.
+function PanelFooter({
+  row,
+  state,
+  mode,
+  busy,
+  autoPitch,
+  reach,
+  onAutoPitch,
+  onScout,
+  onPitch,
+}: {
+  row: RecruitRow;
+  state: RecruitingState;
+  mode: Mode;
+  busy: boolean;
+  autoPitch: boolean;
+  reach: number;
+  onAutoPitch: (on: boolean) => void;
+  onScout: () => void;
+  onPitch: (index: number) => void;
+}) {
+  const coaches = coaches_by_rating(state.coaches);
+  return (
+    <div className="recruit-footer">
+      {!row.scouted && (
+        <Button size="sm" onClick={onScout} disabled={busy || state.scouts_used >= state.scouts_max}>
+          Scout (S)
+        </Button>
       )}
+      {row.pitched_this_week ? (
+        <p className="tone-muted">Pitched this week</p>
+      ) : (
+        <>
+          <span className="eyebrow">Pitch with</span>
+          <div className="coach-buttons">
+            {coaches.map((c, i) => {
+              const left = Math.max(0, c.max - c.used);
+              return (
+                <button
+                  key={c.coach_id}
+                  type="button"
+                  className="btn btn-sm coach-button"
+                  disabled={busy || !can_pitch(row, c, mode) || i >= 9}
+                  onClick={() => onPitch(i)}
+                >
+                  <kbd>{i + 1}</kbd>
+                  <span className="coach-name">
+                    {c.name}
+                    <small>{c.role === "head" ? "Head coach" : "Assistant"}</small>
+                  </span>
+                  <Rating value={c.recruiting} />
+                  <span title={`${left} of ${c.max} pitches left`}>
+                    <Pips left={left} max={c.max} />
+                  </span>
+                </button>
+              );
+            })}
+          </div>
+        </>
+      )}
+      {reach < 100 && (
+        <p className="tone-bad" title="Your program's prestige is below his bar. Pitches lose effect.">
+          Prestige penalty {"\u2212"}
+          {100 - reach}%
+        </p>
+      )}
+      <Toggle checked={autoPitch} onChange={onAutoPitch} label="Auto-pitch" />
+    </div>
+  );
+}
+
+export function RecruitPanel(props: {
+  detail: RecruitDetail;
+  row: RecruitRow;
+  state: RecruitingState;
+  mode: Mode;
+  busy: boolean;
+  autoPitch: boolean;
+  receipt: Receipt | null;
+  onAutoPitch: (on: boolean) => void;
+  onScout: () => void;
+  onPitch: (index: number) => void;
+  onFavorite: () => void;
+}) {
+  const { detail, row, state, mode, busy, autoPitch, receipt } = props;
+  const pitcher = row.position === "SP" || row.position === "RP";
+  const labels = pitcher ? PITCHER_LABELS : HITTER_LABELS;
+  const signing_unsigned = mode === "signing" && row.signed_with === null;
+  return (
+    <div className="recruit-panel">
+      <RecruitHero detail={detail} row={row} signingUnsigned={signing_unsigned} onFavorite={props.onFavorite} />
+      {mode === "signing" && row.line && <HisLine line={row.line} />}
       {detail.ratings && (
         <div className="recruit-section">
           <span className="eyebrow">Scouting</span>
@@ -140,43 +278,7 @@ export function RecruitPanel(props: {
           ))}
         </div>
       )}
-      <div className="recruit-section">
-        <span className="eyebrow">Interest</span>
-        <table className="interest-table">
-          <thead>
-            <tr>
-              <th>School</th>
-              <th>Pr</th>
-              <th className="is-part">Loc</th>
-              <th className="is-part">PT</th>
-              <th className="is-part">Fit</th>
-              <th className="is-part" title="Clubhouse">
-                Fac
-              </th>
-              <th>Pit</th>
-              <th>Tot</th>
-            </tr>
-          </thead>
-          <tbody>
-            {interest_rows.map((e) => (
-              <tr key={e.program_id} className={e === detail.mine ? "is-mine" : undefined}>
-                <td title={e.school}>
-                  {e.rank}. {e.school}
-                </td>
-                <td className="num">{e.parts.prestige}</td>
-                <td className="num is-part">{e.parts.location}</td>
-                <td className="num is-part">{e.parts.playing_time}</td>
-                <td className="num is-part">{e.parts.fit}</td>
-                <td className="num is-part">{e.parts.facilities}</td>
-                <td className="num">{e.pitches}</td>
-                <td className="num">
-                  <b>{e.total}</b>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
+      <InterestTable detail={detail} />
       {detail.pitches.length > 0 && (
         <div className="recruit-section">
           <span className="eyebrow">Your pitches</span>
@@ -194,51 +296,17 @@ export function RecruitPanel(props: {
         </div>
       )}
       {mode === "pitching" && row.signed_with === null && (
-        <div className="recruit-footer">
-          {!row.scouted && (
-            <Button size="sm" onClick={props.onScout} disabled={busy || state.scouts_used >= state.scouts_max}>
-              Scout (S)
-            </Button>
-          )}
-          {row.pitched_this_week ? (
-            <p className="tone-muted">Pitched this week</p>
-          ) : (
-            <>
-              <span className="eyebrow">Pitch with</span>
-              <div className="coach-buttons">
-                {coaches.map((c, i) => {
-                  const left = Math.max(0, c.max - c.used);
-                  return (
-                    <button
-                      key={c.coach_id}
-                      type="button"
-                      className="btn btn-sm coach-button"
-                      disabled={busy || !can_pitch(row, c, mode) || i >= 9}
-                      onClick={() => props.onPitch(i)}
-                    >
-                      <kbd>{i + 1}</kbd>
-                      <span className="coach-name">
-                        {c.name}
-                        <small>{c.role === "head" ? "Head coach" : "Assistant"}</small>
-                      </span>
-                      <Rating value={c.recruiting} />
-                      <span title={`${left} of ${c.max} pitches left`}>
-                        <Pips left={left} max={c.max} />
-                      </span>
-                    </button>
-                  );
-                })}
-              </div>
-            </>
-          )}
-          {detail.reach < 100 && (
-            <p className="tone-bad" title="Your program's prestige is below his bar. Pitches lose effect.">
-              Prestige penalty {"\u2212"}
-              {100 - detail.reach}%
-            </p>
-          )}
-          <Toggle checked={autoPitch} onChange={props.onAutoPitch} label="Auto-pitch" />
-        </div>
+        <PanelFooter
+          row={row}
+          state={state}
+          mode={mode}
+          busy={busy}
+          autoPitch={autoPitch}
+          reach={detail.reach}
+          onAutoPitch={props.onAutoPitch}
+          onScout={props.onScout}
+          onPitch={props.onPitch}
+        />
       )}
     </div>
   );
