@@ -94,6 +94,7 @@ export function RecruitingScreen({
   onChanged,
   onLeft,
 }: RecruitingScreenProps) {
+  // 1. The screen's state: the board, the staff, the chosen recruit, the dialogs.
   const mode = mode_of(game.recruiting_week);
   const [rows, setRows] = useState<RecruitRow[] | null>(null);
   const [state, setState] = useState<RecruitingState | null>(null);
@@ -124,6 +125,8 @@ export function RecruitingScreen({
     setFiltersState(f);
   };
 
+  // 2. What is read from the back end, the board as filtered and chosen, and what
+  // starts afresh with the week.
   // The board and the staff's state, on every new version and refresh.
   useEffect(() => {
     let current = true;
@@ -190,6 +193,7 @@ export function RecruitingScreen({
     return () => window.clearTimeout(timer);
   }, [reveal]);
 
+  // 3. The actions, one at a time: scout, pitch, the automatic week, sign, star.
   const refresh = useCallback(() => setRefreshes((n) => n + 1), []);
 
   // One action at a time; a failure leaves the screen as it was.
@@ -301,6 +305,7 @@ export function RecruitingScreen({
     );
   };
 
+  // 4. The keys.
   // S scouts, 1-9 pitch with the footer's coaches.
   useEffect(() => {
     const on_key = (event: KeyboardEvent) => {
@@ -318,6 +323,7 @@ export function RecruitingScreen({
     return () => document.removeEventListener("keydown", on_key);
   }, [dialog_open, scout, start_pitch]);
 
+  // 5. The page: the budget, the signing panel, the board; the panel; the dialogs.
   const columns = useMemo(() => board_columns(mode, toggle_favorite, reveal), [mode, reveal]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const counts = new Map(tabs.map((t) => [t, filtered.filter((r) => in_tab(r, t, school)).length]));
