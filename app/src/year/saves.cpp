@@ -21,7 +21,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
 #include "previews/rankings.hpp"
-#include "recruiting/world/warm_up.hpp"
+#include "recruiting/week/warm_up.hpp"
 #include "recruiting/world/world.hpp"
 #include "season/schedule_store.hpp"
 #include "store/rules.hpp"

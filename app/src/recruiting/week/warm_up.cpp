@@ -1,4 +1,4 @@
-#include "recruiting/world/warm_up.hpp"
+#include "recruiting/week/warm_up.hpp"
 
 #include <vector>
 

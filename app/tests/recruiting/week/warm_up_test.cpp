@@ -1,5 +1,5 @@
 // The warm-up that gives a new world a recruited freshman class.
-#include "recruiting/world/warm_up.hpp"
+#include "recruiting/week/warm_up.hpp"
 
 #include <gtest/gtest.h>
 
