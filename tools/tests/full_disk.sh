@@ -121,5 +121,10 @@ while [ $k -le "$POINTS" ]; do
     k=$((k + 1))
 done
 [ $through -ge 1 ] || fail "the close never went through, even with room to spare"
-echo "the season close on a full disk: $((POINTS + 1)) limits, $full answered the full disk with the save as before, $through went through as an untroubled close"
-finish_kills
+echo "the season close, $LOGGED bytes to the log, on a full disk: $((POINTS + 1)) limits, $full answered the full disk with the save as before, $through went through as an untroubled close"
+if [ $failed -ne 0 ]; then
+    echo "FAILED"
+    [ -s "$DATA/stderr" ] && tail -5 "$DATA/stderr"
+    exit 1
+fi
+echo "a full disk never left the save between before and after the close"
