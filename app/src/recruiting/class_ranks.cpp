@@ -199,6 +199,11 @@ Result<std::vector<ClassRanking>> class_rankings(Sql& db) {
     programs.reserve(schools.size());
     for (const auto& [id, school] : schools)
         programs.push_back({id, school});
+    // A recruit signed with a program the league doesn't have would fall out
+    // of the table unseen.
+    for (const auto& [program, _] : signees)
+        if (std::ranges::find(programs, program, &ClassProgram::id) == programs.end())
+            return std::unexpected(stored_orphan("players.program_id", program, "program"));
     auto rows = build_class_rankings(programs, signees, ranks.national, recruits,
                                      conference_by_program, abbrev_by_conference);
     sort_class_rankings(rows);
