@@ -206,4 +206,11 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
     return make_conference_invites(db, game, user);
 }
 
+Result<void> check_stored_outcome(std::string_view outcome) {
+    if (std::ranges::find(kEvaluationOutcomeTexts, outcome) != kEvaluationOutcomeTexts.end())
+        return {};
+    return std::unexpected(
+        Error::damaged(fmt::format("evaluations.outcome holds an unknown text \"{}\"", outcome)));
+}
+
 }  // namespace tp

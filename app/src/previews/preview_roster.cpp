@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/ratings.hpp"
+#include "lib/stored_range.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/team_sheets.hpp"
 #include "roster/development_report.hpp"
@@ -123,7 +124,8 @@ Result<std::vector<Newcomer>> read_newcomers(Sql& db, std::int64_t program_id, s
         n.id = TP_TRY(fresh.get<std::int64_t>(0));
         n.name = TP_TRY(fresh.get<std::string>(1));
         n.position = TP_TRY(stored_position(TP_TRY(fresh.get<std::string>(2))));
-        n.stars = TP_TRY(fresh.get<std::optional<std::int32_t>>(3));
+        if (const auto stars = TP_TRY(fresh.get<std::optional<std::int64_t>>(3)))
+            n.stars = TP_TRY(stored_within<std::int32_t>("players.stars", *stars, 1, 5));
         n.potential = TP_TRY(fresh.get<std::string>(4));
         n.ovr = TP_TRY(stored_overall(fresh, 5, n.position));
         out.push_back(std::move(n));

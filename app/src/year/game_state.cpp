@@ -5,6 +5,7 @@
 
 #include <tuple>
 
+#include "career/evaluations.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "season/season_state.hpp"
 #include "store/rules.hpp"
@@ -35,6 +36,7 @@ Result<bool> phase_can_advance(Sql& db, const GameRow& row) {
                 *coach, row.year)));
             if (!evaluation) return true;
             const auto& [program, outcome] = *evaluation;
+            TP_TRY(check_stored_outcome(outcome));
             return !(outcome == "fired" && program == *row.user_program_id);
         }
         case Phase::Recruiting:

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "lib/stored_range.hpp"
 #include "recruiting/world/world.hpp"
 #include "stats/season_lines.hpp"
 
@@ -32,10 +33,18 @@ Result<ClassRanks> rank_classes_of(Sql& db, std::int64_t year) {
         points[program] += signee_points(rank);
 
     std::vector<std::pair<std::int64_t, double>> order;
+    std::size_t counted = 0;
     for (auto id : TP_TRY(db.all<std::int64_t>("SELECT id FROM programs"))) {
         const auto it = points.find(id);
+        if (it != points.end()) ++counted;
         order.emplace_back(id, it == points.end() ? 0.0 : it->second);
     }
+    // Points of a program the league doesn't have: a commitment to nobody.
+    if (counted != points.size())
+        for (const auto& [program, _] : points)
+            if (std::ranges::find(order, program, &std::pair<std::int64_t, double>::first) ==
+                order.end())
+                return std::unexpected(stored_orphan("commitments.program_id", program, "program"));
     std::ranges::stable_sort(order, [](const auto& a, const auto& b) {
         if (const auto c = std::strong_order(a.second, b.second); c != 0) return c > 0;
         return a.first < b.first;
@@ -190,6 +199,11 @@ Result<std::vector<ClassRanking>> class_rankings(Sql& db) {
     programs.reserve(schools.size());
     for (const auto& [id, school] : schools)
         programs.push_back({id, school});
+    // A recruit signed with a program the league doesn't have would fall out
+    // of the table unseen.
+    for (const auto& [program, _] : signees)
+        if (std::ranges::find(programs, program, &ClassProgram::id) == programs.end())
+            return std::unexpected(stored_orphan("players.program_id", program, "program"));
     auto rows = build_class_rankings(programs, signees, ranks.national, recruits,
                                      conference_by_program, abbrev_by_conference);
     sort_class_rankings(rows);

@@ -1,14 +1,18 @@
 // Signing day's report and the class standing.
 #include "recruiting/signing/report.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <compare>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 
 #include "engine/recruiting/class_ranks.hpp"
 #include "engine/rounding.hpp"
+#include "lib/stored_range.hpp"
 #include "recruiting/signing/signing.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "recruiting/world/world.hpp"
@@ -87,10 +91,14 @@ Result<ClassStanding> class_place(Sql& db, std::int64_t year, std::optional<std:
     std::unordered_map<std::int64_t, double> points;
     {
         Stmt s = TP_TRY(db.prepare(
-            "SELECT c.program_id, p.national_rank FROM commitments c JOIN players p ON p.id = "
-            "c.recruit_id\nWHERE c.year = ?1 AND c.wave <= ?2 AND p.national_rank IS NOT NULL"));
+            "SELECT c.program_id, p.national_rank, c.wave FROM commitments c JOIN players p ON "
+            "p.id = c.recruit_id\nWHERE c.year = ?1 AND c.wave <= ?2 AND p.national_rank IS NOT "
+            "NULL"));
         TP_TRY(s.bind(year, wave));
         while (TP_TRY(s.step())) {
+            TP_TRY(stored_within("commitments.wave", TP_TRY(s.get<std::int64_t>(2)),
+                                 std::int64_t{1},
+                                 std::int64_t{std::numeric_limits<std::uint32_t>::max()}));
             const auto id = TP_TRY(s.get<std::int64_t>(0));
             points[id] += signee_points(TP_TRY(s.get<std::int32_t>(1)));
         }
@@ -112,6 +120,11 @@ Result<ClassStanding> class_place(Sql& db, std::int64_t year, std::optional<std:
                 {TP_TRY(s.get<std::string>(1)), it == points.end() ? 0.0 : it->second, id});
         }
     }
+    // A commitment to a program the league doesn't have is damage, not a
+    // class that ranks nowhere.
+    for (const auto& [id, _] : points)
+        if (std::ranges::find(order, id, &Entry::id) == order.end())
+            return std::unexpected(stored_orphan("commitments.program_id", id, "program"));
     std::ranges::stable_sort(order, [](const Entry& a, const Entry& b) {
         if (const auto c = std::strong_order(a.points, b.points); c != 0) return c > 0;
         return a.school < b.school;

@@ -18,6 +18,7 @@
 #include "engine/rng.hpp"
 #include "engine/world/generation.hpp"
 #include "lib/row_insert.hpp"
+#include "lib/stored_range.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "world/people.hpp"
 
@@ -271,8 +272,15 @@ Result<RebuiltCommitments> replay_commitments(const RecruitingWorld& world, Comm
             "recruit_id"));
         TP_TRY(s.bind(world.game.year));
         while (TP_TRY(s.step())) {
-            const auto wave = static_cast<std::uint32_t>(TP_TRY(s.get<std::int64_t>(0)));
-            stored[wave][TP_TRY(s.get<std::int64_t>(1))].push_back(TP_TRY(s.get<std::int64_t>(2)));
+            // Waves count from 1; a commitment outside them, or to a program
+            // the league doesn't have, would be replayed as something else.
+            const auto wave =
+                TP_TRY(stored_within("commitments.wave", TP_TRY(s.get<std::int64_t>(0)),
+                                     std::uint32_t{1}, std::numeric_limits<std::uint32_t>::max()));
+            const auto program = TP_TRY(s.get<std::int64_t>(1));
+            if (!std::ranges::binary_search(world.programs, program, {}, &RecruitingProgram::id))
+                return std::unexpected(stored_orphan("commitments.program_id", program, "program"));
+            stored[wave][program].push_back(TP_TRY(s.get<std::int64_t>(2)));
         }
     }
 
@@ -322,7 +330,8 @@ Result<std::vector<CommittedRecruit>> committed_since_wave(Sql& db, std::int64_t
         r.name = TP_TRY(s.get<std::string>(1));
         // A position the game no longer knows shows as a designated hitter.
         r.position = parse_position(TP_TRY(s.get<std::string>(2))).value_or(Position::DH);
-        r.stars = static_cast<std::uint8_t>(TP_TRY(s.get<std::int64_t>(3)) & 0xff);
+        r.stars = TP_TRY(
+            stored_within<std::uint8_t>("players.stars", TP_TRY(s.get<std::int64_t>(3)), 1, 5));
         r.national_rank = TP_TRY(s.get<std::optional<std::int64_t>>(4));
         r.school = TP_TRY(s.get<std::string>(5));
         r.colors = TP_TRY(read_program_colors(s, 6));

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/ratings.hpp"
+#include "lib/stored_range.hpp"
 #include "world/facility_store.hpp"
 #include "world/rostered.hpp"
 
@@ -154,7 +155,8 @@ Result<std::vector<ClassRecruit>> load_class_recruits(Sql& db, std::int64_t year
         r.home_state = TP_TRY(s.get<std::string>(5));
         r.home_lat = TP_TRY(s.get<double>(6));
         r.home_lon = TP_TRY(s.get<double>(7));
-        r.stars = static_cast<std::uint8_t>(TP_TRY(s.get<std::int64_t>(8)) & 0xff);
+        r.stars = TP_TRY(
+            stored_within<std::uint8_t>("players.stars", TP_TRY(s.get<std::int64_t>(8)), 1, 5));
         r.potential = TP_TRY(s.get<std::string>(9));
         r.signed_with = TP_TRY(s.get<std::optional<std::int64_t>>(10));
         r.ovr = overall_rating(r.position, r.ratings);
