@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <compare>
 #include <memory>
-#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -92,32 +91,25 @@ Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
 
 }  // namespace
 
-
 // The kept ranking, remembered while nothing in the save changes: the
 // Record Book opens on the leaders, and a ranking's first page follows.
-Result<std::shared_ptr<const KeptRanking>> record_book_detail::kept_ranking(Sql& db, const Span& span,
-                                                        std::int64_t current_year) {
-    auto read = [&]() -> Result<std::shared_ptr<const KeptRanking>> {
-        std::optional<KeptRanking> ranking = TP_TRY(read_kept_ranking(db, span, current_year));
-        if (!ranking) return std::shared_ptr<const KeptRanking>{};
-        return std::make_shared<const KeptRanking>(std::move(*ranking));
-    };
-    if (db.in_transaction()) return read();
-    static std::mutex mutex;
-    static Stamp remembered_at;
-    static std::map<SpanKind, std::shared_ptr<const KeptRanking>> remembered;
-    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered_at == stamp)
-            if (auto it = remembered.find(span.kind); it != remembered.end()) return it->second;
-    }
-    std::shared_ptr<const KeptRanking> ranking = TP_TRY(read());
-    std::lock_guard lock(mutex);
-    if (!(remembered_at == stamp)) remembered.clear();
-    remembered_at = stamp;
-    remembered[span.kind] = ranking;
-    return ranking;
+// None is remembered too, while the kept best lags behind the save.
+struct KeptRankingSlot {
+    using Key = std::pair<SpanKind, std::int64_t>;  // the span and the current year
+    using Value = std::optional<KeptRanking>;
+    static constexpr std::size_t kKeys = 4;
+};
+
+Result<std::shared_ptr<const KeptRanking>> record_book_detail::kept_ranking(
+    Sql& db, const Span& span, std::int64_t current_year) {
+    const auto kept = TP_TRY(save_cache(db).remembered<KeptRankingSlot>(
+        db, KeptRankingSlot::Key{span.kind, current_year},
+        [&]() -> Result<std::shared_ptr<const std::optional<KeptRanking>>> {
+            return std::make_shared<const std::optional<KeptRanking>>(
+                TP_TRY(read_kept_ranking(db, span, current_year)));
+        }));
+    if (!*kept) return std::shared_ptr<const KeptRanking>{};
+    return std::shared_ptr<const KeptRanking>(kept, &**kept);
 }
 
 namespace {
@@ -146,21 +138,15 @@ Result<std::shared_ptr<const std::vector<KeptCareer>>> read_kept_careers(Sql& db
 
 // The folded careers, remembered while nothing in the save changes: a coach
 // flips between a ranking's statistics.
+struct KeptCareersSlot {
+    using Key = NoKey;
+    using Value = std::vector<KeptCareer>;
+    static constexpr std::size_t kKeys = 1;
+};
+
 Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(Sql& db) {
-    if (db.in_transaction()) return read_kept_careers(db);
-    static std::mutex mutex;
-    static Stamp remembered_at;
-    static std::shared_ptr<const std::vector<KeptCareer>> remembered;
-    const Stamp stamp = TP_TRY(stamp_of(db, 0));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && remembered_at == stamp) return remembered;
-    }
-    std::shared_ptr<const std::vector<KeptCareer>> careers = TP_TRY(read_kept_careers(db));
-    std::lock_guard lock(mutex);
-    remembered_at = stamp;
-    remembered = careers;
-    return careers;
+    return save_cache(db).remembered<KeptCareersSlot>(db, NoKey{},
+                                                      [&] { return read_kept_careers(db); });
 }
 
 // Every line the statistic ranks, best first: the live ones of the kept
@@ -214,40 +200,26 @@ Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& rankin
     return out;
 }
 
-
 }  // namespace
 
 // The last whole ranking, remembered while nothing in the save changes:
 // paging through a statistic's ranking ranks every line once.
+struct WholeRankingSlot {
+    // Careers or seasons, the statistic, and the current year.
+    using Key = std::tuple<bool, std::size_t, std::int64_t>;
+    using Value = std::vector<CareerValue>;
+    static constexpr std::size_t kKeys = 1;
+};
+
 Result<std::shared_ptr<const std::vector<CareerValue>>> record_book_detail::remembered_whole(
     Sql& db, const KeptRanking& ranking, std::size_t s, std::int64_t current_year) {
-    auto read = [&]() -> Result<std::shared_ptr<const std::vector<CareerValue>>> {
-        return std::make_shared<const std::vector<CareerValue>>(
-            TP_TRY(ranked_whole(db, ranking, s, current_year)));
-    };
-    if (db.in_transaction()) return read();
-    static std::mutex mutex;
-    static Stamp remembered_at;
-    static std::pair<bool, std::size_t> remembered_for;
-    static std::shared_ptr<const std::vector<CareerValue>> remembered;
-    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
-    const std::pair key(ranking.careers, s);
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && remembered_at == stamp && remembered_for == key) return remembered;
-    }
     // The old list goes before the new one is ranked: only one is ever held.
-    {
-        std::lock_guard lock(mutex);
-        remembered.reset();
-    }
-    std::shared_ptr<const std::vector<CareerValue>> ranked = TP_TRY(read());
-    std::lock_guard lock(mutex);
-    remembered_at = stamp;
-    remembered_for = key;
-    remembered = ranked;
-    return ranked;
+    return save_cache(db).remembered<WholeRankingSlot>(
+        db, WholeRankingSlot::Key{ranking.careers, s, current_year},
+        [&]() -> Result<std::shared_ptr<const std::vector<CareerValue>>> {
+            return std::make_shared<const std::vector<CareerValue>>(
+                TP_TRY(ranked_whole(db, ranking, s, current_year)));
+        });
 }
-
 
 }  // namespace tp

@@ -19,6 +19,7 @@
 #include "engine/stats/scope.hpp"
 #include "engine/types.hpp"
 #include "lib/db.hpp"
+#include "lib/save_cache.hpp"
 #include "records/record_args.hpp"
 #include "records/record_book.hpp"
 #include "records/record_tops.hpp"
@@ -51,16 +52,6 @@ struct IdentityView {
 };
 
 Result<Position> parsed_position(std::string_view text);
-
-// What a save's answers are remembered against: the connection, its own
-// changes and every other connection's, and the year asked about.
-struct Stamp {
-    SaveStamp save;
-    std::int64_t current_year = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-Result<Stamp> stamp_of(Sql& db, std::int64_t current_year);
 
 // Every player's name and listed position and every program's school.
 struct People;
@@ -167,7 +158,9 @@ struct CareerValue {
 
 // Every line the statistic `s` ranks of the kept ranking, best first,
 // remembered for the last statistic asked while nothing in the save changes.
-Result<std::shared_ptr<const std::vector<CareerValue>>> remembered_whole(
-    Sql& db, const KeptRanking& ranking, std::size_t s, std::int64_t current_year);
+Result<std::shared_ptr<const std::vector<CareerValue>>> remembered_whole(Sql& db,
+                                                                         const KeptRanking& ranking,
+                                                                         std::size_t s,
+                                                                         std::int64_t current_year);
 
 }  // namespace tp::record_book_detail

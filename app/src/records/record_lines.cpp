@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -270,42 +269,30 @@ Result<std::vector<RecordLine>> closed_record_lines(Sql& db, std::span<const std
 
 namespace {
 
-
 // The valued lines, remembered while nothing in the save changes: reading
 // and valuing every season of a grown save is the dearest part of the
 // record book, and a coach flips between spans, scopes and statistics over
 // the same seasons. Inside a transaction they are always read afresh.
+struct ValuedLinesSlot {
+    // The span's year (none for every year), the scope's kind and id, and
+    // the current year.
+    using Key = std::tuple<std::optional<std::int64_t>, int, std::int64_t, std::int64_t>;
+    using Value = ValuedLines;
+    // A few spans and scopes at most: every year, and the seasons looked at
+    // one by one, of the nation and of the programs or conferences asked.
+    static constexpr std::size_t kKeys = 8;
+};
+
 Result<std::shared_ptr<const ValuedLines>> valued_lines(Sql& db, std::optional<std::int64_t> year,
                                                         std::int64_t current_year,
                                                         const Scope& scope) {
-    auto read = [&]() -> Result<std::shared_ptr<const ValuedLines>> {
-        return std::make_shared<const ValuedLines>(
-            TP_TRY(read_valued_lines(db, year, current_year, scope)));
-    };
-    if (db.in_transaction()) return read();
-
-    static std::mutex mutex;
-    static Stamp remembered_at;
-    // A few spans and scopes at most: every year, and the seasons looked at
-    // one by one, of the nation and of the programs or conferences asked.
-    using Key = std::tuple<std::optional<std::int64_t>, int, std::int64_t>;
-    static std::map<Key, std::shared_ptr<const ValuedLines>> remembered;
-    constexpr std::size_t kRememberedSpans = 8;
-    const Key key{year, static_cast<int>(scope.kind),
-                  scope.kind == ScopeKind::National ? 0 : scope.id};
-
-    const Stamp stamp = TP_TRY(stamp_of(db, current_year));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered_at == stamp)
-            if (auto it = remembered.find(key); it != remembered.end()) return it->second;
-    }
-    std::shared_ptr<const ValuedLines> lines = TP_TRY(read());
-    std::lock_guard lock(mutex);
-    if (!(remembered_at == stamp) || remembered.size() >= kRememberedSpans) remembered.clear();
-    remembered_at = stamp;
-    remembered[key] = lines;
-    return lines;
+    const ValuedLinesSlot::Key key{year, static_cast<int>(scope.kind),
+                                   scope.kind == ScopeKind::National ? 0 : scope.id, current_year};
+    return save_cache(db).remembered<ValuedLinesSlot>(
+        db, key, [&]() -> Result<std::shared_ptr<const ValuedLines>> {
+            return std::make_shared<const ValuedLines>(
+                TP_TRY(read_valued_lines(db, year, current_year, scope)));
+        });
 }
 
 // 8. A career sums a player's seasons in scope; its program is his latest.
@@ -356,34 +343,30 @@ std::vector<RecordLine> national_career_lines(std::span<const RecordLine> season
 
 namespace {
 
-
 // The careers of the last scope asked, remembered while the season lines they
 // were summed from are: paging through a career ranking, or flipping between its
 // statistics, sums a grown save's careers once.
-std::shared_ptr<const std::vector<RecordLine>> remembered_careers(
-    const std::shared_ptr<const ValuedLines>& valued, const Scope& scope) {
-    static std::mutex mutex;
-    // Weak: the careers never keep season lines alive that the save has left.
-    static std::weak_ptr<const ValuedLines> summed_from;
-    static Scope summed_scope;
-    static std::shared_ptr<const std::vector<RecordLine>> remembered;
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && summed_from.lock() == valued && summed_scope == scope) return remembered;
-    }
-    auto careers = std::make_shared<const std::vector<RecordLine>>(
-        career_lines(valued->seasons, scope, valued->conference_of));
-    std::lock_guard lock(mutex);
-    summed_from = valued;
-    summed_scope = scope;
-    remembered = careers;
-    return careers;
+struct CareersSlot {
+    using Key = std::pair<Scope, std::int64_t>;  // the scope and the current year
+    using Value = std::vector<RecordLine>;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::shared_ptr<const std::vector<RecordLine>>> remembered_careers(
+    Sql& db, const std::shared_ptr<const ValuedLines>& valued, const Scope& scope,
+    std::int64_t current_year) {
+    return save_cache(db).remembered<CareersSlot>(
+        db, CareersSlot::Key{scope, current_year},
+        [&]() -> Result<std::shared_ptr<const std::vector<RecordLine>>> {
+            return std::make_shared<const std::vector<RecordLine>>(
+                career_lines(valued->seasons, scope, valued->conference_of));
+        });
 }
 
 }  // namespace
 
 Result<SpanLines> record_book_detail::span_lines(Sql& db, const Span& span, const Scope& scope,
-                             std::int64_t current_year) {
+                                                 std::int64_t current_year) {
     SpanLines out;
     out.valued = TP_TRY(
         valued_lines(db, span.kind == SpanKind::Season ? std::optional(span.year) : std::nullopt,
@@ -412,10 +395,9 @@ Result<SpanLines> record_book_detail::span_lines(Sql& db, const Span& span, cons
         out.lines = out.own;
         return out;
     }
-    out.careers = remembered_careers(out.valued, scope);
+    out.careers = TP_TRY(remembered_careers(db, out.valued, scope, current_year));
     out.lines = *out.careers;
     return out;
 }
-
 
 }  // namespace tp

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -22,12 +21,6 @@ Result<Position> parsed_position(std::string_view text) {
     if (!p) return std::unexpected(Error::damaged(p.error()));
     return *p;
 }
-
-
-Result<Stamp> stamp_of(Sql& db, std::int64_t current_year) {
-    return Stamp{TP_TRY(save_stamp(db)), current_year};
-}
-
 
 // Where each id's entry stands: a table over the span of ids when they lie
 // close together, as a save's do, else a hash. A long ranking looks up two
@@ -157,42 +150,27 @@ Result<std::shared_ptr<const People>> listed_people(Sql& db,
 
 // listed_people, remembered for the last list asked while nothing in the
 // save changes: paging through a scope's ranking names the same players.
+struct ListedPeopleSlot {
+    using Key = std::vector<std::int64_t>;
+    using Value = People;
+    static constexpr std::size_t kKeys = 1;
+};
+
 Result<std::shared_ptr<const People>> remembered_listed_people(Sql& db,
                                                                std::vector<std::int64_t> players) {
-    if (db.in_transaction()) return listed_people(db, players);
-    static std::mutex mutex;
-    static Stamp remembered_at;
-    static std::vector<std::int64_t> remembered_players;
-    static std::shared_ptr<const People> remembered;
-    const Stamp stamp = TP_TRY(stamp_of(db, 0));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && remembered_at == stamp && remembered_players == players)
-            return remembered;
-    }
-    std::shared_ptr<const People> people = TP_TRY(listed_people(db, players));
-    std::lock_guard lock(mutex);
-    remembered_at = stamp;
-    remembered_players = std::move(players);
-    remembered = people;
-    return people;
+    return save_cache(db).remembered<ListedPeopleSlot>(db, players,
+                                                       [&] { return listed_people(db, players); });
 }
 
+struct PeopleSlot {
+    using Key = NoKey;
+    using Value = People;
+    static constexpr std::size_t kKeys = 1;
+};
+
 Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
-    if (db.in_transaction()) return read_people(db, std::nullopt);
-    static std::mutex mutex;
-    static Stamp remembered_at;
-    static std::shared_ptr<const People> remembered;
-    const Stamp stamp = TP_TRY(stamp_of(db, 0));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && remembered_at == stamp) return remembered;
-    }
-    std::shared_ptr<const People> people = TP_TRY(read_people(db, std::nullopt));
-    std::lock_guard lock(mutex);
-    remembered_at = stamp;
-    remembered = people;
-    return people;
+    return save_cache(db).remembered<PeopleSlot>(db, NoKey{},
+                                                 [&] { return read_people(db, std::nullopt); });
 }
 
 // Who a ranked line shows, asked once per (player, program) in a request.
@@ -205,8 +183,7 @@ Result<void> Identities::expect_rows(std::size_t rows) {
     return {};
 }
 
-Result<void> Identities::expect_scoped_rows(std::span<const StatValueAt> values,
-                                            std::size_t first,
+Result<void> Identities::expect_scoped_rows(std::span<const StatValueAt> values, std::size_t first,
                                             std::span<const RecordLine> lines) {
     people_.reset();
     if (values.size() - first < kReadAllFrom) return {};
@@ -229,10 +206,10 @@ Result<IdentityView> Identities::view(std::int64_t player_id, std::int64_t progr
         const People::Person* who = people_->player(player_id);
         const std::string* school = people_->school(program_id);
         if (!who || !school) return std::unexpected(missing(player_id, program_id));
-        return IdentityView{who->name,
-                            who->parsed ? *who->parsed
-                                        : TP_TRY(parsed_position(people_->damaged.at(player_id))),
-                            *school};
+        return IdentityView{
+            who->name,
+            who->parsed ? *who->parsed : TP_TRY(parsed_position(people_->damaged.at(player_id))),
+            *school};
     }
     const Identity* who = TP_TRY(looked_up(player_id, program_id));
     return IdentityView{who->name, who->position, who->school};
@@ -253,8 +230,7 @@ Result<const Identity*> Identities::looked_up(std::int64_t player_id, std::int64
             player_id, program_id)));
     if (!row) return std::unexpected(missing(player_id, program_id));
     const auto& [first, last, position, school] = *row;
-    Identity identity{fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)),
-                      school};
+    Identity identity{fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)), school};
     return &known_.emplace(key, std::move(identity)).first->second;
 }
 }  // namespace tp::record_book_detail
