@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "lib/row_insert.hpp"
+#include "lib/save_cache.hpp"
 #include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
 
@@ -543,26 +544,19 @@ Result<void> settle_rushmore_careers(Db& db) {
     return tx.commit();
 }
 
-Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
-    auto read = [&]() -> Result<std::shared_ptr<const RushmoreHistory>> {
-        return std::make_shared<const RushmoreHistory>(TP_TRY(latest_season_year(db)));
-    };
-    if (db.in_transaction()) return read();
+struct RushmoreHistorySlot {
+    using Key = NoKey;
+    using Value = RushmoreHistory;
+    static constexpr std::size_t kKeys = 1;
+};
 
+Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
     // The same connection with no change of its own and none committed by
     // another one since: the same history.
-    static std::mutex mutex;
-    static std::optional<std::pair<SaveStamp, std::shared_ptr<const RushmoreHistory>>> remembered;
-
-    const SaveStamp stamp = TP_TRY(save_stamp(db));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && remembered->first == stamp) return remembered->second;
-    }
-    std::shared_ptr<const RushmoreHistory> history = TP_TRY(read());
-    std::lock_guard lock(mutex);
-    remembered.emplace(stamp, history);
-    return history;
+    return save_cache(db).remembered<RushmoreHistorySlot>(
+        db, NoKey{}, [&]() -> Result<std::shared_ptr<const RushmoreHistory>> {
+            return std::make_shared<const RushmoreHistory>(TP_TRY(latest_season_year(db)));
+        });
 }
 
 Result<std::vector<RushmoreScore>> RushmoreHistory::ranked(Sql& db,

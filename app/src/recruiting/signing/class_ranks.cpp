@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <compare>
+#include <limits>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "lib/save_cache.hpp"
 #include "lib/stored_range.hpp"
 #include "recruiting/world/world.hpp"
 #include "stats/season_lines.hpp"
@@ -119,25 +121,27 @@ Result<void> fill_kept_class_ranks(Db& db) {
     return tx.commit();
 }
 
+struct ClosedClassRanksSlot {
+    using Key = std::int64_t;  // the signing year
+    using Value = ClassRanks;
+    static constexpr std::size_t kKeys = std::numeric_limits<std::size_t>::max();
+};
+
 Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
     // A year before the current one has signed its last recruit, so its
     // ranking is remembered for the connection too: a program's history
-    // ranks every year of the league on each call.
+    // ranks every year of the league on each call. Its own writes never
+    // change a closed year, so only another connection's commit moves the
+    // stamp it is kept against.
     const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     if (year >= current) return rank_classes_of(db, year);
     if (db.in_transaction()) return closed_ranks_of(db, year);
-    const SaveStamp stamp = TP_TRY(save_stamp(db));
-    static std::mutex mutex;
-    static SaveStamp kept_at;
-    static std::map<std::int64_t, ClassRanks> kept;
-    std::lock_guard lock(mutex);
-    if (!stamp.unchanged_outside(kept_at)) {
-        kept.clear();
-        kept_at = stamp;
-    }
-    auto found = kept.find(year);
-    if (found == kept.end()) found = kept.emplace(year, TP_TRY(closed_ranks_of(db, year))).first;
-    return found->second;
+    SaveStamp stamp = TP_TRY(save_stamp(db));
+    stamp.changes = 0;
+    if (const auto kept = save_cache(db).find<ClosedClassRanksSlot>(stamp, year)) return *kept;
+    auto ranks = std::make_shared<const ClassRanks>(TP_TRY(closed_ranks_of(db, year)));
+    save_cache(db).keep<ClosedClassRanksSlot>(stamp, year, ranks);
+    return *ranks;
 }
 
 void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing) {
