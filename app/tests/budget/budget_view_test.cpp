@@ -9,11 +9,11 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kProgram = 7;
 
-class BudgetCommand : public testing::Test {
+class BudgetCommand : public ::testing::Test {
   protected:
     void open(bool chosen) {
         Db db = test::world_save(57);

@@ -10,7 +10,7 @@
 #include "world/facility_store.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using K = FacilityKind;
 using test::kBudgetUser;

@@ -14,7 +14,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc0ac4u;
 constexpr std::int64_t kUser = 8;

@@ -26,7 +26,7 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xca40u;
 constexpr std::int64_t kYear = 2027;

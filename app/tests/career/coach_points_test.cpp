@@ -7,7 +7,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x9a1e;
 constexpr std::int64_t kUser = 5;

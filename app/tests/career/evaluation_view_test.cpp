@@ -16,7 +16,7 @@
 #include "world/directory.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xe7a1u;
 constexpr std::int64_t kYear = 2027;

@@ -16,7 +16,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc0ac4ULL;
 constexpr std::int64_t kYear = 2027;

@@ -13,7 +13,7 @@
 #include "year/sim.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x6a3e51c7ULL;
 constexpr std::int64_t kUser = 7;

@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed;
 constexpr std::int64_t kGameId = 44;

@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Keys = std::vector<std::string>;
 

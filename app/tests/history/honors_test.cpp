@@ -11,7 +11,7 @@
 #include "history_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::exec_ok;

@@ -11,7 +11,7 @@
 #include "history_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_closed_season;
 using test::add_conference_bracket;

@@ -9,7 +9,7 @@
 #include "history_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_closed_season;
 using test::exec_ok;

@@ -14,7 +14,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x40e1ULL;
 

@@ -10,7 +10,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 

@@ -20,7 +20,7 @@
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class LegacyChained : public testing::DataFolderTest {};
 

@@ -13,7 +13,7 @@
 #include "lib/json.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_game;
 using test::add_season;

@@ -19,7 +19,7 @@
 #include "year/repairs.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_game;
 using test::add_season;

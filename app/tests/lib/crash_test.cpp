@@ -12,7 +12,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Crash = testing::DataFolderTest;
 
@@ -151,7 +151,7 @@ TEST_F(Crash, report_crash_answers_the_report_it_wrote) {
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using FaultHandler = testing::DataFolderTest;
 

@@ -8,7 +8,7 @@
 #include "engine/stage.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 Db memory_db() {
     auto db = Db::open_memory();

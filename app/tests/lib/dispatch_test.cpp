@@ -14,7 +14,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // The log and crash commands, and stand-ins with the shapes of the areas'
 // commands, registered only here: a save command with a required id, one with

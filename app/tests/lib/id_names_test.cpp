@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(IdNames, a_repeated_id_keeps_the_later_text) {
     Db db = *Db::open_memory();

@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace tp::json {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // A small record standing in for the areas' records: two required texts, a
 // defaulted number and a byte-sized integer.

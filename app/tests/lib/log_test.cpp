@@ -10,7 +10,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(TimeStamp, writes_utc_calendar_time_padded) {
     struct Case {

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 struct Row {
     std::int64_t value;

@@ -14,7 +14,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class UnknownIds : public testing::DataFolderTest {};
 

@@ -8,7 +8,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 json::Value parsed(std::string_view text) {
     auto v = json::parse(text);

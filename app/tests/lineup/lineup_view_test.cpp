@@ -9,7 +9,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_batting;
 using test::add_game;

@@ -13,7 +13,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::fixture_card;
 

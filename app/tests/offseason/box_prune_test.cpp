@@ -15,7 +15,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;

@@ -20,7 +20,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc105e;
 constexpr std::int64_t kYear = 2027;

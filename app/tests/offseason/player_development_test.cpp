@@ -23,7 +23,7 @@
 #include "training/development_factors.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;

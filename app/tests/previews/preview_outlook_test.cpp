@@ -7,7 +7,7 @@
 #include "previews/preview_roster.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(PreviewOutlook, writes_ordinals_with_their_suffixes) {
     const std::pair<std::int64_t, std::string_view> cases[] = {

@@ -15,7 +15,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp::test;
 
@@ -165,7 +165,7 @@ TEST(CollectIdValues, a_repeated_key_keeps_the_last_value_and_a_null_fails) {
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using namespace tp::test;

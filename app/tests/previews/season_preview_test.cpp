@@ -20,7 +20,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp::test;
 

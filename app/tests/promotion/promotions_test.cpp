@@ -16,7 +16,7 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x9e1a7eULL;
 constexpr std::int64_t kYear = 2027;

@@ -14,7 +14,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::exec_ok;

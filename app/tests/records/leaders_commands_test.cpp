@@ -23,7 +23,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class LeadersCommands : public testing::DataFolderTest {};
 

@@ -11,7 +11,7 @@
 #include "runner.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 json::Value parsed(std::string_view text) {
     auto v = json::parse(text);

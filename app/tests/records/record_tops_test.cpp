@@ -16,7 +16,7 @@
 #include "support/save_test_support.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;

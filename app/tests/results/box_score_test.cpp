@@ -14,7 +14,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;

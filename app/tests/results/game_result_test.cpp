@@ -18,7 +18,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 77;
 constexpr std::int64_t kAwayProgram = 1;

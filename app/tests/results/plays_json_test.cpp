@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 PlayEvent play(PlayKind event, std::uint8_t outs, std::uint8_t runs, std::uint8_t bases,
                std::optional<Position> zone, std::vector<RunnerMove> moves) {

@@ -12,7 +12,7 @@
 #include "support/player_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::kUserProgram;

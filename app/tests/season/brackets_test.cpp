@@ -10,7 +10,7 @@
 #include "support/postseason_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::kSeasonYear;
 using Ids = std::vector<std::int64_t>;

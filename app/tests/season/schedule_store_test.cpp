@@ -20,7 +20,7 @@
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc0ffee5eedULL;
 

@@ -9,7 +9,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5c4edULL;
 using Runs = std::optional<std::uint32_t>;

@@ -31,7 +31,7 @@
 #include "support/time_factor.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr const char* kKey = "rX<]6k-Qe&2b}[o@4#Vz";
 

@@ -12,7 +12,7 @@
 #include "support/in_transaction.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;

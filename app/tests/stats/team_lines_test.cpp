@@ -7,7 +7,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;

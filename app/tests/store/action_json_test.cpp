@@ -9,7 +9,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 json::Decoded<Action> read_text(std::string_view text, json::Source source) {
     auto v = json::parse(text);

@@ -6,7 +6,7 @@
 #include "support/save_test_support.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::error_text;
 using test::exec_ok;

@@ -4,7 +4,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::error_text;
 

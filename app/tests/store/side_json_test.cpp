@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using gameday_test::varied_side;
 using gameday_test::varied_sides;

@@ -7,7 +7,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(DevelopmentFactors, money_rating_climbs_from_20_toward_80) {
     struct Case {

@@ -7,7 +7,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const std::string kPrograms =
     "conference,school,nickname,city,state,lat,lon\\n"

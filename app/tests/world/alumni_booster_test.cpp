@@ -5,7 +5,7 @@
 #include "world/boosters.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const std::int64_t kReliever = test::fixture_pitcher_id(1, 7);
 const std::int64_t kShortstop = test::fixture_hitter_id(1, 3);

@@ -5,7 +5,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using K = FacilityKind;
 

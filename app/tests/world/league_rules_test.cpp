@@ -10,7 +10,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(LeagueRules, StoredTextReadsWithDefaultsAndWithoutValidation) {
     struct Case {

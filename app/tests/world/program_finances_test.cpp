@@ -8,7 +8,7 @@
 #include "world/boosters.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::exec_ok;
 

@@ -13,7 +13,7 @@
 #include "world/staff.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kProgram = 4;
 
@@ -134,7 +134,7 @@ TEST(ChooseProgram, refusals_change_nothing) {
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(TierUniverseCommand, answers_the_tiers_with_programs_in_the_order_sent) {
     Session session;

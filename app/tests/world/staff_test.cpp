@@ -7,7 +7,7 @@
 #include "support/save_test_support.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(StaffRows, what_each_coach_brings_by_his_ratings) {
     struct Row {

@@ -12,7 +12,7 @@
 #include "world/program_finances.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::builtin;
 using test::dump_tables;

@@ -20,7 +20,7 @@
 #include "year/game_state.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xadfa2ceULL;
 constexpr std::int64_t kYear = 2027;

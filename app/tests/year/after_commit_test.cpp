@@ -27,7 +27,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xAF7E5C0;
 constexpr std::int64_t kUser = 1;

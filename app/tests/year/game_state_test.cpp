@@ -10,7 +10,7 @@
 #include "world/staff.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x9a3e;
 constexpr std::int64_t kUser = 3;

@@ -11,7 +11,7 @@
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kUser = 2;
 

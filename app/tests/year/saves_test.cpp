@@ -20,7 +20,7 @@
 #include "year/repairs.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::ScratchDir;
 using test::small_rules;

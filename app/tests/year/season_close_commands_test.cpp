@@ -14,7 +14,7 @@
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class SeasonCloseCommands : public testing::DataFolderTest {};
 

@@ -29,7 +29,7 @@
 #include "year/sim.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed2028;
 constexpr std::int64_t kYear = 2027;

@@ -17,7 +17,7 @@
 #include "year/game_state.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5133d4a7ULL;
 constexpr std::int64_t kYear = 2027;

@@ -14,7 +14,7 @@
 #include "recruiting/signing/signing.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x516e;
 

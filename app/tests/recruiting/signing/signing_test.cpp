@@ -15,7 +15,7 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5167e5;
 constexpr std::int64_t kYear = 2027;

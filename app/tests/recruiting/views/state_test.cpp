@@ -18,7 +18,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::error_text;
 using test::exec_ok;

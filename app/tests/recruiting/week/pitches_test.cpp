@@ -16,7 +16,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::exec_ok;
 
@@ -255,7 +255,7 @@ TEST(RecordPitch, writes_an_ended_pitch_once_under_the_week_it_started_in) {
 
 // ---- The commands -------------------------------------------------------------
 
-class PitchCommands : public testing::Test {
+class PitchCommands : public ::testing::Test {
   protected:
     PitchCommands() { session_.hold().install(OpenSave{"pitch-test", recruiting_save()}); }
 

@@ -12,7 +12,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::exec_ok;
 

@@ -22,7 +22,7 @@
 #include "world_signature.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x3a11e7;
 constexpr std::int32_t kYear = 2027;

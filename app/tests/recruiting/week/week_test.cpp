@@ -25,7 +25,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x3eec0de;
 constexpr std::int64_t kYear = 2027;

@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(RecruitingCalendar, the_stages_cover_the_weeks_in_order_and_each_moves_to_the_next) {
     std::int32_t week = 0;

@@ -21,7 +21,7 @@
 #include "year/repairs.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc1a55e5;
 constexpr std::int64_t kYear = 2027;
