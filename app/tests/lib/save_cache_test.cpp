@@ -9,7 +9,7 @@
 #include "lib/db.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 struct CountSlot {
     using Key = NoKey;
