@@ -320,12 +320,6 @@ Result<void> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommi
             app_log(fmt::format("the new year's schedule waits for the next open: {}",
                                 made.error().text()));
     }
-
-    // 4. A move writes much of the year at once; writing its log back into
-    // the file now keeps the log beside a running game small. The move has
-    // committed, so a busy reader only leaves the log for the next one.
-    if (auto written = db.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !written)
-        app_log(fmt::format("the save's log waits for the next move: {}", written.error().text()));
     return {};
 }
 

@@ -5,16 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "previews/rankings.hpp"
 #include "recruiting/signing/signing.hpp"
 #include "results/play_days.hpp"
-#include "store/save_db.hpp"
 #include "support/fault_sweep.hpp"
-#include "support/save_test_support.hpp"
 #include "support/season_fixture.hpp"
 #include "support/statement_trace.hpp"
 #include "year/game_state.hpp"
@@ -165,21 +162,6 @@ TEST_F(Advance, phases_without_a_guard_are_never_refused) {
         auto r = advance_phase(db);
         EXPECT_TRUE(r) << phase << ": " << error_text(r);
     }
-}
-
-TEST_F(Advance, a_move_on_a_save_file_writes_its_log_back_into_the_file) {
-    test::ScratchDir dir;
-    const std::filesystem::path path = dir.file("moves.sqlite");
-    exec(db_, "UPDATE game SET phase = 'program_investment' WHERE id = 1");
-    ASSERT_TRUE(db_.execute("VACUUM INTO ?1", path.string()));
-    auto file = open_save_connection(path);
-    ASSERT_TRUE(file) << error_text(file);
-    auto r = advance_phase(*file);
-    ASSERT_TRUE(r) << error_text(r);
-    EXPECT_EQ(phase_of(*file), Phase::RosterAttrition);
-    std::error_code ec;
-    EXPECT_EQ(std::filesystem::file_size(path.string() + "-wal", ec), 0u);
-    EXPECT_FALSE(ec) << ec.message();
 }
 
 TEST_F(Advance, nine_moves_bring_the_save_to_the_next_preseason_with_its_schedule) {
