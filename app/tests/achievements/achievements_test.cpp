@@ -624,5 +624,5 @@ TEST_F(AchievementsFolder, take_unlocks_empties_the_open_saves_list_and_answers_
     EXPECT_EQ(json::write(take_unlocks_command(session)), "[]");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

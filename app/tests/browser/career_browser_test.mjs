@@ -14,6 +14,7 @@ import {
   nav,
   newSave,
   openPrepared,
+  until,
 } from "./support.mjs";
 
 const section = (page, label) =>
@@ -152,7 +153,13 @@ await journey("career", async ({ page, shootSizes, watcher, addSave }) => {
       graded.coach.recruiting,
       { timeout: bound(15000) },
     );
-    const after = await call(page, "coaching_career");
+    // The meter moves as the point is chosen; the save has it once the
+    // placement's answer is in, which on a busy machine comes later.
+    let after;
+    await until("the placed point in the save", async () => {
+      after = await call(page, "coaching_career");
+      return after.coach.points !== graded.coach.points;
+    });
     check(
       after.coach.recruiting === graded.coach.recruiting + 1 &&
         after.coach.points === graded.coach.points - 1,

@@ -156,5 +156,5 @@ TEST_F(AllocationCommands, the_forecast_needs_no_save) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

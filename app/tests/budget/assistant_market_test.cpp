@@ -399,5 +399,5 @@ TEST_F(StaffCommands, the_market_lists_free_coaches_best_first_head_coaches_firs
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1011, 1013, 1010, 1012}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

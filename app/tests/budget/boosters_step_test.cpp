@@ -155,5 +155,5 @@ TEST_F(BoostersStep, a_failure_anywhere_rolls_the_season_close_back) {
     EXPECT_EQ(load_game_row(db)->phase, Phase::PostseasonWrap);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

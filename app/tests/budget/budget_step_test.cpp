@@ -241,5 +241,5 @@ TEST_F(BuiltinBudgetStep, a_failure_anywhere_in_the_move_leaves_nothing_of_it) {
     EXPECT_GT(n, 3000u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

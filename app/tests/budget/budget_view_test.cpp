@@ -167,5 +167,5 @@ TEST_F(BudgetCommand, books_history_and_what_the_last_close_moved) {
     EXPECT_TRUE(moved->is_new);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

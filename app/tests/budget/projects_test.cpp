@@ -256,5 +256,5 @@ TEST_F(ProjectCommands, a_failure_at_any_statement_changes_nothing) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

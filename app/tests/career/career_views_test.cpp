@@ -440,5 +440,5 @@ TEST_F(CareerViews, history_answers_in_every_phase_and_without_a_program) {
     EXPECT_EQ(key_of(history(ada), "yours"), "false");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -431,5 +431,5 @@ TEST_F(CarouselUnlocks, taking_a_job_unlocks_moving_up_once_the_move_is_stored) 
     EXPECT_NE(std::ranges::find(names, "Moving Up"), names.end());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

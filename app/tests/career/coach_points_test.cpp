@@ -103,5 +103,5 @@ TEST(CoachEffectsCommand, answers_its_keys_in_order) {
               R"({"pitches":5,"budget":39,"scouts":3,"picks":4,"next":[null,null,null]})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

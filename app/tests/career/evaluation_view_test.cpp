@@ -359,5 +359,5 @@ TEST_F(EvaluationView, carousel_after_taking_a_job_and_its_ties) {
                                         R"("aster" "fired" false)"}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

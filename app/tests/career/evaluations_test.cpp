@@ -500,5 +500,5 @@ TEST_F(Evaluations, reputation_weighs_scores_from_every_program_he_coached) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -217,5 +217,5 @@ TEST(RevenueReview, the_programs_conference_next_budget_and_last) {
     EXPECT_EQ(r.projected_payout, conference_payout(276.0 / 7.0));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -229,5 +229,5 @@ TEST_F(AcceptInvite, the_command_answers_the_game_state) {
     EXPECT_EQ(answer->find("phase")->as_string(), "postseason_wrap");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -455,5 +455,5 @@ TEST(SwapOpponent, every_listed_option_of_a_generated_schedule_swaps_and_back) {
     EXPECT_GT(swaps, 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -334,5 +334,5 @@ TEST_F(LiveGameTest, the_managed_mark_refusals) {
     EXPECT_TRUE(set_game_managed(db_, row, game_id_, true));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -145,5 +145,5 @@ TEST(LiveReplay, a_game_that_ends_in_the_replay_hands_back_its_result) {
     EXPECT_TRUE(has(Decision::L));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

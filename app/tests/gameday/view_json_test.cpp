@@ -279,5 +279,5 @@ TEST(GameDayViewJson, the_staffs_advice_is_written_as_an_action) {
               R"({"kind":"call","call":"bunt"})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -223,5 +223,5 @@ TEST(HomeWeek, answer_keys_in_order) {
               R"("rpi":[{"week":1,"rank":5}]})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

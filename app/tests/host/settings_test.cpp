@@ -180,5 +180,5 @@ TEST_F(Settings_, open_folder_creates_and_opens_only_the_two_folders) {
         ::unsetenv("XDG_DATA_HOME");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

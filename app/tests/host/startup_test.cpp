@@ -210,5 +210,5 @@ TEST_F(Migration, stored_full_screen_is_applied_only_when_on) {
     EXPECT_EQ(fakes.host->fullscreen_calls, std::vector<bool>{true});
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -119,5 +119,5 @@ TEST_F(LegacyChained, seasons_closed_one_after_another_carve_mountains_and_find_
     EXPECT_TRUE(*rivalry_series(db, b, a));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

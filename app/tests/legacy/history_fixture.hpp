@@ -71,8 +71,8 @@ namespace tp::test {
 
 // Players 1 to n, departed long ago unless told otherwise.
 inline void add_past_player(Db& db, std::int64_t id, std::int64_t program,
-                       std::string_view status = "departed", std::string_view position = "SS",
-                       std::int64_t hs_class = 2000) {
+                            std::string_view status = "departed", std::string_view position = "SS",
+                            std::int64_t hs_class = 2000) {
     auto r = db.execute(
         "INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, "
         "throws, hs_class, hometown, home_state, home_lat, home_lon) "

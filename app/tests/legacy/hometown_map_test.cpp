@@ -158,5 +158,5 @@ TEST_F(HometownMapTest, AFailedReadIsADatabaseError) {
     EXPECT_TRUE(r.error().text().starts_with("database error: ")) << r.error().text();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -273,5 +273,5 @@ TEST_F(RivalViews, answers_keep_their_keys_in_order) {
                           super_2031));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -461,7 +461,7 @@ TEST_F(Mountains, a_failure_anywhere_in_the_backfill_or_an_unpick_changes_nothin
               5u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 namespace tp {
@@ -489,5 +489,5 @@ TEST(RushmoreClose, a_failure_at_any_statement_rolls_the_move_back) {
               10u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -324,5 +324,5 @@ TEST_F(RushmoreViews, carvings_list_the_automatic_faces_of_a_year_with_their_pla
     EXPECT_EQ(orphan.error().kind, ErrorKind::Damaged);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

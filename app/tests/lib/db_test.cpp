@@ -285,5 +285,5 @@ TEST_F(DbFile, opening_reports_sqlite_messages) {
     EXPECT_FALSE(ro);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

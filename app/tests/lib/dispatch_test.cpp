@@ -223,5 +223,5 @@ TEST(CommandTableDeathTest, a_name_registered_twice_stops_the_start) {
         "the command app_info is registered twice");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -400,5 +400,5 @@ TEST(JsonWriter, pretty_form_indents_two_blanks_a_level_and_ends_with_a_line_fee
     EXPECT_EQ(*back, v);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp::json

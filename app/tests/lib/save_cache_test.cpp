@@ -104,5 +104,5 @@ TEST(SaveCache, a_read_inside_a_transaction_is_never_kept) {
     EXPECT_EQ(reads, 2);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

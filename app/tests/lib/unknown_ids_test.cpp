@@ -118,5 +118,5 @@ TEST_F(UnknownIds, every_read_command_answers_an_unknown_id_as_its_rules_say) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -267,5 +267,5 @@ TEST(ValidCards, only_programs_in_the_roster_map_get_a_card) {
     EXPECT_EQ(cards->count(2), 1u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

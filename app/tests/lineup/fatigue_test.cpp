@@ -168,5 +168,5 @@ TEST(DayLineup, without_a_card_the_staffs_order_is_the_reference) {
     EXPECT_TRUE(lineup_sits({}, {}, roster.hitters).empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

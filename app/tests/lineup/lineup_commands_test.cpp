@@ -174,5 +174,5 @@ TEST_F(LineupCommands, a_saved_card_is_what_the_next_simulated_game_plays) {
               rotation[turn].as_int());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

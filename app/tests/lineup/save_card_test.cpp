@@ -285,5 +285,5 @@ TEST(AutoDepth, answers_nine_spots_in_fill_order_from_the_bench_the_same_every_t
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

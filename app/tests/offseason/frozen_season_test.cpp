@@ -90,5 +90,5 @@ TEST(FrozenSeason, a_season_reads_the_same_live_frozen_and_after_the_prune) {
     EXPECT_TRUE(live.context == pruned.context);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

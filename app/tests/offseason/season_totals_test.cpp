@@ -237,5 +237,5 @@ TEST(SeasonTotals, a_year_without_lines_writes_nothing) {
     EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM season_total_leaders"), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -181,5 +181,5 @@ TEST(HittingRates, average_and_on_base_plus_slugging) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -79,5 +79,5 @@ TEST(PreseasonPoll, a_negative_stored_count_is_a_damaged_save) {
         << r.error().text();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

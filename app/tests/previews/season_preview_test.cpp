@@ -579,5 +579,5 @@ TEST(SeasonPreview, splits_last_season_value_only_above_half_a_win) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -225,5 +225,5 @@ TEST(StandingsOdds, json_rows_in_key_order) {
         R"("opening":{"conf_title":0.5,"field":0.5,"cws":0.0}}])");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -336,5 +336,5 @@ TEST_F(PromotionClose, a_second_close_of_the_same_year_rolls_the_whole_move_back
     EXPECT_EQ(test::dump_tables(db_), before);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -80,5 +80,5 @@ TEST(CoachesOfYear, a_failed_rerun_keeps_the_years_places) {
     EXPECT_EQ(places(db), before);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -332,5 +332,5 @@ TEST(RecordTops, a_damaged_kept_row_is_refused_by_its_reader) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

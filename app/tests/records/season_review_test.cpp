@@ -42,5 +42,5 @@ TEST(SeasonReview, nothing_before_the_year_is_closed) {
     EXPECT_TRUE(rows->empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -291,5 +291,5 @@ TEST(BoxScore, the_commands_answer_in_key_order) {
     EXPECT_TRUE(away.find("batting")->as_array()[0].find("entered")->is_null());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -231,5 +231,5 @@ TEST(Brackets, the_command_reads_the_saves_naming_and_year) {
     EXPECT_TRUE(r.error().text().starts_with("save file is damaged: ")) << r.error().text();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -308,5 +308,5 @@ TEST_F(StoredGame, a_failure_at_any_statement_is_returned_and_rolled_back_by_the
     EXPECT_GT(n, 10u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

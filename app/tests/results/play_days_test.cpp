@@ -379,5 +379,5 @@ TEST(PlayDaysBuiltin, a_regular_season_stores_every_game_and_the_users_plays) {
               0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -143,5 +143,5 @@ TEST(PlaysJson, the_reader_refuses_a_damaged_text) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -163,5 +163,5 @@ TEST(RatingMap, reads_a_whole_set_or_nothing) {
         EXPECT_EQ(rating_map_of_record(bad), std::nullopt) << bad.size() << " bytes";
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

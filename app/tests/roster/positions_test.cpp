@@ -279,5 +279,5 @@ TEST(RelistPlayer, a_failure_at_any_statement_changes_nothing) {
     EXPECT_EQ(b.opening(b.catcher), std::nullopt);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -116,5 +116,5 @@ TEST(ReleasePlayer, a_failure_at_any_statement_changes_nothing) {
               "departed");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

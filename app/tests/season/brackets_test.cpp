@@ -133,5 +133,5 @@ INSERT INTO games (year, day, stage, conference, home_id, away_id, home_runs, aw
     EXPECT_EQ(*last_scheduled_day(db, 2026), 3);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

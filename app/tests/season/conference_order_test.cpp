@@ -138,5 +138,5 @@ TEST(ConferenceOrder, each_key_decides_only_when_the_ones_before_it_tie) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

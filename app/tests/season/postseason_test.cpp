@@ -540,5 +540,5 @@ TEST(Postseason, a_failing_statement_leaves_the_brackets_where_they_were) {
     FAIL() << "the super regionals never opened";
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -288,5 +288,5 @@ TEST(EnsureSchedule, a_new_save_has_its_season_and_opening_it_again_writes_nothi
     EXPECT_EQ(test::dump_tables(reopened->save.conn), before);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

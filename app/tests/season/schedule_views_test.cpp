@@ -217,5 +217,5 @@ TEST(ScheduleCommands, answer_their_keys_in_order) {
     EXPECT_EQ(json::write(*schedule_command(save, 12345)), "[]");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

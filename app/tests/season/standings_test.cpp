@@ -479,5 +479,5 @@ TEST(BuiltinSeasonStandings, records_match_the_stored_games) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

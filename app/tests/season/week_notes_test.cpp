@@ -151,5 +151,5 @@ TEST(WeekNotes, leaders_need_a_conference_game) {
     EXPECT_EQ(leaders.at(1), 2);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -529,5 +529,5 @@ TEST(PackedFiles, are_found_by_path_and_unpack_to_their_bytes) {
     EXPECT_EQ(insert_script("<head></head>", "x()"), "<head><script>x()</script></head>");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

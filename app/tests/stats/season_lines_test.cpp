@@ -444,5 +444,5 @@ TEST(WarInputs, only_the_seasons_own_fielding_counts) {
               WarLine{});
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -330,5 +330,5 @@ TEST(TeamStats, a_bad_phase_is_a_damaged_save) {
     EXPECT_EQ(r.error().text(), "save file is damaged: unknown phase 'halftime'");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -72,5 +72,5 @@ TEST(Naming, stored_text_that_is_no_naming_is_a_damaged_save) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

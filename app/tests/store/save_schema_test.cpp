@@ -193,5 +193,5 @@ TEST(SaveSchema, box_lines_are_looked_up_through_their_key) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -189,5 +189,5 @@ TEST(SidesJson, the_reader_refuses_with_the_fault_and_its_place) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -146,5 +146,5 @@ TEST(BuiltinUniverse, RealWorldNamingReadsAsANaming) {
     EXPECT_EQ(n->gold_glove, "Gold Glove");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

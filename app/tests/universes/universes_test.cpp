@@ -482,5 +482,5 @@ TEST_F(Library, ImportTakesFilesUpToFourMebibytes) {
               "p.csv is too large");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

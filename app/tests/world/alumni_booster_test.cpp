@@ -114,5 +114,5 @@ TEST(AlumniBooster, a_damaged_player_row_fails_and_writes_nothing) {
     EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM boosters"), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

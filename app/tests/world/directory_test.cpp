@@ -88,5 +88,5 @@ TEST(Directory, damaged_rows_fail_with_their_texts) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -276,5 +276,5 @@ TEST_F(LeagueCommands, league_and_realign_answer_through_the_command_table) {
     EXPECT_EQ(read(logs() / "app.log").find("every program"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -116,5 +116,5 @@ TEST(Roster, a_damaged_save_says_what_is_wrong) {
     EXPECT_EQ(bad.error().text(), "save file is damaged: unknown position: P");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

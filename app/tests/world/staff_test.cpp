@@ -53,5 +53,5 @@ TEST(StaffRows, what_each_coach_brings_by_his_ratings) {
               R"("development":0,"salary":90000,"pitches":2,"scouts":1,"picks":1,"dev_change":0})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

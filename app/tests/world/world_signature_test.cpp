@@ -31,5 +31,5 @@ TEST(Golden, the_built_in_world_table_by_table) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -421,5 +421,5 @@ TEST_F(Advance, a_new_year_is_ranked_after_its_schedule_and_a_failed_ranking_kee
     EXPECT_TRUE(ranking_failed);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

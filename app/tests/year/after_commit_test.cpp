@@ -454,5 +454,5 @@ TEST_F(FullDisk, at_any_page_the_season_close_adds_leaves_the_save_as_before) {
         failed_, static_cast<unsigned long long>(grown));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -230,5 +230,5 @@ TEST_F(GameStateTest, json_keys_in_order_and_a_missing_row_is_damage) {
     EXPECT_EQ(load_game_state("s", db_).error().text(), "save file is damaged: missing game row");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -107,5 +107,5 @@ TEST(SeasonCloseMoves, a_failure_anywhere_in_the_offseason_moves_changes_nothing
     EXPECT_GT(test::count_of(db, "SELECT COUNT(*) FROM batting_lines"), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

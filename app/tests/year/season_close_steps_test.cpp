@@ -177,5 +177,5 @@ TEST_F(SeasonCloseSteps, each_step_stored_what_its_rerun_on_the_closed_season_st
         << "evaluate_coaches ran before the season rows it grades";
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -60,5 +60,5 @@ TEST(Golden, a_whole_built_in_season_as_stored) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -357,5 +357,5 @@ TEST_F(Sim, a_round_finishes_the_current_stage_across_all_brackets) {
               0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -156,5 +156,5 @@ TEST(KeptClassRanks, closed_classes_answer_as_ranked_afresh_and_old_saves_get_th
     EXPECT_EQ(kept_rows(), before);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

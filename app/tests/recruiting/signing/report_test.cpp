@@ -240,5 +240,5 @@ TEST(SignRecruits, a_failure_anywhere_the_reads_included_keeps_nothing) {
               50u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

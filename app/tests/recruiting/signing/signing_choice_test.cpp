@@ -289,5 +289,5 @@ TEST(SigningMoves, stars_then_the_place_after) {
     EXPECT_EQ(ids, (std::vector<std::int64_t>{3, 2, 4, 1, 5}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -373,5 +373,5 @@ TEST(FinishSigning, answers_week_six_and_a_failure_anywhere_keeps_nothing) {
     EXPECT_GT(n, 100u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -454,5 +454,5 @@ TEST_F(BoardCommands, stars_on_and_off) {
     EXPECT_EQ(test::dump_tables(db()), before);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -326,5 +326,5 @@ TEST(ClassRankings, after_signing_the_classes_go_by_points) {
     EXPECT_GT(rows[0].find("signees")->as_int(), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

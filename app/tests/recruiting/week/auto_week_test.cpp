@@ -200,5 +200,5 @@ TEST(AutoRecruitWeekCommand, an_ended_pitch_is_let_go_even_when_the_call_is_refu
     EXPECT_FALSE(session.hold().save()->pitch);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -475,5 +475,5 @@ TEST_F(PitchCommands, a_failed_record_keeps_the_pitch_as_before_the_call) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -159,5 +159,5 @@ TEST(ScoutRecruit, the_command_answers_null) {
     EXPECT_EQ(report_coaches(session.hold().save()->conn), (std::vector<std::int64_t>{10}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -274,5 +274,5 @@ TEST(Golden, the_built_in_world_after_the_warm_up) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

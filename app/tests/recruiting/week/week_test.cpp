@@ -490,5 +490,5 @@ TEST_F(EndWeekCommand, an_ended_pitch_is_let_go_and_the_game_state_answers_week_
     EXPECT_GT(count_of(db(), "SELECT COUNT(*) FROM recruit_pitches WHERE program_id <> 4"), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -58,5 +58,5 @@ TEST(RecruitingCalendar, what_each_week_allows) {
     EXPECT_EQ(pitching_weeks_left(4), 0u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -290,5 +290,5 @@ TEST(RepairRecruitRanks, a_class_without_ranks_gets_them_and_nothing_else_change
     EXPECT_NE(tables["players"], old_class);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

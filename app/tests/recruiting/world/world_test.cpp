@@ -200,5 +200,5 @@ TEST_F(RecruitingWorldLoad, damaged_rows_fail_the_load) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
