@@ -76,10 +76,10 @@ Result<League> read_league(Sql& db, std::int64_t year) {
         sum += prestige;
         ++count;
     }
-    using SeasonRow = std::tuple<std::int64_t, std::int32_t, std::int32_t, std::string>;
+    using SeasonRow = std::tuple<std::int64_t, std::int32_t, std::int32_t, Finish>;
     for (const auto& [program, w, l_, finish] : TP_TRY(db.all<SeasonRow>(
              "SELECT program_id, w, l, finish FROM seasons WHERE year = ?1", year)))
-        l.seasons[program] = {w, l_, parse_finish(finish).value_or(Finish::None)};
+        l.seasons[program] = {w, l_, finish};
     using GamesRow = std::tuple<std::int64_t, std::int32_t>;
     for (const auto& [program, games] : TP_TRY(db.all<GamesRow>(
              "SELECT home_id, COUNT(*) FROM games WHERE year = ?1 AND home_runs IS NOT NULL "
@@ -89,8 +89,8 @@ Result<League> read_league(Sql& db, std::int64_t year) {
     using HostRow = std::tuple<std::int64_t, Stage>;
     for (const auto& [program, stage] : TP_TRY(db.all<HostRow>(
              "SELECT t.program_id, b.stage FROM bracket_teams t JOIN brackets b ON b.id = "
-             "t.bracket_id\nWHERE b.year = ?1 AND t.seed = 1 AND b.stage IN ('regional', 'super')",
-             year))) {
+             "t.bracket_id\nWHERE b.year = ?1 AND t.seed = 1 AND b.stage IN (?2, ?3)",
+             year, Stage::Regional, Stage::Super))) {
         if (stage == Stage::Regional) l.hosts[program].regional = true;
         if (stage == Stage::Super) l.hosts[program].super = true;
     }

@@ -13,6 +13,7 @@
 #include "engine/recruiting/interest.hpp"
 #include "engine/recruiting/pitch.hpp"
 #include "engine/recruiting/pitch_state.hpp"
+#include "engine/world/generation.hpp"
 #include "recruiting/board.hpp"
 #include "recruiting/calendar.hpp"
 #include "recruiting/pitches.hpp"
@@ -145,7 +146,7 @@ Result<json::Value> auto_recruit_week(Db& db) {
     TP_TRY(this_week.bind(game.year, week, user));
     const std::set<std::int64_t> pitched_this_week = TP_TRY(collect_id_set(this_week));
 
-    using CoachRow = std::tuple<std::int64_t, std::string, std::int64_t, std::string>;
+    using CoachRow = std::tuple<std::int64_t, std::string, std::int64_t, CoachRole>;
     const auto coach_rows = TP_TRY(
         w.all<CoachRow>("SELECT id, first_name || ' ' || last_name, recruiting, role FROM coaches "
                         "WHERE program_id = ?1",
