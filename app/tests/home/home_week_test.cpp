@@ -208,7 +208,7 @@ TEST(HomeWeek, equal_rpi_ranks_the_smaller_id_first) {
 
 TEST(HomeWeek, answer_keys_in_order) {
     HomeWeek week;
-    HomeGame g{7, 3, 1, "Thu", "regular", true, false, 9, {}, {}};
+    HomeGame g{7, 3, 1, "Thu", Stage::Regular, true, false, 9, {}, {}};
     g.ours = {11, "Al", "Bo", "Town", "ST", "SO", "R", 1, 2, 30, 4};
     g.theirs = {12, "Cy", "Di", "City", "TX", "--", "L", 0, 0, 0, 0};
     week.games.push_back(g);
