@@ -88,12 +88,13 @@ Result<void> update_boosters(Tx& db, std::uint64_t seed, std::int64_t closing_ye
         booster_players.insert(player);
     std::vector<SeasonOutcome> outcomes;
     using OutcomeRow = std::tuple<std::int64_t, std::int64_t, std::string, std::int32_t,
-                                  std::int32_t, std::int32_t, Finish>;
+                                  std::int32_t, std::int32_t, std::string>;
     for (const auto& [id, prestige, state, w, l, rank, finish] : TP_TRY(db.all<OutcomeRow>(
              "SELECT p.id, p.prestige, p.state, s.w, s.l, s.conf_rank, s.finish\n"
              "FROM programs p JOIN seasons s ON s.program_id = p.id AND s.year = ?1 ORDER BY p.id",
              closing_year)))
-        outcomes.push_back({id, prestige, state, w, l, rank, finish});
+        outcomes.push_back(
+            {id, prestige, state, w, l, rank, parse_finish(finish).value_or(Finish::None)});
     const FacilityLevels levels = TP_TRY(load_levels_by_program(db));
 
     // 2-3. Each program from its own generator, in id order.

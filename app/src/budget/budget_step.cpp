@@ -76,10 +76,10 @@ Result<League> read_league(Sql& db, std::int64_t year) {
         sum += prestige;
         ++count;
     }
-    using SeasonRow = std::tuple<std::int64_t, std::int32_t, std::int32_t, Finish>;
+    using SeasonRow = std::tuple<std::int64_t, std::int32_t, std::int32_t, std::string>;
     for (const auto& [program, w, l_, finish] : TP_TRY(db.all<SeasonRow>(
              "SELECT program_id, w, l, finish FROM seasons WHERE year = ?1", year)))
-        l.seasons[program] = {w, l_, finish};
+        l.seasons[program] = {w, l_, parse_finish(finish).value_or(Finish::None)};
     using GamesRow = std::tuple<std::int64_t, std::int32_t>;
     for (const auto& [program, games] : TP_TRY(db.all<GamesRow>(
              "SELECT home_id, COUNT(*) FROM games WHERE year = ?1 AND home_runs IS NOT NULL "

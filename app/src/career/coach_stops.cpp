@@ -27,7 +27,7 @@ void add_season(CoachStop& stop, const CareerSeason& s) {
 
 Result<std::vector<CareerSeason>> career_seasons(Sql& db, std::int64_t coach_id) {
     using Row =
-        std::tuple<std::int64_t, std::int64_t, std::string, std::int32_t, std::int32_t, Finish,
+        std::tuple<std::int64_t, std::int64_t, std::string, std::int32_t, std::int32_t, std::string,
                    std::optional<std::int64_t>, double, double, double, std::int32_t, std::string>;
     const auto rows = TP_TRY(db.all<Row>(
         "SELECT e.year, e.program_id, p.school, s.w, s.l, s.finish, s.rpi_rank, e.expectation, "
@@ -46,7 +46,7 @@ Result<std::vector<CareerSeason>> career_seasons(Sql& db, std::int64_t coach_id)
             .school = school,
             .w = w,
             .l = l,
-            .finish = finish,
+            .finish = parse_finish(finish).value_or(Finish::None),
             .rpi = rpi,
             .expectation = expectation,
             .score = score,

@@ -45,7 +45,7 @@ constexpr std::string_view kRecentGrades =
     "?3 ORDER BY year DESC LIMIT 4";
 constexpr std::string_view kOffers =
     "SELECT o.program_id, p.school, p.nickname, k.abbrev, p.prestige, COALESCE(s.w, 0), "
-    "COALESCE(s.l, 0),\nCOALESCE(s.finish, ?2), COALESCE(e.outcome, 'fired'), o.status\n"
+    "COALESCE(s.l, 0),\nCOALESCE(s.finish, 'none'), COALESCE(e.outcome, 'fired'), o.status\n"
     "FROM job_offers o JOIN programs p ON p.id = o.program_id JOIN conferences k ON k.id = "
     "p.conference_id\nLEFT JOIN seasons s ON s.program_id = o.program_id AND s.year = o.year\n"
     "LEFT JOIN evaluations e ON e.program_id = o.program_id AND e.year = o.year AND e.outcome != "
@@ -60,6 +60,10 @@ constexpr std::string_view kCarousel =
     "e.outcome, e.coach_id = ?2, e.coach_id\nFROM evaluations e JOIN programs p ON p.id = "
     "e.program_id JOIN coaches k ON k.id = e.coach_id\nWHERE e.year = ?1 AND (e.outcome != 'kept' "
     "OR (e.coach_id = ?2 AND e.program_id IS NOT ?3))\nORDER BY p.prestige DESC, p.school";
+
+std::string_view finish_word(std::string_view stored) {
+    return finish_text(parse_finish(stored).value_or(Finish::None));
+}
 
 double mean_prestige(std::span<const InviteProgram> members) {
     double sum = 0.0;
@@ -92,10 +96,10 @@ Result<json::Value> load_offers(Sql& db, std::int64_t year) {
     for (const DirectoryProgram& p : TP_TRY(program_directory(db)))
         ratings[p.id] = p.team_ovr;
     using Row = std::tuple<std::int64_t, std::string, std::string, std::string, std::int64_t,
-                           std::int64_t, std::int64_t, Finish, std::string, std::string>;
+                           std::int64_t, std::int64_t, std::string, std::string, std::string>;
     json::Array out;
     for (const auto& [id, school, nickname, abbrev, prestige, w, l, finish, outcome, status] :
-         TP_TRY(db.all<Row>(kOffers, year, Finish::None))) {
+         TP_TRY(db.all<Row>(kOffers, year))) {
         const auto rating = ratings.find(id);
         json::Value v = json::Object{};
         v.add("program_id", id);
@@ -106,7 +110,7 @@ Result<json::Value> load_offers(Sql& db, std::int64_t year) {
         v.add("team_ovr", rating == ratings.end() ? 0 : rating->second);
         v.add("w", w);
         v.add("l", l);
-        v.add("finish", finish_text(finish));
+        v.add("finish", finish_word(finish));
         v.add("opened", outcome == "retired" ? "retired" : "fired");
         v.add("status", status);
         out.push_back(std::move(v));
@@ -239,8 +243,8 @@ Result<json::Value> evaluation(Sql& db) {
                  security, seasons, outcome, points] = *row;
 
     // 6-7. The season and the grades behind his security.
-    using SummaryRow =
-        std::tuple<std::string, std::int64_t, std::int64_t, std::optional<std::int64_t>, Finish>;
+    using SummaryRow = std::tuple<std::string, std::int64_t, std::int64_t,
+                                  std::optional<std::int64_t>, std::string>;
     const auto [school, w, l, rpi, finish] =
         TP_TRY(db.one<SummaryRow>(kSeasonSummary, program, year));
     json::Array grades;
@@ -269,7 +273,7 @@ Result<json::Value> evaluation(Sql& db) {
     v.add("score", score);
     v.add("goal", std::move(goal_json));
     v.add("rpi", rpi);
-    v.add("finish", finish_text(finish));
+    v.add("finish", finish_word(finish));
     v.add("w", w);
     v.add("l", l);
     v.add("class_rank", class_rank);

@@ -56,12 +56,12 @@ Result<SharedInputs> read_shared_inputs(Sql& db, std::int64_t year) {
     in.rules = TP_TRY(load_rules(db));
     in.programs = as_rank(TP_TRY(db.one<std::int64_t>("SELECT COUNT(*) FROM programs")));
 
-    using SeasonTuple =
-        std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>, std::optional<Finish>>;
+    using SeasonTuple = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>,
+                                   std::optional<std::string>>;
     for (const auto& [program, before, rpi, finish] : TP_TRY(db.all<SeasonTuple>(
              "SELECT program_id, prestige_before, rpi_rank, finish FROM seasons WHERE year = ?1",
              year))) {
-        const Finish f = finish.value_or(Finish::None);
+        const Finish f = finish ? parse_finish(*finish).value_or(Finish::None) : Finish::None;
         in.seasons.emplace(program, SeasonRow{before, rpi, f});
     }
 

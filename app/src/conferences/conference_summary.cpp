@@ -92,11 +92,13 @@ Result<std::vector<ConferenceSummaryRow>> conference_summary(Sql& db) {
     // 1. The closed season: who played it where, from what prestige, how far.
     std::map<std::int64_t, Tally> season;
     std::map<std::int64_t, Postseason> postseason;
-    using SeasonRow = std::tuple<std::int64_t, std::int64_t, Finish>;
-    for (const auto& [conference, prestige_before, f] : TP_TRY(db.all<SeasonRow>(kSeasons, year))) {
+    using SeasonRow = std::tuple<std::int64_t, std::int64_t, std::string>;
+    for (const auto& [conference, prestige_before, finish_text] :
+         TP_TRY(db.all<SeasonRow>(kSeasons, year))) {
         Tally& t = season[conference];
         ++t.count;
         t.sum += prestige_before;
+        const Finish f = parse_finish(finish_text).value_or(Finish::None);
         Postseason& p = postseason[conference];
         if (f > Finish::Conference) ++p.bids;
         if (f > Finish::Super) ++p.omaha;

@@ -43,7 +43,7 @@ Result<std::vector<ClosedSeason>> season_rows(Sql& db) {
         t.conf_l = TP_TRY(s.get<std::uint32_t>(8));
         const std::uint32_t conf_rank = TP_TRY(s.get<std::uint32_t>(9));
         t.rpi_rank = TP_TRY(s.get<std::optional<std::uint32_t>>(10));
-        t.finish = TP_TRY(s.get<Finish>(11));
+        t.finish = parse_finish(TP_TRY(s.get<std::string>(11))).value_or(Finish::None);
         row.history = {.rpi_rank = t.rpi_rank,
                        .preseason_rank = TP_TRY(s.get<std::optional<std::uint32_t>>(14)),
                        .program_id = t.program_id,

@@ -205,7 +205,8 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
         while (TP_TRY(s.step())) {
             const auto program = TP_TRY(s.get<std::int64_t>(0));
             const auto year = TP_TRY(s.get<std::int64_t>(1));
-            seasons.emplace_back(program, year, TP_TRY(s.get<Finish>(2)));
+            seasons.emplace_back(
+                program, year, parse_finish(TP_TRY(s.get<std::string>(2))).value_or(Finish::None));
         }
     }
 

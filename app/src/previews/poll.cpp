@@ -34,7 +34,7 @@ Result<std::vector<PollRow>> load_poll(Sql& db, std::int64_t year) {
             last.w = TP_TRY(s.get<std::uint32_t>(10));
             last.l = TP_TRY(s.get<std::uint32_t>(11));
             last.rpi_rank = TP_TRY(s.get<std::optional<std::uint32_t>>(12));
-            last.finish = TP_TRY(s.get<Finish>(13));
+            last.finish = parse_finish(TP_TRY(s.get<std::string>(13))).value_or(Finish::None);
             r.last = last;
         }
         r.rank = TP_TRY(s.get<std::uint32_t>(0));

@@ -415,7 +415,7 @@ Result<SeasonFinishes> read_season_finishes(Stmt& s) {
         const auto program = TP_TRY(s.get<std::int64_t>(0));
         const auto year = TP_TRY(s.get<std::int64_t>(1));
         SeasonFinish& f = out[{program, year}];
-        f.finish = TP_TRY(s.get<Finish>(2));
+        f.finish = parse_finish(TP_TRY(s.get<std::string>(2))).value_or(Finish::None);
         f.conf_title = TP_TRY(s.get<std::int64_t>(3)) == 1;
         f.conference_id = TP_TRY(s.get<std::int64_t>(4));
     }

@@ -59,7 +59,7 @@ Result<SeasonRow> read_season_row(const Stmt& s) {
     r.conf_l = TP_TRY(s.get<std::uint32_t>(7));
     r.conf_rank = TP_TRY(s.get<std::uint32_t>(8));
     r.rpi_rank = TP_TRY(s.get<std::optional<std::uint32_t>>(9));
-    r.finish = TP_TRY(s.get<Finish>(10));
+    r.finish = parse_finish(TP_TRY(s.get<std::string>(10))).value_or(Finish::None);
     r.prestige_before = TP_TRY(s.get<std::int64_t>(11));
     r.prestige_after = TP_TRY(s.get<std::int64_t>(12));
     r.runs_for = TP_TRY(s.get<std::int64_t>(13));

@@ -22,8 +22,8 @@ constexpr std::string_view finish_text(Finish f) {
 // The finish reached by playing in a stage: none for the regular season.
 Finish stage_finish(Stage stage);
 
-// A stored finish; any other text is no value (and, read from a column, a
-// damaged save).
+// A stored finish; any other text is no value, which the season readers
+// take as none.
 std::optional<Finish> parse_finish(std::string_view text);
 
 // The hooks the save's column reader and binder find a finish's word by.
