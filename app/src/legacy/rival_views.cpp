@@ -40,7 +40,6 @@ constexpr std::string_view kEliminated =
     "AND (x.home_id = ?1 OR x.away_id = ?1) AND x.home_runs IS NOT NULL\n"
     "AND (x.day, x.slot, x.id) > (g.day, g.slot, g.id))";
 
-constexpr std::string_view kRegular = "regular";
 constexpr std::size_t kLastMeetings = 10;
 
 void count(bool won, std::uint32_t& w, std::uint32_t& l) {

@@ -11,6 +11,7 @@
 #include <ranges>
 #include <string_view>
 
+#include "engine/stage.hpp"
 #include "previews/poll.hpp"
 #include "previews/preview_outlook.hpp"
 #include "previews/projection_runner.hpp"
@@ -26,18 +27,18 @@ namespace {
 constexpr double kTie = 0.000000001;
 
 constexpr std::string_view kRegularGames =
-    "SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = 'regular'";
+    "SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = ?2";
 
 // The program's home games and its away games apart, each along its own
 // index, instead of every game of the year.
 constexpr std::string_view kLastRegular =
     "SELECT COALESCE(SUM(won), 0), COALESCE(SUM(1 - won), 0) FROM ("
     "SELECT CASE WHEN home_runs > away_runs THEN 1 ELSE 0 END AS won FROM games "
-    "WHERE home_id = ?1 AND year = ?2 AND stage = 'regular' "
+    "WHERE home_id = ?1 AND year = ?2 AND stage = ?3 "
     "AND home_runs IS NOT NULL AND away_runs IS NOT NULL "
     "UNION ALL "
     "SELECT CASE WHEN away_runs > home_runs THEN 1 ELSE 0 END FROM games "
-    "WHERE away_id = ?1 AND home_id <> ?1 AND year = ?2 AND stage = 'regular' "
+    "WHERE away_id = ?1 AND home_id <> ?1 AND year = ?2 AND stage = ?3 "
     "AND home_runs IS NOT NULL AND away_runs IS NOT NULL)";
 
 constexpr std::string_view kListings =
@@ -178,7 +179,7 @@ Result<std::uint32_t> schedule_strength_rank(Sql& db, std::int64_t year, std::in
                                              const std::map<std::int64_t, double>& power) {
     std::map<std::int64_t, std::pair<double, std::uint32_t>> faced;
     Stmt s = TP_TRY(db.prepare(kRegularGames));
-    TP_TRY(s.bind(year));
+    TP_TRY(s.bind(year, Stage::Regular));
     while (TP_TRY(s.step())) {
         const auto home = TP_TRY(s.get<std::int64_t>(0));
         const auto away = TP_TRY(s.get<std::int64_t>(1));
@@ -236,7 +237,7 @@ Result<void> schedule_series(Sql& db, std::int64_t user, const Directory& direct
                              const Poll& poll, const std::map<std::int64_t, double>& power,
                              SeasonPreview& out) {
     for (const ScheduleRow& g : TP_TRY(program_schedule_rows(db, user, out.year))) {
-        if (g.stage != "regular") continue;
+        if (g.stage != Stage::Regular) continue;
         const auto opp = power.find(g.opponent_id);
         if (opp == power.end()) return std::unexpected(missing("power", g.opponent_id));
         if (g.home)
@@ -339,7 +340,7 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
     out.last = TP_TRY(load_program_season_row(db, user, year - 1));
     if (out.last) {
         using Counts = std::tuple<std::uint32_t, std::uint32_t>;
-        const auto [w, l] = TP_TRY(db.one<Counts>(kLastRegular, user, year - 1));
+        const auto [w, l] = TP_TRY(db.one<Counts>(kLastRegular, user, year - 1, Stage::Regular));
         out.last_regular.emplace(w, l);
     }
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "career/evaluations.hpp"
+#include "engine/stage.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "season/season_state.hpp"
 #include "store/rules.hpp"
@@ -21,10 +22,10 @@ Result<bool> phase_can_advance(Sql& db, const GameRow& row) {
         case Phase::Preseason:
             return row.user_program_id.has_value();
         case Phase::RegularSeason:
-            return !TP_TRY(db.one<bool>(
-                "SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = 'regular' "
-                "AND home_runs IS NULL)",
-                row.year));
+            return !TP_TRY(
+                db.one<bool>("SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = ?2 "
+                             "AND home_runs IS NULL)",
+                             row.year, Stage::Regular));
         case Phase::Postseason:
             return TP_TRY(final_champion(db, row.year)).has_value();
         case Phase::PostseasonWrap: {

@@ -132,7 +132,7 @@ struct Game {
         GameDayView v;
         v.game_id = 17;
         v.started = started;
-        v.stage = "regular";
+        v.stage = Stage::Regular;
         v.week = game_week(11);
         v.weekday = "Fri";
         v.user_side = kHome;

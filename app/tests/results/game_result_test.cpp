@@ -59,7 +59,7 @@ class StoredGame : public ::testing::Test {
         test::exec_ok(db_,
                       "INSERT INTO games (id, year, day, stage, home_id, away_id) "
                       "VALUES (1, 2027, 1, 'regular', 2, 1)");
-        game_ = ScheduledGame{1, "regular", kHomeProgram, kAwayProgram, 1, false};
+        game_ = ScheduledGame{1, Stage::Regular, kHomeProgram, kAwayProgram, 1, false};
         away_ = roster_ids(kAwayProgram);
         home_ = roster_ids(kHomeProgram);
     }

@@ -65,7 +65,7 @@ class PlayDays : public ::testing::Test {
         league_ = nullptr;
     }
 
-    void play_ok(std::int32_t until, std::optional<std::string_view> stop = std::nullopt) {
+    void play_ok(std::int32_t until, std::optional<Stage> stop = std::nullopt) {
         auto r = play_days(db_, until, stop);
         ASSERT_TRUE(r) << error_text(r);
     }
@@ -309,7 +309,7 @@ TEST_F(PlayDays, a_stop_stage_ends_the_call_once_no_bracket_of_it_is_undecided) 
         ASSERT_TRUE(tx->commit());
     }
     ASSERT_GT(count_of(db_, "SELECT COUNT(*) FROM brackets WHERE stage = 'conference'"), 0);
-    play_ok(kNoLastDay, "conference");
+    play_ok(kNoLastDay, Stage::Conference);
     EXPECT_EQ(count_of(db_,
                        "SELECT COUNT(*) FROM brackets WHERE stage = 'conference' AND "
                        "champion_id IS NULL"),

@@ -54,7 +54,7 @@ TEST(ProgramSchedule, an_unplayed_season_from_the_programs_side) {
                              : r.day % 7 == 4 ? "Fri"
                              : r.day % 7 == 5 ? "Sat"
                                               : "Sun");
-        EXPECT_EQ(r.stage, "regular");
+        EXPECT_EQ(r.stage, Stage::Regular);
         EXPECT_FALSE(r.runs_for || r.runs_against || r.managed || r.rival);
         const auto [home_id, away_id] = *db.one<std::tuple<std::int64_t, std::int64_t>>(
             "SELECT home_id, away_id FROM games WHERE id = ?1", r.game_id);
@@ -98,7 +98,7 @@ TEST(ProgramSchedule, results_rivals_and_the_postseason_from_either_side) {
         }
 
     const ScheduleRow last = rows_of(db, 3).back();
-    EXPECT_EQ(last.stage, "conference");
+    EXPECT_EQ(last.stage, Stage::Conference);
     EXPECT_EQ(last.day, 99);
     EXPECT_EQ(last.week, 15);
     EXPECT_EQ(last.weekday, "Tue");

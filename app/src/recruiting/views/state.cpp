@@ -63,10 +63,10 @@ Result<RecruitingState> recruiting_state(Sql& db) {
     // A coach's figures that cannot be read fail the panel: a database fault
     // must not show as "no pitches left".
     for (const auto& [id, name, role, rating] :
-         TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string, std::int64_t>>(
+         TP_TRY((db.all<std::tuple<std::int64_t, std::string, CoachRole, std::int64_t>>(
              "SELECT id, first_name || ' ' || last_name, role, recruiting FROM coaches WHERE "
-             "program_id = ?1\n             ORDER BY role = 'assistant', id",
-             program)))) {
+             "program_id = ?1\n             ORDER BY role = ?2, id",
+             program, CoachRole::Assistant)))) {
         StateCoach c{id, name, role,
                      static_cast<std::uint8_t>(std::clamp<std::int64_t>(rating, 0, 100))};
         c.used = TP_TRY(coach_pitches_used(db, year, out.week, id));
@@ -107,7 +107,7 @@ json::Value recruiting_state_json(const RecruitingState& s) {
         json::Value v = json::Object{};
         v.add("coach_id", c.coach_id);
         v.add("name", c.name);
-        v.add("role", c.role);
+        v.add("role", coach_role_text(c.role));
         v.add("recruiting", std::int64_t{c.recruiting});
         v.add("used", std::int64_t{c.used});
         v.add("max", std::int64_t{c.max});

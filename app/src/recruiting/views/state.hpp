@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/generation.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -18,7 +19,7 @@ namespace tp {
 struct StateCoach {
     std::int64_t coach_id = 0;
     std::string name;
-    std::string role;
+    CoachRole role = CoachRole::Assistant;
     std::uint8_t recruiting = 0;  // 0..100
     std::uint32_t used = 0;
     std::uint32_t max = 0;

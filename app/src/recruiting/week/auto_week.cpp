@@ -13,6 +13,7 @@
 #include "engine/recruiting/interest.hpp"
 #include "engine/recruiting/pitch.hpp"
 #include "engine/recruiting/pitch_state.hpp"
+#include "engine/world/generation.hpp"
 #include "recruiting/signing/signing.hpp"
 #include "recruiting/views/board.hpp"
 #include "recruiting/week/pitches.hpp"
@@ -113,7 +114,7 @@ struct Staff {
 };
 
 Result<Staff> staff_pitches_left(Tx& w, std::int64_t user, std::int64_t year, std::uint32_t week) {
-    using CoachRow = std::tuple<std::int64_t, std::string, std::int64_t, std::string>;
+    using CoachRow = std::tuple<std::int64_t, std::string, std::int64_t, CoachRole>;
     const auto coach_rows = TP_TRY(
         w.all<CoachRow>("SELECT id, first_name || ' ' || last_name, recruiting, role FROM coaches "
                         "WHERE program_id = ?1",

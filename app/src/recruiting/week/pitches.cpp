@@ -42,8 +42,8 @@ Result<std::uint32_t> coach_pitches_used(Sql& db, std::int64_t year, std::int32_
 }
 
 Result<std::uint32_t> weekly_pitch_allowance(Sql& db, std::int64_t program_id,
-                                             std::int64_t recruiting, std::string_view role) {
-    const bool head = role == "head";
+                                             std::int64_t recruiting, CoachRole role) {
+    const bool head = role == CoachRole::Head;
     const std::int64_t budget =
         head ? TP_TRY(load_budget_allocation(db, program_id)).recruiting : 0;
     return pitch_allowance(recruiting, head, budget);
@@ -73,7 +73,7 @@ Result<PitchState> prepare_pitch(Sql& db, std::int64_t recruit_id, std::int64_t 
     const std::int64_t program = *game.user_program_id;
 
     // 4. The coach: only a missing row is "no such coach"; a failing read is a fault.
-    using CoachRow = std::tuple<std::optional<std::int64_t>, std::int64_t, std::string>;
+    using CoachRow = std::tuple<std::optional<std::int64_t>, std::int64_t, CoachRole>;
     const auto coach = TP_TRY(db.maybe<CoachRow>(
         "SELECT program_id, recruiting, role FROM coaches WHERE id = ?1", coach_id));
     if (!coach) return std::unexpected(Error::fixed(kNoSuchCoach));

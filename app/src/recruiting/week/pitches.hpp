@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/recruiting/pitch_state.hpp"
+#include "engine/world/generation.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -48,7 +49,7 @@ Result<std::uint32_t> coach_pitches_used(Sql& db, std::int64_t year, std::int32_
 // A coach's pitches a week; only the head coach's counts the program's
 // latest recruiting budget.
 Result<std::uint32_t> weekly_pitch_allowance(Sql& db, std::int64_t program_id,
-                                             std::int64_t recruiting, std::string_view role);
+                                             std::int64_t recruiting, CoachRole role);
 
 // A recruit's stars when he belongs to the class of `class_year`; none when
 // he does not.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/world/generation.hpp"
 #include "recruiting/week/pitches.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "store/game_row.hpp"
@@ -24,18 +25,18 @@ Result<std::vector<ScoutSlot>> staff_scouting(Sql& db, std::optional<std::int64_
                                               std::int64_t year, std::int32_t week) {
     const std::int64_t budget =
         program_id ? TP_TRY(load_budget_allocation(db, *program_id)).recruiting : 0;
-    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t, bool>;
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t, CoachRole>;
     const auto rows = TP_TRY(db.all<Row>(
         "SELECT c.id, c.scouting, "
         "(SELECT COUNT(*) FROM scouting_reports s WHERE s.coach_id = c.id AND s.year = ?2 "
-        "AND s.week = ?3), c.role = 'head' "
+        "AND s.week = ?3), c.role "
         "FROM coaches c WHERE c.program_id = ?1 ORDER BY c.id",
         program_id, year, week));
     std::vector<ScoutSlot> slots;
     slots.reserve(rows.size());
-    for (const auto& [coach, scouting, used, head] : rows)
+    for (const auto& [coach, scouting, used, role] : rows)
         slots.push_back({coach, static_cast<std::uint32_t>(std::max<std::int64_t>(used, 0)),
-                         scouting_allowance(scouting, head, budget)});
+                         scouting_allowance(scouting, role == CoachRole::Head, budget)});
     return slots;
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/ratings.hpp"
+#include "engine/world/generation.hpp"
 #include "lib/stored_range.hpp"
 #include "world/facility_store.hpp"
 #include "world/rostered.hpp"
@@ -82,13 +83,14 @@ Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex
 Result<void> load_coaches(Sql& db, const ProgramIndex& index,
                           std::vector<RecruitingProgram>& programs) {
     Stmt s =
-        TP_TRY(db.prepare("SELECT id, program_id, recruiting, role = 'head' FROM coaches "
-                          "WHERE program_id IS NOT NULL ORDER BY role = 'assistant', id"));
+        TP_TRY(db.prepare("SELECT id, program_id, recruiting, role FROM coaches "
+                          "WHERE program_id IS NOT NULL ORDER BY role = ?1, id"));
+    TP_TRY(s.bind(CoachRole::Assistant));
     while (TP_TRY(s.step())) {
         const auto id = TP_TRY(s.get<std::int64_t>(0));
         const auto program_id = TP_TRY(s.get<std::int64_t>(1));
         const auto recruiting = TP_TRY(s.get<std::int64_t>(2));
-        const auto head = TP_TRY(s.get<bool>(3));
+        const bool head = TP_TRY(s.get<CoachRole>(3)) == CoachRole::Head;
         const std::size_t i = TP_TRY(index_of_program(index, program_id, "a coach"));
         programs[i].coaches.push_back(
             {id,

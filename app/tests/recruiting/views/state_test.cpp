@@ -95,7 +95,7 @@ TEST(RecruitingState, coaches_head_first_with_their_allowance) {
         ASSERT_EQ(s.coaches.size(), 3u) << c.name;
         EXPECT_EQ(s.coaches[0].coach_id, 12) << c.name;
         EXPECT_EQ(s.coaches[0].name, "Hal Head") << c.name;
-        EXPECT_EQ(s.coaches[0].role, "head") << c.name;
+        EXPECT_EQ(s.coaches[0].role, CoachRole::Head) << c.name;
         EXPECT_EQ(s.coaches[0].recruiting, 100) << c.name;
         EXPECT_EQ(s.coaches[0].max, c.head_max) << c.name;
         EXPECT_EQ(s.coaches[1].coach_id, 10) << c.name;

@@ -180,19 +180,19 @@ TEST(PreparePitch, deals_from_the_recruits_seed_with_his_receptiveness_to_the_pr
 TEST(WeeklyPitchAllowance, by_role_rating_and_the_latest_books) {
     struct Case {
         const char* name;
-        const char* role;
+        CoachRole role;
         std::int64_t recruiting;
         std::optional<std::int64_t> books;  // this year's recruiting line
         std::uint32_t allowance;
     };
     const Case cases[] = {
-        {"head coach, $350,000", "head", 60, 350'000, 7},
-        {"assistant, $350,000", "assistant", 99, 350'000, 5},
-        {"assistant, 24", "assistant", 24, std::nullopt, 2},
-        {"head coach without books", "head", 60, std::nullopt, 4},
-        {"head coach, a negative line", "head", 60, -250'000, 4},
-        {"head coach, $1,000,000", "head", 60, 1'000'000, 14},
-        {"head coach, far more, at the cap", "head", 100, 40'000'000, 16},
+        {"head coach, $350,000", CoachRole::Head, 60, 350'000, 7},
+        {"assistant, $350,000", CoachRole::Assistant, 99, 350'000, 5},
+        {"assistant, 24", CoachRole::Assistant, 24, std::nullopt, 2},
+        {"head coach without books", CoachRole::Head, 60, std::nullopt, 4},
+        {"head coach, a negative line", CoachRole::Head, 60, -250'000, 4},
+        {"head coach, $1,000,000", CoachRole::Head, 60, 1'000'000, 14},
+        {"head coach, far more, at the cap", CoachRole::Head, 100, 40'000'000, 16},
     };
     for (const Case& c : cases) {
         Db db = recruiting_save();
