@@ -18,6 +18,7 @@ import {
   journey,
   nav,
   openPrepared,
+  toastShown,
 } from "./support.mjs";
 
 const timeout = { timeout: bound(15000) };
@@ -29,7 +30,6 @@ const tileValue = (page, label) =>
     .locator(".stat-value");
 const card = (page, label) =>
   page.getByRole("article", { name: label, exact: true });
-const toast = (page, text) => page.locator(".toasts .toast", { hasText: text });
 
 await journey(
   "budget",
@@ -130,7 +130,7 @@ await journey(
 
     // 3. Set Budget.
     await page.getByRole("button", { name: "Set Budget" }).click();
-    await toast(page, "Budget set").waitFor(timeout);
+    await toastShown(page, "Budget set");
     await page
       .getByText("Unsaved", { exact: true })
       .waitFor({ state: "detached", ...timeout });
@@ -162,10 +162,7 @@ await journey(
     await card(page, built.label)
       .getByRole("button", { name: /^Build for / })
       .click();
-    await toast(
-      page,
-      new RegExp(`level ${built.next.level} under way`),
-    ).waitFor(timeout);
+    await toastShown(page, new RegExp(`level ${built.next.level} under way`));
     await card(page, built.label)
       .getByText(`Level ${built.next.level} opens ${built.next.ready_year}`)
       .waitFor(timeout);
@@ -190,9 +187,7 @@ await journey(
       await card(page, dated.label)
         .getByRole("button", { name: /^Renovate for / })
         .click();
-      await toast(page, `${dated.label}: renovation under way`).waitFor(
-        timeout,
-      );
+      await toastShown(page, `${dated.label}: renovation under way`);
       await card(page, dated.label)
         .getByText(/^Renovating · reopens /)
         .waitFor(timeout);
@@ -253,7 +248,7 @@ await journey(
           if (tries === 3 || (await confirm.isVisible())) throw error;
         }
       }
-      await toast(page, `Released ${row.name}`).waitFor(timeout);
+      await toastShown(page, `Released ${row.name}`);
       await line.waitFor({ state: "detached", ...timeout });
     };
     let books = await call(page, "budget");
@@ -292,11 +287,9 @@ await journey(
       .locator(`tbody tr[data-key="${chosen.id}"]`)
       .getByRole("button", { name: "Hire", exact: true })
       .click();
-    await toast(page, `Hired ${chosen.name}`).waitFor(timeout);
+    const hiredToast = await toastShown(page, `Hired ${chosen.name}`);
     check(
-      (await toast(page, `Hired ${chosen.name}`).textContent()).includes(
-        " a year",
-      ),
+      hiredToast.includes(" a year"),
       `the toast says "Hired ${chosen.name}" with his salary a year`,
     );
     await staffView.getByRole("button", { name: /^Your staff/ }).click();

@@ -21,6 +21,7 @@ import {
   headerAction,
   journey,
   nav,
+  toastShown,
 } from "./support.mjs";
 import {
   career_steps,
@@ -161,9 +162,7 @@ await journey(
     await slider.focus();
     await page.keyboard.press(up ? "ArrowRight" : "ArrowLeft");
     await page.getByRole("button", { name: "Set Budget" }).click();
-    await page
-      .locator(".toasts .toast", { hasText: "Budget set" })
-      .waitFor(wait);
+    await toastShown(page, "Budget set");
     const set = await call(page, "budget");
     check(
       set.current.development ===

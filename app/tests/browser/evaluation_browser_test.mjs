@@ -17,6 +17,7 @@ import {
   journey,
   openPrepared,
   openSave,
+  toastShown,
   until,
 } from "./support.mjs";
 
@@ -115,10 +116,7 @@ await journey(
     await card
       .getByRole("button", { name: `Leave ${view.school} for ${offer.school}` })
       .click();
-    await page
-      .getByText(`Hired by ${offer.school}`, { exact: true })
-      .first()
-      .waitFor({ timeout: bound(15000) });
+    await toastShown(page, `Hired by ${offer.school}`);
     await page.waitForFunction(
       () =>
         document.querySelector('section[aria-label="Verdict"] h2')

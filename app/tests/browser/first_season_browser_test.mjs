@@ -8,7 +8,15 @@
 // agree with the back end. Screenshots at 1400x900 and 1024x680 land in the
 // given folder; the run time is printed at the end.
 // Run: node first_season_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { bound, call, check, headerAction, journey, nav } from "./support.mjs";
+import {
+  bound,
+  call,
+  check,
+  headerAction,
+  journey,
+  nav,
+  toastShown,
+} from "./support.mjs";
 
 const SIZES = [
   [1400, 900],
@@ -284,7 +292,7 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
     .getByRole("button", { name: `Move ${staff_order[0]} down` })
     .click();
   await page.getByRole("button", { name: "Save Lineup" }).click();
-  await page.locator(".toast", { hasText: "Lineup saved" }).waitFor(wait);
+  await toastShown(page, "Lineup saved", 20000);
   const saved = await call(page, "lineup");
   const card_after = saved.card.order.map((s) => s.player_id);
   check(

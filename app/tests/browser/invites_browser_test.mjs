@@ -19,6 +19,7 @@ import {
   nav,
   openPrepared,
   openSave,
+  toastShown,
 } from "./support.mjs";
 
 const timeout = { timeout: bound(15000) };
@@ -109,9 +110,7 @@ await journey(
         name: `Leave the ${view.invites.from} for the ${chosen.abbrev}`,
       })
       .click();
-    await page
-      .locator(".toasts .toast", { hasText: `Joined the ${chosen.abbrev}` })
-      .waitFor(timeout);
+    await toastShown(page, `Joined the ${chosen.abbrev}`);
     check(true, `the toast says "Joined the ${chosen.abbrev}"`);
     await card.getByText("Joined", { exact: true }).waitFor(timeout);
     check(

@@ -185,6 +185,49 @@ export async function call(page, command, args = {}) {
   return JSON.parse(body);
 }
 
+// Every toast the page shows is kept with its text: a toast lives a few
+// seconds, and on a busy machine a wait begun after the click can start
+// after it has gone. Installed before the page loads (see journey).
+export function keepToasts(page) {
+  return page.addInitScript(() => {
+    window.__toastsShown = [];
+    const note = (node) => {
+      if (!(node instanceof Element)) return;
+      const found = node.matches(".toast")
+        ? [node]
+        : [...node.querySelectorAll(".toast")];
+      for (const t of found) window.__toastsShown.push(t.textContent ?? "");
+    };
+    new MutationObserver((changes) => {
+      for (const c of changes) c.addedNodes.forEach(note);
+    }).observe(document, { childList: true, subtree: true });
+  });
+}
+
+// Waits until a toast holding `text` (a string or a RegExp) has been shown,
+// even if it has gone since, and answers its whole text. The toasts up to
+// the one found are used up, so a later wait cannot take an earlier toast.
+export async function toastShown(page, text, ms = 15000) {
+  const wanted =
+    text instanceof RegExp
+      ? { source: text.source, flags: text.flags }
+      : { plain: text };
+  const handle = await page.waitForFunction(
+    (w) => {
+      const shown = window.__toastsShown ?? [];
+      const at = shown.findIndex((t) =>
+        w.plain !== undefined
+          ? t.includes(w.plain)
+          : new RegExp(w.source, w.flags).test(t),
+      );
+      return at < 0 ? null : shown.splice(0, at + 1)[at];
+    },
+    wanted,
+    { timeout: bound(ms) },
+  );
+  return handle.jsonValue();
+}
+
 // Collects what the user would never see but a journey must not produce.
 export function watch(page) {
   const problems = [];
@@ -480,6 +523,7 @@ export async function journey(
     });
     page = await browser.newPage({ viewport });
     page.setDefaultTimeout(bound(30000));
+    await keepToasts(page);
     const watcher = watch(page);
     await page.goto(started.url);
     await page
