@@ -52,15 +52,20 @@ wait_until() {
 
 picture() { xwd -id "$window" -silent | md5sum; }
 
-# Another picture than $1, and the same one for two whole seconds (times
-# the factor): the screen's data has come and its skeletons are gone.
+# Another picture than $1, and then the same one on four more looks half a
+# second apart: the screen's data has come and its skeletons, which
+# shimmer, are gone. The hold stays two seconds whatever the factor; a
+# look that differs starts it again from the new picture, and only the
+# bound on the whole wait (wait_until's) grows with the factor.
 settled_after() {
-  local a b
+  local a b look
   a=$(picture)
   [ "$a" != "$1" ] || return 1
-  sleep "$(scaled 2)"
-  b=$(picture)
-  [ "$a" = "$b" ]
+  for look in 1 2 3 4; do
+    sleep 0.5
+    b=$(picture)
+    [ "$a" = "$b" ] || return 1
+  done
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
