@@ -43,7 +43,7 @@
 #include "year/advance.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -668,4 +668,4 @@ void BM_career(benchmark::State& state) {
 }
 BENCHMARK(BM_career)->Arg(50)->Arg(10)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

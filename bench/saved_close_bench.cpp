@@ -27,7 +27,7 @@
 #include "timed_move.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -134,4 +134,4 @@ void BM_saved_close(benchmark::State& state) {
 }
 BENCHMARK(BM_saved_close)->Unit(benchmark::kSecond)->Iterations(1);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -26,7 +26,7 @@
 #include "time_command.hpp"
 #include "timed_move.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -129,4 +129,4 @@ void BM_saved_reads(benchmark::State& state) {
 }
 BENCHMARK(BM_saved_reads)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -31,7 +31,7 @@
 #include "year/advance.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -274,4 +274,4 @@ void BM_years_close(benchmark::State& state) {
 }
 BENCHMARK(BM_years_close)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
