@@ -24,7 +24,7 @@
 #include "platform/data_dir.hpp"
 #include "store/game_row.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -104,4 +104,4 @@ BENCHMARK(BM_assistant_market_coach_market)
     ->Iterations(60)
     ->UseRealTime();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -14,7 +14,7 @@
 #include "engine/sim/outcome.hpp"
 #include "engine/sim/side.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 
@@ -83,4 +83,4 @@ void lineup_odds_of_nine(benchmark::State& state) {
 }
 BENCHMARK(lineup_odds_of_nine);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

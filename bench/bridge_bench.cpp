@@ -23,7 +23,7 @@
 #include "platform/data_dir.hpp"
 #include "shell/bridge.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -123,4 +123,4 @@ BENCHMARK(BM_bridge_same_calls_in_process)
     ->Iterations(1)
     ->UseRealTime();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -22,7 +22,7 @@
 #include "year/advance.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -228,4 +228,4 @@ void BM_budget_view_ten_years(benchmark::State& state) {
 }
 BENCHMARK(BM_budget_view_ten_years)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

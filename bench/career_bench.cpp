@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "command_save.hpp"
+#include "kept_save.hpp"
 #include "peak_memory.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
@@ -43,7 +44,7 @@
 #include "year/advance.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -137,10 +138,7 @@ struct Career : bench::CommandSave {
     bool looked_at(int n) const { return n == 1 || n == 10 || n == seasons; }
 
     std::optional<std::int64_t> number(std::string_view sql) {
-        OpenSave* open = session.hold().save();
-        if (!open) return std::nullopt;
-        auto n = open->conn.one<std::optional<std::int64_t>>(sql);
-        return n && *n ? std::optional(**n) : std::nullopt;
+        return bench::open_number(session, sql);
     }
 
     // On the years looked at closely, the move about to be made is first
@@ -153,13 +151,9 @@ struct Career : bench::CommandSave {
         if (!looked_at(n)) return true;
         game_peak_now();
         const fs::path copy = save_path(saves_folder().value_or(folder), "move-copy");
-        fs::remove(copy);
-        {
-            OpenSave* open = session.hold().save();
-            if (!open || !open->conn.exec(fmt::format("VACUUM INTO '{}'", copy.string()))) {
-                error = "no copy of the save";
-                return false;
-            }
+        if (!bench::write_open_save(session, copy)) {
+            error = "no copy of the save";
+            return false;
         }
         auto steps = move_by_steps(copy);
         fs::remove(copy);
@@ -546,9 +540,7 @@ struct Career : bench::CommandSave {
     bool keep() {
         const char* to = std::getenv("TP_CAREER_KEEP");
         if (to == nullptr) return true;
-        fs::remove(to);
-        OpenSave* open = session.hold().save();
-        if (!open || !open->conn.exec(fmt::format("VACUUM INTO '{}'", to))) {
+        if (!bench::write_open_save(session, to)) {
             error = fmt::format("no copy of the save at {}", to);
             return false;
         }
@@ -668,4 +660,4 @@ void BM_career(benchmark::State& state) {
 }
 BENCHMARK(BM_career)->Arg(50)->Arg(10)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

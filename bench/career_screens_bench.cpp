@@ -24,7 +24,7 @@
 #include "platform/data_dir.hpp"
 #include "time_command.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -106,4 +106,4 @@ void BM_career_screen_coach_history(benchmark::State& state) {
 CAREER_SCREEN(BM_career_screen_coaching_career);
 CAREER_SCREEN(BM_career_screen_coach_history);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -18,7 +18,7 @@
 #include "store/universe_json.hpp"
 #include "world/world.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 
@@ -148,4 +148,4 @@ void BM_FillHeadVacancies(benchmark::State& state) {
 }
 BENCHMARK(BM_FillHeadVacancies)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -26,7 +26,7 @@
 #include "platform/data_dir.hpp"
 #include "time_command.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -136,4 +136,4 @@ CONFERENCE_SCREEN(BM_conference_screen_summary);
 CONFERENCE_SCREEN(BM_conference_screen_revenue_review);
 CONFERENCE_SCREEN(BM_conference_screen_promotions);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -14,7 +14,7 @@
 #include "world_signature.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed2027;
 
@@ -65,4 +65,4 @@ void BM_create_builtin_save_once(benchmark::State& state) {
 }
 BENCHMARK(BM_create_builtin_save_once)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -23,7 +23,7 @@
 #include "store/universe_json.hpp"
 #include "world/world.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr std::int64_t kYear = 2027;
@@ -212,4 +212,4 @@ void BM_load_one_program_day_roster(benchmark::State& state) {
 }
 BENCHMARK(BM_load_one_program_day_roster)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -13,7 +13,7 @@
 #include "engine/sim/day_side.hpp"
 #include "engine/sim/manager.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 tp::TeamRoster full_roster() {
     tp::Rng rng = tp::rng_from_key(tp::seed_hash({0xbe7c4, 146}));
@@ -49,8 +49,6 @@ tp::DayContext busy_week(const tp::TeamRoster& roster, std::int32_t day) {
             {day - 2, static_cast<std::uint8_t>(90 + i), roster.hitters[i].listed, true}};
     return c;
 }
-
-}  // namespace
 
 static void staff_lineup(benchmark::State& state) {
     const tp::TeamRoster roster = full_roster();
@@ -102,3 +100,5 @@ static void day_side_from_a_plan(benchmark::State& state) {
     state.SetLabel(side_label(side));
 }
 BENCHMARK(day_side_from_a_plan);
+
+}  // namespace TP_TEST_SCOPE

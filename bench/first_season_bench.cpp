@@ -42,7 +42,7 @@
 #include "store/universe_json.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -410,4 +410,4 @@ const bool kRegistered = [] {
     return true;
 }();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

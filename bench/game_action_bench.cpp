@@ -19,7 +19,7 @@
 #include "year/saves.hpp"
 #include "year/sim.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 
@@ -81,6 +81,6 @@ void BM_game_action_ninth_inning(benchmark::State& state) {
     fs::remove_all(folder);
 }
 
-}  // namespace
-
 BENCHMARK(BM_game_action_ninth_inning)->Unit(benchmark::kMillisecond);
+
+}  // namespace TP_TEST_SCOPE

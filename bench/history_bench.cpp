@@ -26,7 +26,7 @@
 #include "year/saves.hpp"
 #include "year/sim.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -140,4 +140,4 @@ void BM_history_timeline(benchmark::State& state) {
 
 BENCHMARK(BM_history_timeline)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

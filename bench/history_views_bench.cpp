@@ -29,7 +29,7 @@
 #include "year/saves.hpp"
 #include "year/sim.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -167,4 +167,4 @@ BENCHMARK(BM_conference_history)->Unit(benchmark::kMillisecond)->Iterations(kCal
 BENCHMARK(BM_program_history)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 BENCHMARK(BM_program_honors)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -19,7 +19,7 @@
 #include "command_save.hpp"
 #include "copy_back.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 using Clock = std::chrono::steady_clock;
@@ -131,4 +131,4 @@ const bool kRegistered = [] {
     return true;
 }();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

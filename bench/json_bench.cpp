@@ -8,7 +8,7 @@
 
 #include "lib/json.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 std::string program_list(std::int64_t programs) {
     std::string text = "{\"universe\": {\"programs\": [";
@@ -32,9 +32,9 @@ void BM_parse_arguments(benchmark::State& state) {
 }
 BENCHMARK(BM_parse_arguments)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 // An object of `keys` members, every key distinct: what a record argument
 // stuffed with unknown keys looks like.
@@ -70,4 +70,4 @@ void BM_decode_wide_value(benchmark::State& state) {
 }
 BENCHMARK(BM_decode_wide_value)->Arg(10000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

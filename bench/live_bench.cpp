@@ -14,7 +14,7 @@
 #include "engine/sim/live.hpp"
 #include "game_signatures.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 
@@ -30,8 +30,6 @@ void live_step_at_the_ninth(benchmark::State& state, std::uint8_t user) {
     state.SetLabel(fmt::format("{} plays replayed, signature {:016x}", replay.plays, replay.state));
 }
 
-}  // namespace
-
 static void live_step_ninth_inning_user_home(benchmark::State& state) {
     live_step_at_the_ninth(state, kHome);
 }
@@ -41,3 +39,5 @@ static void live_step_ninth_inning_user_away(benchmark::State& state) {
     live_step_at_the_ninth(state, kAway);
 }
 BENCHMARK(live_step_ninth_inning_user_away)->Unit(benchmark::kMicrosecond);
+
+}  // namespace TP_TEST_SCOPE

@@ -23,7 +23,7 @@
 #include "platform/data_dir.hpp"
 #include "time_command.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 
@@ -101,4 +101,4 @@ PAGES(BM_pages_conference_standings);
 PAGES(BM_pages_conference_list_programs);
 PAGES(BM_pages_conference_records_meta);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -17,14 +17,21 @@
 #include "engine/sim/play_game.hpp"
 #include "game_signatures.hpp"
 
-namespace {
+// Every exp() of the program passes here (the bench links with --wrap=exp),
+// so the floor can count a game's calls. One add on top of the call. Outside
+// the file's scope: the wrapper's name is the linker's.
+static std::uint64_t exp_calls = 0;
+
+extern "C" double __real_exp(double x);
+extern "C" double __wrap_exp(double x) {
+    ++exp_calls;
+    return __real_exp(x);
+}
+
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 using signature::kSeed;
-
-// Every exp() of the program passes here (the bench links with --wrap=exp),
-// so the floor can count a game's calls. One add on top of the call.
-std::uint64_t exp_calls = 0;
 
 // Processor time of this thread: the machine is shared, and time spent
 // waiting for a core is no part of either side of the ratio.
@@ -67,14 +74,6 @@ double floor_work(Rng& rng, const GameWork& work, std::size_t games) {
     for (std::int64_t i = 0; i < exps; ++i)
         sum += std::exp(static_cast<double>(i & 255) * (1.0 / 64.0) - 2.0);
     return sum;
-}
-
-}  // namespace
-
-extern "C" double __real_exp(double x);
-extern "C" double __wrap_exp(double x) {
-    ++exp_calls;
-    return __real_exp(x);
 }
 
 static void play_game_prebuilt_sides(benchmark::State& state) {
@@ -138,3 +137,5 @@ static void play_game_against_floor(benchmark::State& state) {
     state.SetLabel(fmt::format("games; {:.1f} draws, {:.1f} exp() a game", work.draws, work.exps));
 }
 BENCHMARK(play_game_against_floor);
+
+}  // namespace TP_TEST_SCOPE

@@ -22,7 +22,7 @@
 #include "command_save.hpp"
 #include "time_command.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -139,4 +139,4 @@ void BM_preview_read_conference_summary(benchmark::State& state) {
 }
 BENCHMARK(BM_preview_read_conference_summary)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

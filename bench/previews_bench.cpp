@@ -24,7 +24,7 @@
 #include "store/universe_json.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed2027;
 
@@ -196,12 +196,12 @@ void BM_season_preview(benchmark::State& state) {
 }
 BENCHMARK(BM_season_preview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 
 #include "gameday/setup.hpp"
 #include "season/standings.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 void BM_preview_parts(benchmark::State& state) {
     tp::Db db = copy_in("regular_season");
@@ -219,4 +219,4 @@ void BM_preview_parts(benchmark::State& state) {
 }
 BENCHMARK(BM_preview_parts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

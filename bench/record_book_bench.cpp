@@ -30,7 +30,7 @@
 #include "year/saves.hpp"
 #include "year/sim.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -164,4 +164,4 @@ BENCHMARK(BM_leaderboard_career_war)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_records_meta)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 BENCHMARK(BM_season_review)->Unit(benchmark::kMillisecond)->Iterations(kCalls);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

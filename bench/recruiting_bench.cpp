@@ -19,7 +19,7 @@
 #include "world/world.hpp"
 #include "year/advance.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 
@@ -175,4 +175,4 @@ void BM_rebuild_at_the_last_wave(benchmark::State& state) {
 }
 BENCHMARK(BM_rebuild_at_the_last_wave)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -17,7 +17,7 @@
 #include "world/world.hpp"
 #include "year/advance.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 
@@ -99,4 +99,4 @@ void BM_class_rankings(benchmark::State& state) {
 }
 BENCHMARK(BM_class_rankings)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

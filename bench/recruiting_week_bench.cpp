@@ -23,7 +23,7 @@
 #include "world/world.hpp"
 #include "year/advance.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 
@@ -156,9 +156,9 @@ void BM_four_weeks_and_signing(benchmark::State& state) {
 }
 BENCHMARK(BM_four_weeks_and_signing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 // The board and a recruit's detail in week 1, as the recruiting screen asks
 // for them on every click.
@@ -233,4 +233,4 @@ void BM_sign_recruits(benchmark::State& state) {
 }
 BENCHMARK(BM_sign_recruits)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

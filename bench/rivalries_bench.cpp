@@ -23,7 +23,7 @@
 #include "store/universe_json.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr std::int64_t kFirstYear = 2027;
@@ -341,4 +341,4 @@ void BM_rivalry_series_view(benchmark::State& state) {
 }
 BENCHMARK(BM_rivalry_series_view)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

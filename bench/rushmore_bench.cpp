@@ -33,7 +33,7 @@
 #include "year/saves.hpp"
 #include "year/sim.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 
@@ -236,4 +236,4 @@ void BM_rushmore_carvings(benchmark::State& state) {
 }
 BENCHMARK(BM_rushmore_carvings)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

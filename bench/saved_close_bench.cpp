@@ -21,13 +21,14 @@
 #include <vector>
 
 #include "command_save.hpp"
+#include "kept_save.hpp"
 #include "peak_memory.hpp"
 #include "store/game_row.hpp"
 #include "store/save_db.hpp"
 #include "timed_move.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -51,15 +52,11 @@ void BM_saved_close(benchmark::State& state) {
     }
     for (auto _ : state) {
         Saved s;
-        const fs::path saves = saves_folder().value_or(s.folder);
-        fs::create_directories(saves);
-        const fs::path copy = save_path(saves, "copy");
-        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
-        fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+        const fs::path copy = bench::copy_in(s, source);
 
         // 1. The first open: the upgrade and the repairs.
         double start = bench::process_cpu_seconds();
-        if (!s.call("open_save", R"({"id":"copy"})") || !s.call("close_save", "{}")) {
+        if (!s.call("open_save", bench::kOpenCopy) || !s.call("close_save", "{}")) {
             state.SkipWithError(s.error.c_str());
             return;
         }
@@ -87,7 +84,7 @@ void BM_saved_close(benchmark::State& state) {
         // 3. Mount Rushmore's reads after the move.
         malloc_trim(0);
         bench::take_peak_mb();
-        if (!s.call("open_save", R"({"id":"copy"})")) {
+        if (!s.call("open_save", bench::kOpenCopy)) {
             state.SkipWithError(s.error.c_str());
             return;
         }
@@ -134,4 +131,4 @@ void BM_saved_close(benchmark::State& state) {
 }
 BENCHMARK(BM_saved_close)->Unit(benchmark::kSecond)->Iterations(1);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "command_save.hpp"
+#include "kept_save.hpp"
 #include "peak_memory.hpp"
 #include "time_command.hpp"
 #include "timed_move.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -41,10 +42,8 @@ void BM_saved_reads(benchmark::State& state) {
     }
     for (auto _ : state) {
         bench::CommandSave s("saved-reads");
-        const fs::path saves = saves_folder().value_or(s.folder);
-        fs::create_directories(saves);
-        fs::copy_file(source, save_path(saves, "copy"), fs::copy_options::overwrite_existing);
-        if (!s.call("open_save", R"({"id":"copy"})")) {
+        bench::copy_in(s, source);
+        if (!s.call("open_save", bench::kOpenCopy)) {
             state.SkipWithError(s.error.c_str());
             return;
         }
@@ -129,4 +128,4 @@ void BM_saved_reads(benchmark::State& state) {
 }
 BENCHMARK(BM_saved_reads)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -16,7 +16,7 @@
 #include "store/universe_json.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed2027;
 constexpr std::int64_t kYear = 2027;
@@ -93,4 +93,4 @@ void BM_ensure_builtin_schedule(benchmark::State& state) {
 }
 BENCHMARK(BM_ensure_builtin_schedule)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -23,7 +23,7 @@
 #include "platform/data_dir.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -229,4 +229,4 @@ BENCHMARK_CAPTURE(review_read, evaluation, "evaluation", false)
     ->Iterations(40)
     ->UseRealTime();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -23,7 +23,7 @@
 #include "store/universe_json.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -149,4 +149,4 @@ void BM_regular_season(benchmark::State& state) {
 }
 BENCHMARK(BM_regular_season)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

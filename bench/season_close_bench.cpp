@@ -27,7 +27,7 @@
 #include "year/saves.hpp"
 #include "year/sim.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -164,4 +164,4 @@ void BM_season_close(benchmark::State& state) {
 }
 BENCHMARK(BM_season_close)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -20,7 +20,7 @@
 #include "command_save.hpp"
 #include "timed_move.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -102,4 +102,4 @@ BENCHMARK(BM_season_years)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

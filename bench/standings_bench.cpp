@@ -20,7 +20,7 @@
 #include "store/universe_json.hpp"
 #include "world/world.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x57a4d1265ULL;
 constexpr std::int32_t kYear = 2027;
@@ -112,4 +112,4 @@ void standings_after_a_regular_season(benchmark::State& state) {
 }
 BENCHMARK(standings_after_a_regular_season)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -22,7 +22,7 @@
 #include "store/universe_json.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 
@@ -173,4 +173,4 @@ void BM_box_score_after_a_season(benchmark::State& state) {
 }
 BENCHMARK(BM_box_score_after_a_season)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

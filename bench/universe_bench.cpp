@@ -5,7 +5,7 @@
 #include "engine/universe/builtin_universe.hpp"
 #include "engine/universe/universe_files.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 void BM_read_builtin_universe(benchmark::State& state) {
     for (auto _ : state) {
@@ -18,4 +18,4 @@ void BM_read_builtin_universe(benchmark::State& state) {
 }
 BENCHMARK(BM_read_builtin_universe);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

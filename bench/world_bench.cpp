@@ -18,7 +18,7 @@
 #include "world/world.hpp"
 #include "world_signature.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed2027;
 
@@ -97,4 +97,4 @@ void BM_plan_builtin_world(benchmark::State& state) {
 }
 BENCHMARK(BM_plan_builtin_world)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -25,13 +25,14 @@
 #include <vector>
 
 #include "command_save.hpp"
+#include "kept_save.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "timed_move.hpp"
 #include "year/advance.hpp"
 #include "year/saves.hpp"
 
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp;
 namespace fs = std::filesystem;
@@ -53,10 +54,7 @@ struct Years : bench::CommandSave {
     Years() : CommandSave("years-close") {}
 
     std::optional<std::int64_t> number(std::string_view sql) {
-        OpenSave* open = session.hold().save();
-        if (!open) return std::nullopt;
-        auto n = open->conn.one<std::optional<std::int64_t>>(sql);
-        return n && *n ? std::optional(**n) : std::nullopt;
+        return bench::open_number(session, sql);
     }
 
     bool offseason() {
@@ -91,9 +89,7 @@ struct Years : bench::CommandSave {
             if (!season()) return false;
             if (n < years && !offseason()) return false;
         }
-        OpenSave* open = session.hold().save();
-        fs::remove(out);
-        if (!open || !open->conn.exec(fmt::format("VACUUM INTO '{}'", out.string()))) {
+        if (!bench::write_open_save(session, out)) {
             error = "no copy of the last postseason";
             return false;
         }
@@ -120,10 +116,7 @@ struct Session2 : bench::CommandSave {
     Session2() : CommandSave("years-close-2") {}
 
     std::optional<std::int64_t> number(std::string_view sql) {
-        OpenSave* open = session.hold().save();
-        if (!open) return std::nullopt;
-        auto n = open->conn.one<std::optional<std::int64_t>>(sql);
-        return n && *n ? std::optional(**n) : std::nullopt;
+        return bench::open_number(session, sql);
     }
 };
 
@@ -249,10 +242,7 @@ void BM_years_close(benchmark::State& state) {
         }
         // The close by steps on a copy.
         Session2 s;
-        const fs::path saves = saves_folder().value_or(s.folder);
-        fs::create_directories(saves);
-        const fs::path copy = save_path(saves, "copy");
-        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        const fs::path copy = bench::copy_in(s, source);
         auto steps = close_by_steps(copy);
         if (!steps) {
             state.SkipWithError(steps.error().text().c_str());
@@ -263,7 +253,7 @@ void BM_years_close(benchmark::State& state) {
             fmt::print("{:>26} {:8.3f}\n", t.name, t.s);
 
         // The record book's reads at the season review, through the command table.
-        if (!s.call("open_save", R"({"id":"copy"})")) {
+        if (!s.call("open_save", bench::kOpenCopy)) {
             state.SkipWithError(s.error.c_str());
             return;
         }
@@ -274,4 +264,4 @@ void BM_years_close(benchmark::State& state) {
 }
 BENCHMARK(BM_years_close)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE

@@ -72,15 +72,24 @@ not_colour_at() { ! colour_at "$@"; }
 
 picture() { xwd -id "$window" -silent | md5sum; }
 
-# Another picture than $1, and the same one for a whole second (times the
-# factor: on a busy machine the page's data may come later).
+# Another picture than $1, and then the same one on every look, half a
+# second apart, until a look starts two seconds after it: the screen's data
+# has come and its skeletons, which shimmer, are gone. The hold is two
+# seconds of the clock however long a look takes and whatever the factor;
+# a look that differs starts it again from the new picture, and only the
+# bound on the whole wait (wait_until's) grows with the factor.
 settled_after() {
-  local a b
+  local a b since look
   a=$(picture)
   [ "$a" != "$1" ] || return 1
-  sleep "$(scaled 1)"
-  b=$(picture)
-  [ "$a" = "$b" ]
+  since=$EPOCHREALTIME
+  while :; do
+    sleep 0.5
+    look=$EPOCHREALTIME
+    b=$(picture)
+    [ "$a" = "$b" ] || return 1
+    awk -v a="$since" -v b="$look" 'BEGIN { exit !(b - a >= 2) }' && return 0
+  done
 }
 
 # Only once the save is there: sqlite3 would make an empty file of that name.
