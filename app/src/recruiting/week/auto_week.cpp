@@ -15,11 +15,11 @@
 #include "engine/recruiting/pitch_state.hpp"
 #include "engine/world/generation.hpp"
 #include "recruiting/signing/signing.hpp"
-#include "recruiting/views/board.hpp"
 #include "recruiting/week/pitches.hpp"
 #include "recruiting/week/scouting.hpp"
 #include "recruiting/week/week.hpp"
 #include "recruiting/world/calendar.hpp"
+#include "recruiting/world/needs.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {

@@ -15,9 +15,9 @@
 #include "lib/row_insert.hpp"
 #include "lib/save_cache.hpp"
 #include "recruiting/signing/signing.hpp"
-#include "recruiting/views/board.hpp"
 #include "recruiting/week/pitches.hpp"
 #include "recruiting/world/calendar.hpp"
+#include "recruiting/world/needs.hpp"
 #include "store/books_in_force.hpp"
 #include "store/game_row.hpp"
 
