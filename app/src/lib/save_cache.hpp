@@ -111,16 +111,17 @@ class SaveCache {
                                              const typename Slot::Key& key) {
         const std::lock_guard lock(mutex_);
         Handed<Slot>& slot = handed<Slot>();
-        std::optional<typename Slot::Value> out;
-        if (slot.stamp == stamp)
-            for (auto it = slot.values.begin(); it != slot.values.end(); ++it)
-                if (it->first == key) {
-                    out = std::move(it->second);
-                    slot.values.erase(it);
-                    break;
-                }
-        if (!out) slot.values.clear();
-        return out;
+        if (!(slot.stamp == stamp)) {
+            slot.values.clear();
+            return std::nullopt;
+        }
+        for (auto it = slot.values.begin(); it != slot.values.end(); ++it)
+            if (it->first == key) {
+                std::optional<typename Slot::Value> out(std::move(it->second));
+                slot.values.erase(it);
+                return out;
+            }
+        return std::nullopt;
     }
 
     // Puts `value` for `key` at `stamp`, to be taken whole by a later
