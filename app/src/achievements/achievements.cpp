@@ -375,7 +375,8 @@ void evaluate_achievements(OpenSave& save) {
     std::optional<fs::path> file;
     if (auto dir = data_dir()) file = *dir / kAchievementsFile;
     evaluate_achievements(save.conn, save.unlocks, file, unix_now(), flushed_file_writer(),
-                          &save.closed_class_ranks, &save.closed_season_wins);
+                          &save.held.get<UserClassRanksSlot>(),
+                          &save.held.get<UserSeasonWinsSlot>());
 }
 
 json::Value achievement_json(const AchievementEntry& entry, std::optional<std::uint64_t> unlocked) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error.hpp"
@@ -91,6 +92,29 @@ NewFileWriter flushed_file_writer();
 // a failure at any point leaves the old file as it was.
 Result<void> write_achievements_file(const std::filesystem::path& file, const UnlockTimes& times,
                                      const NewFileWriter& write = flushed_file_writer());
+
+// The rank of the user's class by (program, signing year), for signings over.
+using ClosedClassRanks =
+    std::map<std::pair<std::int64_t, std::int64_t>, std::optional<std::int64_t>>;
+
+// The user's wins by (program, year) of a season over: all of them, and
+// those he managed on Game Day.
+struct SeasonWins {
+    std::int64_t wins = 0;
+    std::int64_t managed = 0;
+    friend bool operator==(const SeasonWins&, const SeasonWins&) = default;
+};
+using ClosedSeasonWins = std::map<std::pair<std::int64_t, std::int64_t>, SeasonWins>;
+
+// Both held by the open save while it is open: a class or a season over
+// never changes, and ranking every past year after every move grew with
+// the career. Every move writes, so the save's cache would drop them.
+struct UserClassRanksSlot {
+    using Value = ClosedClassRanks;
+};
+struct UserSeasonWinsSlot {
+    using Value = ClosedSeasonWins;
+};
 
 // Which milestones the save meets, by position in the list. Reads only;
 // `closed`, when given, keeps the ranks of classes whose signing is over,

@@ -15,12 +15,19 @@
 // write to the save moves its stamp, and an answer of another stamp is
 // never handed out again. Inside a transaction nothing is found or kept,
 // since a read there may stand on changes not yet committed.
+//
+// Two kinds of slot bend the rule where the answer says why:
+// - computed: an answer that stands on its key alone (a seed, or every
+//   input in full), never on what the save holds, so no write moves it;
+// - handed over: a value its taker changes and puts back, taken and put
+//   at stamps the caller read outside any uncommitted write.
 #pragma once
 
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -81,6 +88,58 @@ class SaveCache {
         return answer;
     }
 
+    // The slot's answer for `key`, or `compute()` kept there, whatever the
+    // stamp: for answers that stand on their key alone, never on the save.
+    // A transaction may share them, since its writes change no key.
+    template <class Slot, class Compute>
+    Answer<Slot> computed(const typename Slot::Key& key, Compute compute) {
+        if (Answer<Slot> kept = find<Slot>(kAnyStamp, key)) return kept;
+        {
+            const std::lock_guard lock(mutex_);
+            make_room<Slot>(kAnyStamp);
+        }
+        Answer<Slot> answer = compute();
+        keep<Slot>(kAnyStamp, key, answer);
+        return answer;
+    }
+
+    // Hands over the value put for `key` at `stamp`, leaving none behind,
+    // or nothing when none was put at that stamp. A value of another stamp
+    // is dropped all the same: it can never be taken again.
+    template <class Slot>
+    std::optional<typename Slot::Value> take(const SaveStamp& stamp,
+                                             const typename Slot::Key& key) {
+        const std::lock_guard lock(mutex_);
+        Handed<Slot>& slot = handed<Slot>();
+        if (!(slot.stamp == stamp)) {
+            slot.values.clear();
+            return std::nullopt;
+        }
+        for (auto it = slot.values.begin(); it != slot.values.end(); ++it)
+            if (it->first == key) {
+                std::optional<typename Slot::Value> out(std::move(it->second));
+                slot.values.erase(it);
+                return out;
+            }
+        return std::nullopt;
+    }
+
+    // Puts `value` for `key` at `stamp`, to be taken whole by a later
+    // command. Values of another stamp go first, as for answers.
+    template <class Slot>
+    void put(const SaveStamp& stamp, typename Slot::Key key, typename Slot::Value value) {
+        const std::lock_guard lock(mutex_);
+        Handed<Slot>& slot = handed<Slot>();
+        if (!(slot.stamp == stamp) || slot.values.size() >= Slot::kKeys) slot.values.clear();
+        slot.stamp = stamp;
+        for (auto& [k, kept] : slot.values)
+            if (k == key) {
+                kept = std::move(value);
+                return;
+            }
+        slot.values.emplace_back(std::move(key), std::move(value));
+    }
+
     // Drops every answer, so the next read of each builds it afresh: for
     // tests, and for whatever must not trust a kept answer.
     void clear() {
@@ -100,15 +159,33 @@ class SaveCache {
         std::vector<std::pair<typename Slot::Key, Answer<Slot>>> answers;
         void clear() override { answers.clear(); }
     };
-    // One address per slot type, whichever file asks.
     template <class Slot>
+    struct Handed : Base {
+        SaveStamp stamp;
+        std::vector<std::pair<typename Slot::Key, typename Slot::Value>> values;
+        void clear() override { values.clear(); }
+    };
+    // One address per kind of entries, whichever file asks: a slot handed
+    // over and one of answers never share their entries.
+    template <class Kept>
     static constexpr char kSlotId = 0;
+    // The stamp computed answers are kept at; no save ever has it, since
+    // every connection's serial starts at one.
+    static constexpr SaveStamp kAnyStamp{};
 
+    template <class Kept>
+    Kept& slot_of() {
+        std::unique_ptr<Base>& at = slots_[&kSlotId<Kept>];
+        if (!at) at = std::make_unique<Kept>();
+        return static_cast<Kept&>(*at);
+    }
     template <class Slot>
     Entries<Slot>& entries() {
-        std::unique_ptr<Base>& at = slots_[&kSlotId<Slot>];
-        if (!at) at = std::make_unique<Entries<Slot>>();
-        return static_cast<Entries<Slot>&>(*at);
+        return slot_of<Entries<Slot>>();
+    }
+    template <class Slot>
+    Handed<Slot>& handed() {
+        return slot_of<Handed<Slot>>();
     }
 
     template <class Slot>

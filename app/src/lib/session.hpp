@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,8 +13,8 @@
 #include <vector>
 
 #include "base/error.hpp"
-#include "engine/recruiting/pitch_state.hpp"
 #include "lib/db.hpp"
+#include "lib/save_held.hpp"
 
 namespace tp {
 
@@ -25,34 +24,15 @@ struct PendingUnlock {
     std::uint64_t at = 0;  // Unix seconds
 };
 
-// The rank of the user's class by (program, signing year), for signings over.
-using ClosedClassRanks =
-    std::map<std::pair<std::int64_t, std::int64_t>, std::optional<std::int64_t>>;
-
-// The user's wins by (program, year) of a season over: all of them, and
-// those he managed on Game Day.
-struct SeasonWins {
-    std::int64_t wins = 0;
-    std::int64_t managed = 0;
-    friend bool operator==(const SeasonWins&, const SeasonWins&) = default;
-};
-using ClosedSeasonWins = std::map<std::pair<std::int64_t, std::int64_t>, SeasonWins>;
-
 // The open save. Dropping it closes its connection and loses what it holds
 // only in memory; every command has committed its changes already.
 struct OpenSave {
     std::string save_id;  // the stem of saves/<id>.sqlite
     Db conn;
     std::vector<PendingUnlock> unlocks{};
-    // The user's recruiting pitch, kept from its start until the next one
-    // replaces it; never stored, so a pitch left open leaves no trace.
-    std::optional<PitchState> pitch{};
-    // The rank of the user's class of each (program, signing year) already
-    // over, kept while the save is open: such a class never changes, and
-    // ranking every past year after every move grew with the career.
-    ClosedClassRanks closed_class_ranks{};
-    // The same for his wins of each season over.
-    ClosedSeasonWins closed_season_wins{};
+    // What commands leave for later ones, in memory only: the user's pitch
+    // under way, and what never changes once its season is over.
+    SaveHeld held{};
 };
 
 class Session {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/stage.hpp"
 #include "lib/id_values.hpp"
+#include "lib/save_cache.hpp"
 #include "store/rules.hpp"
 
 namespace tp {
@@ -20,29 +20,14 @@ namespace {
 
 constexpr std::string_view kConferences = "SELECT id, conference_id FROM programs";
 
-// What a remembered projection is good for: the connection, its own changes
-// and every other connection's, the line and the program whose units it ran
-// with.
-struct Stamp {
-    SaveStamp save;
-    Line line = Line::Current;
-    std::optional<std::int64_t> program;
-    bool operator==(const Stamp&) const = default;
+// The last projection, kept for the line and the program whose units it
+// ran with while nothing in the save changes.
+struct ProjectionSlot {
+    using Key = std::pair<Line, std::optional<std::int64_t>>;
+    using Value = ProjectionMap;
+    static constexpr std::size_t kKeys = 1;
 };
 
-Result<Stamp> projection_stamp(Sql& db, Line line, std::optional<std::int64_t> program) {
-    return Stamp{TP_TRY(save_stamp(db)), line, program};
-}
-
-struct Remembered {
-    std::mutex mutex;
-    std::optional<std::pair<Stamp, std::shared_ptr<const ProjectionMap>>> last;
-};
-
-Remembered& remembered() {
-    static Remembered r;
-    return r;
-}
 constexpr std::string_view kGames =
     "SELECT home_id, away_id, conference, home_runs, away_runs FROM games\n"
     "WHERE year = ?1 AND stage = ?2 ORDER BY day, id";
@@ -142,27 +127,20 @@ Result<ProjectionMap> run_projection(Sql& db, const GameRow& game, const UnitsMa
 Result<void> remember_projection(Sql& db, Line line, std::optional<std::int64_t> program,
                                  const ProjectionMap& projection) {
     if (db.in_transaction()) return {};
-    const Stamp stamp = TP_TRY(projection_stamp(db, line, program));
-    auto kept = std::make_shared<const ProjectionMap>(projection);
-    Remembered& r = remembered();
-    std::lock_guard lock(r.mutex);
-    r.last.emplace(stamp, std::move(kept));
+    save_cache(db).keep<ProjectionSlot>(TP_TRY(save_stamp(db)), {line, program},
+                                        std::make_shared<const ProjectionMap>(projection));
     return {};
 }
 
 Result<ProjectionMap> remembered_projection(Sql& db, const GameRow& game, const UnitsMap& units,
                                             Line line, std::optional<std::int64_t> program,
                                             const ParallelFor& parallel_for) {
-    if (db.in_transaction()) return run_projection(db, game, units, line, parallel_for);
-    const Stamp stamp = TP_TRY(projection_stamp(db, line, program));
-    {
-        Remembered& r = remembered();
-        std::lock_guard lock(r.mutex);
-        if (r.last && r.last->first == stamp) return *r.last->second;
-    }
-    ProjectionMap projection = TP_TRY(run_projection(db, game, units, line, parallel_for));
-    TP_TRY(remember_projection(db, line, program, projection));
-    return projection;
+    const auto kept = TP_TRY(save_cache(db).remembered<ProjectionSlot>(
+        db, {line, program}, [&]() -> Result<std::shared_ptr<const ProjectionMap>> {
+            return std::make_shared<const ProjectionMap>(
+                TP_TRY(run_projection(db, game, units, line, parallel_for)));
+        }));
+    return *kept;
 }
 
 }  // namespace tp

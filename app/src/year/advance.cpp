@@ -356,9 +356,10 @@ Result<json::Value> finish_signing_command(OpenSave& save) {
 
 Result<json::Value> end_recruiting_week_command(OpenSave& save) {
     // An open pitch is finished first; an ended one is let go whatever follows.
-    if (save.pitch && save.pitch->pitch.status == PitchStatus::Open)
+    std::optional<PitchState>& kept = user_pitch(save);
+    if (kept && kept->pitch.status == PitchStatus::Open)
         return std::unexpected(Error::fixed(kFinishPitch));
-    save.pitch.reset();
+    kept.reset();
     json::Value state;
     TP_TRY(end_recruiting_week(save.conn, read_game_state_into(save, state)));
     return state;

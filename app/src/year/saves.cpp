@@ -22,7 +22,6 @@
 #include "platform/files.hpp"
 #include "previews/rankings.hpp"
 #include "recruiting/week/warm_up.hpp"
-#include "recruiting/world/world.hpp"
 #include "season/schedule_store.hpp"
 #include "store/rules.hpp"
 #include "store/save_db.hpp"
@@ -356,7 +355,6 @@ Result<void> delete_save_files(const fs::path& folder, std::string_view id) {
 Result<json::Value> create_save_command(Session& session, std::string name,
                                         std::optional<Universe> universe,
                                         std::optional<Rules> rules) {
-    forget_recruiting_world();
     const fs::path folder = TP_TRY(saves_folder());
     const Universe chosen = universe ? std::move(*universe) : default_universe();
     PreparedSave prepared = TP_TRY(prepare_new_save(folder, name, chosen, rules.value_or(Rules{})));
@@ -366,7 +364,6 @@ Result<json::Value> create_save_command(Session& session, std::string name,
 }
 
 Result<json::Value> open_save_command(Session& session, std::string id) {
-    forget_recruiting_world();
     const fs::path folder = TP_TRY(saves_folder());
     PreparedSave prepared = TP_TRY(prepare_open_save(folder, id));
     json::Value answer = game_state_json(prepared.state);
@@ -382,7 +379,6 @@ Result<json::Value> list_saves_command() {
 }
 
 Result<json::Value> close_save_command(Session& session) {
-    forget_recruiting_world();
     session.hold().drop();
     return json::Value(nullptr);
 }

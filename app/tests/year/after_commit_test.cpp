@@ -63,8 +63,7 @@ std::vector<std::string> rows_of(Db& db, const std::string& table) {
 }
 
 OpenSave copy_of(const OpenSave& save) {
-    return OpenSave{save.save_id, test::copy_of(save.conn), save.unlocks,
-                    save.pitch,   save.closed_class_ranks,  save.closed_season_wins};
+    return OpenSave{save.save_id, test::copy_of(save.conn), save.unlocks, save.held};
 }
 
 // The statements to fail in a run of `total` whose first commit came at

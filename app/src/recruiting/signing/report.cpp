@@ -216,7 +216,7 @@ Result<json::Value> sign_recruits(Db& db, std::vector<std::int64_t> picks,
     if (then) TP_TRY(then(w));
     const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());
-    if (goes_on) keep_recruiting_world(stamp, std::move(world));
+    if (goes_on) keep_recruiting_world(db, stamp, std::move(world));
     return report;
 }
 

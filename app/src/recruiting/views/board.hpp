@@ -2,8 +2,7 @@
 // program sees him (what it knows of him, his interest in it, its place in
 // his race and its nearest rival, its pitches to him, how he fits its
 // roster, and on signing day its place in his line). Rebuilt on every
-// request; reads only. Also the shared pieces the weekly work reads: how
-// much a program needs a position and the sets of recruit ids.
+// request; reads only.
 #pragma once
 
 #include <array>
@@ -22,23 +21,10 @@
 #include "lib/json.hpp"
 #include "lib/session.hpp"
 #include "recruiting/signing/signing.hpp"
+#include "recruiting/world/needs.hpp"
 #include "recruiting/world/world.hpp"
 
 namespace tp {
-
-// Class recruits signed with a program, per position.
-using SignedCounts = std::array<std::uint32_t, kPositionCount>;
-
-// Above 0 and at most 1: an open position in a thin group is 1, a full
-// position in a full group 0.035.
-double position_need(const RecruitingProgram& program, Position position,
-                     const SignedCounts& signed_counts);
-
-// The first column of every row the statement gives.
-Result<std::set<std::int64_t>> collect_id_set(Stmt& rows);
-
-// The recruits the program has ever scouted (ids are unique across classes).
-Result<std::set<std::int64_t>> load_scouted_ids(Sql& db, std::int64_t program_id);
 
 // The recruits a program sees without scouting: the nearest first, as many
 // as its staff's scouting and its recruiting budget reach.

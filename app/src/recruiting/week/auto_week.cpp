@@ -15,11 +15,11 @@
 #include "engine/recruiting/pitch_state.hpp"
 #include "engine/world/generation.hpp"
 #include "recruiting/signing/signing.hpp"
-#include "recruiting/views/board.hpp"
 #include "recruiting/week/pitches.hpp"
 #include "recruiting/week/scouting.hpp"
 #include "recruiting/week/week.hpp"
 #include "recruiting/world/calendar.hpp"
+#include "recruiting/world/needs.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -192,7 +192,7 @@ Result<json::Value> auto_recruit_week(Db& db) {
     RecruitingWorld world = TP_TRY(take_recruiting_world(w));
     const auto ui = program_index(world, user);
     if (!ui) return std::unexpected(Error::fixed(kChooseProgram));
-    const ExpectedGainTable table = gain_table_for_seed(game.seed);
+    const ExpectedGainTable table = gain_table_for_seed(w, game.seed);
     const double typical = table[kReferenceRecruiting];
     const std::uint32_t weeks_left = pitching_weeks_left(week);
     const std::vector<AiCandidate> prospects = recruit_prospects(world, interest_tops(world), *ui);
@@ -239,9 +239,10 @@ Result<json::Value> auto_recruit_week(Db& db) {
 
 Result<json::Value> auto_recruit_week_command(OpenSave& save) {
     // An open pitch is finished first; an ended one is let go whatever follows.
-    if (save.pitch && save.pitch->pitch.status == PitchStatus::Open)
+    std::optional<PitchState>& kept = user_pitch(save);
+    if (kept && kept->pitch.status == PitchStatus::Open)
         return std::unexpected(Error::fixed(kFinishPitch));
-    save.pitch.reset();
+    kept.reset();
     return auto_recruit_week(save.conn);
 }
 

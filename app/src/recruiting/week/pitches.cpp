@@ -149,22 +149,24 @@ json::Value pitch_state_json(const PitchState& state) {
 
 Result<json::Value> pitch_start_command(OpenSave& save, std::int64_t recruit_id,
                                         std::int64_t coach_id) {
+    std::optional<PitchState>& kept = user_pitch(save);
     // An open pitch is finished before another starts; asking for it again shows it.
-    if (save.pitch && save.pitch->pitch.status == PitchStatus::Open) {
-        if (save.pitch->recruit_id == recruit_id) return pitch_state_json(*save.pitch);
+    if (kept && kept->pitch.status == PitchStatus::Open) {
+        if (kept->recruit_id == recruit_id) return pitch_state_json(*kept);
         return std::unexpected(Error::fixed(kFinishPitch));
     }
-    save.pitch = TP_TRY(prepare_pitch(save.conn, recruit_id, coach_id));
-    return pitch_state_json(*save.pitch);
+    kept = TP_TRY(prepare_pitch(save.conn, recruit_id, coach_id));
+    return pitch_state_json(*kept);
 }
 
 Result<json::Value> pitch_play_command(OpenSave& save, std::optional<std::uint64_t> card) {
     const std::int64_t program = TP_TRY(pitching_program(save.conn));
-    if (!save.pitch) return std::unexpected(Error::fixed(kNoPitch));
+    std::optional<PitchState>& kept = user_pitch(save);
+    if (!kept) return std::unexpected(Error::fixed(kNoPitch));
 
     // The move is made on a copy: the kept pitch changes only once its row,
     // if it has just ended, is written, so a failed write can be retried.
-    PitchState next = *save.pitch;
+    PitchState next = *kept;
     if (card) {
         if (!play_card(next.pitch, *card, next.generator))
             return std::unexpected(Error::fixed(kPitchOver));
@@ -174,20 +176,21 @@ Result<json::Value> pitch_play_command(OpenSave& save, std::optional<std::uint64
         next.pitch.status = PitchStatus::Banked;
     }
     TP_TRY(record_pitch(save.conn, next, program));
-    save.pitch = std::move(next);
-    return pitch_state_json(*save.pitch);
+    kept = std::move(next);
+    return pitch_state_json(*kept);
 }
 
 Result<json::Value> pitch_auto_command(OpenSave& save, std::int64_t recruit_id,
                                        std::int64_t coach_id) {
-    if (save.pitch && save.pitch->pitch.status == PitchStatus::Open)
+    std::optional<PitchState>& kept = user_pitch(save);
+    if (kept && kept->pitch.status == PitchStatus::Open)
         return std::unexpected(Error::fixed(kFinishPitch));
     const std::int64_t program = TP_TRY(pitching_program(save.conn));
     PitchState pitch = TP_TRY(prepare_pitch(save.conn, recruit_id, coach_id));
     auto_play(pitch.pitch, pitch.generator);
     TP_TRY(record_pitch(save.conn, pitch, program));
-    save.pitch = std::move(pitch);
-    return pitch_state_json(*save.pitch);
+    kept = std::move(pitch);
+    return pitch_state_json(*kept);
 }
 
 Result<void> prune_closed_class_pitches(Tx& tx, std::int64_t year) {

@@ -33,6 +33,15 @@ inline constexpr std::string_view kFinishPitch = "finish the current pitch first
 inline constexpr std::string_view kNoPitch = "no pitch in progress";
 inline constexpr std::string_view kPitchOver = "that pitch is over";
 
+// The user's pitch, held by the open save from its start until the next
+// one replaces it; never stored, so a pitch left open leaves no trace.
+struct UserPitchSlot {
+    using Value = std::optional<PitchState>;
+};
+inline std::optional<PitchState>& user_pitch(OpenSave& save) {
+    return save.held.get<UserPitchSlot>();
+}
+
 // A new open pitch of `coach_id` at `recruit_id` for the user's program, or
 // the first refusal. Reads only.
 Result<PitchState> prepare_pitch(Sql& db, std::int64_t recruit_id, std::int64_t coach_id);

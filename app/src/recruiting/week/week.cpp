@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -13,19 +13,17 @@
 
 #include "engine/rng.hpp"
 #include "lib/row_insert.hpp"
+#include "lib/save_cache.hpp"
 #include "recruiting/signing/signing.hpp"
-#include "recruiting/views/board.hpp"
 #include "recruiting/week/pitches.hpp"
 #include "recruiting/world/calendar.hpp"
+#include "recruiting/world/needs.hpp"
 #include "store/books_in_force.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
 
 namespace {
-
-// Tables kept at once; a process rarely sees more than a few saves.
-constexpr std::size_t kKeptGainTables = 16;
 
 using ProgramRecruits = std::map<std::int64_t, std::vector<std::int64_t>>;
 
@@ -43,13 +41,16 @@ Result<ProgramRecruits> pitched_in_week(Sql& db, std::int64_t year, std::int32_t
 
 }  // namespace
 
-ExpectedGainTable gain_table_for_seed(std::uint64_t seed) {
-    static std::mutex guard;
-    static std::map<std::uint64_t, ExpectedGainTable> tables;
-    const std::lock_guard lock(guard);
-    if (const auto it = tables.find(seed); it != tables.end()) return it->second;
-    if (tables.size() >= kKeptGainTables) tables.clear();
-    return tables.emplace(seed, expected_gain_table(seed)).first->second;
+// A save has one seed, so one table.
+struct GainTableSlot {
+    using Key = std::uint64_t;  // the seed
+    using Value = ExpectedGainTable;
+    static constexpr std::size_t kKeys = 1;
+};
+
+ExpectedGainTable gain_table_for_seed(Sql& db, std::uint64_t seed) {
+    return *save_cache(db).computed<GainTableSlot>(
+        seed, [&] { return std::make_shared<const ExpectedGainTable>(expected_gain_table(seed)); });
 }
 
 InterestTops interest_tops(const RecruitingWorld& world) {
@@ -211,7 +212,7 @@ Result<void> take_in_pitches(Sql& db, RecruitingWorld& world, std::span<const Pi
 // their own. With `opening` the waves leave their opening order there.
 Result<void> pitch_week(Tx& db, const GameRow& game, std::int32_t week, RecruitingWorld& world,
                         bool keep, OpeningOrder* opening = nullptr) {
-    const ExpectedGainTable table = gain_table_for_seed(game.seed);
+    const ExpectedGainTable table = gain_table_for_seed(db, game.seed);
     const double typical = table[kReferenceRecruiting];
     const InterestTops tops = interest_tops(world);
     const ProgramRecruits last_week = TP_TRY(pitched_in_week(db, game.year, week - 1));
@@ -325,7 +326,7 @@ Result<void> end_recruiting_week(Db& db, const BeforeCommit& then) {
     if (then) TP_TRY(then(w));
     const SaveStamp stamp = TP_TRY(save_stamp(w));
     TP_TRY(tx.commit());
-    if (goes_on) keep_recruiting_world(stamp, std::move(world), std::move(opening));
+    if (goes_on) keep_recruiting_world(db, stamp, std::move(world), std::move(opening));
     return {};
 }
 

@@ -22,8 +22,8 @@ namespace tp {
 inline constexpr std::size_t kReferenceRecruiting = 50;
 
 // The expected gains by recruiting rating for a save's seed. They depend on
-// the seed alone, so each seed's table is worked out once in a process.
-ExpectedGainTable gain_table_for_seed(std::uint64_t seed);
+// the seed alone, so the table is worked out once while the save is open.
+ExpectedGainTable gain_table_for_seed(Sql& db, std::uint64_t seed);
 
 // Each recruit's highest interest and the next below it, over every program.
 struct InterestTops {

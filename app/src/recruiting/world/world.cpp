@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -18,6 +17,7 @@
 
 #include "engine/ratings.hpp"
 #include "engine/world/generation.hpp"
+#include "lib/save_cache.hpp"
 #include "lib/stored_range.hpp"
 #include "world/facility_store.hpp"
 #include "world/rostered.hpp"
@@ -244,31 +244,30 @@ InterestRows compute_baseline(std::span<const ClassRecruit> recruits,
 
 // Nothing the baseline reads changes during a recruiting cycle, yet every
 // week and wave loads the world afresh: keep the last table and reuse it
-// while its inputs match exactly.
-std::shared_ptr<const InterestRows> baseline_interest(std::span<const ClassRecruit> recruits,
+// while its inputs match exactly. The key is every input, so the table is
+// computed, not read: no write to the save moves it.
+struct BaselineSlot {
+    using Key = BaselineKey;
+    using Value = InterestRows;
+    static constexpr std::size_t kKeys = 1;
+};
+
+std::shared_ptr<const InterestRows> baseline_interest(SaveCache& cache,
+                                                      std::span<const ClassRecruit> recruits,
                                                       std::span<const RecruitingProgram> programs,
                                                       std::uint64_t seed) {
-    static std::mutex guard;
-    static BaselineKey last_key;
-    static std::shared_ptr<const InterestRows> last_rows;
-    BaselineKey key = baseline_key(recruits, programs, seed);
-    {
-        const std::lock_guard lock(guard);
-        if (last_rows && last_key == key) return last_rows;
-    }
-    auto rows = std::make_shared<const InterestRows>(compute_baseline(recruits, programs, seed));
-    const std::lock_guard lock(guard);
-    last_key = std::move(key);
-    last_rows = rows;
-    return rows;
+    return cache.computed<BaselineSlot>(baseline_key(recruits, programs, seed), [&] {
+        return std::make_shared<const InterestRows>(compute_baseline(recruits, programs, seed));
+    });
 }
 
 }  // namespace
 
-std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecruit> recruits,
+std::vector<std::vector<std::int32_t>> interest_table(SaveCache& cache,
+                                                      std::span<const ClassRecruit> recruits,
                                                       std::span<const RecruitingProgram> programs,
                                                       std::uint64_t seed, const PitchGains& gains) {
-    InterestRows table = *baseline_interest(recruits, programs, seed);
+    InterestRows table = *baseline_interest(cache, recruits, programs, seed);
     if (gains.empty()) return table;
     std::unordered_map<std::int64_t, std::size_t> recruit_at;
     recruit_at.reserve(recruits.size());
@@ -295,7 +294,8 @@ std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecru
 
 Result<void> reload_pitch_gains(Sql& db, RecruitingWorld& world) {
     world.gains = TP_TRY(load_gains(db, world.game.year));
-    world.interest = interest_table(world.recruits, world.programs, world.game.seed, world.gains);
+    world.interest = interest_table(save_cache(db), world.recruits, world.programs, world.game.seed,
+                                    world.gains);
     return {};
 }
 
@@ -308,14 +308,18 @@ std::optional<std::size_t> program_index(const RecruitingWorld& world, std::int6
 
 namespace {
 
+// The world a command left behind, with the opening order worked out on
+// it, handed whole to the next command of the same stamp.
 struct KeptWorld {
-    SaveStamp stamp;
     RecruitingWorld world;
     OpeningOrder opening;
 };
 
-std::mutex kept_guard;
-std::optional<KeptWorld> kept_world;
+struct KeptWorldSlot {
+    using Key = NoKey;
+    using Value = KeptWorld;
+    static constexpr std::size_t kKeys = 1;
+};
 
 }  // namespace
 
@@ -327,29 +331,21 @@ Result<RecruitingWorld> take_recruiting_world(Sql& db) {
 Result<RecruitingWorld> take_recruiting_world(Sql& db, OpeningOrder& opening) {
     opening = {};
     const SaveStamp stamp = TP_TRY(save_stamp(db));
-    {
-        const std::lock_guard lock(kept_guard);
-        std::optional<KeptWorld> kept = std::exchange(kept_world, std::nullopt);
-        if (kept && kept->stamp == stamp) {
-            opening = std::move(kept->opening);
-            return std::move(kept->world);
-        }
+    if (std::optional<KeptWorld> kept = save_cache(db).take<KeptWorldSlot>(stamp, NoKey{})) {
+        opening = std::move(kept->opening);
+        return std::move(kept->world);
     }
     return load_recruiting_world(db);
 }
 
-void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world) {
-    keep_recruiting_world(stamp, std::move(world), {});
+void keep_recruiting_world(Sql& db, const SaveStamp& stamp, RecruitingWorld world) {
+    keep_recruiting_world(db, stamp, std::move(world), {});
 }
 
-void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world, OpeningOrder opening) {
-    const std::lock_guard lock(kept_guard);
-    kept_world = KeptWorld{stamp, std::move(world), std::move(opening)};
-}
-
-void forget_recruiting_world() {
-    const std::lock_guard lock(kept_guard);
-    kept_world.reset();
+void keep_recruiting_world(Sql& db, const SaveStamp& stamp, RecruitingWorld world,
+                           OpeningOrder opening) {
+    save_cache(db).put<KeptWorldSlot>(stamp, NoKey{},
+                                      KeptWorld{std::move(world), std::move(opening)});
 }
 
 Result<bool> reread_signings(Sql& db, RecruitingWorld& world) {
@@ -391,7 +387,8 @@ Result<RecruitingWorld> load_recruiting_world(Sql& db) {
     // 6-8. The class, the pitches made to it, and where each recruit leans.
     world.recruits = TP_TRY(load_class_recruits(db, year));
     world.gains = TP_TRY(load_gains(db, year));
-    world.interest = interest_table(world.recruits, world.programs, world.game.seed, world.gains);
+    world.interest = interest_table(save_cache(db), world.recruits, world.programs, world.game.seed,
+                                    world.gains);
     return world;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/recruiting/class_recruit.hpp"
 #include "engine/recruiting/interest.hpp"
 #include "lib/db.hpp"
+#include "lib/save_cache.hpp"
 #include "store/game_row.hpp"
 #include "world/directory.hpp"
 
@@ -65,9 +66,10 @@ Result<RecruitingWorld> load_recruiting_world(Sql& db);
 // loaded afresh. Take it inside the command's transaction before any write.
 Result<RecruitingWorld> take_recruiting_world(Sql& db);
 
-// Puts the world away as of `stamp`, taken inside the transaction after its
-// last write; call it once that transaction has committed, never before.
-void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world);
+// Puts the world away in the save's cache as of `stamp`, taken inside the
+// transaction after its last write; call it once that transaction has
+// committed, never before. Closing the save lets it go.
+void keep_recruiting_world(Sql& db, const SaveStamp& stamp, RecruitingWorld world);
 
 // Signing day's opening order of a world: each recruit's programs by their
 // place in the world's list, most preferred first, recruit after recruit.
@@ -88,11 +90,8 @@ struct OpeningOrder {
 // The same with the opening order worked out on the world, kept beside it
 // and handed back with it (empty when none was kept).
 Result<RecruitingWorld> take_recruiting_world(Sql& db, OpeningOrder& opening);
-void keep_recruiting_world(const SaveStamp& stamp, RecruitingWorld world, OpeningOrder opening);
-
-// Lets a kept world go when its save is closed or another is opened, so its
-// memory is not held for a save that can never hand it back.
-void forget_recruiting_world();
+void keep_recruiting_world(Sql& db, const SaveStamp& stamp, RecruitingWorld world,
+                           OpeningOrder opening);
 
 // Signing moves recruits onto rosters: the class's signings read again, so
 // the world reads as a fresh load would. False when the class stored is no
@@ -113,7 +112,10 @@ Result<RecruitingProgram> read_recruiting_program(const Stmt& row);
 // Two colour columns, primary then secondary, from `first_column`.
 Result<Colors> read_program_colors(const Stmt& row, int first_column);
 
-std::vector<std::vector<std::int32_t>> interest_table(std::span<const ClassRecruit> recruits,
+// The interest of every recruit in every program: the baseline, kept in
+// `cache` while its inputs stay the same, with the pitch gains on top.
+std::vector<std::vector<std::int32_t>> interest_table(SaveCache& cache,
+                                                      std::span<const ClassRecruit> recruits,
                                                       std::span<const RecruitingProgram> programs,
                                                       std::uint64_t seed, const PitchGains& gains);
 

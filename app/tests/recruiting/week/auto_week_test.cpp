@@ -190,14 +190,14 @@ TEST(AutoRecruitWeekCommand, an_ended_pitch_is_let_go_even_when_the_call_is_refu
     Answer a = invoker.call("auto_recruit_week", json::Object{});
     ASSERT_FALSE(a);
     EXPECT_EQ(a.error(), "finish the current pitch first");
-    EXPECT_TRUE(session.hold().save()->pitch);
+    EXPECT_TRUE(user_pitch(*session.hold().save()));
 
     ASSERT_TRUE(invoker.call("pitch_play", json::Object{}));  // banks it
     exec_ok(db, "UPDATE game SET recruiting_week = 5");
     a = invoker.call("auto_recruit_week", json::Object{});
     ASSERT_FALSE(a);
     EXPECT_EQ(a.error(), "recruiting weeks are over");
-    EXPECT_FALSE(session.hold().save()->pitch);
+    EXPECT_FALSE(user_pitch(*session.hold().save()));
 }
 
 }  // namespace TP_TEST_SCOPE

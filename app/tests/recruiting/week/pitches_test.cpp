@@ -273,7 +273,7 @@ class PitchCommands : public ::testing::Test {
         if (slot) args.add("card", *slot);
         return args;
     }
-    std::optional<PitchState> kept() { return session_.hold().save()->pitch; }
+    std::optional<PitchState> kept() { return user_pitch(*session_.hold().save()); }
     Db& db() { return session_.hold().save()->conn; }
     std::int64_t rows() { return count(db(), "SELECT COUNT(*) FROM recruit_pitches"); }
 

@@ -424,7 +424,7 @@ TEST(EndRecruitingWeek, the_finish_from_the_kept_opening_order_ends_as_a_fresh_o
         Db fresh = test::copy_of(kept);
         end_week_ok(fresh);
         ASSERT_EQ(count_of(fresh, "SELECT recruiting_week FROM game"), 5) << c.name;
-        forget_recruiting_world();
+        save_cache(fresh).clear();
         finish_ok(fresh, c.between);
         end_week_ok(kept);
         finish_ok(kept, c.between);
@@ -462,7 +462,7 @@ class EndWeekCommand : public ::testing::Test {
         return *db().one<std::int64_t>("SELECT MIN(id) FROM players WHERE hs_class = 2027");
     }
     Db& db() { return session.hold().save()->conn; }
-    std::optional<PitchState> held() { return session.hold().save()->pitch; }
+    std::optional<PitchState> held() { return user_pitch(*session.hold().save()); }
 
     Session session;
     Invoker invoker{game_commands(), session, 2};
