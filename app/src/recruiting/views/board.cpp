@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <variant>
 
@@ -15,6 +16,7 @@
 #include "engine/unicode.hpp"
 #include "engine/world/generation.hpp"
 #include "lib/paging.hpp"
+#include "lib/save_cache.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "store/game_row.hpp"
 #include "world/directory.hpp"
@@ -390,6 +392,22 @@ std::optional<ColumnValue> column_value(const RecruitRow& r, std::string_view ke
     return std::nullopt;
 }
 
+// The board, remembered while nothing in the save changes: the screen asks
+// a page on every keystroke, click and tab, and building the rows is most of
+// an answer.
+struct BoardSlot {
+    using Key = NoKey;
+    using Value = Board;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::shared_ptr<const Board>> remembered_board(Sql& db) {
+    return save_cache(db).remembered<BoardSlot>(
+        db, NoKey{}, [&]() -> Result<std::shared_ptr<const Board>> {
+            return std::make_shared<const Board>(TP_TRY(load_board(db)));
+        });
+}
+
 json::Value board_page(const Board& board, const BoardView& view) {
     const std::vector<RecruitRow>& rows = board.rows;
     // 1. The rows the filters keep, and of them the tab's, in class order.
@@ -490,10 +508,9 @@ json::Decoded<BoardView> deserialize_board_view(const json::Value& v) {
 }
 
 Result<json::Value> recruits_command(OpenSave& save, std::optional<BoardView> view) {
-    const Board board = TP_TRY(load_board(save.conn));
-    if (view) return board_page(board, *view);
+    if (view) return board_page(*TP_TRY(remembered_board(save.conn)), *view);
     json::Array out;
-    for (const RecruitRow& row : board.rows)
+    for (const RecruitRow& row : TP_TRY(load_board(save.conn)).rows)
         out.push_back(recruit_row_json(row));
     return json::Value(std::move(out));
 }

@@ -596,6 +596,14 @@ TEST_F(BoardCommands, a_page_is_the_slice_of_the_whole_board_the_screen_shows) {
     EXPECT_EQ(counts->find("unscouted")->as_int(),
               three([](const RecruitRow& r) { return !r.scouted; }));
     EXPECT_EQ(counts->find("leading")->as_int(), 0);
+
+    // A change to the save shows on the next page asked.
+    ASSERT_TRUE(favorite(b, true));
+    json::Value favorites = json::Object{};
+    favorites.add("view", *json::parse(R"({"tab":"favorites"})"));
+    const Answer starred = call("recruits", favorites);
+    ASSERT_TRUE(starred) << starred.error();
+    EXPECT_EQ(starred->find("total")->as_int(), 3);
 }
 
 TEST_F(BoardCommands, a_view_out_of_reach_is_refused) {
