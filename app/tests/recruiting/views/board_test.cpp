@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "commands.hpp"
 #include "engine/collation.hpp"
@@ -604,6 +605,80 @@ TEST_F(BoardCommands, a_page_is_the_slice_of_the_whole_board_the_screen_shows) {
     const Answer starred = call("recruits", favorites);
     ASSERT_TRUE(starred) << starred.error();
     EXPECT_EQ(starred->find("total")->as_int(), 3);
+}
+
+// On signing day the reach filter and the board's order read the user's
+// place in the recruit's line (no line: the back of every line) where the
+// rest of the year reads his rank.
+TEST_F(BoardCommands, on_signing_day_the_reach_and_the_order_read_the_place_in_line) {
+    // Three full rivals drop out of every line, so the place in line and the
+    // rank part ways.
+    exec_ok(db(), "UPDATE game SET recruiting_week = 5 WHERE id = 1");
+    exec_ok(db(), "UPDATE programs SET roster_limit = 0 WHERE id IN (1, 2, 3)");
+    const std::vector<RecruitRow> all = recruit_board_rows(db()).value();
+    const auto place = [](const RecruitRow& r) { return r.line ? r.line->place : 9999u; };
+    const auto by_rank = [](const RecruitRow& x, const RecruitRow& y) {
+        return x.stars != y.stars ? x.stars > y.stars : x.rank < y.rank;
+    };
+    const auto by_line = [&](const RecruitRow& x, const RecruitRow& y) {
+        if (x.stars != y.stars) return x.stars > y.stars;
+        return place(x) != place(y) ? place(x) < place(y) : x.rank < y.rank;
+    };
+    using Keep = std::function<bool(const RecruitRow&)>;
+    struct Case {
+        const char* name;
+        const char* view;
+        Keep keeps;
+        Keep keeps_by_rank;  // what the rest of the year would keep
+    };
+    const Keep unsigned_ = [](const RecruitRow& r) { return !r.signed_with; };
+    const Case cases[] = {
+        {"the board's order", "{}", unsigned_, unsigned_},
+        {"eighth in line or better", R"({"reach":8})",
+         [&](const RecruitRow& r) { return !r.signed_with && place(r) <= 8; },
+         [](const RecruitRow& r) { return !r.signed_with && r.rank <= 8; }},
+    };
+    const auto ids_of = [](const Keep& keep, const auto& before, std::vector<RecruitRow> rows) {
+        std::erase_if(rows, [&](const RecruitRow& r) { return !keep(r); });
+        std::ranges::stable_sort(rows, before);
+        std::vector<std::int64_t> ids;
+        for (const RecruitRow& r : rows)
+            ids.push_back(r.id);
+        return ids;
+    };
+    std::map<std::int64_t, const RecruitRow*> by_id;
+    for (const RecruitRow& r : all)
+        by_id[r.id] = &r;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<std::int64_t> shown = ids_of(k.keeps, by_line, all);
+        // The save must tell the line from the rank, or the case proves nothing.
+        ASSERT_FALSE(shown.empty());
+        ASSERT_NE(ids_of(k.keeps_by_rank, by_rank, all), shown);
+        json::Array rows;
+        for (const std::int64_t id : shown)
+            rows.push_back(recruit_row_json(*by_id[id]));
+
+        json::Value args = json::Object{};
+        args.add("view", *json::parse(k.view));
+        const Answer page = call("recruits", args);
+        ASSERT_TRUE(page) << page.error();
+        const json::Value answer = *json::parse(json::write(*page));
+        EXPECT_EQ(answer.find("rows")->as_array(), rows);
+        EXPECT_EQ(answer.find("total")->as_int(), static_cast<std::int64_t>(shown.size()));
+    }
+
+    // With the user's roster full he stands in no line, and no line is
+    // within any reach, though every rank in a league of twelve is.
+    exec_ok(db(), "UPDATE programs SET roster_limit = 0 WHERE id = 4");
+    const std::vector<RecruitRow> lineless = recruit_board_rows(db()).value();
+    ASSERT_TRUE(
+        std::ranges::none_of(lineless, [](const RecruitRow& r) { return r.line.has_value(); }));
+    json::Value args = json::Object{};
+    args.add("view", *json::parse(R"({"reach":12})"));
+    const Answer page = call("recruits", args);
+    ASSERT_TRUE(page) << page.error();
+    EXPECT_EQ(page->find("total")->as_int(), 0);
 }
 
 TEST_F(BoardCommands, a_view_out_of_reach_is_refused) {
