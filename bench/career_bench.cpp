@@ -481,6 +481,12 @@ struct Career : bench::CommandSave {
                        {"allocation_forecast", R"({"development":40,"recruiting":40})"},
                        {"recruiting_state", "{}"},
                        {"recruits", "{}"},
+                       // The pages the board asks for: its first look, a
+                       // column's order, a filter and a search.
+                       {"recruits", R"({"view":{"tab":"all","offset":0,"limit":400}})"},
+                       {"recruits", R"({"view":{"tab":"all","sort":"natl","desc":true}})"},
+                       {"recruits", R"({"view":{"tab":"unscouted","positions":["SP","RP"]}})"},
+                       {"recruits", R"({"view":{"tab":"all","search":"son"}})"},
                        {"recruit", fmt::format(R"({{"id":{}}})", recruit)},
                        {"class_rankings", "{}"},
                    });

@@ -166,7 +166,7 @@ void BM_recruits(benchmark::State& state) {
     tp::OpenSave save{"bench", memory_copy(league_in_week_one())};
     std::size_t rows = 0;
     for (auto _ : state) {
-        auto r = tp::recruits_command(save);
+        auto r = tp::recruits_command(save, std::nullopt);
         if (!r) {
             state.SkipWithError(r.error().text().c_str());
             break;

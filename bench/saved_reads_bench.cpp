@@ -49,6 +49,11 @@ void BM_saved_reads(benchmark::State& state) {
         }
         const std::vector<std::pair<std::string, std::string>> reads = {
             {"player_ratings", "{}"},
+            // The recruit board whole, and the pages its screen asks for.
+            {"recruits", "{}"},
+            {"recruits", R"({"view":{"tab":"all","offset":0,"limit":400}})"},
+            {"recruits", R"({"view":{"tab":"all","sort":"natl","desc":true}})"},
+            {"recruits", R"({"view":{"tab":"all","search":"son"}})"},
             {"leaderboard",
              R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
             {"leaderboard",

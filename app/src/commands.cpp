@@ -323,7 +323,7 @@ void recruiting_commands(CommandTable& t) {
                                        pitch_auto_command);
     t.save<>("auto_recruit_week", keys(), Logging::Faults, auto_recruit_week_command);
     t.save<>("end_recruiting_week", keys(), Logging::Faults, judged(end_recruiting_week_command));
-    t.save<>("recruits", keys(), Logging::Faults, recruits_command);
+    t.save<std::optional<BoardView>>("recruits", keys("view"), Logging::Faults, recruits_command);
     t.save<std::int64_t>("recruit", keys("id"), Logging::Faults, recruit_command);
     t.save<std::int64_t, bool>("favorite_recruit", keys("recruitId", "on"), Logging::Faults,
                                favorite_recruit_command);

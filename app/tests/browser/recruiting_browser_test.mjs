@@ -150,6 +150,15 @@ await journey(
     const best = unsigned.reduce((a, b) =>
       b.national_rank < a.national_rank ? b : a,
     );
+    // The back end answers the sorted page.
+    await page.waitForFunction(
+      (id) =>
+        document
+          .querySelector('table[aria-label="Recruits"] tbody tr[data-key]')
+          ?.getAttribute("data-key") === String(id),
+      best.id,
+      timeout,
+    );
     check(
       Number(await board(page).first().getAttribute("data-key")) === best.id,
       `sorting by Natl puts the nation's best first (${best.first_name} ${best.last_name})`,

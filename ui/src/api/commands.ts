@@ -1886,6 +1886,39 @@ export type RecruitRow = {
   margin: number;
   gap: number;
 };
+// The page of the recruit board its screen shows: one tab's rows that pass
+// the filters (positions, stars, the user's rank or on Signing Day his place
+// in line at most `reach`, within `range` miles, the need, and the search in
+// the names and home, ignoring case and accents; 0, empty and null keep
+// all), in the board's order or sorted by one of its columns (their keys:
+// "fav", "pos", "name", "stars", "natl", "posrk", "ovr", "pot", "need",
+// "miles", "gained", "line", "interest", "gap"), by the back end.
+export type RecruitTab = "all" | "favorites" | "scouted" | "unscouted" | "pitched" | "leading" | "signed" | "unsigned";
+export type RecruitsViewArg = {
+  tab: RecruitTab;
+  positions: Position[];
+  stars: number | null;
+  reach: number;
+  range: number;
+  need: "all" | "high" | "med";
+  search: string;
+  sort: string | null;
+  desc: boolean;
+  offset: number;
+  limit: number;
+};
+// The page, how many rows of the tab match, the class, where the page starts
+// (the last page when asked past the end), each tab's matching rows, and on
+// Signing Day the unsigned rows the user leads or waits on with a pitch or a
+// star (empty on other days).
+export type RecruitsPage = {
+  rows: RecruitRow[];
+  total: number;
+  all: number;
+  offset: number;
+  counts: Record<RecruitTab, number>;
+  signing: RecruitRow[];
+};
 export type InterestParts = {
   prestige: number;
   location: number;
@@ -2036,7 +2069,7 @@ export type Commands = {
   pitch_start: Cmd<{ recruitId: number; coachId: number }, PitchView>;
   recruit: Cmd<{ id: number }, RecruitDetail>;
   recruiting_state: Cmd<None, RecruitingState>;
-  recruits: Cmd<None, RecruitRow[]>;
+  recruits: Cmd<{ view?: RecruitsViewArg }, RecruitRow[] | RecruitsPage>;
   scout: Cmd<{ recruitId: number }, null>;
   sign_recruits: Cmd<{ recruitIds: number[] }, { game: GameState; report: SigningReport }>;
   allocation_forecast: Cmd<{ development: number; recruiting: number }, AllocationEffects>;
@@ -2179,7 +2212,7 @@ export const commandKeys = {
   pitch_start: ["recruitId", "coachId"],
   recruit: ["id"],
   recruiting_state: [],
-  recruits: [],
+  recruits: ["view"],
   scout: ["recruitId"],
   sign_recruits: ["recruitIds"],
   allocation_forecast: ["development", "recruiting"],

@@ -1,14 +1,22 @@
-// The recruit board, row by row.
+// The recruit board, row by row, and the page of it the screen shows.
 #include "recruiting/views/board.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <tuple>
+#include <variant>
 
+#include "engine/collation.hpp"
 #include "engine/recruiting/class_ranks.hpp"
 #include "engine/recruiting/interest.hpp"
 #include "engine/rounding.hpp"
+#include "engine/unicode.hpp"
 #include "engine/world/generation.hpp"
+#include "lib/paging.hpp"
+#include "lib/save_cache.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "store/game_row.hpp"
 #include "world/directory.hpp"
@@ -178,15 +186,32 @@ RecruitRow board_row(const RecruitingWorld& world, const BoardInputs& in, std::s
     return row;
 }
 
-Result<std::vector<RecruitRow>> recruit_board_rows(Sql& db) {
+namespace {
+
+// The rows with what the screen's tabs and order read besides them.
+struct Board {
+    std::vector<RecruitRow> rows;
+    bool signing = false;
+    std::string school;  // the user's: "signed" lists its signees
+};
+
+Result<Board> load_board(Sql& db) {
     const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
     const auto inputs = TP_TRY(load_board_inputs(db, world));
-    std::vector<RecruitRow> rows;
-    if (!inputs) return rows;
-    rows.reserve(world.recruits.size());
+    Board board;
+    if (!inputs) return board;
+    board.signing = inputs->signing.has_value();
+    board.school = world.programs[inputs->user].school;
+    board.rows.reserve(world.recruits.size());
     for (std::size_t r = 0; r < world.recruits.size(); ++r)
-        rows.push_back(board_row(world, *inputs, r));
-    return rows;
+        board.rows.push_back(board_row(world, *inputs, r));
+    return board;
+}
+
+}  // namespace
+
+Result<std::vector<RecruitRow>> recruit_board_rows(Sql& db) {
+    return std::move(TP_TRY(load_board(db)).rows);
 }
 
 json::Value recruit_row_json(const RecruitRow& row) {
@@ -232,9 +257,212 @@ json::Value recruit_row_json(const RecruitRow& row) {
     return v;
 }
 
-Result<json::Value> recruits_command(OpenSave& save) {
+namespace {
+
+constexpr std::array<std::string_view, 8> kTabs = {"all",     "favorites", "scouted", "unscouted",
+                                                   "pitched", "leading",   "signed",  "unsigned"};
+
+constexpr std::array<std::string_view, 12> kGrades = {"D-", "D", "D+", "C-", "C", "C+",
+                                                      "B-", "B", "B+", "A-", "A", "A+"};
+
+bool in_tab(const RecruitRow& row, std::string_view tab, const std::string& school) {
+    const bool unsigned_ = !row.signed_with;
+    if (tab == "all" || tab == "unsigned") return unsigned_;
+    if (tab == "favorites") return row.favorite;
+    if (tab == "scouted") return row.scouted;
+    if (tab == "unscouted") return !row.scouted;
+    if (tab == "pitched") return unsigned_ && row.pitches.pitches > 0;
+    if (tab == "leading") return row.leading;
+    if (tab == "signed") return row.signed_with && *row.signed_with == school;
+    return false;
+}
+
+// No line counts as the back of every line.
+std::int64_t line_place(const RecruitRow& row) {
+    return row.line ? static_cast<std::int64_t>(row.line->place) : 9999;
+}
+
+// Folded so a search ignores case and accents; compared a weight (two bytes)
+// at a time.
+std::string search_key(std::string_view text) {
+    return collation_key(unicode_lower(text), Strength::Primary);
+}
+
+bool holds(const std::string& haystack, const std::string& needle) {
+    for (std::size_t at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
+        if (at % 2 == 0) return true;
+    return false;
+}
+
+bool passes(const RecruitRow& row, const BoardView& view, bool signing, const std::string& needle) {
+    if (!view.positions.empty() &&
+        std::ranges::find(view.positions, row.position) == view.positions.end())
+        return false;
+    if (view.stars && row.stars != *view.stars) return false;
+    if (view.reach > 0) {
+        const std::int64_t place = signing ? line_place(row) : static_cast<std::int64_t>(row.rank);
+        if (static_cast<std::uint64_t>(place) > view.reach) return false;
+    }
+    if (view.range > 0 && row.miles > 0 && static_cast<std::uint64_t>(row.miles) > view.range)
+        return false;
+    if (view.need == "high" && row.need < 0.7) return false;
+    if (view.need == "med" && row.need < 0.35) return false;
+    if (!needle.empty() &&
+        !holds(search_key(fmt::format("{} {} {} {}", row.first_name, row.last_name, row.hometown,
+                                      row.home_state)),
+               needle))
+        return false;
+    return true;
+}
+
+// A row's value in a sorted column: a number, or a text's collation key.
+using ColumnValue = std::variant<double, std::string>;
+
+// The column's value of a row, descending putting the best first; none for
+// a key no column has.
+std::optional<ColumnValue> column_value(const RecruitRow& r, std::string_view key) {
+    auto number = [](auto n) { return std::optional<ColumnValue>(static_cast<double>(n)); };
+    if (key == "fav") return number(r.favorite ? 1 : 0);
+    if (key == "pos") return number(-index_of(r.position));
+    if (key == "name")
+        return std::optional<ColumnValue>(collation_key(r.last_name, Strength::Tertiary));
+    if (key == "stars") return number(r.stars);
+    if (key == "natl") return number(-r.national_rank);
+    if (key == "posrk") return number(-r.position_rank);
+    if (key == "ovr") return number(r.ovr ? r.ovr->lo + r.ovr->hi : -1);
+    if (key == "pot") {
+        const auto at = r.potential ? std::ranges::find(kGrades, *r.potential) : kGrades.end();
+        return number(at == kGrades.end() ? -1 : at - kGrades.begin() + 1);
+    }
+    if (key == "need") return number(r.need);
+    if (key == "miles") return number(-std::int64_t{r.miles});
+    if (key == "gained") return number(r.pitches.gained);
+    if (key == "line") return number(-line_place(r));
+    if (key == "interest") return number(-static_cast<std::int64_t>(r.rank));
+    if (key == "gap") return number(r.gap);
+    return std::nullopt;
+}
+
+// The board, remembered while nothing in the save changes: the screen asks
+// a page on every keystroke, click and tab, and building the rows is most of
+// an answer.
+struct BoardSlot {
+    using Key = NoKey;
+    using Value = Board;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::shared_ptr<const Board>> remembered_board(Sql& db) {
+    return save_cache(db).remembered<BoardSlot>(
+        db, NoKey{}, [&]() -> Result<std::shared_ptr<const Board>> {
+            return std::make_shared<const Board>(TP_TRY(load_board(db)));
+        });
+}
+
+json::Value board_page(const Board& board, const BoardView& view) {
+    const std::vector<RecruitRow>& rows = board.rows;
+    // 1. The rows the filters keep, and of them the tab's, in class order.
+    const std::string needle = search_key(trim_white_space(view.search));
+    std::vector<std::size_t> kept;
+    std::array<std::uint64_t, kTabs.size()> counts{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!passes(rows[i], view, board.signing, needle)) continue;
+        for (std::size_t t = 0; t < kTabs.size(); ++t)
+            if (in_tab(rows[i], kTabs[t], board.school)) ++counts[t];
+        if (in_tab(rows[i], view.tab, board.school)) kept.push_back(i);
+    }
+    // 2. The board's order: stars, on signing day the place in line, the
+    // user's rank; then the column's, equal rows keeping the board's.
+    std::ranges::stable_sort(kept, [&](std::size_t a, std::size_t b) {
+        const RecruitRow& x = rows[a];
+        const RecruitRow& y = rows[b];
+        if (x.stars != y.stars) return x.stars > y.stars;
+        if (board.signing && line_place(x) != line_place(y)) return line_place(x) < line_place(y);
+        return x.rank < y.rank;
+    });
+    if (view.sort) {
+        std::vector<ColumnValue> values(rows.size());
+        for (const std::size_t i : kept)
+            values[i] = *column_value(rows[i], *view.sort);
+        std::ranges::stable_sort(kept, [&](std::size_t a, std::size_t b) {
+            return view.desc ? values[b] < values[a] : values[a] < values[b];
+        });
+    }
+    // 3. The page, the last one when asked past the end.
+    const auto [first, end] = page_bounds(view.offset, view.limit, kept.size());
+    json::Array page;
+    for (std::size_t i = first; i < end; ++i)
+        page.push_back(recruit_row_json(rows[kept[i]]));
+    json::Value tabs = json::Object{};
+    for (std::size_t t = 0; t < kTabs.size(); ++t)
+        tabs.add(std::string(kTabs[t]), counts[t]);
+    // On signing day the panel above the board lists the leads and the
+    // recruits the user waits on, whatever the board shows.
+    json::Array signing;
+    if (board.signing)
+        for (const RecruitRow& r : rows)
+            if (!r.signed_with && r.line && (r.leading || r.pitches.pitches > 0 || r.favorite))
+                signing.push_back(recruit_row_json(r));
+    json::Value v = json::Object{};
+    v.add("rows", std::move(page));
+    v.add("total", std::uint64_t{kept.size()});
+    v.add("all", std::uint64_t{rows.size()});
+    v.add("offset", std::uint64_t{first});
+    v.add("counts", std::move(tabs));
+    v.add("signing", std::move(signing));
+    return v;
+}
+
+}  // namespace
+
+json::Decoded<BoardView> deserialize_board_view(const json::Value& v) {
+    BoardView view;
+    std::vector<std::string> positions;
+    std::optional<std::int64_t> stars;
+    const json::Field fields[] = {
+        {"tab", json::Presence::Defaulted, json::into(view.tab)},
+        {"positions", json::Presence::Defaulted, json::into(positions)},
+        {"stars", json::Presence::Defaulted, json::into(stars)},
+        {"reach", json::Presence::Defaulted, json::into(view.reach)},
+        {"range", json::Presence::Defaulted, json::into(view.range)},
+        {"need", json::Presence::Defaulted, json::into(view.need)},
+        {"search", json::Presence::Defaulted, json::into(view.search)},
+        {"sort", json::Presence::Defaulted, json::into(view.sort)},
+        {"desc", json::Presence::Defaulted, json::into(view.desc)},
+        {"offset", json::Presence::Defaulted, json::into(view.offset)},
+        {"limit", json::Presence::Defaulted, json::into(view.limit)},
+    };
+    if (auto err = json::read_record(v, json::Source::Value, "struct BoardView", fields,
+                                     json::UnknownKeys::Ignore))
+        return std::unexpected(std::move(*err));
+    auto refuse = [&](std::string_view key, std::string_view expected) {
+        const json::Value* found = v.kind() == json::Kind::Object ? v.find(key) : nullptr;
+        return std::unexpected(json::invalid_value(found ? *found : v, expected));
+    };
+    if (std::ranges::find(kTabs, view.tab) == kTabs.end())
+        return refuse("tab", "a tab of the board");
+    for (const std::string& p : positions) {
+        const auto parsed = parse_position(p);
+        if (!parsed) return refuse("positions", "listed positions");
+        view.positions.push_back(*parsed);
+    }
+    if (stars) {
+        if (*stars < 1 || *stars > 5) return refuse("stars", "stars from 1 to 5");
+        view.stars = static_cast<std::uint8_t>(*stars);
+    }
+    if (view.need != "all" && view.need != "high" && view.need != "med")
+        return refuse("need", "`all`, `high` or `med`");
+    if (view.sort && !column_value(RecruitRow{}, *view.sort))
+        return refuse("sort", "a column of the board");
+    if (view.limit == 0) return refuse("limit", "a limit of at least 1");
+    return view;
+}
+
+Result<json::Value> recruits_command(OpenSave& save, std::optional<BoardView> view) {
+    if (view) return board_page(*TP_TRY(remembered_board(save.conn)), *view);
     json::Array out;
-    for (const RecruitRow& row : TP_TRY(recruit_board_rows(save.conn)))
+    for (const RecruitRow& row : TP_TRY(load_board(save.conn)).rows)
         out.push_back(recruit_row_json(row));
     return json::Value(std::move(out));
 }

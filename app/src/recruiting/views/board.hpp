@@ -1,8 +1,9 @@
 // The recruit board: one row per recruit of the open class as the user's
 // program sees him (what it knows of him, his interest in it, its place in
 // his race and its nearest rival, its pitches to him, how he fits its
-// roster, and on signing day its place in his line). Rebuilt on every
-// request; reads only.
+// roster, and on signing day its place in his line). Built once for each
+// state of the save and kept in its cache; reads only. Whole, or as the page its screen shows: one tab,
+// filtered, searched and sorted as the screen does it.
 #pragma once
 
 #include <array>
@@ -93,7 +94,44 @@ Result<std::vector<RecruitRow>> recruit_board_rows(Sql& db);
 
 json::Value recruit_row_json(const RecruitRow& row);
 
+// The page of the board its screen shows: the rows of one tab ("all",
+// "favorites", "scouted", "unscouted", "pitched", "leading", "signed",
+// "unsigned") that pass the filters (positions, stars, the user's rank or on
+// signing day his place in line at most `reach`, within `range` miles, the
+// need, and the search in the names and home ignoring case and accents; 0
+// and empty keep all), in the board's order or sorted by one column (equal
+// rows keep the board's order), `limit` rows from the `offset`-th.
+struct BoardView {
+    std::string tab = "all";
+    std::vector<Position> positions = {};
+    std::optional<std::uint8_t> stars = {};
+    std::uint64_t reach = 0;
+    std::uint64_t range = 0;
+    std::string need = "all";  // "all", "high" or "med"
+    std::string search = {};
+    std::optional<std::string> sort = {};  // a column key of the board
+    bool desc = true;
+    std::uint64_t offset = 0;
+    std::uint64_t limit = 400;
+};
+
+json::Decoded<BoardView> deserialize_board_view(const json::Value& v);
+
 // Commands
-Result<json::Value> recruits_command(OpenSave& save);
+// Without a view the whole board in class order; with one {"rows", "total"
+// (the rows of the tab that pass), "all" (the class), "offset" (the page's
+// first row, the last page when asked past the end), "counts" (per tab, the
+// rows that pass the filters), "signing" (on signing day the unsigned rows
+// the user leads or waits on with a pitch or a star; else empty)}.
+Result<json::Value> recruits_command(OpenSave& save, std::optional<BoardView> view);
 
 }  // namespace tp
+
+namespace tp::json {
+
+template <>
+struct Decode<BoardView> {
+    static Decoded<BoardView> read(const Value& v) { return deserialize_board_view(v); }
+};
+
+}  // namespace tp::json

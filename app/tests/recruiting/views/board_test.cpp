@@ -1,13 +1,18 @@
 // The recruit board: the need table, single rows on a hand-built world (the
 // race, the rival, the estimate windows, the distance and signing day's
-// line), the whole board on a league save, a recruit's detail and the stars.
+// line), the whole board on a league save, the page of it the screen asks
+// for, a recruit's detail and the stars.
 #include "recruiting/views/board.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "commands.hpp"
+#include "engine/collation.hpp"
 #include "engine/recruiting/class_ranks.hpp"
 #include "lib/invoke.hpp"
 #include "recruiting/views/detail.hpp"
@@ -428,6 +433,272 @@ TEST_F(BoardCommands, a_recruits_detail) {
         "SELECT MIN(id) FROM players WHERE hs_class <> 2027 OR stars IS NULL"));
     ASSERT_FALSE(outside);
     EXPECT_EQ(outside.error(), "not a recruit in this class");
+}
+
+// The page of a view holds the rows of the whole board that its tab and
+// filters keep, in the board's order (stars, then the user's rank) or a
+// column's with equal rows in the board's order; the counts are per tab.
+TEST_F(BoardCommands, a_page_is_the_slice_of_the_whole_board_the_screen_shows) {
+    const std::int64_t coach = user_coach(db());
+    const std::int64_t a = first_recruit(db()), b = first_recruit(db(), 1),
+                       c = first_recruit(db(), 2), d = first_recruit(db(), 3);
+    exec_ok(db(), fmt::format("INSERT INTO recruit_pitches (year, week, recruit_id, program_id, "
+                              "coach_id, gain, busted) VALUES (2027, 1, {0}, 4, {1}, 12, 0), "
+                              "(2027, 2, {2}, 4, {1}, 7, 0)",
+                              a, coach, b));
+    exec_ok(db(), fmt::format("INSERT INTO scouting_reports (recruit_id, program_id, coach_id, "
+                              "year, week) VALUES ({}, 4, {}, 2027, 1)",
+                              b, coach));
+    ASSERT_TRUE(favorite(a, true));
+    ASSERT_TRUE(favorite(c, true));
+    exec_ok(db(), fmt::format("UPDATE players SET last_name = 'Núñez', hometown = 'Älmhult' "
+                              "WHERE id = {}",
+                              c));
+    // One signed with the user's program, one elsewhere.
+    exec_ok(db(),
+            fmt::format("UPDATE players SET status = 'rostered', program_id = 4 WHERE id = {}", d));
+    exec_ok(db(),
+            fmt::format("UPDATE players SET status = 'rostered', program_id = 1 WHERE id = {}",
+                        first_recruit(db(), 4)));
+    const std::vector<RecruitRow> all = recruit_board_rows(db()).value();
+    ASSERT_GT(all.size(), 100u);
+    const std::string school =
+        *db().one<std::string>("SELECT school FROM programs WHERE id = ?1", kUser);
+    const std::string home_state =
+        *db().one<std::string>("SELECT home_state FROM players WHERE id = ?1", c);
+
+    using Keep = std::function<bool(const RecruitRow&)>;
+    using Before = std::function<bool(const RecruitRow&, const RecruitRow&)>;
+    struct Case {
+        const char* name;
+        std::string view;
+        Keep keeps;
+        Before before;  // none: the board's order
+        std::size_t offset = 0;
+        std::size_t limit = 400;
+    };
+    const Keep unsigned_ = [](const RecruitRow& r) { return !r.signed_with; };
+    const auto need_at_least = [](double need) {
+        return [need](const RecruitRow& r) { return !r.signed_with && r.need >= need; };
+    };
+    const Case cases[] = {
+        {"the screen's first look", "{}", unsigned_, {}},
+        {"a second page", R"({"offset":100,"limit":100})", unsigned_, {}, 100, 100},
+        {"past the end is the last page",
+         R"({"offset":100000,"limit":30})",
+         unsigned_,
+         {},
+         static_cast<std::size_t>(std::ranges::count_if(all, unsigned_) - 1) / 30 * 30,
+         30},
+        {"favorites", R"({"tab":"favorites"})", [](const RecruitRow& r) { return r.favorite; }, {}},
+        {"pitched",
+         R"({"tab":"pitched"})",
+         [](const RecruitRow& r) { return !r.signed_with && r.pitches.pitches > 0; },
+         {}},
+        {"scouted", R"({"tab":"scouted"})", [](const RecruitRow& r) { return r.scouted; }, {}},
+        {"unscouted", R"({"tab":"unscouted"})", [](const RecruitRow& r) { return !r.scouted; }, {}},
+        {"signed lists the user's own",
+         R"({"tab":"signed"})",
+         [&](const RecruitRow& r) { return r.signed_with == school; },
+         {}},
+        {"middle infielders of three stars",
+         R"({"positions":["2B","SS"],"stars":3})",
+         [](const RecruitRow& r) {
+             return !r.signed_with && r.stars == 3 &&
+                    (r.position == Position::Second || r.position == Position::Short);
+         },
+         {}},
+        {"rank ten or better",
+         R"({"reach":10})",
+         [](const RecruitRow& r) { return !r.signed_with && r.rank <= 10; },
+         {}},
+        {"within 500 miles",
+         R"({"range":500})",
+         [](const RecruitRow& r) { return !r.signed_with && r.miles <= 500; },
+         {}},
+        {"high need", R"({"need":"high"})", need_at_least(0.7), {}},
+        {"med need or more", R"({"need":"med"})", need_at_least(0.35), {}},
+        {"the search ignores case and accents and trims",
+         R"({"tab":"favorites","search":" NUNEZ almhult "})",
+         [&](const RecruitRow& r) { return r.id == c; },
+         {}},
+        {"the search reads the name and the home as one text",
+         fmt::format(R"({{"tab":"favorites","search":"nunez almhult {}"}})", home_state),
+         [&](const RecruitRow& r) { return r.id == c; },
+         {}},
+        {"a search nobody holds",
+         R"({"search":"almhult nunez"})",
+         [](const RecruitRow&) { return false; },
+         {}},
+        {"by name", R"({"sort":"name","desc":false})", unsigned_,
+         [](const RecruitRow& x, const RecruitRow& y) {
+             return collation_key(x.last_name, Strength::Tertiary) <
+                    collation_key(y.last_name, Strength::Tertiary);
+         }},
+        {"by the estimate, best first", R"({"sort":"ovr"})", unsigned_,
+         [](const RecruitRow& x, const RecruitRow& y) {
+             const auto key = [](const RecruitRow& r) {
+                 return r.ovr ? r.ovr->lo + r.ovr->hi : -1;
+             };
+             return key(x) > key(y);
+         }},
+        {"by potential: the scouted one first", R"({"sort":"pot"})", unsigned_,
+         [](const RecruitRow& x, const RecruitRow& y) {
+             return x.potential.has_value() > y.potential.has_value();
+         }},
+        {"by need, a page of it", R"({"sort":"need","offset":50,"limit":25})", unsigned_,
+         [](const RecruitRow& x, const RecruitRow& y) { return x.need > y.need; }, 50, 25},
+        {"by miles, nearest first", R"({"sort":"miles"})", unsigned_,
+         [](const RecruitRow& x, const RecruitRow& y) { return x.miles < y.miles; }},
+        {"by position, pitchers first", R"({"sort":"pos","desc":false})", unsigned_,
+         [](const RecruitRow& x, const RecruitRow& y) { return x.position > y.position; }},
+        {"by the interest, the user's worst rank first", R"({"sort":"interest","desc":false})",
+         unsigned_, [](const RecruitRow& x, const RecruitRow& y) { return x.rank > y.rank; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<RecruitRow> shown;
+        for (const RecruitRow& r : all)
+            if (k.keeps(r)) shown.push_back(r);
+        std::ranges::stable_sort(shown, [](const RecruitRow& x, const RecruitRow& y) {
+            return x.stars != y.stars ? x.stars > y.stars : x.rank < y.rank;
+        });
+        if (k.before) std::ranges::stable_sort(shown, k.before);
+        json::Array rows;
+        for (std::size_t i = k.offset; i < std::min(shown.size(), k.offset + k.limit); ++i)
+            rows.push_back(recruit_row_json(shown[i]));
+
+        json::Value args = json::Object{};
+        args.add("view", *json::parse(k.view));
+        const Answer page = call("recruits", args);
+        ASSERT_TRUE(page) << page.error();
+        const json::Value answer = *json::parse(json::write(*page));
+        EXPECT_EQ(answer.find("rows")->as_array(), rows);
+        EXPECT_EQ(answer.find("total")->as_int(), static_cast<std::int64_t>(shown.size()));
+        EXPECT_EQ(answer.find("all")->as_int(), static_cast<std::int64_t>(all.size()));
+        EXPECT_EQ(answer.find("offset")->as_int(), static_cast<std::int64_t>(k.offset));
+        EXPECT_TRUE(answer.find("signing")->as_array().empty());
+    }
+
+    // The tabs count the rows the filters keep.
+    json::Value args = json::Object{};
+    args.add("view", *json::parse(R"({"stars":3})"));
+    const Answer page = call("recruits", args);
+    ASSERT_TRUE(page) << page.error();
+    const json::Value* counts = page->find("counts");
+    const auto three = [&](const Keep& keep) {
+        return static_cast<std::int64_t>(std::ranges::count_if(
+            all, [&](const RecruitRow& r) { return r.stars == 3 && keep(r); }));
+    };
+    EXPECT_EQ(counts->find("all")->as_int(), three(unsigned_));
+    EXPECT_EQ(counts->find("unsigned")->as_int(), three(unsigned_));
+    EXPECT_EQ(counts->find("scouted")->as_int(),
+              three([](const RecruitRow& r) { return r.scouted; }));
+    EXPECT_EQ(counts->find("unscouted")->as_int(),
+              three([](const RecruitRow& r) { return !r.scouted; }));
+    EXPECT_EQ(counts->find("leading")->as_int(), 0);
+
+    // A change to the save shows on the next page asked.
+    ASSERT_TRUE(favorite(b, true));
+    json::Value favorites = json::Object{};
+    favorites.add("view", *json::parse(R"({"tab":"favorites"})"));
+    const Answer starred = call("recruits", favorites);
+    ASSERT_TRUE(starred) << starred.error();
+    EXPECT_EQ(starred->find("total")->as_int(), 3);
+}
+
+// On signing day the reach filter and the board's order read the user's
+// place in the recruit's line (no line: the back of every line) where the
+// rest of the year reads his rank.
+TEST_F(BoardCommands, on_signing_day_the_reach_and_the_order_read_the_place_in_line) {
+    // Three full rivals drop out of every line, so the place in line and the
+    // rank part ways.
+    exec_ok(db(), "UPDATE game SET recruiting_week = 5 WHERE id = 1");
+    exec_ok(db(), "UPDATE programs SET roster_limit = 0 WHERE id IN (1, 2, 3)");
+    const std::vector<RecruitRow> all = recruit_board_rows(db()).value();
+    const auto place = [](const RecruitRow& r) { return r.line ? r.line->place : 9999u; };
+    const auto by_rank = [](const RecruitRow& x, const RecruitRow& y) {
+        return x.stars != y.stars ? x.stars > y.stars : x.rank < y.rank;
+    };
+    const auto by_line = [&](const RecruitRow& x, const RecruitRow& y) {
+        if (x.stars != y.stars) return x.stars > y.stars;
+        return place(x) != place(y) ? place(x) < place(y) : x.rank < y.rank;
+    };
+    using Keep = std::function<bool(const RecruitRow&)>;
+    struct Case {
+        const char* name;
+        const char* view;
+        Keep keeps;
+        Keep keeps_by_rank;  // what the rest of the year would keep
+    };
+    const Keep unsigned_ = [](const RecruitRow& r) { return !r.signed_with; };
+    const Case cases[] = {
+        {"the board's order", "{}", unsigned_, unsigned_},
+        {"eighth in line or better", R"({"reach":8})",
+         [&](const RecruitRow& r) { return !r.signed_with && place(r) <= 8; },
+         [](const RecruitRow& r) { return !r.signed_with && r.rank <= 8; }},
+    };
+    const auto ids_of = [](const Keep& keep, const auto& before, std::vector<RecruitRow> rows) {
+        std::erase_if(rows, [&](const RecruitRow& r) { return !keep(r); });
+        std::ranges::stable_sort(rows, before);
+        std::vector<std::int64_t> ids;
+        for (const RecruitRow& r : rows)
+            ids.push_back(r.id);
+        return ids;
+    };
+    std::map<std::int64_t, const RecruitRow*> by_id;
+    for (const RecruitRow& r : all)
+        by_id[r.id] = &r;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<std::int64_t> shown = ids_of(k.keeps, by_line, all);
+        // The save must tell the line from the rank, or the case proves nothing.
+        ASSERT_FALSE(shown.empty());
+        ASSERT_NE(ids_of(k.keeps_by_rank, by_rank, all), shown);
+        json::Array rows;
+        for (const std::int64_t id : shown)
+            rows.push_back(recruit_row_json(*by_id[id]));
+
+        json::Value args = json::Object{};
+        args.add("view", *json::parse(k.view));
+        const Answer page = call("recruits", args);
+        ASSERT_TRUE(page) << page.error();
+        const json::Value answer = *json::parse(json::write(*page));
+        EXPECT_EQ(answer.find("rows")->as_array(), rows);
+        EXPECT_EQ(answer.find("total")->as_int(), static_cast<std::int64_t>(shown.size()));
+    }
+
+    // With the user's roster full he stands in no line, and no line is
+    // within any reach, though every rank in a league of twelve is.
+    exec_ok(db(), "UPDATE programs SET roster_limit = 0 WHERE id = 4");
+    const std::vector<RecruitRow> lineless = recruit_board_rows(db()).value();
+    ASSERT_TRUE(
+        std::ranges::none_of(lineless, [](const RecruitRow& r) { return r.line.has_value(); }));
+    json::Value args = json::Object{};
+    args.add("view", *json::parse(R"({"reach":12})"));
+    const Answer page = call("recruits", args);
+    ASSERT_TRUE(page) << page.error();
+    EXPECT_EQ(page->find("total")->as_int(), 0);
+}
+
+TEST_F(BoardCommands, a_view_out_of_reach_is_refused) {
+    const char* views[] = {
+        R"({"tab":"best"})",  R"({"positions":["SS","XX"]})", R"({"stars":0})", R"({"stars":6})",
+        R"({"need":"low"})",  R"({"sort":"height"})",         R"({"limit":0})", R"({"offset":-1})",
+        R"({"reach":"ten"})", R"({"positions":"SS"})",        R"("all")",
+    };
+    for (const char* view : views) {
+        json::Value args = json::Object{};
+        args.add("view", *json::parse(view));
+        const Answer refused = call("recruits", args);
+        ASSERT_FALSE(refused) << view;
+        EXPECT_TRUE(refused.error().starts_with("invalid args `view` for command `recruits`: "))
+            << refused.error();
+    }
+    // The old call still answers the whole board.
+    const Answer whole = call("recruits");
+    ASSERT_TRUE(whole) << whole.error();
+    EXPECT_EQ(whole->as_array().size(), recruit_board_rows(db())->size());
 }
 
 TEST_F(BoardCommands, stars_on_and_off) {

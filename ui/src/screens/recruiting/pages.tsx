@@ -11,7 +11,7 @@ import { RecruitingScreen } from "./recruiting_screen";
 const header = (title: string) => <ShellHeader title={title} />;
 
 export function RecruitingPage() {
-  const { game, version, team, gameState, changed, setRecruitingLeft } = useShell();
+  const { game, version, gameState, changed, setRecruitingLeft } = useShell();
   if (game.user_program_id === null)
     return (
       <Page>
@@ -22,7 +22,6 @@ export function RecruitingPage() {
   return (
     <RecruitingScreen
       game={game}
-      school={team?.school ?? null}
       version={version}
       header={header}
       onGameState={gameState}

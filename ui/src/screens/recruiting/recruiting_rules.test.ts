@@ -6,17 +6,15 @@ import {
   DEFAULT_FILTERS,
   bank_label,
   board_count_text,
-  board_order,
   bust_text,
   can_pitch,
   card_name,
   confirm_state,
   gap_text,
-  in_tab,
   line_hint,
   line_text,
   need_label,
-  passes,
+  board_view,
   pitch_result_text,
   potential_key,
   results_count,
@@ -139,52 +137,45 @@ describe("words", () => {
 
 describe("the board", () => {
   const f = (over: Partial<Filters>): Filters => ({ ...DEFAULT_FILTERS, ...over });
+  const first_look = {
+    tab: "all",
+    positions: [],
+    stars: null,
+    reach: 0,
+    range: 0,
+    need: "all",
+    search: "",
+    sort: null,
+    desc: true,
+    offset: 0,
+    limit: 400,
+  };
   it.each([
-    ["no filter", f({}), recruit(), true],
-    ["a listed position", f({ positions: ["SS", "2B"] }), recruit(), true],
-    ["another position", f({ positions: ["SP", "RP"] }), recruit(), false],
-    ["the star count", f({ stars: 3 }), recruit(), true],
-    ["another star count", f({ stars: 4 }), recruit(), false],
-    ["rank within reach", f({ reach: 10 }), recruit({ rank: 10 }), true],
-    ["rank beyond reach", f({ reach: 3 }), recruit({ rank: 4 }), false],
-    ["within the distance", f({ range: 500 }), recruit({ miles: 500 }), true],
-    ["beyond the distance", f({ range: 250 }), recruit({ miles: 251 }), false],
-    ["high need wanted, med given", f({ need: "high" }), recruit({ need: 0.5 }), false],
-    ["med need or more, med given", f({ need: "med" }), recruit({ need: 0.35 }), true],
-    ["med need or more, low given", f({ need: "med" }), recruit({ need: 0.2 }), false],
-    ["search by home state, trimmed and any case", f({ search: "  oR " }), recruit(), true],
-    ["search by last and hometown", f({ search: "ramos lake" }), recruit(), true],
-    ["search missing", f({ search: "smith" }), recruit(), false],
-  ])("%s", (_, filters, row, pass) => expect(passes(row, filters, "pitching")).toBe(pass));
-
-  it("on Signing Day the reach is the place in line, 9999 without one", () => {
-    const filters = f({ reach: 3 });
-    expect(passes(recruit({ rank: 50, line: line(2, ["A"]) }), filters, "signing")).toBe(true);
-    expect(passes(recruit({ rank: 1, line: null }), filters, "signing")).toBe(false);
-  });
-
-  it.each([
-    ["all", recruit(), true],
-    ["all", recruit({ signed_with: "Ashford" }), false],
-    ["favorites", recruit({ favorite: true, signed_with: "Ashford" }), true],
-    ["pitched", recruit({ pitches: 1 }), true],
-    ["pitched", recruit({ pitches: 1, signed_with: "Mine U" }), false],
-    ["leading", recruit({ leading: true }), true],
-    ["signed", recruit({ signed_with: "Mine U" }), true],
-    ["signed", recruit({ signed_with: "Ashford" }), false],
-    ["unsigned", recruit({ signed_with: "Ashford" }), false],
-  ] as const)("tab %s holds %#", (tab, row, inside) => expect(in_tab(row, tab, "Mine U")).toBe(inside));
-
-  it("orders by stars, then (Signing Day) line place, then rank", () => {
-    const rows = [
-      recruit({ id: 1, stars: 3, rank: 1, line: line(3, ["A", "B"]) }),
-      recruit({ id: 2, stars: 4, rank: 9 }),
-      recruit({ id: 3, stars: 3, rank: 2, line: line(1, []) }),
-      recruit({ id: 4, stars: 3, rank: 3 }),
-    ];
-    expect(board_order(rows, "pitching").map((r) => r.id)).toEqual([2, 1, 3, 4]);
-    expect(board_order(rows, "signing").map((r) => r.id)).toEqual([2, 3, 1, 4]);
-  });
+    ["the first look: the board's order, its first 400", "all", f({}), null, first_look],
+    [
+      "the filters as set, the search trimmed",
+      "pitched",
+      f({ positions: ["SS", "2B"], stars: 3, reach: 10, range: 500, need: "med", search: "  oR " }),
+      null,
+      {
+        ...first_look,
+        tab: "pitched",
+        positions: ["SS", "2B"],
+        stars: 3,
+        reach: 10,
+        range: 500,
+        need: "med",
+        search: "oR",
+      },
+    ],
+    [
+      "a column's order",
+      "favorites",
+      f({}),
+      { key: "name", desc: false },
+      { ...first_look, tab: "favorites", sort: "name", desc: false },
+    ],
+  ] as const)("asks for %s", (_, tab, filters, sort, view) => expect(board_view(tab, filters, sort)).toEqual(view));
 
   it("keeps the clicked recruit while listed, on Signing Day also an unsigned one filtered out", () => {
     const a = recruit({ id: 1 });

@@ -1,9 +1,20 @@
-// The recruiting pages' display rules: how the board is filtered, tabbed and
-// ordered, what its cells and the signing panel read, and how a pitch in
+// The recruiting pages' display rules: which tabs and filters the board
+// offers and the page it asks for (the back end filters, orders and pages
+// it), what its cells and the signing panel read, and how a pitch in
 // progress reads against the budget and the recruit's interest. The game's
 // rules stay in the back end; these only arrange what it answered.
 
-import type { InterestEntry, PitchCard, PitchView, RecruitRow, RecruitingCoach, SigningLine } from "../../api/commands";
+import type {
+  InterestEntry,
+  PitchCard,
+  PitchView,
+  Position,
+  RecruitRow,
+  RecruitTab,
+  RecruitingCoach,
+  RecruitsViewArg,
+  SigningLine,
+} from "../../api/commands";
 import { bustChance } from "../../kit/format";
 import { ordinal } from "../../parts/words";
 
@@ -91,7 +102,7 @@ export function reveal_text(
 
 // ---- Tabs, filters and order ---------------------------------------------
 
-export type Tab = "all" | "favorites" | "scouted" | "unscouted" | "pitched" | "leading" | "signed" | "unsigned";
+export type Tab = RecruitTab;
 
 export const TAB_LABELS: Record<Tab, string> = {
   all: "All",
@@ -108,29 +119,6 @@ export function tabs_of(mode: Mode): Tab[] {
   if (mode === "signing") return ["leading", "signed", "favorites", "unsigned"];
   if (mode === "done") return ["signed", "unsigned"];
   return ["all", "favorites", "scouted", "unscouted", "pitched"];
-}
-
-// `school` is the user's school: "Signed" lists his own signees.
-export function in_tab(row: RecruitRow, tab: Tab, school: string | null): boolean {
-  const unsigned = row.signed_with === null;
-  switch (tab) {
-    case "all":
-      return unsigned;
-    case "favorites":
-      return row.favorite;
-    case "scouted":
-      return row.scouted;
-    case "unscouted":
-      return !row.scouted;
-    case "pitched":
-      return unsigned && row.pitches > 0;
-    case "leading":
-      return row.leading;
-    case "signed":
-      return row.signed_with !== null && row.signed_with === school;
-    case "unsigned":
-      return unsigned;
-  }
 }
 
 export const HITTERS = ["C", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH"] as const;
@@ -164,29 +152,26 @@ export function line_place(row: RecruitRow): number {
   return row.line ? row.line.place : 9999;
 }
 
-export function passes(row: RecruitRow, f: Filters, mode: Mode): boolean {
-  if (f.positions.length > 0 && !f.positions.includes(row.position)) return false;
-  if (f.stars !== "all" && row.stars !== f.stars) return false;
-  if (f.reach > 0 && (mode === "signing" ? line_place(row) : row.rank) > f.reach) return false;
-  if (f.range > 0 && row.miles > f.range) return false;
-  const need = need_label(row.need);
-  if (f.need === "high" && need !== "High") return false;
-  if (f.need === "med" && need === "Low") return false;
-  const text = f.search.trim().toLowerCase();
-  if (text !== "") {
-    const hay = `${row.first_name} ${row.last_name} ${row.hometown} ${row.home_state}`.toLowerCase();
-    if (!hay.includes(text)) return false;
-  }
-  return true;
-}
-
-export function board_order(rows: readonly RecruitRow[], mode: Mode): RecruitRow[] {
-  return [...rows].sort(
-    (a, b) => b.stars - a.stars || (mode === "signing" ? line_place(a) - line_place(b) : 0) || a.rank - b.rank,
-  );
-}
-
 export const BOARD_LIMIT = 400;
+
+// The page the board asks for: the tab's rows that pass the filters, in the
+// board's order or by the column sorted, the first `BOARD_LIMIT`. The search
+// goes trimmed; the back end matches it ignoring case and accents.
+export function board_view(tab: Tab, f: Filters, sort: { key: string; desc: boolean } | null): RecruitsViewArg {
+  return {
+    tab,
+    positions: [...f.positions] as Position[],
+    stars: f.stars === "all" ? null : f.stars,
+    reach: f.reach,
+    range: f.range,
+    need: f.need,
+    search: f.search.trim(),
+    sort: sort?.key ?? null,
+    desc: sort?.desc ?? true,
+    offset: 0,
+    limit: BOARD_LIMIT,
+  };
+}
 
 export function board_count_text(count: number): string {
   return count > BOARD_LIMIT ? `Top ${BOARD_LIMIT} of ${count}` : `${count} recruits`;

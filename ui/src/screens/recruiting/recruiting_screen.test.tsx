@@ -8,6 +8,7 @@ import type {
   RecruitDetail,
   RecruitRow,
   RecruitingState,
+  RecruitsPage,
 } from "../../api/commands";
 import { answer_from } from "../../parts/test_data";
 import { ClassRankingsScreen } from "./class_rankings_screen";
@@ -75,9 +76,29 @@ const finished: PitchView = {
   result: 9,
 };
 
+// The back end's page of the given rows: all of them, counted under every tab,
+// and on Signing Day also the signing panel's.
+const page_of = (rows: RecruitRow[], week: number): RecruitsPage => ({
+  rows,
+  total: rows.length,
+  all: rows.length,
+  offset: 0,
+  counts: {
+    all: rows.length,
+    favorites: 1,
+    scouted: 2,
+    unscouted: 3,
+    pitched: 4,
+    leading: 5,
+    signed: 6,
+    unsigned: 7,
+  },
+  signing: week === 5 ? rows : [],
+});
+
 async function show(week: number, rows: RecruitRow[], st: RecruitingState, more: Record<string, unknown> = {}) {
   const sent = answer_from({
-    recruits: rows,
+    recruits: () => Promise.resolve(page_of(rows, week)),
     recruiting_state: st,
     recruit: (args: { id: number }) => Promise.resolve(detail(rows.find((r) => r.id === args.id) as RecruitRow)),
     ...more,
@@ -85,7 +106,6 @@ async function show(week: number, rows: RecruitRow[], st: RecruitingState, more:
   render(
     <RecruitingScreen
       game={game(week)}
-      school="Mine U"
       version={1}
       header={(t) => <h1>{t}</h1>}
       onGameState={() => undefined}
@@ -100,6 +120,23 @@ async function show(week: number, rows: RecruitRow[], st: RecruitingState, more:
 const pane = () => document.querySelector(".detail-pane") as HTMLElement;
 
 describe("RecruitingScreen", () => {
+  it("asks the back end for the page its tab, filters and column order show, with the tabs' counts", async () => {
+    const sent = await show(2, [recruit({ id: 1 }), recruit({ id: 2, last_name: "Second" })], state());
+    const asked = () => sent.filter((s) => s.name === "recruits").map((s) => (s.args as { view: unknown }).view);
+    expect(asked()).toEqual([expect.objectContaining({ tab: "all", stars: null, sort: null, offset: 0, limit: 400 })]);
+    expect(screen.getByRole("button", { name: /^Pitched/ }).textContent).toContain("4");
+    expect(screen.getByText("2 recruits")).toBeTruthy();
+
+    fireEvent.change(screen.getByLabelText("Stars"), { target: { value: "3" } });
+    await act(async () => undefined);
+    fireEvent.click(screen.getByRole("button", { name: /Recruit/ }));
+    await act(async () => undefined);
+    expect(asked().slice(1)).toEqual([
+      expect.objectContaining({ tab: "all", stars: 3, sort: null }),
+      expect.objectContaining({ tab: "all", stars: 3, sort: "name", desc: false }),
+    ]);
+  });
+
   it("offers coach buttons for a fresh recruit, none once he was pitched this week, and keys do nothing then", async () => {
     await show(2, [recruit({ id: 1 })], state());
     const buttons = within(pane())

@@ -12,12 +12,13 @@ import type {
   RecruitDetail,
   RecruitRow,
   RecruitingState,
+  RecruitsPage,
   SigningReport,
 } from "../../api/commands";
 import { DetailPane, Page } from "../../kit/frame";
 import { Segmented } from "../../kit/inputs";
 import { Empty, Skeleton, error_text } from "../../kit/placeholders";
-import { DataTable } from "../../kit/table";
+import { DataTable, type SortState } from "../../kit/table";
 import { staff_left } from "../../parts/staff_left";
 import { PitchDialog, type PitchStart } from "./pitch_dialog";
 import {
@@ -25,12 +26,10 @@ import {
   DEFAULT_FILTERS,
   TAB_LABELS,
   board_count_text,
-  board_order,
+  board_view,
   can_pitch,
   coaches_by_rating,
-  in_tab,
   mode_of,
-  passes,
   reveal_text,
   scouts_left_after,
   selected_id,
@@ -52,8 +51,6 @@ let kept_filters: Filters = DEFAULT_FILTERS;
 
 export type RecruitingScreenProps = {
   game: GameState;
-  // The user's school, once the shell has it: the "Signed" tab lists its signees.
-  school: string | null;
   version: number;
   header: (title: string) => ReactNode;
   onGameState: (game: GameState) => void;
@@ -85,18 +82,11 @@ function typing_in_field(target: EventTarget | null): boolean {
   );
 }
 
-export function RecruitingScreen({
-  game,
-  school,
-  version,
-  header,
-  onGameState,
-  onChanged,
-  onLeft,
-}: RecruitingScreenProps) {
+export function RecruitingScreen({ game, version, header, onGameState, onChanged, onLeft }: RecruitingScreenProps) {
   // 1. The screen's state: the board, the staff, the chosen recruit, the dialogs.
   const mode = mode_of(game.recruiting_week);
-  const [rows, setRows] = useState<RecruitRow[] | null>(null);
+  // The page of the board shown: the back end filters, orders and cuts it.
+  const [page, setPage] = useState<RecruitsPage | null>(null);
   const [state, setState] = useState<RecruitingState | null>(null);
   // The header's End Week warns of what is left unused.
   useEffect(() => {
@@ -108,6 +98,8 @@ export function RecruitingScreen({
   const [busy, setBusy] = useState(false);
   const [filters, setFiltersState] = useState<Filters>(kept_filters);
   const [tab, setTab] = useState<Tab>(tabs_of(mode)[0] as Tab);
+  // A column's order; none keeps the board's.
+  const [sort, setSort] = useState<SortState | null>(null);
   const [chosen, setChosen] = useState<number | null>(null);
   const [autoPitch, setAutoPitch] = useState(stored(AUTO_PITCH_KEY) === "1");
   const [pitch, setPitch] = useState<{ view: PitchView; start: PitchStart } | null>(null);
@@ -127,21 +119,33 @@ export function RecruitingScreen({
 
   // 2. What is read from the back end, the board as filtered and chosen, and what
   // starts afresh with the week.
-  // The board and the staff's state, on every new version and refresh.
+  // The staff's state, on every new version and refresh.
   useEffect(() => {
     let current = true;
-    Promise.all([api.recruits(), api.recruitingState()]).then(
-      ([r, s]) => {
-        if (!current) return;
-        setRows(r);
-        setState(s);
-      },
+    api.recruitingState().then(
+      (s) => current && setState(s),
       (e: unknown) => current && setError(error_text(e)),
     );
     return () => {
       current = false;
     };
   }, [version, refreshes]);
+
+  // The board's page, on every new version and refresh and every change of
+  // what it lists; the page shown stays until the next one is in.
+  const view = board_view(tab, filters, sort);
+  const view_key = JSON.stringify(view);
+  useEffect(() => {
+    let current = true;
+    api.recruitsPage(JSON.parse(view_key) as typeof view).then(
+      (p) => current && setPage(p),
+      (e: unknown) => current && setError(error_text(e)),
+    );
+    return () => {
+      current = false;
+    };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [version, refreshes, view_key]);
 
   // The view tab and the picks start afresh with each week, mode and end.
   useEffect(() => {
@@ -157,18 +161,15 @@ export function RecruitingScreen({
   }, [advice, state?.wave, mode]);
 
   const tabs = tabs_of(mode);
-  const filtered = useMemo(() => (rows ?? []).filter((r) => passes(r, filters, mode)), [rows, filters, mode]);
-  const listed = useMemo(
-    () =>
-      board_order(
-        filtered.filter((r) => in_tab(r, tab, school)),
-        mode,
-      ),
-    [filtered, tab, school, mode],
+  const listed = page?.rows ?? [];
+  // The rows the screen knows: the page, the signing panel's, and the chosen
+  // recruit's own (he may be filtered off the page on Signing Day).
+  const known = useMemo(
+    () => [...(page?.rows ?? []), ...(page?.signing ?? []), ...(detail ? [detail.recruit] : [])],
+    [page, detail],
   );
-  const shown = listed.slice(0, BOARD_LIMIT);
-  const selected = selected_id(shown, rows ?? [], chosen, mode);
-  const selected_row = rows?.find((r) => r.id === selected) ?? null;
+  const selected = selected_id(listed, known, chosen, mode);
+  const selected_row = known.find((r) => r.id === selected) ?? null;
 
   // The chosen recruit's panel.
   useEffect(() => {
@@ -223,10 +224,10 @@ export function RecruitingScreen({
     const id = selected_row.id;
     void run(async () => {
       await api.scout(id);
-      const fresh = await api.recruits();
-      setRows(fresh);
+      const fresh = await api.recruit(id);
+      setDetail(fresh);
       setState(await api.recruitingState());
-      const after = fresh.find((r) => r.id === id)?.ovr ?? null;
+      const after = fresh.recruit.ovr;
       const shown_reveal = reveal_text(before, after);
       if (shown_reveal) setReveal({ recruitId: id, ...shown_reveal });
       setReceipt({
@@ -294,7 +295,8 @@ export function RecruitingScreen({
 
   const toggle_favorite = (row: RecruitRow) => {
     const on = !row.favorite;
-    setRows((rs) => rs?.map((r) => (r.id === row.id ? { ...r, favorite: on } : r)) ?? rs);
+    const starred = (rs: RecruitRow[]) => rs.map((r) => (r.id === row.id ? { ...r, favorite: on } : r));
+    setPage((p) => (p ? { ...p, rows: starred(p.rows), signing: starred(p.signing) } : p));
     setDetail((d) => (d && d.recruit.id === row.id ? { ...d, recruit: { ...d.recruit, favorite: on } } : d));
     api.favoriteRecruit(row.id, on).then(
       () => undefined,
@@ -326,14 +328,13 @@ export function RecruitingScreen({
   // 5. The page: the budget, the signing panel, the board; the panel; the dialogs.
   const columns = useMemo(() => board_columns(mode, toggle_favorite, reveal), [mode, reveal]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  const counts = new Map(tabs.map((t) => [t, filtered.filter((r) => in_tab(r, t, school)).length]));
   const title = mode === "signing" ? "Signing Day" : "Recruiting";
 
   return (
     <div className="screen-with-pane recruiting">
       <Page className="recruiting-page">
         {header(title)}
-        {rows === null || state === null ? (
+        {page === null || state === null ? (
           error ? (
             <p className="recruiting-error tone-bad">{error}</p>
           ) : (
@@ -344,7 +345,7 @@ export function RecruitingScreen({
             <StaffBudget state={state} mode={mode} busy={busy} onAuto={auto_week} onPrimer={() => setPrimer(true)} />
             {mode === "signing" && (
               <SigningPanel
-                rows={rows}
+                rows={page.signing}
                 state={state}
                 picks={picks}
                 busy={busy}
@@ -359,9 +360,9 @@ export function RecruitingScreen({
                 size="sm"
                 value={tab}
                 onChange={(v) => setTab(v as Tab)}
-                options={tabs.map((t) => ({ value: t, label: TAB_LABELS[t], count: counts.get(t) ?? 0 }))}
+                options={tabs.map((t) => ({ value: t, label: TAB_LABELS[t], count: page.counts[t] ?? 0 }))}
               />
-              <span className="recruit-count">{board_count_text(listed.length)}</span>
+              <span className="recruit-count">{board_count_text(page.total)}</span>
               {error && (
                 <span className="recruiting-error tone-bad" role="alert">
                   {error}
@@ -369,7 +370,7 @@ export function RecruitingScreen({
               )}
             </div>
             <FilterBar filters={filters} mode={mode} onChange={setFilters} />
-            {shown.length === 0 ? (
+            {listed.length === 0 ? (
               <Empty title="No recruits match" />
             ) : (
               <DataTable
@@ -379,6 +380,9 @@ export function RecruitingScreen({
                 columns={columns}
                 rows={listed}
                 limit={BOARD_LIMIT}
+                defaultSort={sort}
+                onSortChange={setSort}
+                presorted
                 rowKey={(r) => r.id}
                 selectedKey={selected}
                 onSelect={(r) => setChosen(r.id)}
@@ -407,7 +411,7 @@ export function RecruitingScreen({
             onFavorite={() => toggle_favorite(selected_row)}
           />
         ) : (
-          <Empty title={rows === null ? "Loading" : "No recruit selected"} />
+          <Empty title={page === null ? "Loading" : "No recruit selected"} />
         )}
       </DetailPane>
       {pitch && game.user_program_id !== null && (
