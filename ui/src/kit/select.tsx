@@ -1,5 +1,7 @@
 // The select picker: a trigger button and a list that opens in a layer over
-// the page, with optional search, keyboard moves and group headings.
+// the page, with optional search, keyboard moves and group headings. This
+// holds what is open and highlighted and draws the trigger; the list is in
+// select_layer.tsx and the rules in select_rules.ts.
 
 import {
   useEffect,
@@ -10,12 +12,29 @@ import {
   useState,
   type CSSProperties,
   type KeyboardEvent,
+  type RefObject,
   type ReactNode,
 } from "react";
-import { createPortal } from "react-dom";
 import { Icon } from "./icons";
+import { SelectLayer, useDismiss } from "./select_layer";
+import {
+  filter_options,
+  list_key,
+  place_list,
+  SEARCH_THRESHOLD,
+  type ListPlace,
+  type SelectOption,
+} from "./select_rules";
 
-export type SelectOption = { value: string; label: string; sub?: string; group?: string };
+// Where the picker's callers have always found them.
+export {
+  filter_options,
+  place_list,
+  SEARCH_THRESHOLD,
+  type ListPlace,
+  type Rect,
+  type SelectOption,
+} from "./select_rules";
 
 export type SelectTrigger = { className?: string; title?: string; content?: ReactNode };
 
@@ -32,56 +51,13 @@ export type SelectProps = {
   trigger?: SelectTrigger;
 };
 
-// Above this many options a search box shows unless the caller says otherwise.
-export const SEARCH_THRESHOLD = 12;
-const PAGE_STEP = 8;
-const SEARCH_BOX_HEIGHT = 44;
-
-export type Rect = { left: number; top: number; right: number; bottom: number; width: number };
-export type ListPlace = {
-  left: number;
-  width: number;
-  maxHeight: number;
-  upward: boolean;
-  top?: number;
-  bottom?: number;
-};
-
-// Where the open list goes, in the page's own (unzoomed) pixels.
-export function place_list(
-  screen: Rect,
-  viewport: { width: number; height: number },
-  zoom: number,
-  with_search: boolean,
-): ListPlace {
-  const z = zoom > 0 ? zoom : 1;
-  const r = { left: screen.left / z, top: screen.top / z, bottom: screen.bottom / z, width: screen.width / z };
-  const vw = viewport.width / z;
-  const vh = viewport.height / z;
-  const width = Math.min(Math.max(r.width, 200), vw - 24);
-  const below = vh - r.bottom - 12;
-  const above = r.top - 12;
-  const upward = below < 240 && above > below;
-  const left = Math.max(12, Math.min(r.left, vw - width - 12));
-  const maxHeight = Math.min(360, upward ? above : below) - (with_search ? SEARCH_BOX_HEIGHT : 0);
-  return upward
-    ? { left, width, maxHeight, upward, bottom: vh - (r.top - 4) }
-    : { left, width, maxHeight, upward, top: r.bottom + 4 };
-}
-
-export function filter_options(options: readonly SelectOption[], query: string): SelectOption[] {
-  const q = query.trim().toLocaleLowerCase();
-  if (!q) return [...options];
-  return options.filter((o) => `${o.label} ${o.sub ?? ""}`.toLocaleLowerCase().includes(q));
-}
-
 export function css_zoom(): number {
   const z = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("zoom"));
   return Number.isFinite(z) && z > 0 ? z : 1;
 }
 
 export function Select(props: SelectProps) {
-  const { value, options, onChange, label, width, disabled = false, compact = false, placeholder, trigger } = props;
+  const { value, options, onChange, label, disabled = false } = props;
   const with_search = props.search ?? options.length > SEARCH_THRESHOLD;
   const [open, setOpen] = useState(false);
   const [query, setQuery] = useState("");
@@ -123,26 +99,7 @@ export function Select(props: SelectProps) {
     setPlace(place_list(rect, { width: window.innerWidth, height: window.innerHeight }, css_zoom(), with_search));
   }, [open, with_search]);
 
-  useEffect(() => {
-    if (!open) return;
-    const inside = (target: EventTarget | null) =>
-      target instanceof Node && (list.current?.contains(target) || button.current?.contains(target));
-    const on_press = (event: MouseEvent) => {
-      if (!inside(event.target)) close(false);
-    };
-    const on_scroll = (event: Event) => {
-      if (!(event.target instanceof Node && list.current?.contains(event.target))) close(false);
-    };
-    const on_resize = () => close(false);
-    document.addEventListener("mousedown", on_press);
-    window.addEventListener("scroll", on_scroll, true);
-    window.addEventListener("resize", on_resize);
-    return () => {
-      document.removeEventListener("mousedown", on_press);
-      window.removeEventListener("scroll", on_scroll, true);
-      window.removeEventListener("resize", on_resize);
-    };
-  }, [open]);
+  useDismiss(open, list, button, () => close(false));
 
   useEffect(() => {
     if (!open) return;
@@ -157,142 +114,100 @@ export function Select(props: SelectProps) {
     }
   };
 
-  const move = (to: number) => setHighlight(Math.max(0, Math.min(shown.length - 1, to)));
-
   const on_list_key = (event: KeyboardEvent<HTMLElement>) => {
-    switch (event.key) {
-      case "ArrowDown":
-        move(highlight + 1);
-        break;
-      case "ArrowUp":
-        move(highlight - 1);
-        break;
-      case "PageDown":
-        move(highlight + PAGE_STEP);
-        break;
-      case "PageUp":
-        move(highlight - PAGE_STEP);
-        break;
-      case "Home":
-      case "End":
-        // With a search box these move the text cursor instead.
-        if (with_search) return;
-        move(event.key === "Home" ? 0 : shown.length - 1);
-        break;
-      case "Enter":
-        pick(shown[highlight]);
-        break;
-      case "Escape":
-        event.stopPropagation();
-        event.nativeEvent.stopImmediatePropagation();
-        close(true);
-        break;
-      case "Tab":
-        close(false);
-        return;
-      default:
-        return;
+    const what = list_key(event.key, highlight, shown.length, with_search);
+    if (what === null) return;
+    if (what === "tab") {
+      close(false);
+      return;
     }
+    if (what === "pick") pick(shown[highlight]);
+    else if (what === "escape") {
+      event.stopPropagation();
+      event.nativeEvent.stopImmediatePropagation();
+      close(true);
+    } else setHighlight(what.move);
     event.preventDefault();
   };
 
-  const chosen_text = current?.label ?? placeholder ?? "";
-  const tooltip = trigger?.title ?? current?.label ?? placeholder ?? label;
-  const style: CSSProperties | undefined = width === undefined ? undefined : { width };
-
-  let last_group: string | undefined;
-  const rows = shown.map((option, index) => {
-    const heading = option.group !== undefined && option.group !== last_group ? option.group : undefined;
-    last_group = option.group;
-    const selected = option.value === value;
-    return (
-      <div key={`${option.value}-${index}`}>
-        {heading !== undefined && <div className="select-group">{heading}</div>}
-        <div
-          role="option"
-          id={`${list_id}-${index}`}
-          data-index={index}
-          aria-selected={selected}
-          className={`select-option${index === highlight ? " is-active" : ""}${selected ? " is-selected" : ""}`}
-          onMouseMove={() => index !== highlight && setHighlight(index)}
-          onMouseDown={(e) => e.preventDefault()}
-          onClick={() => pick(option)}
-        >
-          <span className="select-option-text">
-            <span>{option.label}</span>
-            {option.sub !== undefined && <small>{option.sub}</small>}
-          </span>
-          {selected && <Icon name="check" size={14} />}
-        </div>
-      </div>
-    );
-  });
-
   const layer =
-    open && place
-      ? createPortal(
-          <div
-            ref={list}
-            className="select-layer"
-            style={{ position: "fixed", left: place.left, width: place.width, top: place.top, bottom: place.bottom }}
-            onKeyDown={on_list_key}
-            tabIndex={-1}
-          >
-            {with_search && (
-              <input
-                className="select-search"
-                type="search"
-                placeholder="Search"
-                aria-label={`Search ${label}`}
-                autoFocus
-                value={query}
-                onChange={(e) => {
-                  setQuery(e.target.value);
-                  setHighlight(0);
-                }}
-              />
-            )}
-            <div
-              className="select-list"
-              role="listbox"
-              aria-label={label}
-              aria-activedescendant={shown.length ? `${list_id}-${highlight}` : undefined}
-              tabIndex={with_search ? -1 : 0}
-              ref={(el) => {
-                if (el && !with_search && document.activeElement !== el) el.focus();
-              }}
-              style={{ maxHeight: place.maxHeight }}
-            >
-              {rows.length ? rows : <div className="select-empty">No matches</div>}
-            </div>
-          </div>,
-          document.body,
-        )
-      : null;
+    open && place ? (
+      <SelectLayer
+        layer={list}
+        place={place}
+        list_id={list_id}
+        label={label}
+        with_search={with_search}
+        query={query}
+        onQuery={(q) => {
+          setQuery(q);
+          setHighlight(0);
+        }}
+        shown={shown}
+        value={value}
+        highlight={highlight}
+        onHighlight={setHighlight}
+        onPick={pick}
+        onKeyDown={on_list_key}
+      />
+    ) : null;
 
   return (
     <>
-      <button
-        ref={button}
-        type="button"
-        className={trigger?.className ?? `select-trigger${compact ? " is-compact" : ""}`}
-        title={tooltip}
-        aria-label={trigger ? label : undefined}
-        aria-haspopup="listbox"
-        aria-expanded={open}
-        disabled={disabled}
-        style={style}
+      <TriggerButton
+        button={button}
+        props={props}
+        current={current}
+        open={open}
         onClick={() => (open ? close(false) : open_list())}
         onKeyDown={on_trigger_key}
-      >
-        {trigger?.content ?? (
-          <>
-            <span className="select-value">{chosen_text}</span>
-            <Icon name="down" size={14} />
-          </>
-        )}
-      </button>
+      />
       {layer}
     </>
+  );
+}
+
+// The closed picker: the chosen option's label (or the caller's own content)
+// and the arrow, titled with the whole label in case it is cut short.
+function TriggerButton({
+  button,
+  props,
+  current,
+  open,
+  onClick,
+  onKeyDown,
+}: {
+  button: RefObject<HTMLButtonElement | null>;
+  props: SelectProps;
+  current: SelectOption | undefined;
+  open: boolean;
+  onClick: () => void;
+  onKeyDown: (event: KeyboardEvent<HTMLButtonElement>) => void;
+}) {
+  const { label, width, disabled = false, compact = false, placeholder, trigger } = props;
+  const chosen_text = current?.label ?? placeholder ?? "";
+  const tooltip = trigger?.title ?? current?.label ?? placeholder ?? label;
+  const style: CSSProperties | undefined = width === undefined ? undefined : { width };
+  return (
+    <button
+      ref={button}
+      type="button"
+      className={trigger?.className ?? `select-trigger${compact ? " is-compact" : ""}`}
+      title={tooltip}
+      aria-label={trigger ? label : undefined}
+      aria-haspopup="listbox"
+      aria-expanded={open}
+      disabled={disabled}
+      style={style}
+      onClick={onClick}
+      onKeyDown={onKeyDown}
+    >
+      {trigger?.content ?? (
+        <>
+          <span className="select-value">{chosen_text}</span>
+          <Icon name="down" size={14} />
+        </>
+      )}
+    </button>
   );
 }

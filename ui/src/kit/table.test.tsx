@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen, within } from "@testing-library/rea
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { reveal_offset, visible_range, WINDOW_FROM } from "./row_window";
-import { DataTable, next_sort, sort_rows, step_selection, type Column, type SortState } from "./table";
+import { DataTable, next_sort, row_tab_index, sort_rows, step_selection, type Column, type SortState } from "./table";
 
 afterEach(cleanup);
 
@@ -237,4 +237,17 @@ it("keeps the state of sorting to itself", () => {
   fireEvent.click(screen.getByRole("button", { name: "Name" }));
   rerender(<DataTable columns={COLUMNS} rows={[...ROWS]} rowKey={(r) => r.id} defaultSort={sort} />);
   expect(screen.getAllByRole("row")[1]?.firstElementChild?.textContent).toBe("Ábalos");
+});
+
+describe("a row's place in the tab order", () => {
+  it.each<[string, number, number, boolean, boolean, number | undefined]>([
+    ["a row that cannot be activated is no stop", 0, -1, true, false, undefined],
+    ["every activatable row is a stop without a selection", 3, -1, false, true, 0],
+    ["the selected row is the stop", 2, 2, true, true, 0],
+    ["another row waits its turn", 0, 2, true, true, -1],
+    ["with nothing selected yet the first row is the stop", 0, -1, true, true, 0],
+    ["with nothing selected yet a later row waits", 1, -1, true, true, -1],
+  ])("%s", (_, i, selected, selectable, activatable, expected) => {
+    expect(row_tab_index(i, selected, selectable, activatable)).toBe(expected);
+  });
 });

@@ -91,6 +91,20 @@ export function step_selection<Row>(
   return undefined;
 }
 
+// A row's place in the tab order: with a selection the rows take turns (the
+// selected one, else the first, is the stop); without one every activatable
+// row is a stop of its own; rows that cannot be activated take no part.
+export function row_tab_index(
+  i: number,
+  selected_index: number,
+  selectable: boolean,
+  activatable: boolean,
+): number | undefined {
+  if (!activatable) return undefined;
+  if (!selectable) return 0;
+  return i === (selected_index < 0 ? 0 : selected_index) ? 0 : -1;
+}
+
 function cell_class<Row>(column: Column<Row>): string | undefined {
   const parts: string[] = [];
   if (column.align === "right") parts.push("al-right", "num");
@@ -151,6 +165,100 @@ function Spacer({ height, span }: { height: number; span: number }) {
   );
 }
 
+// The header row: each sortable column's label is a button that sorts by it,
+// with the arrow of the current order.
+function TableHead<Row>({
+  columns,
+  sort,
+  onSort,
+}: {
+  columns: readonly Column<Row>[];
+  sort: SortState | null;
+  onSort: (column: Column<Row>) => void;
+}) {
+  return (
+    <thead>
+      <tr>
+        {columns.map((c) => {
+          const sorted_here = sort !== null && sort.key === c.key && c.sort !== undefined;
+          return (
+            <th
+              key={c.key}
+              scope="col"
+              className={cell_class(c)}
+              title={c.title ?? header_title(c.label)}
+              style={c.width === undefined ? undefined : { width: c.width }}
+              aria-sort={sorted_here ? (sort.desc ? "descending" : "ascending") : undefined}
+            >
+              {c.sort ? (
+                <button type="button" className="th-sort" onClick={() => onSort(c)}>
+                  <span>{c.label}</span>
+                  <span className="th-arrow" aria-hidden="true">
+                    {sorted_here ? (sort.desc ? "▾" : "▴") : ""}
+                  </span>
+                </button>
+              ) : (
+                c.label
+              )}
+            </th>
+          );
+        })}
+      </tr>
+    </thead>
+  );
+}
+
+// The drawn window of rows, with spacers standing in for the rest of a long
+// list; a click anywhere in it is handed to the table to find its row.
+function TableBody<Row>({
+  rows,
+  keys,
+  columns,
+  range,
+  rowHeight,
+  windowed,
+  selectedIndex,
+  selectable,
+  activatable,
+  rowClass,
+  onClick,
+}: {
+  rows: readonly Row[];
+  keys: readonly RowKey[];
+  columns: readonly Column<Row>[];
+  range: { start: number; end: number };
+  rowHeight: number;
+  windowed: boolean;
+  selectedIndex: number;
+  selectable: boolean;
+  activatable: boolean;
+  rowClass: ((row: Row) => string | undefined) | undefined;
+  onClick: ((event: MouseEvent<HTMLTableSectionElement>) => void) | undefined;
+}) {
+  return (
+    <tbody onClick={onClick}>
+      {range.start > 0 && <Spacer height={range.start * rowHeight} span={columns.length} />}
+      {rows.slice(range.start, range.end).map((row, j) => {
+        const i = range.start + j;
+        return (
+          <TableRow
+            key={keys[i]}
+            row={row}
+            rowKey={keys[i] as RowKey}
+            rowIndex={windowed ? i + 2 : undefined}
+            columns={columns}
+            selected={i === selectedIndex}
+            clickable={selectable || activatable}
+            tabIndex={row_tab_index(i, selectedIndex, selectable, activatable)}
+            extra={rowClass?.(row)}
+          />
+        );
+      })}
+      {range.end < rows.length && <Spacer height={(rows.length - range.end) * rowHeight} span={columns.length} />}
+    </tbody>
+  );
+}
+
 export type DataTableProps<Row> = {
   columns: readonly Column<Row>[];
   rows: readonly Row[];
@@ -197,13 +305,6 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
   const keys = useMemo(() => shown.map(rowKey), [shown, rowKey]);
   const by_key = useMemo(() => new Map(keys.map((k, i) => [String(k), shown[i] as Row])), [keys, shown]);
   const selected_index = selectedKey === null || selectedKey === undefined ? -1 : keys.indexOf(selectedKey);
-  // With a selection the rows take turns in the tab order; otherwise every
-  // activatable row is a stop of its own.
-  const row_tab = (i: number): number | undefined => {
-    if (!onActivate) return undefined;
-    if (!onSelect) return 0;
-    return i === (selected_index < 0 ? 0 : selected_index) ? 0 : -1;
-  };
 
   const { range, windowed, reveal, row_height } = useRowWindow(table, shown.length);
 
@@ -285,56 +386,20 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
         aria-rowcount={windowed ? shown.length + 1 : undefined}
         onKeyDown={on_key}
       >
-        <thead>
-          <tr>
-            {columns.map((c) => {
-              const sorted_here = sort !== null && sort.key === c.key && c.sort !== undefined;
-              return (
-                <th
-                  key={c.key}
-                  scope="col"
-                  className={cell_class(c)}
-                  title={c.title ?? header_title(c.label)}
-                  style={c.width === undefined ? undefined : { width: c.width }}
-                  aria-sort={sorted_here ? (sort.desc ? "descending" : "ascending") : undefined}
-                >
-                  {c.sort ? (
-                    <button type="button" className="th-sort" onClick={() => on_header(c)}>
-                      <span>{c.label}</span>
-                      <span className="th-arrow" aria-hidden="true">
-                        {sorted_here ? (sort.desc ? "▾" : "▴") : ""}
-                      </span>
-                    </button>
-                  ) : (
-                    c.label
-                  )}
-                </th>
-              );
-            })}
-          </tr>
-        </thead>
-        <tbody onClick={clickable ? on_click : undefined}>
-          {range.start > 0 && <Spacer height={range.start * row_height} span={columns.length} />}
-          {shown.slice(range.start, range.end).map((row, j) => {
-            const i = range.start + j;
-            return (
-              <TableRow
-                key={keys[i]}
-                row={row}
-                rowKey={keys[i] as RowKey}
-                rowIndex={windowed ? i + 2 : undefined}
-                columns={columns}
-                selected={i === selected_index}
-                clickable={clickable}
-                tabIndex={row_tab(i)}
-                extra={rowClass?.(row)}
-              />
-            );
-          })}
-          {range.end < shown.length && (
-            <Spacer height={(shown.length - range.end) * row_height} span={columns.length} />
-          )}
-        </tbody>
+        <TableHead columns={columns} sort={sort} onSort={on_header} />
+        <TableBody
+          rows={shown}
+          keys={keys}
+          columns={columns}
+          range={range}
+          rowHeight={row_height}
+          windowed={windowed}
+          selectedIndex={selected_index}
+          selectable={onSelect !== undefined}
+          activatable={onActivate !== undefined}
+          rowClass={rowClass}
+          onClick={clickable ? on_click : undefined}
+        />
       </table>
     </div>
   );

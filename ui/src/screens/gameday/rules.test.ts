@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { Action, GameDayView } from "../../api/commands";
 import {
+  box_result_toast,
   advice_key,
   decisions_line,
   half_moved,
@@ -147,6 +148,16 @@ describe("result", () => {
     expect(result_toast(v)).toEqual({ title: "W 5-2 vs Harbor State", tone: "good" });
     v.user_side = 0;
     expect(result_toast(v)).toEqual({ title: "L 2-5 at Mill Valley", tone: "bad" });
+  });
+  it("names a staffed game's result from the box score, from the user's side", () => {
+    const box = {
+      teams: [
+        { school: "Harbor State", runs: 3 },
+        { school: "Mill Valley", runs: 7 },
+      ],
+    } as never;
+    expect(box_result_toast(box, 0)).toEqual({ title: "L 3-7 at Mill Valley", tone: "bad" });
+    expect(box_result_toast(box, 1)).toEqual({ title: "W 7-3 vs Harbor State", tone: "good" });
   });
   it("lists only the decisions that exist", () => {
     const v = at({});

@@ -5,6 +5,7 @@
 
 import type {
   Action,
+  BoxScore,
   CallKind,
   GameDayView,
   GamePitchingLine,
@@ -226,14 +227,19 @@ export function context_line(eyebrow: string, view: GameDayView): string {
 export function result_toast(view: GameDayView): Toast {
   const us = view.user_side;
   const them = us === 0 ? 1 : 0;
-  const ours = view.state.teams[us].runs;
-  const theirs = view.state.teams[them].runs;
+  return final_toast(us, view.state.teams[us].runs, view.state.teams[them].runs, view.teams[them].school);
+}
+
+// The result of a game the staff played, from its box score.
+export function box_result_toast(box: BoxScore, us: GameDayView["user_side"]): Toast {
+  const them = us === 0 ? 1 : 0;
+  return final_toast(us, box.teams[us].runs, box.teams[them].runs, box.teams[them].school);
+}
+
+function final_toast(us: number, ours: number, theirs: number, opponent: string): Toast {
   const won = ours > theirs;
   const where = us === 1 ? "vs" : "at";
-  return {
-    title: `${won ? "W" : "L"} ${ours}-${theirs} ${where} ${view.teams[them].school}`,
-    tone: won ? "good" : "bad",
-  };
+  return { title: `${won ? "W" : "L"} ${ours}-${theirs} ${where} ${opponent}`, tone: won ? "good" : "bad" };
 }
 
 // Columns of the line score: nine innings at least, more when played.

@@ -10,6 +10,7 @@ import {
   field_options,
   new_conference,
   screen_universe,
+  can_start,
   start_wait,
   store_edit,
   tiered,
@@ -291,5 +292,20 @@ describe("why Start Game waits", () => {
     ["ready", { loaded: true, saveName: "Spring", problems: 0, waitingForTiers: false }, null],
   ])("%s", (_, state, text) => {
     expect(start_wait(state)).toBe(text);
+  });
+});
+
+describe("when Start Game may go", () => {
+  const ready = { loaded: true, saveName: "Spring", problems: 0, waitingForTiers: false, creating: false };
+  it.each([
+    ["everything in place", ready, true],
+    // Nothing is said while the universe loads, yet it may not start.
+    ["the universe still loading", { ...ready, loaded: false }, false],
+    ["a save already being made", { ...ready, creating: true }, false],
+    ["a blank name", { ...ready, saveName: " " }, false],
+    ["a conference problem", { ...ready, problems: 1 }, false],
+    ["tiers on their way", { ...ready, waitingForTiers: true }, false],
+  ])("%s", (_, state, allowed) => {
+    expect(can_start(state)).toBe(allowed);
   });
 });

@@ -275,3 +275,9 @@ export function start_wait(state: {
   if (state.waitingForTiers) return "Sorting the programs into tiers…";
   return null;
 }
+
+// Whether Start Game may go: the universe is loaded, nothing makes it wait,
+// and no save is already being made.
+export function can_start(state: Parameters<typeof start_wait>[0] & { creating: boolean }): boolean {
+  return state.loaded && !state.creating && start_wait(state) === null;
+}

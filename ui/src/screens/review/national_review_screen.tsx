@@ -12,21 +12,17 @@ import { Icon } from "../../kit/icons";
 import { SearchBox } from "../../kit/inputs";
 import { Empty } from "../../kit/placeholders";
 import { Select } from "../../kit/select";
-import { DataTable, type Column } from "../../kit/table";
+import { DataTable } from "../../kit/table";
 import { SignedNumber } from "../../kit/values";
 import { rename } from "../../naming/naming";
 import { ProgramLink } from "../../parts/page_links";
-import { ordinal } from "../../parts/words";
 import { ShellHeader, useShell } from "../../context/context";
 import { schoolStyle, useSchool } from "../../theme/schools";
 import {
   NO_REVIEW_FILTER,
   champion_of,
-  finish_label,
   finish_options,
-  finish_rank,
   omaha_field,
-  per_game,
   prestige_change,
   prestige_moves,
   record_text,
@@ -34,11 +30,11 @@ import {
   review_filter_set,
   review_filtered,
   review_order,
-  win_share,
   type FinishFilter,
   type ReviewFilter,
 } from "./review_rules";
 import { CarvedSection } from "../../parts/carved_section";
+import { review_columns } from "./national_columns";
 import "./review.css";
 
 function Banner({ row }: { row: SeasonRow }) {
@@ -95,6 +91,39 @@ function MoveList({ rows, none }: { rows: readonly SeasonRow[]; none: string }) 
 
 // Below this window width the table leaves out the runs per game and the
 // conference record, so it fits beside the navigation.
+// The three boxes under the banner: who reached Omaha and how far, and the
+// biggest prestige gains and drops of the season.
+function ReviewBoxes({ rows }: { rows: readonly SeasonRow[] }) {
+  const omaha = omaha_field(rows);
+  const moves = prestige_moves(rows);
+  return (
+    <div className="nr-boxes">
+      <Box label={rename("Omaha field")}>
+        {omaha.length === 0 ? (
+          <div className="nr-none">{rename("No Omaha teams")}</div>
+        ) : (
+          <ul className="nr-list">
+            {omaha.map((t) => (
+              <li key={t.row.program_id}>
+                <span className="nr-school">
+                  <ProgramLink id={t.row.program_id}>{t.row.school}</ProgramLink>
+                </span>
+                <span className={`nr-tag${t.row.finish === "champion" ? " is-champion" : ""}`}>{t.label}</span>
+              </li>
+            ))}
+          </ul>
+        )}
+      </Box>
+      <Box label="Biggest prestige gains">
+        <MoveList rows={moves.gains} none="No prestige changes" />
+      </Box>
+      <Box label="Biggest prestige drops">
+        <MoveList rows={moves.drops} none="No prestige changes" />
+      </Box>
+    </div>
+  );
+}
+
 const WIDE_WINDOW = 1200;
 
 function useWideWindow(): boolean {
@@ -114,130 +143,13 @@ export function NationalReviewView({ rows, wide = true }: { rows: readonly Seaso
   const shown = useMemo(() => review_filtered(ordered, filter), [ordered, filter]);
   const conferences = useMemo(() => review_conferences(rows), [rows]);
   const champion = champion_of(ordered);
-  const omaha = omaha_field(ordered);
-  const moves = prestige_moves(ordered);
   const change = (next: Partial<ReviewFilter>) => setFilter((f) => ({ ...f, ...next }));
-  const columns = useMemo<Column<SeasonRow>[]>(() => {
-    const all: Column<SeasonRow>[] = [
-      {
-        key: "school",
-        label: "School",
-        sort: (r) => r.school,
-        render: (r) => (
-          <span className="nr-cell-school" title={r.school}>
-            <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
-          </span>
-        ),
-      },
-      { key: "conference", label: "Conference", hide: 2, sort: (r) => r.conference, render: (r) => r.conference },
-      {
-        key: "wl",
-        label: "W-L",
-        align: "right",
-        sort: (r) => win_share(r),
-        render: (r) => <span className="num">{record_text(r.w, r.l)}</span>,
-      },
-      {
-        key: "rs",
-        label: "RS/G",
-        title: "Runs scored per game",
-        align: "right",
-        hide: 1,
-        sort: (r) => r.runs_for / Math.max(1, r.w + r.l),
-        render: (r) => <span className="num">{per_game(r.runs_for, r)}</span>,
-      },
-      {
-        key: "ra",
-        label: "RA/G",
-        title: "Runs allowed per game",
-        align: "right",
-        hide: 1,
-        sort: (r) => r.runs_against / Math.max(1, r.w + r.l),
-        render: (r) => <span className="num">{per_game(r.runs_against, r)}</span>,
-      },
-      {
-        key: "diff",
-        label: "Run Diff",
-        align: "right",
-        sort: (r) => r.runs_for - r.runs_against,
-        render: (r) => <SignedNumber value={r.runs_for - r.runs_against} />,
-      },
-      {
-        key: "conf",
-        label: "Conf W-L",
-        align: "right",
-        hide: 2,
-        sort: (r) => r.conf_w / Math.max(1, r.conf_w + r.conf_l),
-        render: (r) => <span className="num">{record_text(r.conf_w, r.conf_l)}</span>,
-      },
-      {
-        key: "confrank",
-        label: "Conf Rank",
-        align: "right",
-        hide: 3,
-        sort: (r) => r.conf_rank,
-        render: (r) => <span className="num">{ordinal(r.conf_rank)}</span>,
-      },
-      {
-        key: "rpi",
-        label: "RPI",
-        align: "right",
-        sort: (r) => r.rpi_rank ?? 9999,
-        render: (r) => <span className="num">{r.rpi_rank ?? "—"}</span>,
-      },
-      {
-        key: "finish",
-        label: "Finish",
-        sort: (r) => finish_rank(r.finish),
-        render: (r) => (
-          <span className="nr-cell-finish" title={finish_label(r.finish)}>
-            {finish_label(r.finish)}
-          </span>
-        ),
-      },
-      {
-        key: "prestige",
-        label: "Prestige",
-        align: "right",
-        sort: (r) => r.prestige_after,
-        render: (r) => (
-          <span className="nr-prestige num">
-            <strong>{r.prestige_after}</strong> <SignedNumber value={prestige_change(r)} />
-          </span>
-        ),
-      },
-    ];
-    const narrow_out = new Set(["rs", "ra", "conf"]);
-    return wide ? all : all.filter((c) => !narrow_out.has(c.key));
-  }, [wide]);
+  const columns = useMemo(() => review_columns(wide), [wide]);
   const finishes = finish_options();
   return (
     <>
       {champion && <Banner row={champion} />}
-      <div className="nr-boxes">
-        <Box label={rename("Omaha field")}>
-          {omaha.length === 0 ? (
-            <div className="nr-none">{rename("No Omaha teams")}</div>
-          ) : (
-            <ul className="nr-list">
-              {omaha.map((t) => (
-                <li key={t.row.program_id}>
-                  <span className="nr-school">
-                    <ProgramLink id={t.row.program_id}>{t.row.school}</ProgramLink>
-                  </span>
-                  <span className={`nr-tag${t.row.finish === "champion" ? " is-champion" : ""}`}>{t.label}</span>
-                </li>
-              ))}
-            </ul>
-          )}
-        </Box>
-        <Box label="Biggest prestige gains">
-          <MoveList rows={moves.gains} none="No prestige changes" />
-        </Box>
-        <Box label="Biggest prestige drops">
-          <MoveList rows={moves.drops} none="No prestige changes" />
-        </Box>
-      </div>
+      <ReviewBoxes rows={ordered} />
       <Section label={`${game.year} season`} count={rows.length}>
         <div className="nr-filters">
           <SearchBox
