@@ -2,8 +2,8 @@
 // program sees him (what it knows of him, his interest in it, its place in
 // his race and its nearest rival, its pitches to him, how he fits its
 // roster, and on signing day its place in his line). Built once for each
-// state of the save and kept in its cache; reads only. Whole, or as the page its screen shows: one tab,
-// filtered, searched and sorted as the screen does it.
+// state of the save and kept in its cache; reads only. Whole, or as the page its screen shows: one
+// tab, filtered, searched and sorted as the screen does it.
 #pragma once
 
 #include <array>
