@@ -122,6 +122,7 @@ signed|UPDATE players SET program_id = 9999 WHERE id = $RECRUIT|{"cmd":"class_ra
 signed|UPDATE players SET stars = 0 WHERE id = $RECRUIT|{"cmd":"player_profile","args":{"playerId":$RECRUIT}}|${DAMAGED}players\.stars holds 0, out of range"\}$
 signed|UPDATE commitments SET wave = -1 WHERE recruit_id = $RECRUIT|{"cmd":"recruiting_state"}|${DAMAGED}commitments\.wave holds -1, out of range"\}$
 signed|UPDATE commitments SET program_id = 9999 WHERE recruit_id = $RECRUIT|{"cmd":"recruiting_state"}|${DAMAGED}commitments\.program_id holds 9999, no such program"\}$
+signed|UPDATE commitments SET program_id = 9999 WHERE recruit_id = $RECRUIT|{"cmd":"recruits"}|${DAMAGED}commitments\.program_id holds 9999, no such program"\}$
 signed|UPDATE budgets SET salaries = 9223372036854775807 WHERE program_id = 1 AND year = $YEAR|{"cmd":"budget"}|${DAMAGED}budgets\.salaries holds 9223372036854775807, out of range"\}$
 signed|UPDATE budgets SET tickets = -40 WHERE program_id = 1 AND year = $YEAR|{"cmd":"budget"}|${DAMAGED}budgets\.tickets holds -40, out of range"\}$
 EOT

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -19,6 +20,9 @@ struct Connection {
     std::vector<std::pair<std::string, sqlite3_stmt*>> idle;
     // Statements still to run before the injected failure; 0 when disarmed.
     std::uint64_t fail_countdown = 0;
+    // The arming of the opened-connection seam this connection counts for;
+    // 0 when it was opened with the seam disarmed.
+    std::uint64_t opened_arming = 0;
     std::uint64_t serial = 0;
     // Dropped with the connection: a save closed leaves nothing behind.
     std::unique_ptr<SaveCache> cache = std::make_unique<SaveCache>();
@@ -41,9 +45,12 @@ struct Connection {
 
     // Counts one statement against an armed failure.
     bool injected_failure() {
+        if (opened_arming != 0 && opened_injected_failure(opened_arming)) return true;
         if (fail_countdown == 0) return false;
         return --fail_countdown == 0;
     }
+
+    static bool opened_injected_failure(std::uint64_t arming);
 
     void give_back(std::string sql, sqlite3_stmt* stmt) {
         sqlite3_reset(stmt);
@@ -55,6 +62,32 @@ struct Connection {
         }
     }
 };
+
+// The seam over the connections opened while it is armed: one count for
+// all of them, under a lock since a command may open them on any thread.
+namespace {
+std::mutex g_opened_seam;
+std::uint64_t g_opened_countdown = 0;
+std::uint64_t g_opened_arming = 0;
+thread_local std::uint64_t t_commits = 0;
+
+// SQLite's own checkpoint threshold, which a log hook of ours replaces.
+constexpr int kAutoCheckpointPages = 1000;
+
+// Called after each commit that wrote pages to the log: a commit that
+// changed nothing writes none, so it does not count.
+int count_commit(void*, sqlite3* db, const char* schema, int pages) {
+    ++t_commits;
+    if (pages >= kAutoCheckpointPages) sqlite3_wal_checkpoint(db, schema);
+    return SQLITE_OK;
+}
+}  // namespace
+
+bool Connection::opened_injected_failure(std::uint64_t arming) {
+    std::lock_guard lock(g_opened_seam);
+    if (arming != g_opened_arming || g_opened_countdown == 0) return false;
+    return --g_opened_countdown == 0;
+}
 
 }  // namespace db_detail
 
@@ -270,6 +303,11 @@ Result<Db> Db::open(const std::filesystem::path& path, OpenMode mode) {
     }
     static std::atomic<std::uint64_t> opened{0};
     conn->serial = ++opened;
+    {
+        std::lock_guard lock(db_detail::g_opened_seam);
+        if (db_detail::g_opened_countdown != 0) conn->opened_arming = db_detail::g_opened_arming;
+    }
+    sqlite3_wal_hook(conn->db, db_detail::count_commit, nullptr);
     sqlite3_extended_result_codes(conn->db, 1);
     sqlite3_busy_timeout(conn->db, kBusyTimeoutMs);
     return Db(std::move(conn));
@@ -349,6 +387,18 @@ bool Sql::in_transaction() const {
 
 void Sql::fail_statement(std::uint64_t nth) {
     conn_->fail_countdown = nth;
+}
+
+std::uint64_t fail_opened_statement(std::uint64_t nth) {
+    std::lock_guard lock(db_detail::g_opened_seam);
+    const std::uint64_t left = db_detail::g_opened_countdown;
+    db_detail::g_opened_countdown = nth;
+    ++db_detail::g_opened_arming;
+    return left;
+}
+
+std::uint64_t commits_on_this_thread() {
+    return db_detail::t_commits;
 }
 
 Result<Db> Db::backup_to_memory(std::chrono::milliseconds busy_limit) const {

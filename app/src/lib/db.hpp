@@ -238,6 +238,19 @@ class Sql {
     db_detail::Connection* conn_;
 };
 
+// Test seam for the commands that open a connection of their own: every
+// connection opened from now on counts its statements into one count, and
+// the nth of them (1 = the first) fails as `fail_statement` fails one; the
+// connections opened before are left alone. 0 disarms. Answers how many of
+// the previous arming's statements were still to run, so a run armed with a
+// large count tells how many statements it ran.
+std::uint64_t fail_opened_statement(std::uint64_t nth);
+
+// Commits on this thread that wrote to a save file's log, by any connection:
+// a caller that opens connections of its own tells by it whether a failed
+// attempt stored anything.
+std::uint64_t commits_on_this_thread();
+
 class Db : public Sql {
   public:
     static Result<Db> open(const std::filesystem::path& path, OpenMode mode);

@@ -17,6 +17,7 @@
 #include "engine/unicode.hpp"
 #include "engine/universe/universe_check.hpp"
 #include "engine/world/tiers.hpp"
+#include "lib/log.hpp"
 #include "lib/quoted.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
@@ -259,9 +260,15 @@ Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view n
         remove_save_file_set(built);
         return std::unexpected(std::move(state.error()));
     }
-    // From here the save is complete under its name, whatever happens next.
-    Db db = TP_TRY(open_save_connection(path));
-    return PreparedSave{OpenSave{*id, std::move(db)}, std::move(*state)};
+    // The save is complete under its name, but it is the user's only once it
+    // is open: a connection that cannot be had takes the save away again, so
+    // the error leaves no save behind and the name free for a second try.
+    auto db = open_save_connection(path);
+    if (!db) {
+        remove_save_file_set(path);
+        return std::unexpected(std::move(db.error()));
+    }
+    return PreparedSave{OpenSave{*id, std::move(*db)}, std::move(*state)};
 }
 
 void remove_creation_leftovers(const fs::path& folder) {
@@ -284,9 +291,20 @@ Result<PreparedSave> prepare_open_save(const fs::path& folder, std::string_view 
     if (save_id_of(id) != id || !fs::is_regular_file(path, ec))
         return std::unexpected(Error::damaged(
             fmt::format("{} not found", save_path(folder, json::quoted_name(id)).string())));
-    Db db = TP_TRY(open_save_connection(path));
-    GameState state = TP_TRY(finish_preparing(db, id));
-    return PreparedSave{OpenSave{std::string(id), std::move(db)}, std::move(state)};
+    auto attempt = [&]() -> Result<PreparedSave> {
+        Db db = TP_TRY(open_save_connection(path));
+        GameState state = TP_TRY(finish_preparing(db, id));
+        return PreparedSave{OpenSave{std::string(id), std::move(db)}, std::move(state)};
+    };
+    const std::uint64_t commits = commits_on_this_thread();
+    auto prepared = attempt();
+    if (prepared || commits_on_this_thread() == commits) return prepared;
+    // A repair or a migration stored its work before a later step failed.
+    // The steps find only what is still missing, so one more attempt
+    // completes the save rather than answering a failure for a changed file.
+    app_log(fmt::format("open_save {}: {}; opening it again on what was stored", id,
+                        prepared.error().text()));
+    return attempt();
 }
 
 Result<std::vector<SaveSummary>> list_saves(const fs::path& folder) {

@@ -60,8 +60,9 @@ struct PreparedSave {
 // from the clock when none is given. The save is built under a hidden name
 // and takes its own name only once every step has committed: a creation
 // that fails, or is cut short, leaves nothing that is listed, opened or
-// that takes the name. Test seam: `fail_statement` makes the nth statement
-// after the new file's schema fail (0: none).
+// that takes the name; nor does a placed save that cannot then be opened.
+// Test seam: `fail_statement` makes the nth statement after the new file's
+// schema fail (0: none).
 Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view name,
                                       const Universe& universe, const Rules& rules,
                                       std::optional<std::uint64_t> seed = std::nullopt,
@@ -69,7 +70,10 @@ Result<PreparedSave> prepare_new_save(const fs::path& folder, std::string_view n
 // What interrupted creations left in the saves folder; for start-up, while
 // the data folder is held, as another creation could be under way otherwise.
 void remove_creation_leftovers(const fs::path& folder);
-// Everything of opening a save short of installing it.
+// Everything of opening a save short of installing it. When a step fails
+// after another stored its work, the failure is logged and the opening runs
+// once more; an error is answered for a file as it was, unless the second
+// attempt fails too.
 Result<PreparedSave> prepare_open_save(const fs::path& folder, std::string_view id);
 
 // For the tiers 1, 2, ... of a promotion league, in order.

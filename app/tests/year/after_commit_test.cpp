@@ -21,10 +21,13 @@
 #include "lib/dispatch.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "store/rules.hpp"
+#include "store/universe_json.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/season_fixture.hpp"
 #include "support/statement_trace.hpp"
 #include "support/temp_folder.hpp"
+#include "year/saves.hpp"
 
 namespace tp {
 namespace TP_TEST_SCOPE {
@@ -378,6 +381,163 @@ TEST_F(AfterCommit, recruiting_signing_day_and_the_new_year) {
     sweep("advance", "{}", true);  // the class rankings
     sweep("advance", "{}", true);  // development
     sweep("advance");              // the new year, its schedule made after the move
+}
+
+// The two commands that open a connection of their own, swept with the
+// seam over every connection opened from the command on: a creation that
+// fails leaves no save and the name free; an opening that fails leaves the
+// file as it was, and one whose failure came after a stored repair opens the
+// save whole. CI sweeps the statements of opening, the last ones of creating
+// and a thinning of the rest.
+class OwnConnection : public testing::DataFolderTest {
+  protected:
+    using Tables = std::map<std::string, std::vector<std::string>>;
+
+    fs::path saves() const { return root_ / "saves"; }
+
+    Result<json::Value> run(std::string_view name, const json::Value& args) {
+        const Command* command = table_.find(name);
+        EXPECT_NE(command, nullptr) << name;
+        if (!command) return std::unexpected(Error::message("no such command"));
+        auto task = command->decode(args);
+        if (!task) return std::unexpected(Error::message(task.error()));
+        Reach reach{session_, nullptr};
+        return (*task)(reach);
+    }
+
+    // The statements of the command's own connections in a clean run.
+    std::uint64_t statements_of(std::string_view name, const json::Value& args) {
+        constexpr std::uint64_t kUnreached = std::uint64_t{1} << 40;
+        fail_opened_statement(kUnreached);
+        const auto ok = run(name, args);
+        const std::uint64_t total = kUnreached - fail_opened_statement(0);
+        EXPECT_TRUE(ok) << name << " fails without a fault: " << ok.error().text();
+        return total;
+    }
+
+    // Runs the command failing at each of `points`, after `reset`, and hands
+    // each answer to `judge`.
+    template <class Reset, class Judge>
+    void sweep(std::string_view name, const json::Value& args,
+               const std::vector<std::uint64_t>& points, Reset reset, Judge judge) {
+        for (const std::uint64_t nth : points) {
+            reset();
+            fail_opened_statement(nth);
+            auto r = run(name, args);
+            fail_opened_statement(0);
+            judge(r, nth);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+
+    static Tables tables_of(const fs::path& file) {
+        auto db = open_save_read_only(file);
+        EXPECT_TRUE(db) << file << ": " << db.error().text();
+        return db ? test::dump_tables(*db) : Tables{};
+    }
+
+    CommandTable table_ = game_commands();
+    Session session_;
+};
+
+TEST_F(OwnConnection, a_failed_creation_leaves_no_save_and_a_stored_one_is_answered) {
+    json::Value args = json::Object{};
+    args.add("name", json::Value("Ladder"));
+    args.add("universe", serialize_universe(test::twelve_universe()));
+    args.add("rules", rules_value(test::small_rules()));
+    const std::uint64_t total = statements_of("create_save", args);
+    ASSERT_GT(total, 100u);
+    // Every one of the last forty (writing the log back, placing the save,
+    // opening it), about sixteen a doubling before them.
+    std::vector<std::uint64_t> points;
+    const std::uint64_t tail = total - 40;
+    for (std::uint64_t n = 1; n <= total;
+         n = every_statement() || n >= tail ? n + 1 : std::min(tail, n + 1 + n / 16))
+        points.push_back(n);
+    std::size_t failed = 0;
+    const auto reset = [&] {
+        session_.hold().drop();
+        std::filesystem::remove_all(saves());
+    };
+    sweep("create_save", args, points, reset, [&](const Result<json::Value>& r, std::uint64_t nth) {
+        const std::vector<SaveFile> files = *save_files(saves());
+        if (!r) {
+            ++failed;
+            EXPECT_TRUE(files.empty()) << "statement " << nth << " of " << total
+                                       << " failed, the answer is an error: " << r.error().text()
+                                       << ", and the save is in place";
+            EXPECT_TRUE(!std::filesystem::exists(saves()) || std::filesystem::is_empty(saves()))
+                << "statement " << nth;
+            EXPECT_EQ(session_.hold().save(), nullptr) << "statement " << nth;
+            return;
+        }
+        ASSERT_EQ(files.size(), 1u) << "statement " << nth << ": a success without a save";
+        EXPECT_EQ(session_.hold().save()->save_id, "ladder");
+    });
+    // The count moves a little with the seed the clock gives each creation,
+    // so the last points may fall past a run's end; the rest all failed.
+    EXPECT_GE(failed + 16, points.size());
+    // After the last failure the name is free.
+    reset();
+    EXPECT_TRUE(run("create_save", args));
+    if (std::getenv("TP_FAULT_SWEEP"))
+        std::printf("create_save: %zu faults of %llu statements\n", points.size(),
+                    static_cast<unsigned long long>(total));
+}
+
+TEST_F(OwnConnection, an_opening_fails_on_the_save_as_it_was_or_opens_it_repaired) {
+    // A save from before colours, tenures, its schedule and its rankings:
+    // each repair stores its own work before the next one runs.
+    {
+        PreparedSave made =
+            *prepare_new_save(saves(), "Worn", test::twelve_universe(), test::small_rules(), kSeed);
+        ASSERT_TRUE(made.save.conn.exec(
+            "UPDATE programs SET primary_color = NULL, secondary_color = NULL; UPDATE coaches SET "
+            "hired_year = NULL WHERE role = 'head'; DELETE FROM games; DELETE FROM "
+            "preseason_rankings"));
+    }
+    const fs::path file = saves() / "worn.sqlite";
+    const fs::path worn = root_ / "worn.sqlite";
+    std::filesystem::copy_file(file, worn);
+    const Tables before = tables_of(worn);
+    const json::Value args = args_of(R"({"id":"worn"})");
+    const auto reset = [&] {
+        session_.hold().drop();
+        for (std::string_view suffix : {"-wal", "-shm"})
+            std::filesystem::remove(file.string() + std::string(suffix));
+        std::filesystem::copy_file(worn, file, std::filesystem::copy_options::overwrite_existing);
+    };
+    reset();
+    const std::uint64_t total = statements_of("open_save", args);
+    const Tables after = tables_of(file);
+    ASSERT_NE(after, before);
+
+    std::vector<std::uint64_t> points;
+    for (std::uint64_t n = 1; n <= total; ++n)
+        points.push_back(n);
+    std::size_t failed = 0, reopened = 0;
+    sweep("open_save", args, points, reset, [&](const Result<json::Value>& r, std::uint64_t nth) {
+        if (!r) {
+            ++failed;
+            EXPECT_TRUE(tables_of(file) == before)
+                << "statement " << nth << " of " << total
+                << " failed, the answer is an error: " << r.error().text()
+                << ", and the save has changed";
+            EXPECT_EQ(session_.hold().save(), nullptr) << "statement " << nth;
+            return;
+        }
+        ++reopened;
+        EXPECT_TRUE(tables_of(file) == after)
+            << "statement " << nth << ": opened unlike a clean open";
+        EXPECT_EQ(session_.hold().save()->save_id, "worn");
+    });
+    // Some failures came before anything was stored, some after a repair.
+    EXPECT_GT(failed, 0u);
+    EXPECT_GT(reopened, 0u);
+    EXPECT_NE(read(logs() / "app.log").find("open_save worn: database error"), std::string::npos);
+    if (std::getenv("TP_FAULT_SWEEP"))
+        std::printf("open_save: %zu faults of %llu statements, %zu opened after a stored repair\n",
+                    points.size(), static_cast<unsigned long long>(total), reopened);
 }
 
 // A full disk during the season close, the move with the most writes of the

@@ -17,6 +17,7 @@
 #include "engine/world/generation.hpp"
 #include "lib/paging.hpp"
 #include "lib/save_cache.hpp"
+#include "lib/stored_range.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "store/game_row.hpp"
 #include "world/directory.hpp"
@@ -28,6 +29,19 @@ namespace {
 // Recruiting dollars per recruit of scouting reach.
 constexpr std::int64_t kDollarsPerCovered = 5000;
 constexpr std::int32_t kCoveredWindow = 10;
+
+// The year's first commitment, by recruit, to a program not in the world.
+Result<void> check_commitment_programs(Sql& db, const RecruitingWorld& world) {
+    Stmt s = TP_TRY(
+        db.prepare("SELECT program_id FROM commitments WHERE year = ?1 ORDER BY recruit_id"));
+    TP_TRY(s.bind(world.game.year));
+    while (TP_TRY(s.step())) {
+        const auto program = TP_TRY(s.get<std::int64_t>(0));
+        if (!std::ranges::binary_search(world.programs, program, {}, &RecruitingProgram::id))
+            return std::unexpected(stored_orphan("commitments.program_id", program, "program"));
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -94,9 +108,13 @@ Result<std::optional<BoardInputs>> load_board_inputs(Sql& db, const RecruitingWo
         Stmt s = TP_TRY(db.prepare("SELECT recruit_id FROM recruit_favorites"));
         in.favorites = TP_TRY(collect_id_set(s));
     }
-    // 6. Signing day's lines.
+    // 6. Signing day's lines. Outside signing the commitments are not
+    // replayed, but one to a program the league doesn't have is damage there
+    // too, as the recruiting panel answers it.
     if (recruiting_stage(in.week) == RecruitingStage::Signing)
         in.signing = TP_TRY(rebuild_commitment_state(world, db, std::nullopt, std::nullopt)).state;
+    else
+        TP_TRY(check_commitment_programs(db, world));
     // 7-8. Ranks, reach and the class signed so far.
     RecruitRanks ranks = rank_recruits(world.game.seed, world.recruits);
     in.national = std::move(ranks.national);
