@@ -62,6 +62,12 @@ export type Books = {
   demand: number;
   fans: number;
   ticket_price: number;
+  // The back end's sums: income, the fixed costs (salaries to the exit fee),
+  // income less fixed costs, and what was allocated.
+  revenue: number;
+  fixed_costs: number;
+  net_profit: number;
+  allocated: number;
 };
 
 // A year's books with the reserves they left behind.
@@ -135,6 +141,8 @@ export type BudgetView = AllocationEffects & {
   departed: BoosterView[];
   staff: StaffRow[];
   staff_development: number;
+  assistants: number;
+  assistant_limit: number;
 };
 
 // Season Review's evaluation: the season's grade and verdict, job security,

@@ -176,7 +176,14 @@ export type StaffRow = {
 
 // What the Staff section of the budget screen reads of the budget view: every
 // hire and release answers the whole view, which carries these.
-export type StaffBudget = { staff: StaffRow[]; staff_development: number; bonus_pitches: number; bonus_scouts: number };
+export type StaffBudget = {
+  staff: StaffRow[];
+  staff_development: number;
+  bonus_pitches: number;
+  bonus_scouts: number;
+  assistants: number;
+  assistant_limit: number;
+};
 
 export type FacilityLevel = { label: string; level: number };
 
