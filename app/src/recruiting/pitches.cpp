@@ -128,8 +128,11 @@ json::Value pitch_state_json(const PitchState& state) {
     out.add("status", pitch_status_text(pitch.status));
     if (open) {
         json::Array hand;
-        for (const PitchCard& card : pitch.hand)
-            hand.push_back(card_json(card));
+        for (const PitchCard& card : pitch.hand) {
+            json::Value c = card_json(card);
+            c.add("bust", pitch_bust_chance(card, pitch.remaining));
+            hand.push_back(std::move(c));
+        }
         out.add("hand", std::move(hand));
     } else {
         out.add("hand", nullptr);

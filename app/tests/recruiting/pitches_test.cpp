@@ -324,7 +324,7 @@ TEST_F(PitchCommands, a_pitch_played_to_its_end_is_recorded_once_under_its_start
     EXPECT_EQ(rows(), 1);
 }
 
-TEST_F(PitchCommands, the_answer_lists_its_keys_in_order_with_cards_as_ranges) {
+TEST_F(PitchCommands, the_answer_lists_its_keys_in_order_with_cards_as_ranges_and_bust_chances) {
     const Answer started = call("pitch_start", start_args(kThreeStar, kAssistant));
     ASSERT_TRUE(started) << started.error();
     const PitchState state = *kept();
@@ -332,8 +332,9 @@ TEST_F(PitchCommands, the_answer_lists_its_keys_in_order_with_cards_as_ranges) {
     const std::string text = json::write(*started);
     const std::string head = fmt::format(
         R"({{"recruit_id":101,"coach_id":11,"budget":{},"remaining":{},"gained":0,"status":"open",)"
-        R"("hand":[{{"cost":{{"min":{},"max":{}}},"effect":{{"min":{},"max":{}}}}},)",
-        state.pitch.budget, state.pitch.budget, c.cost.min, c.cost.max, c.effect.min, c.effect.max);
+        R"("hand":[{{"cost":{{"min":{},"max":{}}},"effect":{{"min":{},"max":{}}},"bust":{}}},)",
+        state.pitch.budget, state.pitch.budget, c.cost.min, c.cost.max, c.effect.min, c.effect.max,
+        json::write(json::Value(pitch_bust_chance(c, state.pitch.budget))));
     EXPECT_EQ(text.substr(0, head.size()), head) << text;
     EXPECT_TRUE(text.ends_with(R"(],"plays":[],"result":null})")) << text;
 

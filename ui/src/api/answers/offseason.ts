@@ -8,6 +8,8 @@ import type { Colors, Position } from "./players";
 // open, each a range of cost and of effect; the result once it has ended.
 export type PitchRange = { min: number; max: number };
 export type PitchCard = { cost: PitchRange; effect: PitchRange };
+// A card of the open hand carries its chance to bust the points left, 0 to 1.
+export type HandCard = PitchCard & { bust: number };
 export type PitchPlay = { card: PitchCard; cost: number; effect: number };
 export type PitchStatus = "open" | "banked" | "exhausted" | "busted";
 export type PitchView = {
@@ -17,7 +19,7 @@ export type PitchView = {
   remaining: number;
   gained: number;
   status: PitchStatus;
-  hand: PitchCard[] | null;
+  hand: HandCard[] | null;
   plays: PitchPlay[];
   result: number | null;
 };

@@ -116,7 +116,7 @@ export function PitchDialog({
               name={card_name(card)}
               cost={[card.cost.min, card.cost.max]}
               effect={[card.effect.min, card.effect.max]}
-              budgetLeft={view.remaining}
+              bust={card.bust}
               hotkey={String(i + 1)}
               disabled={busy}
               onPlay={() => onPlay(i)}

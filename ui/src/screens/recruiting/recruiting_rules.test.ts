@@ -7,7 +7,6 @@ import {
   bank_label,
   board_count_text,
   board_order,
-  bust_text,
   can_pitch,
   card_name,
   confirm_state,
@@ -77,18 +76,6 @@ describe("words", () => {
     [8, 8, "Official Visit"],
     [7, 9, "Official Visit"],
   ])("a card costing %i to %i is a %s", (min, max, name) => expect(card_name(card(min, max))).toBe(name));
-
-  it.each([
-    // Wholly within the budget left, lowest cost above it, and between.
-    [3, 5, 5, "Safe"],
-    [3, 5, 9, "Safe"],
-    [6, 8, 5, "Busts"],
-    [3, 6, 4, "50%"],
-    [2, 4, 3, "33%"],
-    [4, 4, 3, "Busts"],
-  ])("a card costing %i to %i against %i left reads %s", (min, max, left, text) =>
-    expect(bust_text(card(min, max), left)).toBe(text),
-  );
 
   it.each([
     [null, "Out", null],

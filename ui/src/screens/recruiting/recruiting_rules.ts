@@ -4,7 +4,6 @@
 // rules stay in the back end; these only arrange what it answered.
 
 import type { InterestEntry, PitchCard, PitchView, RecruitRow, RecruitingCoach, SigningLine } from "../../api/commands";
-import { bustChance } from "../../kit/format";
 import { ordinal } from "../../parts/words";
 
 export type Mode = "pitching" | "signing" | "done";
@@ -33,13 +32,6 @@ export function card_name(card: PitchCard): string {
   if (average < 6.5) return "Campus Visit";
   if (average < 8) return "Home Visit";
   return "Official Visit";
-}
-
-export function bust_text(card: PitchCard, remaining: number): string {
-  const chance = bustChance([card.cost.min, card.cost.max], remaining);
-  if (chance === 0) return "Safe";
-  if (chance === 1) return "Busts";
-  return `${Math.round(chance * 100)}%`;
 }
 
 export function range_text(min: number, max: number): string {

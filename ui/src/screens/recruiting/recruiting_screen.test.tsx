@@ -135,9 +135,9 @@ describe("RecruitingScreen", () => {
       result: null,
       plays: [],
       hand: [
-        { cost: { min: 2, max: 4 }, effect: { min: 1, max: 3 } },
-        { cost: { min: 6, max: 9 }, effect: { min: 5, max: 9 } },
-        { cost: { min: 4, max: 7 }, effect: { min: 3, max: 6 } },
+        { cost: { min: 2, max: 4 }, effect: { min: 1, max: 3 }, bust: 0 },
+        { cost: { min: 6, max: 9 }, effect: { min: 5, max: 9 }, bust: 1 },
+        { cost: { min: 4, max: 7 }, effect: { min: 3, max: 6 }, bust: 0.5 },
       ],
     };
     await show(2, [recruit({ id: 1 })], state(), { pitch_start: open });
