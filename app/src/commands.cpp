@@ -47,6 +47,7 @@
 #include "recruiting/state.hpp"
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
+#include "results/postseason_run.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -185,6 +186,7 @@ CommandTable game_commands() {
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
     t.save<std::int64_t>("box_score", keys("gameId"), Logging::Faults, box_score_command);
     t.save<>("brackets", keys(), Logging::Faults, brackets_command);
+    t.save<>("postseason_run", keys(), Logging::Faults, postseason_run_command);
     t.save<std::int64_t>("team_stats", keys("programId"), Logging::Faults, team_stats_command);
     t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
     t.save<>("standings", keys(), Logging::Faults, standings_command);

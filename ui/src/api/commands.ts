@@ -17,6 +17,7 @@ import type {
   Depth,
   GameDayView,
   LineupModel,
+  PostseasonAnswer,
   Pregame,
   Slot,
   TeamRank,
@@ -162,6 +163,7 @@ export type Commands = {
   advance: Cmd<None, GameState>;
   box_score: Cmd<GameArg, BoxScore>;
   brackets: Cmd<None, BracketView[]>;
+  postseason_run: Cmd<None, PostseasonAnswer>;
   home_week: Cmd<ProgramArg, HomeWeek>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
@@ -308,6 +310,7 @@ export const commandKeys = {
   advance: [],
   box_score: ["gameId"],
   brackets: [],
+  postseason_run: [],
   home_week: ["programId"],
   national_games: ["week"],
   play_next_game: [],

@@ -36,7 +36,6 @@ import { browser_back, go_back, go_to, location_of, open_page, type Place } from
 import { phase_label } from "../context/phases";
 import { has_screen, screen_for } from "./screens";
 import { CoachProfileProvider } from "../parts/coach_profile";
-import { has_game_to_play, postseason_run } from "../parts/postseason_run";
 import { staff_left } from "../parts/staff_left";
 import { ProfileProvider } from "../screens/player/profile_links";
 import { PreviewProvider } from "../screens/preview/game_preview";
@@ -152,7 +151,7 @@ export function GameShell({
   const [reportedLeft, setReportedLeft] = useState<{ pitches: number; scouts: number } | null>(null);
   useEffect(() => setReportedLeft(null), [recruiting]);
   const recruiting_left = !weekly ? null : (reportedLeft ?? (recruiting === null ? null : staff_left(recruiting)));
-  const brackets = useFact(phase === "postseason" ? () => api.brackets() : null, key, shell_error);
+  const postseason = useFact(phase === "postseason" ? () => api.postseasonRun() : null, key, shell_error);
   // Coach points are placed on the evaluation and career screens: without
   // either there is nothing to place them on, so nothing to ask for.
   const places_points = has_screen("evaluation", phase) || has_screen("career", phase);
@@ -262,7 +261,7 @@ export function GameShell({
     coach_points,
     budget_unset: budgetUnset,
     recruiting_left,
-    postseason_game: brackets === null ? null : has_game_to_play(postseason_run(brackets, program)),
+    postseason_game: postseason === null ? null : postseason.has_game,
   });
   const locked = busy !== null || departuresBusy;
 

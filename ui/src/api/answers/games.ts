@@ -67,6 +67,7 @@ export type BracketTeamView = {
   school: string;
   w: number;
   l: number;
+  out: boolean; // out of this bracket: another school won it or the losses reached the limit
 };
 
 export type BracketGameView = {
@@ -89,6 +90,22 @@ export type BracketView = {
   teams: BracketTeamView[];
   games: BracketGameView[];
 };
+
+// Where the user's program stands in the postseason, as the back end reads
+// the brackets, and whether Play Next Game has a game of his to stop at.
+export type PostseasonRun =
+  | { kind: "champion"; bracket: string }
+  // Alive with a game set: the opponent, home or away, the game's slot.
+  | { kind: "next"; bracket: string; opponent: string; home: boolean; game_id: number }
+  // Alive in an undecided bracket whose next game waits on other games.
+  | { kind: "alive"; bracket: string; w: number; l: number }
+  // Won a bracket; the next stage hasn't placed it yet.
+  | { kind: "advanced"; bracket: string }
+  // Out of its conference tournament, or never in one, before the field is set.
+  | { kind: "waiting_field"; bracket: string | null; by: string | null }
+  | { kind: "eliminated"; bracket: string; by: string | null }
+  | { kind: "missed_field"; bracket: string | null; by: string | null };
+export type PostseasonAnswer = { run: PostseasonRun | null; has_game: boolean };
 
 // A player's season line at one program; also the lineup view's rows.
 export type TeamBattingLine = {
