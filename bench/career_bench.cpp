@@ -57,6 +57,9 @@ constexpr int kReads = 20;
 constexpr double kSlowReadMs = 500.0;
 constexpr int kSlowReads = 5;
 
+// Commands and their arguments, read in order.
+using Reads = std::vector<std::pair<std::string, std::string>>;
+
 // A read's arguments in 56 columns; a long one keeps its end too, where a
 // page's offset and limit stand.
 std::string shown_args(const std::string& args) {
@@ -317,128 +320,161 @@ struct Career : bench::CommandSave {
         return number("SELECT user_program_id FROM game").value_or(kProgram);
     }
 
-    // The season review and the pages read from it: records, awards,
-    // history, the season's results, the roster, the career, the legacy.
-    void review_reads(std::int64_t year) {
-        const std::int64_t program = user_program();
-        const std::int64_t game =
+    // The ids the season review's reads ask about: the user's program, his
+    // last game of the year, the season's last week, a senior, the head
+    // coach, the conference and the hottest rival.
+    struct ReviewIds {
+        std::int64_t program = 0;
+        std::int64_t game = 0;
+        std::int64_t week = 0;
+        std::int64_t player = 0;
+        std::int64_t coach = 0;
+        std::int64_t conference = 0;
+        std::int64_t rival = 0;
+    };
+
+    ReviewIds review_ids(std::int64_t year) {
+        ReviewIds ids;
+        ids.program = user_program();
+        ids.game =
             number(fmt::format("SELECT MAX(id) FROM games WHERE year = {} AND home_runs IS NOT "
                                "NULL AND {} IN (home_id, away_id)",
-                               year, program))
+                               year, ids.program))
                 .value_or(1);
-        const std::int64_t week =
+        ids.week =
             number(fmt::format(
                        "SELECT MAX(day) / 7 + 1 FROM games WHERE year = {} AND stage = 'regular'",
                        year))
                 .value_or(1);
-        const std::int64_t player =
+        ids.player =
             number(fmt::format("SELECT MIN(id) FROM players WHERE program_id = {} AND status = "
                                "'rostered' AND hs_class <= {}",
-                               program, year - 3))
+                               ids.program, year - 3))
                 .value_or(1);
-        const std::int64_t coach =
+        ids.coach =
             number(fmt::format("SELECT id FROM coaches WHERE program_id = {} AND role = 'head'",
-                               program))
+                               ids.program))
                 .value_or(1);
-        const std::int64_t conference =
-            number(fmt::format("SELECT conference_id FROM programs WHERE id = {}", program))
+        ids.conference =
+            number(fmt::format("SELECT conference_id FROM programs WHERE id = {}", ids.program))
                 .value_or(1);
-        const std::int64_t rival =
+        ids.rival =
             number(fmt::format(
                        "SELECT CASE WHEN program_a = {0} THEN program_b ELSE program_a END FROM "
                        "rivalries WHERE {0} IN (program_a, program_b) ORDER BY heat DESC LIMIT 1",
-                       program))
-                .value_or(program == 1 ? 2 : 1);
+                       ids.program))
+                .value_or(ids.program == 1 ? 2 : 1);
+        return ids;
+    }
+
+    // The record book's reads at the season review: leaders, leaderboards
+    // and the pages the full ranking asks for.
+    static Reads record_book_reads(std::int64_t program, std::int64_t year) {
+        return {
+            {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
+            {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+            // The pages the full-ranking view asks for.
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
+            // A searched, filtered or re-sorted page, as the full ranking asks it.
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"smith","position":null,"programId":null,"sort":"rank"}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"","position":"SS","programId":null,"sort":"rank"}})"},
+            {"leaderboard",
+             fmt::format(
+                 R"({{"span":{{"kind":"career"}},"scope":{{"kind":"national"}},"stat":"WAR","pitching":true,"page":{{"offset":0,"limit":25}},"filter":{{"search":"","position":null,"programId":{},"sort":"rank"}}}})",
+                 program)},
+            {"leaderboard",
+             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"","position":null,"programId":null,"sort":"player"}})"},
+            {"leaderboard",
+             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":25,"limit":25},"filter":{"search":"","position":null,"programId":null,"sort":"school"}})"},
+            {"leaders",
+             fmt::format(
+                 R"({{"span":{{"kind":"season","year":{}}},"scope":{{"kind":"national"}}}})",
+                 year)},
+        };
+    }
+
+    // The rest of the season review's reads: records, awards, history, the
+    // season's results, the roster, the career, the legacy.
+    static Reads review_page_reads(const ReviewIds& ids, std::int64_t year) {
+        const std::int64_t program = ids.program;
         const std::string p = fmt::format(R"({{"programId":{}}})", program);
         const std::string y = fmt::format(R"({{"year":{}}})", year);
-        time_reads(
-            "review",
-            {
-                {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
-                {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
-                {"leaderboard",
-                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-                {"leaderboard",
-                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-                {"leaderboard",
-                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-                {"leaderboard",
-                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-                // The pages the full-ranking view asks for.
-                {"leaderboard",
-                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":0,"limit":25}})"},
-                {"leaderboard",
-                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25}})"},
-                // A searched, filtered or re-sorted page, as the full ranking asks it.
-                {"leaderboard",
-                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"smith","position":null,"programId":null,"sort":"rank"}})"},
-                {"leaderboard",
-                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"","position":"SS","programId":null,"sort":"rank"}})"},
-                {"leaderboard",
-                 fmt::format(
-                     R"({{"span":{{"kind":"career"}},"scope":{{"kind":"national"}},"stat":"WAR","pitching":true,"page":{{"offset":0,"limit":25}},"filter":{{"search":"","position":null,"programId":{},"sort":"rank"}}}})",
-                     program)},
-                {"leaderboard",
-                 R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"","position":null,"programId":null,"sort":"player"}})"},
-                {"leaderboard",
-                 R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":25,"limit":25},"filter":{"search":"","position":null,"programId":null,"sort":"school"}})"},
-                {"leaders",
-                 fmt::format(
-                     R"({{"span":{{"kind":"season","year":{}}},"scope":{{"kind":"national"}}}})",
-                     year)},
-                {"records_meta", "{}"},
-                {"history_timeline", "{}"},
-                {"season_review", "{}"},
-                {"awards", y},
-                {"award_ceremony", y},
-                {"game_state", "{}"},
-                {"home_week", p},
-                {"schedule", p},
-                {"standings", "{}"},
-                {"rpi_moves", fmt::format(R"({{"week":{}}})", week)},
-                {"week_notes", fmt::format(R"({{"week":{}}})", week)},
-                {"national_games", fmt::format(R"({{"week":{}}})", week)},
-                {"team_stats", p},
-                {"team_ranks", p},
-                {"box_score", fmt::format(R"({{"gameId":{}}})", game)},
-                {"brackets", "{}"},
-                {"roster", p},
-                {"player_profile", fmt::format(R"({{"playerId":{}}})", player)},
-                {"player_history", fmt::format(R"({{"playerId":{}}})", player)},
-                {"development_report", p},
-                {"player_ratings", "{}"},
-                // The page the ratings panel shows, and a searched, re-sorted one.
-                {"player_ratings",
-                 R"({"view":{"conferenceId":null,"programId":null,"search":"","position":null,"classLabel":null,"sort":"ovr","desc":true,"offset":0,"limit":50}})"},
-                {"player_ratings",
-                 R"({"view":{"conferenceId":null,"programId":null,"search":"smith","position":null,"classLabel":null,"sort":"player","desc":false,"offset":0,"limit":50}})"},
-                {"lineup", "{}"},
-                {"position_board", "{}"},
-                {"evaluation", "{}"},
-                {"mandate", "{}"},
-                {"coaching_career", "{}"},
-                {"coach_history", fmt::format(R"({{"coachId":{}}})", coach)},
-                {"career_pennants", "{}"},
-                {"achievements", "{}"},
-                {"coach_market", "{}"},
-                {"conference_summary", "{}"},
-                {"conference_revenue_review", p},
-                {"promotions", p},
-                {"program_ledger", "{}"},
-                {"program_history", p},
-                {"program_honors", p},
-                {"hometown_map", p},
-                {"conference_history", fmt::format(R"({{"conferenceId":{}}})", conference)},
-                {"rushmore", R"({"scope":{"kind":"national"}})"},
-                {"rushmore", fmt::format(R"({{"scope":{{"kind":"program","id":{}}}}})", program)},
-                {"rushmore_candidates", "{}"},
-                {"rushmore_carvings", y},
-                {"rivals", p},
-                {"rivalry_series",
-                 fmt::format(R"({{"programId":{},"rivalId":{}}})", program, rival)},
-                {"league", "{}"},
-                {"list_programs", "{}"},
-            });
+        return {
+            {"records_meta", "{}"},
+            {"history_timeline", "{}"},
+            {"season_review", "{}"},
+            {"awards", y},
+            {"award_ceremony", y},
+            {"game_state", "{}"},
+            {"home_week", p},
+            {"schedule", p},
+            {"standings", "{}"},
+            {"rpi_moves", fmt::format(R"({{"week":{}}})", ids.week)},
+            {"week_notes", fmt::format(R"({{"week":{}}})", ids.week)},
+            {"national_games", fmt::format(R"({{"week":{}}})", ids.week)},
+            {"team_stats", p},
+            {"team_ranks", p},
+            {"box_score", fmt::format(R"({{"gameId":{}}})", ids.game)},
+            {"brackets", "{}"},
+            {"roster", p},
+            {"player_profile", fmt::format(R"({{"playerId":{}}})", ids.player)},
+            {"player_history", fmt::format(R"({{"playerId":{}}})", ids.player)},
+            {"development_report", p},
+            {"player_ratings", "{}"},
+            // The page the ratings panel shows, and a searched, re-sorted one.
+            {"player_ratings",
+             R"({"view":{"conferenceId":null,"programId":null,"search":"","position":null,"classLabel":null,"sort":"ovr","desc":true,"offset":0,"limit":50}})"},
+            {"player_ratings",
+             R"({"view":{"conferenceId":null,"programId":null,"search":"smith","position":null,"classLabel":null,"sort":"player","desc":false,"offset":0,"limit":50}})"},
+            {"lineup", "{}"},
+            {"position_board", "{}"},
+            {"evaluation", "{}"},
+            {"mandate", "{}"},
+            {"coaching_career", "{}"},
+            {"coach_history", fmt::format(R"({{"coachId":{}}})", ids.coach)},
+            {"career_pennants", "{}"},
+            {"achievements", "{}"},
+            {"coach_market", "{}"},
+            {"conference_summary", "{}"},
+            {"conference_revenue_review", p},
+            {"promotions", p},
+            {"program_ledger", "{}"},
+            {"program_history", p},
+            {"program_honors", p},
+            {"hometown_map", p},
+            {"conference_history", fmt::format(R"({{"conferenceId":{}}})", ids.conference)},
+            {"rushmore", R"({"scope":{"kind":"national"}})"},
+            {"rushmore", fmt::format(R"({{"scope":{{"kind":"program","id":{}}}}})", program)},
+            {"rushmore_candidates", "{}"},
+            {"rushmore_carvings", y},
+            {"rivals", p},
+            {"rivalry_series",
+             fmt::format(R"({{"programId":{},"rivalId":{}}})", program, ids.rival)},
+            {"league", "{}"},
+            {"list_programs", "{}"},
+        };
+    }
+
+    // The season review and the pages read from it.
+    void review_reads(std::int64_t year) {
+        const ReviewIds ids = review_ids(year);
+        Reads reads = record_book_reads(ids.program, year);
+        for (auto& read : review_page_reads(ids, year))
+            reads.push_back(std::move(read));
+        time_reads("review", reads);
     }
 
     // The budget and the recruiting pages in the first recruiting week.

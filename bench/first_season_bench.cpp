@@ -193,7 +193,7 @@ std::optional<RegularParts> regular_parts(Game& game) {
         const tp::GameResult result = tp::play_game(away_side, home_side, tp::Stage::Regular, rng);
         parts.play_s += std::chrono::duration<double>(Clock::now() - start).count();
         start = Clock::now();
-        const tp::ScheduledGame scheduled{id, "regular", home, away, day, false};
+        const tp::ScheduledGame scheduled{id, tp::Stage::Regular, home, away, day, false};
         if (!tp::store_game_result(tx->writes(), scheduled, result, tp::KeepPlays::No, boxes))
             return std::nullopt;
         parts.store_s += std::chrono::duration<double>(Clock::now() - start).count();

@@ -208,8 +208,8 @@ void BM_preview_parts(benchmark::State& state) {
     const auto g = *db.one<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int32_t>>(
         "SELECT id, home_id, away_id, day FROM games WHERE stage = 'regular' ORDER BY day, id "
         "LIMIT 1");
-    const tp::ScheduledGame game{std::get<0>(g), "regular",      std::get<1>(g),
-                                 std::get<2>(g), std::get<3>(g), false};
+    const tp::ScheduledGame game{std::get<0>(g), tp::Stage::Regular, std::get<1>(g),
+                                 std::get<2>(g), std::get<3>(g),     false};
     for (auto _ : state) {
         if (state.range(0) == 0)
             (void)tp::build_standings(db, 2027);

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "recruiting/signing.hpp"
-#include "recruiting/world.hpp"
+#include "recruiting/signing/signing.hpp"
+#include "recruiting/world/world.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "world/world.hpp"

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "recruiting/class_ranks.hpp"
-#include "recruiting/signing.hpp"
-#include "recruiting/state.hpp"
+#include "recruiting/signing/class_ranks.hpp"
+#include "recruiting/signing/signing.hpp"
+#include "recruiting/views/state.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "world/world.hpp"

@@ -12,12 +12,12 @@
 #include <string>
 #include <tuple>
 
-#include "recruiting/auto_week.hpp"
-#include "recruiting/board.hpp"
-#include "recruiting/detail.hpp"
-#include "recruiting/report.hpp"
-#include "recruiting/signing.hpp"
-#include "recruiting/week.hpp"
+#include "recruiting/signing/report.hpp"
+#include "recruiting/signing/signing.hpp"
+#include "recruiting/views/board.hpp"
+#include "recruiting/views/detail.hpp"
+#include "recruiting/week/auto_week.hpp"
+#include "recruiting/week/week.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "world/world.hpp"

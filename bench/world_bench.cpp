@@ -12,7 +12,7 @@
 
 #include "engine/world/world_data.hpp"
 #include "engine/world/world_plan.hpp"
-#include "recruiting/warm_up.hpp"
+#include "recruiting/week/warm_up.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
 #include "world/world.hpp"

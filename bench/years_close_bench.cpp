@@ -127,6 +127,109 @@ struct Session2 : bench::CommandSave {
     }
 };
 
+// The record book's reads at the season review, each called kReads + 1
+// times: the first call's time, the p95 of the rest, the answer's size and
+// hash.
+void time_reads(Session2& s) {
+    const std::vector<std::pair<std::string, std::string>> reads = {
+        {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
+        {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
+        {"leaderboard",
+         R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+        {"leaderboard",
+         R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+        {"leaderboard",
+         R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
+        {"leaderboard",
+         R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
+        {"leaderboard",
+         R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false})"},
+        {"leaderboard",
+         R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":true})"},
+        {"records_meta", "{}"},
+        {"history_timeline", "{}"},
+        {"season_review", "{}"},
+    };
+    fmt::print("\nreads at the season review: first, p95 of {} calls (processor ms), bytes\n",
+               kReads);
+    for (const auto& [name, args] : reads) {
+        std::vector<double> ms;
+        double first = 0;
+        std::size_t bytes = 0;
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        std::string refused;
+        for (int i = 0; i <= kReads; ++i) {
+            auto parsed = json::parse(args);
+            const double start = bench::process_cpu_seconds();
+            Answer a = s.invoker->call(name, std::move(*parsed));
+            const double t = (bench::process_cpu_seconds() - start) * 1000.0;
+            if (!a) {
+                refused = a.error();
+                break;
+            }
+            if (i == 0) {
+                first = t;
+                const std::string text = json::write(*a);
+                bytes = text.size();
+                for (const unsigned char c : text)
+                    hash = (hash ^ c) * 0x100000001b3ULL;
+            } else {
+                ms.push_back(t);
+            }
+        }
+        if (!refused.empty()) {
+            fmt::print("{:>16} {:<70} refused: {}\n", name, args.substr(0, 70), refused);
+            continue;
+        }
+        std::sort(ms.begin(), ms.end());
+        fmt::print("{:>16} {:<70} {:8.2f} {:8.2f} {:>9} B {:016x}\n", name, args.substr(0, 70),
+                   first, ms[std::min(ms.size() - 1, ms.size() * 95 / 100)], bytes, hash);
+    }
+}
+
+// The offseason's moves, each timed.
+void time_offseason(Session2& s) {
+    fmt::print("\nthe offseason's moves (processor s)\n");
+    double offseason = 0;
+    auto step = [&](const char* label, const char* name, const char* args = "{}") {
+        const double start = bench::process_cpu_seconds();
+        const bool ok = s.call(name, args).has_value();
+        const double took = bench::process_cpu_seconds() - start;
+        offseason += took;
+        fmt::print("{:>26} {:8.3f}{}\n", label, took, ok ? "" : " refused");
+        return ok;
+    };
+    bool ok = step("into budget", "advance") && step("into turnover", "advance") &&
+              step("into recruiting", "advance");
+    for (int w = 0; ok && w < 4; ++w)
+        ok = step("end_recruiting_week", "end_recruiting_week");
+    // Signing waits on the user only in some years.
+    if (ok && s.number("SELECT recruiting_week FROM game") == 5)
+        ok = step("finish_signing", "finish_signing");
+    ok = ok && step("into class rankings", "advance") && step("into development", "advance") &&
+         step("into preseason", "advance");
+    if (!ok) fmt::print("stopped: {}\n", s.error);
+    fmt::print("{:>26} {:8.3f}\n", "whole offseason", offseason);
+}
+
+// The size after the prune, with the largest tables.
+void print_size(Session2& s) {
+    if (OpenSave* open = s.session.hold().save()) {
+        (void)open->conn.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        const auto pages = open->conn.one<std::int64_t>("PRAGMA page_count").value_or(0);
+        const auto free = open->conn.one<std::int64_t>("PRAGMA freelist_count").value_or(0);
+        const auto size = open->conn.one<std::int64_t>("PRAGMA page_size").value_or(4096);
+        fmt::print("\nsize after the prune: {:.1f} MB ({:.1f} MB free pages)\n",
+                   static_cast<double>(pages * size) / 1048576.0,
+                   static_cast<double>(free * size) / 1048576.0);
+        auto rows = open->conn.all<std::tuple<std::string, std::int64_t>>(
+            "SELECT name, SUM(pgsize) FROM dbstat GROUP BY name ORDER BY 2 DESC LIMIT 25");
+        if (rows)
+            for (const auto& [name, bytes] : *rows)
+                fmt::print("{:>40} {:8.2f} MB\n", name, static_cast<double>(bytes) / 1048576.0);
+    }
+}
+
 void BM_years_close(benchmark::State& state) {
     const int years = years_wanted();
     const char* kept = std::getenv("TP_YEARS_SAVE");
@@ -164,99 +267,9 @@ void BM_years_close(benchmark::State& state) {
             state.SkipWithError(s.error.c_str());
             return;
         }
-        const std::vector<std::pair<std::string, std::string>> reads = {
-            {"leaders", R"({"span":{"kind":"career"},"scope":{"kind":"national"}})"},
-            {"leaders", R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"}})"},
-            {"leaderboard",
-             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-            {"leaderboard",
-             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-            {"leaderboard",
-             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false})"},
-            {"leaderboard",
-             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true})"},
-            {"leaderboard",
-             R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false})"},
-            {"leaderboard",
-             R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":true})"},
-            {"records_meta", "{}"},
-            {"history_timeline", "{}"},
-            {"season_review", "{}"},
-        };
-        fmt::print("\nreads at the season review: first, p95 of {} calls (processor ms), bytes\n",
-                   kReads);
-        for (const auto& [name, args] : reads) {
-            std::vector<double> ms;
-            double first = 0;
-            std::size_t bytes = 0;
-            std::uint64_t hash = 0xcbf29ce484222325ULL;
-            std::string refused;
-            for (int i = 0; i <= kReads; ++i) {
-                auto parsed = json::parse(args);
-                const double start = bench::process_cpu_seconds();
-                Answer a = s.invoker->call(name, std::move(*parsed));
-                const double t = (bench::process_cpu_seconds() - start) * 1000.0;
-                if (!a) {
-                    refused = a.error();
-                    break;
-                }
-                if (i == 0) {
-                    first = t;
-                    const std::string text = json::write(*a);
-                    bytes = text.size();
-                    for (const unsigned char c : text)
-                        hash = (hash ^ c) * 0x100000001b3ULL;
-                } else {
-                    ms.push_back(t);
-                }
-            }
-            if (!refused.empty()) {
-                fmt::print("{:>16} {:<70} refused: {}\n", name, args.substr(0, 70), refused);
-                continue;
-            }
-            std::sort(ms.begin(), ms.end());
-            fmt::print("{:>16} {:<70} {:8.2f} {:8.2f} {:>9} B {:016x}\n", name, args.substr(0, 70),
-                       first, ms[std::min(ms.size() - 1, ms.size() * 95 / 100)], bytes, hash);
-        }
-
-        // The offseason's moves, each timed.
-        fmt::print("\nthe offseason's moves (processor s)\n");
-        double offseason = 0;
-        auto step = [&](const char* label, const char* name, const char* args = "{}") {
-            const double start = bench::process_cpu_seconds();
-            const bool ok = s.call(name, args).has_value();
-            const double took = bench::process_cpu_seconds() - start;
-            offseason += took;
-            fmt::print("{:>26} {:8.3f}{}\n", label, took, ok ? "" : " refused");
-            return ok;
-        };
-        bool ok = step("into budget", "advance") && step("into turnover", "advance") &&
-                  step("into recruiting", "advance");
-        for (int w = 0; ok && w < 4; ++w)
-            ok = step("end_recruiting_week", "end_recruiting_week");
-        // Signing waits on the user only in some years.
-        if (ok && s.number("SELECT recruiting_week FROM game") == 5)
-            ok = step("finish_signing", "finish_signing");
-        ok = ok && step("into class rankings", "advance") && step("into development", "advance") &&
-             step("into preseason", "advance");
-        if (!ok) fmt::print("stopped: {}\n", s.error);
-        fmt::print("{:>26} {:8.3f}\n", "whole offseason", offseason);
-
-        // The size after the prune, with the largest tables.
-        if (OpenSave* open = s.session.hold().save()) {
-            (void)open->conn.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-            const auto pages = open->conn.one<std::int64_t>("PRAGMA page_count").value_or(0);
-            const auto free = open->conn.one<std::int64_t>("PRAGMA freelist_count").value_or(0);
-            const auto size = open->conn.one<std::int64_t>("PRAGMA page_size").value_or(4096);
-            fmt::print("\nsize after the prune: {:.1f} MB ({:.1f} MB free pages)\n",
-                       static_cast<double>(pages * size) / 1048576.0,
-                       static_cast<double>(free * size) / 1048576.0);
-            auto rows = open->conn.all<std::tuple<std::string, std::int64_t>>(
-                "SELECT name, SUM(pgsize) FROM dbstat GROUP BY name ORDER BY 2 DESC LIMIT 25");
-            if (rows)
-                for (const auto& [name, bytes] : *rows)
-                    fmt::print("{:>40} {:8.2f} MB\n", name, static_cast<double>(bytes) / 1048576.0);
-        }
+        time_reads(s);
+        time_offseason(s);
+        print_size(s);
     }
 }
 BENCHMARK(BM_years_close)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

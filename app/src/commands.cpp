@@ -1,5 +1,6 @@
 // The table of all commands. Each line names a command, its argument keys in
-// decoding order and the area function that answers it.
+// decoding order and the area function that answers it; one function a
+// group of areas, joined in `game_commands()` in the table's order.
 #include "commands.hpp"
 
 #include "achievements/achievements.hpp"
@@ -38,13 +39,13 @@
 #include "records/awards_query.hpp"
 #include "records/leaders_commands.hpp"
 #include "records/season_review.hpp"
-#include "recruiting/auto_week.hpp"
-#include "recruiting/board.hpp"
-#include "recruiting/class_ranks.hpp"
-#include "recruiting/detail.hpp"
-#include "recruiting/pitches.hpp"
-#include "recruiting/scouting.hpp"
-#include "recruiting/state.hpp"
+#include "recruiting/signing/class_ranks.hpp"
+#include "recruiting/views/board.hpp"
+#include "recruiting/views/detail.hpp"
+#include "recruiting/views/state.hpp"
+#include "recruiting/week/auto_week.hpp"
+#include "recruiting/week/pitches.hpp"
+#include "recruiting/week/scouting.hpp"
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
 #include "results/postseason_run.hpp"
@@ -91,11 +92,8 @@ auto judged(F fn) {
     };
 }
 
-}  // namespace
-
-CommandTable game_commands() {
-    CommandTable t;
-
+// The host: logging, settings, the universe library, save files and achievements.
+void host_commands(CommandTable& t) {
     // Log and crash reports
     t.free<std::string>("log_error", keys("message"), Logging::Faults, log_error);
     t.free<std::string, std::string>("report_crash", keys("message", "detail"), Logging::Silent,
@@ -133,7 +131,10 @@ CommandTable game_commands() {
     // Achievements
     t.free<>("achievements", keys(), Logging::Silent, achievements_command);
     t.session<>("take_unlocks", keys(), Logging::Silent, take_unlocks_command);
+}
 
+// The program chosen and the league it plays in.
+void league_commands(CommandTable& t) {
     // Choosing the program
     t.save<>("list_programs", keys(), Logging::Faults, list_programs_command);
     t.save<std::int64_t>("program_preview", keys("programId"), Logging::Faults,
@@ -150,12 +151,18 @@ CommandTable game_commands() {
     t.free<Universe>("tier_universe", keys("universe"), Logging::Silent, tier_universe_command);
     t.save<>("league_rules", keys(), Logging::Faults, league_rules_command);
     t.save<Rules>("set_league_rules", keys("rules"), Logging::Faults, set_league_rules_command);
+}
 
+// The moves that carry the season on.
+void season_commands(CommandTable& t) {
     // The season
     t.save<>("advance", keys(), Logging::Faults, judged(advance_command));
     t.save<SimScope>("sim", keys("scope"), Logging::Faults, judged(sim_command));
     t.save<>("play_next_game", keys(), Logging::Faults, judged(play_next_game_command));
+}
 
+// The coach and his staff.
+void career_commands(CommandTable& t) {
     // The coaching career
     t.save<std::int64_t>("accept_offer", keys("programId"), Logging::Faults,
                          judged(accept_offer_command));
@@ -172,7 +179,10 @@ CommandTable game_commands() {
     t.save<>("coach_market", keys(), Logging::Faults, coach_market_command);
     t.save<std::int64_t>("hire_coach", keys("coachId"), Logging::Faults, hire_coach_command);
     t.save<std::int64_t>("fire_coach", keys("coachId"), Logging::Faults, fire_coach_command);
+}
 
+// A game played by hand.
+void game_day_commands(CommandTable& t) {
     // Game Day
     t.save<Pregame>("game_day", keys("pick"), Logging::Faults, game_day_command);
     t.save<Pregame>("start_game", keys("pick"), Logging::Faults, start_game_command);
@@ -180,7 +190,10 @@ CommandTable game_commands() {
     t.save<RunMode>("game_sim", keys("until"), Logging::Faults, judged(game_sim_command));
     t.save<std::int64_t, bool>("set_managed", keys("gameId", "on"), Logging::Faults,
                                set_managed_command);
+}
 
+// What the season looks like: its games, tables, awards and previews.
+void season_view_commands(CommandTable& t) {
     // Season views
     t.save<std::int64_t>("schedule", keys("programId"), Logging::Faults, schedule_command);
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
@@ -204,7 +217,10 @@ CommandTable game_commands() {
     t.save<std::int64_t>("game_preview", keys("gameId"), Logging::Faults, game_preview_command);
     t.save<>("standings_odds", keys(), Logging::Faults, standings_odds_command);
     t.save<>("season_preview", keys(), Logging::Faults, season_preview_command);
+}
 
+// Records, legacy and the league's past.
+void history_commands(CommandTable& t) {
     // The record book
     t.save<Span, Scope>("leaders", keys("span", "scope"), Logging::Faults, leaders_command);
     t.save<Span, Scope, std::string, bool, std::optional<RankingPage>,
@@ -213,6 +229,7 @@ CommandTable game_commands() {
         leaderboard_command);
     t.save<>("records_meta", keys(), Logging::Faults, records_meta_command);
     t.save<>("season_review", keys(), Logging::Faults, season_review_command);
+
     // Program legacy
     t.save<std::int64_t>("hometown_map", keys("programId"), Logging::Faults, hometown_map_command);
     t.save<std::int64_t>("rivals", keys("programId"), Logging::Faults, rivals_command);
@@ -236,12 +253,16 @@ CommandTable game_commands() {
                          rushmore_carvings_command);
     t.save<std::int64_t, std::optional<std::int64_t>>(
         "rushmore_pick", keys("playerId", "replaceId"), Logging::Faults, rushmore_pick_command);
+}
 
+// The team: lineup card, roster and training.
+void team_commands(CommandTable& t) {
     // Lineup card
     t.save<>("lineup", keys(), Logging::Faults, lineup_command);
     t.save<Card>("save_lineup", keys("card"), Logging::Faults, save_lineup_command);
     t.save<>("reset_lineup", keys(), Logging::Faults, reset_lineup_command);
     t.save<std::vector<Slot>>("auto_depth", keys("order"), Logging::Faults, auto_depth_command);
+
     // Roster
     t.save<std::int64_t>("roster", keys("programId"), Logging::Faults, roster_command);
     t.save<std::optional<RatingsView>>("player_ratings", keys("view"), Logging::Faults,
@@ -262,7 +283,10 @@ CommandTable game_commands() {
     t.save<>("training", keys(), Logging::Faults, training_command);
     t.save<std::int64_t, std::uint64_t>("train", keys("playerId", "rating"), Logging::Faults,
                                         train_command);
+}
 
+// The program's money, conference and schedule.
+void program_commands(CommandTable& t) {
     // Program investment
     t.save<>("budget", keys(), Logging::Faults, budget_command);
     t.free<std::int64_t, std::int64_t>("allocation_forecast", keys("development", "recruiting"),
@@ -286,6 +310,10 @@ CommandTable game_commands() {
     t.save<std::int64_t>("swap_options", keys("gameId"), Logging::Faults, swap_options_command);
     t.save<std::int64_t, std::int64_t>("swap_opponent", keys("gameId", "programId"),
                                        Logging::Faults, swap_opponent_command);
+}
+
+// Recruiting, from the first scouting report to signing day.
+void recruiting_commands(CommandTable& t) {
     // Recruiting
     t.save<>("finish_signing", keys(), Logging::Faults, judged(finish_signing_command));
     t.save<std::int64_t>("scout", keys("recruitId"), Logging::Faults, scout_command);
@@ -305,7 +333,22 @@ CommandTable game_commands() {
                                       judged(sign_recruits_command));
     t.save<>("recruiting_state", keys(), Logging::Faults, recruiting_state_command);
     t.save<>("class_rankings", keys(), Logging::Faults, class_rankings_command);
+}
 
+}  // namespace
+
+CommandTable game_commands() {
+    CommandTable t;
+    host_commands(t);
+    league_commands(t);
+    season_commands(t);
+    career_commands(t);
+    game_day_commands(t);
+    season_view_commands(t);
+    history_commands(t);
+    team_commands(t);
+    program_commands(t);
+    recruiting_commands(t);
     return t;
 }
 

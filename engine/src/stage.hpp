@@ -26,27 +26,12 @@ constexpr std::optional<Stage> parse_stage(std::string_view text) {
     return std::nullopt;
 }
 
-// The hook the save's column reader finds a stored stage's parser by.
+// The hooks the save's column reader and binder find a stage's word by.
 constexpr std::optional<Stage> from_stored_text(std::type_identity<Stage>, std::string_view text) {
     return parse_stage(text);
 }
-
-// A stage named by its text in code. The text is checked as the code is
-// compiled, so `stage == "regualr"` does not build.
-struct StageName {
-    Stage stage;
-    consteval StageName(const char* text) : stage(checked(text)) {}  // NOLINT: implicit by design
-
-  private:
-    static consteval Stage checked(std::string_view text) {
-        const std::optional<Stage> s = parse_stage(text);
-        if (!s) throw "not a stage";
-        return *s;
-    }
-};
-
-constexpr bool operator==(Stage a, StageName b) {
-    return a == b.stage;
+constexpr std::string_view to_stored_text(Stage s) {
+    return stage_text(s);
 }
 
 }  // namespace tp

@@ -1,7 +1,10 @@
 #!/bin/sh
-# Rows of a played week damaged by hand, each read back by a command that
-# shows it: the player is told his save is damaged, naming what is wrong,
-# never a bare database text and never an answer built on the bad value.
+# Rows of a played week, and of the offseason of a small league (its
+# evaluations, rivalries and Mount Rushmore in Season Review; its recruits,
+# commitments and books once the class is signed), damaged by hand, each
+# read back by a command that shows it: the player is told his save is
+# damaged, naming what is wrong, never a bare database text and never an
+# answer built on the bad value. The damage is left as it was planted.
 # Usage: damaged_rows.sh <run-commands>
 set -u
 RUN="$1"
@@ -38,5 +41,103 @@ UPDATE batting_lines SET ab = 9999999999 WHERE game_id = $GAME|{"cmd":"box_score
 UPDATE batting_lines SET h = -3 WHERE game_id = $GAME|{"cmd":"team_stats","args":{"programId":7}}|^\{"err":"save file is damaged: [^"]+out of range"\}$
 UPDATE players SET position = 'XX' WHERE program_id = 7|{"cmd":"roster","args":{"programId":7}}|^\{"err":"save file is damaged: unknown position: XX"\}$
 EOT
-[ $failed -eq 0 ] && echo "every damaged row answered as damage"
+planted=7
+
+# ---- The offseason of a small league ----------------------------------------
+
+LEAGUE="$DATA/com.quennel.tovranepellmaw/universes/damaged-league"
+mkdir -p "$LEAGUE"
+printf '{"name": "Damaged League"}\n' > "$LEAGUE/universe.json"
+printf 'abbrev,name\nNOR,North\nSOU,South\nEAS,East\nWES,West\n' > "$LEAGUE/conferences.csv"
+{
+    echo "conference,school,nickname,city,state,lat,lon,prestige"
+    i=1
+    while [ $i -le 24 ]; do
+        case $((i % 4)) in 0) c=NOR ;; 1) c=SOU ;; 2) c=EAS ;; *) c=WES ;; esac
+        echo "$c,School $i,Owls,Town $i,ST,3$((i % 10)).5,-9$((i % 10)).5,$((20 + i * 3))"
+        i=$((i + 1))
+    done
+} > "$LEAGUE/programs.csv"
+phase <<EOT
+{"cmd":"universe_detail","args":{"id":"damaged-league"}} => ^\{"ok":\{
+EOT
+[ $failed -eq 0 ] || exit 1
+UNIVERSE=$(answer 1 | sed 's/^{"ok"://; s/}$//')
+SAVE="$DATA/com.quennel.tovranepellmaw/saves/offseason-damage.sqlite"
+OPEN='{"cmd":"open_save","args":{"id":"offseason-damage"}} => "save_id":"offseason-damage"'
+phase <<EOT
+{"cmd":"create_save","args":{"name":"Offseason Damage","universe":$UNIVERSE,"rules":{"field":16}}} => "save_id":"offseason-damage"
+{"cmd":"choose_program","args":{"programId":1,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}} => "user_program_id":1
+{"cmd":"advance"} => "phase":"regular_season"
+{"cmd":"sim","args":{"scope":"phase"}} => "can_advance":true
+{"cmd":"advance"} => "phase":"postseason"
+{"cmd":"sim","args":{"scope":"phase"}} => "can_advance":true
+{"cmd":"advance"} => "phase":"postseason_wrap"
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+[ $failed -eq 0 ] || exit 1
+cp "$SAVE" "$WORK/review.sqlite"
+phase <<EOT
+$OPEN
+{"cmd":"advance"} => "phase":"program_investment"
+{"cmd":"advance"} => "phase":"roster_attrition"
+{"cmd":"advance"} => "phase":"recruiting"
+{"cmd":"end_recruiting_week"} => "recruiting_week":2
+{"cmd":"end_recruiting_week"} => "recruiting_week":3
+{"cmd":"end_recruiting_week"} => "recruiting_week":4
+{"cmd":"end_recruiting_week"} => "recruiting_week":5
+{"cmd":"finish_signing"} => "recruiting_week":6
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+[ $failed -eq 0 ] || exit 1
+cp "$SAVE" "$WORK/signed.sqlite"
+
+sql() { sqlite3 "$1" "$2"; }
+YEAR=$(sql "$SAVE" "SELECT year FROM game")
+OTHER=$(sql "$WORK/review.sqlite" "SELECT coach_id FROM evaluations WHERE year = $YEAR AND program_id = 2")
+FACE=$(sql "$SAVE" "SELECT MIN(id) FROM players WHERE program_id = 1")
+RECRUIT=$(sql "$SAVE" "SELECT MIN(recruit_id) FROM commitments WHERE year = $YEAR")
+[ -n "$OTHER" ] && [ -n "$RECRUIT" ] || { echo "no evaluation or no commitment to damage"; exit 1; }
+DAMAGED='^\{"err":"save file is damaged: '
+
+# start save | damage | command | the answer
+while IFS='|' read -r start damage command want; do
+    cp "$WORK/$start.sqlite" "$SAVE"
+    sqlite3 "$SAVE" "PRAGMA ignore_check_constraints = ON; $damage"
+    phase <<EOT
+$OPEN
+$command => $want
+EOT
+    planted=$((planted + 1))
+done <<EOT
+review|UPDATE evaluations SET outcome = 'promoted' WHERE year = $YEAR AND program_id = 2|{"cmd":"evaluation"}|${DAMAGED}evaluations\.outcome holds an unknown text \\\\"promoted\\\\""\}$
+review|UPDATE evaluations SET outcome = 'promoted' WHERE year = $YEAR AND program_id = 2|{"cmd":"coach_history","args":{"coachId":$OTHER}}|${DAMAGED}evaluations\.outcome holds an unknown text \\\\"promoted\\\\""\}$
+review|DELETE FROM rivalries WHERE program_a = 1 AND program_b = 2; INSERT INTO rivalries (program_a, program_b, since, heat) VALUES (1, 2, $YEAR, -3.5)|{"cmd":"rivals","args":{"programId":2}}|${DAMAGED}rivalries\.heat holds -3\.5, out of range"\}$
+review|DELETE FROM rivalries WHERE program_a = 1 AND program_b = 2; INSERT INTO rivalries (program_a, program_b, since, heat) VALUES (1, 2, $((YEAR + 40)), 2.5)|{"cmd":"rivalry_series","args":{"programId":1,"rivalId":2}}|${DAMAGED}rivalries\.since holds $((YEAR + 40)), out of range"\}$
+review|INSERT OR REPLACE INTO rushmore_faces (scope, scope_id, player_id, year) VALUES ('program', 1, 99999999, $YEAR)|{"cmd":"rushmore","args":{"scope":{"kind":"program","id":1}}}|${DAMAGED}rushmore_faces\.player_id holds 99999999, no such player"\}$
+review|INSERT OR REPLACE INTO rushmore_faces (scope, scope_id, player_id, year) VALUES ('national', 0, $FACE, 9999)|{"cmd":"rushmore","args":{"scope":{"kind":"national"}}}|${DAMAGED}rushmore_faces\.year holds 9999, out of range"\}$
+signed|UPDATE players SET stars = 9 WHERE id = $RECRUIT|{"cmd":"recruits"}|${DAMAGED}players\.stars holds 9, out of range"\}$
+signed|UPDATE players SET stars = 9 WHERE id = $RECRUIT|{"cmd":"class_rankings"}|${DAMAGED}players\.stars holds 9, out of range"\}$
+signed|UPDATE players SET program_id = 9999 WHERE id = $RECRUIT|{"cmd":"class_rankings"}|${DAMAGED}players\.program_id holds 9999, no such program"\}$
+signed|UPDATE players SET stars = 0 WHERE id = $RECRUIT|{"cmd":"player_profile","args":{"playerId":$RECRUIT}}|${DAMAGED}players\.stars holds 0, out of range"\}$
+signed|UPDATE commitments SET wave = -1 WHERE recruit_id = $RECRUIT|{"cmd":"recruiting_state"}|${DAMAGED}commitments\.wave holds -1, out of range"\}$
+signed|UPDATE commitments SET program_id = 9999 WHERE recruit_id = $RECRUIT|{"cmd":"recruiting_state"}|${DAMAGED}commitments\.program_id holds 9999, no such program"\}$
+signed|UPDATE budgets SET salaries = 9223372036854775807 WHERE program_id = 1 AND year = $YEAR|{"cmd":"budget"}|${DAMAGED}budgets\.salaries holds 9223372036854775807, out of range"\}$
+signed|UPDATE budgets SET tickets = -40 WHERE program_id = 1 AND year = $YEAR|{"cmd":"budget"}|${DAMAGED}budgets\.tickets holds -40, out of range"\}$
+EOT
+
+# The user's own evaluation damaged: the save opens as damaged, since the
+# game state reads whether he may leave Season Review.
+cp "$WORK/review.sqlite" "$SAVE"
+sqlite3 "$SAVE" "PRAGMA ignore_check_constraints = ON; UPDATE evaluations SET outcome = 'promoted' WHERE year = $YEAR AND program_id = 1"
+phase <<EOT
+{"cmd":"open_save","args":{"id":"offseason-damage"}} => ${DAMAGED}evaluations\.outcome holds an unknown text \\\\"promoted\\\\""\}$
+EOT
+planted=$((planted + 1))
+
+# A damaged row is answered, never mended: the last save is as planted.
+[ "$(sql "$SAVE" "SELECT outcome FROM evaluations WHERE year = $YEAR AND program_id = 1")" = promoted ] ||
+    { echo "the damaged evaluation was written over"; failed=1; }
+
+[ $failed -eq 0 ] && echo "every one of $planted damaged rows answered as damage"
 exit $failed

@@ -6,16 +6,19 @@
 
 #include <atomic>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <system_error>
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/stage.hpp"
+#include "engine/world/generation.hpp"
 #include "lib/log.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
-#include "recruiting/class_ranks.hpp"
+#include "recruiting/signing/class_ranks.hpp"
 
 namespace tp {
 
@@ -23,14 +26,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A stored word quoted into the text of a query: these queries are put
+// together from parts, so the words go in from their enums as text.
+std::string quoted(std::string_view word) {
+    return fmt::format("'{}'", word);
+}
+
+std::string quoted(std::initializer_list<Stage> stages) {
+    std::string out;
+    for (const Stage s : stages)
+        out += (out.empty() ? "" : ", ") + quoted(stage_text(s));
+    return out;
+}
+
 // The user's coach (the head coach of the user's program), and every
 // (program, year) he was evaluated for plus the current season. The game
 // row leads: led by the coaches, every coach ever hired was read.
-constexpr std::string_view kUserYears =
-    "WITH me AS (SELECT c.id FROM game g CROSS JOIN coaches c ON c.program_id = "
-    "g.user_program_id WHERE c.role = 'head'), "
-    "mine AS (SELECT program_id, year FROM evaluations WHERE coach_id = (SELECT id FROM me) "
-    "UNION SELECT user_program_id, year FROM game WHERE user_program_id IS NOT NULL)";
+const std::string& user_years() {
+    static const std::string text = fmt::format(
+        "WITH me AS (SELECT c.id FROM game g CROSS JOIN coaches c ON c.program_id = "
+        "g.user_program_id WHERE c.role = {}), "
+        "mine AS (SELECT program_id, year FROM evaluations WHERE coach_id = (SELECT id FROM me) "
+        "UNION SELECT user_program_id, year FROM game WHERE user_program_id IS NOT NULL)",
+        quoted(coach_role_text(CoachRole::Head)));
+    return text;
+}
 
 // The user's wins in one of his (program, year) pairs, found through the
 // games' program indexes: a win at home, and else a finished game away (the
@@ -46,14 +66,15 @@ constexpr std::int64_t kFiftyWins = 50;
 
 std::string titles() {
     return "SELECT b.year FROM brackets b JOIN mine m ON m.program_id = b.champion_id AND "
-           "m.year = b.year WHERE b.stage = 'final'";
+           "m.year = b.year WHERE b.stage = " +
+           quoted({Stage::Final});
 }
 
-std::string reached_stage(std::string_view stages) {
+std::string reached_stage(std::initializer_list<Stage> stages) {
     return fmt::format(
         "SELECT 1 FROM bracket_teams t JOIN brackets b ON b.id = t.bracket_id JOIN mine m ON "
         "m.program_id = t.program_id AND m.year = b.year WHERE b.stage IN ({})",
-        stages);
+        quoted(stages));
 }
 
 struct Existence {
@@ -69,10 +90,11 @@ std::vector<Existence> existence_conditions() {
          "s.year WHERE s.conf_rank = 1"},
         {"tournament_title",
          "SELECT 1 FROM brackets b JOIN mine m ON m.program_id = b.champion_id AND m.year = "
-         "b.year WHERE b.stage = 'conference'"},
-        {"field", reached_stage("'regional', 'super', 'cws', 'final'")},
-        {"super", reached_stage("'super', 'cws', 'final'")},
-        {"omaha", reached_stage("'cws', 'final'")},
+         "b.year WHERE b.stage = " +
+             quoted({Stage::Conference})},
+        {"field", reached_stage({Stage::Regional, Stage::Super, Stage::Cws, Stage::Final})},
+        {"super", reached_stage({Stage::Super, Stage::Cws, Stage::Final})},
+        {"omaha", reached_stage({Stage::Cws, Stage::Final})},
         {"champion", titles()},
         {"repeat", fmt::format("SELECT 1 FROM ({}) a JOIN ({}) b ON b.year = a.year + 1", titles(),
                                titles())},
@@ -81,11 +103,11 @@ std::vector<Existence> existence_conditions() {
         {"cinderella",
          fmt::format(
              "SELECT 1 FROM brackets b JOIN mine m ON m.program_id = b.champion_id AND m.year = "
-             "b.year WHERE b.stage = 'final' AND COALESCE((SELECT s.prestige_before FROM "
+             "b.year WHERE b.stage = {} AND COALESCE((SELECT s.prestige_before FROM "
              "evaluations e JOIN seasons s ON s.program_id = e.program_id AND s.year = e.year "
              "WHERE e.coach_id = {} AND e.program_id = b.champion_id ORDER BY e.year LIMIT 1), "
              "(SELECT hire_prestige FROM coaches WHERE id = {})) < 50",
-             kMe, kMe)},
+             quoted({Stage::Final}), kMe, kMe)},
         {"builder",
          "SELECT 1 FROM seasons s JOIN mine m ON m.program_id = s.program_id AND m.year = s.year "
          "GROUP BY s.program_id HAVING MAX(s.prestige_after) - (SELECT s2.prestige_before FROM "
@@ -238,7 +260,7 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
     // every move only the current one is counted again.
     if (wanted("first_win") || wanted("game_day_win") || wanted("fifty_wins")) {
         const auto seasons = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
-            fmt::format("{} SELECT program_id, year FROM mine", kUserYears))));
+            fmt::format("{} SELECT program_id, year FROM mine", user_years()))));
         const auto count_wins = [&](std::int64_t program, std::int64_t year) -> Result<SeasonWins> {
             const auto [wins, managed] = TP_TRY(
                 (db.one<std::tuple<std::int64_t, std::int64_t>>(kSeasonWins, program, year)));
@@ -262,19 +284,19 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
     }
     for (const auto& condition : existence_conditions()) {
         if (!wanted(condition.id)) continue;
-        const bool found =
-            TP_TRY(db.one<bool>(fmt::format("{} SELECT EXISTS ({})", kUserYears, condition.query)));
+        const bool found = TP_TRY(
+            db.one<bool>(fmt::format("{} SELECT EXISTS ({})", user_years(), condition.query)));
         met[index_of(condition.id)] = found;
     }
     if (wanted("decade")) {
         const auto seasons = TP_TRY(db.one<std::int64_t>(
             fmt::format("{} SELECT COUNT(*) FROM evaluations WHERE coach_id = (SELECT id FROM me)",
-                        kUserYears)));
+                        user_years())));
         met[index_of("decade")] = seasons >= kDecadeSeasons;
     }
     if (wanted("dynasty")) {
         const auto title_count = TP_TRY(db.one<std::int64_t>(
-            fmt::format("{} SELECT COUNT(*) FROM ({})", kUserYears, titles())));
+            fmt::format("{} SELECT COUNT(*) FROM ({})", user_years(), titles())));
         met[index_of("dynasty")] = title_count >= kDynastyTitles;
     }
 
@@ -289,7 +311,7 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
     const auto classes = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(fmt::format(
         "{} SELECT DISTINCT c.program_id, c.year FROM mine m CROSS JOIN commitments c ON "
         "c.program_id = m.program_id AND c.year = m.year",
-        kUserYears))));
+        user_years()))));
     std::unordered_map<std::int64_t, std::optional<std::unordered_map<std::int64_t, std::int64_t>>>
         by_year;
     const auto rank_of = [&](std::int64_t program,

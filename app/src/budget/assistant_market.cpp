@@ -12,6 +12,7 @@
 #include "engine/development.hpp"
 #include "engine/finance/finances.hpp"
 #include "engine/rounding.hpp"
+#include "engine/world/generation.hpp"
 
 namespace tp {
 namespace {
@@ -65,8 +66,7 @@ void rejoin_market(std::vector<MarketCoach>& market, MarketCoach coach) {
 Result<void> serve_program(Tx& db, const MarketProgram& program, std::vector<MarketCoach>& market) {
     // 1. Its assistants, in id order, at their stored salaries.
     std::vector<MarketCoach> staff;
-    for (const StaffRow& r :
-         TP_TRY(load_coaches(db, "program_id = ?1 AND role = 'assistant'", program.id)))
+    for (const StaffRow& r : TP_TRY(load_coaches(db, "program_id = ?1 AND role = ?2", program.id)))
         staff.push_back(MarketCoach{r.id, average_of(r), r.salary});
     std::vector<MarketCoach> release;
     std::vector<MarketCoach> hire;
@@ -113,9 +113,9 @@ Result<void> serve_program(Tx& db, const MarketProgram& program, std::vector<Mar
     }
     for (const MarketCoach& c : hire) {
         std::erase_if(market, [&](const MarketCoach& m) { return m.id == c.id; });
-        TP_TRY(db.execute(
-            "UPDATE coaches SET program_id = ?1, role = 'assistant', salary = ?2 WHERE id = ?3",
-            program.id, c.salary, c.id));
+        TP_TRY(
+            db.execute("UPDATE coaches SET program_id = ?1, role = ?4, salary = ?2 WHERE id = ?3",
+                       program.id, c.salary, c.id, CoachRole::Assistant));
     }
     return {};
 }
@@ -199,8 +199,9 @@ Result<json::Value> coach_market_command(OpenSave& save) {
 Result<json::Value> hire_coach_command(OpenSave& save, std::int64_t coach_id) {
     Db& db = save.conn;
     const std::int64_t program = TP_TRY(budget_phase_program(db));
-    const std::int64_t assistants = TP_TRY(db.one<std::int64_t>(
-        "SELECT COUNT(*) FROM coaches WHERE program_id = ?1 AND role = 'assistant'", program));
+    const std::int64_t assistants = TP_TRY(
+        db.one<std::int64_t>("SELECT COUNT(*) FROM coaches WHERE program_id = ?1 AND role = ?2",
+                             program, CoachRole::Assistant));
     if (assistants >= kMaxAssistants) return std::unexpected(Error::fixed("your staff is full"));
     const auto average = TP_TRY(db.maybe<double>(
         "SELECT (recruiting + scouting + development) / 3.0 FROM coaches WHERE id = ?1", coach_id));
@@ -210,9 +211,9 @@ Result<json::Value> hire_coach_command(OpenSave& save, std::int64_t coach_id) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
     TP_TRY(
-        w.execute("UPDATE coaches SET program_id = ?1, role = 'assistant', salary = ?3\n"
+        w.execute("UPDATE coaches SET program_id = ?1, role = ?4, salary = ?3\n"
                   "WHERE id = ?2 AND program_id IS NULL AND retired = 0",
-                  program, coach_id, salary));
+                  program, coach_id, salary, CoachRole::Assistant));
     if (w.changes() == 0) return std::unexpected(Error::fixed("that coach isn't available"));
     json::Value answer = TP_TRY(budget_answer(w));
     TP_TRY(tx.commit());
@@ -225,9 +226,8 @@ Result<json::Value> fire_coach_command(OpenSave& save, std::int64_t coach_id) {
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
     TP_TRY(w.execute(
-        "UPDATE coaches SET program_id = NULL WHERE id = ?1 AND program_id = ?2 AND role = "
-        "'assistant'",
-        coach_id, program));
+        "UPDATE coaches SET program_id = NULL WHERE id = ?1 AND program_id = ?2 AND role = ?3",
+        coach_id, program, CoachRole::Assistant));
     if (w.changes() == 0)
         return std::unexpected(Error::fixed("that coach isn't one of your assistants"));
     json::Value answer = TP_TRY(budget_answer(w));

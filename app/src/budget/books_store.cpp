@@ -15,6 +15,11 @@ constexpr std::string_view kBooksColumns =
     "salaries, scholarships, upkeep, travel, development, recruiting, projects, operations, "
     "home_games, demand, fans, ticket_price, exit_fee FROM budgets ";
 
+// Every line of the books, money, gate and price alike, is a count that
+// is never below 0; a thousand trillion is past any the game makes and keeps
+// the sums of a long career's books far from overflowing.
+constexpr std::int64_t kMostOnBooks = 1'000'000'000'000'000;
+
 Result<std::vector<Books>> read_books(Stmt& s) {
     std::vector<Books> out;
     while (TP_TRY(s.step())) {
@@ -24,8 +29,13 @@ Result<std::vector<Books>> read_books(Stmt& s) {
             &b.camps,       &b.university,   &b.salaries, &b.scholarships, &b.upkeep,     &b.travel,
             &b.development, &b.recruiting,   &b.projects, &b.operations,   &b.home_games, &b.demand,
             &b.fans,        &b.ticket_price, &b.exit_fee};
-        for (int c = 0; c < static_cast<int>(std::size(fields)); ++c)
+        b.year = TP_TRY(s.get<std::int64_t>(0));
+        for (int c = 1; c < static_cast<int>(std::size(fields)); ++c) {
             *fields[c] = TP_TRY(s.get<std::int64_t>(c));
+            if (*fields[c] < 0 || *fields[c] > kMostOnBooks)
+                return std::unexpected(Error::damaged(fmt::format(
+                    "budgets.{} holds {}, out of range", s.column_name(c), *fields[c])));
+        }
         out.push_back(b);
     }
     return out;

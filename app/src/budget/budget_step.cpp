@@ -89,8 +89,8 @@ Result<League> read_league(Sql& db, std::int64_t year) {
     using HostRow = std::tuple<std::int64_t, Stage>;
     for (const auto& [program, stage] : TP_TRY(db.all<HostRow>(
              "SELECT t.program_id, b.stage FROM bracket_teams t JOIN brackets b ON b.id = "
-             "t.bracket_id\nWHERE b.year = ?1 AND t.seed = 1 AND b.stage IN ('regional', 'super')",
-             year))) {
+             "t.bracket_id\nWHERE b.year = ?1 AND t.seed = 1 AND b.stage IN (?2, ?3)",
+             year, Stage::Regional, Stage::Super))) {
         if (stage == Stage::Regional) l.hosts[program].regional = true;
         if (stage == Stage::Super) l.hosts[program].super = true;
     }

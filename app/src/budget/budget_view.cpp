@@ -11,6 +11,7 @@
 #include "budget/books_store.hpp"
 #include "engine/development.hpp"
 #include "engine/finance/booster_traits.hpp"
+#include "engine/world/generation.hpp"
 #include "world/facility_store.hpp"
 
 namespace tp {
@@ -148,7 +149,7 @@ Result<std::vector<StaffRow>> load_staff(Sql& db, std::int64_t program_id) {
         ratings.push_back(r.development);
     const std::int32_t whole = staff_development(ratings);
     for (std::size_t i = 0; i < staff.size(); ++i) {
-        if (staff[i].role != "assistant") continue;
+        if (staff[i].role != CoachRole::Assistant) continue;
         std::vector<std::int32_t> others;
         for (std::size_t j = 0; j < staff.size(); ++j)
             if (j != i) others.push_back(staff[j].development);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "career/evaluations.hpp"
+
 namespace tp {
 namespace {
 
@@ -40,6 +42,7 @@ Result<std::vector<CareerSeason>> career_seasons(Sql& db, std::int64_t coach_id)
     seasons.reserve(rows.size());
     for (const auto& [year, program, school, w, l, finish, rpi, expectation, score, grade, security,
                       outcome] : rows) {
+        TP_TRY(check_stored_outcome(outcome));
         seasons.push_back(CareerSeason{
             .year = year,
             .program_id = program,

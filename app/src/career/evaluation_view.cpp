@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "career/coach_points.hpp"
+#include "career/evaluations.hpp"
 #include "conferences/invites.hpp"
 #include "engine/career/curves.hpp"
 #include "engine/career/mandate.hpp"
@@ -201,6 +202,7 @@ Result<json::Value> load_carousel(Sql& db, std::int64_t year, std::int64_t coach
     json::Array out;
     for (const auto& [program, school, prestige, name, seasons, outcome, yours, coach] :
          TP_TRY(db.all<Row>(kCarousel, year, coach_id, user_program))) {
+        TP_TRY(check_stored_outcome(outcome));
         const std::string_view departure = yours && outcome == "kept" ? "left"
                                            : outcome == "retired"     ? "retired"
                                                                       : "fired";
@@ -241,6 +243,7 @@ Result<json::Value> evaluation(Sql& db) {
     if (!row) return std::unexpected(Error::fixed(kNoEvaluation));
     const auto& [program, expectation, score, recruiting, class_rank, expected_class_rank, grade,
                  security, seasons, outcome, points] = *row;
+    TP_TRY(check_stored_outcome(outcome));
 
     // 6-7. The season and the grades behind his security.
     using SummaryRow = std::tuple<std::string, std::int64_t, std::int64_t,

@@ -16,7 +16,8 @@
 #include "engine/career/evaluation.hpp"
 #include "engine/career/season_score.hpp"
 #include "engine/postseason/finish.hpp"
-#include "recruiting/class_ranks.hpp"
+#include "engine/world/generation.hpp"
+#include "recruiting/signing/class_ranks.hpp"
 #include "store/rules.hpp"
 
 namespace tp {
@@ -103,8 +104,8 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
             "SELECT c.id, c.program_id, COALESCE(c.hired_year, ?1), "
             "COALESCE(c.hire_prestige, p.prestige)\n"
             "FROM coaches c JOIN programs p ON p.id = c.program_id\n"
-            "WHERE c.role = 'head' ORDER BY c.id",
-            year)));
+            "WHERE c.role = ?2 ORDER BY c.id",
+            year, CoachRole::Head)));
     const FiringRule firing = in.rules.coach_firing ? FiringRule::On : FiringRule::Off;
 
     // 2. The per-coach statements, prepared once.
@@ -112,7 +113,7 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
         "SELECT grade FROM evaluations WHERE coach_id = ?1 AND program_id = ?2 AND year < ?3 "
         "ORDER BY year DESC LIMIT 3"));
     Stmt titles = TP_TRY(db.prepare(
-        "SELECT COUNT(*) FROM seasons WHERE program_id = ?1 AND finish = 'champion' AND year > ?2 "
+        "SELECT COUNT(*) FROM seasons WHERE program_id = ?1 AND finish = ?4 AND year > ?2 "
         "AND year >= ?3"));
     Stmt insert = TP_TRY(db.prepare(
         "INSERT INTO evaluations (coach_id, year, program_id, expectation, score, recruiting, "
@@ -156,7 +157,7 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
         while (TP_TRY(previous.step()))
             grades.push_back(TP_TRY(previous.get<double>(0)));
         previous.reset();
-        TP_TRY(titles.bind(program, year - 5, hired));
+        TP_TRY(titles.bind(program, year - 5, hired, Finish::Champion));
         TP_TRY(titles.step());
         const std::int64_t title_count = TP_TRY(titles.get<std::int64_t>(0));
         titles.reset();
@@ -184,10 +185,10 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
                               coach));
         } else if (outcome == EvaluationOutcome::Fired) {
             // Into the pool of unemployed coaches that programs hire assistants from.
-            TP_TRY(db.execute(
-                "UPDATE coaches SET program_id = NULL, role = 'assistant', hired_year = NULL, "
-                "hire_prestige = NULL\nWHERE id = ?1",
-                coach));
+            TP_TRY(
+                db.execute("UPDATE coaches SET program_id = NULL, role = ?2, hired_year = NULL, "
+                           "hire_prestige = NULL\nWHERE id = ?1",
+                           coach, CoachRole::Assistant));
         }
     }
 
@@ -204,6 +205,13 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
     }
     TP_TRY(job_offers_for_user(db, game, user, OfferPass::Ordinary));
     return make_conference_invites(db, game, user);
+}
+
+Result<void> check_stored_outcome(std::string_view outcome) {
+    if (std::ranges::find(kEvaluationOutcomeTexts, outcome) != kEvaluationOutcomeTexts.end())
+        return {};
+    return std::unexpected(
+        Error::damaged(fmt::format("evaluations.outcome holds an unknown text \"{}\"", outcome)));
 }
 
 }  // namespace tp

@@ -6,6 +6,8 @@
 // arithmetic is the engine's; the offers and vacancies are vacancies'.
 #pragma once
 
+#include <string_view>
+
 #include "base/error.hpp"
 #include "lib/db.hpp"
 #include "store/game_row.hpp"
@@ -15,5 +17,9 @@ namespace tp {
 // Writes inside the caller's transaction. `game` is the row just moved into
 // Season Review: its year is the season being graded.
 Result<void> evaluate_coaches(Tx& tx, const GameRow& game);
+
+// A stored outcome is "kept", "fired" or "retired"; any other word is damage
+// to the save, which no view reads as one of them.
+Result<void> check_stored_outcome(std::string_view outcome);
 
 }  // namespace tp

@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "engine/world/generation.hpp"
 #include "engine/world/world_data.hpp"
 #include "world/staff.hpp"
 
@@ -18,9 +19,9 @@ Result<double> coach_reputation(Sql& db, std::int64_t coach_id) {
 Result<std::vector<OpenJob>> open_head_jobs(Sql& db) {
     const auto rows = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT p.id, p.prestige FROM programs p\n"
-        "WHERE NOT EXISTS (SELECT 1 FROM coaches c WHERE c.program_id = p.id AND c.role = "
-        "'head')\n"
-        "ORDER BY p.id")));
+        "WHERE NOT EXISTS (SELECT 1 FROM coaches c WHERE c.program_id = p.id AND c.role = ?1)\n"
+        "ORDER BY p.id",
+        CoachRole::Head)));
     std::vector<OpenJob> jobs;
     jobs.reserve(rows.size());
     for (const auto& [program, prestige] : rows)
@@ -56,12 +57,13 @@ Result<void> fill_head_vacancies(Tx& db, const GameRow& game) {
     Stmt insert = TP_TRY(db.prepare(
         "INSERT INTO coaches (program_id, first_name, last_name, role, recruiting, scouting, "
         "development, salary,\nhired_year, hire_prestige)\n"
-        "VALUES (?1, ?2, ?3, 'head', ?4, ?5, ?6, ?7, ?8, ?9)"));
+        "VALUES (?1, ?2, ?3, ?10, ?4, ?5, ?6, ?7, ?8, ?9)"));
     for (const OpenJob& job : jobs) {
         const NewHeadCoach c =
             generate_head_coach(world, game.seed, year, job.program_id, job.prestige);
         TP_TRY(insert.bind(job.program_id, c.first_name, c.last_name, c.recruiting, c.scouting,
-                           c.development, c.salary, c.hired_year, c.hire_prestige));
+                           c.development, c.salary, c.hired_year, c.hire_prestige,
+                           CoachRole::Head));
         TP_TRY(insert.run());
         insert.reset();
     }

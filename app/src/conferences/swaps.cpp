@@ -8,6 +8,7 @@
 
 #include "engine/conferences/swap_series.hpp"
 #include "engine/schedule/calendar.hpp"
+#include "engine/stage.hpp"
 #include "engine/world/world_data.hpp"
 #include "season/schedule_views.hpp"
 
@@ -31,28 +32,28 @@ constexpr std::string_view kEveryProgram =
 
 constexpr std::string_view kTargetGame =
     "SELECT day, conference, home_id, away_id FROM games "
-    "WHERE id = ?1 AND year = ?2 AND stage = 'regular' AND home_runs IS NULL "
+    "WHERE id = ?1 AND year = ?2 AND stage = ?4 AND home_runs IS NULL "
     "AND (home_id = ?3 OR away_id = ?3)";
 
 constexpr std::string_view kDayGame =
     "SELECT conference, home_runs IS NULL, CASE WHEN home_id = ?3 THEN away_id ELSE home_id END "
-    "FROM games WHERE year = ?1 AND day = ?2 AND stage = 'regular' "
+    "FROM games WHERE year = ?1 AND day = ?2 AND stage = ?4 "
     "AND (home_id = ?3 OR away_id = ?3) ORDER BY id";
 
 // Every regular-season game of a series' days, for testing many candidates
 // at once; per program and day the first by id counts, as in kDayGame.
 constexpr std::string_view kGamesOfDays =
     "SELECT day, conference, home_runs IS NULL, home_id, away_id FROM games "
-    "WHERE year = ?1 AND stage = 'regular' AND day >= ?2 AND day <= ?3 ORDER BY day, id";
+    "WHERE year = ?1 AND stage = ?4 AND day >= ?2 AND day <= ?3 ORDER BY day, id";
 
 constexpr std::string_view kOpenGamesOfDay =
-    "SELECT home_id, away_id FROM games WHERE year = ?1 AND day = ?2 AND stage = 'regular' "
+    "SELECT home_id, away_id FROM games WHERE year = ?1 AND day = ?2 AND stage = ?3 "
     "AND conference = 0 AND home_runs IS NULL ORDER BY id";
 
 // Games of the user's week against the same opponent on a day the swap
 // would not touch: the slate counts them in the series.
 constexpr std::string_view kStrayGames =
-    "SELECT COUNT(*) FROM games WHERE year = ?1 AND stage = 'regular' "
+    "SELECT COUNT(*) FROM games WHERE year = ?1 AND stage = ?5 "
     "AND day >= ?2 AND day < ?2 + 7 AND day - ?2 NOT IN (1, 4, 5, 6) "
     "AND ((home_id = ?3 AND away_id = ?4) OR (home_id = ?4 AND away_id = ?3))";
 
@@ -60,7 +61,7 @@ constexpr std::string_view kSwapDay =
     "UPDATE games SET "
     "home_id = CASE home_id WHEN ?3 THEN ?4 WHEN ?4 THEN ?3 ELSE home_id END, "
     "away_id = CASE away_id WHEN ?3 THEN ?4 WHEN ?4 THEN ?3 ELSE away_id END "
-    "WHERE year = ?1 AND day = ?2 AND stage = 'regular' "
+    "WHERE year = ?1 AND day = ?2 AND stage = ?5 "
     "AND (home_id = ?3 OR away_id = ?3 OR home_id = ?4 OR away_id = ?4)";
 
 constexpr double kTenths = 10.0;
@@ -78,7 +79,7 @@ class DayReader {
         games.reserve(days.size());
         for (const std::int32_t day : days) {
             stmt_.reset();
-            TP_TRY(stmt_.bind(year, day, program_id));
+            TP_TRY(stmt_.bind(year, day, program_id, Stage::Regular));
             if (!TP_TRY(stmt_.step())) {
                 games.emplace_back();
                 continue;
@@ -104,7 +105,7 @@ class SeriesDays {
         SeriesDays out;
         out.days_ = days;
         Stmt s = TP_TRY(db.prepare(kGamesOfDays));
-        TP_TRY(s.bind(year, days.front(), days.back()));
+        TP_TRY(s.bind(year, days.front(), days.back(), Stage::Regular));
         while (TP_TRY(s.step())) {
             const auto day = TP_TRY(s.get<std::int32_t>(0));
             const auto at = std::find(days.begin(), days.end(), day);
@@ -177,7 +178,7 @@ Result<std::vector<SlateSeries>> swap_slate_series(Sql& db, const GameRow& game)
     // 2. The regular season, played or not, conference or not.
     std::vector<SlateGame> games;
     for (const ScheduleRow& r : TP_TRY(program_schedule_rows(db, user, game.year)))
-        if (r.stage == "regular")
+        if (r.stage == Stage::Regular)
             games.push_back({r.game_id, r.day, r.opponent_id, r.home, r.conference});
 
     // 3. Grouped into series, each with its opponent's card.
@@ -197,7 +198,7 @@ Result<SwapTarget> swap_target(Sql& db, const GameRow& game, std::int64_t game_i
     const std::int64_t user = *game.user_program_id;
     // 3. An unplayed regular-season game of the user's this year.
     using Row = std::tuple<std::int32_t, bool, std::int64_t, std::int64_t>;
-    const auto row = TP_TRY(db.maybe<Row>(kTargetGame, game_id, game.year, user));
+    const auto row = TP_TRY(db.maybe<Row>(kTargetGame, game_id, game.year, user, Stage::Regular));
     if (!row) return std::unexpected(Error::fixed(kNotYours));
     const auto [day, conference, home_id, away_id] = *row;
     // 4. Conference series belong to the conference.
@@ -226,7 +227,7 @@ Result<SwapOptions> swap_options(Sql& db, std::int64_t game_id) {
     std::vector<GamePair> pairs;
     {
         Stmt s = TP_TRY(db.prepare(kOpenGamesOfDay));
-        TP_TRY(s.bind(game.year, first_day));
+        TP_TRY(s.bind(game.year, first_day, Stage::Regular));
         while (TP_TRY(s.step()))
             pairs.push_back({TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1))});
     }
@@ -269,8 +270,8 @@ Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id,
         return std::unexpected(Error::fixed(kNotWhole));
     if (target.days.size() > 1) {
         const std::int32_t monday = kDaysPerWeek * floor_div_week(target.days.front());
-        if (TP_TRY(db.one<std::int64_t>(kStrayGames, game.year, monday, user, target.opponent_id)) >
-            0)
+        if (TP_TRY(db.one<std::int64_t>(kStrayGames, game.year, monday, user, target.opponent_id,
+                                        Stage::Regular)) > 0)
             return std::unexpected(Error::fixed(kNotWhole));
     }
 
@@ -284,7 +285,7 @@ Result<std::vector<SlateSeries>> swap_opponent(Db& db, std::int64_t game_id,
         Stmt swap = TP_TRY(tx.writes().prepare(kSwapDay));
         for (const std::int32_t day : target.days) {
             swap.reset();
-            TP_TRY(swap.bind(game.year, day, target.opponent_id, program_id));
+            TP_TRY(swap.bind(game.year, day, target.opponent_id, program_id, Stage::Regular));
             TP_TRY(swap.run());
         }
     }

@@ -11,7 +11,6 @@
 #include "season/postseason.hpp"
 #include "store/action_json.hpp"
 #include "store/side_json.hpp"
-#include "store/stage.hpp"
 
 namespace tp {
 
@@ -35,8 +34,8 @@ std::uint8_t users_side(const GameRow& row, const ScheduledGame& game) {
 Result<LiveState> first_pitch(const GameRow& row, const ScheduledGame& game,
                               const std::array<Side, 2>& sides, std::uint8_t user_side) {
     LiveGame fresh{user_side, sides, {}};
-    auto step = replay_live_game(row.seed, game.id, TP_TRY(read_stage(game.stage)), fresh,
-                                 std::nullopt, RunMode::Pause);
+    auto step =
+        replay_live_game(row.seed, game.id, game.stage, fresh, std::nullopt, RunMode::Pause);
     if (!step) return std::unexpected(std::move(step.error()));
     return std::move(step->state);
 }
@@ -83,8 +82,7 @@ Result<GameDayView> advance_live_game(Db& db, std::optional<Action> action, RunM
     if (!today.started) return std::unexpected(refusal(kNotStarted));
     const LiveGame live = TP_TRY(load_live_game(db, today.game_id));
 
-    auto step = replay_live_game(row.seed, today.game_id, TP_TRY(read_stage(today.game.stage)),
-                                 live, action, until);
+    auto step = replay_live_game(row.seed, today.game_id, today.game.stage, live, action, until);
     if (!step) return std::unexpected(std::move(step.error()));
 
     // The view is read before the commit: an answer that fails to build
@@ -109,8 +107,8 @@ Result<GameDayView> game_day(Sql& db, const Pregame& pick) {
     if (today.started) {
         // The pick means nothing once the game is under way.
         const LiveGame live = TP_TRY(load_live_game(db, today.game_id));
-        auto step = replay_live_game(row.seed, today.game_id, TP_TRY(read_stage(today.game.stage)),
-                                     live, std::nullopt, RunMode::Pause);
+        auto step = replay_live_game(row.seed, today.game_id, today.game.stage, live, std::nullopt,
+                                     RunMode::Pause);
         if (!step) return std::unexpected(std::move(step.error()));
         return build_game_day_view(db, row, today.game, live.sides, step->state, Started::Yes);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/sim/day_side.hpp"
 #include "engine/sim/manager.hpp"
+#include "engine/stage.hpp"
 #include "lineup/fatigue.hpp"
 #include "store/game_row.hpp"
 #include "store/json_fields.hpp"
@@ -70,7 +71,7 @@ Result<std::array<Side, 2>> build_game_sides(Sql& db, const ScheduledGame& game,
     context.recent_pitching = TP_TRY(load_recent_pitching(db, row.year, recent_since(day)));
     context.recent_batting = TP_TRY(hitter_condition(db, row.year, recent_since(day)));
     context.day = day;
-    context.regular = game.stage == "regular";
+    context.regular = game.stage == Stage::Regular;
 
     Side away = TP_TRY(build_team_side(game.away_id, rosters, cards, context, pick));
     Side home = TP_TRY(build_team_side(game.home_id, rosters, cards, context, pick));

@@ -220,7 +220,7 @@ json::Value game_day_view_to_json(const GameDayView& view) {
     json::Value o = json::Object{};
     o.add("game_id", view.game_id);
     o.add("started", view.started);
-    o.add("stage", view.stage);
+    o.add("stage", stage_text(view.stage));
     o.add("week", view.week);
     o.add("weekday", view.weekday);
     o.add("user_side", static_cast<unsigned>(view.user_side));

@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "recruiting/class_ranks.hpp"
+#include "recruiting/signing/class_ranks.hpp"
 
 namespace tp {
 

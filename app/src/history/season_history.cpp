@@ -1,6 +1,8 @@
 // The closed seasons read once, in a stated order.
 #include "history/season_history.hpp"
 
+#include "engine/stage.hpp"
+
 namespace tp {
 namespace {
 
@@ -17,9 +19,9 @@ constexpr std::string_view kSeasonRows =
 // part 0.
 constexpr std::string_view kConferenceChampions =
     "SELECT b.year, b.number / 10, b.champion_id FROM brackets b "
-    "WHERE b.stage = 'conference' AND b.champion_id IS NOT NULL "
+    "WHERE b.stage = ?1 AND b.champion_id IS NOT NULL "
     "AND (b.number % 10 = 0 OR NOT EXISTS (SELECT 1 FROM brackets o WHERE o.year = b.year "
-    "AND o.stage = 'conference' AND o.number = b.number - b.number % 10 + 2)) "
+    "AND o.stage = ?1 AND o.number = b.number - b.number % 10 + 2)) "
     "ORDER BY b.year, b.number";
 
 }  // namespace
@@ -59,6 +61,7 @@ Result<std::vector<ClosedSeason>> season_rows(Sql& db) {
 
 Result<std::vector<ConferenceChampion>> conference_champions(Sql& db) {
     Stmt s = TP_TRY(db.prepare(kConferenceChampions));
+    TP_TRY(s.bind(Stage::Conference));
     std::vector<ConferenceChampion> out;
     while (TP_TRY(s.step()))
         out.push_back({TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),

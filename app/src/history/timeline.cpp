@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/stage.hpp"
 #include "records/awards_query.hpp"
 #include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
@@ -69,7 +70,7 @@ constexpr std::string_view kFinalSeries =
     "SUM(CASE WHEN (g.home_id = b.champion_id AND g.home_runs < g.away_runs) "
     "OR (g.away_id = b.champion_id AND g.away_runs < g.home_runs) THEN 1 ELSE 0 END) "
     "FROM games g JOIN brackets b ON b.id = g.bracket_id "
-    "WHERE b.year = ?1 AND b.stage = 'final' AND g.home_runs IS NOT NULL";
+    "WHERE b.year = ?1 AND b.stage = ?2 AND g.home_runs IS NOT NULL";
 
 constexpr std::string_view kNationalAwards =
     "a.conference_id IS NULL AND a.kind IN ('player_of_year', 'pitcher_of_year', "
@@ -382,7 +383,7 @@ Result<std::vector<TimelineYear>> timeline_years(Sql& db) {
             first_where([](const ClosedSeason* s) { return s->team.finish == Finish::Champion; });
         if (y.champion) {
             final_series.reset();
-            TP_TRY(final_series.bind(year));
+            TP_TRY(final_series.bind(year, Stage::Final));
             if (TP_TRY(final_series.step())) {
                 const auto won = TP_TRY(final_series.get<std::optional<std::int64_t>>(0));
                 const auto lost = TP_TRY(final_series.get<std::optional<std::int64_t>>(1));

@@ -26,12 +26,11 @@ constexpr std::string_view kUnplayedGames =
 
 constexpr std::string_view kFinishedRegular =
     "SELECT day, home_id, away_id, home_runs > away_runs FROM games WHERE year = ?1 AND "
-    "stage = 'regular' AND home_runs IS NOT NULL";
+    "stage = ?2 AND home_runs IS NOT NULL";
 
 constexpr std::int32_t kRegularWeeks = 14;
 
-using GameRowT =
-    std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t, bool>;
+using GameRowT = std::tuple<std::int64_t, Stage, std::int64_t, std::int64_t, std::int32_t, bool>;
 
 Result<std::int64_t> fielded_starter(Sql& db, const DayRosters& rosters, std::int64_t program_id) {
     const auto team = rosters.teams.find(program_id);
@@ -104,12 +103,12 @@ json::Value starter_card_json(const StarterCard& c) {
 }
 
 Result<ProbableStarters> probable_starters(Sql& db, std::int64_t year, std::int32_t day,
-                                           const std::string& stage, std::int64_t home_id,
+                                           Stage stage, std::int64_t home_id,
                                            std::int64_t away_id) {
     const std::array<std::int64_t, 2> ids = {away_id, home_id};
     DayRosters rosters = TP_TRY(load_day_rosters(db, year, day, ids));
     // In the regular season starters keep to the rotation.
-    rosters.context.regular = stage == "regular";
+    rosters.context.regular = stage == Stage::Regular;
     const std::int64_t away = TP_TRY(fielded_starter(db, rosters, away_id));
     const std::int64_t home = TP_TRY(fielded_starter(db, rosters, home_id));
     return ProbableStarters{away, home};
@@ -126,9 +125,9 @@ Result<HomeWeek> home_week(Sql& db, std::int64_t program_id) {
     std::vector<const GameRowT*> week;
     if (!rows.empty()) {
         const std::int32_t k = floor_div_week(std::get<4>(rows.front()));
-        if (std::get<1>(rows.front()) == "regular") {
+        if (std::get<1>(rows.front()) == Stage::Regular) {
             for (const GameRowT& r : rows) {
-                if (std::get<1>(r) != "regular" || floor_div_week(std::get<4>(r)) != k) break;
+                if (std::get<1>(r) != Stage::Regular || floor_div_week(std::get<4>(r)) != k) break;
                 week.push_back(&r);
             }
         } else {
@@ -158,7 +157,8 @@ Result<HomeWeek> home_week(Sql& db, std::int64_t program_id) {
     // 3. The RPI path: the rank after each week that had finished games,
     // over that week and all before it.
     using Finished = std::tuple<std::int32_t, std::int64_t, std::int64_t, bool>;
-    const std::vector<Finished> finished = TP_TRY(db.all<Finished>(kFinishedRegular, year));
+    const std::vector<Finished> finished =
+        TP_TRY(db.all<Finished>(kFinishedRegular, year, Stage::Regular));
     std::array<std::vector<TeamGame>, kRegularWeeks> buckets;
     for (const auto& [day, home_id, away_id, home_won] : finished) {
         const std::int32_t i = floor_div_week(day);
@@ -190,7 +190,7 @@ json::Value home_week_json(const HomeWeek& week) {
         v.add("day", g.day);
         v.add("week", g.week);
         v.add("weekday", g.weekday);
-        v.add("stage", g.stage);
+        v.add("stage", stage_text(g.stage));
         v.add("home", g.home);
         v.add("conference", g.conference);
         v.add("opponent_id", g.opponent_id);

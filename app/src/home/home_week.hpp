@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/stage.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -34,7 +35,7 @@ struct HomeGame {
     std::int32_t day = 0;
     std::int32_t week = 0;  // the first game's week, the same in every game
     std::string weekday;
-    std::string stage;
+    Stage stage = Stage::Regular;
     bool home = false;
     bool conference = false;
     std::int64_t opponent_id = 0;
@@ -65,8 +66,7 @@ struct ProbableStarters {
     std::int64_t home = 0;
 };
 Result<ProbableStarters> probable_starters(Sql& db, std::int64_t year, std::int32_t day,
-                                           const std::string& stage, std::int64_t home_id,
-                                           std::int64_t away_id);
+                                           Stage stage, std::int64_t home_id, std::int64_t away_id);
 
 Result<HomeWeek> home_week(Sql& db, std::int64_t program_id);
 json::Value home_week_json(const HomeWeek& week);

@@ -1,8 +1,6 @@
 // Rushmore mountains and their history.
 #include "legacy/mountains.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -39,13 +37,6 @@ constexpr std::string_view kUnpick =
     "UPDATE rushmore_faces SET picked_by = NULL WHERE scope = ?1 AND scope_id = ?2 AND player_id "
     "= ?3 AND picked_by IS NOT NULL";
 
-Result<Scope> stored_scope(std::string_view word, std::int64_t id) {
-    if (word == "national") return Scope::national();
-    if (word == "conference") return Scope::conference(id);
-    if (word == "program") return Scope::program(id);
-    return std::unexpected(Error::damaged(fmt::format("scope {}", word)));
-}
-
 bool holds(std::span<const std::int64_t> ids, std::int64_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -57,7 +48,7 @@ Result<RushmoreFaces> load_faces(Sql& db) {
     Stmt s = TP_TRY(db.prepare(kFaces));
     while (TP_TRY(s.step())) {
         const Scope scope =
-            TP_TRY(stored_scope(TP_TRY(s.get<std::string>(0)), TP_TRY(s.get<std::int64_t>(1))));
+            stored_scope(TP_TRY(s.get<ScopeKind>(0)), TP_TRY(s.get<std::int64_t>(1)));
         out[scope].push_back(
             {TP_TRY(s.get<std::int64_t>(2)), TP_TRY(s.get<std::optional<std::int64_t>>(3))});
     }

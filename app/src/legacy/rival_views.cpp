@@ -1,9 +1,14 @@
 // Rivals and rivalry series.
 #include "legacy/rival_views.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_set>
+
+#include "lib/stored_range.hpp"
 
 namespace tp {
 
@@ -35,7 +40,6 @@ constexpr std::string_view kEliminated =
     "AND (x.home_id = ?1 OR x.away_id = ?1) AND x.home_runs IS NOT NULL\n"
     "AND (x.day, x.slot, x.id) > (g.day, g.slot, g.id))";
 
-constexpr std::string_view kRegular = "regular";
 constexpr std::size_t kLastMeetings = 10;
 
 void count(bool won, std::uint32_t& w, std::uint32_t& l) {
@@ -56,10 +60,22 @@ json::Value meeting_fields(const Meeting& m) {
 }  // namespace
 
 Result<std::vector<RivalryLink>> load_program_rivalries(Sql& db, std::int64_t program_id) {
-    using Row = std::tuple<std::int64_t, std::int64_t, double>;
+    // A rivalry began at a season close no later than the current year, and
+    // its heat is a finite sum that is never below 0.
+    const auto year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
+    Stmt s = TP_TRY(db.prepare(kProgramRivalries));
+    TP_TRY(s.bind(program_id));
     std::vector<RivalryLink> out;
-    for (const auto& [rival, since, heat] : TP_TRY(db.all<Row>(kProgramRivalries, program_id)))
-        out.push_back({rival, since, heat});
+    while (TP_TRY(s.step())) {
+        RivalryLink link{TP_TRY(s.get<std::int64_t>(0)),
+                         TP_TRY(stored_within("rivalries.since", TP_TRY(s.get<std::int64_t>(1)),
+                                              std::int64_t{0}, year)),
+                         TP_TRY(s.get<double>(2))};
+        if (!std::isfinite(link.heat) || link.heat < 0.0)
+            return std::unexpected(
+                Error::damaged(fmt::format("rivalries.heat holds {}, out of range", link.heat)));
+        out.push_back(link);
+    }
     return out;
 }
 

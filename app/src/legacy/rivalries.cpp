@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/postseason/finish.hpp"
+#include "engine/stage.hpp"
 
 namespace tp {
 
@@ -204,8 +205,8 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
         while (TP_TRY(s.step())) {
             const auto program = TP_TRY(s.get<std::int64_t>(0));
             const auto year = TP_TRY(s.get<std::int64_t>(1));
-            const auto finish = parse_finish(TP_TRY(s.get<std::string>(2)));
-            seasons.emplace_back(program, year, finish.value_or(Finish::None));
+            seasons.emplace_back(
+                program, year, parse_finish(TP_TRY(s.get<std::string>(2))).value_or(Finish::None));
         }
     }
 
@@ -216,8 +217,7 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
         while (TP_TRY(s.step())) {
             RivalryGame g;
             g.year = TP_TRY(s.get<std::int64_t>(0));
-            const auto stage = text_column(s, 1);
-            g.stage = stage_finish(stage.value_or(std::string_view{}));
+            g.stage = stage_finish(TP_TRY(s.get<Stage>(1)));
             g.home_id = TP_TRY(s.get<std::int64_t>(2));
             g.away_id = TP_TRY(s.get<std::int64_t>(3));
             g.home_runs = TP_TRY(s.get<std::uint32_t>(4));

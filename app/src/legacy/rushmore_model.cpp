@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "lib/row_insert.hpp"
+#include "lib/save_cache.hpp"
 #include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
 
@@ -78,10 +79,10 @@ constexpr std::string_view kKeptScopeSums =
     "SELECT scope, scope_id, player_id, NULL, NULL, seasons, first, last, last_program_id, "
     "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE scope = ?1 AND scope_id = ?2 "
     "UNION ALL SELECT ?1, ?2, player_id, NULL, NULL, seasons, first, last, last_program_id, "
-    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE ?1 = 'program' AND "
+    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE ?1 = ?3 AND "
     "program_id = ?2 "
     "UNION ALL SELECT ?1, ?2, player_id, NULL, NULL, seasons, first, last, last_program_id, "
-    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE ?1 = 'conference' AND "
+    "war_bits, honors_bits, team_bits FROM rushmore_career_sums WHERE ?1 = ?4 AND "
     "conference_id = ?2";
 
 constexpr std::string_view kSettle =
@@ -246,13 +247,6 @@ struct KeptSums {
     std::optional<std::int64_t> program_id, conference_id;  // a national row's only ones
 };
 
-Result<Scope> kept_scope(std::string_view word, std::int64_t id) {
-    if (word == "national") return Scope::national();
-    if (word == "conference") return Scope::conference(id);
-    if (word == "program") return Scope::program(id);
-    return std::unexpected(Error::damaged(fmt::format("scope {}", word)));
-}
-
 // A kept career's sums from columns 2 and 5 to 11 of the row `s` stands on;
 // the doubles are kept as their bits.
 Result<void> read_kept_score(const Stmt& s, RushmoreScore& e) {
@@ -282,9 +276,7 @@ Result<void> add_kept_rows(Stmt& s, RushmoreRanking& sums) {
     Scope last_scope;
     std::vector<RushmoreScore>* last = nullptr;
     while (TP_TRY(s.step())) {
-        const std::string_view word(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                                    static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-        const Scope scope = TP_TRY(kept_scope(word, whole(1)));
+        const Scope scope = stored_scope(TP_TRY(s.get<ScopeKind>(0)), whole(1));
         RushmoreScore e;
         TP_TRY(read_kept_score(s, e));
         const auto program = maybe(3);
@@ -312,7 +304,7 @@ Result<void> add_kept_sums(Sql& db, RushmoreRanking& sums) {
 // list holds every settled career of the league.
 Result<void> add_kept_scope_sums(Sql& db, const Scope& scope, RushmoreRanking& sums) {
     Stmt s = TP_TRY(db.prepare(kKeptScopeSums));
-    TP_TRY(s.bind(scope_word(scope), scope_id(scope)));
+    TP_TRY(s.bind(scope.kind, scope_id(scope), ScopeKind::Program, ScopeKind::Conference));
     std::vector<RushmoreScore>* list = nullptr;
     while (TP_TRY(s.step())) {
         if (list == nullptr) list = &sums[scope];
@@ -543,26 +535,19 @@ Result<void> settle_rushmore_careers(Db& db) {
     return tx.commit();
 }
 
-Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
-    auto read = [&]() -> Result<std::shared_ptr<const RushmoreHistory>> {
-        return std::make_shared<const RushmoreHistory>(TP_TRY(latest_season_year(db)));
-    };
-    if (db.in_transaction()) return read();
+struct RushmoreHistorySlot {
+    using Key = NoKey;
+    using Value = RushmoreHistory;
+    static constexpr std::size_t kKeys = 1;
+};
 
+Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
     // The same connection with no change of its own and none committed by
     // another one since: the same history.
-    static std::mutex mutex;
-    static std::optional<std::pair<SaveStamp, std::shared_ptr<const RushmoreHistory>>> remembered;
-
-    const SaveStamp stamp = TP_TRY(save_stamp(db));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && remembered->first == stamp) return remembered->second;
-    }
-    std::shared_ptr<const RushmoreHistory> history = TP_TRY(read());
-    std::lock_guard lock(mutex);
-    remembered.emplace(stamp, history);
-    return history;
+    return save_cache(db).remembered<RushmoreHistorySlot>(
+        db, NoKey{}, [&]() -> Result<std::shared_ptr<const RushmoreHistory>> {
+            return std::make_shared<const RushmoreHistory>(TP_TRY(latest_season_year(db)));
+        });
 }
 
 Result<std::vector<RushmoreScore>> RushmoreHistory::ranked(Sql& db,
@@ -654,9 +639,9 @@ Result<std::optional<RushmoreHistory::NationHead>> RushmoreHistory::nation_head(
             TP_TRY((db.maybe<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t,
                                         std::int64_t, std::int64_t, std::int64_t>>(
                 "SELECT seasons, first, last, last_program_id, war_bits, honors_bits, team_bits "
-                "FROM rushmore_career_sums WHERE scope = 'national' AND scope_id = ?1 AND "
+                "FROM rushmore_career_sums WHERE scope = ?3 AND scope_id = ?1 AND "
                 "player_id = ?2",
-                scope_id(Scope::national()), id)));
+                scope_id(Scope::national()), id, ScopeKind::National)));
         if (!row) continue;
         RushmoreScore& e = list.emplace_back();
         e.player_id = id;

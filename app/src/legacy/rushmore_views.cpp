@@ -1,6 +1,8 @@
 // Mount Rushmore views, candidates, carvings and picks.
 #include "legacy/rushmore_views.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "legacy/mountains.hpp"
+#include "lib/stored_range.hpp"
 #include "store/game_row.hpp"
 #include "store/words.hpp"
 #include "world/directory.hpp"
@@ -28,7 +31,8 @@ constexpr std::string_view kCoachName =
     "SELECT first_name || ' ' || last_name FROM coaches WHERE id = ?1";
 
 constexpr std::string_view kScopeFaces =
-    "SELECT player_id, year, picked_by FROM rushmore_faces WHERE scope = ?1 AND scope_id = ?2";
+    "SELECT f.player_id, f.year, f.picked_by, p.id IS NOT NULL FROM rushmore_faces f LEFT JOIN "
+    "players p ON p.id = f.player_id WHERE f.scope = ?1 AND f.scope_id = ?2";
 
 constexpr std::string_view kEvents =
     "SELECT e.year, e.player_id, p.first_name || ' ' || p.last_name, e.replaced_id, "
@@ -89,8 +93,6 @@ bool line_in_scope(const RushmoreSeason& s, const Scope& scope) {
     }
     return false;
 }
-
-using FaceRow = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>>;
 
 Result<std::optional<std::string>> coach_name(Sql& db, std::optional<std::int64_t> coach) {
     if (!coach) return std::optional<std::string>{};
@@ -224,10 +226,21 @@ Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
     // 2-3. The stored faces, shown in ranking order.
     std::unordered_map<std::int64_t, std::pair<std::int64_t, std::optional<std::int64_t>>> faces;
     std::vector<std::int64_t> face_ids;
-    for (const auto& [player, year, picker] :
-         TP_TRY(db.all<FaceRow>(kScopeFaces, scope_word(scope), scope_id(scope)))) {
-        faces.emplace(player, std::pair(year, picker));
-        face_ids.push_back(player);
+    {
+        // A face is a player the save holds, carved in a season no later
+        // than the current one; else it would silently drop off the view.
+        const auto now = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
+        Stmt s = TP_TRY(db.prepare(kScopeFaces));
+        TP_TRY(s.bind(scope_word(scope), scope_id(scope)));
+        while (TP_TRY(s.step())) {
+            const auto player = TP_TRY(s.get<std::int64_t>(0));
+            if (!TP_TRY(s.get<bool>(3)))
+                return std::unexpected(stored_orphan("rushmore_faces.player_id", player, "player"));
+            const auto year = TP_TRY(stored_within(
+                "rushmore_faces.year", TP_TRY(s.get<std::int64_t>(1)), std::int64_t{0}, now));
+            faces.emplace(player, std::pair(year, TP_TRY(s.get<std::optional<std::int64_t>>(2))));
+            face_ids.push_back(player);
+        }
     }
     const auto replaced = TP_TRY(user_replaced_players(db, scope));
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/unicode.hpp"
+#include "lib/save_cache.hpp"
 
 namespace tp {
 
@@ -19,6 +20,8 @@ struct Connection {
     // Statements still to run before the injected failure; 0 when disarmed.
     std::uint64_t fail_countdown = 0;
     std::uint64_t serial = 0;
+    // Dropped with the connection: a save closed leaves nothing behind.
+    std::unique_ptr<SaveCache> cache = std::make_unique<SaveCache>();
 
     ~Connection() {
         for (auto& [sql, stmt] : idle)
@@ -324,6 +327,20 @@ std::uint64_t Sql::serial() const {
 Result<SaveStamp> save_stamp(Sql& db) {
     return SaveStamp{db.serial(), db.total_changes(),
                      TP_TRY(db.one<std::int64_t>("PRAGMA data_version"))};
+}
+
+namespace {
+
+// The connection behind any statements: a protected member, reached as a
+// class of their own may reach it.
+struct ConnectionOf : Sql {
+    static db_detail::Connection* of(Sql& db) { return db.*(&ConnectionOf::conn_); }
+};
+
+}  // namespace
+
+SaveCache& save_cache(Sql& db) {
+    return *ConnectionOf::of(db)->cache;
 }
 
 bool Sql::in_transaction() const {

@@ -121,6 +121,11 @@ class Stmt {
     Result<void> bind_one(int i, std::nullopt_t);
     Result<void> bind_one(int i, const std::vector<std::uint8_t>& blob);
     Result<void> bind_one(int i, const StoredValue& v);
+    // An enum binds its stored word, through the enum's own `to_stored_text`.
+    template <class T>
+    requires std::is_enum_v<T> Result<void> bind_one(int i, T v) {
+        return bind_one(i, std::string_view(to_stored_text(v)));
+    }
     template <class T>
     Result<void> bind_one(int i, const std::optional<T>& v) {
         if (!v) return bind_one(i, std::nullopt);

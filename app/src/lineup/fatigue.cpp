@@ -80,8 +80,7 @@ Result<std::optional<UpcomingGame>> next_program_game(Sql& db, std::int64_t year
                           "AND (home_id = ?2 OR away_id = ?2) ORDER BY day LIMIT 1"));
     TP_TRY(s.bind(year, program_id));
     if (!TP_TRY(s.step())) return std::optional<UpcomingGame>{};
-    return std::optional(
-        UpcomingGame{TP_TRY(s.get<std::int32_t>(0)), TP_TRY(s.get<std::string>(1))});
+    return std::optional(UpcomingGame{TP_TRY(s.get<std::int32_t>(0)), TP_TRY(s.get<Stage>(1))});
 }
 
 Result<std::int32_t> day_after_last_played(Sql& db, std::int64_t year) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/sim/roster.hpp"
+#include "engine/stage.hpp"
 #include "lib/db.hpp"
 
 namespace tp {
@@ -41,7 +42,7 @@ void set_hitter_condition(std::span<Hitter> hitters, const RecentBatting& recent
 // The program's earliest unplayed game of the year.
 struct UpcomingGame {
     std::int32_t day = 0;
-    std::string stage;
+    Stage stage = Stage::Regular;
 
     friend bool operator==(const UpcomingGame&, const UpcomingGame&) = default;
 };

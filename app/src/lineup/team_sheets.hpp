@@ -17,6 +17,7 @@
 #include "engine/sim/live.hpp"
 #include "engine/sim/manager.hpp"
 #include "engine/sim/side.hpp"
+#include "engine/stage.hpp"
 #include "engine/types.hpp"
 #include "lib/json.hpp"
 #include "world/directory.hpp"
@@ -60,7 +61,7 @@ struct CardSlot {
 struct GameDayView {
     std::int64_t game_id = 0;
     bool started = false;
-    std::string stage;
+    Stage stage = Stage::Regular;
     std::int32_t week = 1;
     std::string weekday;
     std::uint8_t user_side = 0;  // 1 when the user's program is at home

@@ -9,6 +9,7 @@
 #include "engine/career/season_score.hpp"
 #include "engine/offseason/prestige.hpp"
 #include "engine/postseason/finish.hpp"
+#include "engine/stage.hpp"
 #include "season/postseason.hpp"
 #include "season/season_games.hpp"
 #include "season/season_state.hpp"
@@ -37,7 +38,7 @@ Result<std::map<std::int64_t, Finish>> load_finishes(Sql& db, std::int64_t year)
     TP_TRY(s.bind(year));
     while (TP_TRY(s.step())) {
         const auto program = TP_TRY(s.get<std::int64_t>(0));
-        const Finish reached = stage_finish(TP_TRY(s.get<std::string>(1)));
+        const Finish reached = stage_finish(TP_TRY(s.get<Stage>(1)));
         Finish& finish = out[program];
         if (reached > finish) finish = reached;
     }
@@ -87,8 +88,8 @@ Result<void> close_season_records(Tx& db, std::int64_t year) {
         const std::int64_t conf_rank = c == conference_places.end() ? 0 : c->second;
 
         TP_TRY(insert.bind(id, year, record.wins, record.losses, record.conf_wins,
-                           record.conf_losses, conf_rank, place, finish_text(finish), prestige,
-                           after, conference_id));
+                           record.conf_losses, conf_rank, place, finish, prestige, after,
+                           conference_id));
         TP_TRY(insert.run());
         insert.reset();
         TP_TRY(update.bind(after, id));

@@ -98,7 +98,7 @@ Result<std::optional<GamePreview>> game_preview(Sql& db, std::int64_t game_id) {
     const GameRow row = TP_TRY(load_game_row(db));
     const std::int64_t year = row.year;
     using GameLine =
-        std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, std::int32_t, bool, bool>;
+        std::tuple<std::int64_t, Stage, std::int64_t, std::int64_t, std::int32_t, bool, bool>;
     const auto found = TP_TRY(db.maybe<GameLine>(kGame, game_id, year));
     if (!found) return std::unexpected(Error::fixed("that game isn't on this season's slate"));
     const auto& [id, stage, home_id, away_id, day, conference, played] = *found;
@@ -151,7 +151,7 @@ Result<std::optional<GamePreview>> game_preview(Sql& db, std::int64_t game_id) {
         const auto meeting_day = TP_TRY(m.get<std::int32_t>(1));
         meeting.week = week_of_day(meeting_day);
         meeting.weekday = std::string(weekday_name(meeting_day));
-        meeting.stage = TP_TRY(m.get<std::string>(2));
+        meeting.stage = TP_TRY(m.get<Stage>(2));
         meeting.home_id = TP_TRY(m.get<std::int64_t>(3));
         meeting.home_runs = TP_TRY(m.get<std::uint32_t>(4));
         meeting.away_runs = TP_TRY(m.get<std::uint32_t>(5));
@@ -202,7 +202,7 @@ json::Value game_preview_json(const GamePreview& p) {
     v.add("id", p.id);
     v.add("week", p.week);
     v.add("weekday", p.weekday);
-    v.add("stage", p.stage);
+    v.add("stage", stage_text(p.stage));
     v.add("conference", p.conference);
     v.add("rival", p.rival);
     v.add("teams", json::Array{team_json(p.teams[0]), team_json(p.teams[1])});
@@ -213,7 +213,7 @@ json::Value game_preview_json(const GamePreview& p) {
         e.add("game_id", m.game_id);
         e.add("week", m.week);
         e.add("weekday", m.weekday);
-        e.add("stage", m.stage);
+        e.add("stage", stage_text(m.stage));
         e.add("home_id", m.home_id);
         e.add("home_runs", m.home_runs);
         e.add("away_runs", m.away_runs);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/previews/units.hpp"
+#include "engine/stage.hpp"
 #include "home/home_week.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
@@ -48,7 +49,7 @@ struct PreviewMeeting {
     std::int64_t game_id = 0;
     std::int32_t week = 0;
     std::string weekday;
-    std::string stage;
+    Stage stage = Stage::Regular;
     std::int64_t home_id = 0;
     std::uint32_t home_runs = 0;
     std::uint32_t away_runs = 0;
@@ -58,7 +59,7 @@ struct GamePreview {
     std::int64_t id = 0;
     std::int32_t week = 0;
     std::string weekday;
-    std::string stage;
+    Stage stage = Stage::Regular;
     bool conference = false;
     bool rival = false;
     std::array<PreviewTeam, 2> teams;  // away, home

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/ratings.hpp"
+#include "lib/stored_range.hpp"
 #include "lineup/lineup_view.hpp"
 #include "lineup/team_sheets.hpp"
 #include "roster/development_report.hpp"
@@ -63,44 +64,23 @@ std::string pitcher_season_text(const PitchingTotals& t) {
     return fmt::format("{:.2f} ERA · {} IP · {} SO", era, ip, t.so);
 }
 
-Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int64_t year) {
-    const ProgramRoster roster = TP_TRY(load_roster_rows(db, program_id, year));
-    const TeamSeasonLines lines = TP_TRY(program_season_lines(db, program_id, year - 1));
-    // The card and the ratings alone: a player's overall is his stored
-    // ratings' whatever his rest, so the lineup screen's day is not worked out.
-    const CardInForce in_force = TP_TRY(card_in_force(db, program_id));
-    const Card& card = in_force.card;
+namespace {
 
-    struct Rostered {
-        std::string class_label;
-        Position position;
-        std::string name;
-    };
-    std::map<std::int64_t, Rostered> rostered;
-    for (const RosterRow& r : roster.rows)
-        rostered[r.id] = {r.class_label, r.position, r.first_name + " " + r.last_name};
+struct Rostered {
+    std::string class_label;
+    Position position;
+    std::string name;
+};
 
-    PreviewRoster out;
-    for (const RosterRow& r : roster.rows)
-        if (r.class_label != "IN" && r.class_label != "FR") ++out.returning;
+using RosteredMap = std::map<std::int64_t, Rostered>;
+using LastLines = std::map<std::int64_t, LastLine>;
 
-    // Last season's lines; a two-way player ends with his pitching.
-    std::map<std::int64_t, LastLine> last;
-    for (const SeasonBattingLine& b : lines.batting)
-        last[b.player_id] = {hitter_season_text(b.totals), b.war};
-    for (const SeasonPitchingLine& p : lines.pitching)
-        last[p.player_id] = {pitcher_season_text(p.totals), p.war};
-
-    double total = 0.0;
-    double back = 0.0;
-    for (const auto& [id, line] : last) {
-        total += line.war;
-        if (rostered.contains(id)) back += line.war;
-    }
-    // Half a win or less says too little to split.
-    if (total > 0.5) out.war_returning = std::clamp(back / total, 0.0, 1.0);
-
-    // Departures: last season's players no longer on the roster.
+// Departures: last season's players no longer on the roster, most wins
+// above replacement first.
+Result<std::vector<PreviewPlayer>> read_departures(Sql& db, std::int64_t year,
+                                                   const LastLines& last,
+                                                   const RosteredMap& rostered) {
+    std::vector<PreviewPlayer> out;
     Stmt who = TP_TRY(db.prepare(kDeparted));
     Stmt rated =
         TP_TRY(db.prepare(fmt::format("SELECT {} FROM players WHERE id = ?1", kRatingColumns)));
@@ -122,14 +102,18 @@ Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int6
         p.ovr = TP_TRY(stored_overall(rated, 0, p.position));
         p.line = line.text;
         p.war = line.war;
-        out.departures.push_back(std::move(p));
+        out.push_back(std::move(p));
     }
-    std::ranges::stable_sort(out.departures, [](const PreviewPlayer& a, const PreviewPlayer& b) {
+    std::ranges::stable_sort(out, [](const PreviewPlayer& a, const PreviewPlayer& b) {
         if (*a.war != *b.war) return *a.war > *b.war;
         return a.id < b.id;
     });
+    return out;
+}
 
-    // Newcomers: this year's freshmen on the roster.
+// Newcomers: this year's freshmen on the roster, best first.
+Result<std::vector<Newcomer>> read_newcomers(Sql& db, std::int64_t program_id, std::int64_t year) {
+    std::vector<Newcomer> out;
     Stmt fresh = TP_TRY(db.prepare(fmt::format(
         "SELECT id, first_name || ' ' || last_name, position, stars, potential, {} FROM players "
         "WHERE program_id = ?1 AND status = 'rostered' AND hs_class = ?2",
@@ -140,16 +124,24 @@ Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int6
         n.id = TP_TRY(fresh.get<std::int64_t>(0));
         n.name = TP_TRY(fresh.get<std::string>(1));
         n.position = TP_TRY(stored_position(TP_TRY(fresh.get<std::string>(2))));
-        n.stars = TP_TRY(fresh.get<std::optional<std::int32_t>>(3));
+        if (const auto stars = TP_TRY(fresh.get<std::optional<std::int64_t>>(3)))
+            n.stars = TP_TRY(stored_within<std::int32_t>("players.stars", *stars, 1, 5));
         n.potential = TP_TRY(fresh.get<std::string>(4));
         n.ovr = TP_TRY(stored_overall(fresh, 5, n.position));
-        out.newcomers.push_back(std::move(n));
+        out.push_back(std::move(n));
     }
-    std::ranges::stable_sort(out.newcomers, [](const Newcomer& a, const Newcomer& b) {
+    std::ranges::stable_sort(out, [](const Newcomer& a, const Newcomer& b) {
         if (a.ovr != b.ovr) return a.ovr > b.ovr;
         return a.id < b.id;
     });
+    return out;
+}
 
+// The card in force as the preview shows it: the lineup in batting order,
+// then the weekend and midweek starters, the setup man and the closer.
+void card_slots(const CardInForce& in_force, const RosteredMap& rostered, const LastLines& last,
+                PreviewRoster& out) {
+    const Card& card = in_force.card;
     auto player = [&](std::int64_t id, Position position, std::int32_t ovr) {
         PreviewPlayer p;
         p.id = id;
@@ -194,8 +186,13 @@ Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int6
         if (!id) continue;
         out.staff.push_back({slot, player(*id, Position::RP, pitcher_ovr(*id)[1])});
     }
+}
 
-    // The offseason that just ended is filed under last year.
+// The roster's biggest risers of the offseason that just ended, which is
+// filed under last year.
+Result<std::vector<Breakout>> read_breakouts(Sql& db, std::int64_t program_id, std::int64_t year,
+                                             const RosteredMap& rostered) {
+    std::vector<Breakout> out;
     Stmt risers = TP_TRY(db.prepare(kBreakouts));
     TP_TRY(risers.bind(year - 1, program_id));
     std::optional<Error> failed;
@@ -206,9 +203,49 @@ Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int6
             b.name = r->second.name;
             b.position = r->second.position;
         }
-        out.breakouts.push_back(std::move(b));
+        out.push_back(std::move(b));
     }
     if (failed) return std::unexpected(std::move(*failed));
+    return out;
+}
+
+}  // namespace
+
+Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int64_t year) {
+    const ProgramRoster roster = TP_TRY(load_roster_rows(db, program_id, year));
+    const TeamSeasonLines lines = TP_TRY(program_season_lines(db, program_id, year - 1));
+    // The card and the ratings alone: a player's overall is his stored
+    // ratings' whatever his rest, so the lineup screen's day is not worked out.
+    const CardInForce in_force = TP_TRY(card_in_force(db, program_id));
+
+    RosteredMap rostered;
+    for (const RosterRow& r : roster.rows)
+        rostered[r.id] = {r.class_label, r.position, r.first_name + " " + r.last_name};
+
+    PreviewRoster out;
+    for (const RosterRow& r : roster.rows)
+        if (r.class_label != "IN" && r.class_label != "FR") ++out.returning;
+
+    // Last season's lines; a two-way player ends with his pitching.
+    LastLines last;
+    for (const SeasonBattingLine& b : lines.batting)
+        last[b.player_id] = {hitter_season_text(b.totals), b.war};
+    for (const SeasonPitchingLine& p : lines.pitching)
+        last[p.player_id] = {pitcher_season_text(p.totals), p.war};
+
+    double total = 0.0;
+    double back = 0.0;
+    for (const auto& [id, line] : last) {
+        total += line.war;
+        if (rostered.contains(id)) back += line.war;
+    }
+    // Half a win or less says too little to split.
+    if (total > 0.5) out.war_returning = std::clamp(back / total, 0.0, 1.0);
+
+    out.departures = TP_TRY(read_departures(db, year, last, rostered));
+    out.newcomers = TP_TRY(read_newcomers(db, program_id, year));
+    card_slots(in_force, rostered, last, out);
+    out.breakouts = TP_TRY(read_breakouts(db, program_id, year, rostered));
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/stage.hpp"
 #include "lib/id_values.hpp"
 #include "store/rules.hpp"
 
@@ -44,7 +45,7 @@ Remembered& remembered() {
 }
 constexpr std::string_view kGames =
     "SELECT home_id, away_id, conference, home_runs, away_runs FROM games\n"
-    "WHERE year = ?1 AND stage = 'regular' ORDER BY day, id";
+    "WHERE year = ?1 AND stage = ?2 ORDER BY day, id";
 
 }  // namespace
 
@@ -77,7 +78,7 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
     };
     std::vector<ProjectedGame> games;
     Stmt rows = TP_TRY(db.prepare(kGames));
-    TP_TRY(rows.bind(game.year));
+    TP_TRY(rows.bind(game.year, Stage::Regular));
     while (TP_TRY(rows.step())) {
         ProjectedGame g;
         g.home = TP_TRY(team_of(TP_TRY(rows.get<std::int64_t>(0))));

@@ -11,6 +11,7 @@
 #include <ranges>
 #include <string_view>
 
+#include "engine/stage.hpp"
 #include "previews/poll.hpp"
 #include "previews/preview_outlook.hpp"
 #include "previews/projection_runner.hpp"
@@ -26,18 +27,18 @@ namespace {
 constexpr double kTie = 0.000000001;
 
 constexpr std::string_view kRegularGames =
-    "SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = 'regular'";
+    "SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = ?2";
 
 // The program's home games and its away games apart, each along its own
 // index, instead of every game of the year.
 constexpr std::string_view kLastRegular =
     "SELECT COALESCE(SUM(won), 0), COALESCE(SUM(1 - won), 0) FROM ("
     "SELECT CASE WHEN home_runs > away_runs THEN 1 ELSE 0 END AS won FROM games "
-    "WHERE home_id = ?1 AND year = ?2 AND stage = 'regular' "
+    "WHERE home_id = ?1 AND year = ?2 AND stage = ?3 "
     "AND home_runs IS NOT NULL AND away_runs IS NOT NULL "
     "UNION ALL "
     "SELECT CASE WHEN away_runs > home_runs THEN 1 ELSE 0 END FROM games "
-    "WHERE away_id = ?1 AND home_id <> ?1 AND year = ?2 AND stage = 'regular' "
+    "WHERE away_id = ?1 AND home_id <> ?1 AND year = ?2 AND stage = ?3 "
     "AND home_runs IS NOT NULL AND away_runs IS NOT NULL)";
 
 constexpr std::string_view kListings =
@@ -109,43 +110,30 @@ json::Value projection_json(const TeamProjection& t) {
     return v;
 }
 
-}  // namespace
+using Directory = std::map<std::int64_t, Listing>;
+using Poll = std::map<std::int64_t, std::uint32_t>;
 
-Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
-    const GameRow game = TP_TRY(load_game_row(db));
-    if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
-    const std::int64_t year = game.year;
-    const std::int64_t user = *game.user_program_id;
-
-    const UnitsMap strengths = TP_TRY(team_strengths(db, user));
-    const auto mine = strengths.find(user);
-    if (mine == strengths.end()) return std::unexpected(Error::fixed("no roster"));
-    std::map<std::int64_t, double> power;
-    for (const auto& [id, u] : strengths)
-        power[id] = team_power(u);
-
-    // Each program's school and conference, without the roster ratings the
-    // full directory reads.
-    std::map<std::int64_t, Listing> directory;
+// Each program's school and conference, without the roster ratings the full
+// directory reads.
+Result<Directory> load_directory(Sql& db) {
+    Directory directory;
     for (auto& [id, school, conference] :
          TP_TRY((db.all<std::tuple<std::int64_t, std::string, std::string>>(kListings))))
         directory.emplace(id, Listing{std::move(school), std::move(conference)});
-    auto entry = [&](std::int64_t id) -> Result<const Listing*> {
-        const auto d = directory.find(id);
-        if (d == directory.end()) return std::unexpected(missing("directory entry", id));
-        return &d->second;
-    };
+    return directory;
+}
 
-    SeasonPreview out;
-    out.year = year;
-    const Listing* me = TP_TRY(entry(user));
-    out.school = me->school;
-    out.conference = me->conference;
-    out.power = power.at(user);
+Result<const Listing*> entry(const Directory& directory, std::int64_t id) {
+    const auto d = directory.find(id);
+    if (d == directory.end()) return std::unexpected(missing("directory entry", id));
+    return &d->second;
+}
 
-    // This year's poll, and last year's for the units' change.
-    std::map<std::int64_t, std::uint32_t> poll;
-    const std::vector<PollRow> rows = TP_TRY(load_poll(db, year));
+// This year's poll, with the user's places in it; last year's row of the
+// user, for the units' change.
+Result<std::optional<PollRow>> read_polls(Sql& db, std::int64_t user, Poll& poll,
+                                          SeasonPreview& out) {
+    const std::vector<PollRow> rows = TP_TRY(load_poll(db, out.year));
     for (const PollRow& r : rows)
         poll[r.program_id] = r.rank;
     if (const auto r = poll.find(user); r != poll.end()) out.poll_rank = r->second;
@@ -153,18 +141,23 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
     for (const PollRow& r : rows)
         if (r.conference == out.conference && r.rank < my_rank) ++out.conf_poll_rank;
     std::optional<PollRow> last_poll;
-    for (const PollRow& r : TP_TRY(load_poll(db, year - 1)))
+    for (const PollRow& r : TP_TRY(load_poll(db, out.year - 1)))
         if (r.program_id == user) last_poll = r;
     if (last_poll) out.last_poll_rank = last_poll->rank;
+    return last_poll;
+}
 
-    // Units, nationally and within the conference.
+// The user's units, ranked nationally and within the conference.
+Result<void> rank_units(const UnitsMap& strengths, const TeamUnits& mine,
+                        const Directory& directory, const std::optional<PollRow>& last_poll,
+                        SeasonPreview& out) {
     std::vector<bool> same_conference;
     for (const auto& [id, u] : strengths)
-        same_conference.push_back(TP_TRY(entry(id))->conference == out.conference);
+        same_conference.push_back(TP_TRY(entry(directory, id))->conference == out.conference);
     for (std::size_t k = 0; k < 4; ++k) {
         PreviewUnit& unit = out.units[k];
         unit.label = std::string(kUnitLabels[k]);
-        unit.value = unit_of(mine->second, k);
+        unit.value = unit_of(mine, k);
         std::vector<double> all;
         std::vector<double> conf;
         std::size_t i = 0;
@@ -176,24 +169,28 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
         unit.conference = rank_above(unit.value, conf);
         if (last_poll) unit.last = last_poll->units[k];
     }
+    return {};
+}
 
-    // Strength of schedule over every regular-season game of the year.
+// The user's strength of schedule ranked against every program's, over
+// every regular-season game of the year.
+Result<std::uint32_t> schedule_strength_rank(Sql& db, std::int64_t year, std::int64_t user,
+                                             const UnitsMap& strengths,
+                                             const std::map<std::int64_t, double>& power) {
     std::map<std::int64_t, std::pair<double, std::uint32_t>> faced;
-    {
-        Stmt s = TP_TRY(db.prepare(kRegularGames));
-        TP_TRY(s.bind(year));
-        while (TP_TRY(s.step())) {
-            const auto home = TP_TRY(s.get<std::int64_t>(0));
-            const auto away = TP_TRY(s.get<std::int64_t>(1));
-            const auto ph = power.find(home);
-            const auto pa = power.find(away);
-            if (ph == power.end()) return std::unexpected(missing("power", home));
-            if (pa == power.end()) return std::unexpected(missing("power", away));
-            faced[home].first += pa->second;
-            ++faced[home].second;
-            faced[away].first += ph->second;
-            ++faced[away].second;
-        }
+    Stmt s = TP_TRY(db.prepare(kRegularGames));
+    TP_TRY(s.bind(year, Stage::Regular));
+    while (TP_TRY(s.step())) {
+        const auto home = TP_TRY(s.get<std::int64_t>(0));
+        const auto away = TP_TRY(s.get<std::int64_t>(1));
+        const auto ph = power.find(home);
+        const auto pa = power.find(away);
+        if (ph == power.end()) return std::unexpected(missing("power", home));
+        if (pa == power.end()) return std::unexpected(missing("power", away));
+        faced[home].first += pa->second;
+        ++faced[home].second;
+        faced[away].first += ph->second;
+        ++faced[away].second;
     }
     auto sos = [&](std::int64_t id) {
         const auto f = faced.find(id);
@@ -203,24 +200,24 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
     std::vector<double> all_sos;
     for (const auto& [id, u] : strengths)
         all_sos.push_back(sos(id));
-    out.sos_rank = rank_above(sos(user), all_sos);
+    return rank_above(sos(user), all_sos);
+}
 
-    // The season played out from where it stands.
-    const ProjectionMap projections =
-        TP_TRY(remembered_projection(db, game, strengths, Line::Current, user, parallel_for));
-    auto projection_of = [&](std::int64_t id) -> Result<const TeamProjection*> {
-        const auto p = projections.find(id);
-        if (p == projections.end()) return std::unexpected(missing("projection", id));
-        return &p->second;
-    };
-    out.projection = *TP_TRY(projection_of(user));
+Result<const TeamProjection*> projection_of(const ProjectionMap& projections, std::int64_t id) {
+    const auto p = projections.find(id);
+    if (p == projections.end()) return std::unexpected(missing("projection", id));
+    return &p->second;
+}
 
-    // The conference's projected table.
+// The conference's projected table, best share of conference wins first.
+Result<void> project_conference(const UnitsMap& strengths, const Directory& directory,
+                                const Poll& poll, const std::map<std::int64_t, double>& power,
+                                const ProjectionMap& projections, SeasonPreview& out) {
     for (const auto& [id, u] : strengths) {
-        const Listing* d = TP_TRY(entry(id));
+        const Listing* d = TP_TRY(entry(directory, id));
         if (d->conference != out.conference) continue;
-        out.conference_table.push_back(
-            {id, d->school, ranked(poll, id), power.at(id), *TP_TRY(projection_of(id))});
+        out.conference_table.push_back({id, d->school, ranked(poll, id), power.at(id),
+                                        *TP_TRY(projection_of(projections, id))});
     }
     auto share = [](const TeamProjection& p) {
         return p.conf_wins / std::max(p.conf_wins + p.conf_losses, 1.0);
@@ -231,10 +228,16 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
         if (sa != sb) return std::strong_order(sa, sb) > 0;
         return std::strong_order(a.power, b.power) > 0;
     });
+    return {};
+}
 
-    // The schedule in series.
-    for (const ScheduleRow& g : TP_TRY(program_schedule_rows(db, user, year))) {
-        if (g.stage != "regular") continue;
+// The user's regular season in series: one per run of games against one
+// opponent in one week at one park, with its chances and its record so far.
+Result<void> schedule_series(Sql& db, std::int64_t user, const Directory& directory,
+                             const Poll& poll, const std::map<std::int64_t, double>& power,
+                             SeasonPreview& out) {
+    for (const ScheduleRow& g : TP_TRY(program_schedule_rows(db, user, out.year))) {
+        if (g.stage != Stage::Regular) continue;
         const auto opp = power.find(g.opponent_id);
         if (opp == power.end()) return std::unexpected(missing("power", g.opponent_id));
         if (g.home)
@@ -247,7 +250,7 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
             ScheduleSeries s;
             s.week = g.week;
             s.opponent_id = g.opponent_id;
-            s.opponent = TP_TRY(entry(g.opponent_id))->school;
+            s.opponent = TP_TRY(entry(directory, g.opponent_id))->school;
             s.home = g.home;
             s.conference = g.conference;
             s.poll_rank = ranked(poll, g.opponent_id);
@@ -270,19 +273,11 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
     }
     for (const ScheduleSeries& s : out.schedule)
         if (s.poll_rank) ++out.ranked_series;
+    return {};
+}
 
-    out.roster = TP_TRY(preview_roster(db, user, year));
-
-    // Last season.
-    out.last = TP_TRY(load_program_season_row(db, user, year - 1));
-    if (out.last) {
-        using Counts = std::tuple<std::uint32_t, std::uint32_t>;
-        const auto [w, l] = TP_TRY(db.one<Counts>(kLastRegular, user, year - 1));
-        out.last_regular.emplace(w, l);
-    }
-
-    out.power_rank = rank_above(out.power, std::views::values(power));
-
+// What the outlook's sentences read of the preview.
+OutlookInputs outlook_inputs(const SeasonPreview& out) {
     OutlookInputs in;
     in.poll_rank = out.poll_rank;
     in.conf_poll_rank = out.conf_poll_rank;
@@ -300,7 +295,58 @@ Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
         in.breakout_after = out.roster.breakouts.front().after;
     }
     in.ranked_series = out.ranked_series;
-    out.outlook = season_outlook(in);
+    return in;
+}
+
+}  // namespace
+
+Result<SeasonPreview> season_preview(Sql& db, const ParallelFor& parallel_for) {
+    const GameRow game = TP_TRY(load_game_row(db));
+    if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
+    const std::int64_t year = game.year;
+    const std::int64_t user = *game.user_program_id;
+
+    // 1. Every program's strength, and the user's school and conference.
+    const UnitsMap strengths = TP_TRY(team_strengths(db, user));
+    const auto mine = strengths.find(user);
+    if (mine == strengths.end()) return std::unexpected(Error::fixed("no roster"));
+    std::map<std::int64_t, double> power;
+    for (const auto& [id, u] : strengths)
+        power[id] = team_power(u);
+    const Directory directory = TP_TRY(load_directory(db));
+    SeasonPreview out;
+    out.year = year;
+    const Listing* me = TP_TRY(entry(directory, user));
+    out.school = me->school;
+    out.conference = me->conference;
+    out.power = power.at(user);
+
+    // 2. The polls, the units and the strength of schedule.
+    Poll poll;
+    const std::optional<PollRow> last_poll = TP_TRY(read_polls(db, user, poll, out));
+    TP_TRY(rank_units(strengths, mine->second, directory, last_poll, out));
+    out.sos_rank = TP_TRY(schedule_strength_rank(db, year, user, strengths, power));
+
+    // 3. The season played out from where it stands, and the conference's
+    // table from it.
+    const ProjectionMap projections =
+        TP_TRY(remembered_projection(db, game, strengths, Line::Current, user, parallel_for));
+    out.projection = *TP_TRY(projection_of(projections, user));
+    TP_TRY(project_conference(strengths, directory, poll, power, projections, out));
+
+    // 4. The schedule in series, the roster and last season.
+    TP_TRY(schedule_series(db, user, directory, poll, power, out));
+    out.roster = TP_TRY(preview_roster(db, user, year));
+    out.last = TP_TRY(load_program_season_row(db, user, year - 1));
+    if (out.last) {
+        using Counts = std::tuple<std::uint32_t, std::uint32_t>;
+        const auto [w, l] = TP_TRY(db.one<Counts>(kLastRegular, user, year - 1, Stage::Regular));
+        out.last_regular.emplace(w, l);
+    }
+
+    // 5. The power rank and the outlook, read from all of the above.
+    out.power_rank = rank_above(out.power, std::views::values(power));
+    out.outlook = season_outlook(outlook_inputs(out));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "previews/standings_odds.hpp"
 
+#include "engine/stage.hpp"
 #include "lib/worker_pool.hpp"
 
 namespace tp {
@@ -14,7 +15,7 @@ constexpr std::string_view kStore =
     "INSERT OR REPLACE INTO standings_odds (year, played, program_id, conf_title, field, cws)\n"
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 constexpr std::string_view kPlayed =
-    "SELECT COUNT(*) FROM games WHERE year = ?1 AND stage = 'regular' AND home_runs IS NOT NULL";
+    "SELECT COUNT(*) FROM games WHERE year = ?1 AND stage = ?2 AND home_runs IS NOT NULL";
 
 OddsMap odds_of(const ProjectionMap& projection) {
     OddsMap out;
@@ -67,7 +68,8 @@ Result<std::optional<std::vector<OddsRow>>> standings_odds(Db& db, const Paralle
             break;
         }
         case Phase::RegularSeason: {
-            const std::int64_t played = TP_TRY(db.one<std::int64_t>(kPlayed, game.year));
+            const std::int64_t played =
+                TP_TRY(db.one<std::int64_t>(kPlayed, game.year, Stage::Regular));
             opening = TP_TRY(load_cached_odds(db, game.year, kOpeningLine));
             now = TP_TRY(load_cached_odds(db, game.year, played));
             if (opening->empty() || now.empty()) {

@@ -170,7 +170,7 @@ Result<BoxScore> box_score(Sql& db, std::int64_t game_id) {
     box.year = year;
     box.week = week_of_day(day);
     box.weekday = std::string(weekday_name(day));
-    box.stage = std::string(stage_text(stage));
+    box.stage = stage;
 
     // 3-4. Each side, away first.
     auto innings = parse_linescore(linescore);
@@ -189,7 +189,7 @@ json::Value box_score_json(const BoxScore& box) {
     v.add("year", box.year);
     v.add("week", box.week);
     v.add("weekday", box.weekday);
-    v.add("stage", box.stage);
+    v.add("stage", stage_text(box.stage));
     v.add("teams", json::Array{team_json(box.teams[0]), team_json(box.teams[1])});
     return v;
 }

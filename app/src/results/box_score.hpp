@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/stage.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -56,7 +57,7 @@ struct BoxScore {
     std::int64_t year = 0;
     std::int32_t week = 0;
     std::string weekday;
-    std::string stage;
+    Stage stage = Stage::Regular;
     std::array<BoxTeam, 2> teams;  // away, home
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kBrackets =
     "SELECT b.id, b.stage, b.number, b.format, b.champion_id, c.abbrev FROM brackets b "
-    "LEFT JOIN conferences c ON b.stage = 'conference' AND c.id = b.number / 10 "
+    "LEFT JOIN conferences c ON b.stage = ?2 AND c.id = b.number / 10 "
     "WHERE b.year = ?1 ORDER BY b.id";
 
 constexpr std::string_view kBracketGames =
@@ -31,17 +31,25 @@ std::int64_t conference_place(std::int64_t number) {
     return number % 10;
 }
 
-std::string first_name(const std::string& stage, std::int64_t number, const std::string& abbrev,
+std::string first_name(Stage stage, std::int64_t number, const std::string& abbrev,
                        const Naming& naming) {
-    if (stage == "cws") return fmt::format("{} Bracket {}", naming.series_short, number);
-    if (stage == "conference") {
-        const std::int64_t k = conference_place(number);
-        if (k == 0) return fmt::format("{} Championship", abbrev);
-        if (k == 1) return fmt::format("{} Tournament", abbrev);
-        return fmt::format("{} Pod {}", abbrev, k);
+    switch (stage) {
+        case Stage::Cws:
+            return fmt::format("{} Bracket {}", naming.series_short, number);
+        case Stage::Conference: {
+            const std::int64_t k = conference_place(number);
+            if (k == 0) return fmt::format("{} Championship", abbrev);
+            if (k == 1) return fmt::format("{} Tournament", abbrev);
+            return fmt::format("{} Pod {}", abbrev, k);
+        }
+        case Stage::Regular:  // no bracket is of the regular season
+        case Stage::Regional:
+        case Stage::Super:
+            return {};
+        case Stage::Final:
+            return naming.finals;
     }
-    if (stage == "regional" || stage == "super") return {};
-    return naming.finals;
+    return {};
 }
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
@@ -54,10 +62,11 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const Naming& naming) {
     // 2-3. The brackets and their first names.
-    using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::string,
+    using Row = std::tuple<std::int64_t, Stage, std::int64_t, std::string,
                            std::optional<std::int64_t>, std::optional<std::string>>;
     std::vector<BracketView> out;
-    for (auto& [id, stage, number, format, champion, abbrev] : TP_TRY(db.all<Row>(kBrackets, year)))
+    for (auto& [id, stage, number, format, champion, abbrev] :
+         TP_TRY(db.all<Row>(kBrackets, year, Stage::Conference)))
         out.push_back({id,
                        stage,
                        number,
@@ -70,10 +79,10 @@ Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const
     // 4. A conference that plays two pods calls its first one "Pod 1".
     std::set<std::int64_t> first_pods;
     for (const BracketView& b : out)
-        if (b.stage == "conference" && conference_place(b.number) == 2)
+        if (b.stage == Stage::Conference && conference_place(b.number) == 2)
             first_pods.insert(b.number - 1);
     for (BracketView& b : out)
-        if (b.stage == "conference" && first_pods.contains(b.number))
+        if (b.stage == Stage::Conference && first_pods.contains(b.number))
             replace_all(b.name, " Tournament", " Pod 1");
 
     // 5. Games, then teams with their record in the bracket's played games.
@@ -99,8 +108,8 @@ Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const
 
         // 6. Regionals and supers are named for their top seed.
         const std::string top = b.teams.empty() ? std::string{} : b.teams.front().school;
-        if (b.stage == "regional") b.name = fmt::format("{} Regional", top);
-        if (b.stage == "super") b.name = fmt::format("{} Super Regional", top);
+        if (b.stage == Stage::Regional) b.name = fmt::format("{} Regional", top);
+        if (b.stage == Stage::Super) b.name = fmt::format("{} Super Regional", top);
     }
     return out;
 }
@@ -137,7 +146,7 @@ json::Value bracket_view_json(const BracketView& b) {
     }
     json::Value v = json::Object{};
     v.add("id", b.id);
-    v.add("stage", b.stage);
+    v.add("stage", stage_text(b.stage));
     v.add("number", b.number);
     v.add("name", b.name);
     v.add("format", b.format);

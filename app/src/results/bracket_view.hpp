@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/stage.hpp"
 #include "engine/universe/universe.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
@@ -36,7 +37,7 @@ struct BracketGameView {
 
 struct BracketView {
     std::int64_t id = 0;
-    std::string stage;
+    Stage stage = Stage::Conference;
     std::int64_t number = 0;
     std::string name;
     std::string format;

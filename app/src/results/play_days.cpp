@@ -20,7 +20,6 @@
 #include "season/postseason.hpp"
 #include "season/season_state.hpp"
 #include "store/game_row.hpp"
-#include "store/stage.hpp"
 
 namespace tp {
 
@@ -97,7 +96,7 @@ void add_work(DayContext& context, const GameResult& result, std::uint64_t save_
 }
 
 Result<std::vector<ScheduledGame>> day_games(Sql& db, std::int64_t year, std::int32_t day) {
-    using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::int64_t, bool>;
+    using Row = std::tuple<std::int64_t, Stage, std::int64_t, std::int64_t, bool>;
     Stmt s =
         TP_TRY(db.prepare("SELECT id, stage, home_id, away_id, managed FROM games "
                           "WHERE year = ?1 AND day = ?2 AND home_runs IS NULL ORDER BY id"));
@@ -105,7 +104,7 @@ Result<std::vector<ScheduledGame>> day_games(Sql& db, std::int64_t year, std::in
     std::vector<ScheduledGame> out;
     while (TP_TRY(s.step())) {
         auto [id, stage, home, away, managed] = TP_TRY(s.row<Row>());
-        out.push_back(ScheduledGame{id, std::move(stage), home, away, day, managed});
+        out.push_back(ScheduledGame{id, stage, home, away, day, managed});
     }
     return out;
 }
@@ -131,13 +130,13 @@ Result<bool> play_day(Sql& db, const GameRow& row, League& league, std::uint64_t
     for (const ScheduledGame& game : games) {
         // 3. Both sides as the computer manager fields them; in the regular
         // season the starter follows the rotation by weekday.
-        league.context.regular = game.stage == "regular";
+        league.context.regular = game.stage == Stage::Regular;
         const Side away = TP_TRY(field_team(db, league, game.away_id));
         const Side home = TP_TRY(field_team(db, league, game.home_id));
 
         // 4. The game, with the generator of its id.
         Rng rng = day_game_rng(seed_base, game.id);
-        const GameResult result = play_game(away, home, TP_TRY(read_stage(game.stage)), rng);
+        const GameResult result = play_game(away, home, game.stage, rng);
 
         // 5. Stored, with the play-by-play for the user's program only.
         TP_TRY(store_game_result(db, game, result,
@@ -158,7 +157,7 @@ Result<std::optional<std::int32_t>> open_day_from(Sql& db, std::int64_t year, st
         from);
 }
 
-Result<bool> stage_undecided(Sql& db, std::int64_t year, std::string_view stage) {
+Result<bool> stage_undecided(Sql& db, std::int64_t year, Stage stage) {
     return db.one<bool>(
         "SELECT EXISTS(SELECT 1 FROM brackets WHERE year = ?1 AND stage = ?2 AND champion_id IS "
         "NULL)",
@@ -167,7 +166,7 @@ Result<bool> stage_undecided(Sql& db, std::int64_t year, std::string_view stage)
 
 }  // namespace
 
-Result<void> play_days(Db& db, std::int32_t until, std::optional<std::string_view> stop_stage) {
+Result<void> play_days(Db& db, std::int32_t until, std::optional<Stage> stop_stage) {
     const GameRow row = TP_TRY(load_game_row(db));
     if (!TP_TRY(next_open_day(db, row.year))) return {};
     Transaction tx = TP_TRY(Transaction::begin(db));
@@ -175,7 +174,7 @@ Result<void> play_days(Db& db, std::int32_t until, std::optional<std::string_vie
     return tx.commit();
 }
 
-Result<void> play_days(Tx& w, std::int32_t until, std::optional<std::string_view> stop_stage) {
+Result<void> play_days(Tx& w, std::int32_t until, std::optional<Stage> stop_stage) {
     const GameRow row = TP_TRY(load_game_row(w));
     const auto first_day = TP_TRY(next_open_day(w, row.year));
     if (!first_day) return {};

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/rng.hpp"
+#include "engine/stage.hpp"
 #include "lib/db.hpp"
 
 namespace tp {
@@ -35,11 +36,9 @@ constexpr Rng day_game_rng(std::uint64_t base, std::int64_t game_id) {
 // after the first day on which no bracket of that stage is undecided. A
 // failure anywhere leaves none of the call's games played. The connection
 // must not be inside a transaction; with nothing open it begins none.
-Result<void> play_days(Db& db, std::int32_t until,
-                       std::optional<std::string_view> stop_stage = std::nullopt);
+Result<void> play_days(Db& db, std::int32_t until, std::optional<Stage> stop_stage = std::nullopt);
 // The same inside the caller's transaction, for a command that answers from
 // what it wrote before it commits.
-Result<void> play_days(Tx& tx, std::int32_t until,
-                       std::optional<std::string_view> stop_stage = std::nullopt);
+Result<void> play_days(Tx& tx, std::int32_t until, std::optional<Stage> stop_stage = std::nullopt);
 
 }  // namespace tp

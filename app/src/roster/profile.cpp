@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/ratings.hpp"
+#include "lib/stored_range.hpp"
 #include "roster/development_report.hpp"
 #include "store/game_row.hpp"
 #include "world/people.hpp"
@@ -241,7 +242,8 @@ Result<PlayerProfile> load_player_profile(Sql& db, std::int64_t player_id, std::
         p.throws = TP_TRY(s.get<std::string>(6));
         p.hometown = TP_TRY(s.get<std::string>(7));
         p.home_state = TP_TRY(s.get<std::string>(8));
-        p.stars = TP_TRY(s.get<std::optional<std::uint32_t>>(9));
+        if (const auto stars = TP_TRY(s.get<std::optional<std::int64_t>>(9)))
+            p.stars = TP_TRY(stored_within<std::uint32_t>("players.stars", *stars, 1, 5));
         p.potential = TP_TRY(s.get<std::string>(10));
         if (const auto program_id = TP_TRY(s.get<std::optional<std::int64_t>>(11)))
             p.program = ProfileProgram{

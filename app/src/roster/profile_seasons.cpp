@@ -81,7 +81,7 @@ Result<GameLogEntry> read_game(const Stmt& s, int opponent_column) {
     GameLogEntry e;
     e.game_id = TP_TRY(s.get<std::int64_t>(0));
     e.day = TP_TRY(s.get<std::int32_t>(1));
-    e.stage = TP_TRY(s.get<std::string>(2));
+    e.stage = TP_TRY(s.get<Stage>(2));
     e.home = TP_TRY(s.get<bool>(3));
     e.opponent = TP_TRY(s.get<std::string>(4));
     e.runs_for = TP_TRY(s.get<std::uint32_t>(5));
@@ -251,7 +251,7 @@ json::Value game_log_entry_json(const GameLogEntry& e) {
     v.add("game_id", e.game_id);
     v.add("week", week_of_day(e.day));
     v.add("weekday", weekday_name(e.day));
-    v.add("stage", e.stage);
+    v.add("stage", stage_text(e.stage));
     v.add("home", e.home);
     v.add("opponent", e.opponent);
     v.add("opponent_id", e.opponent_id);

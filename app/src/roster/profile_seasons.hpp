@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/stage.hpp"
 #include "engine/stats/award_kind.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
@@ -49,7 +50,7 @@ struct GamePitching {
 struct GameLogEntry {
     std::int64_t game_id = 0;
     std::int32_t day = 0;
-    std::string stage;
+    Stage stage = Stage::Regular;
     bool home = false;
     std::string opponent;
     std::int64_t opponent_id = 0;

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <mutex>
 #include <variant>
 
 #include "engine/collation.hpp"
 #include "engine/unicode.hpp"
 #include "lib/paging.hpp"
+#include "lib/save_cache.hpp"
 #include "store/game_row.hpp"
 #include "world/programs.hpp"
 
@@ -177,27 +177,19 @@ void write_ratings_line(json::Writer& out, const RatingsRow& r) {
 // The league's lines, remembered while nothing in the save changes: the
 // panel asks a page on every keystroke and click, and reading the league's
 // players is most of an answer.
+struct RatingsRowsSlot {
+    using Key = std::int64_t;  // the year
+    using Value = std::vector<RatingsRow>;
+    static constexpr std::size_t kKeys = 1;
+};
+
 Result<std::shared_ptr<const std::vector<RatingsRow>>> remembered_ratings_rows(Sql& db,
                                                                                std::int64_t year) {
-    auto read = [&]() -> Result<std::shared_ptr<const std::vector<RatingsRow>>> {
-        return std::make_shared<const std::vector<RatingsRow>>(TP_TRY(load_ratings_rows(db, year)));
-    };
-    if (db.in_transaction()) return read();
-    static std::mutex mutex;
-    static SaveStamp remembered_at;
-    static std::int64_t remembered_year = 0;
-    static std::shared_ptr<const std::vector<RatingsRow>> remembered;
-    const SaveStamp stamp = TP_TRY(save_stamp(db));
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && remembered_at == stamp && remembered_year == year) return remembered;
-    }
-    auto rows = TP_TRY(read());
-    std::lock_guard lock(mutex);
-    remembered_at = stamp;
-    remembered_year = year;
-    remembered = rows;
-    return rows;
+    return save_cache(db).remembered<RatingsRowsSlot>(
+        db, year, [&]() -> Result<std::shared_ptr<const std::vector<RatingsRow>>> {
+            return std::make_shared<const std::vector<RatingsRow>>(
+                TP_TRY(load_ratings_rows(db, year)));
+        });
 }
 
 Result<json::Value> ratings_page(OpenSave& save, std::int64_t year, const RatingsView& view) {

@@ -14,7 +14,7 @@ constexpr std::int32_t kLastRegularSeasonDay = 97;
 
 }  // namespace
 
-Result<void> create_bracket(Sql& db, std::int64_t year, std::string_view stage, std::int64_t number,
+Result<void> create_bracket(Sql& db, std::int64_t year, Stage stage, std::int64_t number,
                             BracketFormat format, std::int32_t first_day,
                             const std::vector<std::int64_t>& teams) {
     TP_TRY(db.execute(

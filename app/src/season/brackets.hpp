@@ -11,13 +11,14 @@
 
 #include "engine/postseason/bracket.hpp"
 #include "engine/postseason/field.hpp"
+#include "engine/stage.hpp"
 #include "lib/db.hpp"
 
 namespace tp {
 
 // The only writer of bracket and bracket-team rows: seeds 1, 2, ... in list
 // order; the champion stays empty.
-Result<void> create_bracket(Sql& db, std::int64_t year, std::string_view stage, std::int64_t number,
+Result<void> create_bracket(Sql& db, std::int64_t year, Stage stage, std::int64_t number,
                             BracketFormat format, std::int32_t first_day,
                             const std::vector<std::int64_t>& teams);
 

@@ -12,6 +12,7 @@
 #include "engine/postseason/berths.hpp"
 #include "engine/postseason/bracket.hpp"
 #include "engine/postseason/field.hpp"
+#include "engine/stage.hpp"
 #include "season/brackets.hpp"
 #include "season/conference_order.hpp"
 #include "season/season_games.hpp"
@@ -92,14 +93,14 @@ NationalPlan national_plan(std::uint64_t field) {
     }
 }
 
-const Bracket* find_bracket(const std::vector<Bracket>& brackets, std::string_view stage,
+const Bracket* find_bracket(const std::vector<Bracket>& brackets, Stage stage,
                             std::int64_t number) {
     for (const Bracket& b : brackets)
         if (b.stage == stage && b.number == number) return &b;
     return nullptr;
 }
 
-bool stage_has_brackets(const std::vector<Bracket>& brackets, std::string_view stage) {
+bool stage_has_brackets(const std::vector<Bracket>& brackets, Stage stage) {
     return std::any_of(brackets.begin(), brackets.end(),
                        [&](const Bracket& b) { return b.stage == stage; });
 }
@@ -110,12 +111,12 @@ Result<bool> open_conference_championships(Sql& db, std::int64_t year,
                                            const std::vector<Bracket>& brackets) {
     bool created = false;
     for (const Bracket& first : brackets) {
-        if (first.stage != "conference" || first.number % kPodsPerConference != 1) continue;
-        const Bracket* second = find_bracket(brackets, "conference", first.number + 1);
-        if (!second || find_bracket(brackets, "conference", first.number - 1)) continue;
+        if (first.stage != Stage::Conference || first.number % kPodsPerConference != 1) continue;
+        const Bracket* second = find_bracket(brackets, Stage::Conference, first.number + 1);
+        if (!second || find_bracket(brackets, Stage::Conference, first.number - 1)) continue;
         if (!first.champion_id || !second->champion_id) continue;
         const std::int32_t day = TP_TRY(last_scheduled_day(db, year));
-        TP_TRY(create_bracket(db, year, "conference", first.number - 1, BracketFormat::Single,
+        TP_TRY(create_bracket(db, year, Stage::Conference, first.number - 1, BracketFormat::Single,
                               day + 1, {*first.champion_id, *second->champion_id}));
         created = true;
     }
@@ -133,12 +134,13 @@ Tournament conference_tournament(const std::vector<Bracket>& brackets, std::int6
     Tournament out;
     std::size_t pods = 0;
     for (const Bracket& b : brackets) {
-        if (b.stage != "conference" || b.number / kPodsPerConference != conference_id) continue;
+        if (b.stage != Stage::Conference || b.number / kPodsPerConference != conference_id)
+            continue;
         out.held = true;
         if (b.number % kPodsPerConference != 0) ++pods;
     }
     const std::int64_t deciding = conference_id * kPodsPerConference + (pods > 1 ? 0 : 1);
-    if (const Bracket* b = find_bracket(brackets, "conference", deciding))
+    if (const Bracket* b = find_bracket(brackets, Stage::Conference, deciding))
         out.champion = b->champion_id;
     return out;
 }
@@ -147,7 +149,7 @@ Tournament conference_tournament(const std::vector<Bracket>& brackets, std::int6
 // the whole field back.
 bool conference_tournaments_decided(const std::vector<Bracket>& brackets) {
     for (const Bracket& b : brackets) {
-        if (b.stage != "conference") continue;
+        if (b.stage != Stage::Conference) continue;
         const Tournament t = conference_tournament(brackets, b.number / kPodsPerConference);
         if (!t.champion) return false;
     }
@@ -190,7 +192,7 @@ Result<bool> open_later_stages(Sql& db, std::int64_t year, const Rules& rules,
                                std::int32_t first_day) {
     bool created = false;
     for (std::size_t i = 0; i < plan.rounds.size(); ++i) {
-        const std::string_view stage = national_round_stage(plan.rounds[i]);
+        const Stage stage = national_round_stage(plan.rounds[i]);
         std::vector<const Bracket*> decided;
         bool open = false;
         for (const Bracket& b : brackets) {
@@ -211,10 +213,10 @@ Result<bool> open_later_stages(Sql& db, std::int64_t year, const Rules& rules,
             TP_TRY(create_round_brackets(db, year, next, champions, first_day,
                                          rules.hosting_standards));
             created = true;
-        } else if (!stage_has_brackets(brackets, "final")) {
+        } else if (!stage_has_brackets(brackets, Stage::Final)) {
             // The first College World Series bracket's champion is at home
             // in every game of the final.
-            TP_TRY(create_bracket(db, year, "final", 1, BracketFormat::Series, first_day,
+            TP_TRY(create_bracket(db, year, Stage::Final, 1, BracketFormat::Series, first_day,
                                   {champions.at(0), champions.at(1)}));
             created = true;
         }
@@ -309,7 +311,7 @@ Result<void> create_postseason(Tx& db, std::int64_t year) {
                 pod_kind(rules.conference_tournaments, c.programs.size()), c.programs);
             for (std::size_t k = 0; k < pods.size(); ++k)
                 TP_TRY(create_bracket(
-                    db, year, "conference",
+                    db, year, Stage::Conference,
                     c.conference_id * kPodsPerConference + static_cast<std::int64_t>(k + 1),
                     BracketFormat::DoubleElim, kConferenceTournamentDay, pods[k]));
         }

@@ -8,6 +8,7 @@
 
 #include "engine/postseason/rpi.hpp"
 #include "engine/schedule/calendar.hpp"
+#include "engine/stage.hpp"
 #include "lib/id_names.hpp"
 #include "store/game_row.hpp"
 
@@ -19,10 +20,10 @@ Result<std::vector<RpiMove>> rpi_moves(Sql& db, std::int64_t year, std::int32_t 
     const std::int32_t end = kDaysPerWeek * week;
     const std::int32_t prior_end = end - kDaysPerWeek;
 
-    Stmt s = TP_TRY(
-        db.prepare("SELECT day, home_id, away_id, home_runs, away_runs FROM games "
-                   "WHERE year = ?1 AND stage = 'regular' AND day < ?2 AND home_runs IS NOT NULL"));
-    TP_TRY(s.bind(year, end));
+    Stmt s =
+        TP_TRY(db.prepare("SELECT day, home_id, away_id, home_runs, away_runs FROM games "
+                          "WHERE year = ?1 AND stage = ?3 AND day < ?2 AND home_runs IS NOT NULL"));
+    TP_TRY(s.bind(year, end, Stage::Regular));
     std::vector<TeamGame> current;
     std::vector<TeamGame> prior;
     using Row = std::tuple<std::int32_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t>;

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/stage.hpp"
 #include "lib/row_insert.hpp"
 #include "store/game_row.hpp"
 #include "store/rules.hpp"
@@ -16,11 +17,11 @@ namespace tp {
 namespace {
 
 constexpr std::string_view kHasRegularSeason =
-    "SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = 'regular')";
+    "SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = ?2)";
 
 // The stage's check tests its list of words through a lookup table that
 // SQLite fills again for every row, a third of storing a season's games.
-// Every row here is 'regular', so the check is set aside while they go in
+// Every row here is of the regular season, so the check is set aside while they go in
 // and back as soon as they are in, whatever happened: straight through the
 // connection, so that nothing can stop the check coming back.
 class StageCheckSetAside {
@@ -60,7 +61,7 @@ Rng schedule_rng(std::uint64_t save_seed, std::int64_t year) {
 
 Result<void> ensure_schedule(Db& db) {
     const GameRow game = TP_TRY(load_game_row(db));
-    if (TP_TRY(db.one<bool>(kHasRegularSeason, game.year))) return {};
+    if (TP_TRY(db.one<bool>(kHasRegularSeason, game.year, Stage::Regular))) return {};
     const std::vector<ProgramSite> programs = TP_TRY(load_program_sites(db));
     const Rules rules = TP_TRY(load_rules(db));
     Rng rng = schedule_rng(game.seed, game.year);
@@ -70,13 +71,13 @@ Result<void> ensure_schedule(Db& db) {
     auto tx = TP_TRY(Transaction::begin(db));
     // A second connection to the same save (opening the save that is already
     // open) may have stored the season since the check above; never twice.
-    if (TP_TRY(db.one<bool>(kHasRegularSeason, game.year))) return {};
+    if (TP_TRY(db.one<bool>(kHasRegularSeason, game.year, Stage::Regular))) return {};
     const auto checks_aside = TP_TRY(StageCheckSetAside::begin(db));
     TP_TRY(insert_in_chunks(
         db, "INSERT INTO games (year, day, stage, conference, home_id, away_id) VALUES ", 6,
         std::span<const Fixture>(fixtures), [&](Stmt& s, int first, const Fixture& f) {
-            return s.bind_from(first, game.year, f.day, std::string_view("regular"), f.conference,
-                               f.home_id, f.away_id);
+            return s.bind_from(first, game.year, f.day, Stage::Regular, f.conference, f.home_id,
+                               f.away_id);
         }));
     return tx.commit();
 }

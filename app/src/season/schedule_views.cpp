@@ -28,7 +28,7 @@ constexpr std::string_view kWeekGames =
     "EXISTS (SELECT 1 FROM rivalries r WHERE r.program_a = MIN(g.home_id, g.away_id) "
     "AND r.program_b = MAX(g.home_id, g.away_id)) "
     "FROM games g JOIN programs h ON h.id = g.home_id JOIN programs a ON a.id = g.away_id "
-    "WHERE g.year = ?1 AND g.stage = 'regular' AND g.day >= ?2 AND g.day < ?3 "
+    "WHERE g.year = ?1 AND g.stage = ?4 AND g.day >= ?2 AND g.day < ?3 "
     "ORDER BY g.day, g.id";
 
 using Runs = std::optional<std::uint32_t>;
@@ -42,9 +42,9 @@ Result<std::vector<ScheduleRow>> program_schedule_rows(Sql& db, std::int64_t pro
     std::vector<ScheduleRow> out;
     for (auto& [id, day, stage, conference, home, opponent_id, opponent, runs_for, runs_against,
                 managed, rival] : TP_TRY(db.all<Row>(kProgramGames, program_id, year)))
-        out.push_back({id, day, week_of_day(day), std::string(weekday_name(day)),
-                       std::string(stage_text(stage)), conference, home, opponent_id,
-                       std::move(opponent), runs_for, runs_against, managed, rival});
+        out.push_back({id, day, week_of_day(day), std::string(weekday_name(day)), stage, conference,
+                       home, opponent_id, std::move(opponent), runs_for, runs_against, managed,
+                       rival});
     return out;
 }
 
@@ -56,7 +56,7 @@ Result<std::vector<NationalGame>> national_games(Sql& db, std::int64_t year, std
     std::vector<NationalGame> out;
     for (auto& [id, day, home_id, home, away_id, away, home_runs, away_runs, conference, home_hits,
                 away_hits, home_errors, away_errors, rival] :
-         TP_TRY(db.all<Row>(kWeekGames, year, first_day, first_day + kDaysPerWeek)))
+         TP_TRY(db.all<Row>(kWeekGames, year, first_day, first_day + kDaysPerWeek, Stage::Regular)))
         out.push_back({id, day, week, std::string(weekday_name(day)), home_id, away_id,
                        std::move(home), std::move(away), home_runs, away_runs, home_hits, away_hits,
                        home_errors, away_errors, conference, rival});
@@ -69,7 +69,7 @@ json::Value schedule_row_json(const ScheduleRow& r) {
     v.add("day", r.day);
     v.add("week", r.week);
     v.add("weekday", r.weekday);
-    v.add("stage", r.stage);
+    v.add("stage", stage_text(r.stage));
     v.add("home", r.home);
     v.add("conference", r.conference);
     v.add("opponent_id", r.opponent_id);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/stage.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -21,7 +22,7 @@ struct ScheduleRow {
     std::int32_t day = 0;
     std::int32_t week = 0;
     std::string weekday;
-    std::string stage;  // "regular", "conference", "regional", "super", "cws" or "final"
+    Stage stage = Stage::Regular;
     bool conference = false;
     bool home = false;
     std::int64_t opponent_id = 0;

@@ -47,8 +47,7 @@ Result<std::optional<ScheduledGame>> find_game(Sql& db, std::string_view clause,
         first, second));
     if (!row) return std::optional<ScheduledGame>{};
     const auto& [id, stage, home, away, day, managed] = *row;
-    return std::optional<ScheduledGame>(
-        ScheduledGame{id, std::string(stage_text(stage)), home, away, day, managed});
+    return std::optional<ScheduledGame>(ScheduledGame{id, stage, home, away, day, managed});
 }
 
 Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year) {
@@ -61,8 +60,7 @@ Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year) {
     std::vector<Bracket> out;
     out.reserve(rows.size());
     for (const auto& [id, stage, number, format, first_day, champion] : rows)
-        out.push_back({id, std::string(stage_text(stage)), number, parse_bracket_format(format),
-                       first_day, champion});
+        out.push_back({id, stage, number, parse_bracket_format(format), first_day, champion});
     return out;
 }
 
@@ -73,7 +71,7 @@ Result<std::vector<std::int64_t>> bracket_team_ids(Sql& db, std::int64_t bracket
 
 Result<std::optional<std::int64_t>> final_champion(Sql& db, std::int64_t year) {
     const auto row = TP_TRY(db.maybe<std::optional<std::int64_t>>(
-        "SELECT champion_id FROM brackets WHERE year = ?1 AND stage = 'final'", year));
+        "SELECT champion_id FROM brackets WHERE year = ?1 AND stage = ?2", year, Stage::Final));
     if (!row) return std::optional<std::int64_t>{};
     return *row;
 }
@@ -98,21 +96,22 @@ Result<std::optional<Standing>> postseason_standing(Sql& db, const GameRow& row)
     if (row.phase != Phase::Postseason || !row.user_program_id) return std::optional<Standing>{};
     const std::int64_t program = *row.user_program_id;
     const auto brackets = TP_TRY(load_brackets(db, row.year));
-    const bool conference_only = std::all_of(
-        brackets.begin(), brackets.end(), [](const Bracket& b) { return b.stage == "conference"; });
+    const bool conference_only =
+        std::all_of(brackets.begin(), brackets.end(),
+                    [](const Bracket& b) { return b.stage == Stage::Conference; });
     if (conference_only) return std::optional<Standing>(Standing::Alive);
 
     const Bracket* last = nullptr;
     for (const Bracket& b : brackets) {
-        if (b.stage == "conference") continue;
+        if (b.stage == Stage::Conference) continue;
         const auto teams = TP_TRY(bracket_team_ids(db, b.id));
         if (std::find(teams.begin(), teams.end(), program) != teams.end()) last = &b;
     }
     if (!last) return std::optional<Standing>(Standing::Out);
     if (last->champion_id) {
         if (*last->champion_id != program) return std::optional<Standing>(Standing::Out);
-        return std::optional<Standing>(last->stage == "final" ? Standing::Champion
-                                                              : Standing::Alive);
+        return std::optional<Standing>(last->stage == Stage::Final ? Standing::Champion
+                                                                   : Standing::Alive);
     }
     const auto losses = TP_TRY(db.one<std::int64_t>(
         "SELECT COUNT(*) FROM games WHERE bracket_id = ?1 AND home_runs IS NOT NULL AND "

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/postseason/bracket.hpp"
+#include "engine/stage.hpp"
 #include "engine/universe/universe.hpp"
 #include "lib/db.hpp"
 #include "store/game_row.hpp"
@@ -29,7 +30,7 @@ std::string_view standing_text(Standing standing);
 
 struct Bracket {
     std::int64_t id = 0;
-    std::string stage;
+    Stage stage = Stage::Conference;
     std::int64_t number = 0;
     BracketFormat format = BracketFormat::Single;
     std::int32_t first_day = 0;
@@ -38,7 +39,7 @@ struct Bracket {
 
 struct ScheduledGame {
     std::int64_t id = 0;
-    std::string stage;
+    Stage stage = Stage::Regular;
     std::int64_t home_id = 0;
     std::int64_t away_id = 0;
     std::int32_t day = 0;

@@ -12,6 +12,7 @@
 
 #include "engine/postseason/rpi.hpp"
 #include "engine/schedule/calendar.hpp"
+#include "engine/stage.hpp"
 #include "season/conference_order.hpp"
 #include "season/season_games.hpp"
 #include "store/game_row.hpp"
@@ -86,9 +87,9 @@ std::optional<std::uint32_t> rank_in(const RankMap& ranks, Id id) {
 // regular season's games with their days for last week's ranks.
 Result<std::vector<DayGame>> read_played_games(Sql& db, std::int64_t year, YearFigures& f) {
     Stmt s =
-        TP_TRY(db.prepare("SELECT home_id, away_id, home_runs, away_runs, day, stage = 'regular' "
+        TP_TRY(db.prepare("SELECT home_id, away_id, home_runs, away_runs, day, stage = ?2 "
                           "FROM games WHERE year = ?1 AND home_runs IS NOT NULL ORDER BY day, id"));
-    TP_TRY(s.bind(year));
+    TP_TRY(s.bind(year, Stage::Regular));
     using Row = std::tuple<Id, Id, std::uint32_t, std::uint32_t, std::int32_t, bool>;
     std::vector<DayGame> regular;
     while (TP_TRY(s.step())) {
@@ -124,20 +125,20 @@ Result<YearFigures> year_figures(Sql& db, std::int64_t year) {
     const std::vector<DayGame> regular = TP_TRY(read_played_games(db, year, f));
 
     {
-        Stmt s = TP_TRY(
-            db.prepare("SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = 'regular' "
-                       "AND conference AND home_runs IS NULL"));
-        TP_TRY(s.bind(year));
+        Stmt s =
+            TP_TRY(db.prepare("SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = ?2 "
+                              "AND conference AND home_runs IS NULL"));
+        TP_TRY(s.bind(year, Stage::Regular));
         while (TP_TRY(s.step())) {
             const auto [home, away] = TP_TRY((s.row<std::tuple<Id, Id>>()));
             ++f.conf_rem[home];
             ++f.conf_rem[away];
         }
     }
-    const bool regular_games_left = TP_TRY(
-        db.one<bool>("SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = 'regular' "
-                     "AND home_runs IS NULL)",
-                     year));
+    const bool regular_games_left =
+        TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = ?2 "
+                            "AND home_runs IS NULL)",
+                            year, Stage::Regular));
     f.prior = prior_ranks(regular, regular_games_left);
 
     {

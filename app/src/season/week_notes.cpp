@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/history/story_facts.hpp"
+#include "engine/stage.hpp"
 #include "lib/id_names.hpp"
 #include "store/game_row.hpp"
 
@@ -23,7 +24,7 @@ constexpr std::size_t kStreakNotes = 3;
 
 constexpr std::string_view kWeekGames =
     "SELECT day, home_id, away_id, home_runs, away_runs, conference FROM games WHERE year = ?1 "
-    "AND stage = 'regular' AND day < ?2 AND home_runs IS NOT NULL ORDER BY day, id";
+    "AND stage = ?3 AND day < ?2 AND home_runs IS NOT NULL ORDER BY day, id";
 
 double share(std::int32_t won, std::int32_t lost) {
     return static_cast<double>(won) / static_cast<double>(won + lost);
@@ -92,7 +93,8 @@ Result<std::vector<WeekNote>> week_notes(Sql& db, std::int32_t week) {
     using GameRowT =
         std::tuple<std::int32_t, std::int64_t, std::int64_t, std::int32_t, std::int32_t, bool>;
     const std::int32_t start = 7 * week - 7;
-    const std::vector<GameRowT> games = TP_TRY(db.all<GameRowT>(kWeekGames, game.year, 7 * week));
+    const std::vector<GameRowT> games =
+        TP_TRY(db.all<GameRowT>(kWeekGames, game.year, 7 * week, Stage::Regular));
 
     WeekTallies tallies;
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> before;

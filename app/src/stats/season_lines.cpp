@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
+#include "lib/save_cache.hpp"
 #include "store/box_lines.hpp"
 #include "store/game_row.hpp"
 
@@ -630,28 +631,20 @@ Result<void> keep_league_sums(Tx& db) {
     return {};
 }
 
-Result<LeagueContexts> recent_league_totals(Sql& db, std::int64_t open_year) {
-    if (db.in_transaction()) return league_totals(db, open_year);
+struct LeagueTotalsSlot {
+    using Key = std::int64_t;  // the open year
+    using Value = LeagueContexts;
+    static constexpr std::size_t kKeys = 1;
+};
 
+Result<LeagueContexts> recent_league_totals(Sql& db, std::int64_t open_year) {
     // The same connection with no change of its own and none committed by
     // another one since: the same box lines and season totals.
-    struct Stamp {
-        SaveStamp save;
-        std::int64_t open_year = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static std::mutex mutex;
-    static std::optional<std::pair<Stamp, LeagueContexts>> remembered;
-
-    const Stamp stamp{TP_TRY(save_stamp(db)), open_year};
-    {
-        std::lock_guard lock(mutex);
-        if (remembered && remembered->first == stamp) return remembered->second;
-    }
-    LeagueContexts contexts = TP_TRY(league_totals(db, open_year));
-    std::lock_guard lock(mutex);
-    remembered.emplace(stamp, contexts);
-    return contexts;
+    const auto contexts = TP_TRY(save_cache(db).remembered<LeagueTotalsSlot>(
+        db, open_year, [&]() -> Result<std::shared_ptr<const LeagueContexts>> {
+            return std::make_shared<const LeagueContexts>(TP_TRY(league_totals(db, open_year)));
+        }));
+    return *contexts;
 }
 
 WarLine war_inputs(const LeagueContext* context, std::int64_t year, std::int64_t program_id,

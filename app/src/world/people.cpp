@@ -103,7 +103,7 @@ Result<std::int64_t> insert_generated_player(Sql& db, std::optional<std::int64_t
 }
 
 Result<void> insert_coach(Sql& db, std::optional<std::int64_t> program_id, const NewCoach& c) {
-    return db.execute(kInsertCoach, program_id, c.first_name, c.last_name, coach_role_text(c.role),
+    return db.execute(kInsertCoach, program_id, c.first_name, c.last_name, c.role,
                       int{c.recruiting}, int{c.scouting}, int{c.development});
 }
 

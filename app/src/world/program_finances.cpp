@@ -12,6 +12,7 @@
 
 #include "engine/finance/facilities.hpp"
 #include "engine/finance/finances.hpp"
+#include "engine/world/generation.hpp"
 #include "engine/world/world_data.hpp"
 #include "world/boosters.hpp"
 
@@ -50,17 +51,17 @@ Result<void> seed_program_finances(Db& db) {
     }
 
     // Every coach of the save, read before any is paid.
-    using CoachRow = std::tuple<std::int64_t, double, bool>;
+    using CoachRow = std::tuple<std::int64_t, double, CoachRole>;
     const auto coaches = TP_TRY(db.all<CoachRow>(
-        "SELECT id, (recruiting + scouting + development) / 3.0, role = 'head' FROM coaches"));
-    for (const auto& [id, mean, head] : coaches) {
-        const auto salary = coach_salary(mean, head ? CoachRole::Head : CoachRole::Assistant);
+        "SELECT id, (recruiting + scouting + development) / 3.0, role FROM coaches"));
+    for (const auto& [id, mean, role] : coaches) {
+        const auto salary = coach_salary(mean, role);
         TP_TRY(db.execute("UPDATE coaches SET salary = ?1 WHERE id = ?2", salary, id));
     }
     // The user's own head coach draws no salary.
     if (user_program)
-        TP_TRY(db.execute("UPDATE coaches SET salary = 0 WHERE program_id = ?1 AND role = 'head'",
-                          *user_program));
+        TP_TRY(db.execute("UPDATE coaches SET salary = 0 WHERE program_id = ?1 AND role = ?2",
+                          *user_program, CoachRole::Head));
     return tx.commit();
 }
 

@@ -89,8 +89,7 @@ Result<json::Value> program_preview_command(OpenSave& save, std::int64_t program
         "SELECT COUNT(*), COALESCE(SUM(capacity), 0) FROM boosters WHERE program_id = ?1",
         program_id)));
     const auto facilities = TP_TRY(load_facility_levels(db, program_id));
-    const auto assistants =
-        TP_TRY(load_coaches(db, "program_id = ?1 AND role = 'assistant'", program_id));
+    const auto assistants = TP_TRY(load_coaches(db, "program_id = ?1 AND role = ?2", program_id));
     auto players = TP_TRY(load_roster_rows(db, program_id, row.year)).rows;
     std::stable_sort(players.begin(), players.end(),
                      [](const RosterRow& a, const RosterRow& b) { return a.ovr > b.ovr; });

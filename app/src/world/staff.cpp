@@ -10,13 +10,13 @@ namespace tp {
 
 Result<std::vector<StaffRow>> load_coaches(Sql& db, std::string_view filter,
                                            std::optional<std::int64_t> value) {
-    using Row = std::tuple<std::int64_t, std::string, std::string, std::int32_t, std::int32_t,
+    using Row = std::tuple<std::int64_t, std::string, CoachRole, std::int32_t, std::int32_t,
                            std::int32_t, std::int64_t>;
     const auto rows = TP_TRY(db.all<Row>(
         fmt::format("SELECT id, first_name || ' ' || last_name, role, recruiting, scouting, "
-                    "development, salary FROM coaches WHERE {} ORDER BY role = 'assistant', id",
+                    "development, salary FROM coaches WHERE {} ORDER BY role = ?2, id",
                     filter),
-        value));
+        value, CoachRole::Assistant));
     std::vector<StaffRow> out;
     out.reserve(rows.size());
     for (const auto& [id, name, role, recruiting, scouting, development, salary] : rows) {
@@ -33,7 +33,7 @@ json::Value staff_row_json(const StaffRow& r) {
     json::Value v = json::Object{};
     v.add("id", r.id);
     v.add("name", r.name);
-    v.add("role", r.role);
+    v.add("role", coach_role_text(r.role));
     v.add("recruiting", r.recruiting);
     v.add("scouting", r.scouting);
     v.add("development", r.development);
@@ -46,8 +46,8 @@ json::Value staff_row_json(const StaffRow& r) {
 }
 
 Result<std::optional<std::int64_t>> head_coach_id(Sql& db, std::int64_t program_id) {
-    return db.maybe<std::int64_t>("SELECT id FROM coaches WHERE program_id = ?1 AND role = 'head'",
-                                  program_id);
+    return db.maybe<std::int64_t>("SELECT id FROM coaches WHERE program_id = ?1 AND role = ?2",
+                                  program_id, CoachRole::Head);
 }
 
 }  // namespace tp

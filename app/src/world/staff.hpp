@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/world/generation.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 
@@ -17,7 +18,7 @@ namespace tp {
 struct StaffRow {
     std::int64_t id = 0;
     std::string name;  // first and last name
-    std::string role;
+    CoachRole role = CoachRole::Assistant;
     std::int32_t recruiting = 0;
     std::int32_t scouting = 0;
     std::int32_t development = 0;
@@ -29,7 +30,7 @@ struct StaffRow {
 };
 
 // The coaches matching `filter` (a WHERE clause that may bind ?1 to the
-// given value), head coaches first, then by id.
+// given value and ?2 to the assistants' role), head coaches first, then by id.
 Result<std::vector<StaffRow>> load_coaches(Sql& db, std::string_view filter,
                                            std::optional<std::int64_t> value);
 

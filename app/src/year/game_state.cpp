@@ -5,7 +5,9 @@
 
 #include <tuple>
 
-#include "recruiting/calendar.hpp"
+#include "career/evaluations.hpp"
+#include "engine/stage.hpp"
+#include "recruiting/world/calendar.hpp"
 #include "season/season_state.hpp"
 #include "store/rules.hpp"
 #include "store/universe_json.hpp"
@@ -20,10 +22,10 @@ Result<bool> phase_can_advance(Sql& db, const GameRow& row) {
         case Phase::Preseason:
             return row.user_program_id.has_value();
         case Phase::RegularSeason:
-            return !TP_TRY(db.one<bool>(
-                "SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = 'regular' "
-                "AND home_runs IS NULL)",
-                row.year));
+            return !TP_TRY(
+                db.one<bool>("SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = ?2 "
+                             "AND home_runs IS NULL)",
+                             row.year, Stage::Regular));
         case Phase::Postseason:
             return TP_TRY(final_champion(db, row.year)).has_value();
         case Phase::PostseasonWrap: {
@@ -35,6 +37,7 @@ Result<bool> phase_can_advance(Sql& db, const GameRow& row) {
                 *coach, row.year)));
             if (!evaluation) return true;
             const auto& [program, outcome] = *evaluation;
+            TP_TRY(check_stored_outcome(outcome));
             return !(outcome == "fired" && program == *row.user_program_id);
         }
         case Phase::Recruiting:

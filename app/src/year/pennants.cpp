@@ -65,14 +65,14 @@ Result<std::vector<Pennant>> save_pennants(Sql& db) {
     // A conference's tournament brackets are numbered conference id x 10 + k:
     // with two pods the title is the championship (k = 0), not a pod.
     using Bracket = std::tuple<std::int64_t, Stage, bool, std::int64_t>;
-    for (const auto& [year, stage, won, number] : TP_TRY(db.all<Bracket>(
-             "SELECT b.year, b.stage, b.champion_id IS ?1, b.number\n"
-             "FROM brackets b JOIN bracket_teams t ON t.bracket_id = b.id\n"
-             "WHERE t.program_id = ?1 AND b.stage IN ('conference', 'cws', 'final')\n"
-             "  AND (b.stage <> 'conference' OR b.number % 10 = 0 OR NOT EXISTS (\n"
-             "    SELECT 1 FROM brackets c WHERE c.year = b.year AND c.stage = 'conference'\n"
-             "      AND c.number / 10 = b.number / 10 AND c.number <> b.number))",
-             program_id))) {
+    for (const auto& [year, stage, won, number] : TP_TRY(
+             db.all<Bracket>("SELECT b.year, b.stage, b.champion_id IS ?1, b.number\n"
+                             "FROM brackets b JOIN bracket_teams t ON t.bracket_id = b.id\n"
+                             "WHERE t.program_id = ?1 AND b.stage IN (?2, ?3, ?4)\n"
+                             "  AND (b.stage <> ?2 OR b.number % 10 = 0 OR NOT EXISTS (\n"
+                             "    SELECT 1 FROM brackets c WHERE c.year = b.year AND c.stage = ?2\n"
+                             "      AND c.number / 10 = b.number / 10 AND c.number <> b.number))",
+                             program_id, Stage::Conference, Stage::Cws, Stage::Final))) {
         switch (stage) {
             case Stage::Final:
                 if (won)

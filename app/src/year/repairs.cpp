@@ -5,14 +5,15 @@
 #include <tuple>
 
 #include "engine/rng.hpp"
+#include "engine/world/generation.hpp"
 #include "legacy/mountains.hpp"
 #include "legacy/rivalries.hpp"
 #include "legacy/rushmore_model.hpp"
 #include "records/award_repairs.hpp"
 #include "records/record_tops.hpp"
-#include "recruiting/class_opening.hpp"
-#include "recruiting/class_ranks.hpp"
-#include "recruiting/warm_up.hpp"
+#include "recruiting/signing/class_ranks.hpp"
+#include "recruiting/week/warm_up.hpp"
+#include "recruiting/world/class_opening.hpp"
 #include "store/universe_json.hpp"
 #include "world/program_finances.hpp"
 #include "world/world.hpp"
@@ -40,8 +41,9 @@ Result<void> repair_world_or_colors(Db& db) {
 // 3. Head coaches get a hire year: the user's from the first season, the
 // others drawn from the seed and their id, so every run gives the same.
 Result<void> repair_head_tenures(Sql& db) {
-    if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM coaches WHERE role = 'head' AND "
-                             "program_id IS NOT NULL AND hired_year IS NULL)")))
+    if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM coaches WHERE role = ?1 AND "
+                             "program_id IS NOT NULL AND hired_year IS NULL)",
+                             CoachRole::Head)))
         return {};
     const auto [seed, year, user_program] =
         TP_TRY((db.one<std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>>>(
@@ -52,7 +54,8 @@ Result<void> repair_head_tenures(Sql& db) {
     const auto heads =
         TP_TRY(db.all<Row>("SELECT c.id, c.program_id, p.prestige FROM coaches c "
                            "JOIN programs p ON p.id = c.program_id "
-                           "WHERE c.role = 'head' AND c.hired_year IS NULL"));
+                           "WHERE c.role = ?1 AND c.hired_year IS NULL",
+                           CoachRole::Head));
     for (const auto& [coach, program, prestige] : heads) {
         std::int64_t hired = first_season;
         if (program != user_program) {

@@ -46,7 +46,7 @@ Result<SimReach> sim_reach(Sql& db, const GameRow& row, SimScope scope, std::int
                 return SimReach{capped_day(d / kDaysPerWeek * kDaysPerWeek + 6), std::nullopt};
             return SimReach{capped_day(d + 6), std::nullopt};
         case SimScopeKind::Round: {
-            const auto stage = TP_TRY(db.maybe<std::string>(
+            const auto stage = TP_TRY(db.maybe<Stage>(
                 "SELECT stage FROM games WHERE year = ?1 AND home_runs IS NULL ORDER BY day, id "
                 "LIMIT 1",
                 row.year));

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/stage.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -33,7 +34,7 @@ struct SimScope {
 // whose brackets end the call once decided.
 struct SimReach {
     std::int32_t until = 0;
-    std::optional<std::string> stop_stage;
+    std::optional<Stage> stop_stage;
 
     bool operator==(const SimReach&) const = default;
 };

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <set>
 
-#include "recruiting/class_ranks.hpp"
+#include "recruiting/signing/class_ranks.hpp"
 #include "support/league_fixture.hpp"
 #include "support/temp_folder.hpp"
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 
@@ -624,5 +624,5 @@ TEST_F(AchievementsFolder, take_unlocks_empties_the_open_saves_list_and_answers_
     EXPECT_EQ(json::write(take_unlocks_command(session)), "[]");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

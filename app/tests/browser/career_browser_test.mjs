@@ -152,18 +152,23 @@ await journey("career", async ({ page, shootSizes, watcher, addSave }) => {
       graded.coach.recruiting,
       { timeout: bound(15000) },
     );
+    // The meter and the count move as the point is chosen; the placing is
+    // done once its button has gone (the choice cleared on the answer), so
+    // the save is read after it and no read races the placing.
+    await page
+      .getByRole("button", { name: "Place 1 Point" })
+      .waitFor({ state: "detached", timeout: bound(15000) });
+    const left = graded.coach.points - 1;
     const after = await call(page, "coaching_career");
     check(
       after.coach.recruiting === graded.coach.recruiting + 1 &&
-        after.coach.points === graded.coach.points - 1,
+        after.coach.points === left,
       "one point placed in recruiting",
     );
     // The last point placed, the panel's foot with the count goes.
-    if (after.coach.points > 0)
+    if (left > 0)
       await page
-        .getByText(
-          `${after.coach.points} ${after.coach.points === 1 ? "point" : "points"} to place`,
-        )
+        .getByText(`${left} ${left === 1 ? "point" : "points"} to place`)
         .waitFor({ timeout: bound(15000) });
     else
       await page

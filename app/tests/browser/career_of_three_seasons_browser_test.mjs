@@ -15,424 +15,41 @@
 // 1400x900 and 1024x680. The wall time is printed at the end.
 // Run: node career_of_three_seasons_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
-  bound,
   call,
   check,
   endWeek,
   headerAction,
   journey,
   nav,
-  settled,
 } from "./support.mjs";
+import {
+  career_steps,
+  wait,
+  sim_wait,
+  heading,
+} from "./career_of_three_seasons_steps.mjs";
 
-const PHASE_LABELS = {
-  preseason: "Preseason",
-  regular_season: "Regular Season",
-  postseason: "Postseason",
-  postseason_wrap: "Season Review",
-  program_investment: "Budget",
-  roster_attrition: "Roster Turnover",
-  recruiting: "Recruiting",
-  class_rankings: "Class Rankings",
-  development: "Development",
-};
-const wait = { timeout: bound(20000) };
-// A whole season or postseason can take a while on a busy machine.
-const sim_wait = { timeout: bound(120000) };
 const started = Date.now();
-
-const heading = (page, name) =>
-  page.getByRole("heading", { name, level: 1, exact: true });
-const idle = (page) =>
-  page.waitForFunction(
-    () => !document.querySelector(".page-actions [aria-busy='true']"),
-    null,
-    sim_wait,
-  );
-const command_of = (r) => {
-  try {
-    return JSON.parse(r.request().postData() ?? "{}").command;
-  } catch {
-    return undefined;
-  }
-};
 
 await journey(
   "career-of-three-seasons",
   async ({ page, shootSizes, watcher }) => {
-    let program = null;
-
-    // The header as the back end has it: "year · phase", the recruiting week
-    // or signing wave, and the record once the program has played (History
-    // and Rankings leave the record out).
-    const header_is_right = async (
-      screen,
-      { record = true, gameday = false } = {},
-    ) => {
-      const state = await call(page, "game_state");
-      const rows = (await call(page, "standings")).flatMap((c) => c.rows);
-      const row = rows.find((r) => r.program_id === state.user_program_id);
-      const parts = [String(state.year), PHASE_LABELS[state.phase]];
-      if (
-        state.phase === "recruiting" &&
-        state.recruiting_week >= 1 &&
-        state.recruiting_week <= 4
-      )
-        parts.push(`Week ${state.recruiting_week}`);
-      if (state.phase === "recruiting" && state.recruiting_week === 5)
-        parts.push(`Wave ${state.signing_wave + 1}`);
-      if (record && row && row.w + row.l > 0)
-        parts.push(`${row.w}-${row.l} (${row.conf_w}-${row.conf_l})`);
-      const expected = parts.join(" · ");
-      try {
-        await page.waitForFunction(
-          ([text, prefix]) => {
-            const shown =
-              document.querySelector(".page-header .eyebrow")?.textContent ??
-              "";
-            return prefix ? shown.startsWith(`${text} · `) : shown === text;
-          },
-          [expected, gameday],
-          wait,
-        );
-      } catch {
-        const shown = await page
-          .locator(".page-header .eyebrow")
-          .first()
-          .textContent()
-          .catch(() => "(none)");
-        throw new Error(
-          `${screen}: the header reads "${shown}", not "${expected}"`,
-        );
-      }
-      check(true, `${screen}: the header reads "${expected}"`);
-      return state;
-    };
-
-    // Notices from the last move would lie over the screenshots.
-    const dismiss_notices = async () => {
-      const dismiss = page
-        .locator(".toasts")
-        .getByRole("button", { name: "Dismiss" });
-      while ((await dismiss.count()) > 0)
-        await dismiss
-          .first()
-          .click()
-          .catch(() => undefined);
-    };
-
-    // A screen as the player meets it: the header right, nothing wrong under
-    // the hood, a picture at both sizes.
-    const screen_done = async (
-      screen,
-      { header = true, fits = false, ...how } = {},
-    ) => {
-      const state = header ? await header_is_right(screen, how) : null;
-      await dismiss_notices();
-      await shootSizes(
-        screen
-          .toLowerCase()
-          .replace(/[^a-z0-9]+/g, "-")
-          .replace(/-$/, ""),
-        { fits },
-      );
-      watcher.clean(screen);
-      return state;
-    };
-
-    // Waits for the answer to `command` that `act` sets off, then for the
-    // header to be done with it.
-    const answered = async (command, act) => {
-      const answer = page.waitForResponse(
-        (r) => r.url().endsWith("/invoke") && command_of(r) === command,
-        sim_wait,
-      );
-      await act();
-      const response = await answer;
-      check(response.status() === 200, `${command} answers`);
-      await idle(page);
-    };
-    const header_press = (label, command) =>
-      answered(command, () => headerAction(page, label).click(wait));
-    // An entry of the header's "More sims" menu.
-    const more_sims = (entry) =>
-      answered("sim", async () => {
-        await page
-          .locator(".page-actions")
-          .getByRole("button", { name: "More sims" })
-          .click(wait);
-        await page
-          .getByRole("listbox", { name: "More sims" })
-          .getByRole("option", { name: new RegExp(`^${entry}`) })
-          .click(wait);
-      });
-    // Start Season asks once more while training picks are unused.
-    const start_season = async () => {
-      const state = await call(page, "training");
-      if (state.used < state.max) {
-        await headerAction(page, "Start Season").click(wait);
-        await header_press(
-          `Start With ${state.max - state.used} ${state.max - state.used === 1 ? "Pick" : "Picks"} Unused`,
-          "advance",
-        );
-      } else {
-        await header_press("Start Season", "advance");
-      }
-      check(
-        (await call(page, "game_state")).phase === "regular_season",
-        "Start Season opens the regular season",
-      );
-    };
-    // The postseason by the header: the user's games and every round to the
-    // champion, then the Season Review.
-    const sim_postseason = async (season) => {
-      await more_sims("Sim to End of Postseason");
-      await headerAction(page, "Season Review").waitFor(sim_wait);
-      const final = (await call(page, "brackets")).find(
-        (b) => b.stage === "final",
-      );
-      check(
-        final?.champion_id != null,
-        `season ${season}'s postseason is simmed to a champion`,
-      );
-    };
-
-    // The Season Review's pages by the header's action, up to the Budget; the
-    // Evaluation is checked on the way, and a fired coach takes a job.
-    const walk_review = async (season, { watch_awards }) => {
-      const seen = [];
-      for (let step = 0; step < 10; step++) {
-        const title = (
-          await page.locator(".page-header h1").first().textContent()
-        ).trim();
-        seen.push(title);
-        if (title === "Awards" && watch_awards) {
-          // The ceremony watched step by step with its primary button.
-          const controls = page.getByRole("toolbar", { name: "Ceremony" });
-          await page.locator(".cer-count").waitFor(wait);
-          const total = Number(
-            /of (\d+)$/.exec(await page.locator(".cer-count").textContent())[1],
-          );
-          let pressed = 0;
-          while (
-            (await page.locator(".cer-count").textContent()) !== "Summary" &&
-            pressed < total * 3
-          ) {
-            await controls.getByRole("button").last().click();
-            pressed += 1;
-          }
-          await page
-            .getByRole("heading", { name: "Your program" })
-            .waitFor(wait);
-          check(
-            true,
-            `the awards ceremony is watched through its ${total} steps to its summary (${pressed} presses)`,
-          );
-        }
-        if (title === "Evaluation") await evaluation(season);
-        await screen_done(`season ${season} review ${title}`);
-        const label = (
-          await page.locator(".page-actions button").first().textContent()
-        ).trim();
-        if (label === "Continue to Budget") break;
-        await headerAction(page, label).click(wait);
-        await heading(page, label).waitFor(wait);
-      }
-      check(
-        seen.includes("Evaluation") && seen.includes("Awards"),
-        `season ${season}'s review walks ${seen.join(" → ")}`,
-      );
-    };
-
-    const evaluation = async (season) => {
-      const view = await call(page, "evaluation");
-      const band = page.getByRole("region", { name: "Verdict" });
-      await band.waitFor(wait);
-      const verdict = (
-        await band.getByRole("heading", { level: 2 }).textContent()
-      ).trim();
-      const sentence = (await band.textContent()) ?? "";
-      if (view.fired) {
-        check(
-          verdict === "Fired",
-          `season ${season}: the Evaluation says the coach is fired`,
-        );
-      } else {
-        const missed =
-          view.verdict === "fell_short" || view.verdict === "failed";
-        check(
-          sentence.includes(missed ? "of the mandate" : "the mandate"),
-          `season ${season}: the Evaluation reads ${verdict}: the mandate ${missed ? "missed" : "met"}`,
-        );
-      }
-      const cards = page.locator(".ev-card");
-      const invites =
-        view.invites.on && !view.fired ? view.invites.invites.length : 0;
-      check(
-        (await cards.count()) === view.offers.length + invites,
-        `a card for each of the ${view.offers.length} offers and ${invites} invites`,
-      );
-      if (view.offers.length === 0)
-        check(
-          await page.getByText("No offers.", { exact: true }).isVisible(),
-          "no offer is made and the screen says so",
-        );
-      if (view.invites.on && !view.fired && invites === 0)
-        check(
-          await page.locator(".ev-main p.tone-faint").first().isVisible(),
-          "no invite is made and the screen says so",
-        );
-      if (view.fired) {
-        const offer = view.offers[0];
-        const card = page.getByRole("article", { name: offer.school });
-        await card.getByRole("button", { name: "Take Job" }).click();
-        await card
-          .getByRole("button", {
-            name: `Leave ${view.school} for ${offer.school}`,
-          })
-          .click();
-        await page.waitForFunction(
-          () =>
-            document.querySelector('section[aria-label="Verdict"] h2')
-              ?.textContent === "New Job",
-          null,
-          wait,
-        );
-        program = (await call(page, "list_programs")).find(
-          (p) => p.id === offer.program_id,
-        );
-        check(true, `the fired coach takes the job at ${offer.school}`);
-      }
-    };
-
-    // Leaves the review for the Budget, leaving unplaced points for later.
-    const to_budget = async () => {
-      await headerAction(page, "Continue to Budget").click(wait);
-      const placing = page
-        .locator(".page-actions")
-        .getByRole("button", { name: /^Continue With \d+ Points? Unplaced$/ });
-      await heading(page, "Budget").or(placing).first().waitFor(wait);
-      if (await placing.isVisible()) await placing.click();
-      await heading(page, "Budget").waitFor(sim_wait);
-      await page.locator(".budget-chart svg[role=img]").waitFor(wait);
-    };
-
-    // The staff signs the rest, unless the class already filled and closed
-    // signing day: the league is new every run, so a wave can fill it.
-    const sign_the_rest = async (when) => {
-      if ((await call(page, "game_state")).can_advance) {
-        check(true, `${when}: the class is full and signing day is over`);
-        return;
-      }
-      await headerAction(page, "Auto-Sign Rest").click(wait);
-      await header_press("Staff Signs the Rest", "finish_signing");
-    };
-
-    // The offseason by the header alone, the staff's choices kept.
-    const quick_offseason = async (season, year) => {
-      await to_budget();
-      await screen_done(`season ${season} budget`);
-      await header_press("Continue to Roster Turnover", "advance");
-      await heading(page, "Departing Players").waitFor(wait);
-      await screen_done(`season ${season} departing players`);
-      await headerAction(page, "Continue to Cut Players").click(wait);
-      await heading(page, "Cut Players").waitFor(wait);
-      await header_press("Start Recruiting", "advance");
-      await close_primer();
-      await page
-        .locator('table[aria-label="Recruits"] tbody tr[data-key]')
-        .first()
-        .waitFor(wait);
-      await screen_done(`season ${season} recruiting`);
-      for (let n = 1; n <= 4; n++)
-        await answered("end_recruiting_week", () => endWeek(page, n));
-      await heading(page, "Signing Day").waitFor(wait);
-      await sign_the_rest(`season ${season}`);
-      await header_press("Continue to Class Rankings", "advance");
-      await heading(page, "Class Rankings").waitFor(wait);
-      await header_press("Continue to Development", "advance");
-      await heading(page, "Development").waitFor(wait);
-      await screen_done(`season ${season} development`);
-      await header_press(`Start ${year + 1} Preseason`, "advance");
-      const next = await call(page, "game_state");
-      check(
-        next.phase === "preseason" && next.year === year + 1,
-        `season ${season}'s offseason leads into the ${year + 1} preseason`,
-      );
-    };
-
-    // The primer opens by itself only the first time recruiting starts.
-    const close_primer = async () => {
-      const primer = page.getByRole("dialog", {
-        name: "How Signing Day works",
-      });
-      await primer.or(heading(page, "Recruiting")).first().waitFor(wait);
-      // The primer mounts with the screen: once it has drawn, it is there or not.
-      await settled(page);
-      if (await primer.isVisible()) {
-        await page.keyboard.press("Escape");
-        await primer.waitFor({ state: "detached", ...wait });
-      }
-      await heading(page, "Recruiting").waitFor(wait);
-    };
-
-    // A season from Start Season to its review by the header's sims, on the
-    // Standings with their odds open.
-    const sim_season = async (season) => {
-      // Start Season leads Home: the Standings are opened after it.
-      await start_season();
-      await nav(page, "Standings").click();
-      await heading(page, "Standings").waitFor(wait);
-      const table = page.getByRole("table", { name: "Standings" });
-      await table.locator("tbody tr[data-key]").first().waitFor(wait);
-      await page
-        .waitForFunction(
-          () =>
-            [
-              ...document.querySelectorAll(
-                'table[aria-label="Standings"] thead th',
-              ),
-            ]
-              .at(-1)
-              ?.textContent.includes("Omaha"),
-          null,
-          wait,
-        )
-        .catch(() => undefined);
-      const heads = (await table.locator("thead th").allTextContents()).map(
-        (t) => t.replace(/[▴▾]/g, "").trim(),
-      );
-      check(
-        heads.slice(-3).join("|") === "Title|Field|Omaha",
-        `season ${season}: the Standings show the odds (${heads.slice(-3).join(", ")})`,
-      );
-      await screen_done(`season ${season} standings odds`, { fits: true });
-      await more_sims("Sim to End of Season");
-      await headerAction(page, "Start Postseason").waitFor(sim_wait);
-      const regular = (
-        await call(page, "schedule", { programId: program.id })
-      ).filter((g) => g.stage === "regular");
-      check(
-        regular.length > 0 && regular.every((g) => g.runs_for !== null),
-        `season ${season}: every one of the ${regular.length} regular-season games is played`,
-      );
-      await table
-        .locator("tbody tr[data-key]")
-        .first()
-        .locator("td")
-        .last()
-        .waitFor(wait);
-      await screen_done(`season ${season} standings final`, { fits: true });
-      await header_press("Start Postseason", "advance");
-      await sim_postseason(season);
-      await header_press("Season Review", "advance");
-      const state = await call(page, "game_state");
-      check(
-        state.phase === "postseason_wrap",
-        `season ${season} closes into its review`,
-      );
-      return state;
-    };
+    const {
+      user,
+      screen_done,
+      answered,
+      header_press,
+      more_sims,
+      start_season,
+      sim_postseason,
+      walk_review,
+      evaluation,
+      to_budget,
+      sign_the_rest,
+      quick_offseason,
+      close_primer,
+      sim_season,
+    } = career_steps({ page, shootSizes, watcher });
 
     // 1. New Game: League Setup and Choose a Program.
     await page.getByRole("region", { name: "New game" }).waitFor(wait);
@@ -462,15 +79,15 @@ await journey(
       best !== null,
       `${best?.program.school} has a field to build on and ${best?.reserves} in reserves`,
     );
-    program = best.program;
-    await page.getByPlaceholder("Search schools").fill(program.school);
+    user.program = best.program;
+    await page.getByPlaceholder("Search schools").fill(user.program.school);
     const row = page
       .getByRole("table", { name: "Programs" })
-      .locator("tbody tr", { hasText: program.school })
+      .locator("tbody tr", { hasText: user.program.school })
       .first();
     await row.click(wait);
     const take_over = page.getByRole("button", {
-      name: `Take Over ${program.school}`,
+      name: `Take Over ${user.program.school}`,
     });
     await take_over.waitFor(wait);
     await page.getByLabel("First name").fill("Casey");
@@ -478,12 +95,12 @@ await journey(
     await screen_done("choose a program", { header: false });
     await take_over.click();
     await page
-      .locator(".team-block-school", { hasText: program.school })
+      .locator(".team-block-school", { hasText: user.program.school })
       .waitFor(wait);
     let state = await call(page, "game_state");
     check(
-      state.user_program_id === program.id && state.phase === "preseason",
-      `${program.school} is the player's program in the ${state.year} preseason`,
+      state.user_program_id === user.program.id && state.phase === "preseason",
+      `${user.program.school} is the player's program in the ${state.year} preseason`,
     );
     const first_year = state.year;
     await screen_done("season 1 preseason home");
@@ -517,7 +134,7 @@ await journey(
     await page.getByRole("button", { name: "Done", exact: true }).click();
     await page.getByRole("heading", { name: "Home" }).first().waitFor(wait);
     const managed = (
-      await call(page, "schedule", { programId: program.id })
+      await call(page, "schedule", { programId: user.program.id })
     ).find((g) => g.id === game_id);
     check(
       managed?.managed && managed.runs_for !== null,
@@ -594,7 +211,7 @@ await journey(
       'table[aria-label="Returning players"] tbody tr[data-key]',
     );
     await returning.first().waitFor(wait);
-    const roster = (await call(page, "roster", { programId: program.id }))
+    const roster = (await call(page, "roster", { programId: user.program.id }))
       .players;
     const before_cut = await returning.count();
     const cut = roster
@@ -619,9 +236,9 @@ await journey(
       wait,
     );
     check(
-      !(await call(page, "roster", { programId: program.id })).players.some(
-        (p) => p.id === cut.id,
-      ),
+      !(
+        await call(page, "roster", { programId: user.program.id })
+      ).players.some((p) => p.id === cut.id),
       `${name} is cut`,
     );
     await screen_done("season 1 cut players", { fits: true });
@@ -722,11 +339,11 @@ await journey(
     check(wave >= 0, `Signing Day stands at wave ${wave + 1}`);
     await sign_the_rest("season 1");
     const signed = (await call(page, "recruits")).filter(
-      (r) => r.signed_with === program.school,
+      (r) => r.signed_with === user.program.school,
     );
     check(
       signed.length > 0,
-      `${program.school} signs a class of ${signed.length}`,
+      `${user.program.school} signs a class of ${signed.length}`,
     );
 
     // 8. Class Rankings and Development.
@@ -746,7 +363,7 @@ await journey(
       .first()
       .waitFor(wait);
     check(
-      (await call(page, "development_report", { programId: program.id }))
+      (await call(page, "development_report", { programId: user.program.id }))
         .length > 0,
       "Development shows the year's growth",
     );
@@ -834,7 +451,7 @@ await journey(
       .getByRole("group", { name: "Schedule view" })
       .getByRole("button", { name: "Games" })
       .click();
-    const games = await call(page, "schedule", { programId: program.id });
+    const games = await call(page, "schedule", { programId: user.program.id });
     await page
       .locator(
         `table[aria-label="Schedule"] tbody tr[data-key="${games[0].id}"] td`,
@@ -929,9 +546,11 @@ await journey(
       .getByRole("group", { name: "Mountain" })
       .getByRole("button", { name: "Program" })
       .click();
-    await page.getByText(`${program.school} · Mount Rushmore`).waitFor(wait);
+    await page
+      .getByText(`${user.program.school} · Mount Rushmore`)
+      .waitFor(wait);
     const mountain = await call(page, "rushmore", {
-      scope: { kind: "program", id: program.id },
+      scope: { kind: "program", id: user.program.id },
     });
     const candidates = (await call(page, "rushmore_candidates")).filter(
       (c) => !mountain.faces.some((f) => f.player_id === c.player_id),
@@ -958,7 +577,7 @@ await journey(
       .waitFor(wait);
     const carved = (
       await call(page, "rushmore", {
-        scope: { kind: "program", id: program.id },
+        scope: { kind: "program", id: user.program.id },
       })
     ).faces.find((f) => f.picked_by !== null);
     check(
@@ -968,15 +587,17 @@ await journey(
     await screen_done("rushmore picked", { record: false, fits: true });
 
     await views.getByRole("button", { name: "Hometowns" }).click();
-    const map = await call(page, "hometown_map", { programId: program.id });
+    const map = await call(page, "hometown_map", {
+      programId: user.program.id,
+    });
     await page
       .getByRole("img", {
-        name: `Hometowns of ${map.players.length} ${program.school} players`,
+        name: `Hometowns of ${map.players.length} ${user.program.school} players`,
       })
       .waitFor(wait);
     check(
       map.players.some((p) => !p.current),
-      `the hometown map keeps players gone from ${program.school}`,
+      `the hometown map keeps players gone from ${user.program.school}`,
     );
     await screen_done("history hometowns", { record: false, fits: true });
 
@@ -984,28 +605,31 @@ await journey(
     await nav(page, "Standings").click();
     await heading(page, "Standings").waitFor(wait);
     const conference = (await call(page, "standings")).find((c) =>
-      c.rows.some((r) => r.program_id === program.id),
+      c.rows.some((r) => r.program_id === user.program.id),
     );
     await page
       .locator('table[aria-label="Standings"]')
-      .getByRole("button", { name: program.school, exact: true })
+      .getByRole("button", { name: user.program.school, exact: true })
       .click();
     const program_views = page.getByRole("group", { name: "Program view" });
     await program_views.waitFor(wait);
     await program_views
       .getByRole("button", { name: "Rivalries", exact: true })
       .click();
-    const rivals = await call(page, "rivals", { programId: program.id });
+    const rivals = await call(page, "rivals", { programId: user.program.id });
     if (rivals.length > 0) {
       await page.locator(".rival-detail").getByText("By season").waitFor(wait);
       check(
         (await page.locator(".rival-band h2").textContent()) ===
           rivals[0].school,
-        `${program.school}'s hottest rivalry is with ${rivals[0].school}`,
+        `${user.program.school}'s hottest rivalry is with ${rivals[0].school}`,
       );
     } else {
       await page.getByText("No rivals yet").first().waitFor(wait);
-      check(true, `${program.school} has no rival yet and the page says so`);
+      check(
+        true,
+        `${user.program.school} has no rival yet and the page says so`,
+      );
     }
     await screen_done("program rivalries", { header: false, fits: true });
     await program_views

@@ -11,7 +11,7 @@ import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { bound, callRaw, check, journey } from "./support.mjs";
+import { bound, callRaw, check, journey, until } from "./support.mjs";
 
 const fixtures = fileURLToPath(new URL("./fixtures/", import.meta.url));
 const timeout = { timeout: bound(20000) };
@@ -175,6 +175,10 @@ await journey(
     await new_game.click();
     await universe_row("Fictional D1").waitFor(timeout);
     await page.getByLabel("Save name").fill("Browser Ball");
+    // Enter starts the game only once the chosen universe has loaded (Start
+    // Game is disabled until then); on a busy machine that comes later.
+    const start_game = page.getByRole("button", { name: "Start Game" });
+    await until("Start Game to be ready", () => start_game.isEnabled());
     await page.getByLabel("Save name").press("Enter");
     await page
       .getByRole("heading", { name: "Choose a Program" })

@@ -19,6 +19,7 @@ import {
   nav,
   newSave,
   openSave,
+  until,
 } from "./support.mjs";
 
 const timeout = { timeout: bound(15000) };
@@ -177,9 +178,14 @@ await journey(
       `the best of them shows his Legacy and #1 (${best_text})`,
     );
     await legacy_head.locator("button").click();
-    const first_row = await rows(page, "Departing players")
-      .first()
-      .getAttribute("data-key");
+    // The table sorts again after the click; wait for it before reading.
+    const first_of = () =>
+      rows(page, "Departing players").first().getAttribute("data-key");
+    await until(
+      "the table sorted by Legacy",
+      async () => Number(await first_of()) === best.player_id,
+    ).catch(() => {});
+    const first_row = await first_of();
     check(
       Number(first_row) === best.player_id,
       "sorting by Legacy puts him first",

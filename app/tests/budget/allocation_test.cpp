@@ -10,7 +10,7 @@
 #include "support/in_transaction.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::kBudgetUser;
 using test::kBudgetYear;
@@ -66,7 +66,7 @@ TEST(Allocation, needs_open_books_but_checks_the_amounts_first) {
               "amounts can't be negative");
 }
 
-class AllocationCommands : public testing::Test {
+class AllocationCommands : public ::testing::Test {
   protected:
     void open(std::string_view phase, bool chosen) {
         Db db = test::budget_phase_save();
@@ -156,5 +156,5 @@ TEST_F(AllocationCommands, the_forecast_needs_no_save) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -20,7 +20,7 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::kBudgetUser;
 using test::kBudgetYear;
@@ -277,7 +277,7 @@ TEST(AssistantMarket, a_failure_anywhere_in_leaving_the_budget_phase_keeps_every
 
 // ---- The user's commands ------------------------------------------------------
 
-class StaffCommands : public testing::Test {
+class StaffCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         Db db = market_save();
@@ -399,5 +399,5 @@ TEST_F(StaffCommands, the_market_lists_free_coaches_best_first_head_coaches_firs
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1011, 1013, 1010, 1012}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

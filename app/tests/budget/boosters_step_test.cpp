@@ -10,13 +10,13 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::count_of;
 
 constexpr std::int64_t kClosing = 2027;
 
-class BoostersStep : public testing::Test {
+class BoostersStep : public ::testing::Test {
   protected:
     void SetUp() override {
         // Every program but 12 had a season; 1 won it all, 2 went out early.
@@ -155,5 +155,5 @@ TEST_F(BoostersStep, a_failure_anywhere_rolls_the_season_close_back) {
     EXPECT_EQ(load_game_row(db)->phase, Phase::PostseasonWrap);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -14,7 +14,7 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::count_of;
 using test::kBudgetUser;
@@ -38,7 +38,7 @@ Books books_of(Db& db, std::int64_t program) {
 }
 
 // The twelve-program league entering the budget phase, before the step.
-class BudgetStep : public testing::Test {
+class BudgetStep : public ::testing::Test {
   protected:
     void SetUp() override { test::exec_ok(db, "UPDATE game SET phase = 'postseason_wrap'"); }
     void run_step() {
@@ -197,7 +197,7 @@ TEST_F(BudgetStep, a_computer_program_never_starts_a_second_project_on_a_kind) {
 }
 
 // The whole built-in league moving into the budget phase.
-class BuiltinBudgetStep : public testing::Test {
+class BuiltinBudgetStep : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         league_ = new Db(test::world_save(0x5eed0b0d));
@@ -241,5 +241,5 @@ TEST_F(BuiltinBudgetStep, a_failure_anywhere_in_the_move_leaves_nothing_of_it) {
     EXPECT_GT(n, 3000u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

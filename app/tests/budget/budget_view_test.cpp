@@ -9,11 +9,11 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kProgram = 7;
 
-class BudgetCommand : public testing::Test {
+class BudgetCommand : public ::testing::Test {
   protected:
     void open(bool chosen) {
         Db db = test::world_save(57);
@@ -176,5 +176,5 @@ TEST_F(BudgetCommand, books_history_and_what_the_last_close_moved) {
     EXPECT_TRUE(moved->is_new);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

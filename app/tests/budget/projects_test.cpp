@@ -10,7 +10,7 @@
 #include "world/facility_store.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using K = FacilityKind;
 using test::kBudgetUser;
@@ -256,5 +256,5 @@ TEST_F(ProjectCommands, a_failure_at_any_statement_changes_nothing) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -14,7 +14,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc0ac4u;
 constexpr std::int64_t kUser = 8;
@@ -440,5 +440,5 @@ TEST_F(CareerViews, history_answers_in_every_phase_and_without_a_program) {
     EXPECT_EQ(key_of(history(ada), "yours"), "false");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

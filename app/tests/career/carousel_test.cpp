@@ -26,7 +26,7 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xca40u;
 constexpr std::int64_t kYear = 2027;
@@ -431,5 +431,5 @@ TEST_F(CarouselUnlocks, taking_a_job_unlocks_moving_up_once_the_move_is_stored) 
     EXPECT_NE(std::ranges::find(names, "Moving Up"), names.end());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -7,7 +7,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x9a1e;
 constexpr std::int64_t kUser = 5;
@@ -103,5 +103,5 @@ TEST(CoachEffectsCommand, answers_its_keys_in_order) {
               R"({"pitches":5,"budget":39,"scouts":3,"picks":4,"next":[null,null,null]})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -16,7 +16,7 @@
 #include "world/directory.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xe7a1u;
 constexpr std::int64_t kYear = 2027;
@@ -359,5 +359,5 @@ TEST_F(EvaluationView, carousel_after_taking_a_job_and_its_ties) {
                                         R"("aster" "fired" false)"}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

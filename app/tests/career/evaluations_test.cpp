@@ -16,7 +16,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc0ac4ULL;
 constexpr std::int64_t kYear = 2027;
@@ -500,5 +500,5 @@ TEST_F(Evaluations, reputation_weighs_scores_from_every_program_he_coached) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

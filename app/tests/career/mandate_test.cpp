@@ -13,7 +13,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x3a4d7e;
 constexpr std::int64_t kUser = 8;
@@ -184,5 +184,5 @@ TEST_F(Mandate, security_is_the_latest_grade_at_this_program_only) {
     EXPECT_EQ(answer().find("status")->as_string(), "hot_seat");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -11,7 +11,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc0f5ULL;
 
@@ -217,5 +217,5 @@ TEST(RevenueReview, the_programs_conference_next_budget_and_last) {
     EXPECT_EQ(r.projected_payout, conference_payout(276.0 / 7.0));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -18,7 +18,7 @@
 #include "year/invite_command.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x1e417eULL;
 constexpr std::int64_t kYear = 2027;
@@ -229,5 +229,5 @@ TEST_F(AcceptInvite, the_command_answers_the_game_state) {
     EXPECT_EQ(answer->find("phase")->as_string(), "postseason_wrap");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

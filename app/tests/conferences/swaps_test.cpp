@@ -13,7 +13,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5a9b5ULL;
 constexpr std::int64_t kUser = 1;
@@ -455,5 +455,5 @@ TEST(SwapOpponent, every_listed_option_of_a_generated_schedule_swaps_and_back) {
     EXPECT_GT(swaps, 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

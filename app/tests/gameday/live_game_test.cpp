@@ -13,7 +13,7 @@
 #include "year/sim.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x6a3e51c7ULL;
 constexpr std::int64_t kUser = 7;
@@ -334,5 +334,5 @@ TEST_F(LiveGameTest, the_managed_mark_refusals) {
     EXPECT_TRUE(set_game_managed(db_, row, game_id_, true));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

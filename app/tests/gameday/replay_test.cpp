@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed;
 constexpr std::int64_t kGameId = 44;
@@ -145,5 +145,5 @@ TEST(LiveReplay, a_game_that_ends_in_the_replay_hands_back_its_result) {
     EXPECT_TRUE(has(Decision::L));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

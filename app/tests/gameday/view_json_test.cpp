@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Keys = std::vector<std::string>;
 
@@ -132,7 +132,7 @@ struct Game {
         GameDayView v;
         v.game_id = 17;
         v.started = started;
-        v.stage = "regular";
+        v.stage = Stage::Regular;
         v.week = game_week(11);
         v.weekday = "Fri";
         v.user_side = kHome;
@@ -279,5 +279,5 @@ TEST(GameDayViewJson, the_staffs_advice_is_written_as_an_action) {
               R"({"kind":"call","call":"bunt"})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

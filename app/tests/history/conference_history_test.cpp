@@ -11,7 +11,7 @@
 #include "history_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_closed_season;
 using test::add_conference_bracket;
@@ -149,5 +149,5 @@ TEST(ConferenceHistory, writes_a_year_with_its_teams_and_nulls) {
               R"("conf_w":17,"conf_l":7,"rpi_rank":4,"finish":"cws"})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

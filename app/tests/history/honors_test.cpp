@@ -11,7 +11,7 @@
 #include "history_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::exec_ok;
@@ -91,5 +91,5 @@ TEST(ProgramHonors, a_value_that_is_no_number_reads_as_nothing) {
     EXPECT_EQ(award_extra_stats(false, batting, pitching, -1.5)[2], (ExtraStat{"-1.5", "WAR"}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -11,7 +11,7 @@
 #include "history_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_closed_season;
 using test::add_conference_bracket;
@@ -107,5 +107,5 @@ TEST(ProgramLedger, nothing_closed_answers_empty_and_a_negative_count_fails) {
     EXPECT_EQ(rows.error().text(), "save file is damaged: seasons.l holds -3, out of range");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

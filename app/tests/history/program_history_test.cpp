@@ -9,7 +9,7 @@
 #include "history_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_closed_season;
 using test::exec_ok;
@@ -62,5 +62,5 @@ TEST(ProgramHistory, nothing_closed_or_no_program_answers_no_rows) {
     EXPECT_EQ(json::write(season_rows_json(history_rows(db, 99))), "[]");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -11,7 +11,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class TimelineCommand : public testing::DataFolderTest {};
 
@@ -56,5 +56,5 @@ TEST_F(TimelineCommand, one_closed_season_of_the_built_in_league) {
     EXPECT_EQ(stories[0].find("label")->as_string(), "National champion");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

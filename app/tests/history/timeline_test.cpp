@@ -11,7 +11,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::exec_ok;
@@ -382,5 +382,5 @@ TEST(Timeline, a_damaged_season_fails_the_whole_answer) {
     EXPECT_EQ(years.error().text(), "save file is damaged: seasons.w holds -3, out of range");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

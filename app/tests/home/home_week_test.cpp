@@ -14,7 +14,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x40e1ULL;
 
@@ -66,7 +66,7 @@ TEST(HomeWeek, before_the_first_game_the_first_week_and_no_rpi) {
     EXPECT_EQ(week.games.size(), static_cast<std::size_t>(in_week));
     for (const HomeGame& g : week.games) {
         EXPECT_EQ(g.week, first_day / 7 + 1);
-        EXPECT_EQ(g.stage, "regular");
+        EXPECT_EQ(g.stage, Stage::Regular);
         EXPECT_NE(g.opponent_id, program);
         EXPECT_NE(g.ours.player_id, g.theirs.player_id);
         EXPECT_EQ(g.ours.w + g.ours.l + g.ours.outs + g.ours.er, 0u);
@@ -97,7 +97,7 @@ TEST(HomeWeek, a_postseason_game_stands_alone_and_ends_a_regular_week) {
         db, fmt::format("UPDATE games SET stage = 'super' WHERE id = {}", std::get<0>(games[0])));
     const HomeWeek alone = week_of(db, program);
     ASSERT_EQ(alone.games.size(), 1u);
-    EXPECT_EQ(alone.games[0].stage, "super");
+    EXPECT_EQ(alone.games[0].stage, Stage::Super);
     EXPECT_EQ(alone.games[0].week, std::get<1>(games[0]) / 7 + 1);
 }
 
@@ -208,7 +208,7 @@ TEST(HomeWeek, equal_rpi_ranks_the_smaller_id_first) {
 
 TEST(HomeWeek, answer_keys_in_order) {
     HomeWeek week;
-    HomeGame g{7, 3, 1, "Thu", "regular", true, false, 9, {}, {}};
+    HomeGame g{7, 3, 1, "Thu", Stage::Regular, true, false, 9, {}, {}};
     g.ours = {11, "Al", "Bo", "Town", "ST", "SO", "R", 1, 2, 30, 4};
     g.theirs = {12, "Cy", "Di", "City", "TX", "--", "L", 0, 0, 0, 0};
     week.games.push_back(g);
@@ -223,5 +223,5 @@ TEST(HomeWeek, answer_keys_in_order) {
               R"("rpi":[{"week":1,"rank":5}]})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 
@@ -50,5 +50,5 @@ TEST_F(Leftovers, the_sweep_removes_only_what_interrupted_writes_left) {
     EXPECT_FALSE(fs::exists(root_ / "universes" / ".mine.tmp-4242-0"));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

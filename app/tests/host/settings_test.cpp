@@ -10,7 +10,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Settings_ = testing::DataFolderTest;
 
@@ -180,5 +180,5 @@ TEST_F(Settings_, open_folder_creates_and_opens_only_the_two_folders) {
         ::unsetenv("XDG_DATA_HOME");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -13,7 +13,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(InvokeKey, z85_matches_the_published_vector) {
     const std::array<std::uint8_t, 8> hello{0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B};
@@ -210,5 +210,5 @@ TEST_F(Migration, stored_full_screen_is_applied_only_when_on) {
     EXPECT_EQ(fakes.host->fullscreen_calls, std::vector<bool>{true});
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

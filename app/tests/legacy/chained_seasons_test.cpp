@@ -20,7 +20,7 @@
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class LegacyChained : public testing::DataFolderTest {};
 
@@ -119,5 +119,5 @@ TEST_F(LegacyChained, seasons_closed_one_after_another_carve_mountains_and_find_
     EXPECT_TRUE(*rivalry_series(db, b, a));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

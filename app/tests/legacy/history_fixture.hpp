@@ -70,9 +70,9 @@ inline void add_season(Db& db, std::int64_t program, std::int64_t year, std::int
 namespace tp::test {
 
 // Players 1 to n, departed long ago unless told otherwise.
-inline void add_player(Db& db, std::int64_t id, std::int64_t program,
-                       std::string_view status = "departed", std::string_view position = "SS",
-                       std::int64_t hs_class = 2000) {
+inline void add_past_player(Db& db, std::int64_t id, std::int64_t program,
+                            std::string_view status = "departed", std::string_view position = "SS",
+                            std::int64_t hs_class = 2000) {
     auto r = db.execute(
         "INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, "
         "throws, hs_class, hometown, home_state, home_lat, home_lon) "

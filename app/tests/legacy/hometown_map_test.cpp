@@ -16,9 +16,9 @@
 #include "lib/json.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
-using test::add_player;
+using test::add_past_player;
 using test::add_season_line;
 
 constexpr double kCampusLat = 30.45;
@@ -39,21 +39,21 @@ class HometownMapTest : public ::testing::Test {
                                       "lat = {}, lon = {} WHERE id = 1",
                                       kCampusLat, kCampusLon));
         // Two seasons here, now rostered at program 2.
-        add_player(db, 9, 2, "rostered");
+        add_past_player(db, 9, 2, "rostered");
         add_season_line(db, 9, 2029, 1, 100);
         add_season_line(db, 9, 2028, 1, 100);
         add_season_line(db, 9, 2030, 2, 100);
         // A freshman without a closed season.
-        add_player(db, 2, 1, "rostered");
+        add_past_player(db, 2, 1, "rostered");
         // One season here, still rostered.
-        add_player(db, 5, 1, "rostered");
+        add_past_player(db, 5, 1, "rostered");
         add_season_line(db, 5, 2030, 1, 100);
         // Gone without a season line here, and a player who never came.
-        add_player(db, 4, 1, "departed");
-        add_player(db, 7, 2, "rostered");
+        add_past_player(db, 4, 1, "departed");
+        add_past_player(db, 7, 2, "rostered");
         add_season_line(db, 7, 2030, 2, 100);
         // Departed after a season here.
-        add_player(db, 3, 1, "departed");
+        add_past_player(db, 3, 1, "departed");
         add_season_line(db, 3, 2027, 1, 100);
 
         set_home(db, 9, "Shreveport", "LA", 32.5252, -93.7502);
@@ -158,5 +158,5 @@ TEST_F(HometownMapTest, AFailedReadIsADatabaseError) {
     EXPECT_TRUE(r.error().text().starts_with("database error: ")) << r.error().text();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -13,7 +13,7 @@
 #include "lib/json.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_game;
 using test::add_season;
@@ -273,5 +273,5 @@ TEST_F(RivalViews, answers_keep_their_keys_in_order) {
                           super_2031));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

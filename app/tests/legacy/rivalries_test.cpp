@@ -19,7 +19,7 @@
 #include "year/repairs.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_game;
 using test::add_season;
@@ -425,5 +425,5 @@ TEST(RivalryClose, a_failure_at_any_statement_rolls_the_move_back_and_keeps_the_
     EXPECT_NE(stored(after), old);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

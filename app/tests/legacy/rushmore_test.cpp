@@ -21,10 +21,10 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_award;
-using test::add_player;
+using test::add_past_player;
 using test::add_season;
 using test::add_season_line;
 
@@ -36,7 +36,7 @@ RushmoreModel model_of(Db& db) {
 
 TEST(RushmoreModel, a_save_without_a_closed_season_has_no_lines_and_no_as_of_year) {
     Db db = test::history_save(2030, "regular_season");
-    add_player(db, 1, 1);
+    add_past_player(db, 1, 1);
     add_season_line(db, 1, 2029, 1, 200);
     const RushmoreModel model = model_of(db);
     EXPECT_TRUE(model.seasons.empty());
@@ -50,11 +50,11 @@ TEST(RushmoreModel, lines_carry_their_playing_time_awards_finish_and_conference)
     add_season(db, 2, 2029, 2, "none");  // no conference of its own: its present one
     add_season(db, 4, 2029, 3, "champion", 2);
     for (std::int64_t id = 1; id <= 6; ++id)
-        add_player(db, id, 1);
-    add_player(db, 7, 1, "recruit");
-    add_player(db, 8, 1, "unsigned");
-    add_player(db, 10, 1, "rostered", "C", 2026);  // his class four years past
-    add_player(db, 11, 1, "rostered", "C", 2027);  // one year short: never counts yet
+        add_past_player(db, id, 1);
+    add_past_player(db, 7, 1, "recruit");
+    add_past_player(db, 8, 1, "unsigned");
+    add_past_player(db, 10, 1, "rostered", "C", 2026);  // his class four years past
+    add_past_player(db, 11, 1, "rostered", "C", 2027);  // one year short: never counts yet
     add_season_line(db, 10, 2029, 1, 120);
     add_season_line(db, 11, 2029, 1, 120);
     add_season_line(db, 1, 2029, 1, 100);     // just enough plate appearances
@@ -101,7 +101,7 @@ TEST(RushmoreModel, lines_carry_their_playing_time_awards_finish_and_conference)
 
 TEST(RushmoreModel, a_stored_position_that_is_no_position_damages_the_save) {
     Db db = test::history_save(2030, "postseason_wrap");
-    add_player(db, 1, 1, "rostered", "QB");
+    add_past_player(db, 1, 1, "rostered", "QB");
     const auto r = rushmore_model(db);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().text(), "save file is damaged: unknown position: QB");
@@ -147,7 +147,7 @@ class Mountains : public ::testing::Test {
   protected:
     void SetUp() override {
         for (std::int64_t id = 1; id <= 12; ++id)
-            add_player(db, id, 1 + id % 3);
+            add_past_player(db, id, 1 + id % 3);
         test::add_head_coach(db, 50, 1);
     }
 
@@ -432,7 +432,7 @@ TEST_F(Mountains, the_backfill_replays_the_closes_year_by_year) {
 
     // Either table holding a row, or a single closed season: nothing.
     Db one = test::history_save(2030, "postseason_wrap");
-    add_player(one, 1, 1);
+    add_past_player(one, 1, 1);
     add_season(one, 1, 2029, 1);
     add_season_line(one, 1, 2029, 1, 300);
     const auto before = test::dump_tables(one);
@@ -461,11 +461,11 @@ TEST_F(Mountains, a_failure_anywhere_in_the_backfill_or_an_unpick_changes_nothin
               5u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // The close as the only step of the move out of the postseason.
 Result<RushmoreChanges> carve_step(Tx& tx, const Move& move) {
@@ -477,7 +477,7 @@ constexpr PhaseMove kCarveMove[] = {{Phase::Postseason, {}, kCarveOnly}};
 TEST(RushmoreClose, a_failure_at_any_statement_rolls_the_move_back) {
     Db db = test::history_save(2031, "postseason");
     for (std::int64_t id = 1; id <= 9; ++id)
-        add_player(db, id, 1);
+        add_past_player(db, id, 1);
     write_careers(db, 2026, 2031);
     for (std::int64_t year = 2026; year <= 2030; ++year)
         ASSERT_TRUE(test::in_transaction(db, close_rushmore, year));
@@ -489,5 +489,5 @@ TEST(RushmoreClose, a_failure_at_any_statement_rolls_the_move_back) {
               10u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -17,10 +17,10 @@
 #include "support/in_transaction.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_award;
-using test::add_player;
+using test::add_past_player;
 using test::add_season;
 using test::add_season_line;
 
@@ -54,22 +54,22 @@ class RushmoreViews : public ::testing::Test {
                 add_season(db, p, year, p <= 3 ? p : p - 3,
                            p == 1 ? finishes[year - 2029] : "conference");
         for (std::int64_t id = 1; id <= 10; ++id) {
-            add_player(db, id, 1);
+            add_past_player(db, id, 1);
             for (std::int64_t year = 2029; year <= (id == 1 ? 2031 : 2030); ++year)
                 add_season_line(db, id, year, 1, 320 - 15 * id, 0, 6);
         }
-        add_player(db, 11, 1);
+        add_past_player(db, 11, 1);
         add_season_line(db, 11, 2031, 1, 40, 0, 1);
-        add_player(db, 12, 1, "rostered", "SS", 2030);
+        add_past_player(db, 12, 1, "rostered", "SS", 2030);
         add_season_line(db, 12, 2031, 1, 300, 0, 6);
         // The league's weak hitters at School 4 set the level the others
         // are worth against.
         for (std::int64_t id = 20; id < 30; ++id) {
-            add_player(db, id, 4);
+            add_past_player(db, id, 4);
             for (std::int64_t year = 2029; year <= 2031; ++year)
                 add_season_line(db, id, year, 4, 300, 0, 1);
         }
-        add_player(db, 13, 2);
+        add_past_player(db, 13, 2);
         add_season_line(db, 13, 2030, 2, 100, 0, 6);
         add_season_line(db, 13, 2031, 2, 100, 0, 6);
         // Player 1: three All-American teams, a national and a conference
@@ -324,5 +324,5 @@ TEST_F(RushmoreViews, carvings_list_the_automatic_faces_of_a_year_with_their_pla
     EXPECT_EQ(orphan.error().kind, ErrorKind::Damaged);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -12,7 +12,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Crash = testing::DataFolderTest;
 
@@ -147,11 +147,11 @@ TEST_F(Crash, report_crash_answers_the_report_it_wrote) {
     EXPECT_TRUE(text->as_string().starts_with("Tovrane Pellmaw 0.4.1\nUI error: render failed\n"));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using FaultHandler = testing::DataFolderTest;
 
@@ -223,5 +223,5 @@ TEST_F(FaultHandler, the_start_turns_raw_faults_into_reports_oldest_first) {
     EXPECT_EQ(list_crash_files(logs()).size(), 2u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -1,14 +1,20 @@
 #include "lib/db.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
+#include <string_view>
 #include <type_traits>
 
+#include "engine/postseason/finish.hpp"
 #include "engine/stage.hpp"
+#include "engine/stats/scope.hpp"
+#include "engine/world/generation.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 Db memory_db() {
     auto db = Db::open_memory();
@@ -79,6 +85,28 @@ TEST(Db, a_stored_word_reads_into_its_enum) {
               "save file is damaged: players.name holds an unknown text \"Abel\"");
     EXPECT_EQ(error_of(db.one<Stage>("SELECT ovr FROM players WHERE id = 1")),
               "save file is damaged: players.ovr holds an integer value");
+}
+
+// Each of an enum's words binds from its value and reads back into it; a
+// near word is damage.
+template <class E>
+void expect_words_round_trip(Db& db, std::span<const std::string_view> words,
+                             std::string_view near) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto e = static_cast<E>(i);
+        EXPECT_EQ(*db.one<std::string>("SELECT ?1", e), words[i]);
+        EXPECT_EQ(*db.one<E>("SELECT ?1 AS word", words[i]), e) << words[i];
+    }
+    EXPECT_EQ(error_of(db.one<E>("SELECT ?1 AS word", near)),
+              fmt::format("save file is damaged: word holds an unknown text \"{}\"", near));
+}
+
+TEST(Db, every_stored_enum_binds_its_word_and_reads_it_back) {
+    Db db = memory_db();
+    expect_words_round_trip<Stage>(db, kStageTexts, "finals");
+    expect_words_round_trip<Finish>(db, kFinishTexts, "final");
+    expect_words_round_trip<CoachRole>(db, kCoachRoleTexts, "Head");
+    expect_words_round_trip<ScopeKind>(db, kScopeWords, "nation");
 }
 
 TEST(Db, empty_texts_and_blobs_are_stored_empty_not_null) {
@@ -285,5 +313,5 @@ TEST_F(DbFile, opening_reports_sqlite_messages) {
     EXPECT_FALSE(ro);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -14,7 +14,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // The log and crash commands, and stand-ins with the shapes of the areas'
 // commands, registered only here: a save command with a required id, one with
@@ -223,5 +223,5 @@ TEST(CommandTableDeathTest, a_name_registered_twice_stops_the_start) {
         "the command app_info is registered twice");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

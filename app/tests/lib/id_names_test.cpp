@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(IdNames, a_repeated_id_keeps_the_later_text) {
     Db db = *Db::open_memory();
@@ -26,5 +26,5 @@ TEST(IdNames, a_repeated_id_keeps_the_later_text) {
     EXPECT_EQ(broken.error().kind, ErrorKind::Damaged);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace tp::json {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // A small record standing in for the areas' records: two required texts, a
 // defaulted number and a byte-sized integer.
@@ -400,5 +400,5 @@ TEST(JsonWriter, pretty_form_indents_two_blanks_a_level_and_ends_with_a_line_fee
     EXPECT_EQ(*back, v);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp::json

@@ -10,7 +10,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(TimeStamp, writes_utc_calendar_time_padded) {
     struct Case {
@@ -93,5 +93,5 @@ TEST_F(Log, never_fails_without_a_data_folder_or_a_writable_one) {
     EXPECT_FALSE(std::filesystem::exists(root_ / "logs"));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 struct Row {
     std::int64_t value;
@@ -59,5 +59,5 @@ TEST(InsertInChunks, a_refused_row_is_an_error) {
     EXPECT_EQ(r.error().kind, ErrorKind::Database);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -14,7 +14,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class UnknownIds : public testing::DataFolderTest {};
 
@@ -118,5 +118,5 @@ TEST_F(UnknownIds, every_read_command_answers_an_unknown_id_as_its_rules_say) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 json::Value parsed(std::string_view text) {
     auto v = json::parse(text);
@@ -155,5 +155,5 @@ TEST(CardJson, writes_keys_in_order_and_reads_back_the_same_card) {
         << text;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::fixture_card;
 using test::fixture_hitter_id;
@@ -267,5 +267,5 @@ TEST(ValidCards, only_programs_in_the_roster_map_get_a_card) {
     EXPECT_EQ(cards->count(2), 1u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

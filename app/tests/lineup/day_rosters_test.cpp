@@ -10,7 +10,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_batting;
 using test::add_game;
@@ -202,5 +202,5 @@ TEST(DayRosters, any_failed_read_fails_the_load) {
     EXPECT_GT(n, 5u);  // rosters twice, cards, depth, pitching, batting
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_batting;
 using test::add_game;
@@ -75,9 +75,9 @@ TEST(ReferenceDays, next_game_of_a_program_and_the_day_after_the_last_played) {
         std::int64_t program;
         std::optional<UpcomingGame> next;
     };
-    for (const Case& c : std::vector<Case>{{1, UpcomingGame{8, "regular"}},
-                                           {2, UpcomingGame{6, "conference"}},
-                                           {3, UpcomingGame{6, "conference"}}}) {
+    for (const Case& c : std::vector<Case>{{1, UpcomingGame{8, Stage::Regular}},
+                                           {2, UpcomingGame{6, Stage::Conference}},
+                                           {3, UpcomingGame{6, Stage::Conference}}}) {
         auto next = next_program_game(db, test::kTeamYear, c.program);
         ASSERT_TRUE(next) << next.error().text();
         EXPECT_EQ(*next, c.next) << "program " << c.program;
@@ -168,5 +168,5 @@ TEST(DayLineup, without_a_card_the_staffs_order_is_the_reference) {
     EXPECT_TRUE(lineup_sits({}, {}, roster.hitters).empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

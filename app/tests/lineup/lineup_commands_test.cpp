@@ -12,7 +12,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kProgram = 4;
 
@@ -28,7 +28,7 @@ json::Value with(std::string key, json::Value value) {
     return o;
 }
 
-class LineupCommands : public testing::Test {
+class LineupCommands : public ::testing::Test {
   protected:
     void open(bool chosen = true) {
         Db db = test::world_save(33, test::twelve_universe());
@@ -174,5 +174,5 @@ TEST_F(LineupCommands, a_saved_card_is_what_the_next_simulated_game_plays) {
               rotation[turn].as_int());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_batting;
 using test::add_game;
@@ -298,5 +298,5 @@ TEST(LineupView, refuses_without_a_program_or_a_roster) {
     EXPECT_FALSE(r.error().is_fault());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

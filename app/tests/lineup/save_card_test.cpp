@@ -13,7 +13,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::fixture_card;
 
@@ -285,5 +285,5 @@ TEST(AutoDepth, answers_nine_spots_in_fill_order_from_the_bench_the_same_every_t
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

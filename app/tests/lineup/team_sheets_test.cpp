@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using gameday_test::varied_sides;
 
@@ -258,5 +258,5 @@ TEST(TeamSheets, pregame_bat_odds_are_the_lineup_then_the_bench_against_their_st
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

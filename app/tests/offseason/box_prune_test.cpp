@@ -15,7 +15,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -176,5 +176,5 @@ TEST(BoxPrune, the_lines_indexes_come_back_as_they_were) {
                                                 y(40, kStatsYear, 4), y(41, kStatsYear, 4)}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -20,7 +20,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc105e;
 constexpr std::int64_t kYear = 2027;
@@ -90,5 +90,5 @@ TEST(FrozenSeason, a_season_reads_the_same_live_frozen_and_after_the_prune) {
     EXPECT_TRUE(live.context == pruned.context);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -23,7 +23,7 @@
 #include "training/development_factors.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -246,5 +246,5 @@ TEST(PlayerDevelopment, damaged_stored_texts_and_a_second_run_fail) {
     EXPECT_TRUE(again.error().text().starts_with("database error: ")) << again.error().text();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -21,7 +21,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kYear = 2027;
 
@@ -201,5 +201,5 @@ TEST(SeasonRecords, a_second_close_of_the_year_fails) {
     EXPECT_TRUE(again.error().text().starts_with("database error: ")) << again.error().text();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -15,7 +15,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -237,5 +237,5 @@ TEST(SeasonTotals, a_year_without_lines_writes_nothing) {
     EXPECT_EQ(test::count_of(db, "SELECT COUNT(*) FROM season_total_leaders"), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -11,7 +11,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 
@@ -79,5 +79,5 @@ TEST_F(Files, the_folder_lock_is_held_by_one_at_a_time_and_freed_with_its_holder
     EXPECT_TRUE(refused.error().error);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp::test;
 
@@ -38,13 +38,14 @@ TEST(GamePreview, shows_both_sides_as_they_take_the_field_with_the_home_chance) 
     const GamePreview& g = **p;
     EXPECT_EQ(g.week, 2);
     EXPECT_EQ(g.weekday, "Wed");
-    EXPECT_EQ(g.stage, "regular");
+    EXPECT_EQ(g.stage, Stage::Regular);
     EXPECT_FALSE(g.rival);
     EXPECT_TRUE(g.meetings.empty());
     ASSERT_EQ(g.teams[0].program_id, 2);  // away first
     ASSERT_EQ(g.teams[1].program_id, 1);
 
-    const auto sides = *build_game_sides(db, ScheduledGame{50, "regular", 1, 2, 9, false}, 9, {});
+    const auto sides =
+        *build_game_sides(db, ScheduledGame{50, Stage::Regular, 1, 2, 9, false}, 9, {});
     EXPECT_EQ(g.teams[0].units, side_units(sides[0]));
     EXPECT_EQ(g.teams[1].units, side_units(sides[1]));
     EXPECT_EQ(g.home_win,
@@ -102,7 +103,7 @@ TEST(GamePreview, lists_this_seasons_meetings_of_every_stage_in_day_order) {
     const GamePreview g = **preview_of(db, 50);
     std::vector<std::pair<std::int64_t, std::string>> got;
     for (const PreviewMeeting& m : g.meetings)
-        got.emplace_back(m.game_id, m.stage);
+        got.emplace_back(m.game_id, stage_text(m.stage));
     EXPECT_EQ(got, (std::vector<std::pair<std::int64_t, std::string>>{
                        {61, "regular"}, {63, "regular"}, {62, "conference"}, {60, "regional"}}));
     EXPECT_EQ(g.meetings[0].home_id, 2);
@@ -181,5 +182,5 @@ TEST(HittingRates, average_and_on_base_plus_slugging) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp::test;
 
@@ -79,5 +79,5 @@ TEST(PreseasonPoll, a_negative_stored_count_is_a_damaged_save) {
         << r.error().text();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

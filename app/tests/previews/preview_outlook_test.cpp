@@ -7,7 +7,7 @@
 #include "previews/preview_roster.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(PreviewOutlook, writes_ordinals_with_their_suffixes) {
     const std::pair<std::int64_t, std::string_view> cases[] = {
@@ -156,5 +156,5 @@ TEST(PreviewLines, hitter_and_pitcher_lines_at_their_thresholds) {
     EXPECT_EQ(pitcher_season_text(no_out), "0.00 ERA · 0.0 IP · 0 SO");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

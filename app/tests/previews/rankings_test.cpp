@@ -15,7 +15,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp::test;
 
@@ -155,7 +155,7 @@ TEST(CollectIdValues, a_repeated_key_keeps_the_last_value_and_a_null_fails) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 #include <filesystem>
@@ -165,7 +165,7 @@ TEST(CollectIdValues, a_repeated_key_keeps_the_last_value_and_a_null_fails) {
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 namespace fs = std::filesystem;
 using namespace tp::test;
@@ -225,5 +225,5 @@ TEST(PreseasonRankings, opening_a_preseason_save_without_rankings_ranks_its_year
     EXPECT_EQ(*opened->save.conn.one<std::int64_t>("SELECT COUNT(*) FROM preseason_rankings"), 12);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

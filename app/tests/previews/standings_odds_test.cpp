@@ -13,7 +13,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp::test;
 
@@ -225,5 +225,5 @@ TEST(StandingsOdds, json_rows_in_key_order) {
         R"("opening":{"conf_title":0.5,"field":0.5,"cws":0.0}}])");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

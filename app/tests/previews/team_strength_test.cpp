@@ -9,7 +9,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using namespace tp::test;
 
@@ -107,5 +107,5 @@ TEST(TeamStrengths, a_database_failure_answers_the_error_and_no_map) {
         "team_strengths");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

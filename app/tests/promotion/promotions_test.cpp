@@ -16,7 +16,7 @@
 #include "year/advance.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x9e1a7eULL;
 constexpr std::int64_t kYear = 2027;
@@ -336,5 +336,5 @@ TEST_F(PromotionClose, a_second_close_of_the_same_year_rolls_the_whole_move_back
     EXPECT_EQ(test::dump_tables(db_), before);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

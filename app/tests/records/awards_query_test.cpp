@@ -14,7 +14,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::exec_ok;
@@ -381,5 +381,5 @@ TEST(AwardRows, rate_text_drops_the_leading_zero_and_shows_nothing_over_nothing)
         EXPECT_EQ(rate_text(n, d), text) << n << "/" << d;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

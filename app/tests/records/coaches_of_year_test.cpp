@@ -14,7 +14,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::exec_ok;
 using test::kStatsYear;
@@ -80,5 +80,5 @@ TEST(CoachesOfYear, a_failed_rerun_keeps_the_years_places) {
     EXPECT_EQ(places(db), before);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -23,7 +23,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class LeadersCommands : public testing::DataFolderTest {};
 
@@ -330,5 +330,5 @@ TEST(RecordsIndex, years_once_newest_first_and_the_league_by_name) {
               R"({"id":2,"school":"School 02"}]})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

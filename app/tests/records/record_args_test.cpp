@@ -11,7 +11,7 @@
 #include "runner.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 json::Value parsed(std::string_view text) {
     auto v = json::parse(text);
@@ -143,5 +143,5 @@ TEST(RecordArgs, commands_refuse_bad_arguments_before_they_need_a_save) {
         EXPECT_EQ(run_script_line(c.line, invoker), c.answer) << c.line;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -16,7 +16,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -447,8 +447,8 @@ TEST(RecordBook, a_scope_reads_exactly_the_whole_reads_lines_of_its_programs) {
                       kLastYear);
         }
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << counts_kept << " " << (c.year ? *c.year : 0) << " "
-                                            << scope_word(c.scope) << " " << c.scope.id);
+            SCOPED_TRACE(::testing::Message() << counts_kept << " " << (c.year ? *c.year : 0) << " "
+                                              << scope_word(c.scope) << " " << c.scope.id);
             auto whole = scope_season_lines(db, c.year, kStatsYear, Scope::national());
             auto scoped = scope_season_lines(db, c.year, kStatsYear, c.scope);
             ASSERT_TRUE(whole && scoped);
@@ -668,5 +668,5 @@ TEST(RecordBook, leaders_json_keys_in_order) {
         R"("program_id":3,"school":"School 03","years":"2026","value":5.0}]}],"pitching":[]})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

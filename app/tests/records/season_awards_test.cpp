@@ -17,7 +17,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::exec_ok;
@@ -213,5 +213,5 @@ TEST(AwardRepairs, a_failure_keeps_every_year_as_it_was) {
     EXPECT_GT(nth, static_cast<std::uint64_t>(test::count_of(db, "SELECT COUNT(*) FROM awards")));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -7,7 +7,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(SeasonReview, best_finish_then_rpi_rank_unranked_last_then_program) {
     auto row = [](std::int64_t program, Finish finish, std::optional<std::uint32_t> rank) {
@@ -42,5 +42,5 @@ TEST(SeasonReview, nothing_before_the_year_is_closed) {
     EXPECT_TRUE(rows->empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

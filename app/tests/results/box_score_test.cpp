@@ -14,7 +14,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -51,7 +51,7 @@ struct PlayedGame {
         id = add_game(db, kHomeSide, kAway, std::nullopt, std::nullopt, 13);
         Rng rng = rng_from_key(seed);
         result = play_game(sides[0], sides[1], Stage::Regular, rng);
-        auto stored = store_game_result(db, ScheduledGame{id, "regular", kHomeSide, kAway, 13},
+        auto stored = store_game_result(db, ScheduledGame{id, Stage::Regular, kHomeSide, kAway, 13},
                                         result, KeepPlays::No);
         EXPECT_TRUE(stored) << test::error_text(stored);
     }
@@ -67,9 +67,8 @@ TEST(BoxScore, a_played_games_lines_add_up_to_its_line_score) {
     for (std::uint64_t seed : {1u, 7u, 99u}) {
         PlayedGame g(seed);
         const BoxScore box = box_of(g.db, g.id);
-        EXPECT_EQ(
-            std::tuple(box.id, box.year, box.week, box.weekday, box.stage),
-            std::tuple(g.id, test::kStatsYear, 2, std::string("Sun"), std::string("regular")));
+        EXPECT_EQ(std::tuple(box.id, box.year, box.week, box.weekday, box.stage),
+                  std::tuple(g.id, test::kStatsYear, 2, std::string("Sun"), Stage::Regular));
         for (std::size_t s = 0; s < 2; ++s) {
             const BoxTeam& team = box.teams[s];
             const BoxTeam& other = box.teams[1 - s];
@@ -163,7 +162,7 @@ TEST(BoxScore, the_day_gives_the_week_and_weekday_in_every_stage) {
     for (const auto& row : rows) {
         const std::int64_t id = add_game(db, 1, 2, 3, 1, row.day, test::kStatsYear, row.stage);
         const BoxScore box = box_of(db, id);
-        EXPECT_EQ(std::tuple(box.week, std::string_view(box.weekday), std::string_view(box.stage)),
+        EXPECT_EQ(std::tuple(box.week, std::string_view(box.weekday), stage_text(box.stage)),
                   std::tuple(row.week, row.weekday, row.stage))
             << row.day;
     }
@@ -291,5 +290,5 @@ TEST(BoxScore, the_commands_answer_in_key_order) {
     EXPECT_TRUE(away.find("batting")->as_array()[0].find("entered")->is_null());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

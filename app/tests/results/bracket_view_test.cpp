@@ -12,7 +12,7 @@
 #include "support/postseason_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::exec_ok;
 using test::kStatsYear;
@@ -147,7 +147,7 @@ TEST(Brackets, a_whole_postseason_played_to_its_champion) {
     ASSERT_TRUE(views) << views.error().text();
     std::map<std::string, int> stages;
     for (const BracketView& b : *views) {
-        ++stages[b.stage];
+        ++stages[std::string(stage_text(b.stage))];
         SCOPED_TRACE(b.name);
         ASSERT_TRUE(b.champion_id);
         ASSERT_FALSE(b.teams.empty());
@@ -174,21 +174,21 @@ TEST(Brackets, a_whole_postseason_played_to_its_champion) {
         }
 
         const std::string top = b.teams.front().school;
-        if (b.stage == "conference") {
+        if (b.stage == Stage::Conference) {
             const std::string abbrev = fmt::format("C{}", b.number / 10);
             const char* places[] = {" Championship", " Tournament", " Pod 2"};
             std::string expected = abbrev + places[b.number % 10];
             // A conference that plays two pods calls its first one "Pod 1".
             for (const BracketView& other : *views)
-                if (other.stage == "conference" && other.number == b.number + 1 &&
+                if (other.stage == Stage::Conference && other.number == b.number + 1 &&
                     b.number % 10 == 1)
                     expected = abbrev + " Pod 1";
             EXPECT_EQ(b.name, expected);
-        } else if (b.stage == "regional") {
+        } else if (b.stage == Stage::Regional) {
             EXPECT_EQ(b.name, top + " Regional");
-        } else if (b.stage == "super") {
+        } else if (b.stage == Stage::Super) {
             EXPECT_EQ(b.name, top + " Super Regional");
-        } else if (b.stage == "cws") {
+        } else if (b.stage == Stage::Cws) {
             EXPECT_EQ(b.name, fmt::format("Championship Series Bracket {}", b.number));
         } else {
             EXPECT_EQ(b.name, "National Finals");
@@ -232,5 +232,5 @@ TEST(Brackets, the_command_reads_the_saves_naming_and_year) {
     EXPECT_TRUE(r.error().text().starts_with("save file is damaged: ")) << r.error().text();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

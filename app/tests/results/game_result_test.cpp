@@ -18,7 +18,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 77;
 constexpr std::int64_t kAwayProgram = 1;
@@ -59,7 +59,7 @@ class StoredGame : public ::testing::Test {
         test::exec_ok(db_,
                       "INSERT INTO games (id, year, day, stage, home_id, away_id) "
                       "VALUES (1, 2027, 1, 'regular', 2, 1)");
-        game_ = ScheduledGame{1, "regular", kHomeProgram, kAwayProgram, 1, false};
+        game_ = ScheduledGame{1, Stage::Regular, kHomeProgram, kAwayProgram, 1, false};
         away_ = roster_ids(kAwayProgram);
         home_ = roster_ids(kHomeProgram);
     }
@@ -308,5 +308,5 @@ TEST_F(StoredGame, a_failure_at_any_statement_is_returned_and_rolled_back_by_the
     EXPECT_GT(n, 10u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

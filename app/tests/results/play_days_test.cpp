@@ -20,7 +20,7 @@
 #include "support/season_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x51afe5eedULL;
 constexpr std::int64_t kYear = 2027;
@@ -65,7 +65,7 @@ class PlayDays : public ::testing::Test {
         league_ = nullptr;
     }
 
-    void play_ok(std::int32_t until, std::optional<std::string_view> stop = std::nullopt) {
+    void play_ok(std::int32_t until, std::optional<Stage> stop = std::nullopt) {
         auto r = play_days(db_, until, stop);
         ASSERT_TRUE(r) << error_text(r);
     }
@@ -309,7 +309,7 @@ TEST_F(PlayDays, a_stop_stage_ends_the_call_once_no_bracket_of_it_is_undecided) 
         ASSERT_TRUE(tx->commit());
     }
     ASSERT_GT(count_of(db_, "SELECT COUNT(*) FROM brackets WHERE stage = 'conference'"), 0);
-    play_ok(kNoLastDay, "conference");
+    play_ok(kNoLastDay, Stage::Conference);
     EXPECT_EQ(count_of(db_,
                        "SELECT COUNT(*) FROM brackets WHERE stage = 'conference' AND "
                        "champion_id IS NULL"),
@@ -379,5 +379,5 @@ TEST(PlayDaysBuiltin, a_regular_season_stores_every_game_and_the_users_plays) {
               0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

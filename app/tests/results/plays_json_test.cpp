@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 PlayEvent play(PlayKind event, std::uint8_t outs, std::uint8_t runs, std::uint8_t bases,
                std::optional<Position> zone, std::vector<RunnerMove> moves) {
@@ -143,5 +143,5 @@ TEST(PlaysJson, the_reader_refuses_a_damaged_text) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -6,7 +6,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::run_ok;
 
@@ -163,5 +163,5 @@ TEST(RatingMap, reads_a_whole_set_or_nothing) {
         EXPECT_EQ(rating_map_of_record(bad), std::nullopt) << bad.size() << " bytes";
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -12,7 +12,7 @@
 #include "support/player_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::kUserProgram;
@@ -279,5 +279,5 @@ TEST(RelistPlayer, a_failure_at_any_statement_changes_nothing) {
     EXPECT_EQ(b.opening(b.catcher), std::nullopt);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

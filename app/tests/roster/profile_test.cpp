@@ -9,7 +9,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -607,5 +607,5 @@ TEST(PlayerProfile, command_needs_an_open_save_and_an_integer_id) {
     EXPECT_EQ(unknown.error().text(), "save file is damaged: no player 99");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

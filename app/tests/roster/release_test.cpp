@@ -11,7 +11,7 @@
 #include "world/roster.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::kUserProgram;
@@ -116,5 +116,5 @@ TEST(ReleasePlayer, a_failure_at_any_statement_changes_nothing) {
               "departed");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -12,7 +12,7 @@
 #include "support/player_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::kUserProgram;
@@ -238,5 +238,5 @@ TEST(RosterCommands, each_is_in_the_table_with_its_keys_and_needs_an_open_save) 
         << fraction.error();
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

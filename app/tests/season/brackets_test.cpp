@@ -10,7 +10,7 @@
 #include "support/postseason_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::kSeasonYear;
 using Ids = std::vector<std::int64_t>;
@@ -133,5 +133,5 @@ INSERT INTO games (year, day, stage, conference, home_id, away_id, home_runs, aw
     EXPECT_EQ(*last_scheduled_day(db, 2026), 3);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

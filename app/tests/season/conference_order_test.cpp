@@ -15,7 +15,7 @@
 #include "support/postseason_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::kSeasonYear;
 using Ids = std::vector<std::int64_t>;
@@ -138,5 +138,5 @@ TEST(ConferenceOrder, each_key_decides_only_when_the_ones_before_it_tie) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

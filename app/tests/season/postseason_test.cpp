@@ -18,7 +18,7 @@
 #include "support/postseason_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::kSeasonYear;
 using Ids = std::vector<std::int64_t>;
@@ -89,7 +89,7 @@ std::vector<const StoredBracket*> of_stage(const std::vector<StoredBracket>& all
                                            std::string_view stage) {
     std::vector<const StoredBracket*> out;
     for (const StoredBracket& b : all)
-        if (b.row.stage == stage) out.push_back(&b);
+        if (stage_text(b.row.stage) == stage) out.push_back(&b);
     std::stable_sort(out.begin(), out.end(),
                      [](auto* a, auto* b) { return a->row.number < b->row.number; });
     return out;
@@ -131,7 +131,7 @@ void expect_complete(Db& db, const std::vector<int>& sizes, const Rules& rules) 
     // Every bracket decided by exactly the games its format plays, each on
     // its first day plus the slot's offset.
     for (const StoredBracket& b : all) {
-        SCOPED_TRACE(fmt::format("{} bracket {}", b.row.stage, b.row.number));
+        SCOPED_TRACE(fmt::format("{} bracket {}", stage_text(b.row.stage), b.row.number));
         ASSERT_TRUE(b.row.champion_id);
         EXPECT_NE(std::find(b.teams.begin(), b.teams.end(), *b.row.champion_id), b.teams.end());
         const std::size_t n = b.games.size();
@@ -280,7 +280,7 @@ TEST(Postseason, no_tournaments_open_the_regionals_at_once) {
     ASSERT_EQ(all.size(), 16u);
     std::set<std::int64_t> field;
     for (const StoredBracket& b : all) {
-        EXPECT_EQ(b.row.stage, "regional");
+        EXPECT_EQ(b.row.stage, Stage::Regional);
         EXPECT_EQ(b.row.first_day, 99);  // two days after day 97
         ASSERT_EQ(b.games.size(), 2u);
         for (const StoredGame& g : b.games) {
@@ -540,5 +540,5 @@ TEST(Postseason, a_failing_statement_leaves_the_brackets_where_they_were) {
     FAIL() << "the super regionals never opened";
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

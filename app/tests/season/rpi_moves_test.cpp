@@ -15,7 +15,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kYear = 2027;
 
@@ -127,5 +127,5 @@ TEST(BuiltinSeasonRpiMoves, every_week_ranks_everyone_from_where_the_last_week_e
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

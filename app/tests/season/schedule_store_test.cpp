@@ -20,7 +20,7 @@
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc0ffee5eedULL;
 
@@ -288,5 +288,5 @@ TEST(EnsureSchedule, a_new_save_has_its_season_and_opening_it_again_writes_nothi
     EXPECT_EQ(test::dump_tables(reopened->save.conn), before);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

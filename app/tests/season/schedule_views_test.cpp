@@ -9,7 +9,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5c4edULL;
 using Runs = std::optional<std::uint32_t>;
@@ -54,7 +54,7 @@ TEST(ProgramSchedule, an_unplayed_season_from_the_programs_side) {
                              : r.day % 7 == 4 ? "Fri"
                              : r.day % 7 == 5 ? "Sat"
                                               : "Sun");
-        EXPECT_EQ(r.stage, "regular");
+        EXPECT_EQ(r.stage, Stage::Regular);
         EXPECT_FALSE(r.runs_for || r.runs_against || r.managed || r.rival);
         const auto [home_id, away_id] = *db.one<std::tuple<std::int64_t, std::int64_t>>(
             "SELECT home_id, away_id FROM games WHERE id = ?1", r.game_id);
@@ -98,7 +98,7 @@ TEST(ProgramSchedule, results_rivals_and_the_postseason_from_either_side) {
         }
 
     const ScheduleRow last = rows_of(db, 3).back();
-    EXPECT_EQ(last.stage, "conference");
+    EXPECT_EQ(last.stage, Stage::Conference);
     EXPECT_EQ(last.day, 99);
     EXPECT_EQ(last.week, 15);
     EXPECT_EQ(last.weekday, "Tue");
@@ -217,5 +217,5 @@ TEST(ScheduleCommands, answer_their_keys_in_order) {
     EXPECT_EQ(json::write(*schedule_command(save, 12345)), "[]");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

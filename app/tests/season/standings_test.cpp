@@ -22,7 +22,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x57a4d;
 constexpr std::int64_t kYear = 2027;
@@ -479,5 +479,5 @@ TEST(BuiltinSeasonStandings, records_match_the_stored_games) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -12,7 +12,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // Conference 1 ("C1") holds the given schools as programs 1, 2, ...
 Db league(const std::vector<std::string>& schools) {
@@ -151,5 +151,5 @@ TEST(WeekNotes, leaders_need_a_conference_game) {
     EXPECT_EQ(leaders.at(1), 2);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

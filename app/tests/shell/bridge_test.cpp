@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@
 #include "support/time_factor.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr const char* kKey = "rX<]6k-Qe&2b}[o@4#Vz";
 
@@ -203,8 +204,11 @@ std::size_t resident_bytes() {
     return 0;
 }
 
-// Sends a call's head and up to `body` bytes of its body until the bridge
-// stops taking them; answers the status line it got, if any.
+// Sends a call's head and reads the bridge's answer to it before sending up
+// to `body` bytes of its body until the bridge stops taking them; answers
+// the status line, empty when none came within the bound. The answer is read
+// first because a refusal that waited for the body would be lost to the reset
+// of a connection closed with its body unread.
 std::string send_large_call(int port, const std::string& extra_headers, std::size_t body) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return {};
@@ -219,16 +223,24 @@ std::string send_large_call(int port, const std::string& extra_headers, std::siz
             "application/json\r\nContent-Length: {}\r\n\r\n",
             port, extra_headers, body);
         (void)::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
-        static const std::string chunk(64 << 10, ' ');
-        for (std::size_t sent = 0; sent < body;) {
-            const ssize_t n =
-                ::send(fd, chunk.data(), std::min(chunk.size(), body - sent), MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<std::size_t>(n);
-        }
+        const auto bound =
+            std::chrono::duration_cast<std::chrono::microseconds>(scaled(std::chrono::seconds(2)));
+        timeval wait{};
+        wait.tv_sec = static_cast<time_t>(bound.count() / 1'000'000);
+        wait.tv_usec = static_cast<suseconds_t>(bound.count() % 1'000'000);
+        (void)::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         char buffer[256];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n > 0) got.assign(buffer, static_cast<std::size_t>(n));
+        // The body pressed on all the same: whatever the bridge does with
+        // it shows in its memory.
+        static const std::string chunk(64 << 10, ' ');
+        for (std::size_t sent = 0; sent < body;) {
+            const ssize_t m =
+                ::send(fd, chunk.data(), std::min(chunk.size(), body - sent), MSG_NOSIGNAL);
+            if (m <= 0) break;
+            sent += static_cast<std::size_t>(m);
+        }
     }
     ::close(fd);
     return got.substr(0, got.find('\r'));
@@ -257,16 +269,10 @@ TEST_F(BridgeTest, large_bodies_are_refused_before_they_are_read) {
     done = true;
     watch.join();
     EXPECT_LT(peak.load() - before, std::size_t{150} << 20);
-    // A refusal may be lost to the reset of a connection whose body was
-    // left unread; any that came says why.
-    for (const std::string& status : statuses) {
-        if (!status.empty()) {
-            EXPECT_EQ(status, "HTTP/1.1 403 Forbidden");
-        }
-    }
-    if (!keyed.empty()) {
-        EXPECT_EQ(keyed, "HTTP/1.1 413 Payload Too Large");
-    }
+    // Each is refused on its head alone, before a byte of its body is read.
+    for (const std::string& status : statuses)
+        EXPECT_EQ(status, "HTTP/1.1 403 Forbidden");
+    EXPECT_EQ(keyed, "HTTP/1.1 413 Payload Too Large");
     // The page is answered afterwards as before.
     auto res = call(R"({"command": "app_info", "args": {}})", with_key());
     ASSERT_TRUE(res);
@@ -523,5 +529,5 @@ TEST(PackedFiles, are_found_by_path_and_unpack_to_their_bytes) {
     EXPECT_EQ(insert_script("<head></head>", "x()"), "<head><script>x()</script></head>");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

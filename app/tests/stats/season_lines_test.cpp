@@ -12,7 +12,7 @@
 #include "support/in_transaction.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -444,5 +444,5 @@ TEST(WarInputs, only_the_seasons_own_fielding_counts) {
               WarLine{});
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

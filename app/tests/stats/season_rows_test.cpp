@@ -9,7 +9,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_game;
 using test::exec_ok;
@@ -117,5 +117,5 @@ TEST(SeasonRows, a_negative_count_fails_the_read) {
     EXPECT_EQ(rows.error().text(), "save file is damaged: seasons.w holds -1, out of range");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

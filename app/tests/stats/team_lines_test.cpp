@@ -7,7 +7,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -330,5 +330,5 @@ TEST(TeamStats, a_bad_phase_is_a_damaged_save) {
     EXPECT_EQ(r.error().text(), "save file is damaged: unknown phase 'halftime'");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -6,7 +6,7 @@
 #include "support/box_lines_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_bat;
 using test::add_game;
@@ -185,5 +185,5 @@ TEST(TeamRanks, the_commands_answer_in_key_order) {
     EXPECT_EQ(json::write(*team_ranks_command(save, 2)), "[]");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 json::Decoded<Action> read_text(std::string_view text, json::Source source) {
     auto v = json::parse(text);
@@ -208,5 +208,5 @@ TEST(RunModeJson, how_far_to_play_is_a_name_or_a_map_of_one_name) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -6,7 +6,7 @@
 #include "support/save_test_support.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::error_text;
 using test::exec_ok;
@@ -167,5 +167,5 @@ VALUES (1, 7, 'rostered', 'A', 'B', 'CF', 'L', 'L', 2028, 'H', 'HS', 0, 0,
               "save file is damaged: players.arm holds a null value");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -4,7 +4,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::error_text;
 
@@ -72,5 +72,5 @@ TEST(Naming, stored_text_that_is_no_naming_is_a_damaged_save) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -14,7 +14,7 @@
 #include "support/save_test_support.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::error_text;
 using test::exec_ok;
@@ -876,5 +876,5 @@ TEST(SaveConnection, folder_that_does_not_exist_is_a_database_error) {
     EXPECT_EQ(r.error().kind, ErrorKind::Database);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "support/save_test_support.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::error_text;
 using test::exec_ok;
@@ -193,5 +193,5 @@ TEST(SaveSchema, box_lines_are_looked_up_through_their_key) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "support/live_sides.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using gameday_test::varied_side;
 using gameday_test::varied_sides;
@@ -189,5 +189,5 @@ TEST(SidesJson, the_reader_refuses_with_the_fault_and_its_place) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include "engine/universe/universe_check.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 std::string universe_error(std::string_view text) {
     auto v = json::parse(text);
@@ -146,5 +146,5 @@ TEST(BuiltinUniverse, RealWorldNamingReadsAsANaming) {
     EXPECT_EQ(n->gold_glove, "Gold Glove");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Words, finishes_and_award_kinds_are_written_as_their_words) {
     json::Value v = json::Object{};
@@ -17,5 +17,5 @@ TEST(Words, finishes_and_award_kinds_are_written_as_their_words) {
                               R"("kind":"player_of_year","kind":"silver_slugger"})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

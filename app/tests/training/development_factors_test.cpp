@@ -7,7 +7,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(DevelopmentFactors, money_rating_climbs_from_20_toward_80) {
     struct Case {
@@ -72,5 +72,5 @@ TEST(DevelopmentFactors, read_the_latest_budget_and_the_two_training_buildings) 
     EXPECT_NEAR(bare->pitchers, 0.8 * 0.84, 1e-12);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kUser = 1;
 
@@ -142,5 +142,5 @@ TEST(AiTraining, a_failure_anywhere_rolls_the_whole_step_back) {
     EXPECT_GT(n, 20u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

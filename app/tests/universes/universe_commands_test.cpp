@@ -7,7 +7,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const std::string kPrograms =
     "conference,school,nickname,city,state,lat,lon\\n"
@@ -72,5 +72,5 @@ TEST_F(UniverseCommands, ArgumentsAndAMissingDataFolder) {
     EXPECT_EQ(run(R"({"cmd":"list_universes"})"), R"({"err":"file error: unknown path"})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

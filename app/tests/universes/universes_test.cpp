@@ -22,7 +22,7 @@
 #include "store/universe_json.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const std::string kPrograms =
     "conference,school,nickname,city,state,lat,lon\n"
@@ -482,5 +482,5 @@ TEST_F(Library, ImportTakesFilesUpToFourMebibytes) {
               "p.csv is too large");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

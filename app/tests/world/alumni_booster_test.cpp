@@ -5,7 +5,7 @@
 #include "world/boosters.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const std::int64_t kReliever = test::fixture_pitcher_id(1, 7);
 const std::int64_t kShortstop = test::fixture_hitter_id(1, 3);
@@ -114,5 +114,5 @@ TEST(AlumniBooster, a_damaged_player_row_fails_and_writes_nothing) {
     EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM boosters"), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -5,7 +5,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::exec_ok;
 
@@ -88,5 +88,5 @@ TEST(Directory, damaged_rows_fail_with_their_texts) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -5,7 +5,7 @@
 #include "support/team_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using K = FacilityKind;
 
@@ -61,5 +61,5 @@ TEST(FacilityStore, projects_in_progress_skip_done_and_unknown_kinds) {
     EXPECT_EQ(*kinds, (std::vector<FacilityKind>{K::Indoor, K::Stadium}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(LeagueRules, StoredTextReadsWithDefaultsAndWithoutValidation) {
     struct Case {
@@ -140,5 +140,5 @@ TEST(SetLeagueRules, league_rules_answers_the_defaults_for_a_save_without_stored
               R"("coach_firing":true,"conference_invites":true,"promotion":0})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::dump_tables;
 using test::error_text;
@@ -276,5 +276,5 @@ TEST_F(LeagueCommands, league_and_realign_answer_through_the_command_table) {
     EXPECT_EQ(read(logs() / "app.log").find("every program"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include "world/boosters.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::exec_ok;
 
@@ -165,5 +165,5 @@ TEST(ProgramFinances, a_save_without_a_game_row_fails_before_writing) {
     EXPECT_EQ(test::error_text(r), "save file is damaged: missing a row of game");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

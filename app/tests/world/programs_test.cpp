@@ -13,7 +13,7 @@
 #include "world/staff.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kProgram = 4;
 
@@ -130,11 +130,11 @@ TEST(ChooseProgram, refusals_change_nothing) {
     EXPECT_EQ(test::dump_tables(db), chosen);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(TierUniverseCommand, answers_the_tiers_with_programs_in_the_order_sent) {
     Session session;
@@ -156,5 +156,5 @@ TEST(TierUniverseCommand, answers_the_tiers_with_programs_in_the_order_sent) {
               "command tier_universe missing required key universe");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include "support/player_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::add_player;
 using test::kUserProgram;
@@ -116,5 +116,5 @@ TEST(Roster, a_damaged_save_says_what_is_wrong) {
     EXPECT_EQ(bad.error().text(), "save file is damaged: unknown position: P");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

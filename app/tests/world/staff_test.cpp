@@ -7,7 +7,7 @@
 #include "support/save_test_support.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(StaffRows, what_each_coach_brings_by_his_ratings) {
     struct Row {
@@ -53,5 +53,5 @@ TEST(StaffRows, what_each_coach_brings_by_his_ratings) {
               R"("development":0,"salary":90000,"pitches":2,"scouts":1,"picks":1,"dev_change":0})");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

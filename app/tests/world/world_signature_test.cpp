@@ -15,7 +15,7 @@
 #include "support/world_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Golden, the_built_in_world_table_by_table) {
     Db db = test::world_save(0x5eed2027);
@@ -31,5 +31,5 @@ TEST(Golden, the_built_in_world_table_by_table) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

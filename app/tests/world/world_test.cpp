@@ -12,7 +12,7 @@
 #include "world/program_finances.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::builtin;
 using test::dump_tables;
@@ -220,5 +220,5 @@ TEST(World, a_failed_creation_writes_nothing) {
     EXPECT_GT(after_commit, 0u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "previews/rankings.hpp"
-#include "recruiting/signing.hpp"
+#include "recruiting/signing/signing.hpp"
 #include "results/play_days.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/season_fixture.hpp"
@@ -17,7 +17,7 @@
 #include "year/game_state.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xadfa2ceULL;
 constexpr std::int64_t kYear = 2027;
@@ -421,5 +421,5 @@ TEST_F(Advance, a_new_year_is_ranked_after_its_schedule_and_a_failed_ranking_kee
     EXPECT_TRUE(ranking_failed);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -27,7 +27,7 @@
 #include "support/temp_folder.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xAF7E5C0;
 constexpr std::int64_t kUser = 1;
@@ -219,6 +219,21 @@ TEST_F(AfterCommit, the_preseason_and_the_regular_season) {
     sweep("train", fmt::format(R"({{"playerId":{},"rating":0}})", player));
     sweep("relist_player", fmt::format(R"({{"playerId":{},"position":"1B"}})", player));
 
+    // The staff's card handed back with its rotation turned, and then the
+    // staff's card again.
+    const json::Value lineup = must("lineup");
+    const json::Value& staff = *lineup.find("auto");
+    json::Array order;
+    for (const json::Value& slot : staff.find("order")->as_array())
+        order.push_back(json::Array{*slot.find("player_id"), *slot.find("position")});
+    json::Array rotation = staff.find("rotation")->as_array();
+    std::rotate(rotation.begin(), rotation.begin() + 1, rotation.end());
+    json::Value card = json::Object{};
+    card.add("card", json::Array{order, rotation, *staff.find("setup"), *staff.find("closer"),
+                                 json::Array{}});
+    sweep("save_lineup", json::write(card), true);
+    sweep("reset_lineup");
+
     // A non-conference series swapped for another program's.
     const json::Value slate = must("swap_slate");
     ASSERT_FALSE(slate.as_array().empty());
@@ -305,6 +320,24 @@ TEST_F(AfterCommit, the_budget_and_the_roster_turnover) {
     sweep("hire_coach",
           fmt::format(R"({{"coachId":{}}})", market.as_array().front().find("id")->as_int()));
 
+    // The first conference renamed, every conference keeping its members.
+    const json::Value league = must("league");
+    json::Array edits;
+    for (const json::Value& c : league.find("conferences")->as_array()) {
+        json::Array members;
+        for (const json::Value& m : c.find("members")->as_array())
+            members.push_back(*m.find("program_id"));
+        json::Value edit = json::Object{};
+        edit.add("id", *c.find("id"));
+        edit.add("abbrev", *c.find("abbrev"));
+        edit.add("name", edits.empty() ? json::Value("Renamed League") : *c.find("name"));
+        edit.add("members", std::move(members));
+        edits.push_back(std::move(edit));
+    }
+    json::Value realigned = json::Object{};
+    realigned.add("conferences", std::move(edits));
+    sweep("realign", json::write(realigned));
+
     // Roster turnover.
     sweep("advance", "{}", true);
     sweep("release_player",
@@ -348,5 +381,78 @@ TEST_F(AfterCommit, recruiting_signing_day_and_the_new_year) {
     sweep("advance");              // the new year, its schedule made after the move
 }
 
-}  // namespace
+// A full disk during the season close, the move with the most writes of the
+// year: SQLite's own page limit fills the save for real at each page the
+// close adds. Each failure is answered in words with the save as it was
+// before the move. (tools/tests/full_disk.sh fills a save file's disk.)
+class FullDisk : public AfterCommit {
+  protected:
+    using Tables = std::map<std::string, std::vector<std::string>>;
+
+    // The points to probe of `total`: every one by hand, else every one of the
+    // first sixty and then about sixteen a doubling.
+    static std::vector<std::uint64_t> points(std::uint64_t total) {
+        std::vector<std::uint64_t> out;
+        for (std::uint64_t n = 1; n <= total;
+             n = every_statement() ? n + 1 : (n < 60 ? n + 1 : n + 1 + n / 16))
+            out.push_back(n);
+        if (out.empty() || out.back() != total) out.push_back(total);
+        return out;
+    }
+
+    // Checks one probe's answer against the save it left.
+    void judge(OpenSave& copy, const Result<json::Value>& r, const std::string& where,
+               const Tables& before, const Tables& after, std::string_view full) {
+        EXPECT_FALSE(copy.conn.in_transaction()) << where;
+        if (r) {
+            ++succeeded_;
+            EXPECT_EQ(test::dump_tables(copy.conn), after)
+                << where << ": a close unlike a clean one";
+            return;
+        }
+        ++failed_;
+        EXPECT_EQ(r.error().text(), full) << where;
+        EXPECT_EQ(test::dump_tables(copy.conn), before) << where << ": failed and changed the save";
+        EXPECT_EQ(*copy.conn.one<std::string>("PRAGMA integrity_check"), "ok") << where;
+    }
+
+    std::size_t failed_ = 0, succeeded_ = 0;
+};
+
+TEST_F(FullDisk, at_any_page_the_season_close_adds_leaves_the_save_as_before) {
+    into_the_offseason();
+    const json::Value none = args_of("{}");
+    const auto pages = [](Sql& db) {
+        auto n = db.one<std::int64_t>("PRAGMA page_count");
+        EXPECT_TRUE(n);
+        return n ? *n : 0;
+    };
+    OpenSave clean = copy_of(*save_);
+    const std::int64_t start = pages(clean.conn);
+    ASSERT_TRUE(run(clean, "advance", none));
+    const auto grown = static_cast<std::uint64_t>(pages(clean.conn) - start);
+    ASSERT_GT(grown, 0u);
+    OpenSave untouched = copy_of(*save_);
+    const Tables before = test::dump_tables(untouched.conn);
+    const Tables after = test::dump_tables(clean.conn);
+    // Room for `room` - 1 more pages: the disk is full at the close's
+    // `room`th new page, as SQLite itself answers it.
+    for (const std::uint64_t room : points(grown)) {
+        OpenSave copy = copy_of(*save_);
+        ASSERT_TRUE(copy.conn.exec(fmt::format("PRAGMA max_page_count = {}",
+                                               start + static_cast<std::int64_t>(room) - 1)));
+        const auto r = run(copy, "advance", none);
+        ASSERT_TRUE(copy.conn.exec("PRAGMA max_page_count = 4294967294"));
+        judge(copy, r, fmt::format("page {} of {}", room, grown), before, after,
+              "database error: database or disk is full");
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(succeeded_, 0u) << "the close fits in fewer pages than it adds";
+    std::printf(
+        "the season close: full at %zu of the %llu pages it adds, each answered as an "
+        "error with the save unchanged\n",
+        failed_, static_cast<unsigned long long>(grown));
+}
+
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "world/staff.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x9a3e;
 constexpr std::int64_t kUser = 3;
@@ -230,5 +230,5 @@ TEST_F(GameStateTest, json_keys_in_order_and_a_missing_row_is_damage) {
     EXPECT_EQ(load_game_state("s", db_).error().text(), "save file is damaged: missing game row");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -11,7 +11,7 @@
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kUser = 2;
 
@@ -123,5 +123,5 @@ TEST_F(PennantsTest, saves_merge_by_kind_then_newest_and_a_damaged_file_is_left_
     EXPECT_TRUE(career_pennants(dir.file("nowhere"))->empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -20,7 +20,7 @@
 #include "year/repairs.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using test::ScratchDir;
 using test::small_rules;
@@ -435,5 +435,5 @@ TEST_F(SaveCommands, one_unreadable_save_fails_the_list) {
               "save file is damaged: unknown phase 'Preseason'");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

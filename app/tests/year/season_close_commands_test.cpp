@@ -14,7 +14,7 @@
 #include "year/saves.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 class SeasonCloseCommands : public testing::DataFolderTest {};
 
@@ -48,5 +48,5 @@ TEST_F(SeasonCloseCommands, a_played_season_closes_into_the_season_review) {
     EXPECT_GT(test::count_of(*db, "SELECT COUNT(*) FROM player_seasons WHERE year = 2027"), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

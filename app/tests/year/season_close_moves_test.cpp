@@ -13,7 +13,7 @@
 #include "year/sim.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5ea50c1;
 constexpr std::int64_t kUser = 3;
@@ -47,7 +47,7 @@ std::uint64_t sweep_move(Db& db, Phase from) {
         const auto after = test::dump_tables(db);
         for (const auto& [table, rows] : before)
             EXPECT_EQ(after.at(table), rows) << table << " after a failure at statement " << n;
-        if (testing::Test::HasFailure()) break;
+        if (::testing::Test::HasFailure()) break;
     }
     return n;
 }
@@ -107,5 +107,5 @@ TEST(SeasonCloseMoves, a_failure_anywhere_in_the_offseason_moves_changes_nothing
     EXPECT_GT(test::count_of(db, "SELECT COUNT(*) FROM batting_lines"), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -29,7 +29,7 @@
 #include "year/sim.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed2028;
 constexpr std::int64_t kYear = 2027;
@@ -177,5 +177,5 @@ TEST_F(SeasonCloseSteps, each_step_stored_what_its_rerun_on_the_closed_season_st
         << "evaluate_coaches ran before the season rows it grades";
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -17,7 +17,7 @@
 #include "year/sim.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Golden, a_whole_built_in_season_as_stored) {
     Db db = test::world_save(0x5eed2028);
@@ -60,5 +60,5 @@ TEST(Golden, a_whole_built_in_season_as_stored) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

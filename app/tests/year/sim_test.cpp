@@ -17,7 +17,7 @@
 #include "year/game_state.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5133d4a7ULL;
 constexpr std::int64_t kYear = 2027;
@@ -192,7 +192,7 @@ TEST_F(Sim, reach_of_a_postseason_week_and_round) {
     EXPECT_EQ(*week, (SimReach{116, std::nullopt}));
     auto round = sim_reach(db_, *row, {SimScopeKind::Round, 0}, 99);
     ASSERT_TRUE(round) << error_text(round);
-    EXPECT_EQ(*round, (SimReach{kNoLastDay, "conference"}));
+    EXPECT_EQ(*round, (SimReach{kNoLastDay, Stage::Conference}));
 }
 
 TEST_F(Sim, refuses_outside_the_phases_and_scopes_that_allow_it) {
@@ -357,5 +357,5 @@ TEST_F(Sim, a_round_finishes_the_current_stage_across_all_brackets) {
               0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -13,14 +13,15 @@
 
 #include "engine/check.hpp"
 #include "engine/postseason/bracket.hpp"
+#include "engine/stage.hpp"
 
 namespace tp {
 
 enum class NationalRound : std::uint8_t { Regional, Super, Cws };
-inline constexpr std::array<std::string_view, 3> kNationalRoundStages = {"regional", "super",
-                                                                         "cws"};
-// The stage text of the round's brackets and games.
-constexpr std::string_view national_round_stage(NationalRound r) {
+inline constexpr std::array<Stage, 3> kNationalRoundStages = {Stage::Regional, Stage::Super,
+                                                              Stage::Cws};
+// The stage of the round's brackets and games.
+constexpr Stage national_round_stage(NationalRound r) {
     return kNationalRoundStages[static_cast<int>(r)];
 }
 

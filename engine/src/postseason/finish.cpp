@@ -21,11 +21,6 @@ Finish stage_finish(Stage stage) {
     return Finish::None;
 }
 
-Finish stage_finish(std::string_view stage) {
-    const std::optional<Stage> s = parse_stage(stage);
-    return s ? stage_finish(*s) : Finish::None;
-}
-
 std::optional<Finish> parse_finish(std::string_view text) {
     for (std::size_t i = 0; i < kFinishTexts.size(); ++i)
         if (kFinishTexts[i] == text) return static_cast<Finish>(i);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/stage.hpp"
 
@@ -20,10 +21,17 @@ constexpr std::string_view finish_text(Finish f) {
 
 // The finish reached by playing in a stage: none for the regular season.
 Finish stage_finish(Stage stage);
-// The same for a stage's text; any other text reaches none.
-Finish stage_finish(std::string_view stage);
 
-// A stored finish; any other text is no value, which readers take as none.
+// A stored finish; any other text is no value, which the season readers
+// take as none.
 std::optional<Finish> parse_finish(std::string_view text);
+
+// The hooks the save's column reader and binder find a finish's word by.
+inline std::optional<Finish> from_stored_text(std::type_identity<Finish>, std::string_view text) {
+    return parse_finish(text);
+}
+constexpr std::string_view to_stored_text(Finish f) {
+    return finish_text(f);
+}
 
 }  // namespace tp

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace tp {
 
@@ -17,6 +20,26 @@ inline constexpr int kScopeKindCount = 3;
 
 inline constexpr std::array<std::string_view, kScopeKindCount> kScopeWords = {
     "national", "conference", "program"};
+
+constexpr std::string_view scope_kind_text(ScopeKind kind) {
+    return kScopeWords[static_cast<std::size_t>(kind)];
+}
+
+// A stored scope word; any other text is no value.
+constexpr std::optional<ScopeKind> parse_scope_kind(std::string_view text) {
+    for (std::size_t i = 0; i < kScopeWords.size(); ++i)
+        if (kScopeWords[i] == text) return static_cast<ScopeKind>(i);
+    return std::nullopt;
+}
+
+// The hooks the save's column reader and binder find a scope's word by.
+constexpr std::optional<ScopeKind> from_stored_text(std::type_identity<ScopeKind>,
+                                                    std::string_view text) {
+    return parse_scope_kind(text);
+}
+constexpr std::string_view to_stored_text(ScopeKind kind) {
+    return scope_kind_text(kind);
+}
 
 // Sorted, the nation comes first, then conferences and programs by id.
 struct Scope {
@@ -36,7 +59,12 @@ struct Scope {
 };
 
 constexpr std::string_view scope_word(const Scope& scope) {
-    return kScopeWords[static_cast<std::size_t>(scope.kind)];
+    return scope_kind_text(scope.kind);
+}
+
+// The scope a saved row's kind and `scope_id` name: the nation's id is 0.
+constexpr Scope stored_scope(ScopeKind kind, std::int64_t id) {
+    return {kind, kind == ScopeKind::National ? 0 : id};
 }
 
 // The `scope_id` a saved row carries: 0 for the nation.

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/rng.hpp"
@@ -36,8 +38,26 @@ struct NewPlayer {
 
 enum class CoachRole : std::uint8_t { Head, Assistant };
 
+inline constexpr std::array<std::string_view, 2> kCoachRoleTexts = {"head", "assistant"};
+
 constexpr std::string_view coach_role_text(CoachRole r) {
-    return r == CoachRole::Head ? "head" : "assistant";
+    return kCoachRoleTexts[static_cast<std::size_t>(r)];
+}
+
+// A stored role; any other text is no value.
+constexpr std::optional<CoachRole> parse_coach_role(std::string_view text) {
+    for (std::size_t i = 0; i < kCoachRoleTexts.size(); ++i)
+        if (kCoachRoleTexts[i] == text) return static_cast<CoachRole>(i);
+    return std::nullopt;
+}
+
+// The hooks the save's column reader and binder find a role's word by.
+constexpr std::optional<CoachRole> from_stored_text(std::type_identity<CoachRole>,
+                                                    std::string_view text) {
+    return parse_coach_role(text);
+}
+constexpr std::string_view to_stored_text(CoachRole r) {
+    return coach_role_text(r);
 }
 
 struct NewCoach {

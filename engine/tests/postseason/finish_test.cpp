@@ -29,7 +29,8 @@ TEST(SeasonFinish, stages_map_to_finishes_and_words_parse_exactly) {
         {"", Finish::None, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(stage_finish(c.text), c.from_stage) << c.text;
+        const std::optional<Stage> stage = parse_stage(c.text);
+        EXPECT_EQ(stage ? stage_finish(*stage) : Finish::None, c.from_stage) << c.text;
         EXPECT_EQ(parse_finish(c.text), c.parsed) << c.text;
     }
     for (std::size_t i = 0; i < kFinishTexts.size(); ++i)

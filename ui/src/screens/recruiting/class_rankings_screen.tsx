@@ -75,38 +75,7 @@ export function ClassRankingsScreen({
         ) : (
           <>
             {mine && <YourClass row={mine} rows={rankings} />}
-            {mine && recruits && school_signees(recruits, mine.school).length > 0 && (
-              <Section label="Your signees" count={school_signees(recruits, mine.school).length}>
-                <div className="class-signees">
-                  {school_signees(recruits, mine.school).map((r) => (
-                    <div key={r.id} className="class-signee">
-                      <PlayerFace
-                        face={faceFromKey(faceKey(r))}
-                        size={64}
-                        year={0}
-                        colors={colors}
-                        mark={capLetters(mine.school)}
-                      />
-                      <div>
-                        <PositionTag pos={r.position} />{" "}
-                        <PlayerLink id={r.id}>
-                          {r.first_name} {r.last_name}
-                        </PlayerLink>
-                        <div>
-                          <Stars count={r.stars} />
-                        </div>
-                        <small>
-                          #{r.national_rank} nationally · #{r.position_rank} {r.position}
-                        </small>
-                        <div>
-                          <Rating value={r.ovr ? [r.ovr.lo, r.ovr.hi] : null} /> <GradeChip grade={r.potential} />
-                        </div>
-                      </div>
-                    </div>
-                  ))}
-                </div>
-              </Section>
-            )}
+            {mine && recruits && <YourSignees school={mine.school} recruits={recruits} colors={colors} />}
             <Section label="Every class" count={rankings.length}>
               <DataTable
                 label="Every class"
@@ -124,52 +93,7 @@ export function ClassRankingsScreen({
         )}
       </Page>
       <DetailPane>
-        {detail && recruits ? (
-          <div className="class-detail">
-            <div className="eyebrow">
-              <ConferenceLink conference={detail.conference}>{detail.conference}</ConferenceLink>
-            </div>
-            <h2>
-              <ProgramLink id={detail.program_id}>{detail.school}</ProgramLink>
-            </h2>
-            <div className="recruit-tiles">
-              <div className="recruit-tile">
-                <span className="eyebrow">Rank</span>
-                <b>{detail.rank}</b>
-              </div>
-              <div className="recruit-tile">
-                <span className="eyebrow">Points</span>
-                <b>{detail.points}</b>
-              </div>
-              <div className="recruit-tile">
-                <span className="eyebrow">Signees</span>
-                <b>{detail.signees}</b>
-              </div>
-            </div>
-            <Section label="Signees" count={detail.signees}>
-              {detail.signees === 0 ? (
-                <p className="tone-muted">None</p>
-              ) : (
-                school_signees(recruits, detail.school, DETAIL_SIGNEES).map((r) => (
-                  <div key={r.id} className="detail-signee">
-                    <PlayerFace face={faceFromKey(faceKey(r))} size={44} year={0} />
-                    <div>
-                      <PlayerLink id={r.id}>
-                        {r.first_name} {r.last_name}
-                      </PlayerLink>
-                      <small>
-                        {r.position} · #{r.national_rank} nationally
-                      </small>
-                    </div>
-                    <Stars count={r.stars} />
-                  </div>
-                ))
-              )}
-            </Section>
-          </div>
-        ) : (
-          <Empty title="No class selected" />
-        )}
+        {detail && recruits ? <ClassDetail detail={detail} recruits={recruits} /> : <Empty title="No class selected" />}
       </DetailPane>
     </div>
   );
@@ -276,4 +200,93 @@ function table_columns(): Column<ClassRanking>[] {
       ),
     },
   ];
+}
+
+// The user's signees, each with his face in the program's colors; nothing
+// while the class is empty.
+function YourSignees({
+  school,
+  recruits,
+  colors,
+}: {
+  school: string;
+  recruits: readonly RecruitRow[];
+  colors: Colors | null;
+}) {
+  const signees = school_signees(recruits, school);
+  if (signees.length === 0) return null;
+  return (
+    <Section label="Your signees" count={signees.length}>
+      <div className="class-signees">
+        {signees.map((r) => (
+          <div key={r.id} className="class-signee">
+            <PlayerFace face={faceFromKey(faceKey(r))} size={64} year={0} colors={colors} mark={capLetters(school)} />
+            <div>
+              <PositionTag pos={r.position} />{" "}
+              <PlayerLink id={r.id}>
+                {r.first_name} {r.last_name}
+              </PlayerLink>
+              <div>
+                <Stars count={r.stars} />
+              </div>
+              <small>
+                #{r.national_rank} nationally · #{r.position_rank} {r.position}
+              </small>
+              <div>
+                <Rating value={r.ovr ? [r.ovr.lo, r.ovr.hi] : null} /> <GradeChip grade={r.potential} />
+              </div>
+            </div>
+          </div>
+        ))}
+      </div>
+    </Section>
+  );
+}
+
+// The chosen class in the pane: its rank, points and signees.
+function ClassDetail({ detail, recruits }: { detail: ClassRanking; recruits: readonly RecruitRow[] }) {
+  return (
+    <div className="class-detail">
+      <div className="eyebrow">
+        <ConferenceLink conference={detail.conference}>{detail.conference}</ConferenceLink>
+      </div>
+      <h2>
+        <ProgramLink id={detail.program_id}>{detail.school}</ProgramLink>
+      </h2>
+      <div className="recruit-tiles">
+        <div className="recruit-tile">
+          <span className="eyebrow">Rank</span>
+          <b>{detail.rank}</b>
+        </div>
+        <div className="recruit-tile">
+          <span className="eyebrow">Points</span>
+          <b>{detail.points}</b>
+        </div>
+        <div className="recruit-tile">
+          <span className="eyebrow">Signees</span>
+          <b>{detail.signees}</b>
+        </div>
+      </div>
+      <Section label="Signees" count={detail.signees}>
+        {detail.signees === 0 ? (
+          <p className="tone-muted">None</p>
+        ) : (
+          school_signees(recruits, detail.school, DETAIL_SIGNEES).map((r) => (
+            <div key={r.id} className="detail-signee">
+              <PlayerFace face={faceFromKey(faceKey(r))} size={44} year={0} />
+              <div>
+                <PlayerLink id={r.id}>
+                  {r.first_name} {r.last_name}
+                </PlayerLink>
+                <small>
+                  {r.position} · #{r.national_rank} nationally
+                </small>
+              </div>
+              <Stars count={r.stars} />
+            </div>
+          ))
+        )}
+      </Section>
+    </div>
+  );
 }

@@ -14,50 +14,34 @@ import type {
   RecruitingState,
   SigningReport,
 } from "../../api/commands";
-import { Button } from "../../kit/buttons";
-import { faceFromKey, faceKey } from "../../kit/face";
 import { DetailPane, Page } from "../../kit/frame";
-import { Segmented, SearchBox, Toggle } from "../../kit/inputs";
+import { Segmented } from "../../kit/inputs";
 import { Empty, Skeleton, error_text } from "../../kit/placeholders";
-import { PlayerFace } from "../../kit/player_face";
-import { DataTable, type Column } from "../../kit/table";
-import { GradeChip, PositionTag, Rating, Stars } from "../../kit/values";
-import { ordinal } from "../../parts/words";
-import { pitches_left, staff_left } from "../../parts/staff_left";
+import { DataTable } from "../../kit/table";
+import { staff_left } from "../../parts/staff_left";
 import { PitchDialog, type PitchStart } from "./pitch_dialog";
 import {
   BOARD_LIMIT,
   DEFAULT_FILTERS,
-  HITTERS,
-  PITCHERS,
-  POSITIONS,
   TAB_LABELS,
   board_count_text,
   board_order,
   can_pitch,
   coaches_by_rating,
-  estimate_key,
-  filters_changed,
-  gap_text,
   in_tab,
-  interest_text,
-  line_hint,
-  line_place,
-  line_text,
   mode_of,
-  need_label,
   passes,
-  position_key,
-  potential_key,
   reveal_text,
   scouts_left_after,
   selected_id,
   tabs_of,
   type Filters,
-  type Mode,
   type Tab,
 } from "./recruiting_rules";
 import { SigningPanel, SigningPrimer, SigningResults, WeekResults, PRIMER_KEY } from "./signing";
+import { RecruitPanel, type Receipt } from "./recruit_panel";
+import { FilterBar, board_columns, type Reveal } from "./recruit_board";
+import { StaffBudget } from "./staff_budget";
 import "../../parts/screen_parts.css";
 import "./recruiting.css";
 
@@ -65,9 +49,6 @@ export const AUTO_PITCH_KEY = "autoPitch";
 
 // Kept while the program runs, so a visit elsewhere keeps the board as left.
 let kept_filters: Filters = DEFAULT_FILTERS;
-
-type Receipt = { recruitId: number; lines: ReactNode[] };
-type Reveal = { recruitId: number; text: string; move: "up" | "down" | "flat" };
 
 export type RecruitingScreenProps = {
   game: GameState;
@@ -113,6 +94,7 @@ export function RecruitingScreen({
   onChanged,
   onLeft,
 }: RecruitingScreenProps) {
+  // 1. The screen's state: the board, the staff, the chosen recruit, the dialogs.
   const mode = mode_of(game.recruiting_week);
   const [rows, setRows] = useState<RecruitRow[] | null>(null);
   const [state, setState] = useState<RecruitingState | null>(null);
@@ -143,6 +125,8 @@ export function RecruitingScreen({
     setFiltersState(f);
   };
 
+  // 2. What is read from the back end, the board as filtered and chosen, and what
+  // starts afresh with the week.
   // The board and the staff's state, on every new version and refresh.
   useEffect(() => {
     let current = true;
@@ -209,6 +193,7 @@ export function RecruitingScreen({
     return () => window.clearTimeout(timer);
   }, [reveal]);
 
+  // 3. The actions, one at a time: scout, pitch, the automatic week, sign, star.
   const refresh = useCallback(() => setRefreshes((n) => n + 1), []);
 
   // One action at a time; a failure leaves the screen as it was.
@@ -320,6 +305,7 @@ export function RecruitingScreen({
     );
   };
 
+  // 4. The keys.
   // S scouts, 1-9 pitch with the footer's coaches.
   useEffect(() => {
     const on_key = (event: KeyboardEvent) => {
@@ -337,6 +323,7 @@ export function RecruitingScreen({
     return () => document.removeEventListener("keydown", on_key);
   }, [dialog_open, scout, start_pitch]);
 
+  // 5. The page: the budget, the signing panel, the board; the panel; the dialogs.
   const columns = useMemo(() => board_columns(mode, toggle_favorite, reveal), [mode, reveal]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const counts = new Map(tabs.map((t) => [t, filtered.filter((r) => in_tab(r, t, school)).length]));
@@ -453,581 +440,4 @@ function toggled(set: Set<number>, id: number, on: boolean): Set<number> {
   if (on) next.add(id);
   else next.delete(id);
   return next;
-}
-
-function Pips({ left, max }: { left: number; max: number }) {
-  return (
-    <span className="recruit-pips" aria-hidden="true">
-      {Array.from({ length: max }, (_, i) => (
-        <span key={i} className={i < left ? "pip on" : "pip"} />
-      ))}
-    </span>
-  );
-}
-
-function StaffBudget({
-  state,
-  mode,
-  busy,
-  onAuto,
-  onPrimer,
-}: {
-  state: RecruitingState;
-  mode: Mode;
-  busy: boolean;
-  onAuto: () => void;
-  onPrimer: () => void;
-}) {
-  const coaches = coaches_by_rating(state.coaches);
-  const { left, max } = pitches_left(coaches);
-  const scouts_left = Math.max(0, state.scouts_max - state.scouts_used);
-  return (
-    <div className="recruit-budget">
-      {mode === "pitching" ? (
-        <>
-          <div className="budget-figure">
-            <span className="eyebrow">Pitches left</span>
-            <b className="num">
-              {left} <small>/ {max}</small>
-            </b>
-            <span className="budget-coaches">
-              {coaches.map((c) => (
-                <span key={c.coach_id} title={`${c.name}: ${Math.max(0, c.max - c.used)} of ${c.max} pitches left`}>
-                  <Pips left={Math.max(0, c.max - c.used)} max={c.max} />
-                </span>
-              ))}
-            </span>
-          </div>
-          <div className="budget-figure">
-            <span className="eyebrow">Scouts left</span>
-            <b className="num">
-              {scouts_left} <small>/ {state.scouts_max}</small>
-            </b>
-          </div>
-          <div className="budget-figure">
-            <span className="eyebrow">Open spots</span>
-            <b className="num">{state.open_slots}</b>
-          </div>
-        </>
-      ) : (
-        <>
-          <div className="budget-figure">
-            <span className="eyebrow">Signed</span>
-            <b className="num">
-              {state.signed} <small>/ {state.signed + state.open_slots}</small>
-            </b>
-          </div>
-          <div className="budget-figure">
-            <span className="eyebrow">Spots left</span>
-            <b className="num">{state.open_slots}</b>
-          </div>
-        </>
-      )}
-      <span className="budget-actions">
-        {state.week <= 5 && (
-          <Button
-            size="sm"
-            variant="quiet"
-            onClick={onPrimer}
-            aria-label="How Signing Day works"
-            title="How Signing Day works"
-          >
-            ?
-          </Button>
-        )}
-        {mode === "pitching" && (
-          <Button
-            size="sm"
-            onClick={onAuto}
-            disabled={busy || (left === 0 && scouts_left === 0)}
-            title="Your staff spends the week's pitches and scouting"
-          >
-            CPU Finish Week
-          </Button>
-        )}
-      </span>
-    </div>
-  );
-}
-
-const STAR_OPTIONS = [
-  { value: "all", label: "All" },
-  ...[5, 4, 3, 2, 1].map((n) => ({ value: String(n), label: `${n}\u2605` })),
-];
-
-function FilterBar({ filters, mode, onChange }: { filters: Filters; mode: Mode; onChange: (f: Filters) => void }) {
-  const pos_value =
-    filters.positions.length === 0
-      ? "all"
-      : filters.positions.length === 1
-        ? (filters.positions[0] as string)
-        : filters.positions.length === PITCHERS.length &&
-            filters.positions.every((p) => (PITCHERS as readonly string[]).includes(p))
-          ? "pitcher"
-          : "batter";
-  const set_pos = (v: string) =>
-    onChange({
-      ...filters,
-      positions: v === "all" ? [] : v === "batter" ? [...HITTERS] : v === "pitcher" ? [...PITCHERS] : [v],
-    });
-  const reach_label = mode === "signing" ? "Your place in line" : "Your rank";
-  return (
-    <div className="recruit-filters">
-      <Segmented
-        label="Position"
-        size="sm"
-        value={pos_value}
-        onChange={set_pos}
-        options={[
-          { value: "all", label: "All" },
-          { value: "batter", label: "Batter" },
-          { value: "pitcher", label: "Pitcher" },
-          ...POSITIONS.map((p) => ({ value: p, label: p })),
-        ]}
-      />
-      <span className="recruit-filter-row">
-        <select
-          aria-label="Stars"
-          value={String(filters.stars)}
-          onChange={(e) => onChange({ ...filters, stars: e.target.value === "all" ? "all" : Number(e.target.value) })}
-        >
-          {STAR_OPTIONS.map((o) => (
-            <option key={o.value} value={o.value}>
-              {o.value === "all" ? "All stars" : o.label}
-            </option>
-          ))}
-        </select>
-        <select
-          aria-label={reach_label}
-          value={filters.reach}
-          onChange={(e) => onChange({ ...filters, reach: Number(e.target.value) })}
-        >
-          <option value={0}>{mode === "signing" ? "Any place" : "Any rank"}</option>
-          {[3, 10, 25, 50, 100].map((n) => (
-            <option key={n} value={n}>{`${mode === "signing" ? "Place" : "Rank"} ${n} or better`}</option>
-          ))}
-        </select>
-        <select
-          aria-label="Distance"
-          value={filters.range}
-          onChange={(e) => onChange({ ...filters, range: Number(e.target.value) })}
-        >
-          <option value={0}>Any distance</option>
-          {[100, 250, 500, 1000].map((n) => (
-            <option key={n} value={n}>{`Within ${n.toLocaleString("en-US")} mi`}</option>
-          ))}
-        </select>
-        <select
-          aria-label="Need"
-          value={filters.need}
-          onChange={(e) => onChange({ ...filters, need: e.target.value as Filters["need"] })}
-        >
-          <option value="all">Any need</option>
-          <option value="high">High need</option>
-          <option value="med">Med need+</option>
-        </select>
-        <SearchBox
-          value={filters.search}
-          onChange={(search) => onChange({ ...filters, search })}
-          placeholder="Search"
-          width={160}
-        />
-        {filters_changed(filters) && (
-          <Button size="sm" variant="quiet" onClick={() => onChange(DEFAULT_FILTERS)}>
-            Clear
-          </Button>
-        )}
-      </span>
-    </div>
-  );
-}
-
-function board_columns(mode: Mode, onFavorite: (row: RecruitRow) => void, reveal: Reveal | null): Column<RecruitRow>[] {
-  const cols: Column<RecruitRow>[] = [
-    {
-      key: "fav",
-      label: "\u2605",
-      title: "Favorite",
-      width: 28,
-      sort: (r) => (r.favorite ? 1 : 0),
-      render: (r) => (
-        <button
-          type="button"
-          className={r.favorite ? "fav-star on" : "fav-star"}
-          aria-label={r.favorite ? "Unstar" : "Star"}
-          aria-pressed={r.favorite}
-          onClick={(e) => {
-            e.stopPropagation();
-            onFavorite(r);
-          }}
-        >
-          {r.favorite ? "\u2605" : "\u2606"}
-        </button>
-      ),
-    },
-    {
-      key: "pos",
-      label: "Pos",
-      width: 40,
-      sort: (r) => -position_key(r.position),
-      render: (r) => <PositionTag pos={r.position} />,
-    },
-    {
-      key: "name",
-      label: "Recruit",
-      sort: (r) => r.last_name,
-      render: (r) => (
-        <span className="recruit-name">
-          <b>
-            {r.first_name} {r.last_name}
-          </b>
-          {r.signed_with === null && r.pitches > 0 && (
-            <span className="recruit-flag">{r.pitched_this_week ? "Pitched" : r.pitches}</span>
-          )}
-          <small className="recruit-home">
-            {r.hometown}, {r.home_state}
-          </small>
-        </span>
-      ),
-    },
-    { key: "stars", label: "Stars", width: 68, sort: (r) => r.stars, render: (r) => <Stars count={r.stars} /> },
-    {
-      key: "natl",
-      label: "Natl",
-      align: "right",
-      width: 44,
-      hide: 2,
-      sort: (r) => -r.national_rank,
-      render: (r) => r.national_rank,
-    },
-    {
-      key: "posrk",
-      label: "Pos Rk",
-      align: "right",
-      width: 52,
-      hide: 1,
-      className: "col-wide",
-      sort: (r) => -r.position_rank,
-      render: (r) => r.position_rank,
-    },
-    {
-      key: "ovr",
-      label: "OVR",
-      width: 64,
-      sort: (r) => estimate_key(r.ovr),
-      render: (r) => (
-        <span className="recruit-ovr">
-          <Rating value={r.ovr ? [r.ovr.lo, r.ovr.hi] : null} />
-          {reveal && reveal.recruitId === r.id && <span className={`reveal reveal-${reveal.move}`}>{reveal.text}</span>}
-        </span>
-      ),
-    },
-    {
-      key: "pot",
-      label: "Pot",
-      width: 40,
-      sort: (r) => potential_key(r.potential),
-      render: (r) => <GradeChip grade={r.potential} />,
-    },
-    {
-      key: "need",
-      label: "Need",
-      width: 70,
-      hide: 3,
-      sort: (r) => r.need,
-      render: (r) => (
-        <span
-          className={`need need-${need_label(r.need).toLowerCase()}`}
-          title={`${r.depth} returning at ${r.position}`}
-        >
-          {need_label(r.need)} <small>{r.depth} back</small>
-        </span>
-      ),
-    },
-    {
-      key: "miles",
-      label: "Miles",
-      align: "right",
-      width: 56,
-      hide: 1,
-      className: "col-wide",
-      sort: (r) => -r.miles,
-      render: (r) => r.miles.toLocaleString("en-US"),
-    },
-    {
-      key: "gained",
-      label: "Gained",
-      width: 64,
-      hide: 2,
-      // On Signing Day the line takes its room.
-      ...(mode === "signing" ? { className: "col-wide" } : {}),
-      sort: (r) => r.gained,
-      render: (r) => (
-        <span className="gained">
-          <span className="gain-bar">
-            <span style={{ width: `${Math.min(100, (r.gained / 40) * 100)}%` }} />
-          </span>
-          {r.gained > 0 && <span className="num">+{r.gained}</span>}
-          {r.busts > 0 && <span className="busts">{r.busts}✕</span>}
-        </span>
-      ),
-    },
-  ];
-  if (mode === "signing") {
-    cols.push({
-      key: "line",
-      label: "Line",
-      width: 160,
-      sort: (r) => -line_place(r),
-      render: (r) => {
-        const t = line_text(r.line);
-        return (
-          <span className="line-cell" title={line_hint(r.line)}>
-            <b>{t.text}</b>
-            {t.school && <small>{t.school}</small>}
-          </span>
-        );
-      },
-    });
-  } else {
-    cols.push(
-      { key: "interest", label: "Interest", width: 56, sort: (r) => -r.rank, render: (r) => interest_text(r) },
-      {
-        key: "gap",
-        label: "Gap",
-        align: "right",
-        width: 48,
-        sort: (r) => r.gap,
-        render: (r) => {
-          const g = gap_text(r);
-          return (
-            <span className={g.tone === "good" ? "tone-good" : g.tone === "muted" ? "tone-muted" : undefined}>
-              {g.text}
-            </span>
-          );
-        },
-      },
-    );
-  }
-  return cols;
-}
-
-const HITTER_LABELS = ["Con", "Pow", "Eye", "Spd", "C Gl", "IF Gl", "OF Gl", "Arm"];
-const PITCHER_LABELS = ["Sta", "Fb", "Off", "Ctl", "IQ"];
-
-function RecruitPanel(props: {
-  detail: RecruitDetail;
-  row: RecruitRow;
-  state: RecruitingState;
-  mode: Mode;
-  busy: boolean;
-  autoPitch: boolean;
-  receipt: Receipt | null;
-  onAutoPitch: (on: boolean) => void;
-  onScout: () => void;
-  onPitch: (index: number) => void;
-  onFavorite: () => void;
-}) {
-  const { detail, row, state, mode, busy, autoPitch, receipt } = props;
-  const pitcher = row.position === "SP" || row.position === "RP";
-  const labels = pitcher ? PITCHER_LABELS : HITTER_LABELS;
-  const coaches = coaches_by_rating(state.coaches);
-  const signing_unsigned = mode === "signing" && row.signed_with === null;
-  const interest_rows = detail.mine ? [...detail.top, detail.mine] : detail.top;
-  return (
-    <div className="recruit-panel">
-      <div className="recruit-hero">
-        <PlayerFace face={faceFromKey(faceKey(row))} size={72} year={0} />
-        <div>
-          <div className="recruit-hero-line">
-            <PositionTag pos={row.position} /> <Stars count={row.stars} />
-            <button
-              type="button"
-              className={row.favorite ? "fav-star on" : "fav-star"}
-              aria-label={row.favorite ? "Unstar" : "Star"}
-              aria-pressed={row.favorite}
-              onClick={props.onFavorite}
-            >
-              {row.favorite ? "\u2605" : "\u2606"}
-            </button>
-          </div>
-          <h2>
-            {row.first_name} {row.last_name}
-          </h2>
-          <div className="recruit-hero-sub">
-            Bats / Throws: {detail.bats} / {detail.throws}
-          </div>
-          <div className="recruit-hero-sub">
-            {row.hometown}, {row.home_state}
-            {row.signed_with !== null && ` · Signed with ${row.signed_with}`}
-          </div>
-        </div>
-      </div>
-      <div className="recruit-tiles">
-        <div className="recruit-tile">
-          <span className="eyebrow">OVR</span>
-          <Rating value={row.ovr ? [row.ovr.lo, row.ovr.hi] : null} />
-        </div>
-        <div className="recruit-tile">
-          <span className="eyebrow">Potential</span>
-          <GradeChip grade={row.potential} />
-        </div>
-        {signing_unsigned ? (
-          <div className="recruit-tile">
-            <span className="eyebrow">In line</span>
-            <b>{row.line ? ordinal(row.line.place) : "Out"}</b>
-            <small>{ordinal(row.rank)} in interest</small>
-          </div>
-        ) : (
-          <div className="recruit-tile">
-            <span className="eyebrow">Interest</span>
-            <b>{ordinal(row.rank)}</b>
-          </div>
-        )}
-      </div>
-      {mode === "signing" && row.line && (
-        <div className="recruit-section">
-          <span className="eyebrow">His line</span>
-          <div className="line-chain">
-            {row.line.out > 0 && <span title="Passed on him or filled up">{row.line.out} out</span>}
-            {row.line.ahead.map((e) => (
-              <span key={e.school} className="line-school">
-                {e.school} <small>{e.open} open</small>
-              </span>
-            ))}
-            {row.line.place - 1 > row.line.ahead.length && <span>+{row.line.place - 1 - row.line.ahead.length}</span>}
-            <span className="line-you">You</span>
-            {row.line.next && (
-              <span
-                className="line-school"
-                title={row.line.place === 1 ? "gets him if you pass" : "is next behind you"}
-              >
-                {row.line.next.school}
-              </span>
-            )}
-          </div>
-        </div>
-      )}
-      {detail.ratings && (
-        <div className="recruit-section">
-          <span className="eyebrow">Scouting</span>
-          <div className="scout-tiles">
-            {detail.ratings.map((w, i) => (
-              <div key={i} className="scout-tile">
-                <small>{labels[i] ?? ""}</small>
-                <Rating value={[w.lo, w.hi]} />
-              </div>
-            ))}
-          </div>
-        </div>
-      )}
-      {receipt && (
-        <div className="recruit-receipt" role="status">
-          {receipt.lines.map((l, i) => (
-            <div key={i}>{l}</div>
-          ))}
-        </div>
-      )}
-      <div className="recruit-section">
-        <span className="eyebrow">Interest</span>
-        <table className="interest-table">
-          <thead>
-            <tr>
-              <th>School</th>
-              <th>Pr</th>
-              <th className="is-part">Loc</th>
-              <th className="is-part">PT</th>
-              <th className="is-part">Fit</th>
-              <th className="is-part" title="Clubhouse">
-                Fac
-              </th>
-              <th>Pit</th>
-              <th>Tot</th>
-            </tr>
-          </thead>
-          <tbody>
-            {interest_rows.map((e) => (
-              <tr key={e.program_id} className={e === detail.mine ? "is-mine" : undefined}>
-                <td title={e.school}>
-                  {e.rank}. {e.school}
-                </td>
-                <td className="num">{e.parts.prestige}</td>
-                <td className="num is-part">{e.parts.location}</td>
-                <td className="num is-part">{e.parts.playing_time}</td>
-                <td className="num is-part">{e.parts.fit}</td>
-                <td className="num is-part">{e.parts.facilities}</td>
-                <td className="num">{e.pitches}</td>
-                <td className="num">
-                  <b>{e.total}</b>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
-      {detail.pitches.length > 0 && (
-        <div className="recruit-section">
-          <span className="eyebrow">Your pitches</span>
-          {detail.pitches.map((p, i) => (
-            <div key={i} className="pitch-log">
-              <span>Wk {p.week}</span>
-              <span>{p.coach}</span>
-              <span className="gain-bar">
-                <span style={{ width: `${Math.min(100, (p.gain / 40) * 100)}%` }} />
-              </span>
-              <span>{p.busted ? "Busted" : `+${p.gain}`}</span>
-            </div>
-          ))}
-          <div className="pitch-log-total">Banked +{row.gained}</div>
-        </div>
-      )}
-      {mode === "pitching" && row.signed_with === null && (
-        <div className="recruit-footer">
-          {!row.scouted && (
-            <Button size="sm" onClick={props.onScout} disabled={busy || state.scouts_used >= state.scouts_max}>
-              Scout (S)
-            </Button>
-          )}
-          {row.pitched_this_week ? (
-            <p className="tone-muted">Pitched this week</p>
-          ) : (
-            <>
-              <span className="eyebrow">Pitch with</span>
-              <div className="coach-buttons">
-                {coaches.map((c, i) => {
-                  const left = Math.max(0, c.max - c.used);
-                  return (
-                    <button
-                      key={c.coach_id}
-                      type="button"
-                      className="btn btn-sm coach-button"
-                      disabled={busy || !can_pitch(row, c, mode) || i >= 9}
-                      onClick={() => props.onPitch(i)}
-                    >
-                      <kbd>{i + 1}</kbd>
-                      <span className="coach-name">
-                        {c.name}
-                        <small>{c.role === "head" ? "Head coach" : "Assistant"}</small>
-                      </span>
-                      <Rating value={c.recruiting} />
-                      <span title={`${left} of ${c.max} pitches left`}>
-                        <Pips left={left} max={c.max} />
-                      </span>
-                    </button>
-                  );
-                })}
-              </div>
-            </>
-          )}
-          {detail.reach < 100 && (
-            <p className="tone-bad" title="Your program's prestige is below his bar. Pitches lose effect.">
-              Prestige penalty {"\u2212"}
-              {100 - detail.reach}%
-            </p>
-          )}
-          <Toggle checked={autoPitch} onChange={props.onAutoPitch} label="Auto-pitch" />
-        </div>
-      )}
-    </div>
-  );
 }

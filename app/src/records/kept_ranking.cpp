@@ -1,0 +1,225 @@
+// The nation's seasons and careers ranked from the kept best of the
+// departed players and the live players' lines valued now, and a whole
+// ranking of one statistic with every folded line; both remembered while
+// nothing in the save changes.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <compare>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "records/record_book_detail.hpp"
+#include "records/record_tops.hpp"
+
+namespace tp {
+using namespace record_book_detail;
+
+namespace {
+
+// None while the kept best lags behind the save.
+Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
+                                                     std::int64_t current_year) {
+    std::optional<KeptTops> kept = TP_TRY(kept_record_tops(db));
+    if (!kept) return std::optional<KeptRanking>{};
+    const bool careers = span.kind == SpanKind::Career;
+
+    // 1. The live players' closed seasons, then the open year's lines.
+    std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, kept->live));
+    std::vector<std::int64_t> players = kept->live;
+    const bool open = !TP_TRY(season_closed(db, current_year));
+    if (open) {
+        std::vector<std::int64_t> newcomers;
+        for (const SeasonLine& line : TP_TRY(season_lines(db, current_year, current_year))) {
+            if (!std::ranges::binary_search(kept->live, line.player_id))
+                newcomers.push_back(line.player_id);
+            lines.push_back(line);
+        }
+        // A folded player with a line this year would count twice: rank
+        // every line instead.
+        if (!newcomers.empty() &&
+            TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM player_seasons WHERE player_id IN "
+                                "(SELECT value FROM json_each(?1)))",
+                                fmt::format("[{}]", fmt::join(newcomers, ",")))))
+            return std::optional<KeptRanking>{};
+        players.insert(players.end(), newcomers.begin(), newcomers.end());
+        std::ranges::sort(players);
+        players.erase(std::ranges::unique(players).begin(), players.end());
+    }
+
+    // 2. Valued as every line is; a career asks no games of its programs.
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
+    const FieldingByPlayer fielding =
+        TP_TRY(players_fielding_lines(db, players, current_year, contexts));
+    const auto listed = TP_TRY(listed_positions(db, players));
+    TeamGames team_games;
+    if (!careers) {
+        std::vector<std::int64_t> years;
+        for (const SeasonLine& line : lines)
+            if (line.year != current_year || !open) years.push_back(line.year);
+        std::ranges::sort(years);
+        years.erase(std::ranges::unique(years).begin(), years.end());
+        for (const auto& [program, y, games] :
+             TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+                 "SELECT program_id, year, games FROM record_team_games WHERE year IN "
+                 "(SELECT value FROM json_each(?1))",
+                 fmt::format("[{}]", fmt::join(years, ","))))))
+            team_games.emplace(std::pair(program, y), games);
+        if (open) team_games.merge(TP_TRY(record_team_games(db, current_year)));
+    }
+    KeptRanking out;
+    out.careers = careers;
+    out.joined = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
+    if (careers) out.joined = national_career_lines(out.joined);
+    out.live = out.joined.size();
+
+    // 3. A player is never both kept and live, so only the kept lines' order
+    // among themselves matters to a tie.
+    std::array<bool, kRecordStatCount> all{};
+    all.fill(true);
+    out.every = every_stat_values(out.joined, all);
+    out.kept = std::move(careers ? kept->careers : kept->seasons);
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        out.kept_from[s] = out.joined.size();
+        for (const KeptTop& top : out.kept.tops[s])
+            out.joined.push_back(top.line);
+    }
+    return std::optional(std::move(out));
+}
+
+}  // namespace
+
+// The kept ranking, remembered while nothing in the save changes: the
+// Record Book opens on the leaders, and a ranking's first page follows.
+// None is remembered too, while the kept best lags behind the save.
+struct KeptRankingSlot {
+    using Key = std::pair<SpanKind, std::int64_t>;  // the span and the current year
+    using Value = std::optional<KeptRanking>;
+    static constexpr std::size_t kKeys = 4;
+};
+
+Result<std::shared_ptr<const KeptRanking>> record_book_detail::kept_ranking(
+    Sql& db, const Span& span, std::int64_t current_year) {
+    const auto kept = TP_TRY(save_cache(db).remembered<KeptRankingSlot>(
+        db, KeptRankingSlot::Key{span.kind, current_year},
+        [&]() -> Result<std::shared_ptr<const std::optional<KeptRanking>>> {
+            return std::make_shared<const std::optional<KeptRanking>>(
+                TP_TRY(read_kept_ranking(db, span, current_year)));
+        }));
+    if (!*kept) return std::shared_ptr<const KeptRanking>{};
+    return std::shared_ptr<const KeptRanking>(kept, &**kept);
+}
+
+namespace {
+
+// The folded careers with what valuing them needs, by player.
+struct KeptCareer {
+    BattingTotals batting;
+    PitchingTotals pitching;
+    double war = 0.0, fielding = 0.0, arm = 0.0, framing = 0.0;
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+};
+
+Result<std::shared_ptr<const std::vector<KeptCareer>>> read_kept_careers(Sql& db) {
+    auto out = std::make_shared<std::vector<KeptCareer>>();
+    TP_TRY(each_kept_career(db, [&](const RecordLine& c) -> Result<void> {
+        out->push_back({c.batting, c.pitching, c.war.war, c.war.fielding, c.war.arm, c.war.framing,
+                        c.player_id, c.program_id, c.first_year, c.last_year});
+        return {};
+    }));
+    out->shrink_to_fit();
+    return std::shared_ptr<const std::vector<KeptCareer>>(std::move(out));
+}
+
+// The folded careers, remembered while nothing in the save changes: a coach
+// flips between a ranking's statistics.
+struct KeptCareersSlot {
+    using Key = NoKey;
+    using Value = std::vector<KeptCareer>;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(Sql& db) {
+    return save_cache(db).remembered<KeptCareersSlot>(db, NoKey{},
+                                                      [&] { return read_kept_careers(db); });
+}
+
+// Every line the statistic ranks, best first: the live ones of the kept
+// ranking and every folded one, a folded career kept whole rather than
+// summed from its seasons and a folded season valued from its kept parts.
+// Ties go by player, year and program, the order of the seasons read.
+Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& ranking, std::size_t s,
+                                              std::int64_t current_year) {
+    const RecordStat& stat = RECORD_STATS[s];
+    std::vector<CareerValue> out;
+    out.reserve(ranking.total(s));
+    auto take = [&](const RecordLine& line, double value) {
+        out.push_back({value, line.player_id, line.program_id, line.first_year, line.last_year,
+                       line.batting.pa, line.pitching.outs});
+    };
+    for (const StatValueAt& v : ranking.every[s])
+        take(ranking.joined[v.line], v.value);
+    if (!ranking.careers)
+        TP_TRY(each_kept_season(db, current_year, [&](const RecordLine& line) -> Result<void> {
+            if (!qualifies(line, stat)) return {};
+            if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
+            return {};
+        }));
+    const auto kept = ranking.careers ? TP_TRY(remembered_kept_careers(db))
+                                      : std::make_shared<const std::vector<KeptCareer>>();
+    RecordLine line;
+    line.pa_needed = kCareerPaNeeded;
+    line.outs_needed = kCareerOutsNeeded;
+    for (const KeptCareer& c : *kept) {
+        line.batting = c.batting;
+        line.pitching = c.pitching;
+        line.war.war = c.war;
+        line.war.fielding = c.fielding;
+        line.war.arm = c.arm;
+        line.war.framing = c.framing;
+        line.player_id = c.player_id;
+        line.program_id = c.program_id;
+        line.first_year = c.first_year;
+        line.last_year = c.last_year;
+        if (!qualifies(line, stat)) continue;
+        if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
+    }
+    std::ranges::sort(
+        out, [lower = stat.lower_is_better](const CareerValue& a, const CareerValue& b) {
+            const std::strong_ordering by_value =
+                lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
+            if (by_value != 0) return by_value < 0;
+            return std::tie(a.player_id, a.first_year, a.program_id) <
+                   std::tie(b.player_id, b.first_year, b.program_id);
+        });
+    return out;
+}
+
+}  // namespace
+
+// The last whole ranking, remembered while nothing in the save changes:
+// paging through a statistic's ranking ranks every line once.
+struct WholeRankingSlot {
+    // Careers or seasons, the statistic, and the current year.
+    using Key = std::tuple<bool, std::size_t, std::int64_t>;
+    using Value = std::vector<CareerValue>;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::shared_ptr<const std::vector<CareerValue>>> record_book_detail::remembered_whole(
+    Sql& db, const KeptRanking& ranking, std::size_t s, std::int64_t current_year) {
+    // The old list goes before the new one is ranked: only one is ever held.
+    return save_cache(db).remembered<WholeRankingSlot>(
+        db, WholeRankingSlot::Key{ranking.careers, s, current_year},
+        [&]() -> Result<std::shared_ptr<const std::vector<CareerValue>>> {
+            return std::make_shared<const std::vector<CareerValue>>(
+                TP_TRY(ranked_whole(db, ranking, s, current_year)));
+        });
+}
+
+}  // namespace tp

@@ -1,0 +1,166 @@
+// The record book's parts that its files share: who a ranked line shows,
+// the valued lines a span gives, and the nation's kept ranking. Only the
+// record book's own files include it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/error.hpp"
+#include "engine/stats/scope.hpp"
+#include "engine/types.hpp"
+#include "lib/db.hpp"
+#include "lib/save_cache.hpp"
+#include "records/record_args.hpp"
+#include "records/record_book.hpp"
+#include "records/record_tops.hpp"
+
+namespace tp::record_book_detail {
+
+using Value = std::optional<double>;
+
+inline double d(std::uint32_t n) {
+    return static_cast<double>(n);
+}
+
+inline bool qualifies(const RecordLine& line, const RecordStat& stat) {
+    if (!stat.rate) return true;
+    return stat.pitching ? d(line.pitching.outs) >= line.outs_needed
+                         : d(line.batting.pa) >= line.pa_needed;
+}
+
+struct Identity {
+    std::string name;
+    Position position = Position::DH;
+    std::string school;
+};
+
+// Who a line shows, borrowed from what the request has read.
+struct IdentityView {
+    std::string_view name;
+    Position position = Position::DH;
+    std::string_view school;
+};
+
+Result<Position> parsed_position(std::string_view text);
+
+// Every player's name and listed position and every program's school.
+struct People;
+
+// Who a ranked line shows, asked once per (player, program) in a request.
+// A long ranking reads every player and program at once instead: the same
+// answers, and the same failures, for a fraction of the statements.
+class Identities {
+  public:
+    explicit Identities(Sql& db) : db_(db) {}
+
+    Result<void> expect_rows(std::size_t rows);
+
+    // The same for a scope's ranking, whose rows are a small part of the
+    // register: only the players of its rows from `first` on are read, for
+    // this ranking alone.
+    Result<void> expect_scoped_rows(std::span<const StatValueAt> values, std::size_t first,
+                                    std::span<const RecordLine> lines);
+
+    // A line whose player or program the save no longer holds.
+    static Error missing(std::int64_t player_id, std::int64_t program_id);
+
+    Result<IdentityView> view(std::int64_t player_id, std::int64_t program_id);
+
+    Result<Identity> of(std::int64_t player_id, std::int64_t program_id);
+
+  private:
+    // One statement per (player, program) a request meets, remembered.
+    Result<const Identity*> looked_up(std::int64_t player_id, std::int64_t program_id);
+
+    static constexpr std::size_t kReadAllFrom = 2000;
+
+    Sql& db_;
+    std::map<std::pair<std::int64_t, std::int64_t>, Identity> known_;
+    std::shared_ptr<const People> people_;
+};
+
+// Every season line of the span's years, each valued once, before any
+// scope is applied, with each program's present conference.
+struct ValuedLines {
+    std::vector<RecordLine> seasons;
+    std::map<std::int64_t, std::int64_t> conference_of;
+};
+
+// Every listed position of the players, or of every player.
+Result<std::map<std::int64_t, std::string>> listed_positions(
+    Sql& db, std::optional<std::span<const std::int64_t>> players);
+
+// The lines a request ranks: the remembered season lines themselves when
+// the whole nation's seasons are wanted, else its own scoped or summed copy.
+struct SpanLines {
+    std::shared_ptr<const ValuedLines> valued;
+    std::vector<RecordLine> own;
+    std::shared_ptr<const std::vector<RecordLine>> careers;
+    std::span<const RecordLine> lines;
+};
+
+Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
+                             std::int64_t current_year);
+
+// The nation's seasons or careers ready to rank: the lines of everyone but
+// the departed, valued now, and each statistic's kept best of the departed.
+// Ranked together they give the head of every ranking as ranking every line
+// does, from a few thousand lines instead of every season of the save.
+struct KeptRanking {
+    bool careers = false;
+    std::vector<RecordLine> joined;  // the live lines, then each statistic's kept ones
+    std::size_t live = 0;            // how many of them are live
+    std::array<std::size_t, kRecordStatCount> kept_from{};
+    EveryStatValues every;  // the live lines' values
+    KeptSpan kept;
+
+    // The first `keep` values of the statistic, best first, and their ranks.
+    std::vector<StatValueAt> head(std::size_t s, std::size_t keep) const {
+        std::vector<StatValueAt> values = every[s];
+        for (std::size_t k = 0; k < kept.tops[s].size(); ++k)
+            values.push_back({kept_from[s] + k, kept.tops[s][k].value});
+        return sort_stat_values(values, joined, RECORD_STATS[s], keep);
+    }
+    std::uint64_t total(std::size_t s) const { return kept.counts[s].lines + every[s].size(); }
+    std::uint32_t positions(std::size_t s) const {
+        std::uint32_t out = kept.counts[s].positions;
+        for (const StatValueAt& v : every[s])
+            out |= 1u << static_cast<unsigned>(joined[v.line].listed);
+        return out;
+    }
+};
+
+// The kept ranking of the span (careers or best seasons), remembered while
+// nothing in the save changes; none while the kept best lags behind the save.
+Result<std::shared_ptr<const KeptRanking>> kept_ranking(Sql& db, const Span& span,
+                                                        std::int64_t current_year);
+
+// One line of a whole ranking, as little of it as its row shows.
+struct CareerValue {
+    double value = 0.0;
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+    std::uint32_t pa = 0;
+    std::uint32_t outs = 0;
+};
+
+// Every line the statistic `s` ranks of the kept ranking, best first,
+// remembered for the last statistic asked while nothing in the save changes.
+Result<std::shared_ptr<const std::vector<CareerValue>>> remembered_whole(Sql& db,
+                                                                         const KeptRanking& ranking,
+                                                                         std::size_t s,
+                                                                         std::int64_t current_year);
+
+}  // namespace tp::record_book_detail

@@ -1,0 +1,236 @@
+// Who a ranked line shows: each player's name and listed position and his
+// program's school, looked up one by one for a short ranking or read for
+// the whole register (or a scope's players) for a long one, and remembered
+// while nothing in the save changes.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "records/record_book_detail.hpp"
+
+namespace tp::record_book_detail {
+
+Result<Position> parsed_position(std::string_view text) {
+    auto p = parse_position(text);
+    if (!p) return std::unexpected(Error::damaged(p.error()));
+    return *p;
+}
+
+// Where each id's entry stands: a table over the span of ids when they lie
+// close together, as a save's do, else a hash. A long ranking looks up two
+// ids a row in no order, and the table reaches its entry in one step.
+class IdSlots {
+  public:
+    // The ids of the entries, in entry order; each once.
+    explicit IdSlots(std::span<const std::int64_t> ids) {
+        if (ids.empty()) return;
+        const auto [low, high] = std::ranges::minmax(ids);
+        const auto span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+        if (span < 4 * static_cast<std::uint64_t>(ids.size()) + 1024) {
+            base_ = low;
+            dense_.assign(static_cast<std::size_t>(span) + 1, kNone);
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                dense_[static_cast<std::size_t>(static_cast<std::uint64_t>(ids[i]) -
+                                                static_cast<std::uint64_t>(low))] =
+                    static_cast<std::uint32_t>(i);
+            return;
+        }
+        sparse_.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            sparse_.emplace(ids[i], static_cast<std::uint32_t>(i));
+    }
+
+    std::optional<std::size_t> find(std::int64_t id) const {
+        if (!dense_.empty()) {
+            const auto at = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(base_);
+            if (id < base_ || at >= dense_.size()) return {};
+            const std::uint32_t slot = dense_[static_cast<std::size_t>(at)];
+            if (slot == kNone) return {};
+            return slot;
+        }
+        const auto it = sparse_.find(id);
+        if (it == sparse_.end()) return {};
+        return it->second;
+    }
+
+  private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    std::int64_t base_ = 0;
+    std::vector<std::uint32_t> dense_;
+    std::unordered_map<std::int64_t, std::uint32_t> sparse_;
+};
+
+// Every player's name and listed position and every program's school, for
+// a long ranking; remembered like the valued lines, so flipping between
+// statistics does not read the whole register again.
+struct People {
+    struct Person {
+        std::string name;
+        std::optional<Position> parsed;  // none for a damaged one, refused when shown
+    };
+    std::vector<Person> players;
+    std::unordered_map<std::int64_t, std::string> damaged;  // the position texts refused
+    std::vector<std::string> schools;
+    IdSlots player_slots{{}};
+    IdSlots school_slots{{}};
+
+    const Person* player(std::int64_t id) const {
+        const auto slot = player_slots.find(id);
+        return slot ? &players[*slot] : nullptr;
+    }
+    const std::string* school(std::int64_t id) const {
+        const auto slot = school_slots.find(id);
+        return slot ? &schools[*slot] : nullptr;
+    }
+};
+
+// The players' rows (every one, or those of `players`) and every school.
+// Each row's texts go straight into its entry: the whole register runs to
+
+namespace {
+
+// a couple of hundred thousand players.
+Result<std::shared_ptr<const People>> read_people(
+    Sql& db, std::optional<std::span<const std::int64_t>> players) {
+    auto people = std::make_shared<People>();
+    Stmt s =
+        TP_TRY(db.prepare(players ? "SELECT id, first_name, last_name, position FROM players "
+                                    "WHERE id IN (SELECT value FROM json_each(?1))"
+                                  : "SELECT id, first_name, last_name, position FROM players"));
+    if (players) TP_TRY(s.bind(fmt::format("[{}]", fmt::join(*players, ","))));
+    sqlite3_stmt* row = s.handle();
+    // A text column as it stands in the row; anything else is refused as
+    // reading it into a string refuses it.
+    auto text = [&](int column) -> Result<std::string_view> {
+        if (sqlite3_column_type(row, column) != SQLITE_TEXT)
+            return std::unexpected(s.get<std::string>(column).error());
+        return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+    };
+    std::vector<std::int64_t> ids;
+    while (TP_TRY(s.step())) {
+        const std::int64_t id = TP_TRY(s.get<std::int64_t>(0));
+        People::Person& who = people->players.emplace_back();
+        const std::string_view first = TP_TRY(text(1));
+        const std::string_view last = TP_TRY(text(2));
+        who.name.reserve(first.size() + 1 + last.size());
+        who.name.append(first).append(" ").append(last);
+        const std::string_view position = TP_TRY(text(3));
+        if (auto parsed = parse_position(position)) {
+            who.parsed = *parsed;
+        } else {
+            people->damaged.try_emplace(id, position);
+        }
+        ids.push_back(id);
+    }
+    people->players.shrink_to_fit();
+    people->player_slots = IdSlots(ids);
+    ids.clear();
+    for (auto& [id, school] : TP_TRY(
+             (db.all<std::tuple<std::int64_t, std::string>>("SELECT id, school FROM programs")))) {
+        people->schools.push_back(std::move(school));
+        ids.push_back(id);
+    }
+    people->school_slots = IdSlots(ids);
+    return std::shared_ptr<const People>(std::move(people));
+}
+
+// Only the listed players, with every school: a scope's long ranking names
+// a few thousand of them, not the whole register.
+Result<std::shared_ptr<const People>> listed_people(Sql& db,
+                                                    std::span<const std::int64_t> players) {
+    return read_people(db, players);
+}
+
+// listed_people, remembered for the last list asked while nothing in the
+// save changes: paging through a scope's ranking names the same players.
+struct ListedPeopleSlot {
+    using Key = std::vector<std::int64_t>;
+    using Value = People;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::shared_ptr<const People>> remembered_listed_people(Sql& db,
+                                                               std::vector<std::int64_t> players) {
+    return save_cache(db).remembered<ListedPeopleSlot>(db, players,
+                                                       [&] { return listed_people(db, players); });
+}
+
+struct PeopleSlot {
+    using Key = NoKey;
+    using Value = People;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
+    return save_cache(db).remembered<PeopleSlot>(db, NoKey{},
+                                                 [&] { return read_people(db, std::nullopt); });
+}
+
+// Who a ranked line shows, asked once per (player, program) in a request.
+
+}  // namespace
+
+Result<void> Identities::expect_rows(std::size_t rows) {
+    if (rows < kReadAllFrom || people_) return {};
+    people_ = TP_TRY(remembered_people(db_));
+    return {};
+}
+
+Result<void> Identities::expect_scoped_rows(std::span<const StatValueAt> values, std::size_t first,
+                                            std::span<const RecordLine> lines) {
+    people_.reset();
+    if (values.size() - first < kReadAllFrom) return {};
+    std::vector<std::int64_t> players;
+    players.reserve(values.size() - first);
+    for (std::size_t i = first; i < values.size(); ++i)
+        players.push_back(lines[values[i].line].player_id);
+    std::ranges::sort(players);
+    players.erase(std::ranges::unique(players).begin(), players.end());
+    people_ = TP_TRY(remembered_listed_people(db_, std::move(players)));
+    return {};
+}
+
+Error Identities::missing(std::int64_t player_id, std::int64_t program_id) {
+    return Error::damaged(fmt::format("no player {} of program {}", player_id, program_id));
+}
+
+Result<IdentityView> Identities::view(std::int64_t player_id, std::int64_t program_id) {
+    if (people_) {
+        const People::Person* who = people_->player(player_id);
+        const std::string* school = people_->school(program_id);
+        if (!who || !school) return std::unexpected(missing(player_id, program_id));
+        return IdentityView{
+            who->name,
+            who->parsed ? *who->parsed : TP_TRY(parsed_position(people_->damaged.at(player_id))),
+            *school};
+    }
+    const Identity* who = TP_TRY(looked_up(player_id, program_id));
+    return IdentityView{who->name, who->position, who->school};
+}
+
+Result<Identity> Identities::of(std::int64_t player_id, std::int64_t program_id) {
+    const IdentityView who = TP_TRY(view(player_id, program_id));
+    return Identity{std::string(who.name), who.position, std::string(who.school)};
+}
+
+Result<const Identity*> Identities::looked_up(std::int64_t player_id, std::int64_t program_id) {
+    const auto key = std::pair(player_id, program_id);
+    if (auto it = known_.find(key); it != known_.end()) return &it->second;
+    const auto row =
+        TP_TRY((db_.maybe<std::tuple<std::string, std::string, std::string, std::string>>(
+            "SELECT p.first_name, p.last_name, p.position, g.school "
+            "FROM players p, programs g WHERE p.id = ?1 AND g.id = ?2",
+            player_id, program_id)));
+    if (!row) return std::unexpected(missing(player_id, program_id));
+    const auto& [first, last, position, school] = *row;
+    Identity identity{fmt::format("{} {}", first, last), TP_TRY(parsed_position(position)), school};
+    return &known_.emplace(key, std::move(identity)).first->second;
+}
+}  // namespace tp::record_book_detail

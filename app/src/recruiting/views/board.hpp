@@ -1,0 +1,113 @@
+// The recruit board: one row per recruit of the open class as the user's
+// program sees him (what it knows of him, his interest in it, its place in
+// his race and its nearest rival, its pitches to him, how he fits its
+// roster, and on signing day its place in his line). Rebuilt on every
+// request; reads only. Also the shared pieces the weekly work reads: how
+// much a program needs a position and the sets of recruit ids.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/recruiting/commitments.hpp"
+#include "engine/recruiting/fog.hpp"
+#include "engine/types.hpp"
+#include "lib/db.hpp"
+#include "lib/json.hpp"
+#include "lib/session.hpp"
+#include "recruiting/signing/signing.hpp"
+#include "recruiting/world/world.hpp"
+
+namespace tp {
+
+// Class recruits signed with a program, per position.
+using SignedCounts = std::array<std::uint32_t, kPositionCount>;
+
+// Above 0 and at most 1: an open position in a thin group is 1, a full
+// position in a full group 0.035.
+double position_need(const RecruitingProgram& program, Position position,
+                     const SignedCounts& signed_counts);
+
+// The first column of every row the statement gives.
+Result<std::set<std::int64_t>> collect_id_set(Stmt& rows);
+
+// The recruits the program has ever scouted (ids are unique across classes).
+Result<std::set<std::int64_t>> load_scouted_ids(Sql& db, std::int64_t program_id);
+
+// The recruits a program sees without scouting: the nearest first, as many
+// as its staff's scouting and its recruiting budget reach.
+Result<std::uint64_t> program_scouting_total(Sql& db, std::int64_t program_id);
+Result<std::set<std::int64_t>> coverage_set(Sql& db, const RecruitingWorld& world,
+                                            std::size_t program,
+                                            std::span<const std::int64_t> national_ranks);
+
+struct PitchTotals {
+    std::uint32_t pitches = 0;
+    std::int32_t gained = 0;
+    std::uint32_t busts = 0;
+};
+
+// Everything a board row reads besides the world, read once per request.
+struct BoardInputs {
+    std::size_t user = 0;  // the user's program in the world
+    std::int32_t week = 0;
+    std::set<std::int64_t> scouted;
+    std::set<std::int64_t> pitched_this_week;
+    std::map<std::int64_t, PitchTotals> totals;
+    std::set<std::int64_t> favorites;
+    std::optional<CommitmentState> signing;  // the signing week only
+    std::vector<std::int64_t> national;      // per class index
+    std::vector<std::int64_t> position;      // per class index
+    std::set<std::int64_t> coverage;
+    SignedCounts signed_counts{};
+};
+
+// None when the save has no program or the world lacks it.
+Result<std::optional<BoardInputs>> load_board_inputs(Sql& db, const RecruitingWorld& world);
+
+struct RecruitRow {
+    std::int64_t id = 0;
+    std::string first_name;
+    std::string last_name;
+    Position position = Position::C;
+    std::string hometown;
+    std::string home_state;
+    std::uint8_t stars = 0;
+    std::optional<Window> ovr;
+    std::optional<std::string> potential;
+    bool scouted = false;
+    std::int32_t interest = 0;
+    std::uint64_t rank = 1;
+    bool pitched_this_week = false;
+    PitchTotals pitches;
+    bool favorite = false;
+    std::optional<std::string> signed_with;
+    bool leading = false;
+    std::optional<SigningLine> line;
+    std::int64_t national_rank = 0;
+    std::int64_t position_rank = 0;
+    std::int32_t miles = 0;
+    std::uint64_t depth = 0;
+    double need = 0.0;
+    std::optional<std::string> rival;
+    std::int32_t margin = 0;
+    std::int32_t gap = 0;
+};
+
+RecruitRow board_row(const RecruitingWorld& world, const BoardInputs& inputs, std::size_t recruit);
+
+// The whole board in class order; empty without a program.
+Result<std::vector<RecruitRow>> recruit_board_rows(Sql& db);
+
+json::Value recruit_row_json(const RecruitRow& row);
+
+// Commands
+Result<json::Value> recruits_command(OpenSave& save);
+
+}  // namespace tp
