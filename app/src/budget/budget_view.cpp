@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <string_view>
 #include <tuple>
 
 #include "budget/assistant_market.hpp"
@@ -280,8 +279,7 @@ json::Value budget_view_json(const BudgetView& view) {
         staff.push_back(staff_row_json(r));
     v.add("staff", std::move(staff));
     v.add("staff_development", view.staff_development);
-    const auto assistants =
-        std::ranges::count(view.staff, std::string_view("assistant"), &StaffRow::role);
+    const auto assistants = std::ranges::count(view.staff, CoachRole::Assistant, &StaffRow::role);
     v.add("assistants", static_cast<std::int64_t>(assistants));
     v.add("assistant_limit", kMaxAssistants);
     return v;

@@ -11,14 +11,6 @@
 namespace tp {
 namespace {
 
-// Brackets in the order the postseason plays them.
-int stage_order(std::string_view stage) {
-    constexpr std::array<std::string_view, 5> kOrder = {"conference", "regional", "super", "cws",
-                                                        "final"};
-    const auto at = std::ranges::find(kOrder, stage);
-    return static_cast<int>(at - kOrder.begin());
-}
-
 const BracketTeamView* team_of(const BracketView& b, std::int64_t program) {
     const auto at = std::ranges::find(b.teams, program, &BracketTeamView::program_id);
     return at == b.teams.end() ? nullptr : &*at;
@@ -57,21 +49,22 @@ std::optional<PostseasonRun> postseason_run(std::span<const BracketView> bracket
     for (const BracketView& b : brackets)
         if (team_of(b, program)) mine.push_back(&b);
     std::ranges::stable_sort(mine, [](const BracketView* a, const BracketView* b) {
-        return std::pair(stage_order(a->stage), a->id) < std::pair(stage_order(b->stage), b->id);
+        return std::pair(a->stage, a->id) < std::pair(b->stage, b->id);
     });
-    const bool field_set =
-        std::ranges::any_of(brackets, [](const BracketView& b) { return b.stage != "conference"; });
+    const bool field_set = std::ranges::any_of(
+        brackets, [](const BracketView& b) { return b.stage != Stage::Conference; });
     const RunKind not_in = field_set ? RunKind::MissedField : RunKind::WaitingField;
     if (mine.empty()) return run_of(not_in, std::nullopt);
     const BracketView& last = *mine.back();
 
     // 2. Won it: the title, or through to a stage not placed yet.
     if (last.champion_id == program)
-        return run_of(last.stage == "final" ? RunKind::Champion : RunKind::Advanced, last.name);
+        return run_of(last.stage == Stage::Final ? RunKind::Champion : RunKind::Advanced,
+                      last.name);
 
     // 3. Out: of a national bracket, or of its conference tournament.
     if (out_of_bracket(last, program)) {
-        const RunKind kind = last.stage != "conference" ? RunKind::Eliminated : not_in;
+        const RunKind kind = last.stage != Stage::Conference ? RunKind::Eliminated : not_in;
         PostseasonRun run = run_of(kind, last.name);
         run.by = beaten_by(last, program);
         return run;

@@ -7,7 +7,7 @@
 #include <map>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kMe = 7;
 const std::map<std::int64_t, std::string> kSchools = {
@@ -25,7 +25,7 @@ struct B {
     std::vector<std::int64_t> ids;
     std::vector<G> games;
     std::optional<std::int64_t> champion;
-    std::string stage = "conference";
+    Stage stage = Stage::Conference;
     std::string name = "NCC Tournament";
     std::string format = "double_elim";
 };
@@ -35,10 +35,9 @@ B conference(std::vector<std::int64_t> ids, std::vector<G> games = {},
     return B{std::move(ids), std::move(games), champion};
 }
 
-B national(std::string stage, std::string name, std::string format, std::vector<std::int64_t> ids,
+B national(Stage stage, std::string name, std::string format, std::vector<std::int64_t> ids,
            std::vector<G> games = {}, std::optional<std::int64_t> champion = std::nullopt) {
-    return B{std::move(ids),   std::move(games), champion,
-             std::move(stage), std::move(name),  std::move(format)};
+    return B{std::move(ids), std::move(games), champion, stage, std::move(name), std::move(format)};
 }
 
 // Ids count up across the brackets of a case; records come from the games.
@@ -112,26 +111,26 @@ TEST(PostseasonRun, every_standing_of_the_users_program) {
          false},
         {"out of the field",
          {conference({8, 9}, {}, 8),
-          national("regional", "Lakeside Regional", "double_elim", {9, 10})},
+          national(Stage::Regional, "Lakeside Regional", "double_elim", {9, 10})},
          R"({"kind":"missed_field","bracket":null,"by":null})",
          false},
         {"out of its tournament once the field is set",
          {conference({7, 8}, {{7, 8, 0, 3}, {8, 7, 2, 1}}),
-          national("regional", "Lakeside Regional", "double_elim", {9, 10})},
+          national(Stage::Regional, "Lakeside Regional", "double_elim", {9, 10})},
          R"({"kind":"missed_field","bracket":"NCC Tournament","by":"Harbor State"})",
          false},
         {"a single game lost in the regionals",
          {conference({7, 8}, {}, 7),
-          national("regional", "Pine Bluff Regional", "single", {10, 7}, {{10, 7, 2, 1}})},
+          national(Stage::Regional, "Pine Bluff Regional", "single", {10, 7}, {{10, 7, 2, 1}})},
          R"({"kind":"eliminated","bracket":"Pine Bluff Regional","by":"Pine Bluff"})",
          false},
         {"one loss in a double elimination is not out",
-         {national("regional", "Ridgeway Regional", "double_elim", {7, 8, 9},
+         {national(Stage::Regional, "Ridgeway Regional", "double_elim", {7, 8, 9},
                    {{7, 8, 1, 2}, {9, 10}})},
          R"({"kind":"alive","bracket":"Ridgeway Regional","w":0,"l":1})",
          true},
         {"champion of the finals",
-         {national("final", "National Finals", "series", {7, 8}, {}, 7)},
+         {national(Stage::Final, "National Finals", "series", {7, 8}, {}, 7)},
          R"({"kind":"champion","bracket":"National Finals"})",
          false},
     };
@@ -145,9 +144,9 @@ TEST(PostseasonRun, every_standing_of_the_users_program) {
 
 TEST(PostseasonRun, out_of_a_bracket_by_its_format_or_its_champion) {
     const auto brackets = build({
-        national("regional", "A", "single", {7, 8}, {{7, 8, 1, 2}}),
-        national("super", "B", "series", {7, 8}, {{7, 8, 1, 2}}),
-        national("super", "C", "series", {7, 8}, {{7, 8, 1, 2}, {8, 7, 4, 3}}),
+        national(Stage::Regional, "A", "single", {7, 8}, {{7, 8, 1, 2}}),
+        national(Stage::Super, "B", "series", {7, 8}, {{7, 8, 1, 2}}),
+        national(Stage::Super, "C", "series", {7, 8}, {{7, 8, 1, 2}, {8, 7, 4, 3}}),
         conference({7, 8}, {}, 8),
     });
     EXPECT_TRUE(out_of_bracket(brackets[0], kMe));
@@ -157,5 +156,5 @@ TEST(PostseasonRun, out_of_a_bracket_by_its_format_or_its_champion) {
     EXPECT_FALSE(out_of_bracket(brackets[3], 8));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
