@@ -88,8 +88,8 @@ export function record_text(groups: readonly ConferenceStandings[] | null, progr
 export function eyebrow_text(game: GameState): string {
   const parts = [String(game.year), phase_label(game.phase)];
   if (game.phase === "recruiting") {
-    if (game.recruiting_week >= 1 && game.recruiting_week <= 4) parts.push(`Week ${game.recruiting_week}`);
-    else if (game.recruiting_week === 5) parts.push(`Wave ${game.signing_wave + 1}`);
+    if (game.recruiting_stage === "pitching") parts.push(`Week ${game.recruiting_week}`);
+    else if (game.recruiting_stage === "signing") parts.push(`Wave ${game.signing_wave + 1}`);
   }
   return parts.join(" · ");
 }
@@ -144,7 +144,7 @@ export function GameShell({
     shell_error,
   );
   const training = useFact(phase === "preseason" ? () => api.training() : null, key, shell_error);
-  const weekly = phase === "recruiting" && game.recruiting_week >= 1 && game.recruiting_week <= 4;
+  const weekly = phase === "recruiting" && game.recruiting_stage === "pitching";
   const recruiting = useFact(weekly ? () => api.recruitingState() : null, key, shell_error);
   // The recruiting screen reports each pitch and scouting as it is made; a
   // fresh answer of the shell's own takes over again.

@@ -120,6 +120,9 @@ export type Phase =
   | "class_rankings"
   | "development";
 
+// The recruiting calendar's stage, named by the back end from its week.
+export type RecruitingStage = "closed" | "pitching" | "signing" | "done";
+
 export type GameState = {
   naming: Naming;
   save_id: string;
@@ -132,6 +135,7 @@ export type GameState = {
   week: number | null;
   can_advance: boolean;
   recruiting_week: number;
+  recruiting_stage: RecruitingStage;
   signing_wave: number;
   game_day: { game_id: number; started: boolean } | null;
   standing: "alive" | "out" | "champion" | null;

@@ -22,6 +22,18 @@ export type PitchView = {
   hand: HandCard[] | null;
   plays: PitchPlay[];
   result: number | null;
+  standing: PitchStanding | null;
+};
+// Where the user stands in the recruit's race, placed by the back end: when
+// the pitch began, and with what it has gained so far (nothing once busted).
+export type PitchRival = { program_id: number; school: string; interest: number; rank: number };
+export type PitchStanding = {
+  start_rank: number;
+  rank: number;
+  interest: number;
+  above: PitchRival | null;
+  below: PitchRival | null;
+  passed: PitchRival[];
 };
 
 // A program as the swap screens show it: rank and power from its preseason

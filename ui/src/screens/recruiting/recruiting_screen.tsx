@@ -95,7 +95,7 @@ export function RecruitingScreen({
   onLeft,
 }: RecruitingScreenProps) {
   // 1. The screen's state: the board, the staff, the chosen recruit, the dialogs.
-  const mode = mode_of(game.recruiting_week);
+  const mode = mode_of(game.recruiting_stage);
   const [rows, setRows] = useState<RecruitRow[] | null>(null);
   const [state, setState] = useState<RecruitingState | null>(null);
   // The header's End Week warns of what is left unused.
@@ -246,10 +246,6 @@ export function RecruitingScreen({
         name: `${selected_row.first_name} ${selected_row.last_name}`,
         coach: coach.name,
         coachLeft: coach.max - coach.used - 1,
-        interest: selected_row.interest,
-        rank: selected_row.rank,
-        top: detail.top,
-        mine: detail.mine,
       };
       const id = selected_row.id;
       void run(async () => {
