@@ -57,7 +57,8 @@ std::optional<PitchStanding> pitch_standing(RecruitingWorld world, const PitchSt
         return world.programs[a.p].id < world.programs[b.p].id;
     });
     const auto count_above = [&](std::int64_t key) {
-        return static_cast<std::size_t>(std::ranges::count_if(others, [&](const Keyed& k) { return k.key > key; }));
+        return static_cast<std::size_t>(
+            std::ranges::count_if(others, [&](const Keyed& k) { return k.key > key; }));
     };
     const std::size_t ahead = count_above(own);
     PitchStanding s;

@@ -26,10 +26,10 @@ struct PitchRival {
 struct PitchStanding {
     std::uint64_t start_rank = 0;
     std::uint64_t rank = 0;
-    std::int32_t interest = 0;          // the program's, with the gain
-    std::optional<PitchRival> above;    // the nearest program still ahead
-    std::optional<PitchRival> below;    // the nearest program behind
-    std::vector<PitchRival> passed;     // ahead when the pitch began, behind now; best first
+    std::int32_t interest = 0;        // the program's, with the gain
+    std::optional<PitchRival> above;  // the nearest program still ahead
+    std::optional<PitchRival> below;  // the nearest program behind
+    std::vector<PitchRival> passed;   // ahead when the pitch began, behind now; best first
 };
 
 // The standing of `program` in the world's race for `pitch`'s recruit;
