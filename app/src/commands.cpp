@@ -48,6 +48,7 @@
 #include "recruiting/week/scouting.hpp"
 #include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
+#include "results/postseason_run.hpp"
 #include "roster/development_report.hpp"
 #include "roster/positions.hpp"
 #include "roster/profile.hpp"
@@ -198,6 +199,7 @@ void season_view_commands(CommandTable& t) {
     t.save<std::int32_t>("national_games", keys("week"), Logging::Faults, national_games_command);
     t.save<std::int64_t>("box_score", keys("gameId"), Logging::Faults, box_score_command);
     t.save<>("brackets", keys(), Logging::Faults, brackets_command);
+    t.save<>("postseason_run", keys(), Logging::Faults, postseason_run_command);
     t.save<std::int64_t>("team_stats", keys("programId"), Logging::Faults, team_stats_command);
     t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
     t.save<>("standings", keys(), Logging::Faults, standings_command);

@@ -268,30 +268,9 @@ function ChartsView() {
         <div style={{ width: 460 }}>
           <PitchBudget budget={12} remaining={5} preview={[3, 6]} lastCost={2} />
           <PitchCardHead />
-          <PitchCard
-            name="Home visit"
-            cost={[3, 6]}
-            effect={[4, 8]}
-            budgetLeft={5}
-            hotkey="1"
-            onPlay={() => undefined}
-          />
-          <PitchCard
-            name="Campus tour"
-            cost={[2, 2]}
-            effect={[2, 3]}
-            budgetLeft={5}
-            hotkey="2"
-            onPlay={() => undefined}
-          />
-          <PitchCard
-            name="Coach call"
-            cost={[6, 8]}
-            effect={[6, 10]}
-            budgetLeft={5}
-            hotkey="3"
-            onPlay={() => undefined}
-          />
+          <PitchCard name="Home visit" cost={[3, 6]} effect={[4, 8]} bust={0.25} hotkey="1" onPlay={() => undefined} />
+          <PitchCard name="Campus tour" cost={[2, 2]} effect={[2, 3]} bust={0} hotkey="2" onPlay={() => undefined} />
+          <PitchCard name="Coach call" cost={[6, 8]} effect={[6, 10]} bust={1} hotkey="3" onPlay={() => undefined} />
         </div>
       </section>
       <section className="kit-span">

@@ -3,8 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <tuple>
 
+#include "budget/assistant_market.hpp"
 #include "budget/books_store.hpp"
 #include "engine/development.hpp"
 #include "engine/finance/booster_traits.hpp"
@@ -236,6 +238,11 @@ json::Value books_json(const Books& b) {
     v.add("demand", b.demand);
     v.add("fans", b.fans);
     v.add("ticket_price", b.ticket_price);
+    // The sums the books screen shows, so the interface adds up nothing.
+    v.add("revenue", books_income(b));
+    v.add("fixed_costs", books_fixed_costs(b));
+    v.add("net_profit", books_net_profit(b));
+    v.add("allocated", books_allocated(b));
     return v;
 }
 
@@ -272,6 +279,9 @@ json::Value budget_view_json(const BudgetView& view) {
         staff.push_back(staff_row_json(r));
     v.add("staff", std::move(staff));
     v.add("staff_development", view.staff_development);
+    const auto assistants = std::ranges::count(view.staff, CoachRole::Assistant, &StaffRow::role);
+    v.add("assistants", static_cast<std::int64_t>(assistants));
+    v.add("assistant_limit", kMaxAssistants);
     return v;
 }
 

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -113,6 +114,13 @@ Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const
     return out;
 }
 
+bool out_of_bracket(const BracketView& b, std::int64_t program) {
+    if (b.champion_id) return *b.champion_id != program;
+    const auto team = std::ranges::find(b.teams, program, &BracketTeamView::program_id);
+    const std::uint32_t limit = b.format == "single" ? 1 : 2;
+    return team != b.teams.end() && team->l >= limit;
+}
+
 json::Value bracket_view_json(const BracketView& b) {
     json::Array teams, games;
     for (const BracketTeamView& t : b.teams) {
@@ -122,6 +130,7 @@ json::Value bracket_view_json(const BracketView& b) {
         v.add("school", t.school);
         v.add("w", t.w);
         v.add("l", t.l);
+        v.add("out", out_of_bracket(b, t.program_id));
         teams.push_back(std::move(v));
     }
     for (const BracketGameView& g : b.games) {

@@ -49,6 +49,11 @@ struct BracketView {
 // The year's brackets by id, named with the save's naming.
 Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const Naming& naming);
 
+// Out of the bracket: another school won it, or the losses reached the
+// format's limit (one in a single game, else two).
+bool out_of_bracket(const BracketView& bracket, std::int64_t program);
+
+// Each team carries `out`, so the screens never count losses themselves.
 json::Value bracket_view_json(const BracketView& bracket);
 
 // ---- Command -----------------------------------------------------------------

@@ -74,6 +74,7 @@ Result<GameState> load_game_state(std::string_view save_id, Sql& db) {
     if (s.next_day) s.week = *s.next_day / 7 + 1;
     s.can_advance = TP_TRY(phase_can_advance(db, row));
     s.recruiting_week = TP_TRY(load_recruiting_week(db));
+    s.recruiting_stage = recruiting_stage(s.recruiting_week);
     s.signing_wave = TP_TRY(load_signing_wave(db));
     s.game_day = TP_TRY(load_game_day(db, row));
     s.standing = TP_TRY(postseason_standing(db, row));
@@ -94,6 +95,7 @@ json::Value game_state_json(const GameState& s) {
     v.add("week", s.week);
     v.add("can_advance", s.can_advance);
     v.add("recruiting_week", s.recruiting_week);
+    v.add("recruiting_stage", std::string(recruiting_stage_text(s.recruiting_stage)));
     v.add("signing_wave", s.signing_wave);
     if (s.game_day) {
         json::Value slot = json::Object{};

@@ -14,6 +14,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "recruiting/world/calendar.hpp"
 #include "season/season_state.hpp"
 #include "store/game_row.hpp"
 
@@ -31,6 +32,7 @@ struct GameState {
     std::optional<std::int32_t> week;
     bool can_advance = false;
     std::int32_t recruiting_week = 0;
+    RecruitingStage recruiting_stage = RecruitingStage::Closed;  // named from the week
     std::int64_t signing_wave = 0;
     std::optional<GameDaySlot> game_day;
     std::optional<Standing> standing;

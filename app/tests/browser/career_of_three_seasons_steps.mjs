@@ -59,13 +59,9 @@ export function career_steps({ page, shootSizes, watcher }) {
     const rows = (await call(page, "standings")).flatMap((c) => c.rows);
     const row = rows.find((r) => r.program_id === state.user_program_id);
     const parts = [String(state.year), PHASE_LABELS[state.phase]];
-    if (
-      state.phase === "recruiting" &&
-      state.recruiting_week >= 1 &&
-      state.recruiting_week <= 4
-    )
+    if (state.phase === "recruiting" && state.recruiting_stage === "pitching")
       parts.push(`Week ${state.recruiting_week}`);
-    if (state.phase === "recruiting" && state.recruiting_week === 5)
+    if (state.phase === "recruiting" && state.recruiting_stage === "signing")
       parts.push(`Wave ${state.signing_wave + 1}`);
     if (record && row && row.w + row.l > 0)
       parts.push(`${row.w}-${row.l} (${row.conf_w}-${row.conf_l})`);

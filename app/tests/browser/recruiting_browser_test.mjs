@@ -47,50 +47,34 @@ async function select(page, id) {
   );
 }
 
-// The ladder beside "Standing" as the pitch stands: the user with the one
-// program above him and those his gain passed, from the recruit's interest
-// list as it was when the pitch began.
-async function checkLadder(page, pitch, detail, me) {
-  // While open the stake shows the gain; once ended the result line does.
-  const busted = (await pitch.locator(".pitch-stake.is-lost").count()) > 0;
-  const stake = pitch.locator(".pitch-stake b");
-  const figure = (await stake.count())
-    ? await stake.textContent()
-    : await pitch.locator(".pitch-result").textContent();
-  const gained = Number(/^\+(\d+)/.exec(figure)?.[1] ?? 0);
-  const start = detail.recruit.interest;
-  const interest = busted ? start : start + gained;
-  const others = detail.top
-    .filter((e) => e.program_id !== me)
-    .sort((a, b) => b.total - a.total);
-  const rank = 1 + others.filter((e) => e.total >= interest).length;
-  const shown =
-    detail.recruit.rank <= 10 ||
-    others.length < 10 ||
-    interest > others[others.length - 1].total;
+// The standing and the ladder of an ended pitch are the back end's places:
+// the recruit's own list, read after the pitch's row is written, ranks the
+// user where the dialog does, ties and all, with the school just above him
+// at the ladder's head.
+async function checkLadder(page, pitch, recruitId, me) {
+  const after = await call(page, "recruit", { id: recruitId });
+  const mine = after.top.find((e) => e.program_id === me) ?? after.mine;
   const ladder = pitch.getByRole("list", { name: "Result ladder" });
-  if (!shown) {
+  const standing = await pitch.locator(".pitch-standing b").textContent();
+  if (mine.rank > 10) {
     check(
-      (await ladder.count()) === 0,
+      (await ladder.count()) === 0 && standing === "\u2014",
       "outside the top ten the pitch shows no ladder",
     );
     return;
   }
-  const want = [];
-  if (rank > 1) want.push(others[rank - 2].school);
-  want.push("You");
-  for (const e of others.slice(rank - 1))
-    if (e.total >= start) want.push(e.school);
   const rows = await ladder
     .locator("li .pitch-ladder-school")
     .evaluateAll((els) => els.map((el) => el.textContent));
   const you = await ladder
     .locator("li.is-you .pitch-ladder-rank")
     .textContent();
-  const standing = await pitch.locator(".pitch-standing b").textContent();
+  const above = after.top.find((e) => e.rank === mine.rank - 1);
   check(
-    JSON.stringify(rows) === JSON.stringify(want) && you === standing,
-    `the result ladder beside "Standing ${standing}" reads ${rows.join(", ")}`,
+    parseInt(standing, 10) === mine.rank &&
+      you === standing &&
+      rows[0] === (above ? above.school : "You"),
+    `the result ladder beside "Standing ${standing}" reads ${rows.join(", ")}, as the recruit's list ranks him`,
   );
 }
 
@@ -101,7 +85,9 @@ await journey(
     for (let i = 0; i < 3; i++) await call(page, "advance");
     const start = await call(page, "game_state");
     check(
-      start.phase === "recruiting" && start.recruiting_week === 1,
+      start.phase === "recruiting" &&
+        start.recruiting_week === 1 &&
+        start.recruiting_stage === "pitching",
       `a season closed by commands moves on to recruiting week ${start.recruiting_week}`,
     );
     await openSave(page);
@@ -222,7 +208,6 @@ await journey(
     );
 
     // 3. A pitch played with the number keys, banked with B, closed with Enter.
-    const before = await call(page, "recruit", { id: target.id });
     const pitch_dialog = dialog(
       page,
       `Pitch to ${target.first_name} ${target.last_name}`,
@@ -240,11 +225,11 @@ await journey(
       null,
       timeout,
     );
-    await checkLadder(page, pitch_dialog, before, program.id);
     await shootSizes("pitch-dialog-ladder", { fits: true });
     if (await pitch_dialog.locator(".pitch-card").count())
       await page.keyboard.press("b");
     await pitch_dialog.getByRole("button", { name: /Done/ }).waitFor(timeout);
+    await checkLadder(page, pitch_dialog, target.id, program.id);
     await page.keyboard.press("Enter");
     await pitch_dialog.waitFor({ state: "detached", ...timeout });
     await pane(page)
@@ -371,8 +356,9 @@ await journey(
     await headerAction(page, "Auto-Sign Rest").click();
     await headerAction(page, "Staff Signs the Rest").click();
     await headerAction(page, "Continue to Class Rankings").waitFor(timeout);
+    const signed = await call(page, "game_state");
     check(
-      (await call(page, "game_state")).recruiting_week === 6,
+      signed.recruiting_week === 6 && signed.recruiting_stage === "done",
       '"Auto-Sign Rest" confirmed with "Staff Signs the Rest" finishes signing',
     );
 

@@ -48,10 +48,11 @@ TEST_F(BudgetCommand, a_program_before_its_first_books) {
     const Answer answer = invoker.call("budget", json::Object{});
     ASSERT_TRUE(answer) << answer.error();
     const json::Value& v = *answer;
-    EXPECT_EQ(keys_of(v), (std::vector<std::string>{"reserves", "current", "previous", "history",
-                                                    "grant", "development_input", "bonus_pitches",
-                                                    "bonus_scouts", "facilities", "boosters",
-                                                    "departed", "staff", "staff_development"}));
+    EXPECT_EQ(keys_of(v),
+              (std::vector<std::string>{"reserves", "current", "previous", "history", "grant",
+                                        "development_input", "bonus_pitches", "bonus_scouts",
+                                        "facilities", "boosters", "departed", "staff",
+                                        "staff_development", "assistants", "assistant_limit"}));
     EXPECT_TRUE(v.find("current")->is_null());
     EXPECT_TRUE(v.find("previous")->is_null());
     EXPECT_TRUE(v.find("history")->as_array().empty());
@@ -97,6 +98,8 @@ TEST_F(BudgetCommand, a_program_before_its_first_books) {
     EXPECT_EQ(staff[0].find("dev_change")->as_int(), 0);
     for (std::size_t i = 1; i < staff.size(); ++i)
         EXPECT_EQ(staff[i].find("role")->as_string(), "assistant");
+    EXPECT_EQ(v.find("assistants")->as_int(), static_cast<std::int64_t>(staff.size()) - 1);
+    EXPECT_EQ(v.find("assistant_limit")->as_int(), 5);
 }
 
 TEST_F(BudgetCommand, a_stored_wish_that_does_not_parse_shows_empty) {
@@ -156,6 +159,12 @@ TEST_F(BudgetCommand, books_history_and_what_the_last_close_moved) {
     EXPECT_EQ(v->history[0].reserves, 600'000);
     ASSERT_TRUE(v->current);
     EXPECT_EQ(v->current->year, 2027);
+    // The screen's sums: 350,000 of the spending was allocated, the rest fixed.
+    const json::Value sums = books_json(*v->current);
+    EXPECT_EQ(sums.find("revenue")->as_int(), 900'000);
+    EXPECT_EQ(sums.find("fixed_costs")->as_int(), 650'000);
+    EXPECT_EQ(sums.find("net_profit")->as_int(), 250'000);
+    EXPECT_EQ(sums.find("allocated")->as_int(), 350'000);
     EXPECT_FALSE(v->previous);  // 2026 has no books
     EXPECT_EQ(v->grant, 150'000);
     EXPECT_EQ(v->effects, (AllocationEffects{20, 3, 2}));

@@ -215,15 +215,16 @@ TEST(Brackets, the_command_reads_the_saves_naming_and_year) {
     OpenSave save{"brackets", std::move(p.db)};
     const json::Value v = *brackets_command(save);
     ASSERT_EQ(v.as_array().size(), 1u);
-    EXPECT_EQ(json::write(v.as_array()[0]),
-              fmt::format(R"({{"id":{},"stage":"final","number":1,"name":"The Big One",)"
-                          R"("format":"series","champion_id":2,"teams":[)"
-                          R"({{"seed":1,"program_id":2,"school":"School 02","w":2,"l":0}},)"
-                          R"({{"seed":2,"program_id":6,"school":"School 06","w":0,"l":2}}],)"
-                          R"("games":[{{"id":{},"slot":1,"day":101,"home_id":2,"away_id":6,)"
-                          R"("home_runs":3,"away_runs":1}},{{"id":{},"slot":2,"day":102,)"
-                          R"("home_id":6,"away_id":2,"home_runs":2,"away_runs":5}}]}})",
-                          final, 1, 2));
+    EXPECT_EQ(
+        json::write(v.as_array()[0]),
+        fmt::format(R"({{"id":{},"stage":"final","number":1,"name":"The Big One",)"
+                    R"("format":"series","champion_id":2,"teams":[)"
+                    R"({{"seed":1,"program_id":2,"school":"School 02","w":2,"l":0,"out":false}},)"
+                    R"({{"seed":2,"program_id":6,"school":"School 06","w":0,"l":2,"out":true}}],)"
+                    R"("games":[{{"id":{},"slot":1,"day":101,"home_id":2,"away_id":6,)"
+                    R"("home_runs":3,"away_runs":1}},{{"id":{},"slot":2,"day":102,)"
+                    R"("home_id":6,"away_id":2,"home_runs":2,"away_runs":5}}]}})",
+                    final, 1, 2));
 
     exec_ok(save.conn, "UPDATE game SET naming = 'not json'");
     auto r = brackets_command(save);

@@ -108,6 +108,21 @@ TEST_F(GameStateTest, phase_test_by_phase) {
     }
 }
 
+TEST_F(GameStateTest, names_the_recruiting_stage_of_the_stored_week) {
+    set_phase("recruiting");
+    for (const auto& [week, word] : std::vector<std::pair<int, std::string>>{{0, "closed"},
+                                                                             {1, "pitching"},
+                                                                             {4, "pitching"},
+                                                                             {5, "signing"},
+                                                                             {6, "done"},
+                                                                             {9, "closed"}}) {
+        exec(fmt::format("UPDATE game SET recruiting_week = {}", week));
+        const json::Value v = game_state_json(state());
+        EXPECT_EQ(v.find("recruiting_stage")->as_string(), word) << week;
+        EXPECT_EQ(v.find("recruiting_week")->as_int(), week);
+    }
+}
+
 TEST_F(GameStateTest, a_fired_coach_blocks_the_season_review_until_he_moves) {
     set_phase("postseason_wrap");
     const auto coach = *head_coach_id(db_, kUser);
@@ -215,8 +230,8 @@ TEST_F(GameStateTest, json_keys_in_order_and_a_missing_row_is_damage) {
     for (const char* key :
          {"\"naming\":", "\"save_id\":", "\"name\":", "\"year\":", "\"phase\":",
           "\"user_program_id\":", "\"transfers_enabled\":", "\"next_day\":", "\"week\":",
-          "\"can_advance\":", "\"recruiting_week\":", "\"signing_wave\":", "\"game_day\":",
-          "\"standing\":", "\"promotion\":"}) {
+          "\"can_advance\":", "\"recruiting_week\":", "\"recruiting_stage\":", "\"signing_wave\":",
+          "\"game_day\":", "\"standing\":", "\"promotion\":"}) {
         // "name" also ends other keys; look after the naming object.
         const std::size_t from = at.empty() ? 0 : at.back() + 1;
         at.push_back(text.find(key, from));

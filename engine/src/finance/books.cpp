@@ -23,9 +23,20 @@ std::int64_t books_income(const Books& b) {
     return b.conference + b.tickets + b.postseason + b.boosters + b.donors + b.camps + b.university;
 }
 
+std::int64_t books_fixed_costs(const Books& b) {
+    return b.salaries + b.scholarships + b.upkeep + b.travel + b.operations + b.exit_fee;
+}
+
+std::int64_t books_allocated(const Books& b) {
+    return b.development + b.recruiting + b.projects;
+}
+
 std::int64_t books_spending(const Books& b) {
-    return b.salaries + b.scholarships + b.upkeep + b.travel + b.operations + b.exit_fee +
-           b.development + b.recruiting + b.projects;
+    return books_fixed_costs(b) + books_allocated(b);
+}
+
+std::int64_t books_net_profit(const Books& b) {
+    return books_income(b) - books_fixed_costs(b);
 }
 
 std::vector<BooksEntry> books_history(std::span<const Books> books, std::int64_t reserves) {

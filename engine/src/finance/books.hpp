@@ -42,7 +42,13 @@ struct Books {
 };
 
 std::int64_t books_income(const Books& b);
+// What the program must pay whatever it chooses: salaries to the exit fee.
+std::int64_t books_fixed_costs(const Books& b);
+// What the program chose to spend: development, recruiting and projects.
+std::int64_t books_allocated(const Books& b);
 std::int64_t books_spending(const Books& b);
+// The season's income less its fixed costs, before anything allocated.
+std::int64_t books_net_profit(const Books& b);
 
 // One year of books with the reserves the program held after them.
 struct BooksEntry {

@@ -111,6 +111,13 @@ std::expected<PitchPlay, PitchError> play_card(Pitch& pitch, std::size_t index, 
     return play;
 }
 
+double pitch_bust_chance(const PitchCard& card, std::int32_t remaining) {
+    const auto [low, high] = card.cost;
+    if (low > remaining) return 1.0;
+    if (high <= remaining) return 0.0;
+    return static_cast<double>(high - remaining) / static_cast<double>(high - low + 1);
+}
+
 std::int32_t pitch_result(const Pitch& pitch) {
     const bool kept = pitch.status == PitchStatus::Banked || pitch.status == PitchStatus::Exhausted;
     return kept ? pitch.gained : 0;

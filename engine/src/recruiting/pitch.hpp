@@ -127,6 +127,10 @@ std::int32_t pitch_budget(const PitchConfig& config, std::uint8_t rating);
 // pitch as it was.
 std::expected<PitchPlay, PitchError> play_card(Pitch& pitch, std::size_t index, Rng& rng);
 
+// The chance that playing `card` busts a pitch with `remaining` points left:
+// its cost is drawn evenly over the range, and a cost above what is left busts.
+double pitch_bust_chance(const PitchCard& card, std::int32_t remaining);
+
 // What a finished pitch is worth: its gain when banked or exhausted, nothing
 // when busted (or still open).
 std::int32_t pitch_result(const Pitch& pitch);

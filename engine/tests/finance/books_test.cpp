@@ -37,6 +37,9 @@ TEST(Books, every_line_counts_on_its_side) {
     b.ticket_price = 1000;
     EXPECT_EQ(books_income(b), 127);
     EXPECT_EQ(books_spending(b), 511);
+    EXPECT_EQ(books_fixed_costs(b), 63);
+    EXPECT_EQ(books_allocated(b), 448);
+    EXPECT_EQ(books_net_profit(b), 64);
 }
 
 TEST(Books, reserves_worked_back_from_today) {

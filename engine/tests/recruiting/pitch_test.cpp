@@ -209,6 +209,26 @@ TEST(PitchPlay, refusals_change_nothing_and_draw_nothing) {
     }
 }
 
+TEST(PitchBust, the_share_of_the_cost_range_above_the_points_left) {
+    struct Case {
+        std::int32_t low, high, remaining;
+        double chance;
+    };
+    const Case cases[] = {
+        {3, 5, 5, 0.0},        // the highest cost fits exactly
+        {3, 5, 9, 0.0},        // room to spare
+        {3, 5, 4, 1.0 / 3.0},  // only a cost of 5 busts
+        {3, 5, 3, 2.0 / 3.0},  // 4 and 5 bust
+        {2, 6, 3, 3.0 / 5.0},  // 4, 5 and 6 bust
+        {3, 5, 2, 1.0},        // even the lowest cost is too much
+        {4, 4, 3, 1.0},        // a one-value range above what is left
+        {4, 4, 4, 0.0},        // spends the budget exactly: exhausted, not busted
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pitch_bust_chance(card(c.low, c.high, 1, 1), c.remaining), c.chance)
+            << c.low << ".." << c.high << " with " << c.remaining << " left";
+}
+
 TEST(AutoPlay, takes_only_safe_cards_the_later_on_equal_value) {
     {
         SCOPED_TRACE("no card fits: banks at once");

@@ -127,6 +127,7 @@ export const api = {
   advance: () => invoke("advance"),
   boxScore: (gameId: number) => invoke("box_score", { gameId }),
   brackets: () => invoke("brackets"),
+  postseasonRun: () => invoke("postseason_run"),
   homeWeek: (programId: number) => invoke("home_week", { programId }),
   nationalGames: (week: number) => invoke("national_games", { week }),
   playNextGame: () => invoke("play_next_game"),

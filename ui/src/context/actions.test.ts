@@ -101,17 +101,26 @@ describe("phase_actions", () => {
     ],
     [
       "a recruiting week with everything used",
-      facts({ game: state({ phase: "recruiting", recruiting_week: 2 }), recruiting_left: { pitches: 0, scouts: 0 } }),
+      facts({
+        game: state({ phase: "recruiting", recruiting_week: 2, recruiting_stage: "pitching" }),
+        recruiting_left: { pitches: 0, scouts: 0 },
+      }),
       ["End Week 2, primary, end_recruiting_week"],
     ],
     [
       "a recruiting week with pitches and a scouting left",
-      facts({ game: state({ phase: "recruiting", recruiting_week: 2 }), recruiting_left: { pitches: 5, scouts: 1 } }),
+      facts({
+        game: state({ phase: "recruiting", recruiting_week: 2, recruiting_stage: "pitching" }),
+        recruiting_left: { pitches: 5, scouts: 1 },
+      }),
       ['End Week 2, primary, asks "End With 5 Pitches and 1 Scouting Unused", end_recruiting_week'],
     ],
     [
       "a recruiting week with one pitch left",
-      facts({ game: state({ phase: "recruiting", recruiting_week: 4 }), recruiting_left: { pitches: 1, scouts: 0 } }),
+      facts({
+        game: state({ phase: "recruiting", recruiting_week: 4, recruiting_stage: "pitching" }),
+        recruiting_left: { pitches: 1, scouts: 0 },
+      }),
       ['End Week 4, primary, asks "End With 1 Pitch Unused", end_recruiting_week'],
     ],
     [
@@ -164,17 +173,17 @@ describe("phase_actions", () => {
     ],
     [
       "recruiting week 2",
-      facts({ game: state({ phase: "recruiting", recruiting_week: 2 }) }),
+      facts({ game: state({ phase: "recruiting", recruiting_week: 2, recruiting_stage: "pitching" }) }),
       ["End Week 2, primary, end_recruiting_week"],
     ],
     [
       "signing day",
-      facts({ game: state({ phase: "recruiting", recruiting_week: 5 }) }),
+      facts({ game: state({ phase: "recruiting", recruiting_week: 5, recruiting_stage: "signing" }) }),
       ['Auto-Sign Rest, asks "Staff Signs the Rest", finish_signing'],
     ],
     [
       "signing finished",
-      facts({ game: state({ phase: "recruiting", recruiting_week: 6, can_advance: true }) }),
+      facts({ game: state({ phase: "recruiting", recruiting_week: 6, recruiting_stage: "done", can_advance: true }) }),
       ["Continue to Class Rankings, advance"],
     ],
     ["class rankings", facts({ game: state({ phase: "class_rankings" }) }), ["Continue to Development, advance"]],

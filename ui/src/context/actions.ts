@@ -169,7 +169,7 @@ export function phase_actions(f: ActionFacts): PhaseAction[] {
       return [{ label: "Continue to Cut Players", run: { kind: "go", view: "cuts" } }];
     case "recruiting":
       if (game.can_advance) return [{ label: "Continue to Class Rankings", run: advance }];
-      if (game.recruiting_week === 5) {
+      if (game.recruiting_stage === "signing") {
         return [
           {
             label: "Auto-Sign Rest",

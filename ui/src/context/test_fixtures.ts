@@ -19,6 +19,7 @@ export function state(over: Partial<GameState> = {}): GameState {
     week: 3,
     can_advance: false,
     recruiting_week: 0,
+    recruiting_stage: "closed",
     signing_wave: 0,
     game_day: null,
     standing: null,

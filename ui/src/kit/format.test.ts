@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
 import {
-  bustChance,
   formatInnings,
   formatMoney,
   formatMoneyTick,
@@ -94,18 +93,5 @@ describe("formatters", () => {
 
   it("grade classes take the upper-case first letter", () => {
     expect(["A+", "b-", "C", "D-"].map(gradeClass)).toEqual(["gA", "gB", "gC", "gD"]);
-  });
-});
-
-describe("bustChance", () => {
-  it.each([
-    [[3, 5], 4, 1 / 3],
-    [[3, 5], 5, 0],
-    [[3, 5], 2, 1],
-    [[3, 5], 3, 2 / 3],
-    [[4, 4], 4, 0],
-    [[4, 4], 3, 1],
-  ] as const)("a cost of %j with %s left busts with chance %s", (cost, left, chance) => {
-    expect(bustChance(cost, left)).toBeCloseTo(chance, 12);
   });
 });

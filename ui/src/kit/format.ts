@@ -13,7 +13,6 @@
 //   formatTenth(v)            1.5, 0.0 (never −0.0)
 //   heatClass(points)         h80 … h20
 //   gradeClass(grade)         gA … gD
-//   bustChance([lo, hi], left) 0 … 1
 
 export const MINUS = "\u2212";
 export const EN_DASH = "\u2013";
@@ -99,12 +98,4 @@ export function heatClass(points: number): HeatClass {
 
 export function gradeClass(grade: string): string {
   return grade === "" ? "" : "g" + grade.charAt(0).toUpperCase();
-}
-
-// The chance that a pitch costing anywhere in [low, high] (each point equally
-// likely) costs more than the points left.
-export function bustChance([low, high]: readonly [number, number], left: number): number {
-  if (low > left) return 1;
-  if (high <= left) return 0;
-  return (high - left) / (high - low + 1);
 }

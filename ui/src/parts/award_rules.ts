@@ -3,9 +3,10 @@
 // honoured players, the class and finish words and the school mark. Award
 // names pass through the naming layer when they are read.
 
-import type { AwardKind, AwardRow, CoachFinalist } from "../api/commands";
+import type { AwardKind, AwardRow, CoachFinalist, Finish } from "../api/commands";
 import { capLetters } from "../kit/face";
 import { rename } from "../naming/naming";
+import { FINISH_WORDS } from "./words";
 
 export type Figure = { value: string; label: string };
 
@@ -38,18 +39,8 @@ export function face_age(label: string): number {
   return { FR: 1, SO: 2, JR: 3, SR: 4 }[label] ?? 4;
 }
 
-const FINISH_WORDS: Readonly<Record<string, string>> = {
-  none: "Regular season",
-  conference: "Conference tournament",
-  regional: "Regional",
-  super: "Super Regional",
-  cws: "College World Series",
-  finals: "National finalist",
-  champion: "National champion",
-};
-
 export function finish_word(finish: string): string {
-  return rename(FINISH_WORDS[finish] ?? finish);
+  return rename(FINISH_WORDS[finish as Finish]?.word ?? finish);
 }
 
 // The letters on the jersey: a short all-capital school as it is, else its

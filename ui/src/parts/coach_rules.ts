@@ -7,6 +7,7 @@ import type { CareerSeason, CoachHistory, CoachStop, Departure, Finish } from ".
 import { MINUS } from "../kit/format";
 import { rename } from "../naming/naming";
 import { DEPARTURE_WORDS, VERDICT_WORDS, type Word } from "./career_rules";
+import { finish_label as finish_words } from "./words";
 
 export type Tone = "good" | "bad" | "faint" | "muted" | null;
 export type Label = { text: string; tone: Tone };
@@ -46,18 +47,9 @@ export function verdict_chip(season: Pick<CareerSeason, "verdict" | "grade" | "f
   return { text: `${word.label} ${grade}`, tone: word_tone(word) };
 }
 
-const FINISH_LABELS: Record<Exclude<Finish, "none">, string> = {
-  conference: "Conf Tournament",
-  regional: "Regional",
-  super: "Super Regional",
-  cws: "CWS",
-  finals: "CWS Finals",
-  champion: "National Champion",
-};
-
 export function finish_label(finish: Finish): Label {
   if (finish === "none") return { text: "Missed field", tone: "faint" };
-  return { text: rename(FINISH_LABELS[finish]), tone: finish === "champion" ? "good" : null };
+  return { text: finish_words(finish), tone: finish === "champion" ? "good" : null };
 }
 
 // "Fired" stands out; leaving and retiring are quiet; an open stop is "Current".

@@ -12,19 +12,9 @@ export function finish_order(finish: Finish): number {
   return Math.max(0, FINISH_ORDER.indexOf(finish));
 }
 
-const FINISH_LABELS: Readonly<Record<Finish, string>> = {
-  none: "",
-  conference: "Conf Tournament",
-  regional: "Regional",
-  super: "Super Regional",
-  cws: "CWS",
-  finals: "CWS Finals",
-  champion: "National Champion",
-};
+import { finish_label } from "./words";
 
-export function finish_label(finish: Finish): string {
-  return rename(FINISH_LABELS[finish] ?? "");
-}
+export { finish_label };
 
 // A change as a signed whole number: "+3", "−2" (the minus sign), "0".
 export function change_text(change: number): string {

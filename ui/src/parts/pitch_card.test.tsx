@@ -42,10 +42,11 @@ describe("PitchBudget", () => {
 
 describe("PitchCard", () => {
   it.each([
-    [[2, 3], 5, "safe", "Safe"],
-    [[6, 8], 5, "bust", "Busts"],
-    [[3, 6], 5, "risky", "25%"],
-  ] as const)("a cost of %j with %s left is %s", (cost, left, risk, label) => {
+    [[2, 3], 0, "safe", "Safe"],
+    [[6, 8], 1, "bust", "Busts"],
+    [[3, 6], 0.25, "risky", "25%"],
+    [[2, 4], 1 / 3, "risky", "33%"],
+  ] as const)("a cost of %j busting with chance %s is %s", (cost, bust, risk, label) => {
     const onPlay = vi.fn();
     const onPreview = vi.fn();
     render(
@@ -53,7 +54,7 @@ describe("PitchCard", () => {
         name="Home visit"
         cost={cost}
         effect={[4, 4]}
-        budgetLeft={left}
+        bust={bust}
         hotkey="1"
         onPlay={onPlay}
         onPreview={onPreview}

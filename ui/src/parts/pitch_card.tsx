@@ -1,20 +1,27 @@
 // The recruiting pitch's cards and its budget meter. A card shows what it
-// costs and adds, and how likely it is to bust the points left; the budget
+// costs and adds, and how likely (as the back end answers) it is to bust the points left; the budget
 // shows the points spent, the last pitch's share of them, and what the card
 // under the cursor would take.
 //
 //   <PitchCardHead />
-//   <PitchCard name="Home visit" cost={[3, 5]} effect={[4, 8]} budgetLeft={4}
+//   <PitchCard name="Home visit" cost={[3, 5]} effect={[4, 8]} bust={1 / 3}
 //              hotkey="1" onPlay={play} onPreview={(on) => setPreview(on ? [3, 5] : null)} />
 //   <PitchBudget budget={12} remaining={4} preview={[3, 5]} lastCost={3} />
 
-import { bustChance, formatRange } from "../kit/format";
+import { formatRange } from "../kit/format";
 import "../kit/values.css";
 
 export type CostRange = readonly [number, number];
 
 function range_text([low, high]: CostRange): string {
   return low === high ? String(low) : formatRange(low, high);
+}
+
+// The bust column's class and words for a chance from 0 to 1.
+export function bust_words(chance: number): { risk: "safe" | "bust" | "risky"; text: string } {
+  if (chance === 0) return { risk: "safe", text: "Safe" };
+  if (chance === 1) return { risk: "bust", text: "Busts" };
+  return { risk: "risky", text: `${Math.round(chance * 100)}%` };
 }
 
 export function PitchCardHead() {
@@ -33,7 +40,7 @@ export function PitchCard({
   name,
   cost,
   effect,
-  budgetLeft,
+  bust,
   hotkey,
   disabled = false,
   onPlay,
@@ -42,15 +49,13 @@ export function PitchCard({
   name: string;
   cost: CostRange;
   effect: CostRange;
-  budgetLeft: number;
+  bust: number;
   hotkey?: string;
   disabled?: boolean;
   onPlay: () => void;
   onPreview?: (on: boolean) => void;
 }) {
-  const chance = bustChance(cost, budgetLeft);
-  const risk = chance === 0 ? "safe" : chance === 1 ? "bust" : "risky";
-  const risk_text = chance === 0 ? "Safe" : chance === 1 ? "Busts" : `${Math.round(chance * 100)}%`;
+  const { risk, text: risk_text } = bust_words(bust);
   return (
     <button
       type="button"
@@ -68,7 +73,7 @@ export function PitchCard({
       <span className="pitch-cost num">{range_text(cost)}</span>
       <span className="pitch-risk">
         <span className="pitch-risk-bar">
-          <span style={{ width: `${chance * 100}%` }} />
+          <span style={{ width: `${bust * 100}%` }} />
         </span>
         <span className="pitch-risk-text">{risk_text}</span>
       </span>

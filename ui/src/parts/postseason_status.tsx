@@ -1,13 +1,12 @@
 // The line that tells the user where his program stands in the postseason,
 // shown on Home and on the Postseason screen.
 
-import type { BracketView } from "../api/commands";
+import type { PostseasonRun } from "../api/commands";
 import { currentNaming } from "../naming/naming";
-import { postseason_run, run_sentence } from "./postseason_run";
+import { run_sentence } from "./postseason_run";
 import "./screen_parts.css";
 
-export function PostseasonStatus({ brackets, me }: { brackets: readonly BracketView[] | null; me: number | null }) {
-  const run = postseason_run(brackets, me);
+export function PostseasonStatus({ run }: { run: PostseasonRun | null }) {
   if (run === null) return null;
   const tone =
     run.kind === "eliminated" || run.kind === "missed_field" ? " is-out" : run.kind === "champion" ? " is-won" : "";

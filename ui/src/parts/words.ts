@@ -1,9 +1,9 @@
 // Words several screens use for the same things: ordinals and the names of
-// the season's stages. The schedule's label names a game's stage
+// the season's finishes and stages. The schedule's label names a game's stage
 // ("Regional"); the stage name heads a stretch of the season ("Regionals").
 
-import type { Stage } from "../api/commands";
-import { currentNaming, rename } from "../naming/naming";
+import type { Finish, Stage } from "../api/commands";
+import { rename } from "../naming/naming";
 
 export function ordinal(n: number): string {
   const tens = n % 100;
@@ -12,39 +12,66 @@ export function ordinal(n: number): string {
   return `${n}${n % 10 > 3 ? "th" : suffix}`;
 }
 
+// The interface's one table of finish and stage words, a column a use. The
+// words are written as the real-world league says them and go through the
+// naming layer where they are shown; only the rivalry's column is shown as
+// written.
+export const FINISH_WORDS: Readonly<Record<Finish, { label: string; word: string }>> = {
+  // `label` marks a season's finish in tables, cards and tiles; `word` is the
+  // season an award line names.
+  none: { label: "", word: "Regular season" },
+  conference: { label: "Conf Tournament", word: "Conference tournament" },
+  regional: { label: "Regional", word: "Regional" },
+  super: { label: "Super Regional", word: "Super Regional" },
+  cws: { label: "CWS", word: "College World Series" },
+  finals: { label: "CWS Finals", word: "National finalist" },
+  champion: { label: "National Champion", word: "National champion" },
+};
+
+export const STAGE_WORDS: Readonly<
+  Record<Stage, { label: string; heading: string; preview: string; rival: string; short: string }>
+> = {
+  // `label` names a game's stage (schedule, box score); `heading` a stretch
+  // of the season; `preview` a game preview's stage; `rival` a rivalry's
+  // meeting, shown as written; `short` the game log's group.
+  regular: {
+    label: "Regular Season",
+    heading: "Regular season",
+    preview: "Regular Season",
+    rival: "Regular season",
+    short: "",
+  },
+  conference: {
+    label: "Conference Tournament",
+    heading: "Conference Tournament",
+    preview: "Conference Tournament",
+    rival: "Conf tourney",
+    short: "CT",
+  },
+  regional: { label: "Regional", heading: "Regionals", preview: "Regional", rival: "Regional", short: "Reg" },
+  super: {
+    label: "Super Regional",
+    heading: "Super Regionals",
+    preview: "Super Regional",
+    rival: "Super regional",
+    short: "Sup",
+  },
+  cws: { label: "CWS", heading: "College World Series", preview: "College World Series", rival: "CWS", short: "CWS" },
+  final: { label: "CWS Finals", heading: "CWS Finals", preview: "CWS Finals", rival: "CWS finals", short: "Final" },
+};
+
+// A season's finish as tables and cards mark it; "" for none, or for a word
+// this interface does not know.
+export function finish_label(finish: Finish): string {
+  return rename((FINISH_WORDS as Partial<Record<string, { label: string }>>)[finish]?.label ?? "");
+}
+
 // A game's stage, as the schedule and the box score label it.
 export function stage_label(stage: Stage): string {
-  const naming = currentNaming();
-  switch (stage) {
-    case "regular":
-      return "Regular Season";
-    case "conference":
-      return "Conference Tournament";
-    case "regional":
-      return "Regional";
-    case "super":
-      return "Super Regional";
-    case "cws":
-      return naming.series_short;
-    case "final":
-      return naming.finals;
-  }
+  return rename(STAGE_WORDS[stage].label);
 }
 
 // A stretch of the season, as the week's heading names it.
 export function stage_name(stage: Stage): string {
-  switch (stage) {
-    case "conference":
-      return "Conference Tournament";
-    case "regional":
-      return "Regionals";
-    case "super":
-      return "Super Regionals";
-    case "cws":
-      return rename("College World Series");
-    case "final":
-      return rename("CWS Finals");
-    case "regular":
-      return "Regular season";
-  }
+  return rename(STAGE_WORDS[stage].heading);
 }

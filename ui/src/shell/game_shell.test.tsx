@@ -171,7 +171,7 @@ describe("GameShell", { timeout: 30_000 }, () => {
         standings: () => [],
         training: () => ({ max: 3, used: 3 }),
         schedule: () => [],
-        brackets: () => [],
+        postseason_run: () => ({ run: null, has_game: false }),
         advance: () => next.shift(),
         take_unlocks: () => [],
       }).transport,

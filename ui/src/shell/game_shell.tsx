@@ -36,7 +36,6 @@ import { browser_back, go_back, go_to, location_of, open_page, type Place } from
 import { phase_label } from "../context/phases";
 import { has_screen, screen_for } from "./screens";
 import { CoachProfileProvider } from "../parts/coach_profile";
-import { has_game_to_play, postseason_run } from "../parts/postseason_run";
 import { staff_left } from "../parts/staff_left";
 import { ProfileProvider } from "../screens/player/profile_links";
 import { PreviewProvider } from "../screens/preview/game_preview";
@@ -89,8 +88,8 @@ export function record_text(groups: readonly ConferenceStandings[] | null, progr
 export function eyebrow_text(game: GameState): string {
   const parts = [String(game.year), phase_label(game.phase)];
   if (game.phase === "recruiting") {
-    if (game.recruiting_week >= 1 && game.recruiting_week <= 4) parts.push(`Week ${game.recruiting_week}`);
-    else if (game.recruiting_week === 5) parts.push(`Wave ${game.signing_wave + 1}`);
+    if (game.recruiting_stage === "pitching") parts.push(`Week ${game.recruiting_week}`);
+    else if (game.recruiting_stage === "signing") parts.push(`Wave ${game.signing_wave + 1}`);
   }
   return parts.join(" · ");
 }
@@ -145,14 +144,14 @@ export function GameShell({
     shell_error,
   );
   const training = useFact(phase === "preseason" ? () => api.training() : null, key, shell_error);
-  const weekly = phase === "recruiting" && game.recruiting_week >= 1 && game.recruiting_week <= 4;
+  const weekly = phase === "recruiting" && game.recruiting_stage === "pitching";
   const recruiting = useFact(weekly ? () => api.recruitingState() : null, key, shell_error);
   // The recruiting screen reports each pitch and scouting as it is made; a
   // fresh answer of the shell's own takes over again.
   const [reportedLeft, setReportedLeft] = useState<{ pitches: number; scouts: number } | null>(null);
   useEffect(() => setReportedLeft(null), [recruiting]);
   const recruiting_left = !weekly ? null : (reportedLeft ?? (recruiting === null ? null : staff_left(recruiting)));
-  const brackets = useFact(phase === "postseason" ? () => api.brackets() : null, key, shell_error);
+  const postseason = useFact(phase === "postseason" ? () => api.postseasonRun() : null, key, shell_error);
   // Coach points are placed on the evaluation and career screens: without
   // either there is nothing to place them on, so nothing to ask for.
   const places_points = has_screen("evaluation", phase) || has_screen("career", phase);
@@ -262,7 +261,7 @@ export function GameShell({
     coach_points,
     budget_unset: budgetUnset,
     recruiting_left,
-    postseason_game: brackets === null ? null : has_game_to_play(postseason_run(brackets, program)),
+    postseason_game: postseason === null ? null : postseason.has_game,
   });
   const locked = busy !== null || departuresBusy;
 

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "recruiting/week/pitch_standing.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "store/game_row.hpp"
 
@@ -30,6 +31,16 @@ Result<std::int64_t> pitching_program(Sql& db) {
     const GameRow game = TP_TRY(load_game_row(db));
     if (!game.user_program_id) return std::unexpected(Error::no_save());
     return *game.user_program_id;
+}
+
+// The pitch as the dialog draws it, with where the program stands in a world
+// read before any write, so the answer cannot fail once the pitch has moved.
+json::Value pitch_answer(const PitchState& pitch, RecruitingWorld world, std::int64_t program,
+                         bool counted) {
+    json::Value out = pitch_state_json(pitch);
+    out.add("standing",
+            pitch_standing_json(pitch_standing(std::move(world), pitch, program, counted)));
+    return out;
 }
 
 }  // namespace
@@ -128,8 +139,11 @@ json::Value pitch_state_json(const PitchState& state) {
     out.add("status", pitch_status_text(pitch.status));
     if (open) {
         json::Array hand;
-        for (const PitchCard& card : pitch.hand)
-            hand.push_back(card_json(card));
+        for (const PitchCard& card : pitch.hand) {
+            json::Value c = card_json(card);
+            c.add("bust", pitch_bust_chance(card, pitch.remaining));
+            hand.push_back(std::move(c));
+        }
         out.add("hand", std::move(hand));
     } else {
         out.add("hand", nullptr);
@@ -151,12 +165,13 @@ Result<json::Value> pitch_start_command(OpenSave& save, std::int64_t recruit_id,
                                         std::int64_t coach_id) {
     std::optional<PitchState>& kept = user_pitch(save);
     // An open pitch is finished before another starts; asking for it again shows it.
-    if (kept && kept->pitch.status == PitchStatus::Open) {
-        if (kept->recruit_id == recruit_id) return pitch_state_json(*kept);
-        return std::unexpected(Error::fixed(kFinishPitch));
-    }
-    kept = TP_TRY(prepare_pitch(save.conn, recruit_id, coach_id));
-    return pitch_state_json(*kept);
+    const bool again = kept && kept->pitch.status == PitchStatus::Open;
+    if (again && kept->recruit_id != recruit_id) return std::unexpected(Error::fixed(kFinishPitch));
+    PitchState pitch = again ? *kept : TP_TRY(prepare_pitch(save.conn, recruit_id, coach_id));
+    const std::int64_t program = TP_TRY(pitching_program(save.conn));
+    RecruitingWorld world = TP_TRY(load_recruiting_world(save.conn));
+    kept = std::move(pitch);
+    return pitch_answer(*kept, std::move(world), program, false);
 }
 
 Result<json::Value> pitch_play_command(OpenSave& save, std::optional<std::uint64_t> card) {
@@ -175,9 +190,11 @@ Result<json::Value> pitch_play_command(OpenSave& save, std::optional<std::uint64
             return std::unexpected(Error::fixed(kPitchOver));
         next.pitch.status = PitchStatus::Banked;
     }
+    RecruitingWorld world = TP_TRY(load_recruiting_world(save.conn));
+    const bool counted = next.recorded;
     TP_TRY(record_pitch(save.conn, next, program));
     kept = std::move(next);
-    return pitch_state_json(*kept);
+    return pitch_answer(*kept, std::move(world), program, counted);
 }
 
 Result<json::Value> pitch_auto_command(OpenSave& save, std::int64_t recruit_id,
@@ -188,9 +205,10 @@ Result<json::Value> pitch_auto_command(OpenSave& save, std::int64_t recruit_id,
     const std::int64_t program = TP_TRY(pitching_program(save.conn));
     PitchState pitch = TP_TRY(prepare_pitch(save.conn, recruit_id, coach_id));
     auto_play(pitch.pitch, pitch.generator);
+    RecruitingWorld world = TP_TRY(load_recruiting_world(save.conn));
     TP_TRY(record_pitch(save.conn, pitch, program));
     kept = std::move(pitch);
-    return pitch_state_json(*kept);
+    return pitch_answer(*kept, std::move(world), program, false);
 }
 
 Result<void> prune_closed_class_pitches(Tx& tx, std::int64_t year) {

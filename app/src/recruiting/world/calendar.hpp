@@ -25,6 +25,14 @@ enum class RecruitingStage : std::uint8_t {
     Done,      // the class closed; the phase may be left
 };
 
+// The stages' words, as the game state names them to the interface.
+inline constexpr std::array<std::string_view, 4> kRecruitingStageTexts = {"closed", "pitching",
+                                                                          "signing", "done"};
+
+constexpr std::string_view recruiting_stage_text(RecruitingStage stage) {
+    return kRecruitingStageTexts[static_cast<std::size_t>(stage)];
+}
+
 // What the recruiting commands ask to do.
 enum class RecruitingAct : std::uint8_t {
     Pitch,       // pitches, scouting reports and the automatic week

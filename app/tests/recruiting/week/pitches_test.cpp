@@ -36,9 +36,10 @@ constexpr std::int64_t kUnrated = 104;  // of the class year but never given sta
 void add_person(Db& db, std::int64_t id, std::int64_t hs_class, std::optional<std::int64_t> stars) {
     auto r = db.execute(
         "INSERT INTO players (id, program_id, status, first_name, last_name, position, bats, "
-        "throws, hs_class, hometown, home_state, home_lat, home_lon, stars) "
+        "throws, hs_class, hometown, home_state, home_lat, home_lon, stars, potential, contact, "
+        "power, eye, speed, c_glove, if_glove, of_glove, arm, iq) "
         "VALUES (?1, NULL, 'recruit', 'Sam', 'Recruit', 'SS', 'R', 'R', ?2, 'Town', 'ST', 0, 0, "
-        "?3)",
+        "?3, 600, 500, 500, 500, 500, 500, 500, 500, 500, 500)",
         id, hs_class, stars);
     ASSERT_TRUE(r) << r.error().text();
 }
@@ -324,7 +325,7 @@ TEST_F(PitchCommands, a_pitch_played_to_its_end_is_recorded_once_under_its_start
     EXPECT_EQ(rows(), 1);
 }
 
-TEST_F(PitchCommands, the_answer_lists_its_keys_in_order_with_cards_as_ranges) {
+TEST_F(PitchCommands, the_answer_lists_its_keys_in_order_with_cards_as_ranges_and_bust_chances) {
     const Answer started = call("pitch_start", start_args(kThreeStar, kAssistant));
     ASSERT_TRUE(started) << started.error();
     const PitchState state = *kept();
@@ -332,17 +333,23 @@ TEST_F(PitchCommands, the_answer_lists_its_keys_in_order_with_cards_as_ranges) {
     const std::string text = json::write(*started);
     const std::string head = fmt::format(
         R"({{"recruit_id":101,"coach_id":11,"budget":{},"remaining":{},"gained":0,"status":"open",)"
-        R"("hand":[{{"cost":{{"min":{},"max":{}}},"effect":{{"min":{},"max":{}}}}},)",
-        state.pitch.budget, state.pitch.budget, c.cost.min, c.cost.max, c.effect.min, c.effect.max);
+        R"("hand":[{{"cost":{{"min":{},"max":{}}},"effect":{{"min":{},"max":{}}},"bust":{}}},)",
+        state.pitch.budget, state.pitch.budget, c.cost.min, c.cost.max, c.effect.min, c.effect.max,
+        json::write(json::Value(pitch_bust_chance(c, state.pitch.budget))));
     EXPECT_EQ(text.substr(0, head.size()), head) << text;
-    EXPECT_TRUE(text.ends_with(R"(],"plays":[],"result":null})")) << text;
+    // The rival's interest is ahead of the user's; nothing is at stake yet.
+    const std::string standing =
+        R"("standing":{"start_rank":2,"rank":2,"interest":73,"above":{"program_id":2,)"
+        R"("school":"Rival Tech","interest":104,"rank":1},"below":null,"passed":[]}})";
+    EXPECT_TRUE(text.ends_with(R"(],"plays":[],"result":null,)" + standing)) << text;
 
     const Answer banked = call("pitch_play", json::Object{});
     ASSERT_TRUE(banked) << banked.error();
     EXPECT_EQ(json::write(*banked),
               fmt::format(R"({{"recruit_id":101,"coach_id":11,"budget":{},"remaining":{},)"
-                          R"("gained":0,"status":"banked","hand":null,"plays":[],"result":0}})",
-                          state.pitch.budget, state.pitch.budget));
+                          R"("gained":0,"status":"banked","hand":null,"plays":[],"result":0,)",
+                          state.pitch.budget, state.pitch.budget) +
+                  standing);
 }
 
 TEST_F(PitchCommands, an_open_pitch_is_shown_again_and_blocks_every_other) {

@@ -16,12 +16,9 @@ import {
   chart_top,
   cost_parts,
   fixed_cost_lines,
-  fixed_costs,
   grant_line,
   mirrored_ticks,
   net_note,
-  net_profit,
-  revenue,
   season_label,
 } from "./budget_rules";
 
@@ -43,18 +40,23 @@ export function BooksTiles({ view, reservesSub }: { view: BudgetView; reservesSu
   }
   const change = (f: (b: Books) => number, invert = false) =>
     previous ? <SignedNumber value={f(current) - f(previous)} asMoney invert={invert} /> : undefined;
-  const net = net_profit(current);
+  const net = current.net_profit;
   return (
     <Tiles columns={4}>
       <StatTile
         label="Net profit"
         value={signed_money(net)}
         tone={net >= 0 ? "good" : "bad"}
-        sub={change(net_profit)}
+        sub={change((b) => b.net_profit)}
         numeric
       />
-      <StatTile label="Revenue" value={formatMoney(revenue(current))} sub={change(revenue)} numeric />
-      <StatTile label="Fixed costs" value={formatMoney(fixed_costs(current))} sub={change(fixed_costs, true)} numeric />
+      <StatTile label="Revenue" value={formatMoney(current.revenue)} sub={change((b) => b.revenue)} numeric />
+      <StatTile
+        label="Fixed costs"
+        value={formatMoney(current.fixed_costs)}
+        sub={change((b) => b.fixed_costs, true)}
+        numeric
+      />
       <StatTile label="Reserves" value={formatMoney(view.reserves)} sub={reservesSub} numeric />
     </Tiles>
   );
@@ -101,7 +103,7 @@ function MoneyChart({ view }: { view: BudgetView }) {
     parts: REVENUE_PARTS.map(([, f]) => f(entry)),
     negatives: costs.map(([, key]) => entry[key]),
     rows: [
-      ["Net profit", net_profit(entry), signed_money],
+      ["Net profit", entry.net_profit, signed_money],
       ["Reserves after", entry.reserves],
     ],
   }));

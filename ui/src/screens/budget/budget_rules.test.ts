@@ -26,7 +26,7 @@ import {
   staff_tiles,
   tick_step,
 } from "./budget_rules";
-import { booster, books, budget_view, coach, facility, first_view } from "./test_view";
+import { booster, books, budget_view, facility, first_view } from "./test_view";
 
 const M = "\u2212";
 
@@ -341,7 +341,6 @@ describe("staff", () => {
     [4, "1 open spot", null],
     [5, null, "Staff full"],
   ])("%s assistants: %s", (n, open, block) => {
-    const staff = [coach(1, "head"), ...Array.from({ length: n }, (_, i) => coach(i + 2, "assistant"))];
-    expect(staff_room(staff)).toEqual({ open, hire_block: block });
+    expect(staff_room({ assistants: n, assistant_limit: 5 })).toEqual({ open, hire_block: block });
   });
 });

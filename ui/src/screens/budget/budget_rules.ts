@@ -38,14 +38,6 @@ const FIXED_COST_LINES: ReadonlyArray<readonly [Line, string]> = [
   ["exit_fee", "Conference exit fee"],
 ];
 
-function total(books: Books, lines: ReadonlyArray<readonly [Line, string]>): number {
-  return lines.reduce((sum, [key]) => sum + books[key], 0);
-}
-
-export const revenue = (books: Books) => total(books, INCOME_LINES);
-export const fixed_costs = (books: Books) => total(books, FIXED_COST_LINES);
-export const net_profit = (books: Books) => revenue(books) - fixed_costs(books);
-
 // The exit fee's line shows only in a year that paid one.
 export function fixed_cost_lines(current: Books, previous: Books | null): ReadonlyArray<readonly [Line, string]> {
   const fee = current.exit_fee > 0 || (previous?.exit_fee ?? 0) > 0;
@@ -122,8 +114,7 @@ export function recruiting_text(effects: AllocationEffects): string {
 
 export function reserves_sub(view: BudgetView, dirty: boolean, after: number): string | undefined {
   if (dirty) return `→ ${formatMoney(after)} once set`;
-  const c = view.current;
-  const spent = c ? c.development + c.recruiting + c.projects : 0;
+  const spent = view.current?.allocated ?? 0;
   return spent > 0 ? `${formatMoney(spent)} allocated` : undefined;
 }
 
@@ -202,11 +193,11 @@ export function cost_parts(history: readonly Books[]): ReadonlyArray<readonly [s
 }
 
 export function chart_top(history: readonly Books[]): number {
-  return Math.max(0, ...history.map(revenue), ...history.map(fixed_costs));
+  return Math.max(0, ...history.map((b) => b.revenue), ...history.map((b) => b.fixed_costs));
 }
 
 export function net_note(books: Books): string {
-  return `${formatMoney(net_profit(books), true)} net`;
+  return `${formatMoney(books.net_profit, true)} net`;
 }
 
 // --- Facilities --------------------------------------------------------------------
@@ -424,10 +415,6 @@ export function gift_change(b: BoosterView): number | null {
 
 // --- Staff -------------------------------------------------------------------------
 
-export const MAX_ASSISTANTS = 5;
-
-const assistants = (staff: readonly StaffRow[]) => staff.filter((c) => c.role === "assistant").length;
-
 export function staff_tiles(view: BudgetView): {
   payroll: TileText;
   pitches: TileText;
@@ -438,7 +425,10 @@ export function staff_tiles(view: BudgetView): {
   const sum = (f: (c: StaffRow) => number) => staff.reduce((a, c) => a + f(c), 0);
   const from_budget = (bonus: number) => (bonus > 0 ? { sub: `${bonus} from budget` } : {});
   return {
-    payroll: { value: formatMoney(sum((c) => c.salary)), sub: `${assistants(staff)} of ${MAX_ASSISTANTS} assistants` },
+    payroll: {
+      value: formatMoney(sum((c) => c.salary)),
+      sub: `${view.assistants} of ${view.assistant_limit} assistants`,
+    },
     pitches: { value: String(sum((c) => c.pitches) + view.bonus_pitches), ...from_budget(view.bonus_pitches) },
     scouting: { value: String(sum((c) => c.scouts) + view.bonus_scouts), ...from_budget(view.bonus_scouts) },
     picks: { value: String(sum((c) => c.picks)), sub: "Each preseason" },
@@ -446,8 +436,11 @@ export function staff_tiles(view: BudgetView): {
 }
 
 // The open spots line, and why a hire is refused at a full staff.
-export function staff_room(staff: readonly StaffRow[]): { open: string | null; hire_block: string | null } {
-  const spots = MAX_ASSISTANTS - assistants(staff);
+export function staff_room(view: Pick<BudgetView, "assistants" | "assistant_limit">): {
+  open: string | null;
+  hire_block: string | null;
+} {
+  const spots = view.assistant_limit - view.assistants;
   if (spots <= 0) return { open: null, hire_block: "Staff full" };
   return { open: `${spots} open ${spots === 1 ? "spot" : "spots"}`, hire_block: null };
 }

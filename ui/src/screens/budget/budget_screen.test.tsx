@@ -91,7 +91,12 @@ describe("BudgetScreen", () => {
   });
 
   it("has no open spot line with five assistants", async () => {
-    await show(budget_view({ staff: [coach(1, "head"), ...[2, 3, 4, 5, 6].map((id) => coach(id, "assistant"))] }));
+    await show(
+      budget_view({
+        staff: [coach(1, "head"), ...[2, 3, 4, 5, 6].map((id) => coach(id, "assistant"))],
+        assistants: 5,
+      }),
+    );
     expect(screen.queryByText(/open spot/)).toBeNull();
     cleanup();
     await show(budget_view());

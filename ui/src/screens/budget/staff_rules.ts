@@ -4,15 +4,10 @@
 import type { StaffBudget, StaffRow } from "../../api/commands";
 import { formatMoney } from "../../kit/format";
 
-export const MAX_ASSISTANTS = 5;
 export const MARKET_SHOWN = 60;
 
-export function assistants(staff: readonly StaffRow[]): number {
-  return staff.filter((r) => r.role === "assistant").length;
-}
-
-export function open_spots(staff: readonly StaffRow[]): number {
-  return Math.max(0, MAX_ASSISTANTS - assistants(staff));
+export function open_spots(view: Pick<StaffBudget, "assistants" | "assistant_limit">): number {
+  return Math.max(0, view.assistant_limit - view.assistants);
 }
 
 // "1 open spot", "2 open spots"; nothing at a full staff.
@@ -29,7 +24,7 @@ export function staff_tiles(view: StaffBudget): StaffTile[] {
     {
       label: "Payroll",
       value: formatMoney(sum((r) => r.salary)),
-      sub: `${assistants(view.staff)} of ${MAX_ASSISTANTS} assistants`,
+      sub: `${view.assistants} of ${view.assistant_limit} assistants`,
     },
     { label: "Development", value: String(view.staff_development), sub: null, rating: view.staff_development },
     {

@@ -38,6 +38,8 @@ function budget(assistants: number, over: Partial<StaffBudget> = {}): StaffBudge
     staff_development: 44,
     bonus_pitches: 0,
     bonus_scouts: 0,
+    assistants,
+    assistant_limit: 5,
     ...over,
   };
 }
@@ -86,9 +88,7 @@ describe("staff rules", () => {
   });
 
   it("counts open spots: one, more, none at five", () => {
-    expect(
-      [4, 3, 5, 0].map((n) => [open_spots(budget(n).staff), open_spots_text(open_spots(budget(n).staff))]),
-    ).toEqual([
+    expect([4, 3, 5, 0].map((n) => [open_spots(budget(n)), open_spots_text(open_spots(budget(n)))])).toEqual([
       [1, "open spot"],
       [2, "open spots"],
       [0, null],

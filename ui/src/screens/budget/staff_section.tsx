@@ -139,7 +139,7 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
     };
   }, [shown, market, asked]);
 
-  const spots = open_spots(view.staff);
+  const spots = open_spots(view);
   const full = spots === 0;
 
   const act = (key: string, run: () => Promise<BudgetView>, toast: (next: StaffBudget) => void) => {

@@ -3,8 +3,10 @@
 
 import type { Books, BoosterView, BudgetView, FacilityKind, FacilityRow, StaffRow } from "../../api/commands";
 
+// The sums are the back end's; the fixture adds them up the same way so a
+// changed line moves them.
 export function books(year: number, over: Partial<Books> = {}): Books {
-  return {
+  const lines = {
     year,
     conference: 400_000,
     tickets: 300_000,
@@ -26,6 +28,17 @@ export function books(year: number, over: Partial<Books> = {}): Books {
     demand: 3_000,
     fans: 2_500,
     ticket_price: 1_200,
+    ...over,
+  };
+  const l = lines;
+  const revenue = l.conference + l.tickets + l.postseason + l.boosters + l.donors + l.camps + l.university;
+  const fixed_costs = l.salaries + l.scholarships + l.upkeep + l.travel + l.operations + l.exit_fee;
+  return {
+    ...lines,
+    revenue,
+    fixed_costs,
+    net_profit: revenue - fixed_costs,
+    allocated: l.development + l.recruiting + l.projects,
     ...over,
   };
 }
@@ -123,6 +136,8 @@ export function budget_view(over: Partial<BudgetView> = {}): BudgetView {
     departed: [],
     staff: [coach(1, "head"), coach(2, "assistant"), coach(3, "assistant")],
     staff_development: 40,
+    assistants: 2,
+    assistant_limit: 5,
     ...over,
   };
 }

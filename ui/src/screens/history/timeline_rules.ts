@@ -2,23 +2,11 @@
 // final's line, the three national awards in their order and each story's
 // tone. Pure, so the view only draws.
 
-import type { AwardKind, AwardRow, Finish, TeamSeason, TimelineStory, TimelineYear } from "../../api/commands";
+import type { AwardKind, AwardRow, TeamSeason, TimelineStory, TimelineYear } from "../../api/commands";
 import { rename } from "../../naming/naming";
 import { SINGLE_KINDS } from "../../parts/award_rules";
 
-const FINISH_LABELS: Readonly<Record<Finish, string>> = {
-  none: "",
-  conference: "Conf Tournament",
-  regional: "Regional",
-  super: "Super Regional",
-  cws: "CWS",
-  finals: "CWS Finals",
-  champion: "National Champion",
-};
-
-export function finish_label(finish: Finish): string {
-  return rename(FINISH_LABELS[finish]);
-}
+export { finish_label } from "../../parts/words";
 
 export function record_text(team: Pick<TeamSeason, "w" | "l">): string {
   return `${team.w}-${team.l}`;

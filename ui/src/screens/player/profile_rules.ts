@@ -12,13 +12,12 @@ import type {
   ProfileSeason,
   ProfileStatus,
   RatingSnapshot,
-  Stage,
 } from "../../api/commands";
 import { formatInnings } from "../../kit/format";
 import { rename } from "../../naming/naming";
 import { is_pitcher } from "../../parts/player_rules";
 import { AWARD_ORDER } from "../../parts/career";
-import { stage_label } from "../../parts/words";
+import { STAGE_WORDS, stage_label } from "../../parts/words";
 
 export const STATUS_CHIPS: Readonly<Record<ProfileStatus, string | null>> = {
   incoming: "Arrives next season",
@@ -101,14 +100,6 @@ export function rating_changes(history: readonly RatingSnapshot[]): { ovr: numbe
 
 export type GameGroup = { key: string; short: string; label: string; w: number; l: number; games: GameLogEntry[] };
 
-const STAGE_SHORT: Readonly<Record<Exclude<Stage, "regular">, string>> = {
-  conference: "CT",
-  regional: "Reg",
-  super: "Sup",
-  cws: "CWS",
-  final: "Final",
-};
-
 // Consecutive games of one week (or, after the regular season, one stage)
 // make a group; a group starts afresh whenever that changes.
 export function group_games(games: readonly GameLogEntry[]): GameGroup[] {
@@ -120,7 +111,14 @@ export function group_games(games: readonly GameLogEntry[]): GameGroup[] {
       group =
         game.stage === "regular"
           ? { key, short: String(game.week), label: `Week ${game.week}`, w: 0, l: 0, games: [] }
-          : { key, short: rename(STAGE_SHORT[game.stage]), label: stage_label(game.stage), w: 0, l: 0, games: [] };
+          : {
+              key,
+              short: rename(STAGE_WORDS[game.stage].short),
+              label: stage_label(game.stage),
+              w: 0,
+              l: 0,
+              games: [],
+            };
       groups.push(group);
     }
     group.games.push(game);

@@ -5,22 +5,10 @@
 import type { GamePreview, PreviewMeeting, PreviewTeam, Stage, StarterCard } from "../../api/commands";
 import { formatInnings, formatRunAverage } from "../../kit/format";
 import { rename } from "../../naming/naming";
+import { STAGE_WORDS } from "../../parts/words";
 
 export function preview_stage_label(stage: Stage): string {
-  switch (stage) {
-    case "regular":
-      return "Regular Season";
-    case "conference":
-      return "Conference Tournament";
-    case "regional":
-      return "Regional";
-    case "super":
-      return "Super Regional";
-    case "cws":
-      return rename("College World Series");
-    case "final":
-      return rename("CWS Finals");
-  }
+  return rename(STAGE_WORDS[stage].preview);
 }
 
 export function preview_eyebrow(p: Pick<GamePreview, "stage" | "week" | "weekday" | "conference" | "rival">): string {

@@ -4,6 +4,7 @@
 
 import type { RivalRow, RosterPlayer, Stage, TeamBattingLine, TeamPitchingLine } from "../../api/commands";
 import type { ScheduleLine } from "../../parts/season_rules";
+import { STAGE_WORDS } from "../../parts/words";
 
 export const PROGRAM_VIEWS = [
   { value: "overview", label: "Overview" },
@@ -117,15 +118,6 @@ export function band_line(school: string | null, rival: Pick<RivalRow, "w" | "l"
 }
 
 // Shown as written: these do not go through the naming layer.
-const RIVAL_STAGES: Record<Stage, string> = {
-  regular: "Regular season",
-  conference: "Conf tourney",
-  regional: "Regional",
-  super: "Super regional",
-  cws: "CWS",
-  final: "CWS finals",
-};
-
 export function rival_stage(stage: Stage): string {
-  return RIVAL_STAGES[stage];
+  return STAGE_WORDS[stage].rival;
 }

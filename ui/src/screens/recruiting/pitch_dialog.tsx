@@ -4,7 +4,7 @@
 // ended.
 
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import type { InterestEntry, PitchView } from "../../api/commands";
+import type { PitchView } from "../../api/commands";
 import { Button } from "../../kit/buttons";
 import { Modal } from "../../kit/modal";
 import { PitchBudget, PitchCard, PitchCardHead, type CostRange } from "../../parts/pitch_card";
@@ -15,7 +15,7 @@ import {
   gain_so_far,
   pitch_result_text,
   result_ladder,
-  standing_preview,
+  standing_shown,
   standing_text,
 } from "./recruiting_rules";
 
@@ -24,10 +24,6 @@ export type PitchStart = {
   name: string;
   coach: string;
   coachLeft: number;
-  interest: number;
-  rank: number;
-  top: InterestEntry[];
-  mine: InterestEntry | null;
 };
 
 export function PitchDialog({
@@ -49,10 +45,10 @@ export function PitchDialog({
   const open = view.status === "open";
   const busted = view.status === "busted";
   const gained = gain_so_far(view);
-  const standing = standing_preview(start, userId, open ? view.gained : gained, busted);
-  const ladder = result_ladder(start, userId, open ? view.gained : gained, busted);
-  const start_rank = start.rank;
-  const end_rank = busted ? start_rank : Math.min(start_rank, standing.rank);
+  const standing = view.standing;
+  const ladder = result_ladder(standing, userId);
+  const start_rank = standing?.start_rank ?? 0;
+  const end_rank = standing?.rank ?? start_rank;
   const last = view.plays[view.plays.length - 1];
 
   const receipt = (): ReactNode[] => {
@@ -116,7 +112,7 @@ export function PitchDialog({
               name={card_name(card)}
               cost={[card.cost.min, card.cost.max]}
               effect={[card.effect.min, card.effect.max]}
-              budgetLeft={view.remaining}
+              bust={card.bust}
               hotkey={String(i + 1)}
               disabled={busy}
               onPlay={() => onPlay(i)}
@@ -141,7 +137,7 @@ export function PitchDialog({
       <div className="pitch-standing-row">
         <div className="pitch-standing">
           <span className="eyebrow">Standing</span>
-          <b>{standing.shown ? ordinal(standing.rank) : "\u2014"}</b>
+          <b>{standing_shown(standing) ? ordinal(standing.rank) : "\u2014"}</b>
           <span>{standing_text(standing)}</span>
         </div>
         {ladder.length > 0 && (

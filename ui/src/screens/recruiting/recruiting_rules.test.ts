@@ -1,12 +1,11 @@
 import { describe, expect, it } from "vitest";
-import type { InterestEntry, PitchView, RecruitingCoach, SigningLine } from "../../api/commands";
+import type { PitchRival, PitchStanding, PitchView, RecruitingCoach, SigningLine } from "../../api/commands";
 import { ordinal } from "../../parts/words";
 import { recruit } from "./test_rows";
 import {
   DEFAULT_FILTERS,
   bank_label,
   board_count_text,
-  bust_text,
   can_pitch,
   card_name,
   confirm_state,
@@ -25,7 +24,6 @@ import {
   selected_id,
   signing_head,
   signing_leads,
-  standing_preview,
   standing_text,
   type Filters,
 } from "./recruiting_rules";
@@ -75,18 +73,6 @@ describe("words", () => {
     [8, 8, "Official Visit"],
     [7, 9, "Official Visit"],
   ])("a card costing %i to %i is a %s", (min, max, name) => expect(card_name(card(min, max))).toBe(name));
-
-  it.each([
-    // Wholly within the budget left, lowest cost above it, and between.
-    [3, 5, 5, "Safe"],
-    [3, 5, 9, "Safe"],
-    [6, 8, 5, "Busts"],
-    [3, 6, 4, "50%"],
-    [2, 4, 3, "33%"],
-    [4, 4, 3, "Busts"],
-  ])("a card costing %i to %i against %i left reads %s", (min, max, left, text) =>
-    expect(bust_text(card(min, max), left)).toBe(text),
-  );
 
   it.each([
     [null, "Out", null],
@@ -248,77 +234,50 @@ describe("Signing Day", () => {
 });
 
 describe("the pitch", () => {
-  const entry = (program_id: number, school: string, total: number): InterestEntry => ({
-    program_id,
+  const rival = (school: string, interest: number, rank: number): PitchRival => ({
+    program_id: rank + 100,
     school,
-    rank: 0,
-    parts: { prestige: 0, location: 0, playing_time: 0, fit: 0, facilities: 0 },
-    pitches: 0,
-    total,
+    interest,
+    rank,
+  });
+  const standing = (over: Partial<PitchStanding>): PitchStanding => ({
+    start_rank: 4,
+    rank: 4,
+    interest: 50,
+    above: null,
+    below: null,
+    passed: [],
+    ...over,
   });
   const me = 99;
-  const top = [entry(1, "Ashford", 80), entry(2, "Belmont", 70), entry(3, "Carver", 60)];
 
   it.each([
-    // gained, busted, rank, text
-    [0, false, 4, "+11 to pass Carver"],
-    [11, false, 3, "+10 to pass Belmont"],
-    [25, false, 2, "+6 to pass Ashford"],
-    [31, false, 1, "Leads Ashford by 1"],
-    [31, true, 4, "+11 to pass Carver"],
-  ])("with %i gained (busted %s) the user stands %i", (gained, busted, rank, text) => {
-    const s = standing_preview({ interest: 50, rank: 4, top, mine: entry(me, "Mine U", 50) }, me, gained, busted);
-    expect(s.rank).toBe(rank);
-    expect(standing_text(s)).toBe(text);
-  });
+    // the standing the back end placed, the line beside it
+    [standing({ above: rival("Carver", 60, 3), below: rival("Dale", 40, 5) }), "+11 to pass Carver"],
+    // A tie the user loses on the back end's order still needs one point.
+    [standing({ interest: 60, above: rival("Carver", 60, 3) }), "+1 to pass Carver"],
+    [standing({ rank: 1, interest: 81, below: rival("Ashford", 80, 2) }), "Leads Ashford by 1"],
+    [standing({ rank: 1, interest: 81 }), "Leads"],
+    [standing({ start_rank: 40, rank: 11, above: rival("S9", 91, 10) }), "Outside top 10"],
+    [null, "Outside top 10"],
+  ])("%# reads %s", (s, text) => expect(standing_text(s)).toBe(text));
 
   it.each([
-    // gained, busted, the ladder top to bottom
-    [0, false, "3 Carver 60 above | 4 You 50 you"],
-    [10, false, "3 Carver 60 above | 4 You 60 you"],
-    [11, false, "2 Belmont 70 above | 3 You 61 you | 4 Carver 60 passed"],
-    [31, false, "1 You 81 you | 2 Ashford 80 passed | 3 Belmont 70 passed | 4 Carver 60 passed"],
-    [31, true, "3 Carver 60 above | 4 You 50 you"],
-  ])("with %i gained (busted %s) the ladder reads %s", (gained, busted, text) => {
-    const ladder = result_ladder({ interest: 50, rank: 4, top, mine: entry(me, "Mine U", 50) }, me, gained, busted);
+    [standing({ above: rival("Carver", 60, 3) }), "3 Carver 60 above | 4 You 50 you"],
+    [
+      standing({ start_rank: 4, rank: 1, interest: 81, passed: [rival("Ashford", 80, 2), rival("Belmont", 70, 3)] }),
+      "1 You 81 you | 2 Ashford 80 passed | 3 Belmont 70 passed",
+    ],
+    [
+      standing({ start_rank: 40, rank: 10, interest: 92, above: rival("S8", 93, 9), passed: [rival("S9", 91, 11)] }),
+      "9 S8 93 above | 10 You 92 you | 11 S9 91 passed",
+    ],
+    [standing({ start_rank: 40, rank: 11, above: rival("S9", 91, 10) }), ""],
+    [null, ""],
+  ])("the ladder of %# reads %s", (s, text) => {
+    const ladder = result_ladder(s, me);
     expect(ladder.map((r) => `${r.rank} ${r.school} ${r.total} ${r.role}`).join(" | ")).toBe(text);
-  });
-
-  it("ladders a user who led from the start, one not on the list, and one outside the top ten", () => {
-    const leading = result_ladder(
-      { interest: 90, rank: 1, top: [entry(me, "Mine U", 90), ...top], mine: entry(me, "Mine U", 90) },
-      me,
-      5,
-      false,
-    );
-    expect(leading.map((r) => [r.school, r.role])).toEqual([["You", "you"]]);
-    const unnamed = result_ladder({ interest: 65, rank: 3, top, mine: null }, me, 0, false);
-    expect(unnamed.map((r) => [r.school, r.role])).toEqual([
-      ["Belmont", "above"],
-      ["You", "you"],
-    ]);
-    const ten = Array.from({ length: 10 }, (_, i) => entry(i + 1, `S${i}`, 100 - i));
-    expect(result_ladder({ interest: 20, rank: 40, top: ten, mine: null }, me, 5, false)).toEqual([]);
-    const climbed = result_ladder({ interest: 20, rank: 40, top: ten, mine: null }, me, 72, false);
-    expect(climbed.map((r) => `${r.rank} ${r.school} ${r.role}`)).toEqual(["9 S8 above", "10 You you", "11 S9 passed"]);
-  });
-
-  it("ties go to the other school", () => {
-    expect(standing_preview({ interest: 60, rank: 4, top, mine: null }, me, 0, false).rank).toBe(4);
-  });
-
-  it("is outside the top ten when he started outside it and does not pass the tenth", () => {
-    const ten = Array.from({ length: 10 }, (_, i) => entry(i + 1, `S${i}`, 100 - i));
-    const low = standing_preview({ interest: 20, rank: 40, top: ten, mine: entry(me, "Mine U", 20) }, me, 5, false);
-    expect(standing_text(low)).toBe("Outside top 10");
-    const passing = standing_preview(
-      { interest: 20, rank: 40, top: ten, mine: entry(me, "Mine U", 20) },
-      me,
-      72,
-      false,
-    );
-    expect(passing.shown).toBe(true);
-    expect(passing.rank).toBe(10);
+    expect(ladder.filter((r) => r.role === "you").map((r) => r.program_id)).toEqual(text ? [me] : []);
   });
 
   const view = (over: Partial<PitchView>): PitchView => ({
@@ -331,6 +290,7 @@ describe("the pitch", () => {
     hand: null,
     plays: [],
     result: null,
+    standing: null,
     ...over,
   });
 

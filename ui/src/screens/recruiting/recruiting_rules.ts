@@ -5,25 +5,24 @@
 // rules stay in the back end; these only arrange what it answered.
 
 import type {
-  InterestEntry,
   PitchCard,
+  PitchRival,
+  PitchStanding,
   PitchView,
   Position,
   RecruitRow,
   RecruitTab,
   RecruitingCoach,
+  RecruitingStage,
   RecruitsViewArg,
   SigningLine,
 } from "../../api/commands";
-import { bustChance } from "../../kit/format";
 import { ordinal } from "../../parts/words";
 
 export type Mode = "pitching" | "signing" | "done";
 
-export function mode_of(week: number): Mode {
-  if (week === 5) return "signing";
-  if (week >= 6) return "done";
-  return "pitching";
+export function mode_of(stage: RecruitingStage): Mode {
+  return stage === "signing" || stage === "done" ? stage : "pitching";
 }
 
 // ---- Words -------------------------------------------------------------
@@ -44,13 +43,6 @@ export function card_name(card: PitchCard): string {
   if (average < 6.5) return "Campus Visit";
   if (average < 8) return "Home Visit";
   return "Official Visit";
-}
-
-export function bust_text(card: PitchCard, remaining: number): string {
-  const chance = bustChance([card.cost.min, card.cost.max], remaining);
-  if (chance === 0) return "Safe";
-  if (chance === 1) return "Busts";
-  return `${Math.round(chance * 100)}%`;
 }
 
 export function range_text(min: number, max: number): string {
@@ -277,30 +269,12 @@ export function gain_so_far(pitch: PitchView): number {
   return pitch.status === "busted" ? 0 : (pitch.result ?? pitch.gained);
 }
 
-export type Standing = {
-  rank: number;
-  shown: boolean;
-  ahead: InterestEntry | null;
-  behind: InterestEntry | null;
-  interest: number;
-};
+// The recruit's list of most interested programs; a standing below it is
+// not named.
+export const STANDING_SHOWN = 10;
 
-// Where the user would stand with `gained` more interest, from the snapshot
-// taken when the pitch began.
-export function standing_preview(
-  start: { interest: number; rank: number; top: readonly InterestEntry[]; mine: InterestEntry | null },
-  user_id: number,
-  gained: number,
-  busted: boolean,
-): Standing {
-  const interest = start.interest + (busted ? 0 : gained);
-  const others = start.top.filter((e) => e.program_id !== user_id).sort((a, b) => b.total - a.total);
-  const rank = 1 + others.filter((e) => e.total >= interest).length;
-  const last = others[others.length - 1];
-  const shown = start.rank <= 10 || others.length < 10 || (last !== undefined && interest > last.total);
-  const ahead = others.filter((e) => e.total >= interest).at(-1) ?? null;
-  const behind = others.find((e) => e.total < interest) ?? null;
-  return { rank, shown, ahead, behind, interest };
+export function standing_shown(s: PitchStanding | null): s is PitchStanding {
+  return s !== null && s.rank <= STANDING_SHOWN;
 }
 
 export type LadderRow = {
@@ -312,48 +286,28 @@ export type LadderRow = {
 };
 
 // The result ladder beside the standing: the user ("You") with the one
-// program just above him and every program his gain has carried him past,
-// ranked as the standing preview ranks them. Nothing when the standing isn't
-// shown.
-export function result_ladder(
-  start: { interest: number; rank: number; top: readonly InterestEntry[]; mine: InterestEntry | null },
-  user_id: number,
-  gained: number,
-  busted: boolean,
-): LadderRow[] {
-  const standing = standing_preview(start, user_id, gained, busted);
-  if (!standing.shown) return [];
-  const others = start.top.filter((e) => e.program_id !== user_id).sort((a, b) => b.total - a.total);
-  const at = standing.rank - 1;
-  const row = (e: InterestEntry, rank: number, role: LadderRow["role"]): LadderRow => ({
+// program just above him and every program his gain has carried him past.
+// Nothing when the standing isn't shown.
+export function result_ladder(s: PitchStanding | null, user_id: number): LadderRow[] {
+  if (!standing_shown(s)) return [];
+  const row = (e: PitchRival, role: LadderRow["role"]): LadderRow => ({
     program_id: e.program_id,
     school: e.school,
-    total: e.total,
-    rank,
+    total: e.interest,
+    rank: e.rank,
     role,
   });
-  const out: LadderRow[] = [];
-  const above = others[at - 1];
-  if (above) out.push(row(above, at, "above"));
-  out.push({
-    program_id: user_id,
-    school: "You",
-    total: standing.interest,
-    rank: standing.rank,
-    role: "you",
-  });
-  // Below him now, ahead of or level with him when the pitch began.
-  others
-    .slice(at)
-    .filter((e) => e.total >= start.interest)
-    .forEach((e, i) => out.push(row(e, standing.rank + 1 + i, "passed")));
-  return out;
+  return [
+    ...(s.above ? [row(s.above, "above")] : []),
+    { program_id: user_id, school: "You", total: s.interest, rank: s.rank, role: "you" },
+    ...s.passed.map((e) => row(e, "passed")),
+  ];
 }
 
-export function standing_text(s: Standing): string {
-  if (!s.shown) return "Outside top 10";
-  if (s.ahead) return `+${s.ahead.total - s.interest + 1} to pass ${s.ahead.school}`;
-  if (s.behind) return `Leads ${s.behind.school} by ${s.interest - s.behind.total}`;
+export function standing_text(s: PitchStanding | null): string {
+  if (!standing_shown(s)) return `Outside top ${STANDING_SHOWN}`;
+  if (s.above) return `+${s.above.interest - s.interest + 1} to pass ${s.above.school}`;
+  if (s.below) return `Leads ${s.below.school} by ${s.interest - s.below.interest}`;
   return "Leads";
 }
 

@@ -31,6 +31,7 @@ const game = (week: number): GameState =>
     year: 2027,
     user_program_id: 7,
     recruiting_week: week,
+    recruiting_stage: week === 5 ? "signing" : week >= 6 ? "done" : "pitching",
     signing_wave: 0,
     can_advance: false,
   }) as GameState;
@@ -74,6 +75,14 @@ const finished: PitchView = {
   hand: null,
   plays: [{ card: { cost: { min: 3, max: 5 }, effect: { min: 4, max: 8 } }, cost: 4, effect: 5 }],
   result: 9,
+  standing: {
+    start_rank: 4,
+    rank: 2,
+    interest: 59,
+    above: { program_id: 1, school: "Ashford", interest: 80, rank: 1 },
+    below: { program_id: 3, school: "Carver", interest: 59, rank: 3 },
+    passed: [{ program_id: 3, school: "Carver", interest: 59, rank: 3 }],
+  },
 };
 
 // The back end's page of the given rows: all of them, counted under every tab,
@@ -161,6 +170,11 @@ describe("RecruitingScreen", () => {
     const dialog = screen.getByRole("dialog", { name: "Pitch to Cal Ramos" });
     expect(within(dialog).getByRole("button", { name: /Done/ })).toBeTruthy();
     expect(within(dialog).queryByText("Pick a card")).toBeNull();
+    // The places are the back end's, ties and all: level with Carver, ahead of him.
+    expect(dialog.querySelector(".pitch-result")?.textContent).toBe("+9 Interest · Up to 2nd (+2)");
+    expect(within(dialog).getByText("+22 to pass Ashford")).toBeTruthy();
+    const ladder = within(dialog).getByRole("list", { name: "Result ladder" });
+    expect([...ladder.querySelectorAll("li")].map((li) => li.className)).toEqual(["is-above", "is-you", "is-passed"]);
   });
 
   it("shows each open card's risk against the budget left", async () => {
@@ -172,9 +186,9 @@ describe("RecruitingScreen", () => {
       result: null,
       plays: [],
       hand: [
-        { cost: { min: 2, max: 4 }, effect: { min: 1, max: 3 } },
-        { cost: { min: 6, max: 9 }, effect: { min: 5, max: 9 } },
-        { cost: { min: 4, max: 7 }, effect: { min: 3, max: 6 } },
+        { cost: { min: 2, max: 4 }, effect: { min: 1, max: 3 }, bust: 0 },
+        { cost: { min: 6, max: 9 }, effect: { min: 5, max: 9 }, bust: 1 },
+        { cost: { min: 4, max: 7 }, effect: { min: 3, max: 6 }, bust: 0.5 },
       ],
     };
     await show(2, [recruit({ id: 1 })], state(), { pitch_start: open });

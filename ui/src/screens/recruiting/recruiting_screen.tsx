@@ -84,7 +84,7 @@ function typing_in_field(target: EventTarget | null): boolean {
 
 export function RecruitingScreen({ game, version, header, onGameState, onChanged, onLeft }: RecruitingScreenProps) {
   // 1. The screen's state: the board, the staff, the chosen recruit, the dialogs.
-  const mode = mode_of(game.recruiting_week);
+  const mode = mode_of(game.recruiting_stage);
   // The page of the board shown: the back end filters, orders and cuts it.
   const [page, setPage] = useState<RecruitsPage | null>(null);
   const [state, setState] = useState<RecruitingState | null>(null);
@@ -247,10 +247,6 @@ export function RecruitingScreen({ game, version, header, onGameState, onChanged
         name: `${selected_row.first_name} ${selected_row.last_name}`,
         coach: coach.name,
         coachLeft: coach.max - coach.used - 1,
-        interest: selected_row.interest,
-        rank: selected_row.rank,
-        top: detail.top,
-        mine: detail.mine,
       };
       const id = selected_row.id;
       void run(async () => {

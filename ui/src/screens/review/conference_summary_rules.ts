@@ -4,7 +4,7 @@
 
 import type { ConferenceSummaryRow, Finish, RevenueReview } from "../../api/commands";
 import { formatMoney, formatSigned } from "../../kit/format";
-import { ordinal } from "../../parts/words";
+import { finish_label, ordinal } from "../../parts/words";
 import { rename } from "../../naming/naming";
 
 export const THIN_SPACE = "\u2009";
@@ -96,17 +96,12 @@ export function bids_text(bids: number): string {
   return bids === 1 ? " bid" : " bids";
 }
 
-const FINISH_LABELS: Partial<Record<Finish, string>> = {
-  regional: "Regional",
-  super: "Super Regional",
-  cws: "CWS",
-  finals: "CWS Finals",
-};
+// The finishes short of the title that earn a "Best:" label.
+const BEST_FINISHES: readonly Finish[] = ["regional", "super", "cws", "finals"];
 
 // The "Best:" label of a finish short of the title, through the naming.
 export function best_label(finish: Finish): string | null {
-  const label = FINISH_LABELS[finish];
-  return label === undefined ? null : rename(label);
+  return BEST_FINISHES.includes(finish) ? finish_label(finish) : null;
 }
 
 export function omaha_word(): string {

@@ -151,14 +151,14 @@ describe("Home", () => {
     expect(screen.queryByText(/disk I\/O/)).toBeNull();
   });
 
-  it("in the postseason shows a failed bracket read in place with a retry", async () => {
+  it("in the postseason shows a failed read of the run in place with a retry", async () => {
     answer_from({
       schedule: [],
       standings: standings(),
       rpi_moves: [],
       home_week: { games: [], rpi: [] },
       week_notes: [],
-      brackets: () => Promise.reject("brackets: disk I/O error"),
+      postseason_run: () => Promise.reject("postseason_run: disk I/O error"),
     });
     render(
       <ShellContext.Provider value={shell({ game: state({ user_program_id: 11, phase: "postseason" }) })}>
@@ -166,7 +166,7 @@ describe("Home", () => {
       </ShellContext.Provider>,
     );
     await act(async () => undefined);
-    const line = screen.getByText(/brackets: disk I\/O error/).closest(".retry-line") as HTMLElement;
+    const line = screen.getByText(/postseason_run: disk I\/O error/).closest(".retry-line") as HTMLElement;
     expect(within(line).getByRole("button", { name: "Retry" })).toBeTruthy();
   });
 

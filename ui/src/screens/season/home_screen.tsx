@@ -542,7 +542,7 @@ export function HomeScreen({ programId }: { programId: number }) {
     () => api.leaders({ kind: "season", year: game.year }, { kind: "program", id: programId }),
     key,
   );
-  const brackets = useLoad(() => (game.phase === "postseason" ? api.brackets() : Promise.resolve(null)), key);
+  const postseason = useLoad(() => (game.phase === "postseason" ? api.postseasonRun() : Promise.resolve(null)), key);
   // The roster only lends the leaders their faces.
   const roster = useLoad(() => api.roster(programId).catch(() => null), key);
   const [boxGame, setBoxGame] = useState<number | null>(null);
@@ -575,8 +575,8 @@ export function HomeScreen({ programId }: { programId: number }) {
       {errors.map((e, i) => (
         <ErrorLine key={i} error={e} />
       ))}
-      {brackets.error !== undefined && <RetryLine error={brackets.error} retry={brackets.retry} />}
-      <PostseasonStatus brackets={brackets.data ?? null} me={programId} />
+      {postseason.error !== undefined && <RetryLine error={postseason.error} retry={postseason.retry} />}
+      <PostseasonStatus run={postseason.data?.run ?? null} />
       {home.data && home.data.games.length > 0 && (
         <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />
       )}

@@ -56,6 +56,7 @@ export function PostseasonScreen() {
       Promise.all([
         season_api.brackets(),
         api.leagueRules().then((r) => (r as { field?: number } | null)?.field ?? 64),
+        api.postseasonRun(),
       ]),
     shell.version,
   );
@@ -94,7 +95,7 @@ export function PostseasonScreen() {
           <Empty title="Postseason not started" />
         ) : (
           <div className="postseason-body table-scroll">
-            <PostseasonStatus brackets={brackets} me={me} />
+            <PostseasonStatus run={load.data?.[2].run ?? null} />
             {champion !== undefined && (
               <div className="champion-banner" role="status">
                 <span className="eyebrow">{currentNaming().finals} champion</span>

@@ -1,9 +1,9 @@
 // The Rankings screen's rules: the national order of the RPI rows, the view
 // it opens on, the poll's sort keys and the texts of its cells.
 
-import { rename } from "../../naming/naming";
 import type { ConferenceStandings, Finish, OddsRow, PollRow, StandingsRow } from "../../api/commands";
 import { odds_of, type OddsState } from "../../parts/odds_rules";
+import { finish_label } from "../../parts/words";
 
 export type RankingsRow = StandingsRow & { place: number; abbrev: string; odds: OddsRow | undefined };
 
@@ -42,23 +42,7 @@ export function pair_text([w, l]: readonly [number, number]): string {
 // How far a program went, in the save's naming; nothing for a season
 // without a postseason.
 export function finish_name(finish: Finish | null): string {
-  switch (finish) {
-    case null:
-    case "none":
-      return "";
-    case "conference":
-      return rename("Conf Tournament");
-    case "regional":
-      return rename("Regional");
-    case "super":
-      return rename("Super Regional");
-    case "cws":
-      return rename("CWS");
-    case "finals":
-      return rename("CWS Finals");
-    case "champion":
-      return rename("National Champion");
-  }
+  return finish === null ? "" : finish_label(finish);
 }
 
 // The poll's sort keys for last season: the winning share (no games counts

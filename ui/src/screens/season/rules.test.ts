@@ -147,17 +147,20 @@ describe("brackets", () => {
     name: "X Regional",
     format: "double_elim",
     champion_id: null,
-    teams: [{ seed: 1, program_id: 7, school: "X", w: 1, l: 1 }],
+    teams: [{ seed: 1, program_id: 7, school: "X", w: 1, l: 1, out: false }],
     games: [],
     ...over,
   });
 
   it.each([
     ["champion", { champion_id: 7 }, "Won"],
-    ["another champion", { champion_id: 8 }, "Out"],
-    ["one loss in double elimination", {}, "Live"],
-    ["two losses", { teams: [{ seed: 1, program_id: 7, school: "X", w: 1, l: 2 }] }, "Out"],
-    ["one loss in a single game", { format: "single" as const }, "Out"],
+    ["still in", {}, "Live"],
+    [
+      "out, as the back end answers",
+      { teams: [{ seed: 1, program_id: 7, school: "X", w: 1, l: 2, out: true }] },
+      "Out",
+    ],
+    ["not in the bracket", { teams: [] }, "Live"],
   ])("%s", (_, over, status) => expect(run_status(bracket(over), 7)).toBe(status));
 
   it("puts the final first in the championship tab, then by number", () => {

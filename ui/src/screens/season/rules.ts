@@ -3,7 +3,7 @@
 // bracket games. Pure, so the rules are tested without drawing anything.
 
 import { currentNaming, rename } from "../../naming/naming";
-import { by_stage, is_out } from "../../parts/postseason_run";
+import { by_stage } from "../../parts/postseason_run";
 import type { BracketFormat, BracketView, BracketStage } from "./wire";
 
 export {
@@ -39,7 +39,7 @@ export type RunStatus = "Won" | "Out" | "Live";
 
 export function run_status(bracket: BracketView, programId: number): RunStatus {
   if (bracket.champion_id === programId) return "Won";
-  return is_out(bracket, programId) ? "Out" : "Live";
+  return bracket.teams.find((t) => t.program_id === programId)?.out === true ? "Out" : "Live";
 }
 
 export function short_stage(bracket: BracketView): string {

@@ -223,6 +223,7 @@ describe("Postseason", () => {
     seed,
     program_id: id,
     school: `School ${id}`,
+    out: l >= 2,
     w,
     l,
   });
@@ -256,8 +257,12 @@ describe("Postseason", () => {
     games: [gameOf(31, 1, true), gameOf(32, 2, false)],
   };
 
-  async function show(brackets: BracketView[]) {
-    answer_from({ brackets: brackets as unknown as JsonValue, league_rules: { field: 64 } });
+  async function show(brackets: BracketView[], run: JsonValue = null) {
+    answer_from({
+      brackets: brackets as unknown as JsonValue,
+      league_rules: { field: 64 },
+      postseason_run: { run, has_game: false },
+    });
     render(within_shell(shell(), <PostseasonScreen />));
     await act(async () => undefined);
   }
@@ -268,7 +273,7 @@ describe("Postseason", () => {
   });
 
   it("crowns the champion, follows the user's run and labels the games", async () => {
-    await show([regional, final]);
+    await show([regional, final], { kind: "champion", bracket: "National Finals" });
     expect(screen.getByRole("status").textContent).toContain("School 1");
     expect(screen.getByRole("status").textContent).toContain("2-1");
     const run = screen.getByText("Your run").closest("section") as HTMLElement;
@@ -277,6 +282,8 @@ describe("Postseason", () => {
         .getAllByText(/Won|Live|Out/)
         .map((e) => e.textContent),
     ).toEqual(["Live", "Won"]);
+    // The run's line reads the back end's answer.
+    expect(screen.getByLabelText("Your program").textContent).toContain("Won the National Finals.");
     const card = screen.getByRole("region", { name: "National Finals" });
     // The two schools are links to their programs: the line reads across them.
     expect(card.querySelector(".bracket-champ")?.textContent).toMatch(/^School 1 def\. School 2 /);
