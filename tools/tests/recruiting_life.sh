@@ -33,7 +33,7 @@ EXPECTED=$(( (OPEN_SPOTS * 5 + 2) / 4 ))
 
 phase <<EOT
 $OPEN => "phase":"roster_attrition"
-{"cmd":"advance"} => "phase":"recruiting",.*"can_advance":false,"recruiting_week":1,"signing_wave":0,
+{"cmd":"advance"} => "phase":"recruiting",.*"can_advance":false,"recruiting_week":1,"recruiting_stage":"pitching","signing_wave":0,
 {"cmd":"finish_signing"} => ^\{"err":"signing isn't open"\}$
 {"cmd":"advance"} => ^\{"err":"finish signing first"\}$
 {"cmd":"close_save"} => ^\{"ok":null\}$

@@ -22,7 +22,7 @@ phase <<EOT
 {"cmd":"game_state"} => "save_id":"spring-2027"
 {"cmd":"create_save","args":{"name":"café","universe":null,"rules":null}} => "save_id":"caf","name":"café"
 {"cmd":"open_save","args":{"id":"spring-2027"}} => $STATE_NEW
-{"cmd":"game_state"} => $STATE_NEW,"transfers_enabled":false,"next_day":1,"week":1,"can_advance":false,"recruiting_week":0,"signing_wave":0,"game_day":null,"standing":null,"promotion":0\}\}$
+{"cmd":"game_state"} => $STATE_NEW,"transfers_enabled":false,"next_day":1,"week":1,"can_advance":false,"recruiting_week":0,"recruiting_stage":"closed","signing_wave":0,"game_day":null,"standing":null,"promotion":0\}\}$
 {"cmd":"list_programs"} => ^\{"ok":\[\{"id":[0-9]+,"school":
 {"cmd":"program_preview","args":{"programId":1}} => ^\{"ok":\{"reserves":[0-9]+,"facilities":\[\{"label":"Stadium","level":[0-9]\}.*"best":\[(\{"id":[^]]*\]\},?){5}\]\}\}$
 {"cmd":"program_preview","args":{"programId":999999}} => ^\{"err":"no such program"\}$

@@ -14,7 +14,7 @@ answer_filter() { sed 's/"naming":{[^}]*},//'; }
 # The game state's season fields: phase, year, next day, week, whether the
 # phase may be left, and the user's postseason standing.
 state() {
-    printf '"year":%s,"phase":"%s","user_program_id":7,"transfers_enabled":false,"next_day":%s,"week":%s,"can_advance":%s,"recruiting_week":0,"signing_wave":0,"game_day":null,"standing":%s,' "$1" "$2" "$3" "$4" "$5" "$6"
+    printf '"year":%s,"phase":"%s","user_program_id":7,"transfers_enabled":false,"next_day":%s,"week":%s,"can_advance":%s,"recruiting_week":0,"recruiting_stage":"closed","signing_wave":0,"game_day":null,"standing":%s,' "$1" "$2" "$3" "$4" "$5" "$6"
 }
 
 OPEN='open_save","args":{"id":"season-life"}}'
@@ -22,8 +22,8 @@ PRE=$(state 2027 preseason 1 1 true null)
 WEEK2=$(state 2027 regular_season 8 2 false null)
 WEEK5=$(state 2027 regular_season 29 5 false null)
 DONE=$(state 2027 regular_season null null true null)
-POST='"year":2027,"phase":"postseason","user_program_id":7,"transfers_enabled":false,"next_day":[0-9]+,"week":[0-9]+,"can_advance":false,"recruiting_week":0,"signing_wave":0,"game_day":null,"standing":"(alive|out)",'
-OVER='"year":2027,"phase":"postseason","user_program_id":7,"transfers_enabled":false,"next_day":null,"week":null,"can_advance":true,"recruiting_week":0,"signing_wave":0,"game_day":null,"standing":"(champion|out)",'
+POST='"year":2027,"phase":"postseason","user_program_id":7,"transfers_enabled":false,"next_day":[0-9]+,"week":[0-9]+,"can_advance":false,"recruiting_week":0,"recruiting_stage":"closed","signing_wave":0,"game_day":null,"standing":"(alive|out)",'
+OVER='"year":2027,"phase":"postseason","user_program_id":7,"transfers_enabled":false,"next_day":null,"week":null,"can_advance":true,"recruiting_week":0,"recruiting_stage":"closed","signing_wave":0,"game_day":null,"standing":"(champion|out)",'
 WRAP=$(state 2027 postseason_wrap null null true null)
 
 phase <<EOT

@@ -10,6 +10,7 @@ import {
   bound,
   call,
   check,
+  closeSave,
   journey,
   nav,
   newSave,
@@ -103,7 +104,7 @@ await journey("career", async ({ page, shootSizes, watcher, addSave }) => {
 
   // 3. A save of the same program whose first season the runner played and
   // closed into the Season Review.
-  await call(page, "close_save");
+  await closeSave(page);
   addSave("first-season-closed");
   const { state } = await openPrepared(page);
   check(

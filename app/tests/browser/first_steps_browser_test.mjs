@@ -13,6 +13,7 @@ import {
   bound,
   call,
   check,
+  closeSave,
   headerAction,
   journey,
   nav,
@@ -40,7 +41,7 @@ await journey(
       universe: null,
       rules: null,
     });
-    await call(page, "close_save");
+    await closeSave(page);
     await page.reload();
     await page
       .getByRole("region", { name: "Continue", exact: true })
@@ -106,7 +107,7 @@ await journey(
     let alive = false;
     for (let i = 0; i < 3 && !alive; i += 1) {
       if (i > 0) {
-        await call(page, "close_save");
+        await closeSave(page);
         await newSave(page, `Strong ${i}`, byTeam[i].id);
         await call(page, "advance");
         await call(page, "sim", { scope: "phase" });
@@ -128,7 +129,7 @@ await journey(
     await shootSizes(alive ? "postseason-alive" : "postseason-left-out", {
       fits: true,
     });
-    await call(page, "close_save");
+    await closeSave(page);
 
     // A weak program: out of the field, then the season review.
     await newSave(page, "Weak", weak.id);

@@ -13,11 +13,12 @@ import {
   bound,
   call,
   check,
+  closeSave,
   journey,
   nav,
-  pick,
   newSave,
   openPrepared,
+  pick,
   settled,
 } from "./support.mjs";
 
@@ -71,7 +72,7 @@ await journey(
     watcher.clean("fresh history");
     // A save of the same program whose first season the runner played and
     // closed.
-    await call(page, "close_save");
+    await closeSave(page);
     addSave("first-season-closed");
     ({ program } = await openPrepared(page));
     const timeline = await call(page, "history_timeline");

@@ -4,7 +4,7 @@
 // is still there after the page reloads. Screenshots of the three tabs at
 // the window's two sizes land in the screenshot folder for a person to look at.
 // Run: node lineup_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { bound, call, check, journey } from "./support.mjs";
+import { bound, call, check, closeSave, journey } from "./support.mjs";
 
 // From the main menu into the save, then to the Lineup screen.
 async function open_lineup(page) {
@@ -46,7 +46,7 @@ await journey(
       scouting: 33,
       development: 33,
     });
-    await call(page, "close_save");
+    await closeSave(page);
     await page.reload();
     await open_lineup(page);
 

@@ -13,6 +13,7 @@ import {
   bound,
   call,
   check,
+  closeSave,
   journey,
   nav,
   newSave,
@@ -267,7 +268,7 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
   // (a pair needs more meetings than one season may give), the hottest
   // selected, and the program's closed season in its history. A save of
   // the same program whose first season the runner played and closed.
-  await call(page, "close_save");
+  await closeSave(page);
   addSave("first-season-closed");
   await openPrepared(page);
   const rivals = await call(page, "rivals", { programId: other.program_id });

@@ -12,6 +12,7 @@ import {
   bound,
   call,
   check,
+  closeSave,
   journey,
   nav,
   newSave,
@@ -237,7 +238,7 @@ await journey(
 
     // A save of the same program whose first season the runner played and
     // closed into the review.
-    await call(page, "close_save");
+    await closeSave(page);
     addSave("first-season-closed");
     await openPrepared(page);
     const review = await call(page, "season_review");

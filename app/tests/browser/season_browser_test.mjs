@@ -10,12 +10,13 @@ import {
   bound,
   call,
   check,
+  closeSave,
   headerAction,
   journey,
   nav,
-  pick,
   newSave,
   openSave,
+  pick,
 } from "./support.mjs";
 
 const pane = (page) => page.locator(".detail-pane");
@@ -181,7 +182,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   const final = brackets.find((b) => b.stage === "final");
   check(final && final.champion_id !== null, "the postseason has a champion");
   const champ = final.teams.find((t) => t.program_id === final.champion_id);
-  await call(page, "close_save");
+  await closeSave(page);
   await openSave(page);
   await nav(page, "Postseason").click();
   await page

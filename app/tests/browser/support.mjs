@@ -228,9 +228,37 @@ export async function toastShown(page, text, ms = 15000) {
   return handle.jsonValue();
 }
 
+const pending = new WeakMap();
+
+// Closes the open save once the page has no call in flight: a screen's read
+// answered after the close would fail as "no save open", which the page
+// logs as a failed request, though no player could close a save from under
+// his own screen.
+export async function closeSave(page) {
+  await until("the page's calls to be answered", async () => {
+    if (pending.get(page) !== 0) return false;
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    return pending.get(page) === 0;
+  });
+  return call(page, "close_save");
+}
+
 // Collects what the user would never see but a journey must not produce.
 export function watch(page) {
   const problems = [];
+  // The page's calls still unanswered, so a journey can close the save
+  // between screens without cutting one of them off (see closeSave).
+  pending.set(page, 0);
+  const counted = (r) => r.url().endsWith("/invoke");
+  page.on(
+    "request",
+    (r) => counted(r) && pending.set(page, pending.get(page) + 1),
+  );
+  for (const done of ["requestfinished", "requestfailed"])
+    page.on(
+      done,
+      (r) => counted(r) && pending.set(page, pending.get(page) - 1),
+    );
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on(
     "console",
