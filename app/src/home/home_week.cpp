@@ -1,11 +1,14 @@
 // The home week: the block of a program's unplayed games that starts with its
-// next game, each with both probable starters, and the program's RPI rank
-// week by week over the finished regular season.
+// next game, each with both probable starters and both sides' venue records,
+// the program's RPI rank week by week over the finished regular season, and
+// its streak and last ten over every finished game of the year.
 #include "home/home_week.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <tuple>
 
 #include "engine/postseason/rpi.hpp"
@@ -28,7 +31,29 @@ constexpr std::string_view kFinishedRegular =
     "SELECT day, home_id, away_id, home_runs > away_runs FROM games WHERE year = ?1 AND "
     "stage = ?2 AND home_runs IS NOT NULL";
 
+constexpr std::string_view kFinishedOwn =
+    "SELECT stage, home_id = ?2, CASE WHEN home_id = ?2 THEN home_runs ELSE away_runs END, "
+    "CASE WHEN home_id = ?2 THEN away_runs ELSE home_runs END FROM games WHERE year = ?1 AND "
+    "(home_id = ?2 OR away_id = ?2) AND home_runs IS NOT NULL AND away_runs IS NOT NULL "
+    "ORDER BY day, id";
+
 constexpr std::int32_t kRegularWeeks = 14;
+constexpr std::size_t kLastTen = 10;
+
+bool won(const FinishedGame& g) {
+    return g.runs_for > g.runs_against;
+}
+
+Result<std::vector<FinishedGame>> finished_games(Sql& db, std::int64_t year,
+                                                 std::int64_t program_id) {
+    using Row = std::tuple<Stage, bool, std::uint32_t, std::uint32_t>;
+    const std::vector<Row> rows = TP_TRY(db.all<Row>(kFinishedOwn, year, program_id));
+    std::vector<FinishedGame> out;
+    out.reserve(rows.size());
+    for (const auto& [stage, home, runs_for, runs_against] : rows)
+        out.push_back({stage, home, runs_for, runs_against});
+    return out;
+}
 
 using GameRowT = std::tuple<std::int64_t, Stage, std::int64_t, std::int64_t, std::int32_t, bool>;
 
@@ -49,6 +74,31 @@ Result<std::int64_t> fielded_starter(Sql& db, const DayRosters& rosters, std::in
 }
 
 }  // namespace
+
+std::int32_t form_streak(std::span<const FinishedGame> games) {
+    if (games.empty()) return 0;
+    const bool last = won(games.back());
+    std::int32_t n = 0;
+    for (auto it = games.rbegin(); it != games.rend() && won(*it) == last; ++it)
+        ++n;
+    return last ? n : -n;
+}
+
+LastTen form_last_ten(std::span<const FinishedGame> games) {
+    const auto tail = games.last(std::min(games.size(), kLastTen));
+    LastTen out;
+    for (const FinishedGame& g : tail)
+        ++(won(g) ? out.w : out.l);
+    out.n = static_cast<std::uint32_t>(tail.size());
+    return out;
+}
+
+VenueRecord venue_record(std::span<const FinishedGame> games, bool home) {
+    VenueRecord out;
+    for (const FinishedGame& g : games)
+        if (g.stage == Stage::Regular && g.home == home) ++(won(g) ? out.w : out.l);
+    return out;
+}
 
 std::string_view starter_class(std::int64_t year, std::int64_t hs_class) {
     // Wrapping 32-bit arithmetic on purpose: a wild stored year is just "--".
@@ -119,6 +169,12 @@ Result<HomeWeek> home_week(Sql& db, std::int64_t program_id) {
     const std::int64_t year = game.year;
     HomeWeek out;
 
+    const std::vector<FinishedGame> own = TP_TRY(finished_games(db, year, program_id));
+    out.streak = form_streak(own);
+    out.last_ten = form_last_ten(own);
+    // Opponents' finished games, loaded once each however often they come up.
+    std::map<std::int64_t, std::vector<FinishedGame>> theirs_finished;
+
     // 1. The week: from the next game, the rest of its regular-season week;
     // a postseason game stands alone.
     const std::vector<GameRowT> rows = TP_TRY(db.all<GameRowT>(kUnplayedGames, year, program_id));
@@ -150,6 +206,13 @@ Result<HomeWeek> home_week(Sql& db, std::int64_t program_id) {
             g.opponent_id = home ? away_id : home_id;
             g.ours = TP_TRY(load_starter_card(db, home ? starters.home : starters.away, year));
             g.theirs = TP_TRY(load_starter_card(db, home ? starters.away : starters.home, year));
+            auto found = theirs_finished.find(g.opponent_id);
+            if (found == theirs_finished.end())
+                found = theirs_finished
+                            .emplace(g.opponent_id, TP_TRY(finished_games(db, year, g.opponent_id)))
+                            .first;
+            g.ours_venue = venue_record(own, home);
+            g.theirs_venue = venue_record(found->second, !home);
             out.games.push_back(std::move(g));
         }
     }
@@ -182,6 +245,17 @@ Result<HomeWeek> home_week(Sql& db, std::int64_t program_id) {
     return out;
 }
 
+namespace {
+
+json::Value venue_record_json(const VenueRecord& r) {
+    json::Value v = json::Object{};
+    v.add("w", r.w);
+    v.add("l", r.l);
+    return v;
+}
+
+}  // namespace
+
 json::Value home_week_json(const HomeWeek& week) {
     json::Array games;
     for (const HomeGame& g : week.games) {
@@ -196,6 +270,8 @@ json::Value home_week_json(const HomeWeek& week) {
         v.add("opponent_id", g.opponent_id);
         v.add("ours", starter_card_json(g.ours));
         v.add("theirs", starter_card_json(g.theirs));
+        v.add("ours_venue", venue_record_json(g.ours_venue));
+        v.add("theirs_venue", venue_record_json(g.theirs_venue));
         games.push_back(std::move(v));
     }
     json::Array rpi;
@@ -208,6 +284,12 @@ json::Value home_week_json(const HomeWeek& week) {
     json::Value v = json::Object{};
     v.add("games", std::move(games));
     v.add("rpi", std::move(rpi));
+    v.add("streak", week.streak);
+    json::Value ten = json::Object{};
+    ten.add("w", week.last_ten.w);
+    ten.add("l", week.last_ten.l);
+    ten.add("n", week.last_ten.n);
+    v.add("last_ten", std::move(ten));
     return v;
 }
 

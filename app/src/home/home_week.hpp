@@ -1,9 +1,11 @@
 // The Home page's week: a program's coming games with both sides' probable
-// starters, and its national RPI rank after each finished week. Read only;
+// starters and their records at the venue, its national RPI rank after each
+// finished week, and its form (streak and last ten). Read only;
 // how a side is fielded belongs to the lineup area and the engine.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,11 @@ struct StarterCard {
     std::uint32_t er = 0;
 };
 
+struct VenueRecord {
+    std::uint32_t w = 0;
+    std::uint32_t l = 0;
+};
+
 struct HomeGame {
     std::int64_t game_id = 0;
     std::int32_t day = 0;
@@ -41,6 +48,10 @@ struct HomeGame {
     std::int64_t opponent_id = 0;
     StarterCard ours;
     StarterCard theirs;
+    // Each side's regular-season record where it plays this game: ours at
+    // home when `home`, theirs on the road, and the other way about.
+    VenueRecord ours_venue;
+    VenueRecord theirs_venue;
 };
 
 struct RpiPoint {
@@ -48,10 +59,32 @@ struct RpiPoint {
     std::uint32_t rank = 0;
 };
 
+struct LastTen {
+    std::uint32_t w = 0;
+    std::uint32_t l = 0;
+    std::uint32_t n = 0;  // how many games it counts, ten or fewer
+};
+
 struct HomeWeek {
     std::vector<HomeGame> games;
     std::vector<RpiPoint> rpi;
+    std::int32_t streak = 0;  // +n won the last n, -n lost them, 0 before any game
+    LastTen last_ten;
 };
+
+// A finished game of the year from one side, in (day, id) order; more runs
+// than the opponent is a win, anything else a loss.
+struct FinishedGame {
+    Stage stage = Stage::Regular;
+    bool home = false;
+    std::uint32_t runs_for = 0;
+    std::uint32_t runs_against = 0;
+};
+
+std::int32_t form_streak(std::span<const FinishedGame> games);
+LastTen form_last_ten(std::span<const FinishedGame> games);
+// Regular-season games only: the postseason is played on neutral ground.
+VenueRecord venue_record(std::span<const FinishedGame> games, bool home);
 
 // The class label of a player for a year from his high-school class year.
 std::string_view starter_class(std::int64_t year, std::int64_t hs_class);

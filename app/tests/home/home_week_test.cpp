@@ -138,6 +138,92 @@ TEST(HomeWeek, starter_card_counts_the_years_lines) {
     EXPECT_FALSE(load_starter_card(db, 987654321, 2027));
 }
 
+FinishedGame fg(std::uint32_t runs_for, std::uint32_t runs_against, bool home = true,
+                Stage stage = Stage::Regular) {
+    return {stage, home, runs_for, runs_against};
+}
+
+TEST(HomeWeek, form_from_the_finished_games) {
+    struct Case {
+        const char* name;
+        std::vector<FinishedGame> games;
+        std::int32_t streak;
+        LastTen ten;
+    };
+    const std::vector<Case> cases = {
+        {"no games yet", {}, 0, {0, 0, 0}},
+        {"won the last two", {fg(5, 1), fg(2, 3), fg(4, 3), fg(9, 0)}, 2, {3, 1, 4}},
+        {"a tie is a loss", {fg(5, 1), fg(3, 3), fg(1, 2)}, -2, {1, 2, 3}},
+        {"only the last ten count",
+         {fg(0, 1), fg(0, 1), fg(1, 0), fg(1, 0), fg(1, 0), fg(1, 0), fg(1, 0), fg(1, 0), fg(1, 0),
+          fg(1, 0), fg(0, 1), fg(0, 1)},
+         -2,
+         {8, 2, 10}},
+        {"the postseason counts",
+         {fg(1, 0), fg(2, 0, false, Stage::Regional), fg(3, 0, false, Stage::Super)},
+         3,
+         {3, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(form_streak(c.games), c.streak) << c.name;
+        const LastTen ten = form_last_ten(c.games);
+        EXPECT_EQ(std::tuple(ten.w, ten.l, ten.n), std::tuple(c.ten.w, c.ten.l, c.ten.n)) << c.name;
+    }
+}
+
+TEST(HomeWeek, venue_record_counts_regular_games_at_that_venue) {
+    struct Case {
+        const char* name;
+        std::vector<FinishedGame> games;
+        bool home;
+        VenueRecord record;
+    };
+    const std::vector<Case> cases = {
+        {"nothing before the first game", {}, true, {0, 0}},
+        {"nothing when only road games were played", {fg(5, 2, false)}, true, {0, 0}},
+        {"home games won and lost", {fg(5, 2), fg(1, 4), fg(3, 0), fg(9, 1, false)}, true, {2, 1}},
+        {"road games only, postseason left out",
+         {fg(2, 3, false), fg(6, 1, false, Stage::Regional), fg(7, 0)},
+         false,
+         {0, 1}},
+        {"conference tournament left out", {fg(4, 1, true, Stage::Conference)}, true, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const VenueRecord r = venue_record(c.games, c.home);
+        EXPECT_EQ(std::pair(r.w, r.l), std::pair(c.record.w, c.record.l)) << c.name;
+    }
+}
+
+TEST(HomeWeek, venue_records_of_both_sides_follow_the_stored_games) {
+    Db db = scheduled_league();
+    const std::int64_t program = first_program(db);
+    // Play the league's first week; the answer's week is then the second.
+    const auto first_day = *db.one<std::int32_t>("SELECT MIN(day) FROM games WHERE year = 2027");
+    test::exec_ok(db, fmt::format("UPDATE games SET home_runs = id % 7, away_runs = id % 4 WHERE "
+                                  "year = 2027 AND day / 7 = {} / 7",
+                                  first_day));
+    const HomeWeek week = week_of(db, program);
+    ASSERT_FALSE(week.games.empty());
+    const auto at = [&](std::int64_t side, bool home) {
+        const auto [w, n] = *db.one<std::tuple<std::uint32_t, std::uint32_t>>(
+            "SELECT COALESCE(SUM((home_runs > away_runs) = (home_id = ?1)), 0), COUNT(*) FROM "
+            "games WHERE year = 2027 AND stage = 'regular' AND home_runs IS NOT NULL AND "
+            "CASE WHEN ?2 THEN home_id ELSE away_id END = ?1",
+            side, home);
+        return std::pair(w, n - w);
+    };
+    const auto own = *db.one<std::uint32_t>(
+        "SELECT COUNT(*) FROM games WHERE year = 2027 AND home_runs IS NOT NULL AND "
+        "(home_id = ?1 OR away_id = ?1)",
+        program);
+    EXPECT_EQ(week.last_ten.n, std::min(own, 10u));
+    EXPECT_NE(week.streak, 0);
+    for (const HomeGame& g : week.games) {
+        EXPECT_EQ(std::pair(g.ours_venue.w, g.ours_venue.l), at(program, g.home));
+        EXPECT_EQ(std::pair(g.theirs_venue.w, g.theirs_venue.l), at(g.opponent_id, !g.home));
+    }
+}
+
 // Programs 1-4 in one conference; finished games placed on chosen days.
 Db small_season() {
     Db db = test::memory_save();
@@ -208,19 +294,34 @@ TEST(HomeWeek, equal_rpi_ranks_the_smaller_id_first) {
 
 TEST(HomeWeek, answer_keys_in_order) {
     HomeWeek week;
-    HomeGame g{7, 3, 1, "Thu", Stage::Regular, true, false, 9, {}, {}};
+    HomeGame g{7, 3, 1, "Thu", Stage::Regular, true, false, 9, {}, {}, {2, 1}, {0, 3}};
     g.ours = {11, "Al", "Bo", "Town", "ST", "SO", "R", 1, 2, 30, 4};
     g.theirs = {12, "Cy", "Di", "City", "TX", "--", "L", 0, 0, 0, 0};
     week.games.push_back(g);
     week.rpi.push_back({1, 5});
+    week.streak = -2;
+    week.last_ten = {6, 4, 10};
     EXPECT_EQ(json::write(home_week_json(week)),
               R"({"games":[{"game_id":7,"day":3,"week":1,"weekday":"Thu","stage":"regular",)"
               R"("home":true,"conference":false,"opponent_id":9,)"
               R"("ours":{"player_id":11,"first_name":"Al","last_name":"Bo","hometown":"Town",)"
               R"("home_state":"ST","class":"SO","throws":"R","w":1,"l":2,"outs":30,"er":4},)"
               R"("theirs":{"player_id":12,"first_name":"Cy","last_name":"Di","hometown":"City",)"
-              R"("home_state":"TX","class":"--","throws":"L","w":0,"l":0,"outs":0,"er":0}}],)"
-              R"("rpi":[{"week":1,"rank":5}]})");
+              R"("home_state":"TX","class":"--","throws":"L","w":0,"l":0,"outs":0,"er":0},)"
+              R"("ours_venue":{"w":2,"l":1},"theirs_venue":{"w":0,"l":3}}],)"
+              R"("rpi":[{"week":1,"rank":5}],"streak":-2,"last_ten":{"w":6,"l":4,"n":10}})");
+}
+
+TEST(HomeWeek, form_reads_the_games_in_day_order_with_the_postseason) {
+    Db db = small_season();
+    finished(db, 5, 1, 2, 0, 3);  // a loss, stored before the earlier win
+    finished(db, 1, 1, 3, 5, 0);
+    finished(db, 30, 4, 1, 1, 2, "regional");  // a road win
+    const HomeWeek week = week_of(db, 1);
+    EXPECT_EQ(week.streak, 1);
+    EXPECT_EQ(std::tuple(week.last_ten.w, week.last_ten.l, week.last_ten.n),
+              std::tuple(2u, 1u, 3u));
+    EXPECT_EQ(week_of(db, 99).streak, 0);
 }
 
 }  // namespace TP_TEST_SCOPE

@@ -58,7 +58,7 @@ TEST_F(UnknownIds, every_read_command_answers_an_unknown_id_as_its_rules_say) {
         {"awards", fmt::format(R"({{"year":{}}})", kNoYear), R"({"ok":[]})"},
         {"team_ranks", fmt::format(R"({{"programId":{}}})", kNone), R"({"ok":[]})"},
         {"home_week", fmt::format(R"({{"programId":{}}})", kNone),
-         R"({"ok":{"games":[],"rpi":[]}})"},
+         R"({"ok":{"games":[],"rpi":[],"streak":0,"last_ten":{"w":0,"l":0,"n":0}}})"},
         {"national_games", R"({"week":99})", R"({"ok":[]})"},
         {"rpi_moves", R"({"week":99})", R"({"ok":[]})"},
         {"week_notes", R"({"week":99})", R"({"ok":[]})"},

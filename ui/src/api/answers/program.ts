@@ -23,7 +23,11 @@ export type StarterCard = {
   er: number;
 };
 
-// One game of the user's coming week with both probable starters.
+// A side's wins and losses at one venue.
+export type VenueRecord = { w: number; l: number };
+
+// One game of the user's coming week with both probable starters and each
+// side's regular-season record where it plays that game.
 export type HomeGame = {
   game_id: number;
   day: number;
@@ -35,9 +39,18 @@ export type HomeGame = {
   opponent_id: number;
   ours: StarterCard;
   theirs: StarterCard;
+  ours_venue: VenueRecord;
+  theirs_venue: VenueRecord;
 };
 
-export type HomeWeek = { games: HomeGame[]; rpi: RpiPoint[] };
+// `streak`: +n won the last n games, -n lost them, 0 before any game;
+// `last_ten` counts `n` games, ten or fewer, postseason included.
+export type HomeWeek = {
+  games: HomeGame[];
+  rpi: RpiPoint[];
+  streak: number;
+  last_ten: { w: number; l: number; n: number };
+};
 
 // A news item of a week: a new conference leader or a long winning streak.
 export type WeekNote = {

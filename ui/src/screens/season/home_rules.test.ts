@@ -4,7 +4,6 @@ import {
   conference_window,
   fallers,
   games_behind,
-  last_ten,
   rank_bar,
   record_bars,
   risers,
@@ -14,10 +13,7 @@ import {
   star,
   star_line,
   rpi_move_text,
-  streak_text,
-  venue_text,
   week_header,
-  type VenueGame,
 } from "./home_rules";
 
 const game = (runs_for: number, runs_against: number) => ({ runs_for, runs_against });
@@ -81,9 +77,6 @@ describe("home rules", () => {
 
   it("sums the record tile", () => {
     const games = [game(5, 1), game(2, 3), game(4, 3), game(9, 0)];
-    expect(streak_text(games)).toBe("W2");
-    expect(streak_text([])).toBe("");
-    expect(last_ten(games)).toEqual({ text: "3-1", n: 4 });
     expect(run_differential(games)).toBe("+13");
     expect(run_differential([game(1, 4)])).toBe("-3");
     expect(record_bars([game(1, 0), game(0, 9)])).toEqual([
@@ -131,28 +124,7 @@ describe("home rules", () => {
   });
 });
 
-describe("the week ahead before and after games", () => {
-  const g = (
-    home: boolean,
-    runs_for: number | null,
-    runs_against: number | null,
-    stage: VenueGame["stage"] = "regular",
-  ): VenueGame => ({ stage, home, runs_for, runs_against });
-
-  it.each<[string, VenueGame[], boolean, string | null]>([
-    ["nothing before the first game", [g(true, null, null), g(false, null, null)], true, null],
-    ["nothing when only road games were played", [g(false, 5, 2), g(true, null, null)], true, null],
-    ["home games won and lost", [g(true, 5, 2), g(true, 1, 4), g(true, 3, 0), g(false, 9, 1)], true, "at home 2-1"],
-    [
-      "road games only, postseason left out",
-      [g(false, 2, 3), g(false, 6, 1, "regional"), g(true, 7, 0)],
-      false,
-      "on the road 0-1",
-    ],
-  ])("%s", (_, games, home, text) => {
-    expect(venue_text(games, home)).toBe(text);
-  });
-
+describe("the RPI tile's move", () => {
   it.each<[number, number, string, string | null]>([
     [12, 9, "regular_season", "▲ 3 this week"],
     [9, 12, "regular_season", "▼ 3 this week"],

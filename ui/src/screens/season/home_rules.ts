@@ -37,23 +37,6 @@ export function record(w: number, l: number): string {
 
 export type Played = { runs_for: number; runs_against: number };
 
-// A side's record where it plays this week ("at home 4-1", "on the road
-// 0-2"), from its played regular-season games there; null before it has
-// played one, when the line would only say 0-0.
-export type VenueGame = { stage: Stage; home: boolean; runs_for: number | null; runs_against: number | null };
-
-export function venue_text(games: readonly VenueGame[], home: boolean): string | null {
-  let w = 0;
-  let l = 0;
-  for (const g of games) {
-    if (g.stage !== "regular" || g.home !== home || g.runs_for === null || g.runs_against === null) continue;
-    if (g.runs_for > g.runs_against) w += 1;
-    else l += 1;
-  }
-  if (w + l === 0) return null;
-  return `${home ? "at home" : "on the road"} ${record(w, l)}`;
-}
-
 // The week's move in the RPI tile, while the regular season's ranking moves
 // week by week; from the postseason on the last move is old news.
 export function rpi_move_text(prior: number, rank: number, phase: string): string | null {
@@ -64,22 +47,6 @@ export function rpi_move_text(prior: number, rank: number, phase: string): strin
 
 export function is_win(g: Played): boolean {
   return g.runs_for > g.runs_against;
-}
-
-// "W3" or "L1": the run of equal results at the end; empty before any game.
-export function streak_text(games: readonly Played[]): string {
-  const last = games.at(-1);
-  if (!last) return "";
-  const won = is_win(last);
-  let n = 0;
-  for (let i = games.length - 1; i >= 0 && is_win(games[i] as Played) === won; i--) n++;
-  return `${won ? "W" : "L"}${n}`;
-}
-
-export function last_ten(games: readonly Played[]): { text: string; n: number } {
-  const tail = games.slice(-10);
-  const w = tail.filter(is_win).length;
-  return { text: record(w, tail.length - w), n: tail.length };
 }
 
 // Bar heights in per cent, at least 8 so a one-run game still shows.

@@ -103,7 +103,7 @@ async function show_home(table: Parameters<typeof answer_from>[0]) {
     schedule: [],
     standings: standings(),
     rpi_moves: [],
-    home_week: { games: [], rpi: [] },
+    home_week: { games: [], rpi: [], streak: 0, last_ten: { w: 0, l: 0, n: 0 } },
     week_notes: [],
     ...table,
   });
@@ -156,7 +156,7 @@ describe("Home", () => {
       schedule: [],
       standings: standings(),
       rpi_moves: [],
-      home_week: { games: [], rpi: [] },
+      home_week: { games: [], rpi: [], streak: 0, last_ten: { w: 0, l: 0, n: 0 } },
       week_notes: [],
       postseason_run: () => Promise.reject("postseason_run: disk I/O error"),
     });

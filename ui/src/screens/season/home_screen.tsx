@@ -1,5 +1,6 @@
 // The Home page: the user's program at a glance during the season. Built
-// only from command answers; the arithmetic lives in home_rules.ts.
+// only from command answers: the form and the venue records come from
+// home_week, the rest of the arithmetic lives in home_rules.ts.
 
 import { useState } from "react";
 import { api } from "../../api/client";
@@ -7,12 +8,14 @@ import type {
   BoxScore,
   ConferenceStandings,
   HomeGame,
+  HomeWeek,
   Mandate,
   RosterAnswer,
   RpiMove,
   ScheduleRow,
   Stage,
   StandingsRow,
+  VenueRecord,
   WeekNote,
 } from "../../api/commands";
 import { RetryLine, useLoad } from "../../kit/load";
@@ -34,11 +37,11 @@ import { usePreviewOpener } from "../../parts/preview_opener";
 import { stage_name } from "../../parts/words";
 import { Linescore, RankTape, RpiSparkline, StarterCardView, type Trend } from "./home_parts";
 import { PostseasonStatus } from "../../parts/postseason_status";
+import { streak_text } from "../../parts/season_rules";
 import {
   conference_window,
   fallers,
   games_behind,
-  last_ten,
   record,
   record_bars,
   risers,
@@ -47,8 +50,6 @@ import {
   star,
   star_line,
   rpi_move_text,
-  streak_text,
-  venue_text,
   week_header,
   type Played,
 } from "./home_rules";
@@ -83,16 +84,20 @@ function side_record(row: StandingsRow | undefined): string {
   return parts.join(" · ");
 }
 
+// "at home 4-1" or "on the road 0-2"; nothing before the side has played there.
+function venue_line(r: VenueRecord, home: boolean): string | null {
+  if (r.w + r.l === 0) return null;
+  return `${home ? "at home" : "on the road"} ${record(r.w, r.l)}`;
+}
+
 function WeekPanel({
   games,
   program,
   standings,
-  schedule,
 }: {
   games: readonly HomeGame[];
   program: number;
   standings: readonly ConferenceStandings[];
-  schedule: readonly ScheduleRow[];
 }) {
   const { version } = useShell();
   const openPreview = usePreviewOpener();
@@ -103,13 +108,12 @@ function WeekPanel({
   const theirs = find_row(standings, opponent);
   const key = `${program}:${opponent}:${version}`;
   const ranks = useLoad(() => Promise.all([api.teamRanks(program), api.teamRanks(opponent)]), key);
-  const their_schedule = useLoad(() => api.schedule(opponent), key);
   const school = (row: StandingsRow | undefined, fallback: string) => row?.school ?? fallback;
   const names = [school(ours, "Us"), school(theirs, "Them")] as const;
   const school_of = (id: number) => find_row(standings, id)?.school ?? `Program ${id}`;
   // Each side's record where it plays this week, under its own name.
-  const our_venue = venue_text(schedule, first.home);
-  const their_venue = their_schedule.data ? venue_text(their_schedule.data, !first.home) : null;
+  const our_venue = venue_line(first.ours_venue, first.home);
+  const their_venue = venue_line(first.theirs_venue, !first.home);
   return (
     <Section label="The week ahead">
       <div className="home-week">
@@ -171,17 +175,26 @@ function WeekPanel({
   );
 }
 
-function RecordTile({ row, games }: { row: StandingsRow | undefined; games: readonly PlayedRow[] }) {
-  const ten = last_ten(games);
+function RecordTile({
+  row,
+  games,
+  form,
+}: {
+  row: StandingsRow | undefined;
+  games: readonly PlayedRow[];
+  form: HomeWeek | undefined;
+}) {
   return (
     <div className="stat-tile home-tile">
       <div className="stat-label">Record</div>
       <div className="stat-value num">{row ? record(row.w, row.l) : "0-0"}</div>
       {games.length > 0 && (
         <>
-          <div className="stat-sub num">
-            {ten.text} in last {ten.n} · {streak_text(games)}
-          </div>
+          {form && form.last_ten.n > 0 && (
+            <div className="stat-sub num">
+              {record(form.last_ten.w, form.last_ten.l)} in last {form.last_ten.n} · {streak_text(form.streak)}
+            </div>
+          )}
           <div className="home-bars" aria-hidden="true">
             {record_bars(games).map((b, i) => (
               <span key={i} className={b.win ? "is-win" : "is-loss"} style={{ height: `${b.height / 2}%` }} />
@@ -578,10 +591,10 @@ export function HomeScreen({ programId }: { programId: number }) {
       {postseason.error !== undefined && <RetryLine error={postseason.error} retry={postseason.retry} />}
       <PostseasonStatus run={postseason.data?.run ?? null} />
       {home.data && home.data.games.length > 0 && (
-        <WeekPanel games={home.data.games} program={programId} standings={standings.data} schedule={schedule.data} />
+        <WeekPanel games={home.data.games} program={programId} standings={standings.data} />
       )}
       <div className="home-tiles">
-        <RecordTile row={row} games={games} />
+        <RecordTile row={row} games={games} form={home.data} />
         <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} phase={game.phase} />
         {mandate.data && (
           <MandateTile mandate={mandate.data} programs={standings.data.reduce((n, c) => n + c.rows.length, 0)} />
