@@ -46,21 +46,19 @@ export type BudgetScreenProps = {
 
 const plain_header = (title: string) => <PageHeader title={title} />;
 
-export function BudgetScreen({ editable, version, header = plain_header, onUnset }: BudgetScreenProps) {
+// The budget view and the sliders' amounts. A view from the back end moves
+// the sliders unless they hold amounts not yet set; the shell hears whether
+// they do, and hears "nothing unset" when the page goes.
+function useBudget(editable: boolean, version: number, onUnset: BudgetScreenProps["onUnset"]) {
   const [view, setView] = useState<BudgetView | undefined>(undefined);
   const [amounts, setAmounts] = useState<Amounts>({ development: 0, recruiting: 0 });
-  const [forecast, setForecast] = useState<AllocationEffects | null>(null);
-  const [running, setRunning] = useState<string | null>(null);
   const [error, setError] = useState<string | undefined>(undefined);
-  const toast = useToast();
 
   const dirty = is_dirty(editable, view, amounts);
   // Read by the loader without making it depend on every slider move.
   const dirty_now = useRef(dirty);
   dirty_now.current = dirty;
 
-  // A view from the back end; the sliders follow it unless they hold
-  // amounts not yet set.
   const take = (next: BudgetView, keep_sliders: boolean) => {
     setView(next);
     if (!keep_sliders) setAmounts(stored_amounts(next));
@@ -77,9 +75,19 @@ export function BudgetScreen({ editable, version, header = plain_header, onUnset
     };
   }, [version]);
 
-  // The forecast follows the sliders a moment later; a newer move cancels
-  // the call, an answer overtaken by newer amounts is dropped, and a
-  // failure keeps the effects shown.
+  useEffect(() => {
+    if (editable) onUnset?.(dirty);
+  }, [editable, dirty, onUnset]);
+  useEffect(() => () => onUnset?.(false), [onUnset]);
+
+  return { view, amounts, setAmounts, error, setError, dirty, take };
+}
+
+// The forecast follows the sliders a moment later; a newer move cancels
+// the call, an answer overtaken by newer amounts is dropped, and a
+// failure keeps the effects shown.
+function useForecast(view: BudgetView | undefined, amounts: Amounts) {
+  const [forecast, setForecast] = useState<AllocationEffects | null>(null);
   const asked = useRef(0);
   const has_books = view?.current != null;
   useEffect(() => {
@@ -96,11 +104,18 @@ export function BudgetScreen({ editable, version, header = plain_header, onUnset
       if (ask === asked.current) asked.current++;
     };
   }, [amounts.development, amounts.recruiting, view, has_books]);
+  return forecast;
+}
 
-  useEffect(() => {
-    if (editable) onUnset?.(dirty);
-  }, [editable, dirty, onUnset]);
-  useEffect(() => () => onUnset?.(false), [onUnset]);
+// The page's one running action at a time: setting the budget or starting a
+// facility project; each answer is the whole view, shown with a toast.
+function useBudgetActions(
+  amounts: Amounts,
+  take: (next: BudgetView, keep_sliders: boolean) => void,
+  setError: (text: string | undefined) => void,
+) {
+  const [running, setRunning] = useState<string | null>(null);
+  const toast = useToast();
 
   const act = async (key: string, run: () => Promise<BudgetView>, after: (next: BudgetView) => void) => {
     if (running !== null) return;
@@ -117,18 +132,6 @@ export function BudgetScreen({ editable, version, header = plain_header, onUnset
     }
   };
 
-  const title = editable ? "Budget" : "Finances";
-  if (view === undefined) {
-    return (
-      <Page className="budget-page">
-        {header(title)}
-        <ErrorLine error={error} />
-        <Skeleton rows={10} />
-      </Page>
-    );
-  }
-
-  const after = reserves_after(view, amounts);
   const set_budget = () =>
     act(
       "alloc",
@@ -148,7 +151,26 @@ export function BudgetScreen({ editable, version, header = plain_header, onUnset
           ),
         ),
     );
+  return { running, setRunning, set_budget, project };
+}
 
+export function BudgetScreen({ editable, version, header = plain_header, onUnset }: BudgetScreenProps) {
+  const { view, amounts, setAmounts, error, setError, dirty, take } = useBudget(editable, version, onUnset);
+  const forecast = useForecast(view, amounts);
+  const { running, setRunning, set_budget, project } = useBudgetActions(amounts, take, setError);
+
+  const title = editable ? "Budget" : "Finances";
+  if (view === undefined) {
+    return (
+      <Page className="budget-page">
+        {header(title)}
+        <ErrorLine error={error} />
+        <Skeleton rows={10} />
+      </Page>
+    );
+  }
+
+  const after = reserves_after(view, amounts);
   return (
     <Page className="budget-page">
       {header(title)}

@@ -117,16 +117,14 @@ function columns(kind: View, action: ((row: StaffRow) => ReactNode) | null): Col
   return cols;
 }
 
-export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }: StaffSectionProps) {
-  const push = useToast();
-  const [shown, setShown] = useState<View>("staff");
+// The market of free coaches: it loads when it is shown and nothing is held;
+// a failure leaves the placeholder until the user switches away and back.
+function useMarket(shown: View, onError: (text: string | null) => void) {
   const [market, setMarket] = useState<StaffRow[] | null>(null);
   const [asked, setAsked] = useState(0);
   const report = useRef(onError);
   report.current = onError;
 
-  // The market loads when it is shown and nothing is held; a failure leaves
-  // the placeholder until the user switches away and back.
   useEffect(() => {
     if (shown !== "market" || market !== null) return;
     let live = true;
@@ -139,9 +137,21 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
     };
   }, [shown, market, asked]);
 
-  const spots = open_spots(view);
-  const full = spots === 0;
+  return {
+    market,
+    // A hire or a release changes who is free, so the market is asked again.
+    forget: () => setMarket(null),
+    ask_again: () => setAsked((n) => n + 1),
+  };
+}
 
+// Hiring and releasing: one action at a time, the answer handed to the
+// screen, the market forgotten and a toast naming the coach.
+function useStaffActions(
+  { onBusy, onError, onAnswer }: Pick<StaffSectionProps, "onBusy" | "onError" | "onAnswer">,
+  forget_market: () => void,
+) {
+  const push = useToast();
   const act = (key: string, run: () => Promise<BudgetView>, toast: (next: StaffBudget) => void) => {
     onError(null);
     onBusy(key);
@@ -149,7 +159,7 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
       .then(
         (next) => {
           onAnswer(next);
-          setMarket(null);
+          forget_market();
           toast(next);
         },
         (reason: unknown) => onError(failure_text(reason)),
@@ -172,7 +182,42 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
       () => api.fireCoach(row.id),
       () => push(release_toast(row)),
     );
+  return { hire, release };
+}
 
+function StaffTiles({ view }: { view: StaffBudget }) {
+  return (
+    <Tiles columns={5} dense>
+      {staff_tiles(view).map((t) => (
+        <StatTile
+          key={t.label}
+          label={t.label}
+          value={t.value}
+          numeric
+          {...(t.sub !== null ? { sub: t.sub } : {})}
+          {...(t.rating !== undefined ? { rating: t.rating } : {})}
+        />
+      ))}
+    </Tiles>
+  );
+}
+
+// The staff with a Release on each assistant, and the open spots below.
+function YourStaff({
+  view,
+  editable,
+  busy,
+  onRelease,
+  onMarket,
+}: {
+  view: StaffBudget;
+  editable: boolean;
+  busy: string | null;
+  onRelease: (row: StaffRow) => void;
+  onMarket: () => void;
+}) {
+  const spots = open_spots(view);
+  const spots_word = open_spots_text(spots);
   const staff_cols = columns(
     "staff",
     editable
@@ -185,13 +230,46 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
               confirm={`Release ${row.name}`}
               disabled={busy !== null}
               busy={busy === `fire-${row.id}`}
-              onConfirm={() => release(row)}
+              onConfirm={() => onRelease(row)}
             >
               Release
             </ConfirmButton>
           ) : null
       : null,
   );
+  return (
+    <>
+      <DataTable columns={staff_cols} rows={view.staff} rowKey={(r) => r.id} compact label="Your staff" />
+      {spots_word !== null && (
+        <div className="staff-spots">
+          <span>
+            <strong className="num">{spots}</strong> {spots_word}
+          </span>
+          {editable && (
+            <Button size="sm" variant="quiet" onClick={onMarket}>
+              Market
+            </Button>
+          )}
+        </div>
+      )}
+    </>
+  );
+}
+
+// The free coaches with a Hire on each, refused while the staff is full.
+function CoachMarket({
+  market,
+  editable,
+  busy,
+  full,
+  onHire,
+}: {
+  market: StaffRow[] | null;
+  editable: boolean;
+  busy: string | null;
+  full: boolean;
+  onHire: (row: StaffRow) => void;
+}) {
   const market_cols = columns(
     "market",
     editable
@@ -201,20 +279,37 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
             disabled={busy !== null || full}
             busy={busy === `hire-${row.id}`}
             {...(full ? { title: "Staff full" } : {})}
-            onClick={() => hire(row)}
+            onClick={() => onHire(row)}
           >
             Hire
           </Button>
         )
       : null,
   );
+  if (market === null) return <Skeleton rows={4} />;
+  if (market.length === 0) return <Empty title="No free coaches" />;
+  return (
+    <DataTable
+      columns={market_cols}
+      rows={market_shown(market)}
+      rowKey={(r) => r.id}
+      compact
+      label="Coach market"
+      defaultSort={{ key: "rec", desc: true }}
+    />
+  );
+}
+
+export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }: StaffSectionProps) {
+  const [shown, setShown] = useState<View>("staff");
+  const { market, forget, ask_again } = useMarket(shown, onError);
+  const { hire, release } = useStaffActions({ onBusy, onError, onAnswer }, forget);
 
   const switch_to = (next: string) => {
     const v: View = next === "market" ? "market" : "staff";
-    if (v === "market" && shown !== "market") setAsked((n) => n + 1);
+    if (v === "market" && shown !== "market") ask_again();
     setShown(v);
   };
-  const spots_word = open_spots_text(spots);
 
   return (
     <Section
@@ -232,47 +327,17 @@ export function StaffSection({ view, editable, busy, onBusy, onError, onAnswer }
         />
       }
     >
-      <Tiles columns={5} dense>
-        {staff_tiles(view).map((t) => (
-          <StatTile
-            key={t.label}
-            label={t.label}
-            value={t.value}
-            numeric
-            {...(t.sub !== null ? { sub: t.sub } : {})}
-            {...(t.rating !== undefined ? { rating: t.rating } : {})}
-          />
-        ))}
-      </Tiles>
+      <StaffTiles view={view} />
       {shown === "staff" ? (
-        <>
-          <DataTable columns={staff_cols} rows={view.staff} rowKey={(r) => r.id} compact label="Your staff" />
-          {spots_word !== null && (
-            <div className="staff-spots">
-              <span>
-                <strong className="num">{spots}</strong> {spots_word}
-              </span>
-              {editable && (
-                <Button size="sm" variant="quiet" onClick={() => switch_to("market")}>
-                  Market
-                </Button>
-              )}
-            </div>
-          )}
-        </>
-      ) : market === null ? (
-        <Skeleton rows={4} />
-      ) : market.length === 0 ? (
-        <Empty title="No free coaches" />
-      ) : (
-        <DataTable
-          columns={market_cols}
-          rows={market_shown(market)}
-          rowKey={(r) => r.id}
-          compact
-          label="Coach market"
-          defaultSort={{ key: "rec", desc: true }}
+        <YourStaff
+          view={view}
+          editable={editable}
+          busy={busy}
+          onRelease={release}
+          onMarket={() => switch_to("market")}
         />
+      ) : (
+        <CoachMarket market={market} editable={editable} busy={busy} full={open_spots(view) === 0} onHire={hire} />
       )}
     </Section>
   );

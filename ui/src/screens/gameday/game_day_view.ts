@@ -20,9 +20,9 @@ export type Busy = "start" | "sim" | "call" | "end" | Action["kind"];
 
 const NO_PICK: Pregame = { starter: null, order: null };
 
-export function useGameDayView(speed: Speed) {
-  const shell = useShell();
-  const push = useToast();
+// What the screen shows and the user is choosing, set by the requests below
+// and by the screen's own controls.
+function useGameDayFields() {
   const [view, setView] = useState<GameDayView | null>(null);
   const [pick, setPick] = useState<Pregame>(NO_PICK);
   const [call, setCall] = useState<CallKind>("normal");
@@ -31,12 +31,35 @@ export function useGameDayView(speed: Speed) {
   const [focus, setFocus] = useState<Focus | null>(null);
   const [noGame, setNoGame] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const staging = useStaging();
-  const { run: stage, skip: skip_staging } = staging;
+  return {
+    view,
+    setView,
+    pick,
+    setPick,
+    call,
+    setCall,
+    busy,
+    setBusy,
+    pause,
+    setPause,
+    focus,
+    setFocus,
+    noGame,
+    setNoGame,
+    error,
+    setError,
+  };
+}
 
+type Fields = ReturnType<typeof useGameDayFields>;
+
+// A new view: show it, stage what's new, and tell the shell when the game
+// began or ended. `receive` answers when the staging is over.
+function useReceive(speed: Speed, fields: Fields, stage: ReturnType<typeof useStaging>["run"]) {
+  const shell = useShell();
+  const push = useToast();
+  const { setView, setFocus, setCall } = fields;
   const viewRef = useRef<GameDayView | null>(null);
-  // The starter the schedule named, before any pick.
-  const scheduled = useRef<number | null>(null);
   const speedRef = useRef(speed);
   speedRef.current = speed;
   const shellRef = useRef(shell);
@@ -49,8 +72,6 @@ export function useGameDayView(speed: Speed) {
     );
   }, []);
 
-  // A new view: show it, stage what's new, and tell the shell when the game
-  // began or ended. Answers when the staging is over.
   const receive = useCallback(
     (next: GameDayView): Promise<void> => {
       const before = viewRef.current;
@@ -76,10 +97,20 @@ export function useGameDayView(speed: Speed) {
       }
       return staged;
     },
-    [push, refresh_state, stage],
+    [push, refresh_state, stage, setView, setFocus, setCall],
   );
+  return { viewRef, receive };
+}
 
-  // Opening and every change of the pick.
+// Opening and every change of the pick. Answers the starter the schedule
+// named, before any pick.
+function useOpening(
+  pick: Pregame,
+  receive: (next: GameDayView) => Promise<void>,
+  viewRef: { current: GameDayView | null },
+  { setError, setNoGame }: Fields,
+) {
+  const scheduled = useRef<number | null>(null);
   useEffect(() => {
     let live = true;
     api.gameDay(pick).then(
@@ -99,7 +130,42 @@ export function useGameDayView(speed: Speed) {
     return () => {
       live = false;
     };
-  }, [pick, receive]);
+  }, [pick, receive, viewRef, setError, setNoGame]);
+  return scheduled.current;
+}
+
+// "Sim Game": the staff plays it as the day simulation would.
+function useSimGame(viewRef: { current: GameDayView | null }, { setBusy, setError }: Fields) {
+  const shell = useShell();
+  const push = useToast();
+  return async () => {
+    const v = viewRef.current;
+    if (!v) return;
+    setBusy("sim");
+    setError(null);
+    try {
+      await api.setManaged(v.game_id, false);
+      const state = await api.sim("day");
+      const box = await api.boxScore(v.game_id);
+      push(box_result_toast(box, v.user_side));
+      shell.gameState(state);
+      shell.go("home");
+    } catch (reason) {
+      setError(failure_text(reason));
+    } finally {
+      setBusy(null);
+    }
+  };
+}
+
+export function useGameDayView(speed: Speed) {
+  const fields = useGameDayFields();
+  const { setBusy, setError, setPause } = fields;
+  const staging = useStaging();
+  const { run: stage, skip: skip_staging } = staging;
+  const { viewRef, receive } = useReceive(speed, fields, stage);
+  const scheduled = useOpening(fields.pick, receive, viewRef, fields);
+  const sim_game = useSimGame(viewRef, fields);
 
   // One request; a failure shows its text unchanged and ends the staging.
   const send = useCallback(
@@ -120,35 +186,16 @@ export function useGameDayView(speed: Speed) {
         return null;
       }
     },
-    [receive, skip_staging],
+    [receive, skip_staging, setBusy, setError, setPause],
   );
 
-  // "Sim Game": the staff plays it as the day simulation would.
-  const sim_game = async () => {
-    const v = viewRef.current;
-    if (!v) return;
-    setBusy("sim");
-    setError(null);
-    try {
-      await api.setManaged(v.game_id, false);
-      const state = await api.sim("day");
-      const box = await api.boxScore(v.game_id);
-      push(box_result_toast(box, v.user_side));
-      shell.gameState(state);
-      shell.go("home");
-    } catch (reason) {
-      setError(failure_text(reason));
-    } finally {
-      setBusy(null);
-    }
-  };
-
+  const { view, pick, setPick, call, setCall, busy, pause, focus, setFocus, noGame, error } = fields;
   return {
     view,
     viewRef,
     pick,
     setPick,
-    scheduled: scheduled.current,
+    scheduled,
     call,
     setCall,
     busy,

@@ -13,7 +13,7 @@ import { Empty, ErrorLine, Skeleton } from "../../kit/placeholders";
 import { useShell } from "../../context/context";
 import { useAutoPlay } from "./auto_play";
 import { GameActions } from "./game_actions";
-import { useGameDayView } from "./game_day_view";
+import { useGameDayView, type GameDayState } from "./game_day_view";
 import { key_command, typing_in_control, useWindowKeys } from "./keys";
 import { LiveGame } from "./live_game";
 import type { Speed } from "./plays";
@@ -21,14 +21,12 @@ import { PregamePage } from "./pregame";
 import { context_line, stored_speed, stored_stops, type Stops } from "./rules";
 import "./gameday.css";
 
-export function GameDayScreen() {
-  const shell = useShell();
-  const [speed, setSpeed] = useState<Speed>(stored_speed);
-  const [stops, setStops] = useState<Stops>(stored_stops);
-  const game = useGameDayView(speed);
-  const { view, viewRef, busy, staging, send } = game;
-  const { auto, run_auto, stop_auto, note } = useAutoPlay(game, stops);
+type AutoPlay = ReturnType<typeof useAutoPlay>;
 
+// The user's moves in the live game: an action, the next batter under the
+// chosen call, or what the staff advises.
+function useMoves(game: GameDayState, note: AutoPlay["note"]) {
+  const { viewRef, send } = game;
   const act = (action: Action) => {
     note(viewRef.current);
     void send(action.kind, () => api.gameAction(action));
@@ -41,16 +39,21 @@ export function GameDayScreen() {
     if (advice.kind === "call") game.setCall(advice.call);
     else act(advice);
   };
+  return { act, next_batter, take_advice };
+}
 
-  // The live page's keys; the handler is renewed each render so it reads
-  // what the page is doing now.
+// What the live page's keys do. The handler is renewed each render so it
+// reads what the page is doing now.
+function useLiveKeys(game: GameDayState, play: AutoPlay, moves: { next_batter: () => void; take_advice: () => void }) {
+  const shell = useShell();
+  const { viewRef, busy, staging } = game;
   const keys = useRef<(event: KeyboardEvent) => void>(() => undefined);
   keys.current = (event: KeyboardEvent) => {
     const v = viewRef.current;
     if (!v || !v.started || event.ctrlKey || event.metaKey || event.altKey || typing_in_control(event.target)) return;
     const command = key_command(event.key, {
       over: v.state.over,
-      auto: auto !== null,
+      auto: play.auto !== null,
       staging: staging.running,
       busy: busy !== null,
       advice: v.state.advice != null,
@@ -58,26 +61,42 @@ export function GameDayScreen() {
     if (command === "ignore") return;
     event.preventDefault();
     if (command === "finish") shell.gameFinished();
-    else if (command === "stop") stop_auto();
-    else if (command === "play") void run_auto("play");
-    else if (command === "advice") take_advice();
+    else if (command === "stop") play.stop_auto();
+    else if (command === "play") void play.run_auto("play");
+    else if (command === "advice") moves.take_advice();
     else if (command === "skip") staging.skip();
-    else if (command === "next") next_batter();
+    else if (command === "next") moves.next_batter();
   };
   useWindowKeys(keys);
+}
+
+// Before the day's view arrives, or when there is no game to manage.
+function GameDayWaiting({ eyebrow, noGame }: { eyebrow: string; noGame: boolean }) {
+  return (
+    <Page className="gd-page">
+      <PageHeader eyebrow={eyebrow} title="Game Day" />
+      {noGame ? <Empty title="No game today" /> : <Skeleton rows={10} />}
+    </Page>
+  );
+}
+
+export function GameDayScreen() {
+  const shell = useShell();
+  const [speed, setSpeed] = useState<Speed>(stored_speed);
+  const [stops, setStops] = useState<Stops>(stored_stops);
+  const game = useGameDayView(speed);
+  const { view, busy, staging, send } = game;
+  const play = useAutoPlay(game, stops);
+  const { auto, run_auto, stop_auto } = play;
+
+  const { act, next_batter, take_advice } = useMoves(game, play.note);
+  useLiveKeys(game, play, { next_batter, take_advice });
 
   const record_eyebrow = shell.header.record
     ? `${shell.header.eyebrow} · ${shell.header.record}`
     : shell.header.eyebrow;
 
-  if (game.noGame || !view) {
-    return (
-      <Page className="gd-page">
-        <PageHeader eyebrow={record_eyebrow} title="Game Day" />
-        {game.noGame ? <Empty title="No game today" /> : <Skeleton rows={10} />}
-      </Page>
-    );
-  }
+  if (game.noGame || !view) return <GameDayWaiting eyebrow={record_eyebrow} noGame={game.noGame} />;
 
   const over = view.state.over;
   const locked = busy !== null || staging.running || auto !== null;

@@ -220,59 +220,39 @@ function Pace({ speed, onSpeed, stops, onStops }: BoardProps) {
   );
 }
 
-function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
-  const s = view.state;
-  const batting_side = s.top ? 0 : 1;
-  const fielding: TeamState = s.teams[batting_side === 0 ? 1 : 0];
-  const hitting: TeamState = s.teams[batting_side];
-  const user_fields = batting_side !== view.user_side;
-  const advice = s.advice;
-  const advised = advice?.kind === "defense" ? advice.out : advice?.kind === "pitcher" ? fielding.pitcher.id : null;
-  const pitcher = sheet(view, fielding.pitcher.id);
-  const p = fielding.pitcher;
-  const tiring = p.pitches > p.limit - 20;
-  const batter_id = hitting.lineup[hitting.up]?.id;
-  const batter = sheet(view, batter_id);
+type ChipProps = {
+  at: [number, number];
+  label: string;
+  detail: string;
+  clickable: boolean;
+  chosen: boolean;
+  onPick: () => void;
+  extra?: string;
+};
 
-  const chip = (
-    key: string,
-    at: [number, number],
-    label: string,
-    detail: string,
-    clickable: boolean,
-    chosen: boolean,
-    pick: () => void,
-    extra = "",
-  ) => (
+// A player on the field; the managing side picks him to see his moves.
+function Chip({ at, label, detail, clickable, chosen, onPick, extra = "" }: ChipProps) {
+  return (
     <button
-      key={key}
       type="button"
       className={`gd-chip${chosen ? " is-focus" : ""}${extra}`}
       style={{ left: `${at[0]}%`, top: `${at[1]}%` }}
       disabled={!clickable}
       onClick={(e) => {
         e.stopPropagation();
-        pick();
+        onPick();
       }}
     >
       <span className="gd-chip-label">{label}</span>
       <span className="gd-chip-detail">{detail}</span>
     </button>
   );
+}
 
-  const ball = frame && (frame.kind === "pitch" || frame.kind === "flight") ? frame : null;
-  const banner = frame && (frame.kind === "result" || frame.kind === "break") ? frame.banner : null;
-  const staged_play = frame && "play" in frame ? s.plays[frame.play] : undefined;
-  let ball_class = "";
-  if (ball?.kind === "pitch") ball_class = "is-pitch";
-  else if (ball?.kind === "flight")
-    ball_class = `is-${ball.path}${ball.path === "homer" && staged_play ? `-${homer_field(staged_play)}` : ""}`;
-  // The ball goes where the play went: the fielder's spot of its zone.
-  const zone_spot = (staged_play?.zone &&
-    SPOTS[staged_play.zone === "SP" || staged_play.zone === "RP" ? "P" : staged_play.zone]) || [50, 40];
-
+// The grass, the infield and the three bases, lit where a runner stands.
+function Diamond({ bases }: { bases: GameDayView["state"]["bases"] }) {
   return (
-    <div className="gd-field" onClick={frame ? onSkip : undefined} aria-label="Field">
+    <>
       <svg className="gd-diamond" viewBox="0 0 100 100" preserveAspectRatio="none" aria-hidden="true">
         <path d="M50 96 L4 46 Q50 -8 96 46 Z" className="gd-grass" />
         <path d="M50 90 L71 67 L50 46 L29 67 Z" className="gd-infield" />
@@ -280,34 +260,51 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
       {[0, 1, 2].map((b) => (
         <span
           key={b}
-          className={`gd-base${s.bases[b] !== null ? " is-on" : ""}`}
+          className={`gd-base${bases[b] !== null ? " is-on" : ""}`}
           style={{ left: `${SPOTS[`base${b}`]?.[0]}%`, top: `${SPOTS[`base${b}`]?.[1]}%` }}
         />
       ))}
+    </>
+  );
+}
+
+type ChipsProps = Pick<BoardProps, "view" | "focus" | "onFocus"> & { userFields: boolean };
+
+// The fielding side: its fielders and its pitcher with his pitches against
+// his limit, picked when the user fields; the staff's advice is marked.
+function DefenseChips({ view, focus, onFocus, userFields }: ChipsProps) {
+  const s = view.state;
+  const fielding: TeamState = s.teams[s.top ? 1 : 0];
+  const advice = s.advice;
+  const advised = advice?.kind === "defense" ? advice.out : advice?.kind === "pitcher" ? fielding.pitcher.id : null;
+  const pitcher = sheet(view, fielding.pitcher.id);
+  const p = fielding.pitcher;
+  const tiring = p.pitches > p.limit - 20;
+  return (
+    <>
       {fielding.lineup
         .filter((spot) => spot.position !== "DH")
-        .map((spot) =>
-          chip(
-            `f${spot.id}`,
-            SPOTS[spot.position] ?? [50, 50],
-            spot.position,
-            sheet(view, spot.id)?.last ?? "",
-            user_fields,
-            focus?.kind === "fielder" && focus.id === spot.id,
-            () => onFocus({ kind: "fielder", id: spot.id }),
-            advised === spot.id ? " is-advised" : "",
-          ),
-        )}
-      {chip(
-        "pitcher",
-        [SPOTS.P?.[0] ?? 50, (SPOTS.P?.[1] ?? 60) - 6],
-        pitcher?.last ?? "",
-        `${p.pitches}p`,
-        user_fields,
-        focus?.kind === "pitcher",
-        () => onFocus({ kind: "pitcher" }),
-        `${advised === p.id ? " is-advised" : ""}${tiring ? " is-tiring" : ""}`,
-      )}
+        .map((spot) => (
+          <Chip
+            key={`f${spot.id}`}
+            at={SPOTS[spot.position] ?? [50, 50]}
+            label={spot.position}
+            detail={sheet(view, spot.id)?.last ?? ""}
+            clickable={userFields}
+            chosen={focus?.kind === "fielder" && focus.id === spot.id}
+            onPick={() => onFocus({ kind: "fielder", id: spot.id })}
+            extra={advised === spot.id ? " is-advised" : ""}
+          />
+        ))}
+      <Chip
+        at={[SPOTS.P?.[0] ?? 50, (SPOTS.P?.[1] ?? 60) - 6]}
+        label={pitcher?.last ?? ""}
+        detail={`${p.pitches}p`}
+        clickable={userFields}
+        chosen={focus?.kind === "pitcher"}
+        onPick={() => onFocus({ kind: "pitcher" })}
+        extra={`${advised === p.id ? " is-advised" : ""}${tiring ? " is-tiring" : ""}`}
+      />
       <span
         className="gd-chip-meter"
         style={{ left: `${SPOTS.P?.[0]}%`, top: `${(SPOTS.P?.[1] ?? 60) + 3}%` }}
@@ -318,54 +315,99 @@ function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
           style={{ width: `${Math.min(100, (100 * p.pitches) / Math.max(1, p.limit))}%` }}
         />
       </span>
-      {batter_id !== undefined &&
-        chip(
-          "batter",
-          SPOTS.batter ?? [34, 87],
-          batter?.last ?? "",
-          `Bats ${batter?.hand ?? ""}`,
-          !user_fields,
-          focus?.kind === "batter",
-          () => onFocus({ kind: "batter" }),
-          " is-batter",
-        )}
-      {s.bases.map((runner, b) =>
-        runner === null
-          ? null
-          : chip(
-              `r${b}`,
-              RUNNER_SPOTS[b] ?? [50, 50],
-              sheet(view, runner)?.last ?? "",
-              `Spd ${sheet(view, runner)?.ratings[3] ?? ""}`,
-              !user_fields,
-              focus?.kind === "runner" && focus.base === b,
-              () => onFocus({ kind: "runner", base: b }),
-              " is-runner",
-            ),
-      )}
-      {ball && (
-        <span
-          key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`}
-          className={`gd-ball ${ball_class}`}
-          style={
-            {
-              animationDuration: `${ball.ms}ms`,
-              "--tx": `${zone_spot[0]}%`,
-              "--ty": `${zone_spot[1]}%`,
-            } as CSSProperties
-          }
+    </>
+  );
+}
+
+// The batting side: the batter and the runners, picked when the user bats.
+function OffenseChips({ view, focus, onFocus, userFields }: ChipsProps) {
+  const s = view.state;
+  const hitting: TeamState = s.teams[s.top ? 0 : 1];
+  const batter_id = hitting.lineup[hitting.up]?.id;
+  const batter = sheet(view, batter_id);
+  return (
+    <>
+      {batter_id !== undefined && (
+        <Chip
+          at={SPOTS.batter ?? [34, 87]}
+          label={batter?.last ?? ""}
+          detail={`Bats ${batter?.hand ?? ""}`}
+          clickable={!userFields}
+          chosen={focus?.kind === "batter"}
+          onPick={() => onFocus({ kind: "batter" })}
+          extra=" is-batter"
         />
       )}
-      {banner && (
-        <div
-          className={`gd-banner${banner.tone ? ` tone-${banner.tone}` : ""}${banner.large ? " is-large" : ""}`}
-          role="status"
-        >
-          <strong>{banner.title}</strong>
-          {banner.runs > 0 && <span className="gd-banner-runs">+{banner.runs}</span>}
-          <span>{banner.text}</span>
-        </div>
+      {s.bases.map((runner, b) =>
+        runner === null ? null : (
+          <Chip
+            key={`r${b}`}
+            at={RUNNER_SPOTS[b] ?? [50, 50]}
+            label={sheet(view, runner)?.last ?? ""}
+            detail={`Spd ${sheet(view, runner)?.ratings[3] ?? ""}`}
+            clickable={!userFields}
+            chosen={focus?.kind === "runner" && focus.base === b}
+            onPick={() => onFocus({ kind: "runner", base: b })}
+            extra=" is-runner"
+          />
+        ),
       )}
+    </>
+  );
+}
+
+// The staged ball: a pitch to the plate, or a flight to where the play went
+// (the fielder's spot of its zone).
+function Ball({ view, frame }: { view: GameDayView; frame: Frame | null }) {
+  const ball = frame && (frame.kind === "pitch" || frame.kind === "flight") ? frame : null;
+  if (!ball) return null;
+  const staged_play = view.state.plays[ball.play];
+  let ball_class = "";
+  if (ball.kind === "pitch") ball_class = "is-pitch";
+  else ball_class = `is-${ball.path}${ball.path === "homer" && staged_play ? `-${homer_field(staged_play)}` : ""}`;
+  const zone_spot = (staged_play?.zone &&
+    SPOTS[staged_play.zone === "SP" || staged_play.zone === "RP" ? "P" : staged_play.zone]) || [50, 40];
+  return (
+    <span
+      key={`${ball.kind}-${"pitch" in ball ? ball.pitch : ""}-${ball.play}`}
+      className={`gd-ball ${ball_class}`}
+      style={
+        {
+          animationDuration: `${ball.ms}ms`,
+          "--tx": `${zone_spot[0]}%`,
+          "--ty": `${zone_spot[1]}%`,
+        } as CSSProperties
+      }
+    />
+  );
+}
+
+// A play's result or the break between halves, over the field.
+function Banner({ frame }: { frame: Frame | null }) {
+  const banner = frame && (frame.kind === "result" || frame.kind === "break") ? frame.banner : null;
+  if (!banner) return null;
+  return (
+    <div
+      className={`gd-banner${banner.tone ? ` tone-${banner.tone}` : ""}${banner.large ? " is-large" : ""}`}
+      role="status"
+    >
+      <strong>{banner.title}</strong>
+      {banner.runs > 0 && <span className="gd-banner-runs">+{banner.runs}</span>}
+      <span>{banner.text}</span>
+    </div>
+  );
+}
+
+function Field({ view, frame, onSkip, focus, onFocus }: BoardProps) {
+  const s = view.state;
+  const user_fields = (s.top ? 0 : 1) !== view.user_side;
+  return (
+    <div className="gd-field" onClick={frame ? onSkip : undefined} aria-label="Field">
+      <Diamond bases={s.bases} />
+      <DefenseChips view={view} focus={focus} onFocus={onFocus} userFields={user_fields} />
+      <OffenseChips view={view} focus={focus} onFocus={onFocus} userFields={user_fields} />
+      <Ball view={view} frame={frame} />
+      <Banner frame={frame} />
     </div>
   );
 }
