@@ -56,19 +56,17 @@ export function css_zoom(): number {
   return Number.isFinite(z) && z > 0 ? z : 1;
 }
 
-export function Select(props: SelectProps) {
-  const { value, options, onChange, label, disabled = false } = props;
-  const with_search = props.search ?? options.length > SEARCH_THRESHOLD;
+// What is open, searched and highlighted, where the list sits, and the
+// moves that open, close and pick. The list follows the highlight and
+// closes on a press outside it.
+function usePicker({ value, options, onChange, disabled = false }: SelectProps, with_search: boolean) {
   const [open, setOpen] = useState(false);
   const [query, setQuery] = useState("");
   const [highlight, setHighlight] = useState(0);
   const [place, setPlace] = useState<ListPlace | null>(null);
   const button = useRef<HTMLButtonElement>(null);
   const list = useRef<HTMLDivElement>(null);
-  const list_id = useId();
-
   const shown = useMemo(() => filter_options(options, query), [options, query]);
-  const current = options.find((o) => o.value === value);
 
   const close = (refocus: boolean) => {
     setOpen(false);
@@ -107,6 +105,17 @@ export function Select(props: SelectProps) {
     el?.scrollIntoView?.({ block: "nearest" });
   }, [open, highlight]);
 
+  return { open, query, setQuery, highlight, setHighlight, place, button, list, shown, close, open_list, pick };
+}
+
+export function Select(props: SelectProps) {
+  const { value, options, label } = props;
+  const with_search = props.search ?? options.length > SEARCH_THRESHOLD;
+  const picker = usePicker(props, with_search);
+  const { open, highlight, setHighlight, place, button, list, shown, close, open_list, pick } = picker;
+  const list_id = useId();
+  const current = options.find((o) => o.value === value);
+
   const on_trigger_key = (event: KeyboardEvent<HTMLButtonElement>) => {
     if (["ArrowDown", "ArrowUp", "Enter", " "].includes(event.key)) {
       event.preventDefault();
@@ -138,9 +147,9 @@ export function Select(props: SelectProps) {
         list_id={list_id}
         label={label}
         with_search={with_search}
-        query={query}
+        query={picker.query}
         onQuery={(q) => {
-          setQuery(q);
+          picker.setQuery(q);
           setHighlight(0);
         }}
         shown={shown}

@@ -12,7 +12,17 @@
 // lists draw only the rows in view (row_window.ts), so rows should keep to
 // one line.
 
-import { memo, useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+import {
+  memo,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type MouseEvent,
+  type ReactNode,
+  type RefObject,
+} from "react";
 import { header_title } from "./headers";
 import { useRowWindow } from "./row_window";
 import "./table.css";
@@ -281,32 +291,31 @@ export type DataTableProps<Row> = {
   label?: string;
 };
 
-export function DataTable<Row>(props: DataTableProps<Row>) {
-  const { columns, rows, rowKey, selectedKey, onSelect, defaultSort, compact, className, limit, offset = 0 } = props;
-  const { onSortChange, presorted, rowClass, onActivate, focusOnSelect, arrowSkip, label } = props;
-  const [sort, setSort] = useState<SortState | null>(defaultSort ?? null);
-  const table = useRef<HTMLTableElement>(null);
-  // Set when the keyboard moved the selection, so the new row is brought
-  // into view once the caller has selected it.
-  const keyed = useRef<"table" | "row" | null>(null);
-  // A row to take the focus as soon as it is drawn.
-  const focus_key = useRef<RowKey | null>(null);
-
+// The rows in the order the headers name (unless the caller sorted them),
+// cut to the page asked for.
+function useShownRows<Row>(props: DataTableProps<Row>, sort: SortState | null): readonly Row[] {
+  const { columns, rows, presorted, limit, offset = 0 } = props;
   const sorted = useMemo(() => (presorted ? rows : sort_rows(rows, columns, sort)), [presorted, rows, columns, sort]);
-  const shown = useMemo(
+  return useMemo(
     () =>
       offset !== 0 || limit !== undefined
         ? sorted.slice(offset, limit === undefined ? undefined : offset + limit)
         : sorted,
     [sorted, offset, limit],
   );
+}
 
-  const clickable = onSelect !== undefined || onActivate !== undefined;
-  const keys = useMemo(() => shown.map(rowKey), [shown, rowKey]);
-  const by_key = useMemo(() => new Map(keys.map((k, i) => [String(k), shown[i] as Row])), [keys, shown]);
-  const selected_index = selectedKey === null || selectedKey === undefined ? -1 : keys.indexOf(selectedKey);
-
-  const { range, windowed, reveal, row_height } = useRowWindow(table, shown.length);
+// A selection the keyboard moved is brought into view once the caller has
+// selected it; when the keys were pressed on a row, the new row takes the
+// focus as soon as it is drawn. The answer is set by the key handler.
+function useKeyedReveal(
+  table: RefObject<HTMLTableElement | null>,
+  keys: readonly RowKey[],
+  selected_index: number,
+  reveal: (index: number) => void,
+) {
+  const keyed = useRef<"table" | "row" | null>(null);
+  const focus_key = useRef<RowKey | null>(null);
 
   useEffect(() => {
     const how = keyed.current;
@@ -326,7 +335,19 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
     focus_key.current = null;
     tr.focus({ preventScroll: true });
   });
+  return keyed;
+}
 
+// A click selects or activates its row; Enter or Space activates the
+// focused row; the arrows move the selection, skipping what the caller skips.
+function row_events<Row>(
+  props: DataTableProps<Row>,
+  table: RefObject<HTMLTableElement | null>,
+  shown: readonly Row[],
+  by_key: Map<string, Row>,
+  keyed: RefObject<"table" | "row" | null>,
+) {
+  const { rowKey, selectedKey, onSelect, onActivate, focusOnSelect, arrowSkip } = props;
   const row_at = (target: EventTarget | null): Row | undefined => {
     if (!(target instanceof Element)) return undefined;
     const tr = target.closest<HTMLTableRowElement>("tbody > tr[data-key]");
@@ -366,6 +387,24 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
     keyed.current = on_row ? "row" : "table";
     onSelect(next);
   };
+  return { on_click, on_key };
+}
+
+export function DataTable<Row>(props: DataTableProps<Row>) {
+  const { columns, rows, rowKey, selectedKey, onSelect, defaultSort, compact, className } = props;
+  const { onSortChange, rowClass, onActivate, label } = props;
+  const [sort, setSort] = useState<SortState | null>(defaultSort ?? null);
+  const table = useRef<HTMLTableElement>(null);
+  const shown = useShownRows(props, sort);
+
+  const clickable = onSelect !== undefined || onActivate !== undefined;
+  const keys = useMemo(() => shown.map(rowKey), [shown, rowKey]);
+  const by_key = useMemo(() => new Map(keys.map((k, i) => [String(k), shown[i] as Row])), [keys, shown]);
+  const selected_index = selectedKey === null || selectedKey === undefined ? -1 : keys.indexOf(selectedKey);
+
+  const { range, windowed, reveal, row_height } = useRowWindow(table, shown.length);
+  const keyed = useKeyedReveal(table, keys, selected_index, reveal);
+  const { on_click, on_key } = row_events(props, table, shown, by_key, keyed);
 
   const on_header = (column: Column<Row>) => {
     const next = next_sort(sort, column, rows);

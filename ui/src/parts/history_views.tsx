@@ -203,9 +203,11 @@ export function LedgerTable({
 
 // ---- Program History view
 
+// A season a row, its columns in four groups.
 function season_columns(): Column<SeasonRow>[] {
   const keys = season_sort_keys;
   return [
+    // 1. The season and its record.
     { key: "year", label: "Year", sort: (r) => keys(r).year, render: (r) => <strong className="num">{r.year}</strong> },
     {
       key: "wl",
@@ -215,6 +217,7 @@ function season_columns(): Column<SeasonRow>[] {
       sort: (r) => keys(r).wl,
       render: (r) => <span className="num">{`${r.w}-${r.l}`}</span>,
     },
+    // 2. Runs for and against, a game.
     {
       key: "rs",
       label: "RS/G",
@@ -242,6 +245,7 @@ function season_columns(): Column<SeasonRow>[] {
         return <span className="num">{diff > 0 ? `+${diff}` : String(diff)}</span>;
       },
     },
+    // 3. Where it finished: the conference, the national ranking, the postseason.
     {
       key: "conf",
       label: "Conf W-L",
@@ -276,6 +280,7 @@ function season_columns(): Column<SeasonRow>[] {
         <span className={r.finish === "champion" ? "tone-good" : undefined}>{finish_label(r.finish)}</span>
       ),
     },
+    // 4. The program it left: prestige, its coach and the class it signed.
     {
       key: "prestige",
       label: "Prestige",

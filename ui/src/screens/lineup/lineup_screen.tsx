@@ -16,7 +16,7 @@ import { useToast } from "../../kit/toast";
 import { ShellHeader, useShell } from "../../context/context";
 import { BattingTab } from "./batting_tab";
 import { DepthTab } from "./depth_tab";
-import { editor, INITIAL, is_dirty, type EditorState, type PitchPick, type Tab } from "./editor";
+import { editor, INITIAL, is_dirty, type EditorAction, type EditorState, type PitchPick, type Tab } from "./editor";
 import { PitchingTab } from "./pitching_tab";
 import "./lineup.css";
 
@@ -37,18 +37,20 @@ function state_text(s: EditorState): string {
   return s.view?.custom ? "Your lineup" : "Staff lineup";
 }
 
-export function LineupScreen() {
+type Dispatch = (action: EditorAction) => void;
+
+// The working card: it follows each stored card the shell's version brings,
+// and on the depth tab it asks the staff for their chart of the order being
+// edited, shown beside the user's.
+function useLineupCard() {
   const shell = useShell();
-  const push = useToast();
   const load = useLoad(() => api.lineup(), shell.version);
   const [s, dispatch] = useReducer(editor, INITIAL);
-  const dirty = is_dirty(s);
 
   useEffect(() => {
     if (load.data) dispatch({ kind: "loaded", view: load.data });
   }, [load.data]);
 
-  // The staff's chart for the order being edited, beside the user's.
   const order_key = s.card ? JSON.stringify(s.card.order) : "";
   useEffect(() => {
     if (s.tab !== "depth" || !s.card || s.card.order.length === 0) return;
@@ -61,7 +63,14 @@ export function LineupScreen() {
       live = false;
     };
   }, [s.tab, order_key]);
+  return { load, s, dispatch };
+}
 
+// "Save Lineup" stores the card; the staff's build fills in the open tab
+// of the working copy only.
+function useLineupActions(s: EditorState, dispatch: Dispatch) {
+  const shell = useShell();
+  const push = useToast();
   const edit = (card: Card) => dispatch({ kind: "edit", card });
 
   const save = async () => {
@@ -98,38 +107,60 @@ export function LineupScreen() {
       dispatch({ kind: "failed", error: failure_text(reason) });
     }
   };
+  return { edit, save, cpu_build };
+}
 
+// The tabs, whether the card is saved, and the card's actions.
+function LineupBar({
+  state: s,
+  dispatch,
+  onSave,
+  onBuild,
+}: {
+  state: EditorState;
+  dispatch: Dispatch;
+  onSave: () => void;
+  onBuild: () => void;
+}) {
+  const dirty = is_dirty(s);
   const busy = s.busy !== null;
   const build = CPU_BUILD[s.tab];
+  return (
+    <div className="lineup-bar">
+      <Segmented
+        label="Lineup card"
+        options={TABS}
+        value={s.tab}
+        onChange={(tab) => dispatch({ kind: "tab", tab: tab as Tab })}
+      />
+      <span className={`lineup-state${dirty ? " is-dirty" : ""}`} role="status">
+        {state_text(s)}
+      </span>
+      <ErrorLine error={s.error} />
+      <span className="lineup-bar-actions">
+        <Button title={build.title} disabled={busy || !s.card} busy={s.busy === "cpu"} onClick={onBuild}>
+          {build.label}
+        </Button>
+        {dirty && (
+          <Button variant="quiet" disabled={busy} onClick={() => dispatch({ kind: "undo" })}>
+            Undo
+          </Button>
+        )}
+        <Button variant="primary" disabled={!dirty} busy={s.busy === "save"} onClick={onSave}>
+          Save Lineup
+        </Button>
+      </span>
+    </div>
+  );
+}
 
+export function LineupScreen() {
+  const { load, s, dispatch } = useLineupCard();
+  const { edit, save, cpu_build } = useLineupActions(s, dispatch);
   return (
     <Page className="lineup-page">
       <ShellHeader title="Lineup" />
-      <div className="lineup-bar">
-        <Segmented
-          label="Lineup card"
-          options={TABS}
-          value={s.tab}
-          onChange={(tab) => dispatch({ kind: "tab", tab: tab as Tab })}
-        />
-        <span className={`lineup-state${dirty ? " is-dirty" : ""}`} role="status">
-          {state_text(s)}
-        </span>
-        <ErrorLine error={s.error} />
-        <span className="lineup-bar-actions">
-          <Button title={build.title} disabled={busy || !s.card} busy={s.busy === "cpu"} onClick={cpu_build}>
-            {build.label}
-          </Button>
-          {dirty && (
-            <Button variant="quiet" disabled={busy} onClick={() => dispatch({ kind: "undo" })}>
-              Undo
-            </Button>
-          )}
-          <Button variant="primary" disabled={!dirty} busy={s.busy === "save"} onClick={save}>
-            Save Lineup
-          </Button>
-        </span>
-      </div>
+      <LineupBar state={s} dispatch={dispatch} onSave={save} onBuild={cpu_build} />
       <LineupBody
         state={s}
         loadError={load.error}

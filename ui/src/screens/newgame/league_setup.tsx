@@ -5,9 +5,9 @@
 // is never changed. The library, the draft and the tabs each live in their
 // own file; this screen joins them and starts the game.
 
-import { useMemo, useState } from "react";
+import { useMemo, useState, type Dispatch, type SetStateAction } from "react";
 import { api } from "../../api/client";
-import type { Rules } from "../../api/commands";
+import type { Rules, Universe } from "../../api/commands";
 import { failure_text } from "../../api/transport";
 import { Button } from "../../kit/buttons";
 import { PageHeader } from "../../kit/frame";
@@ -26,18 +26,14 @@ import { LeagueSummary } from "./league_summary";
 import { SetupDialogs, type SetupDialog } from "./setup_dialogs";
 import { SetupTabs } from "./setup_tabs";
 import { StartForm } from "./start_form";
-import { useTierPreview, useUniverseDraft } from "./universe_draft";
+import { useTierPreview, useUniverseDraft, type UniverseDraft } from "./universe_draft";
 import { useUniverseLibrary } from "./universe_library";
 import "./newgame.css";
 
-export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
-  const [rules, setRules] = useState<Rules>({ ...DEFAULT_RULES });
-  const [saveName, setSaveName] = useState("");
-  const [error, setError] = useState<string | null>(null);
-  const [creating, setCreating] = useState(false);
-  const [editing, setEditing] = useState<string | null>(null);
-  const [dialog, setDialog] = useState<SetupDialog>(null);
-
+// The universe chosen from the library, the draft made of it and the tiers
+// promotion would make of it. A newly loaded universe keeps the field within
+// its schools, and texts such as the rounds of the field use its names.
+function useSetupDraft(rules: Rules, setRules: Dispatch<SetStateAction<Rules>>, setError: (text: string) => void) {
   const library = useUniverseLibrary(setError, () => draft.stop_loading());
   const draft = useUniverseDraft(
     library,
@@ -45,11 +41,14 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
     setError,
   );
   const { tiers, tierError } = useTierPreview(rules.promotion, draft);
+  setNaming(draft.detail?.naming ?? null);
+  return { library, draft, tiers, tierError };
+}
+
+// What the draft changed, what is wrong with its conferences, how many
+// there will be, and what the start still waits for.
+function useLeagueCheck(rules: Rules, draft: UniverseDraft, tiers: Universe | null, saveName: string) {
   const { detail, conferences, programs } = draft;
-
-  // Texts such as the rounds of the field use the chosen universe's names.
-  setNaming(detail?.naming ?? null);
-
   const promoting = rules.promotion > 0;
   const change = detail ? change_of(detail, conferences, programs, draft.edits) : null;
   const problems = useMemo(
@@ -63,6 +62,36 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
     problems: problems.length,
     waitingForTiers: promoting && tiers === null,
   };
+  return { change, problems, count, waiting };
+}
+
+function SetupHead({ creating, onExit }: { creating: boolean; onExit: () => void }) {
+  return (
+    <div className="setup-head">
+      <PageHeader
+        eyebrow="New Game"
+        title="League Setup"
+        actions={
+          // A save being made would be left open behind the menu.
+          <Button disabled={creating} onClick={onExit}>
+            Main Menu
+          </Button>
+        }
+      />
+    </div>
+  );
+}
+
+export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
+  const [rules, setRules] = useState<Rules>({ ...DEFAULT_RULES });
+  const [saveName, setSaveName] = useState("");
+  const [error, setError] = useState<string | null>(null);
+  const [creating, setCreating] = useState(false);
+  const [editing, setEditing] = useState<string | null>(null);
+  const [dialog, setDialog] = useState<SetupDialog>(null);
+
+  const { library, draft, tiers, tierError } = useSetupDraft(rules, setRules, setError);
+  const { change, problems, count, waiting } = useLeagueCheck(rules, draft, tiers, saveName);
   const ready = can_start({ ...waiting, creating });
 
   const start = () => {
@@ -78,18 +107,7 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
 
   return (
     <div className="setup">
-      <div className="setup-head">
-        <PageHeader
-          eyebrow="New Game"
-          title="League Setup"
-          actions={
-            // A save being made would be left open behind the menu.
-            <Button disabled={creating} onClick={onExit}>
-              Main Menu
-            </Button>
-          }
-        />
-      </div>
+      <SetupHead creating={creating} onExit={onExit} />
       <div className="setup-body">
         <SetupTabs
           library={library}
@@ -108,9 +126,9 @@ export function LeagueSetupScreen({ onCreated, onExit }: NewGameProps) {
             <LeagueSummary
               entry={library.entry}
               loading={draft.loading || library.entries === null}
-              detail={detail}
+              detail={draft.detail}
               change={change}
-              schools={programs.length}
+              schools={draft.programs.length}
               count={count}
               rules={rules}
               problems={problems}

@@ -65,13 +65,10 @@ export function ProgramPage() {
   return <ProgramPageFor key={programId} programId={programId} />;
 }
 
-function ProgramPageFor({ programId }: { programId: number }) {
+// The program's roster, schedule, stats and the standings, read together
+// and again whenever the game moves on.
+function useProgramData(programId: number) {
   const shell = useShell();
-  const me = shell.game.user_program_id;
-  const openPreview = usePreviewOpener();
-  const [view, setView] = useScreenTab<ProgramView>(`program:${programId}`, "overview");
-  const [chosen, setChosen] = useState<number | null>(null);
-  const [rival, setRival] = useState<number | null>(null);
   const load = useLoad<Loaded>(
     () =>
       Promise.all([api.roster(programId), api.schedule(programId), api.teamStats(programId), api.standings()]).then(
@@ -86,16 +83,14 @@ function ProgramPageFor({ programId }: { programId: number }) {
   );
   const data = load.data;
   const lines = useMemo(() => (data ? with_records(data.schedule) : []), [data]);
+  return { load, data, lines };
+}
+
+// The school's name in its colours, its conference and town above it.
+function ProgramHeader({ data }: { data: Loaded | undefined }) {
+  const shell = useShell();
   const program = data?.roster.program;
-  const table = data?.standings.find((t) => t.rows.some((r) => r.program_id === programId));
   const conference_name = data?.standings.find((t) => t.abbrev === program?.conference)?.name ?? program?.conference;
-  const onRival = useCallback((id: number) => setRival(id), []);
-
-  const open_game = (line: ScheduleLine) => {
-    if (line.won !== null) setChosen(line.id);
-    else openPreview?.(line.id);
-  };
-
   const eyebrow = program ? (
     <>
       <ConferenceLink conference={program.conference}>{conference_name}</ConferenceLink>
@@ -112,53 +107,84 @@ function ProgramPageFor({ programId }: { programId: number }) {
       {shell.header.actions}
     </>
   );
+  return <PageHeader eyebrow={eyebrow} title={title} school={program?.colors ?? null} actions={actions} />;
+}
 
-  const waiting = load.error !== undefined ? null : <Skeleton rows={12} />;
-  let body;
+type ViewProps = {
+  view: ProgramView;
+  programId: number;
+  data: Loaded | undefined;
+  failed: boolean;
+  lines: readonly ScheduleLine[];
+  chosen: number | null;
+  rival: number | null;
+  onRival: (id: number) => void;
+  onGame: (line: ScheduleLine) => void;
+};
+
+// The chosen view. History and the rivalries read their own answers; the
+// rest wait for the program's.
+function ProgramBody({ view, programId, data, failed, lines, chosen, rival, onRival, onGame }: ViewProps) {
+  const shell = useShell();
   if (view === "history") {
-    body =
-      data || load.error !== undefined ? (
-        <div className="program-history">
-          <ProgramHistoryView programId={programId} />
-        </div>
-      ) : (
-        <Skeleton rows={12} />
-      );
-  } else if (view === "rivalries") {
-    body = <RivalsTable programId={programId} version={shell.version} selected={rival} onSelect={onRival} />;
-  } else if (!data) {
-    body = waiting;
-  } else if (view === "overview") {
-    body = <Overview data={data} lines={lines} table={table} me={me} onGame={open_game} />;
-  } else if (view === "roster") {
-    body = <RosterView players={data.roster.players} stats={data.stats} />;
-  } else if (view === "stats") {
-    body = (
+    return data || failed ? (
+      <div className="program-history">
+        <ProgramHistoryView programId={programId} />
+      </div>
+    ) : (
+      <Skeleton rows={12} />
+    );
+  }
+  if (view === "rivalries")
+    return <RivalsTable programId={programId} version={shell.version} selected={rival} onSelect={onRival} />;
+  if (!data) return failed ? null : <Skeleton rows={12} />;
+  if (view === "overview") {
+    const me = shell.game.user_program_id;
+    const table = data.standings.find((t) => t.rows.some((r) => r.program_id === programId));
+    return <Overview data={data} lines={lines} table={table} me={me} onGame={onGame} />;
+  }
+  if (view === "roster") return <RosterView players={data.roster.players} stats={data.stats} />;
+  if (view === "stats")
+    return (
       <div className="stats">
         <StatsTables stats={data.stats} />
       </div>
     );
-  } else {
-    body = <ScheduleView lines={lines} selected={panel_game(lines, chosen)} onGame={open_game} />;
-  }
+  return <ScheduleView lines={lines} selected={panel_game(lines, chosen)} onGame={onGame} />;
+}
 
-  let panel = null;
-  if (view === "rivalries") panel = <RivalDetail programId={programId} selected={rival} version={shell.version} />;
-  else if (view === "overview" || view === "schedule") {
-    const game = panel_game(lines, chosen);
-    panel = !data ? (
-      <Skeleton rows={6} />
-    ) : game === null ? (
-      <Empty title="No games played" />
-    ) : (
-      <BoxScorePanel gameId={game} version={shell.version} programId={programId} />
-    );
-  }
+const has_panel = (view: ProgramView) => view === "rivalries" || view === "overview" || view === "schedule";
+
+// Beside the view: the chosen rivalry, or the box score of the chosen (or
+// the last) game played.
+function ProgramPanel({ view, programId, data, lines, chosen, rival }: ViewProps) {
+  const shell = useShell();
+  if (view === "rivalries") return <RivalDetail programId={programId} selected={rival} version={shell.version} />;
+  const game = panel_game(lines, chosen);
+  if (!data) return <Skeleton rows={6} />;
+  if (game === null) return <Empty title="No games played" />;
+  return <BoxScorePanel gameId={game} version={shell.version} programId={programId} />;
+}
+
+function ProgramPageFor({ programId }: { programId: number }) {
+  const openPreview = usePreviewOpener();
+  const [view, setView] = useScreenTab<ProgramView>(`program:${programId}`, "overview");
+  const [chosen, setChosen] = useState<number | null>(null);
+  const [rival, setRival] = useState<number | null>(null);
+  const { load, data, lines } = useProgramData(programId);
+  const onRival = useCallback((id: number) => setRival(id), []);
+
+  const open_game = (line: ScheduleLine) => {
+    if (line.won !== null) setChosen(line.id);
+    else openPreview?.(line.id);
+  };
+  const failed = load.error !== undefined;
+  const shown: ViewProps = { view, programId, data, failed, lines, chosen, rival, onRival, onGame: open_game };
 
   return (
     <div className="program-split">
       <Page className="program-page">
-        <PageHeader eyebrow={eyebrow} title={title} school={program?.colors ?? null} actions={actions} />
+        <ProgramHeader data={data} />
         <div className="program-views">
           <Segmented
             label="Program view"
@@ -167,10 +193,14 @@ function ProgramPageFor({ programId }: { programId: number }) {
             options={PROGRAM_VIEWS.map((o) => ({ value: o.value, label: o.label }))}
           />
         </div>
-        {load.error !== undefined && view !== "history" && <ErrorLine error={load.error} />}
-        {body}
+        {failed && view !== "history" && <ErrorLine error={load.error} />}
+        <ProgramBody {...shown} />
       </Page>
-      {panel !== null && <DetailPane>{panel}</DetailPane>}
+      {has_panel(view) && (
+        <DetailPane>
+          <ProgramPanel {...shown} />
+        </DetailPane>
+      )}
     </div>
   );
 }
