@@ -8,7 +8,7 @@ import { api } from "../api/client";
 import type { GameState, ProgramCard, ScheduleRow, ConferenceStandings } from "../api/commands";
 import { failure_text } from "../api/transport";
 import { Button, ConfirmButton, SplitButton } from "../kit/buttons";
-import { Frame, FrameBody, Page } from "../kit/frame";
+import { Frame, FrameBody, Page, type NavItem } from "../kit/frame";
 import { Empty, ErrorLine } from "../kit/placeholders";
 import { useDropToasts, useToast, type Toast } from "../kit/toast";
 import { SchoolsProvider, useTeamTheme } from "../theme/schools";
@@ -109,33 +109,12 @@ function run_command(command: Command): Promise<GameState> {
   }
 }
 
-export function GameShell({
-  game,
-  onGameState,
-  onExit,
-}: {
-  game: GameState;
-  onGameState: (next: GameState) => void;
-  onExit: () => void;
-}) {
-  const push = useToast();
-  const [place, setPlace] = useState<Place>(() => ({ at: location_of(opening_view(game)), stack: [] }));
-  const [version, setVersion] = useState(0);
-  const [busy, setBusy] = useState<string | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const [budgetUnset, setBudgetUnset] = useState(false);
-  const [departuresBusy, setDeparturesBusy] = useState(false);
-  const [settingsOpen, setSettingsOpen] = useState(false);
-  const [fresh_schedule, setFreshSchedule] = useState<ScheduleRow[] | null>(null);
-  const [tabs] = useState(() => new Map<string, string>());
-  const current = useRef(game);
-  current.current = game;
-
+// What the shell reads for its own parts: the roster and program list, and
+// per phase the schedule, training picks, recruiting staff, postseason run,
+// coaching career and standings.
+function useShellFacts(game: GameState, key: string, shell_error: (text: string) => void) {
   const program = game.user_program_id;
   const phase = game.phase;
-  const key = `${version}:${program}:${phase}`;
-  const shell_error = useCallback((text: string) => setError(text), []);
-
   const roster = useFact(program === null ? null : () => api.roster(program), key, shell_error);
   const programs = useFact(() => api.listPrograms(), key, shell_error);
   const schedule = useFact(
@@ -170,7 +149,16 @@ export function GameShell({
       live = false;
     };
   }, [key]);
+  return { roster, programs, schedule, training, recruiting_left, setReportedLeft, postseason, career, standings };
+}
 
+// The user's program card in its colours, every school's name and colours,
+// and where the program's prestige ranks.
+function useTeamFacts(
+  program: number | null,
+  roster: Awaited<ReturnType<typeof api.roster>> | null,
+  programs: ProgramCard[] | null,
+) {
   // The program list stands in for the roster's card until that arrives.
   const team: ProgramCard | null = roster?.program ?? programs?.find((p) => p.id === program) ?? null;
   useTeamTheme(team?.colors ?? null);
@@ -186,20 +174,27 @@ export function GameShell({
     const mine = programs.find((p) => p.id === team.id)?.prestige ?? team.prestige;
     return { rank: 1 + programs.filter((p) => p.prestige > mine).length, of: programs.length };
   }, [programs, team]);
+  return { team, schools, prestigeRank };
+}
 
-  const unused_picks = training ? Math.max(0, training.max - training.used) : 0;
-  const coach_points = career?.coach.points ?? 0;
-  const user_schedule = fresh_schedule ?? schedule;
-  useEffect(() => setFreshSchedule(null), [schedule]);
-
-  // A phase greets the user with its hint the first time it opens; the last
-  // phase's hint leaves with its phase, since its advice no longer holds.
+// A phase greets the user with its hint the first time it opens; the last
+// phase's hint leaves with its phase, since its advice no longer holds.
+function usePhaseHint(phase: GameState["phase"], push: (toast: Toast) => void) {
   const drop = useDropToasts();
   useEffect(() => {
     drop(HINT_GROUP);
     const hint = hint_for(phase);
     if (hint) push({ title: hint.title, body: hint.text, hold: true, group: HINT_GROUP });
   }, [phase, push, drop]);
+}
+
+// Where the shell stands and the version screens reload on; a new game state
+// moves to its phase's home (or to a new game day) and collects its unlocks.
+function useShellPlace(game: GameState, onGameState: (next: GameState) => void, push: (toast: Toast) => void) {
+  const [place, setPlace] = useState<Place>(() => ({ at: location_of(opening_view(game)), stack: [] }));
+  const [version, setVersion] = useState(0);
+  const current = useRef(game);
+  current.current = game;
 
   const receive = useCallback(
     (next: GameState) => {
@@ -225,7 +220,21 @@ export function GameShell({
     window.addEventListener(BACK_EVENT, on_back);
     return () => window.removeEventListener(BACK_EVENT, on_back);
   }, []);
+  return { place, setPlace, version, setVersion, receive, go };
+}
 
+type ShellPlace = ReturnType<typeof useShellPlace>;
+
+// Runs one phase action at a time. A simulation reads the schedule before
+// and after, to report what it did and hand the fresh schedule on.
+function usePhaseRunner(
+  program: number | null,
+  { receive, go }: ShellPlace,
+  push: (toast: Toast) => void,
+  setError: (error: string | null) => void,
+  setFreshSchedule: (schedule: ScheduleRow[]) => void,
+) {
+  const [busy, setBusy] = useState<string | null>(null);
   const run = async (action: PhaseAction, what: Run) => {
     if (what.kind === "go") {
       go(what.view);
@@ -250,22 +259,46 @@ export function GameShell({
       setBusy(null);
     }
   };
+  return { busy, run };
+}
 
-  const view = shown_view(place.at.view, game, has_screen);
-  const actions = phase_actions({
-    game,
-    view,
-    has: has_screen,
-    schedule: user_schedule,
-    unused_picks,
-    coach_points,
-    budget_unset: budgetUnset,
-    recruiting_left,
-    postseason_game: postseason === null ? null : postseason.has_game,
-  });
-  const locked = busy !== null || departuresBusy;
+// Opens a conference's page by abbreviation, or by id through the records'
+// list of conferences.
+function useConferenceOpener(setPlace: ShellPlace["setPlace"], setError: (error: string | null) => void) {
+  return useCallback(
+    (conference: string | number) => {
+      if (typeof conference === "string") {
+        setPlace((p) => open_page(p, { kind: "conference", abbrev: conference }));
+        return;
+      }
+      api.recordsMeta().then(
+        (meta) => {
+          const found = meta.conferences.find((c) => c.id === conference);
+          if (found) setPlace((p) => open_page(p, { kind: "conference", abbrev: found.abbrev }));
+          else setError("Conference unavailable");
+        },
+        (reason: unknown) => setError(failure_text(reason)),
+      );
+    },
+    [setPlace, setError],
+  );
+}
 
-  const header_actions = (
+// The header's error line and the phase's action buttons.
+function ShellActions({
+  error,
+  actions,
+  busy,
+  locked,
+  onRun,
+}: {
+  error: string | null;
+  actions: readonly PhaseAction[];
+  busy: string | null;
+  locked: boolean;
+  onRun: (action: PhaseAction, run: Run) => void;
+}) {
+  return (
     <div className="shell-actions">
       <ErrorLine error={error} />
       {actions.map((action) => (
@@ -274,28 +307,41 @@ export function GameShell({
           action={action}
           busy={busy === action.label}
           disabled={locked || action.disabled === true}
-          onRun={run}
+          onRun={onRun}
         />
       ))}
     </div>
   );
+}
 
-  const openConference = useCallback((conference: string | number) => {
-    if (typeof conference === "string") {
-      setPlace((p) => open_page(p, { kind: "conference", abbrev: conference }));
-      return;
-    }
-    api.recordsMeta().then(
-      (meta) => {
-        const found = meta.conferences.find((c) => c.id === conference);
-        if (found) setPlace((p) => open_page(p, { kind: "conference", abbrev: found.abbrev }));
-        else setError("Conference unavailable");
-      },
-      (reason: unknown) => setError(failure_text(reason)),
-    );
-  }, []);
+type ShellParts = {
+  game: GameState;
+  view: ViewKey;
+  nav: ShellPlace;
+  team: ProgramCard | null;
+  prestigeRank: ShellApi["prestigeRank"];
+  openConference: (conference: string | number) => void;
+  header: ShellApi["header"];
+  setBudgetUnset: (unset: boolean) => void;
+  setDeparturesBusy: (busy: boolean) => void;
+  setRecruitingLeft: (left: { pitches: number; scouts: number }) => void;
+  tabs: Map<string, string>;
+};
 
-  const shell: ShellApi = {
+// What the screens see of the shell.
+function shell_api({
+  game,
+  view,
+  nav,
+  team,
+  prestigeRank,
+  openConference,
+  header,
+  tabs,
+  ...setters
+}: ShellParts): ShellApi {
+  const { place, setPlace, version, setVersion, receive, go } = nav;
+  return {
     game,
     version,
     week: current_week(game),
@@ -327,51 +373,125 @@ export function GameShell({
         },
       );
     },
-    setBudgetUnset,
-    setDeparturesBusy,
-    setRecruitingLeft: setReportedLeft,
-    header: { eyebrow: eyebrow_text(game), record: record_text(standings, program), actions: header_actions },
+    setBudgetUnset: setters.setBudgetUnset,
+    setDeparturesBusy: setters.setDeparturesBusy,
+    setRecruitingLeft: setters.setRecruitingLeft,
+    header,
     tabs,
   };
+}
 
-  const items = navigation_items({ game, view, unused_picks, coach_points }, has_screen);
+// The frame: the sidebar, the current screen inside the providers its links
+// need, and the settings dialog once opened.
+function ShellLayout({ items, onExit }: { items: NavItem[]; onExit: () => void }) {
+  const { game, team, view, version, go, openConference, programTarget, conferenceTarget, conferenceTab } = useShell();
+  const [settingsOpen, setSettingsOpen] = useState(false);
   const Screen = screen_for(view, game.phase) ?? StandIn;
-  const screen_key = `${view}:${place.at.program ?? ""}:${place.at.conference ?? ""}`;
+  const screen_key = `${view}:${programTarget ?? ""}:${conferenceTarget ?? ""}`;
   const conference_page = has_screen("conference", game.phase);
+  return (
+    <>
+      <Frame
+        sidebar={
+          <ShellSidebar
+            game={game}
+            team={team}
+            items={items}
+            current={view}
+            onNavigate={(key) => go(key as ViewKey)}
+            onConference={conference_page ? (abbrev) => openConference(abbrev) : null}
+            onMainMenu={onExit}
+            onSettings={() => setSettingsOpen(true)}
+          />
+        }
+      >
+        <FrameBody>
+          {/* A new screen or page target closes whatever the last one had open. */}
+          <ProfileProvider
+            version={version}
+            navKey={`${screen_key}:${conferenceTab}`}
+            previews={!(view === "phase" && game.phase === "recruiting")}
+          >
+            <PreviewProvider version={version} navKey={screen_key}>
+              <CoachProfileProvider navKey={`${screen_key}:${conferenceTab}`}>
+                <Screen key={screen_key} />
+              </CoachProfileProvider>
+            </PreviewProvider>
+          </ProfileProvider>
+        </FrameBody>
+      </Frame>
+      {settingsOpen && <SettingsDialog onClose={() => setSettingsOpen(false)} />}
+    </>
+  );
+}
+
+export function GameShell({
+  game,
+  onGameState,
+  onExit,
+}: {
+  game: GameState;
+  onGameState: (next: GameState) => void;
+  onExit: () => void;
+}) {
+  const push = useToast();
+  const nav = useShellPlace(game, onGameState, push);
+  const [error, setError] = useState<string | null>(null);
+  const [budgetUnset, setBudgetUnset] = useState(false);
+  const [departuresBusy, setDeparturesBusy] = useState(false);
+  const [fresh_schedule, setFreshSchedule] = useState<ScheduleRow[] | null>(null);
+  const [tabs] = useState(() => new Map<string, string>());
+
+  const program = game.user_program_id;
+  const key = `${nav.version}:${program}:${game.phase}`;
+  const shell_error = useCallback((text: string) => setError(text), []);
+  const facts = useShellFacts(game, key, shell_error);
+  const { team, schools, prestigeRank } = useTeamFacts(program, facts.roster, facts.programs);
+
+  const unused_picks = facts.training ? Math.max(0, facts.training.max - facts.training.used) : 0;
+  const coach_points = facts.career?.coach.points ?? 0;
+  const user_schedule = fresh_schedule ?? facts.schedule;
+  useEffect(() => setFreshSchedule(null), [facts.schedule]);
+  usePhaseHint(game.phase, push);
+
+  const runner = usePhaseRunner(program, nav, push, setError, setFreshSchedule);
+  const view = shown_view(nav.place.at.view, game, has_screen);
+  const actions = phase_actions({
+    game,
+    view,
+    has: has_screen,
+    schedule: user_schedule,
+    unused_picks,
+    coach_points,
+    budget_unset: budgetUnset,
+    recruiting_left: facts.recruiting_left,
+    postseason_game: facts.postseason === null ? null : facts.postseason.has_game,
+  });
+  const locked = runner.busy !== null || departuresBusy;
+  const header_actions = (
+    <ShellActions error={error} actions={actions} busy={runner.busy} locked={locked} onRun={runner.run} />
+  );
+  const openConference = useConferenceOpener(nav.setPlace, setError);
+  const record = record_text(facts.standings, program);
+  const shell = shell_api({
+    game,
+    view,
+    nav,
+    team,
+    prestigeRank,
+    openConference,
+    header: { eyebrow: eyebrow_text(game), record, actions: header_actions },
+    setBudgetUnset,
+    setDeparturesBusy,
+    setRecruitingLeft: facts.setReportedLeft,
+    tabs,
+  });
+  const items = navigation_items({ game, view, unused_picks, coach_points }, has_screen);
 
   return (
     <ShellContext.Provider value={shell}>
       <SchoolsProvider schools={schools}>
-        <Frame
-          sidebar={
-            <ShellSidebar
-              game={game}
-              team={team}
-              items={items}
-              current={view}
-              onNavigate={(key) => go(key as ViewKey)}
-              onConference={conference_page ? (abbrev) => openConference(abbrev) : null}
-              onMainMenu={onExit}
-              onSettings={() => setSettingsOpen(true)}
-            />
-          }
-        >
-          <FrameBody>
-            {/* A new screen or page target closes whatever the last one had open. */}
-            <ProfileProvider
-              version={version}
-              navKey={`${screen_key}:${place.at.tab}`}
-              previews={!(view === "phase" && phase === "recruiting")}
-            >
-              <PreviewProvider version={version} navKey={screen_key}>
-                <CoachProfileProvider navKey={`${screen_key}:${place.at.tab}`}>
-                  <Screen key={screen_key} />
-                </CoachProfileProvider>
-              </PreviewProvider>
-            </ProfileProvider>
-          </FrameBody>
-        </Frame>
-        {settingsOpen && <SettingsDialog onClose={() => setSettingsOpen(false)} />}
+        <ShellLayout items={items} onExit={onExit} />
       </SchoolsProvider>
     </ShellContext.Provider>
   );
