@@ -191,6 +191,64 @@ export function nearest_index(share: number, count: number): number {
   return clamp(Math.round(share * (count - 1)), 0, count - 1);
 }
 
+function TrendGrid({ ticks, scale, tickFormat }: { ticks: readonly number[]; scale: TrendScale; tickFormat: Format }) {
+  return ticks.map((t) => (
+    <g key={t}>
+      <line className="chart-grid" x1={TREND_LEFT} x2={TREND_LEFT + scale.plot_width} y1={scale.y(t)} y2={scale.y(t)} />
+      <text className="chart-tick" x={40} y={scale.y(t)} textAnchor="end" dominantBaseline="middle">
+        {tickFormat(t)}
+      </text>
+    </g>
+  ));
+}
+
+// The line through the seasons that have values, and a dot on each, the
+// hovered one larger.
+function TrendLine({
+  points,
+  scale,
+  hover,
+}: {
+  points: readonly TrendPoint[];
+  scale: TrendScale;
+  hover: number | null;
+}) {
+  return (
+    <>
+      {line_pieces(points).map((piece) =>
+        piece.length > 1 ? (
+          <polyline
+            key={piece[0]}
+            className="chart-line"
+            points={piece.map((i) => `${scale.x(i)},${scale.y(points[i]?.value ?? 0)}`).join(" ")}
+          />
+        ) : null,
+      )}
+      {points.map((p, i) =>
+        p.value === null ? null : (
+          <circle key={i} className="chart-dot" cx={scale.x(i)} cy={scale.y(p.value)} r={i === hover ? 5 : 3.5} />
+        ),
+      )}
+    </>
+  );
+}
+
+// The hovered season's value, above its point.
+function TrendPointReadout(props: { point: TrendPoint; x: number; scale: TrendScale; width: number; format: Format }) {
+  const { point, x, scale, width, format } = props;
+  return (
+    <TrendReadout
+      x={x}
+      y={point.value === null ? TREND_TOP + scale.plot_height / 2 : scale.y(point.value)}
+      width={width}
+    >
+      <div className="readout-title">{point.label}</div>
+      <div className="readout-value num">{point.value === null ? "--" : format(point.value)}</div>
+      {point.note !== undefined && <div className="readout-note">{point.note}</div>}
+    </TrendReadout>
+  );
+}
+
 export function TrendChart(props: {
   points: readonly TrendPoint[];
   domain: readonly [number, number];
@@ -226,20 +284,7 @@ export function TrendChart(props: {
           role="img"
           aria-label={label}
         >
-          {ticks.map((t) => (
-            <g key={t}>
-              <line
-                className="chart-grid"
-                x1={TREND_LEFT}
-                x2={TREND_LEFT + scale.plot_width}
-                y1={scale.y(t)}
-                y2={scale.y(t)}
-              />
-              <text className="chart-tick" x={40} y={scale.y(t)} textAnchor="end" dominantBaseline="middle">
-                {tickFormat(t)}
-              </text>
-            </g>
-          ))}
+          <TrendGrid ticks={ticks} scale={scale} tickFormat={tickFormat} />
           {points.map((p, i) =>
             is_labelled(i, n, step) ? (
               <text key={i} className="chart-label" x={scale.x(i)} y={height - 8} textAnchor="middle">
@@ -256,20 +301,7 @@ export function TrendChart(props: {
               y2={TREND_TOP + scale.plot_height}
             />
           )}
-          {line_pieces(points).map((piece) =>
-            piece.length > 1 ? (
-              <polyline
-                key={piece[0]}
-                className="chart-line"
-                points={piece.map((i) => `${scale.x(i)},${scale.y(points[i]?.value ?? 0)}`).join(" ")}
-              />
-            ) : null,
-          )}
-          {points.map((p, i) =>
-            p.value === null ? null : (
-              <circle key={i} className="chart-dot" cx={scale.x(i)} cy={scale.y(p.value)} r={i === hover ? 5 : 3.5} />
-            ),
-          )}
+          <TrendLine points={points} scale={scale} hover={hover} />
           <rect
             className="chart-hit"
             x={TREND_LEFT}
@@ -282,15 +314,7 @@ export function TrendChart(props: {
         </svg>
       )}
       {hovered && hover !== null && (
-        <TrendReadout
-          x={scale.x(hover)}
-          y={hovered.value === null ? TREND_TOP + scale.plot_height / 2 : scale.y(hovered.value)}
-          width={width}
-        >
-          <div className="readout-title">{hovered.label}</div>
-          <div className="readout-value num">{hovered.value === null ? "--" : format(hovered.value)}</div>
-          {hovered.note !== undefined && <div className="readout-note">{hovered.note}</div>}
-        </TrendReadout>
+        <TrendPointReadout point={hovered} x={scale.x(hover)} scale={scale} width={width} format={format} />
       )}
     </div>
   );
@@ -416,7 +440,99 @@ function sum(values: readonly number[]): number {
   return values.reduce((a, b) => a + b, 0);
 }
 
-export function StackChart(props: {
+// The part of a bar nearest the pointer's height, if the bar has any.
+function nearest_segment(segments: readonly Segment[], y: number): Segment | undefined {
+  let selected: Segment | undefined;
+  let best = Infinity;
+  for (const s of segments) {
+    const d = y < s.top ? s.top - y : y > s.bottom ? y - s.bottom : 0;
+    if (d < best) {
+      best = d;
+      selected = s;
+    }
+  }
+  return selected;
+}
+
+function StackLegend({ series }: { series: readonly ChartSeries[] }) {
+  return (
+    <div className="chart-legend">
+      {series.map((s, i) => (
+        <span key={i} className="legend-item">
+          <span className="legend-chip" style={{ background: s.color }} />
+          {s.name}
+        </span>
+      ))}
+    </div>
+  );
+}
+
+function StackGrid({ ticks, scale, tickFormat }: { ticks: readonly number[]; scale: StackScale; tickFormat: Format }) {
+  return ticks.map((t) => (
+    <g key={t}>
+      <line
+        className={t === 0 ? "chart-zero" : "chart-grid"}
+        x1={STACK_LEFT}
+        x2={STACK_LEFT + scale.plot_width}
+        y1={scale.y(t)}
+        y2={scale.y(t)}
+      />
+      <text className="chart-tick" x={48} y={scale.y(t)} textAnchor="end" dominantBaseline="middle">
+        {tickFormat(t)}
+      </text>
+    </g>
+  ));
+}
+
+// One season's bar: its parts, the top revenue part rounded, and the
+// season's label where there is room for it.
+function StackBar(props: {
+  segments: readonly Segment[];
+  centre: number;
+  scale: StackScale;
+  series: readonly ChartSeries[];
+  negatives: readonly ChartSeries[];
+  selected: Segment | undefined;
+  label: ReactNode;
+  label_y: number;
+}) {
+  const { segments, centre, scale, series, negatives, selected, label, label_y } = props;
+  const x = centre - scale.bar / 2;
+  const top_revenue = segments.filter((s) => !s.negative).at(-1);
+  return (
+    <g>
+      {segments.map((s) => {
+        const color = (s.negative ? negatives : series)[s.series]?.color ?? "var(--series-neutral)";
+        const chosen = s === selected ? " is-selected" : "";
+        return s === top_revenue ? (
+          <path
+            key={`r${s.series}`}
+            className={`chart-part${chosen}`}
+            d={rounded_top(x, s.top, scale.bar, s.bottom)}
+            fill={color}
+          />
+        ) : (
+          <rect
+            key={`${s.negative ? "e" : "r"}${s.series}`}
+            className={`chart-part${chosen}`}
+            x={x}
+            y={s.top}
+            width={scale.bar}
+            height={s.bottom - s.top}
+            fill={color}
+          />
+        );
+      })}
+      {label !== null && (
+        <text className="chart-label" x={centre} y={label_y} textAnchor="middle">
+          {label}
+        </text>
+      )}
+    </g>
+  );
+}
+
+type StackProps = {
   series: readonly ChartSeries[];
   negatives: readonly ChartSeries[];
   points: readonly StackPoint[];
@@ -426,22 +542,35 @@ export function StackChart(props: {
   height?: number;
   format?: Format;
   tickFormat?: Format;
-}) {
-  const { series, negatives, points, negativeName, ticks, name, height = 240, format = String } = props;
-  const tickFormat = props.tickFormat ?? format;
-  const [box, width] = useWidth();
-  const [hover, setHover] = useState<{ index: number; y: number } | null>(null);
-  const n = points.length;
-  const scale = stack_scale(width, height, n, ticks);
-  const step = label_step(n, scale.plot_width, 44);
-  const bars = points.map((p) => stack_segments(p, scale));
-  const last = n - 1;
-  const label =
+};
+
+function stack_label(name: string, negativeName: string, points: readonly StackPoint[], format: Format): string {
+  return (
     `${name} and ${negativeName} by season: ` +
     points
       .map((p) => `${p.label}: revenue ${format(sum(p.parts))}, ${negativeName} ${format(sum(p.negatives))}`)
-      .join(", ");
+      .join(", ")
+  );
+}
 
+// The names beside the last bar.
+function SideLabels(props: {
+  segments: readonly Segment[];
+  x: number;
+  series: readonly ChartSeries[];
+  negativeName: string;
+}) {
+  return side_labels(props.segments, props.series, props.negativeName).map((l) => (
+    <text key={l.text} className="chart-side" x={props.x} y={l.y} dominantBaseline="middle">
+      {l.text}
+    </text>
+  ));
+}
+
+// The pointer's season and height over the plot, and the part it picks out.
+function useStackHover(bars: readonly Segment[][], scale: StackScale) {
+  const [hover, setHover] = useState<{ index: number; y: number } | null>(null);
+  const n = bars.length;
   const on_move = (event: PointerEvent<SVGRectElement>) => {
     if (n === 0) return;
     const share = pointer_share(event);
@@ -450,29 +579,26 @@ export function StackChart(props: {
       y: STACK_TOP + share.y * scale.plot_height,
     });
   };
+  const selected = hover ? nearest_segment(bars[hover.index] ?? [], hover.y) : undefined;
+  return { hover, selected, on_move, leave: () => setHover(null) };
+}
 
-  let selected: Segment | undefined;
-  if (hover) {
-    let best = Infinity;
-    for (const s of bars[hover.index] ?? []) {
-      const d = hover.y < s.top ? s.top - hover.y : hover.y > s.bottom ? hover.y - s.bottom : 0;
-      if (d < best) {
-        best = d;
-        selected = s;
-      }
-    }
-  }
+export function StackChart(props: StackProps) {
+  const { series, negatives, points, negativeName, ticks, name, height = 240, format = String } = props;
+  const tickFormat = props.tickFormat ?? format;
+  const [box, width] = useWidth();
+  const n = points.length;
+  const scale = stack_scale(width, height, n, ticks);
+  const step = label_step(n, scale.plot_width, 44);
+  const bars = points.map((p) => stack_segments(p, scale));
+  const { hover, selected, on_move, leave } = useStackHover(bars, scale);
+  const last = n - 1;
+  const label = stack_label(name, negativeName, points, format);
+  const plot_height = Math.max(0, scale.plot_height);
 
   return (
     <div className="chart-stack">
-      <div className="chart-legend">
-        {[...series, ...negatives].map((s, i) => (
-          <span key={i} className="legend-item">
-            <span className="legend-chip" style={{ background: s.color }} />
-            {s.name}
-          </span>
-        ))}
-      </div>
+      <StackLegend series={[...series, ...negatives]} />
       <div className="chart-box" ref={box} style={{ height }}>
         {width > 0 && (
           <svg
@@ -488,79 +614,40 @@ export function StackChart(props: {
                 x={STACK_LEFT + scale.slot * hover.index}
                 y={STACK_TOP}
                 width={scale.slot}
-                height={Math.max(0, scale.plot_height)}
+                height={plot_height}
                 fill="var(--surface-2)"
               />
             )}
-            {ticks.map((t) => (
-              <g key={t}>
-                <line
-                  className={t === 0 ? "chart-zero" : "chart-grid"}
-                  x1={STACK_LEFT}
-                  x2={STACK_LEFT + scale.plot_width}
-                  y1={scale.y(t)}
-                  y2={scale.y(t)}
-                />
-                <text className="chart-tick" x={48} y={scale.y(t)} textAnchor="end" dominantBaseline="middle">
-                  {tickFormat(t)}
-                </text>
-              </g>
+            <StackGrid ticks={ticks} scale={scale} tickFormat={tickFormat} />
+            {bars.map((segments, i) => (
+              <StackBar
+                key={i}
+                segments={segments}
+                centre={scale.centre(i)}
+                scale={scale}
+                series={series}
+                negatives={negatives}
+                selected={selected}
+                label={is_labelled(i, n, step) ? points[i]?.label : null}
+                label_y={height - 8}
+              />
             ))}
-            {bars.map((segments, i) => {
-              const x = scale.centre(i) - scale.bar / 2;
-              const top_revenue = segments.filter((s) => !s.negative).at(-1);
-              return (
-                <g key={i}>
-                  {segments.map((s) => {
-                    const color = (s.negative ? negatives : series)[s.series]?.color ?? "var(--series-neutral)";
-                    const chosen = s === selected ? " is-selected" : "";
-                    return s === top_revenue ? (
-                      <path
-                        key={`r${s.series}`}
-                        className={`chart-part${chosen}`}
-                        d={rounded_top(x, s.top, scale.bar, s.bottom)}
-                        fill={color}
-                      />
-                    ) : (
-                      <rect
-                        key={`${s.negative ? "e" : "r"}${s.series}`}
-                        className={`chart-part${chosen}`}
-                        x={x}
-                        y={s.top}
-                        width={scale.bar}
-                        height={s.bottom - s.top}
-                        fill={color}
-                      />
-                    );
-                  })}
-                  {is_labelled(i, n, step) && (
-                    <text className="chart-label" x={scale.centre(i)} y={height - 8} textAnchor="middle">
-                      {points[i]?.label}
-                    </text>
-                  )}
-                </g>
-              );
-            })}
-            {n > 0 &&
-              side_labels(bars[last] ?? [], series, negativeName).map((l) => (
-                <text
-                  key={l.text}
-                  className="chart-side"
-                  x={scale.centre(last) + scale.bar / 2 + 10}
-                  y={l.y}
-                  dominantBaseline="middle"
-                >
-                  {l.text}
-                </text>
-              ))}
+            {n > 0 && (
+              <SideLabels
+                segments={bars[last] ?? []}
+                x={scale.centre(last) + scale.bar / 2 + 10}
+                series={series}
+                negativeName={negativeName}
+              />
+            )}
             <rect
               className="chart-hit"
               x={STACK_LEFT}
               y={STACK_TOP}
               width={scale.plot_width}
-              height={Math.max(0, scale.plot_height)}
+              height={plot_height}
               onPointerMove={on_move}
-              onPointerLeave={() => setHover(null)}
+              onPointerLeave={leave}
             />
           </svg>
         )}
