@@ -233,6 +233,74 @@ function PayoutCell({ row, scale, mine }: { row: ConferenceSummaryRow; scale: nu
   );
 }
 
+// Rank and movement, the conference and its members, its postseason where
+// the window has room, the average prestige and the payout bar.
+function summary_columns(
+  season: boolean,
+  scale: number,
+  mine: ConferenceSummaryRow | undefined,
+): Column<ConferenceSummaryRow>[] {
+  const all: (Column<ConferenceSummaryRow> | null)[] = [
+    {
+      key: "rank",
+      label: "Rank",
+      width: 80,
+      render: (r) => (
+        <span className="cs-rank">
+          <strong className="num">{r.rank ?? "—"}</strong> <MovementBadge row={r} />
+        </span>
+      ),
+    },
+    {
+      key: "conference",
+      label: "Conference",
+      render: (r) => (
+        <span className="cs-conference">
+          <strong>
+            <ConferenceLink row={r} />
+          </strong>
+          <span className="cs-faint">{members_text(r)}</span>
+        </span>
+      ),
+    },
+    season ? { key: "season", label: "Season", render: (r) => <SeasonCell row={r} /> } : null,
+    {
+      key: "prestige",
+      label: "Avg prestige",
+      align: "right",
+      width: 110,
+      render: (r) => (
+        <span className="cs-prestige">
+          <strong className="num">{prestige_text(r.prestige)}</strong>
+          {r.prestige !== null && r.prestige_before !== null && <SignedNumber value={prestige_change(r)} digits={1} />}
+        </span>
+      ),
+    },
+    {
+      key: "payout",
+      label: "Payout per school",
+      width: 260,
+      render: (r) => <PayoutCell row={r} scale={scale} mine={r === mine} />,
+    },
+  ];
+  return all.filter((c): c is Column<ConferenceSummaryRow> => c !== null);
+}
+
+function RevenueTip({ year }: { year: number }) {
+  return (
+    <InfoTip label="How conference revenue works" title="Conference distribution">
+      <p>Annual payout per school: $100,000 + $20,000 × average conference prestige. Rankings follow the payout.</p>
+      <p>
+        Every member receives the same payout. Each one-point gain in the conference average adds $20,000 per school.
+      </p>
+      <p>
+        Last year is what each conference paid at the {year - 1} Budget. Next year uses current membership and updated
+        prestige, and enters the books when Budget opens.
+      </p>
+    </InfoTip>
+  );
+}
+
 export function ConferenceSummaryView({
   rows,
   review,
@@ -248,54 +316,7 @@ export function ConferenceSummaryView({
   const mine = user_row(rows, review);
   const ranked = ranked_count(rows);
   const scale = bar_scale(rows);
-  const columns = useMemo<Column<ConferenceSummaryRow>[]>(() => {
-    const all: (Column<ConferenceSummaryRow> | null)[] = [
-      {
-        key: "rank",
-        label: "Rank",
-        width: 80,
-        render: (r) => (
-          <span className="cs-rank">
-            <strong className="num">{r.rank ?? "—"}</strong> <MovementBadge row={r} />
-          </span>
-        ),
-      },
-      {
-        key: "conference",
-        label: "Conference",
-        render: (r) => (
-          <span className="cs-conference">
-            <strong>
-              <ConferenceLink row={r} />
-            </strong>
-            <span className="cs-faint">{members_text(r)}</span>
-          </span>
-        ),
-      },
-      layout.season ? { key: "season", label: "Season", render: (r) => <SeasonCell row={r} /> } : null,
-      {
-        key: "prestige",
-        label: "Avg prestige",
-        align: "right",
-        width: 110,
-        render: (r) => (
-          <span className="cs-prestige">
-            <strong className="num">{prestige_text(r.prestige)}</strong>
-            {r.prestige !== null && r.prestige_before !== null && (
-              <SignedNumber value={prestige_change(r)} digits={1} />
-            )}
-          </span>
-        ),
-      },
-      {
-        key: "payout",
-        label: "Payout per school",
-        width: 260,
-        render: (r) => <PayoutCell row={r} scale={scale} mine={r === mine} />,
-      },
-    ];
-    return all.filter((c): c is Column<ConferenceSummaryRow> => c !== null);
-  }, [layout.season, scale, mine]);
+  const columns = useMemo(() => summary_columns(layout.season, scale, mine), [layout.season, scale, mine]);
 
   return (
     <>
@@ -303,25 +324,7 @@ export function ConferenceSummaryView({
         <Band row={mine} review={review} ranked={ranked} year={year} stacked={layout.stacked} />
       )}
       <Spotlights rows={rows} stacked={layout.stacked} />
-      <Section
-        label="Conference rankings"
-        count={ranked}
-        actions={
-          <InfoTip label="How conference revenue works" title="Conference distribution">
-            <p>
-              Annual payout per school: $100,000 + $20,000 × average conference prestige. Rankings follow the payout.
-            </p>
-            <p>
-              Every member receives the same payout. Each one-point gain in the conference average adds $20,000 per
-              school.
-            </p>
-            <p>
-              Last year is what each conference paid at the {year - 1} Budget. Next year uses current membership and
-              updated prestige, and enters the books when Budget opens.
-            </p>
-          </InfoTip>
-        }
-      >
+      <Section label="Conference rankings" count={ranked} actions={<RevenueTip year={year} />}>
         <DataTable
           label="Conference rankings"
           className="cs-table"

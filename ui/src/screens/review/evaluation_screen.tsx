@@ -297,23 +297,13 @@ export function Carousel({ entries }: { entries: readonly CarouselEntry[] }) {
   );
 }
 
-export function EvaluationBody({
-  loaded,
-  onPlaced,
-  onError,
-}: {
-  loaded: Loaded;
-  onPlaced: () => void;
-  onError: (error: string | null) => void;
-}) {
+// Taking a job or joining a conference, one at a time; the new game state
+// goes to the shell.
+function useMoves(view: EvaluationView, onError: (error: string | null) => void) {
   const shell = useShell();
   const toast = useToast();
-  const { view } = loaded;
-  const [coach, setCoach] = useState(view.coach);
-  useEffect(() => setCoach(view.coach), [view.coach]);
   const [taking, setTaking] = useState<number | null>(null);
   const [joining, setJoining] = useState<number | null>(null);
-  const busy = taking !== null || joining !== null;
 
   // After a failed move the stored game may still have changed: read it
   // again so the shell never shows the user at a program he has left.
@@ -361,9 +351,98 @@ export function EvaluationBody({
       },
     );
   };
+  return { taking, joining, busy: taking !== null || joining !== null, take, join };
+}
 
+type Moves = ReturnType<typeof useMoves>;
+
+// The points the season paid and where the coach places them.
+function CoachRatingsSection({ view, onPlaced }: { view: EvaluationView; onPlaced: () => void }) {
+  const [coach, setCoach] = useState(view.coach);
+  useEffect(() => setCoach(view.coach), [view.coach]);
+  return (
+    <Section
+      label="Coach ratings"
+      actions={
+        view.points > 0 ? (
+          <span className="tone-good">{`+${view.points} points earned`}</span>
+        ) : (
+          <span className="tone-faint">No points earned</span>
+        )
+      }
+    >
+      <CoachPointsPanel
+        coach={coach}
+        onPlaced={(next) => {
+          setCoach(next);
+          onPlaced();
+        }}
+      />
+    </Section>
+  );
+}
+
+function InvitesSection({ view, moves }: { view: EvaluationView; moves: Moves }) {
   const invites = view.invites.invites;
-  const disabled = invites_disabled(view, busy);
+  const disabled = invites_disabled(view, moves.busy);
+  return (
+    <Section label="Conference invites" count={invites.length}>
+      {invites.length === 0 ? (
+        <p className="tone-faint">{invites_empty(view.invites)}</p>
+      ) : (
+        <div className={disabled ? "ev-cards is-disabled" : "ev-cards"}>
+          {invites.map((i) => (
+            <InviteCard
+              key={i.conference_id}
+              invite={i}
+              from={view.invites.from}
+              showJoin={can_join(invites, i, disabled) || moves.joining === i.conference_id}
+              busy={moves.joining === i.conference_id}
+              onJoin={() => moves.join(i)}
+            />
+          ))}
+        </div>
+      )}
+    </Section>
+  );
+}
+
+function OffersSection({ loaded, moves }: { loaded: Loaded; moves: Moves }) {
+  const { view } = loaded;
+  return (
+    <Section label={offers_title(view)} count={view.offers.length}>
+      {view.offers.length === 0 ? (
+        <p className="tone-faint">No offers.</p>
+      ) : (
+        <div className="ev-cards">
+          {view.offers.map((o) => (
+            <OfferCard
+              key={o.program_id}
+              offer={o}
+              from={view.school}
+              colors={loaded.colors.get(o.program_id)}
+              busy={moves.taking === o.program_id}
+              disabled={moves.busy}
+              onTake={() => moves.take(o)}
+            />
+          ))}
+        </div>
+      )}
+    </Section>
+  );
+}
+
+export function EvaluationBody({
+  loaded,
+  onPlaced,
+  onError,
+}: {
+  loaded: Loaded;
+  onPlaced: () => void;
+  onError: (error: string | null) => void;
+}) {
+  const { view } = loaded;
+  const moves = useMoves(view, onError);
   return (
     <div className="ev-layout">
       <div className="ev-main">
@@ -371,64 +450,10 @@ export function EvaluationBody({
         <SeasonTiles view={view} />
         <div className="ev-columns">
           <SecuritySection view={view} />
-          <Section
-            label="Coach ratings"
-            actions={
-              view.points > 0 ? (
-                <span className="tone-good">{`+${view.points} points earned`}</span>
-              ) : (
-                <span className="tone-faint">No points earned</span>
-              )
-            }
-          >
-            <CoachPointsPanel
-              coach={coach}
-              onPlaced={(next) => {
-                setCoach(next);
-                onPlaced();
-              }}
-            />
-          </Section>
+          <CoachRatingsSection view={view} onPlaced={onPlaced} />
         </div>
-        {invites_shown(view) && (
-          <Section label="Conference invites" count={invites.length}>
-            {invites.length === 0 ? (
-              <p className="tone-faint">{invites_empty(view.invites)}</p>
-            ) : (
-              <div className={disabled ? "ev-cards is-disabled" : "ev-cards"}>
-                {invites.map((i) => (
-                  <InviteCard
-                    key={i.conference_id}
-                    invite={i}
-                    from={view.invites.from}
-                    showJoin={can_join(invites, i, disabled) || joining === i.conference_id}
-                    busy={joining === i.conference_id}
-                    onJoin={() => join(i)}
-                  />
-                ))}
-              </div>
-            )}
-          </Section>
-        )}
-        <Section label={offers_title(view)} count={view.offers.length}>
-          {view.offers.length === 0 ? (
-            <p className="tone-faint">No offers.</p>
-          ) : (
-            <div className="ev-cards">
-              {view.offers.map((o) => (
-                <OfferCard
-                  key={o.program_id}
-                  offer={o}
-                  from={view.school}
-                  colors={loaded.colors.get(o.program_id)}
-                  busy={taking === o.program_id}
-                  disabled={busy}
-                  onTake={() => take(o)}
-                />
-              ))}
-            </div>
-          )}
-        </Section>
+        {invites_shown(view) && <InvitesSection view={view} moves={moves} />}
+        <OffersSection loaded={loaded} moves={moves} />
       </div>
     </div>
   );
