@@ -140,26 +140,11 @@ function effects_of(r: { recruiting: number; scouting: number; development: numb
   return api.coachEffects([r.recruiting, r.scouting, r.development]);
 }
 
-// Pending amounts live only here until "Place" succeeds; a new coach record
-// (after a placement) clears them, a refusal keeps them.
-export function CoachPointsPanel({
-  coach,
-  onPlaced,
-}: {
-  coach: CoachRatings;
-  onPlaced: (coach: CoachRatings) => void;
-}) {
-  const [pending, setPending] = useState<Pending>(NO_PENDING);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+// The effects of the coach's ratings as they stand and as they would
+// stand with the pending points placed.
+function useCoachEffects(coach: CoachRatings, r: number, s: number, d: number, setError: (error: string) => void) {
   const [now, setNow] = useState<CoachEffects | null>(null);
   const [after, setAfter] = useState<CoachEffects | null>(null);
-
-  useEffect(() => setPending(NO_PENDING), [coach.recruiting, coach.scouting, coach.development, coach.points]);
-
-  const r = shown(coach, pending, "recruiting");
-  const s = shown(coach, pending, "scouting");
-  const d = shown(coach, pending, "development");
   useEffect(() => {
     let live = true;
     effects_of(coach).then(
@@ -180,6 +165,97 @@ export function CoachPointsPanel({
       live = false;
     };
   }, [r, s, d]);
+  return { now, after };
+}
+
+// One rating: its value with what is pending, the steppers while points are
+// left, its bar and what the change would do.
+function PointsRow(props: {
+  row: (typeof RATING_ROWS)[number];
+  coach: CoachRatings;
+  pending: Pending;
+  effects: { now: CoachEffects | null; after: CoachEffects | null };
+  onStep: (key: RatingKey, by: number) => void;
+}) {
+  const { row, coach, pending, onStep } = props;
+  const { now, after } = props.effects;
+  const value = shown(coach, pending, row.key);
+  const line = now && after ? effects_line(row.key, now, after) : null;
+  return (
+    <div className="points-row">
+      <div className="eyebrow">{row.label}</div>
+      <div className="points-row-head">
+        <strong className="num">{value}</strong>
+        {pending[row.key] > 0 && <span className="tone-good num"> +{pending[row.key]}</span>}
+        {coach.points > 0 && (
+          <span className="points-buttons">
+            <Button
+              size="sm"
+              aria-label={`Less ${row.label}`}
+              disabled={!can_take(pending, row.key)}
+              onClick={() => onStep(row.key, -1)}
+            >
+              −
+            </Button>
+            <Button
+              size="sm"
+              aria-label={`More ${row.label}`}
+              disabled={!can_add(coach, pending, row.key)}
+              onClick={() => onStep(row.key, 1)}
+            >
+              +
+            </Button>
+          </span>
+        )}
+      </div>
+      <div
+        className="points-bar"
+        role="meter"
+        aria-label={row.label}
+        aria-valuemin={0}
+        aria-valuemax={TOP_RATING}
+        aria-valuenow={value}
+        style={{ "--now": `${coach[row.key]}%`, "--pending": `${pending[row.key]}%` } as CSSProperties}
+      >
+        <span className="points-bar-now" />
+        <span className="points-bar-pending" />
+      </div>
+      {line ? (
+        <div className="points-effects">
+          {line.items.map((item, i) => (
+            <span key={i}>
+              {i > 0 && " · "}
+              <span className={item.good ? "tone-good" : undefined}>{item.text}</span>
+            </span>
+          ))}
+          {line.next && <span className="muted"> · {line.next}</span>}
+        </div>
+      ) : (
+        <div className="muted">{row.sub}</div>
+      )}
+    </div>
+  );
+}
+
+// Pending amounts live only here until "Place" succeeds; a new coach record
+// (after a placement) clears them, a refusal keeps them.
+export function CoachPointsPanel({
+  coach,
+  onPlaced,
+}: {
+  coach: CoachRatings;
+  onPlaced: (coach: CoachRatings) => void;
+}) {
+  const [pending, setPending] = useState<Pending>(NO_PENDING);
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  useEffect(() => setPending(NO_PENDING), [coach.recruiting, coach.scouting, coach.development, coach.points]);
+
+  const r = shown(coach, pending, "recruiting");
+  const s = shown(coach, pending, "scouting");
+  const d = shown(coach, pending, "development");
+  const effects = useCoachEffects(coach, r, s, d, setError);
 
   const step = (key: RatingKey, by: number) => setPending((p) => ({ ...p, [key]: p[key] + by }));
   const total = pending_total(pending);
@@ -194,64 +270,9 @@ export function CoachPointsPanel({
 
   return (
     <div className="points-panel">
-      {RATING_ROWS.map((row) => {
-        const value = shown(coach, pending, row.key);
-        const line = now && after ? effects_line(row.key, now, after) : null;
-        return (
-          <div key={row.key} className="points-row">
-            <div className="eyebrow">{row.label}</div>
-            <div className="points-row-head">
-              <strong className="num">{value}</strong>
-              {pending[row.key] > 0 && <span className="tone-good num"> +{pending[row.key]}</span>}
-              {coach.points > 0 && (
-                <span className="points-buttons">
-                  <Button
-                    size="sm"
-                    aria-label={`Less ${row.label}`}
-                    disabled={!can_take(pending, row.key)}
-                    onClick={() => step(row.key, -1)}
-                  >
-                    −
-                  </Button>
-                  <Button
-                    size="sm"
-                    aria-label={`More ${row.label}`}
-                    disabled={!can_add(coach, pending, row.key)}
-                    onClick={() => step(row.key, 1)}
-                  >
-                    +
-                  </Button>
-                </span>
-              )}
-            </div>
-            <div
-              className="points-bar"
-              role="meter"
-              aria-label={row.label}
-              aria-valuemin={0}
-              aria-valuemax={TOP_RATING}
-              aria-valuenow={value}
-              style={{ "--now": `${coach[row.key]}%`, "--pending": `${pending[row.key]}%` } as CSSProperties}
-            >
-              <span className="points-bar-now" />
-              <span className="points-bar-pending" />
-            </div>
-            {line ? (
-              <div className="points-effects">
-                {line.items.map((item, i) => (
-                  <span key={i}>
-                    {i > 0 && " · "}
-                    <span className={item.good ? "tone-good" : undefined}>{item.text}</span>
-                  </span>
-                ))}
-                {line.next && <span className="muted"> · {line.next}</span>}
-              </div>
-            ) : (
-              <div className="muted">{row.sub}</div>
-            )}
-          </div>
-        );
-      })}
+      {RATING_ROWS.map((row) => (
+        <PointsRow key={row.key} row={row} coach={coach} pending={pending} effects={effects} onStep={step} />
+      ))}
       {coach.points > 0 && (
         <div className="points-foot">
           <span>

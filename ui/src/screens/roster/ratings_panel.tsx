@@ -161,6 +161,105 @@ const CLASS_OPTIONS = [
   ...CLASS_ORDER.map((c) => ({ value: c, label: CLASS_NAMES[c] || "Unclassified" })),
 ];
 
+// The page shown; any change of what is listed or how goes back to the
+// first page.
+function useListingPage(listing: string) {
+  const [page, setPage] = useState(0);
+  const [listed, setListed] = useState(listing);
+  const at_page = listed === listing ? page : 0;
+  useEffect(() => {
+    if (listed !== listing) {
+      setListed(listing);
+      setPage(0);
+    }
+  }, [listed, listing]);
+  return [at_page, setPage] as const;
+}
+
+type FilterState = RatingsFilter & {
+  setSearch: (search: string) => void;
+  setPosition: (position: Position | "all") => void;
+  setClassLabel: (classLabel: string) => void;
+};
+
+// Search, position and class, a reset once any is set, and the count found.
+function RatingsToolbar({
+  filter,
+  count,
+  onReset,
+}: {
+  filter: FilterState;
+  count: number | null;
+  onReset: () => void;
+}) {
+  const { search, position, classLabel } = filter;
+  const filtered = search !== "" || position !== "all" || classLabel !== "all";
+  return (
+    <div className="ratings-toolbar">
+      <SearchBox value={search} onChange={filter.setSearch} placeholder="Player, school, or conference" width={240} />
+      <Select
+        label="Position"
+        value={position}
+        options={POSITION_OPTIONS}
+        onChange={(v) => filter.setPosition(v as Position | "all")}
+        compact
+      />
+      <Select label="Class" value={classLabel} options={CLASS_OPTIONS} onChange={filter.setClassLabel} compact />
+      {filtered && (
+        <Button variant="quiet" size="sm" onClick={onReset}>
+          Reset
+        </Button>
+      )}
+      {count !== null && <span className="ratings-count num">{count.toLocaleString()} players</span>}
+    </div>
+  );
+}
+
+// Rows per page, where the page stands and the steps between pages.
+function RatingsPager(props: {
+  size: number;
+  at: number;
+  pages: number;
+  matching: number;
+  setSize: (size: number) => void;
+  setPage: (page: number) => void;
+}) {
+  const { size, at, pages, matching, setSize, setPage } = props;
+  return (
+    <div className="pager">
+      <Segmented
+        size="sm"
+        label="Rows per page"
+        value={String(size)}
+        onChange={(v) => setSize(Number(v))}
+        options={PAGE_SIZES.map((n) => ({ value: String(n), label: String(n) }))}
+      />
+      <span className="pager-status num">{page_status(at, size, matching)}</span>
+      <span className="pager-steps">
+        <PagerButton label="First page" icon="first" disabled={at === 0} onClick={() => setPage(0)} />
+        <PagerButton label="Previous page" icon="left" disabled={at === 0} onClick={() => setPage(at - 1)} />
+        <span className="pager-page">
+          Page <span className="num">{(at + 1).toLocaleString()}</span>{" "}
+          <span className="cell-faint">of {pages.toLocaleString()}</span>
+        </span>
+        <PagerButton label="Next page" icon="right" disabled={at >= pages - 1} onClick={() => setPage(at + 1)} />
+        <PagerButton label="Last page" icon="last" disabled={at >= pages - 1} onClick={() => setPage(pages - 1)} />
+      </span>
+    </div>
+  );
+}
+
+function RatingsRetry({ error, retry }: { error: string; retry: () => void }) {
+  return (
+    <div className="retry-line">
+      <ErrorLine error={error} />
+      <Button size="sm" onClick={retry}>
+        Retry ratings
+      </Button>
+    </div>
+  );
+}
+
 export function RatingsPanel({
   scope,
   userProgramId,
@@ -176,21 +275,12 @@ export function RatingsPanel({
   const [position, setPosition] = useState<Position | "all">("all");
   const [classLabel, setClassLabel] = useState("all");
   const [size, setSize] = useState<number>(FIRST_PAGE_SIZE);
-  const [page, setPage] = useState(0);
   const [sort, setSort] = useState<SortState>({ key: "ovr", desc: true });
 
   // Callers may hand in a new scope object on every draw; its key is what counts.
   const scope_key = scope.kind === "national" ? "national" : `${scope.kind}:${scope.id}`;
-  // Any change of what is listed or how goes back to the first page.
   const listing = `${scope_key}|${search}|${position}|${classLabel}|${size}|${version}|${sort.key}|${sort.desc}`;
-  const [listed, setListed] = useState(listing);
-  const at_page = listed === listing ? page : 0;
-  useEffect(() => {
-    if (listed !== listing) {
-      setListed(listing);
-      setPage(0);
-    }
-  }, [listed, listing]);
+  const [at_page, setPage] = useListingPage(listing);
   const view = ratings_view(scope, { search, position, classLabel }, sort, at_page, size);
   const load = useLoad(() => api.playerRatings(view), `${version}|${JSON.stringify(view)}`);
   const answer = useLatest(load.data);
@@ -198,45 +288,23 @@ export function RatingsPanel({
   const matching = answer?.total ?? 0;
   const pages = page_count(matching, size);
   const at = answer ? Math.min(Math.floor(answer.offset / size), pages - 1) : 0;
-
   const columns = useMemo(() => ratings_columns(onOpenProgram), [onOpenProgram]);
-  const filtered = search !== "" || position !== "all" || classLabel !== "all";
+  const reset = () => {
+    setSearch("");
+    setPosition("all");
+    setClassLabel("all");
+    setPage(0);
+  };
 
   return (
     <div className="ratings-panel">
-      <div className="ratings-toolbar">
-        <SearchBox value={search} onChange={setSearch} placeholder="Player, school, or conference" width={240} />
-        <Select
-          label="Position"
-          value={position}
-          options={POSITION_OPTIONS}
-          onChange={(v) => setPosition(v as Position | "all")}
-          compact
-        />
-        <Select label="Class" value={classLabel} options={CLASS_OPTIONS} onChange={setClassLabel} compact />
-        {filtered && (
-          <Button
-            variant="quiet"
-            size="sm"
-            onClick={() => {
-              setSearch("");
-              setPosition("all");
-              setClassLabel("all");
-              setPage(0);
-            }}
-          >
-            Reset
-          </Button>
-        )}
-        {answer && <span className="ratings-count num">{matching.toLocaleString()} players</span>}
-      </div>
+      <RatingsToolbar
+        filter={{ search, position, classLabel, setSearch, setPosition, setClassLabel }}
+        count={answer ? matching : null}
+        onReset={reset}
+      />
       {load.error !== undefined ? (
-        <div className="retry-line">
-          <ErrorLine error={load.error} />
-          <Button size="sm" onClick={load.retry}>
-            Retry ratings
-          </Button>
-        </div>
+        <RatingsRetry error={load.error} retry={load.retry} />
       ) : answer === undefined || lines === undefined ? (
         <Skeleton rows={12} />
       ) : answer.all === 0 ? (
@@ -258,31 +326,7 @@ export function RatingsPanel({
               rowClass={(l) => (l.program_id === userProgramId ? "is-me" : undefined)}
             />
           </div>
-          <div className="pager">
-            <Segmented
-              size="sm"
-              label="Rows per page"
-              value={String(size)}
-              onChange={(v) => setSize(Number(v))}
-              options={PAGE_SIZES.map((n) => ({ value: String(n), label: String(n) }))}
-            />
-            <span className="pager-status num">{page_status(at, size, matching)}</span>
-            <span className="pager-steps">
-              <PagerButton label="First page" icon="first" disabled={at === 0} onClick={() => setPage(0)} />
-              <PagerButton label="Previous page" icon="left" disabled={at === 0} onClick={() => setPage(at - 1)} />
-              <span className="pager-page">
-                Page <span className="num">{(at + 1).toLocaleString()}</span>{" "}
-                <span className="cell-faint">of {pages.toLocaleString()}</span>
-              </span>
-              <PagerButton label="Next page" icon="right" disabled={at >= pages - 1} onClick={() => setPage(at + 1)} />
-              <PagerButton
-                label="Last page"
-                icon="last"
-                disabled={at >= pages - 1}
-                onClick={() => setPage(pages - 1)}
-              />
-            </span>
-          </div>
+          <RatingsPager size={size} at={at} pages={pages} matching={matching} setSize={setSize} setPage={setPage} />
         </>
       )}
     </div>
