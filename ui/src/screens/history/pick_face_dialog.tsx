@@ -24,22 +24,11 @@ import {
 
 export type PickTarget = { replace: { player_id: number; name: string } | null };
 
-export function PickFaceDialog({
-  target,
-  faces,
-  onClose,
-  onPicked,
-}: {
-  target: PickTarget;
-  faces: readonly number[];
-  onClose: () => void;
-  onPicked: () => void;
-}) {
-  const load = useLoad(() => api.rushmoreCandidates(), "candidates");
-  const [search, setSearch] = useState("");
+// Carving one face (or replacing the chosen one) at a time; a refusal
+// leaves the dialog open with its reason.
+function useCarve(target: PickTarget, onPicked: () => void) {
   const [busy, setBusy] = useState<number | null>(null);
   const [error, setError] = useState<string | null>(null);
-
   const carve = async (c: RushmoreCandidate) => {
     setBusy(c.player_id);
     setError(null);
@@ -51,8 +40,15 @@ export function PickFaceDialog({
       setBusy(null);
     }
   };
+  return { busy, error, carve };
+}
 
-  const columns: Column<RushmoreCandidate>[] = [
+// The player and his career, position, years, WAR, legacy and the button.
+function candidate_columns(
+  busy: number | null,
+  carve: (c: RushmoreCandidate) => Promise<void>,
+): Column<RushmoreCandidate>[] {
+  return [
     {
       key: "player",
       label: "Player",
@@ -109,6 +105,23 @@ export function PickFaceDialog({
       ),
     },
   ];
+}
+
+export function PickFaceDialog({
+  target,
+  faces,
+  onClose,
+  onPicked,
+}: {
+  target: PickTarget;
+  faces: readonly number[];
+  onClose: () => void;
+  onPicked: () => void;
+}) {
+  const load = useLoad(() => api.rushmoreCandidates(), "candidates");
+  const [search, setSearch] = useState("");
+  const { busy, error, carve } = useCarve(target, onPicked);
+  const columns = candidate_columns(busy, carve);
 
   const rows = load.data ? eligible_candidates(load.data, faces, search) : null;
   return (
