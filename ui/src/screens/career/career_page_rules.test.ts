@@ -1,7 +1,16 @@
 import { describe, expect, it } from "vitest";
 import type { CareerSeason } from "../../api/commands";
 import { season, stop } from "../../parts/coach_test_data";
-import { best_season, career_tiles, chart_label, chart_layout, grade_scale, job_card } from "./career_page_rules";
+import {
+  best_season,
+  career_tiles,
+  chart_label,
+  chart_layout,
+  column_at,
+  grade_scale,
+  job_card,
+  tip_shift,
+} from "./career_page_rules";
 
 // Newest first, as the back end answers.
 function seasons(n: number, grade: (i: number) => number = () => 3): CareerSeason[] {
@@ -116,6 +125,27 @@ describe("grade chart", () => {
     expect(cols.map((c) => c.tone)).toEqual(["bad", "faint", "bad", "good"]);
     expect(cols.map((c) => c.school)).toEqual(["Vale", null, null, "Arbor"]);
     expect(cols.map((c) => c.divider)).toEqual([false, false, false, true]);
+  });
+
+  it.each([
+    ["the plot's left edge", 0, 0],
+    ["inside the first column", 0.05, 0],
+    ["inside the second column", 0.1, 1],
+    ["past the last season", 0.5, null],
+    ["the plot's right edge", 1, null],
+  ])("finds the column under the pointer at %s", (_, share, column) => {
+    // Two seasons on a 1200-wide plot: columns 100 wide from x = 40.
+    expect(column_at(chart_layout(seasons(2), 40 + 72 + 1200), share)).toBe(column);
+  });
+
+  it.each([
+    [40, "0%"],
+    [89, "0%"],
+    [90, "-50%"],
+    [510, "-50%"],
+    [511, "-100%"],
+  ])("opens the tip over a column centred at %i of 600 inwards by %s", (centre, shift) => {
+    expect(tip_shift(centre, 600)).toBe(shift);
   });
 
   it("reads out every season's grade, oldest first", () => {

@@ -180,6 +180,23 @@ export function newest_label_y(column: ChartColumn): number {
   return (column.season.grade ?? 0) < 0 ? column.end + 15 : column.end - 6;
 }
 
+// The column under the pointer, `share` of the way across the plot; null
+// past the last season.
+export function column_at(
+  layout: Pick<ChartLayout, "columns" | "plot_left" | "plot_right">,
+  share: number,
+): number | null {
+  const x = layout.plot_left + share * (layout.plot_right - layout.plot_left);
+  const i = layout.columns.findIndex((c) => x >= c.x && x < c.x + c.width);
+  return i >= 0 ? i : null;
+}
+
+// The tip stands centred over its column, but near either edge of the
+// chart it opens inwards so it stays whole.
+export function tip_shift(centre: number, width: number): "0%" | "-50%" | "-100%" {
+  return centre < 90 ? "0%" : centre > width - 90 ? "-100%" : "-50%";
+}
+
 export function chart_label(seasons_newest_first: readonly CareerSeason[]): string {
   const parts = [...seasons_newest_first].reverse().map((s) => `${s.year} ${signed_grade(s.grade)}`);
   return `Grade by season: ${parts.join(", ")}`;

@@ -1,7 +1,7 @@
 // The Conference page: one conference's overview, standings, members,
 // scoreboard, leaders, history and awards.
 
-import { useMemo, useState, type ReactNode } from "react";
+import { useMemo, useState } from "react";
 import { api } from "../../api/client";
 import type { ConferenceStandings, ProgramCard, RecordsMeta } from "../../api/commands";
 import { RetryLine, useLoad } from "../../kit/load";
@@ -39,14 +39,11 @@ import "../../parts/pages.css";
 
 type Loaded = { standings: ConferenceStandings[]; programs: ProgramCard[]; meta: RecordsMeta };
 
-export function ConferencePage() {
-  const shell = useShell();
-  const abbrev = shell.conferenceTarget ?? "";
-  const view = conference_view(shell.conferenceTab);
-  const me = shell.game.user_program_id;
+// Every conference's standings, the programs and the records' index, and
+// from them the chosen conference, its members and each program's
+// conference.
+function useConference(abbrev: string, version: number, me: number | null) {
   const [retry, setRetry] = useState(0);
-  const [search, setSearch] = useState("");
-  const [mode, setMode] = useState<LeadersMode>("leaderboards");
   const load = useLoad<Loaded>(
     () =>
       Promise.all([api.standings(), api.listPrograms(), api.recordsMeta()]).then(([standings, programs, meta]) => ({
@@ -54,7 +51,7 @@ export function ConferencePage() {
         programs,
         meta,
       })),
-    `${shell.version}:${retry}`,
+    `${version}:${retry}`,
   );
   const data = load.data;
   const entry = data ? conference_entry(abbrev, data.standings, data.meta) : null;
@@ -66,7 +63,16 @@ export function ConferencePage() {
     return map;
   }, [data]);
   const mine = data?.standings.find((t) => t.rows.some((r) => r.program_id === me));
+  const retry_load = () => setRetry((n) => n + 1);
+  return { error: load.error, data, entry, members, member_ids, abbrevs, mine, retry: retry_load };
+}
 
+type Conference = ReturnType<typeof useConference>;
+
+// The header with the conference switch, and the row of views below it.
+function ConferenceHead({ page, abbrev, view }: { page: Conference; abbrev: string; view: ConferenceView }) {
+  const shell = useShell();
+  const { data, entry, mine } = page;
   const actions = (
     <>
       {data && data.meta.conferences.length > 0 && (
@@ -90,7 +96,7 @@ export function ConferencePage() {
       {shell.header.actions}
     </>
   );
-  const head = (
+  return (
     <>
       <PageHeader eyebrow={`${shell.game.year} · Conference`} title={entry?.name ?? abbrev} actions={actions} />
       <div className="program-views">
@@ -103,73 +109,133 @@ export function ConferencePage() {
       </div>
     </>
   );
+}
 
-  let body: ReactNode;
-  if (!data) {
-    body =
-      load.error !== undefined ? (
-        <RetryLine error={load.error} retry={() => setRetry((n) => n + 1)} label="Retry conference" />
-      ) : (
-        <Skeleton rows={12} />
+function LeadersView({
+  conferenceId,
+  mode,
+  onMode,
+}: {
+  conferenceId: number;
+  mode: LeadersMode;
+  onMode: (mode: LeadersMode) => void;
+}) {
+  return (
+    <>
+      <div className="program-views">
+        <Segmented
+          label="Conference leaders"
+          size="sm"
+          value={mode}
+          onChange={(v) => onMode(v as LeadersMode)}
+          options={[
+            { value: "leaderboards", label: "Season leaders" },
+            { value: "records", label: "Record book" },
+          ]}
+        />
+      </div>
+      <LeadersPanel key={mode} mode={mode} fixedScope={{ kind: "conference", id: conferenceId }} />
+    </>
+  );
+}
+
+// The chosen view of the conference, or the load's placeholder or failure.
+// A loaded scoreboard is drawn by the page around its own cards.
+function ConferenceBody({
+  page,
+  view,
+  me,
+  search,
+  onSearch,
+  mode,
+  onMode,
+}: {
+  page: Conference;
+  view: ConferenceView;
+  me: number | null;
+  search: string;
+  onSearch: (text: string) => void;
+  mode: LeadersMode;
+  onMode: (mode: LeadersMode) => void;
+}) {
+  const shell = useShell();
+  const { data, entry, members } = page;
+  if (!data)
+    return page.error !== undefined ? (
+      <RetryLine error={page.error} retry={page.retry} label="Retry conference" />
+    ) : (
+      <Skeleton rows={12} />
+    );
+  if (entry === null) return <Empty title="Conference unavailable" />;
+  if ((view === "overview" || view === "standings" || view === "programs") && members.length === 0)
+    return <Empty title="No member programs this season" />;
+  switch (view) {
+    case "overview":
+      return <Overview entry={entry} all={data.standings} members={members} me={me} onView={shell.setConferenceTab} />;
+    case "standings":
+      return <StandingsTable table={entry} me={me} selectedKey={me} />;
+    case "programs":
+      return <ProgramsView members={members} me={me} search={search} onSearch={onSearch} />;
+    case "leaders":
+      return <LeadersView conferenceId={entry.conference_id} mode={mode} onMode={onMode} />;
+    case "history":
+      return (
+        <div className="conference-history">
+          <ConferenceHistoryView conferenceId={entry.conference_id} summary />
+        </div>
       );
-  } else if (entry === null) {
-    body = <Empty title="Conference unavailable" />;
-  } else if (view === "scoreboard") {
+    case "scoreboard":
+      return null;
+    case "awards":
+      return (
+        <AwardsBrowser
+          index={data.meta}
+          programId={me}
+          conferenceId={entry.conference_id}
+          fixedConference={entry.conference_id}
+        />
+      );
+  }
+}
+
+export function ConferencePage() {
+  const shell = useShell();
+  const abbrev = shell.conferenceTarget ?? "";
+  const view = conference_view(shell.conferenceTab);
+  const me = shell.game.user_program_id;
+  const [search, setSearch] = useState("");
+  const [mode, setMode] = useState<LeadersMode>("leaderboards");
+  const page = useConference(abbrev, shell.version, me);
+  const head = <ConferenceHead page={page} abbrev={abbrev} view={view} />;
+
+  if (page.data && page.entry !== null && view === "scoreboard") {
     return (
       <div className="program-split">
-        <ConferenceScoreboard members={member_ids} abbrevs={abbrevs} me={me} week={shell.week} version={shell.version}>
+        <ConferenceScoreboard
+          members={page.member_ids}
+          abbrevs={page.abbrevs}
+          me={me}
+          week={shell.week}
+          version={shell.version}
+        >
           {head}
         </ConferenceScoreboard>
       </div>
     );
-  } else if ((view === "overview" || view === "standings" || view === "programs") && members.length === 0) {
-    body = <Empty title="No member programs this season" />;
-  } else if (view === "overview") {
-    body = <Overview entry={entry} all={data.standings} members={members} me={me} onView={shell.setConferenceTab} />;
-  } else if (view === "standings") {
-    body = <StandingsTable table={entry} me={me} selectedKey={me} />;
-  } else if (view === "programs") {
-    body = <ProgramsView members={members} me={me} search={search} onSearch={setSearch} />;
-  } else if (view === "leaders") {
-    body = (
-      <>
-        <div className="program-views">
-          <Segmented
-            label="Conference leaders"
-            size="sm"
-            value={mode}
-            onChange={(v) => setMode(v as LeadersMode)}
-            options={[
-              { value: "leaderboards", label: "Season leaders" },
-              { value: "records", label: "Record book" },
-            ]}
-          />
-        </div>
-        <LeadersPanel key={mode} mode={mode} fixedScope={{ kind: "conference", id: entry.conference_id }} />
-      </>
-    );
-  } else if (view === "history") {
-    body = (
-      <div className="conference-history">
-        <ConferenceHistoryView conferenceId={entry.conference_id} summary />
-      </div>
-    );
-  } else {
-    body = (
-      <AwardsBrowser
-        index={data.meta}
-        programId={me}
-        conferenceId={entry.conference_id}
-        fixedConference={entry.conference_id}
-      />
-    );
   }
-
   return (
     <div className="program-split">
       <Page className="program-page">
         {head}
-        {body}
+        <ConferenceBody
+          page={page}
+          view={view}
+          me={me}
+          search={search}
+          onSearch={setSearch}
+          mode={mode}
+          onMode={setMode}
+        />
       </Page>
     </div>
   );

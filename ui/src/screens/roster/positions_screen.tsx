@@ -112,34 +112,21 @@ function ChangeCell({ row }: { row: BoardRow }) {
   );
 }
 
-export function PositionsScreen({ programId, version, header = plain_header, onChanged }: PositionsScreenProps) {
+// The board of listed positions and the roster behind the cards, and moving
+// a player: a move's answer stands until the next load brings a newer board.
+function usePositionBoard({ programId, version, onChanged }: PositionsScreenProps) {
   const toast = useToast();
   const board_load = useLoad(() => api.positionBoard(), version);
   const roster_load = useLoad(() => api.roster(programId), `${programId}:${version}`);
   const loaded_board = useLatest<BoardRow[]>(board_load.data);
   const roster = useLatest<RosterAnswer>(roster_load.data);
-  // A move's answer stands until the next load brings a newer board.
   const [answer, setAnswer] = useState<BoardRow[] | null>(null);
   useEffect(() => {
     if (board_load.data !== undefined) setAnswer(null);
   }, [board_load.data]);
   const board = answer ?? loaded_board;
-
-  const [group, setGroup] = useState<Group>("hitters");
-  const [selected, setSelected] = useState<number | null>(null);
   const [moving, setMoving] = useState<Position | null>(null);
   const [error, setError] = useState<string | null>(null);
-
-  const rows = useMemo(() => (board ?? []).filter((r) => group_of(r.listed) === group), [board, group]);
-  const counts = useMemo(() => {
-    const all = board ?? [];
-    return {
-      hitters: all.filter((r) => group_of(r.listed) === "hitters").length,
-      pitchers: all.filter((r) => group_of(r.listed) === "pitchers").length,
-    };
-  }, [board]);
-  const columns = useMemo(() => board_columns(group), [group]);
-  const row = rows.find((r) => r.id === selected) ?? rows[0];
 
   const move = (target: BoardRow, to: Position) => {
     if (moving !== null) return;
@@ -162,35 +149,65 @@ export function PositionsScreen({ programId, version, header = plain_header, onC
       },
     );
   };
-
+  const retry = () => {
+    board_load.retry();
+    roster_load.retry();
+  };
   const failure = board_load.error ?? roster_load.error;
+  return { board, roster, moving, error, failure, move, retry };
+}
+
+function GroupSwitch({
+  group,
+  board,
+  onGroup,
+}: {
+  group: Group;
+  board: readonly BoardRow[] | undefined;
+  onGroup: (group: Group) => void;
+}) {
+  const counts = useMemo(() => {
+    const all = board ?? [];
+    return {
+      hitters: all.filter((r) => group_of(r.listed) === "hitters").length,
+      pitchers: all.filter((r) => group_of(r.listed) === "pitchers").length,
+    };
+  }, [board]);
+  return (
+    <div className="screen-toolbar">
+      <Segmented
+        label="Roster group"
+        value={group}
+        onChange={(value) => onGroup(value as Group)}
+        options={[
+          { value: "hitters", label: "Hitters", count: counts.hitters },
+          { value: "pitchers", label: "Pitchers", count: counts.pitchers },
+        ]}
+      />
+    </div>
+  );
+}
+
+export function PositionsScreen(props: PositionsScreenProps) {
+  const { header = plain_header } = props;
+  const { board, roster, moving, error, failure, move, retry } = usePositionBoard(props);
+  const [group, setGroup] = useState<Group>("hitters");
+  const [selected, setSelected] = useState<number | null>(null);
+
+  const rows = useMemo(() => (board ?? []).filter((r) => group_of(r.listed) === group), [board, group]);
+  const columns = useMemo(() => board_columns(group), [group]);
+  const row = rows.find((r) => r.id === selected) ?? rows[0];
   const ready = board !== undefined && roster !== undefined;
 
   return (
     <div className="screen-with-pane">
       <Page className="positions-page">
         {header("Positions")}
-        <div className="screen-toolbar">
-          <Segmented
-            label="Roster group"
-            value={group}
-            onChange={(value) => setGroup(value as Group)}
-            options={[
-              { value: "hitters", label: "Hitters", count: counts.hitters },
-              { value: "pitchers", label: "Pitchers", count: counts.pitchers },
-            ]}
-          />
-        </div>
+        <GroupSwitch group={group} board={board} onGroup={setGroup} />
         <ErrorLine error={error ?? (ready ? failure : undefined)} />
         {!ready ? (
           failure !== undefined ? (
-            <RetryLine
-              error={failure}
-              retry={() => {
-                board_load.retry();
-                roster_load.retry();
-              }}
-            />
+            <RetryLine error={failure} retry={retry} />
           ) : (
             <Skeleton rows={12} />
           )

@@ -72,23 +72,12 @@ function turnover_columns(): Column<RosterPlayer>[] {
   ];
 }
 
-export function TurnoverScreen({ view, programId, version, header, onChanged, setBusy }: TurnoverScreenProps) {
+// Releasing a player. The shell's phase actions wait while a cut runs; a
+// failed cut's text is kept for the card of the player it was about.
+function useCut({ setBusy, onChanged }: Pick<TurnoverScreenProps, "setBusy" | "onChanged">, cut_done: () => void) {
   const toast = useToast();
-  const load = useLoad(() => api.roster(programId), `${programId}:${version}`);
-  const roster = useLatest<RosterAnswer>(load.data);
-  const [selected, setSelected] = useState<number | null>(null);
   const [cutting, setCutting] = useState(false);
-  // A failed cut's text, for the card of the player it was about.
   const [cut_error, setCutError] = useState<{ id: number; text: string } | null>(null);
-
-  const { departing, returning } = useMemo(() => split_roster(roster?.players ?? []), [roster]);
-  const counts = turnover_counts(departing.length, returning.length);
-  const list = view === "departing" ? departing : returning;
-  const shown = list.find((p) => p.id === selected) ?? list[0];
-  const legacy = useLegacyColumn<RosterPlayer>(view === "departing", version);
-  const columns = useMemo(() => (legacy ? [...turnover_columns(), legacy] : turnover_columns()), [legacy]);
-  const texts = VIEW_TEXTS[view];
-
   const cut = (player: RosterPlayer) => {
     if (cutting) return;
     setCutting(true);
@@ -99,7 +88,7 @@ export function TurnoverScreen({ view, programId, version, header, onChanged, se
         setCutting(false);
         setBusy(false);
         toast({ ...release_toast(player), tone: "good" });
-        setSelected(null);
+        cut_done();
         onChanged();
       },
       (reason: unknown) => {
@@ -109,6 +98,68 @@ export function TurnoverScreen({ view, programId, version, header, onChanged, se
       },
     );
   };
+  return { cutting, cut_error, cut };
+}
+
+// The departing player's card with his college career, or the returning
+// player's with the button that cuts him.
+function TurnoverCard({
+  view,
+  player,
+  roster,
+  version,
+  cutter,
+}: {
+  view: TurnoverView;
+  player: RosterPlayer;
+  roster: RosterAnswer;
+  version: number;
+  cutter: ReturnType<typeof useCut>;
+}) {
+  const { cutting, cut_error } = cutter;
+  if (view === "departing")
+    return (
+      <PlayerCard
+        player={player}
+        program={roster.program}
+        status="Graduating"
+        extra={<CareerSummaryBlock playerId={player.id} version={version} />}
+      />
+    );
+  return (
+    <PlayerCard
+      player={player}
+      program={roster.program}
+      extra={<ErrorLine error={cut_error?.id === player.id ? cut_error.text : undefined} />}
+      footer={
+        <ConfirmButton
+          variant="danger"
+          confirmVariant="danger"
+          confirm={`Cut ${player.first_name} ${player.last_name}`}
+          busy={cutting}
+          disabled={cutting}
+          onConfirm={() => cutter.cut(player)}
+        >
+          Cut Player
+        </ConfirmButton>
+      }
+    />
+  );
+}
+
+export function TurnoverScreen({ view, programId, version, header, onChanged, setBusy }: TurnoverScreenProps) {
+  const load = useLoad(() => api.roster(programId), `${programId}:${version}`);
+  const roster = useLatest<RosterAnswer>(load.data);
+  const [selected, setSelected] = useState<number | null>(null);
+  const cutter = useCut({ setBusy, onChanged }, () => setSelected(null));
+
+  const { departing, returning } = useMemo(() => split_roster(roster?.players ?? []), [roster]);
+  const counts = turnover_counts(departing.length, returning.length);
+  const list = view === "departing" ? departing : returning;
+  const shown = list.find((p) => p.id === selected) ?? list[0];
+  const legacy = useLegacyColumn<RosterPlayer>(view === "departing", version);
+  const columns = useMemo(() => (legacy ? [...turnover_columns(), legacy] : turnover_columns()), [legacy]);
+  const texts = VIEW_TEXTS[view];
 
   return (
     <div className="screen-with-pane">
@@ -150,31 +201,8 @@ export function TurnoverScreen({ view, programId, version, header, onChanged, se
           <Skeleton rows={6} />
         ) : shown === undefined ? (
           <Empty title={texts.empty} />
-        ) : view === "departing" ? (
-          <PlayerCard
-            player={shown}
-            program={roster.program}
-            status="Graduating"
-            extra={<CareerSummaryBlock playerId={shown.id} version={version} />}
-          />
         ) : (
-          <PlayerCard
-            player={shown}
-            program={roster.program}
-            extra={<ErrorLine error={cut_error?.id === shown.id ? cut_error.text : undefined} />}
-            footer={
-              <ConfirmButton
-                variant="danger"
-                confirmVariant="danger"
-                confirm={`Cut ${shown.first_name} ${shown.last_name}`}
-                busy={cutting}
-                disabled={cutting}
-                onConfirm={() => cut(shown)}
-              >
-                Cut Player
-              </ConfirmButton>
-            }
-          />
+          <TurnoverCard view={view} player={shown} roster={roster} version={version} cutter={cutter} />
         )}
       </DetailPane>
     </div>

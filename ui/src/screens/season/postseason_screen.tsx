@@ -19,21 +19,19 @@ import {
   empty_slot_label,
   field_columns,
   game_label,
+  postseason_tabs,
   run_status,
   short_name,
   short_stage,
+  shown_tab,
   tab_brackets,
   type FieldSlot,
-  type StageTab,
+  type PostseasonTab,
 } from "./rules";
 import { season_api, type BracketGameView, type BracketView } from "./wire";
 import "./season.css";
 
-type Tab = StageTab | "field";
-
-const TAB_STAGES: readonly StageTab[] = ["conference", "regional", "super", "cws"];
-
-function tab_label(tab: Tab): string {
+function tab_label(tab: PostseasonTab): string {
   switch (tab) {
     case "conference":
       return "Conference";
@@ -48,9 +46,98 @@ function tab_label(tab: Tab): string {
   }
 }
 
+function ChampionBanner({ brackets }: { brackets: readonly BracketView[] }) {
+  const final = brackets.find((b) => b.stage === "final");
+  const champion = final?.champion_id != null ? final.teams.find((t) => t.program_id === final.champion_id) : undefined;
+  if (champion === undefined) return null;
+  return (
+    <div className="champion-banner" role="status">
+      <span className="eyebrow">{currentNaming().finals} champion</span>
+      <strong>
+        <ProgramLink id={champion.program_id}>{champion.school}</ProgramLink>
+      </strong>
+      <span className="num">
+        {champion.w}-{champion.l}
+      </span>
+    </div>
+  );
+}
+
+// Each bracket the user's program played in, by stage, with its record there.
+function YourRun({ brackets, me }: { brackets: readonly BracketView[]; me: number | null }) {
+  const run = useMemo(
+    () => brackets.filter((b) => b.teams.some((t) => t.program_id === me)).sort(by_stage),
+    [brackets, me],
+  );
+  if (me === null || run.length === 0) return null;
+  return (
+    <Section label="Your run">
+      <ul className="your-run">
+        {run.map((b) => {
+          const team = b.teams.find((t) => t.program_id === me);
+          const status = run_status(b, me);
+          return (
+            <li key={b.id}>
+              <span>{short_stage(b)}</span>
+              <span className="num">
+                {team?.w}-{team?.l}
+              </span>
+              <span className={`run-status is-${status.toLowerCase()}`}>{status}</span>
+            </li>
+          );
+        })}
+      </ul>
+    </Section>
+  );
+}
+
+// The stage switch and the chosen stage's brackets, or the field's tree.
+// The chosen tab lives with the screen, so a reload keeps it.
+function StageView({
+  brackets,
+  field,
+  me,
+  tab,
+  onTab,
+  game,
+  onGame,
+}: {
+  brackets: readonly BracketView[];
+  field: number;
+  me: number | null;
+  tab: PostseasonTab | null;
+  onTab: (tab: PostseasonTab) => void;
+  game: number | null;
+  onGame: (id: number) => void;
+}) {
+  const openPreview = usePreviewOpener();
+  const tabs = useMemo(() => postseason_tabs(brackets), [brackets]);
+  const shown = shown_tab(tabs, tab);
+  return (
+    <>
+      {shown !== null && (
+        <Segmented
+          label="Stage"
+          value={shown}
+          onChange={(v) => onTab(v as PostseasonTab)}
+          options={tabs.map((t) => ({ value: t, label: tab_label(t) }))}
+        />
+      )}
+      {shown === "field" ? (
+        <FieldTree brackets={brackets} field={field} />
+      ) : shown !== null ? (
+        <div className="bracket-list">
+          {tab_brackets(brackets, shown).map((b) => (
+            <BracketCard key={b.id} bracket={b} me={me} selected={game} onGame={onGame} onPreview={openPreview} />
+          ))}
+        </div>
+      ) : null}
+    </>
+  );
+}
+
 export function PostseasonScreen() {
   const shell = useShell();
-  const openPreview = usePreviewOpener();
   const load = useLoad(
     () =>
       Promise.all([
@@ -63,23 +150,8 @@ export function PostseasonScreen() {
   const me = shell.game.user_program_id;
   const brackets = load.data?.[0];
   const field = load.data?.[1] ?? 64;
-  const tabs = useMemo<Tab[]>(() => {
-    const list: Tab[] = TAB_STAGES.filter((t) =>
-      brackets?.some((b) => (t === "cws" ? b.stage === "cws" || b.stage === "final" : b.stage === t)),
-    );
-    if (brackets?.some((b) => b.stage === "regional" || b.stage === "super" || b.stage === "cws")) list.push("field");
-    return list;
-  }, [brackets]);
-  const [tab, setTab] = useState<Tab | null>(null);
-  const shown_tab = tab !== null && tabs.includes(tab) ? tab : (tabs.filter((t) => t !== "field").at(-1) ?? null);
+  const [tab, setTab] = useState<PostseasonTab | null>(null);
   const [game, setGame] = useState<number | null>(null);
-
-  const final = brackets?.find((b) => b.stage === "final");
-  const champion = final?.champion_id != null ? final.teams.find((t) => t.program_id === final.champion_id) : undefined;
-  const run = useMemo(
-    () => (brackets ?? []).filter((b) => b.teams.some((t) => t.program_id === me)).sort(by_stage),
-    [brackets, me],
-  );
 
   return (
     <div className="season-split">
@@ -96,60 +168,17 @@ export function PostseasonScreen() {
         ) : (
           <div className="postseason-body table-scroll">
             <PostseasonStatus run={load.data?.[2].run ?? null} />
-            {champion !== undefined && (
-              <div className="champion-banner" role="status">
-                <span className="eyebrow">{currentNaming().finals} champion</span>
-                <strong>
-                  <ProgramLink id={champion.program_id}>{champion.school}</ProgramLink>
-                </strong>
-                <span className="num">
-                  {champion.w}-{champion.l}
-                </span>
-              </div>
-            )}
-            {me !== null && run.length > 0 && (
-              <Section label="Your run">
-                <ul className="your-run">
-                  {run.map((b) => {
-                    const team = b.teams.find((t) => t.program_id === me);
-                    const status = run_status(b, me);
-                    return (
-                      <li key={b.id}>
-                        <span>{short_stage(b)}</span>
-                        <span className="num">
-                          {team?.w}-{team?.l}
-                        </span>
-                        <span className={`run-status is-${status.toLowerCase()}`}>{status}</span>
-                      </li>
-                    );
-                  })}
-                </ul>
-              </Section>
-            )}
-            {shown_tab !== null && (
-              <Segmented
-                label="Stage"
-                value={shown_tab}
-                onChange={(v) => setTab(v as Tab)}
-                options={tabs.map((t) => ({ value: t, label: tab_label(t) }))}
-              />
-            )}
-            {shown_tab === "field" ? (
-              <FieldTree brackets={brackets} field={field} />
-            ) : shown_tab !== null ? (
-              <div className="bracket-list">
-                {tab_brackets(brackets, shown_tab).map((b) => (
-                  <BracketCard
-                    key={b.id}
-                    bracket={b}
-                    me={me}
-                    selected={game}
-                    onGame={setGame}
-                    onPreview={openPreview}
-                  />
-                ))}
-              </div>
-            ) : null}
+            <ChampionBanner brackets={brackets} />
+            <YourRun brackets={brackets} me={me} />
+            <StageView
+              brackets={brackets}
+              field={field}
+              me={me}
+              tab={tab}
+              onTab={setTab}
+              game={game}
+              onGame={setGame}
+            />
           </div>
         )}
       </Page>

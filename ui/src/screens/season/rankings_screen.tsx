@@ -39,10 +39,10 @@ function signed(n: number): string {
   return n > 0 ? `+${n}` : String(n);
 }
 
-// A narrow window keeps the rank, the team, the record and the rating (and
-// the odds); the detail beside the table carries the résumé.
-function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsRow>[] {
-  const columns: Column<RankingsRow>[] = [
+// The columns every width keeps: the rank and its move, the team, the
+// record and the rating.
+function standing_columns(): Column<RankingsRow>[] {
+  return [
     {
       key: "rpi",
       label: "RPI",
@@ -83,6 +83,27 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       sort: (r) => r.rpi ?? -1,
       render: (r) => rpi_text(r.rpi),
     },
+  ];
+}
+
+// The run differential as a bar from the middle, scaled to the largest in
+// the table, with its signed value.
+function DiffCell({ row, largest }: { row: RankingsRow; largest: number }) {
+  const d = row.runs_for - row.runs_against;
+  const width = largest === 0 ? 0 : (Math.abs(d) / largest) * 50;
+  return (
+    <span className="rank-diff">
+      <span className="rank-diff-track" aria-hidden="true">
+        <span className={`rank-diff-bar ${d < 0 ? "is-neg" : "is-pos"}`} style={{ width: `${width}%` }} />
+      </span>
+      <span className="rank-diff-value">{signed(d)}</span>
+    </span>
+  );
+}
+
+// The résumé, hidden first as the window narrows.
+function resume_columns(largest_diff: number): Column<RankingsRow>[] {
+  return [
     {
       key: "sos",
       label: "SoS",
@@ -126,38 +147,35 @@ function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsR
       align: "right",
       hide: 2,
       sort: (r) => r.runs_for - r.runs_against,
-      render: (r) => {
-        const d = r.runs_for - r.runs_against;
-        const width = largest_diff === 0 ? 0 : (Math.abs(d) / largest_diff) * 50;
-        return (
-          <span className="rank-diff">
-            <span className="rank-diff-track" aria-hidden="true">
-              <span className={`rank-diff-bar ${d < 0 ? "is-neg" : "is-pos"}`} style={{ width: `${width}%` }} />
-            </span>
-            <span className="rank-diff-value">{signed(d)}</span>
-          </span>
-        );
-      },
+      render: (r) => <DiffCell row={r} largest={largest_diff} />,
     },
   ];
-  if (with_odds) {
-    // Labels and tooltips as written: the chances are the same in every universe.
-    const chance = (key: "field" | "cws", label: string, title: string): Column<RankingsRow> => ({
-      key,
-      label,
-      title,
-      width: 92,
-      align: "right",
-      className: "odds-col",
-      sort: (r) => odds_sort(r.odds?.now[key]),
-      render: (r) => <OddsCell value={r.odds?.now[key]} />,
-    });
-    columns.push(
-      chance("field", "Field", "Makes the NCAA field"),
-      chance("cws", "Omaha", "Reaches the College World Series"),
-    );
-  }
-  return columns;
+}
+
+// Labels and tooltips as written: the chances are the same in every universe.
+function chance_column(key: "field" | "cws", label: string, title: string): Column<RankingsRow> {
+  return {
+    key,
+    label,
+    title,
+    width: 92,
+    align: "right",
+    className: "odds-col",
+    sort: (r) => odds_sort(r.odds?.now[key]),
+    render: (r) => <OddsCell value={r.odds?.now[key]} />,
+  };
+}
+
+// A narrow window keeps the rank, the team, the record and the rating (and
+// the odds); the detail beside the table carries the résumé.
+function rpi_columns(largest_diff: number, with_odds: boolean): Column<RankingsRow>[] {
+  const odds = with_odds
+    ? [
+        chance_column("field", "Field", "Makes the NCAA field"),
+        chance_column("cws", "Omaha", "Reaches the College World Series"),
+      ]
+    : [];
+  return [...standing_columns(), ...resume_columns(largest_diff), ...odds];
 }
 
 function poll_columns(): Column<PollRow>[] {
@@ -238,6 +256,96 @@ function poll_columns(): Column<PollRow>[] {
   ];
 }
 
+function view_options(with_poll: boolean): { value: ViewKind; label: string }[] {
+  return [
+    { value: "rpi25", label: `RPI Top ${TOP}` },
+    { value: "rpi", label: "RPI, all programs" },
+    ...(with_poll
+      ? [
+          { value: "poll25" as const, label: `Preseason Top ${TOP}` },
+          { value: "poll" as const, label: "Preseason, all programs" },
+        ]
+      : []),
+  ];
+}
+
+// The view switch, drawn compact as the chosen view's name.
+function ViewSelect({
+  view,
+  withPoll,
+  onChange,
+}: {
+  view: ViewKind;
+  withPoll: boolean;
+  onChange: (v: ViewKind) => void;
+}) {
+  const options = view_options(withPoll);
+  const view_label = options.find((o) => o.value === view)?.label ?? "";
+  return (
+    <Select
+      label="Rankings"
+      value={view}
+      onChange={(v) => onChange(v as ViewKind)}
+      options={options}
+      trigger={{
+        className: "select-trigger is-compact",
+        content: (
+          <>
+            <span className="select-value">{view_label}</span>
+            <Icon name="down" size={14} />
+          </>
+        ),
+      }}
+    />
+  );
+}
+
+// The two tables are drawn in place, not as components of their own, so
+// the one table element (and the sort the user chose) stays as the view
+// switches between them.
+function poll_table(columns: Column<PollRow>[], rows: readonly PollRow[], userProgram: number | null) {
+  return (
+    <div className="table-scroll">
+      <DataTable
+        label="Preseason poll"
+        className="crowded"
+        compact
+        columns={columns}
+        rows={rows}
+        rowKey={(r) => r.program_id}
+        defaultSort={{ key: "rk", desc: false }}
+        selectedKey={userProgram}
+        rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
+      />
+    </div>
+  );
+}
+
+function rpi_table(t: {
+  columns: Column<RankingsRow>[];
+  rows: readonly RankingsRow[];
+  with_odds: boolean;
+  selected: number | null;
+  on_select: (id: number) => void;
+  userProgram: number | null;
+}) {
+  return (
+    <div className="table-scroll">
+      <DataTable
+        label="RPI rankings"
+        className={t.with_odds ? "crowded" : ""}
+        columns={t.columns}
+        rows={t.rows}
+        rowKey={(r) => r.program_id}
+        defaultSort={{ key: "rpi", desc: false }}
+        selectedKey={t.selected}
+        onSelect={(r) => t.on_select(r.program_id)}
+        rowClass={(r) => (r.program_id === t.userProgram ? "is-me" : undefined)}
+      />
+    </div>
+  );
+}
+
 // `header` draws the page header around the view's own control; without it
 // the control stands above the table.
 export function RankingsView({
@@ -262,43 +370,16 @@ export function RankingsView({
   const poll_rows = poll ?? [];
   const any_ranked = rows.some((r) => r.rpi_rank !== null);
   const view: ViewKind = chosen ?? opening_view(standings !== undefined, any_ranked, poll_rows.length);
-  const options = [
-    { value: "rpi25", label: `RPI Top ${TOP}` },
-    { value: "rpi", label: "RPI, all programs" },
-    ...(poll_rows.length > 0
-      ? [
-          { value: "poll25", label: `Preseason Top ${TOP}` },
-          { value: "poll", label: "Preseason, all programs" },
-        ]
-      : []),
-  ];
   const rpi_rows = view === "rpi25" ? rows.filter((r) => r.rpi_rank !== null && r.rpi_rank <= TOP) : rows;
-  const largest = Math.max(0, ...rpi_rows.map((r) => Math.abs(r.runs_for - r.runs_against)));
-  const columns = useMemo(() => rpi_columns(largest, odds.kind === "loaded"), [largest, odds.kind]);
-  const poll_cols = useMemo(() => poll_columns(), []);
   const detail =
     rpi_rows.find((r) => r.program_id === selected) ??
     rpi_rows.find((r) => r.program_id === userProgram) ??
     rpi_rows[0];
+  const largest = Math.max(0, ...rpi_rows.map((r) => Math.abs(r.runs_for - r.runs_against)));
+  const columns = useMemo(() => rpi_columns(largest, odds.kind === "loaded"), [largest, odds.kind]);
+  const poll_cols = useMemo(() => poll_columns(), []);
   const is_poll = view === "poll25" || view === "poll";
-  const view_label = options.find((o) => o.value === view)?.label ?? "";
-  const control = (
-    <Select
-      label="Rankings"
-      value={view}
-      onChange={(v) => setChosen(v as ViewKind)}
-      options={options}
-      trigger={{
-        className: "select-trigger is-compact",
-        content: (
-          <>
-            <span className="select-value">{view_label}</span>
-            <Icon name="down" size={14} />
-          </>
-        ),
-      }}
-    />
-  );
+  const control = <ViewSelect view={view} withPoll={poll_rows.length > 0} onChange={setChosen} />;
 
   return (
     <div className="season-split">
@@ -309,38 +390,21 @@ export function RankingsView({
           poll === undefined ? (
             !error && <Skeleton rows={12} />
           ) : (
-            <div className="table-scroll">
-              <DataTable
-                label="Preseason poll"
-                className="crowded"
-                compact
-                columns={poll_cols}
-                rows={view === "poll25" ? poll_rows.slice(0, TOP) : poll_rows}
-                rowKey={(r) => r.program_id}
-                defaultSort={{ key: "rk", desc: false }}
-                selectedKey={userProgram}
-                rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
-              />
-            </div>
+            poll_table(poll_cols, view === "poll25" ? poll_rows.slice(0, TOP) : poll_rows, userProgram)
           )
         ) : !standings ? (
           !error && <Skeleton rows={12} />
         ) : !any_ranked ? (
           <Empty title="Rankings available once games are played" />
         ) : (
-          <div className="table-scroll">
-            <DataTable
-              label="RPI rankings"
-              className={odds.kind === "loaded" ? "crowded" : ""}
-              columns={columns}
-              rows={rpi_rows}
-              rowKey={(r) => r.program_id}
-              defaultSort={{ key: "rpi", desc: false }}
-              selectedKey={detail?.program_id ?? null}
-              onSelect={(r) => setSelected(r.program_id)}
-              rowClass={(r) => (r.program_id === userProgram ? "is-me" : undefined)}
-            />
-          </div>
+          rpi_table({
+            columns,
+            rows: rpi_rows,
+            with_odds: odds.kind === "loaded",
+            selected: detail?.program_id ?? null,
+            on_select: setSelected,
+            userProgram,
+          })
         )}
       </Page>
       {!is_poll && any_ranked && detail && (

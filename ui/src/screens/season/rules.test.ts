@@ -9,14 +9,17 @@ import {
   games_behind,
   inning_cells,
   note_text,
+  postseason_tabs,
   rank_move,
   rpi_text,
   run_status,
+  shown_tab,
   streak_text,
   tab_brackets,
   with_records,
+  type PostseasonTab,
 } from "./rules";
-import type { BoxBattingRow, BracketView } from "./wire";
+import type { BoxBattingRow, BracketStage, BracketView } from "./wire";
 
 const game = (id: number, runs: [number, number] | null): ScheduleRow => ({
   id,
@@ -170,6 +173,25 @@ describe("brackets", () => {
       bracket({ id: 9, stage: "final", number: 1 }),
     ];
     expect(tab_brackets(list, "cws").map((b) => b.id)).toEqual([9, 2, 3]);
+  });
+
+  it.each<[string, BracketStage[], PostseasonTab | null, PostseasonTab[], PostseasonTab | null]>([
+    ["nothing yet", [], null, [], null],
+    ["conference tournaments only", ["conference"], null, ["conference"], "conference"],
+    ["regionals open on their tab", ["conference", "regional"], null, ["conference", "regional", "field"], "regional"],
+    ["the final is drawn on the series' tab", ["final"], null, ["cws"], "cws"],
+    [
+      "a chosen tab stays",
+      ["conference", "regional", "super"],
+      "field",
+      ["conference", "regional", "super", "field"],
+      "field",
+    ],
+    ["a chosen tab that is gone falls back", ["conference"], "super", ["conference"], "conference"],
+  ])("tabs: %s", (_, stages, chosen, tabs, shown) => {
+    const list = postseason_tabs(stages.map((stage, i) => bracket({ id: i + 1, stage })));
+    expect(list).toEqual(tabs);
+    expect(shown_tab(list, chosen)).toBe(shown);
   });
 });
 

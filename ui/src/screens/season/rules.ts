@@ -71,6 +71,25 @@ export function tab_brackets(brackets: readonly BracketView[], tab: StageTab): B
   });
 }
 
+export type PostseasonTab = StageTab | "field";
+
+const TAB_STAGES: readonly StageTab[] = ["conference", "regional", "super", "cws"];
+
+// A tab per stage that has brackets, then the field's tree once the
+// national tournament has begun.
+export function postseason_tabs(brackets: readonly BracketView[]): PostseasonTab[] {
+  const list: PostseasonTab[] = TAB_STAGES.filter((t) =>
+    brackets.some((b) => (t === "cws" ? b.stage === "cws" || b.stage === "final" : b.stage === t)),
+  );
+  if (brackets.some((b) => b.stage === "regional" || b.stage === "super" || b.stage === "cws")) list.push("field");
+  return list;
+}
+
+// The tab the user chose while it is still there, else the latest stage.
+export function shown_tab(tabs: readonly PostseasonTab[], chosen: PostseasonTab | null): PostseasonTab | null {
+  return chosen !== null && tabs.includes(chosen) ? chosen : (tabs.filter((t) => t !== "field").at(-1) ?? null);
+}
+
 // The national field as columns from the first round to the final, each in
 // tree order so a slot sits level with the pair that feeds it.
 export type FieldSlot = { stage: BracketStage; number: number };

@@ -34,9 +34,11 @@ export function in_view(game: NationalGame, f: Filters): boolean {
   return text === "" || game.home.toLowerCase().includes(text) || game.away.toLowerCase().includes(text);
 }
 
-export function ScoreboardScreen() {
+// The chosen week and filters, the games they leave in view and the game
+// whose box score shows: the one chosen, else the user's, else the first
+// played.
+function useScoreboard() {
   const shell = useShell();
-  const openPreview = usePreviewOpener();
   const [week, setWeek] = useState(() => Math.min(14, Math.max(1, shell.week)));
   const [day, setDay] = useState(ALL);
   const [conference, setConference] = useState<string | null>(null);
@@ -74,72 +76,90 @@ export function ScoreboardScreen() {
     setDay(ALL);
     setChosen(null);
   };
+  const filters = { week, day, search, choose_week, setDay, setConference, setSearch, setChosen };
+  return { ...filters, load, games, tables, me, mine, chosen_conf, conf_table, abbrev, days, shown, panel_game };
+}
 
+type Scoreboard = ReturnType<typeof useScoreboard>;
+
+function ScoreboardToolbar({ board }: { board: Scoreboard }) {
+  const { tables, mine, conf_table, games, shown } = board;
+  return (
+    <div className="screen-toolbar">
+      <Select
+        label="Week"
+        value={String(board.week)}
+        onChange={board.choose_week}
+        options={WEEKS.map((w) => ({ value: String(w), label: `Week ${w}` }))}
+        search={false}
+      />
+      <Segmented
+        label="Day"
+        size="sm"
+        value={board.day}
+        onChange={board.setDay}
+        options={[{ value: ALL, label: "All" }, ...board.days.map((d) => ({ value: d, label: d }))]}
+      />
+      <Select
+        label="Conference"
+        value={board.chosen_conf}
+        onChange={board.setConference}
+        options={[
+          { value: ALL, label: "All conferences" },
+          ...(tables ?? []).map((t) =>
+            t === mine
+              ? { value: String(t.conference_id), label: t.name, sub: "Yours" }
+              : { value: String(t.conference_id), label: t.name },
+          ),
+        ]}
+      />
+      <SearchBox value={board.search} onChange={board.setSearch} placeholder="Find a team" width={180} />
+      {conf_table !== undefined && <ConferenceLink conference={conf_table.abbrev}>Conference page</ConferenceLink>}
+      {games !== undefined && (
+        <span className="cell-muted">
+          {shown.length} {shown.length === 1 ? "game" : "games"}
+        </span>
+      )}
+    </div>
+  );
+}
+
+// The week's cards in view, or the load's placeholder, failure or empty line.
+function ScoreCards({ board }: { board: Scoreboard }) {
+  const openPreview = usePreviewOpener();
+  const { load, games, shown } = board;
+  if (games === undefined)
+    return load.error !== undefined ? <RetryLine error={load.error} retry={load.retry} /> : <Skeleton rows={10} />;
+  if (shown.length === 0) return <Empty title="No games match" />;
+  return (
+    <div className="score-cards table-scroll">
+      {shown.map((g) => (
+        <ScoreCard
+          key={g.id}
+          game={g}
+          me={board.me}
+          abbrev={board.abbrev}
+          selected={board.panel_game?.id === g.id}
+          onOpen={() => {
+            if (played(g)) board.setChosen(g.id);
+            else openPreview?.(g.id);
+          }}
+        />
+      ))}
+    </div>
+  );
+}
+
+export function ScoreboardScreen() {
+  const shell = useShell();
+  const board = useScoreboard();
+  const { panel_game, games } = board;
   return (
     <div className="season-split">
       <Page className="season-page">
         <ShellHeader title="Scoreboard" />
-        <div className="screen-toolbar">
-          <Select
-            label="Week"
-            value={String(week)}
-            onChange={choose_week}
-            options={WEEKS.map((w) => ({ value: String(w), label: `Week ${w}` }))}
-            search={false}
-          />
-          <Segmented
-            label="Day"
-            size="sm"
-            value={day}
-            onChange={setDay}
-            options={[{ value: ALL, label: "All" }, ...days.map((d) => ({ value: d, label: d }))]}
-          />
-          <Select
-            label="Conference"
-            value={chosen_conf}
-            onChange={setConference}
-            options={[
-              { value: ALL, label: "All conferences" },
-              ...(tables ?? []).map((t) =>
-                t === mine
-                  ? { value: String(t.conference_id), label: t.name, sub: "Yours" }
-                  : { value: String(t.conference_id), label: t.name },
-              ),
-            ]}
-          />
-          <SearchBox value={search} onChange={setSearch} placeholder="Find a team" width={180} />
-          {conf_table !== undefined && <ConferenceLink conference={conf_table.abbrev}>Conference page</ConferenceLink>}
-          {games !== undefined && (
-            <span className="cell-muted">
-              {shown.length} {shown.length === 1 ? "game" : "games"}
-            </span>
-          )}
-        </div>
-        {games === undefined ? (
-          load.error !== undefined ? (
-            <RetryLine error={load.error} retry={load.retry} />
-          ) : (
-            <Skeleton rows={10} />
-          )
-        ) : shown.length === 0 ? (
-          <Empty title="No games match" />
-        ) : (
-          <div className="score-cards table-scroll">
-            {shown.map((g) => (
-              <ScoreCard
-                key={g.id}
-                game={g}
-                me={me}
-                abbrev={abbrev}
-                selected={panel_game?.id === g.id}
-                onOpen={() => {
-                  if (played(g)) setChosen(g.id);
-                  else openPreview?.(g.id);
-                }}
-              />
-            ))}
-          </div>
-        )}
+        <ScoreboardToolbar board={board} />
+        <ScoreCards board={board} />
       </Page>
       <DetailPane>
         {panel_game === undefined ? (
@@ -149,7 +169,7 @@ export function ScoreboardScreen() {
             <Empty title="No results in view" />
           )
         ) : (
-          <BoxScorePanel gameId={panel_game.id} version={shell.version} programId={me} />
+          <BoxScorePanel gameId={panel_game.id} version={shell.version} programId={board.me} />
         )}
       </DetailPane>
     </div>

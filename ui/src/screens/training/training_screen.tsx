@@ -85,34 +85,12 @@ function columns(picks: Map<number, TrainingPick[]>): Column<RosterPlayer>[] {
   ];
 }
 
-export function TrainingScreen({ programId, version, header = plain_header, onChanged }: TrainingScreenProps) {
-  const roster_load = useLoad(() => api.roster(programId), `${programId}:${version}`);
-  const roster = useLatest<RosterAnswer>(roster_load.data);
-  const [refresh, setRefresh] = useState(0);
-  const view_load = useLoad(() => api.training(), `${version}:${refresh}`);
-  const view = useLatest<TrainingState>(view_load.data);
+// Spends a pick on a rating and says what it gained; `trained` clears the
+// choice and reloads the picks.
+function useTrain(trained: () => void, onChanged: (() => void) | undefined) {
   const toast = useToast();
-
-  const [group, setGroup] = useState<Group>("hitters");
-  const [selected, setSelected] = useState<number | null>(null);
-  const [chosen, setChosen] = useState<number | null>(null);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | undefined>(undefined);
-
-  const players = useMemo(() => trainable(roster?.players ?? []), [roster]);
-  const hitters = useMemo(() => players.filter((p) => group_of(p.position) === "hitters"), [players]);
-  const pitchers = useMemo(() => players.filter((p) => group_of(p.position) === "pitchers"), [players]);
-  const list = group === "hitters" ? hitters : pitchers;
-  const picks = useMemo(() => picks_by_player(view), [view]);
-  const table_columns = useMemo(() => columns(picks), [picks]);
-  // Without a choice in this group, the first player in roster order.
-  const shown = list.find((p) => p.id === selected) ?? list[0];
-
-  const select = (id: number | null) => {
-    setSelected(id);
-    setChosen(null);
-  };
-
   const train = async (player: RosterPlayer, index: number) => {
     const label = training_labels(player.position)[index];
     if (label === undefined) return;
@@ -120,7 +98,7 @@ export function TrainingScreen({ programId, version, header = plain_header, onCh
     setError(undefined);
     try {
       const gain = await api.train(player.id, index);
-      setChosen(null);
+      trained();
       toast({
         title: toast_title(label.full, gain),
         body: `${player.first_name} ${player.last_name}`,
@@ -128,25 +106,132 @@ export function TrainingScreen({ programId, version, header = plain_header, onCh
         ...(gain > 0 ? { tone: "good" as const } : {}),
       });
       onChanged?.();
-      setRefresh((n) => n + 1);
     } catch (failure) {
       setError(String(failure));
     } finally {
       setBusy(false);
     }
   };
+  return { busy, error, train };
+}
+
+// The roster and the year's picks, the group and player in view and the
+// rating chosen to train.
+function useTraining({ programId, version, onChanged }: TrainingScreenProps) {
+  const roster_load = useLoad(() => api.roster(programId), `${programId}:${version}`);
+  const roster = useLatest<RosterAnswer>(roster_load.data);
+  const [refresh, setRefresh] = useState(0);
+  const view_load = useLoad(() => api.training(), `${version}:${refresh}`);
+  const view = useLatest<TrainingState>(view_load.data);
+
+  const [group, setGroup] = useState<Group>("hitters");
+  const [selected, setSelected] = useState<number | null>(null);
+  const [chosen, setChosen] = useState<number | null>(null);
+  const { busy, error, train } = useTrain(() => {
+    setChosen(null);
+    setRefresh((n) => n + 1);
+  }, onChanged);
+
+  const players = useMemo(() => trainable(roster?.players ?? []), [roster]);
+  const hitters = useMemo(() => players.filter((p) => group_of(p.position) === "hitters"), [players]);
+  const pitchers = useMemo(() => players.filter((p) => group_of(p.position) === "pitchers"), [players]);
+  const list = group === "hitters" ? hitters : pitchers;
+  const picks = useMemo(() => picks_by_player(view), [view]);
+  // Without a choice in this group, the first player in roster order.
+  const shown = list.find((p) => p.id === selected) ?? list[0];
+
+  const select = (id: number | null) => {
+    setSelected(id);
+    setChosen(null);
+  };
+  const choose_group = (value: Group) => {
+    setGroup(value);
+    select(null);
+  };
+
+  const failure = roster_load.error ?? view_load.error;
+  return {
+    roster,
+    view,
+    group,
+    hitters,
+    pitchers,
+    list,
+    picks,
+    shown,
+    chosen,
+    busy,
+    error,
+    failure,
+    setChosen,
+    select,
+    choose_group,
+    train,
+  };
+}
+
+type Training = ReturnType<typeof useTraining>;
+
+// The picks left and the button that spends one on the chosen rating.
+function TrainFoot({ t, player, view }: { t: Training; player: RosterPlayer; view: TrainingState }) {
+  const { chosen, busy } = t;
+  return (
+    <div className="train-foot">
+      <div>
+        <strong>{Math.max(0, picks_left(view))}</strong> of {view.max} picks left
+      </div>
+      <Button
+        variant="primary"
+        size="lg"
+        busy={busy}
+        disabled={chosen === null || picks_left(view) <= 0}
+        onClick={() => chosen !== null && void t.train(player, chosen)}
+      >
+        {train_button_text(view, chosen === null ? undefined : training_labels(player.position)[chosen])}
+      </Button>
+      <ErrorLine error={t.error} />
+    </div>
+  );
+}
+
+// The chosen player's card with a button per rating, or its placeholder.
+function TrainingCard({ t }: { t: Training }) {
+  const { roster, shown, view, chosen } = t;
+  if (roster === undefined) return <Skeleton rows={6} />;
+  if (shown === undefined) return <Empty title="No players" />;
+  return (
+    <PlayerCard
+      player={shown}
+      program={roster.program}
+      showRatings={false}
+      extra={
+        <TrainButtons
+          player={shown}
+          picks={t.picks.get(shown.id) ?? []}
+          chosen={chosen}
+          onChoose={(i) => t.setChosen(chosen === i ? null : i)}
+          locked={t.busy || view === undefined || picks_left(view) <= 0}
+        />
+      }
+      footer={view !== undefined && <TrainFoot t={t} player={shown} view={view} />}
+    />
+  );
+}
+
+export function TrainingScreen(props: TrainingScreenProps) {
+  const { header = plain_header } = props;
+  const t = useTraining(props);
+  const { roster, view, group } = t;
+  const table_columns = useMemo(() => columns(t.picks), [t.picks]);
 
   const actions = (
     <Segmented
       label="Roster group"
       value={group}
-      onChange={(value) => {
-        setGroup(value as Group);
-        select(null);
-      }}
+      onChange={(value) => t.choose_group(value as Group)}
       options={[
-        { value: "hitters", label: "Hitters", count: hitters.length },
-        { value: "pitchers", label: "Pitchers", count: pitchers.length },
+        { value: "hitters", label: "Hitters", count: t.hitters.length },
+        { value: "pitchers", label: "Pitchers", count: t.pitchers.length },
       ]}
     />
   );
@@ -167,57 +252,19 @@ export function TrainingScreen({ programId, version, header = plain_header, onCh
             <DataTable
               label={group === "hitters" ? "Hitters" : "Pitchers"}
               columns={table_columns}
-              rows={list}
+              rows={t.list}
               rowKey={(p) => p.id}
-              selectedKey={shown?.id ?? null}
-              onSelect={(p) => select(p.id)}
+              selectedKey={t.shown?.id ?? null}
+              onSelect={(p) => t.select(p.id)}
               defaultSort={{ key: "pos", desc: false }}
               compact
             />
           </div>
         )}
-        <ErrorLine error={roster_load.error ?? view_load.error} />
+        <ErrorLine error={t.failure} />
       </Page>
       <DetailPane>
-        {roster === undefined ? (
-          <Skeleton rows={6} />
-        ) : shown === undefined ? (
-          <Empty title="No players" />
-        ) : (
-          <PlayerCard
-            player={shown}
-            program={roster.program}
-            showRatings={false}
-            extra={
-              <TrainButtons
-                player={shown}
-                picks={picks.get(shown.id) ?? []}
-                chosen={chosen}
-                onChoose={(i) => setChosen(chosen === i ? null : i)}
-                locked={busy || view === undefined || picks_left(view) <= 0}
-              />
-            }
-            footer={
-              view !== undefined && (
-                <div className="train-foot">
-                  <div>
-                    <strong>{Math.max(0, picks_left(view))}</strong> of {view.max} picks left
-                  </div>
-                  <Button
-                    variant="primary"
-                    size="lg"
-                    busy={busy}
-                    disabled={chosen === null || picks_left(view) <= 0}
-                    onClick={() => chosen !== null && void train(shown, chosen)}
-                  >
-                    {train_button_text(view, chosen === null ? undefined : training_labels(shown.position)[chosen])}
-                  </Button>
-                  <ErrorLine error={error} />
-                </div>
-              )
-            }
-          />
-        )}
+        <TrainingCard t={t} />
       </DetailPane>
     </div>
   );
