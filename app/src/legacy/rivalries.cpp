@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -142,7 +143,7 @@ std::vector<std::uint8_t> encode_year(const RivalryYear& y) {
 
 class BlobReader {
   public:
-    explicit BlobReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    explicit BlobReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     bool done() const { return at_ == bytes_.size(); }
     std::optional<std::uint64_t> varint() {
         std::uint64_t v = 0;
@@ -162,16 +163,20 @@ class BlobReader {
     }
 
   private:
-    const std::vector<std::uint8_t>& bytes_;
+    std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
 };
 
-Result<RivalryYear> decode_year(std::int64_t year, const std::vector<std::uint8_t>& bytes) {
+// Decodes into `out`, whose room is reused: a close reads every season's
+// share in turn and keeps none of them.
+Result<void> decode_year_into(std::int64_t year, std::span<const std::uint8_t> bytes,
+                              RivalryYear& out) {
     const auto damaged = [&] {
         return Error::damaged(fmt::format("The stored rivalry share of {} is damaged.", year));
     };
-    RivalryYear out;
     out.year = year;
+    out.pairs.clear();
+    out.marks.clear();
     out.marks.reserve(bytes.size());
     BlobReader in(bytes);
     while (!in.done()) {
@@ -190,7 +195,29 @@ Result<RivalryYear> decode_year(std::int64_t year, const std::vector<std::uint8_
         p.top_two = static_cast<std::uint32_t>(*top);
         p.games = static_cast<std::uint32_t>(*games);
     }
-    return out;
+    return {};
+}
+
+// The blob column `index` of the row `s` stands on, valid until the next step.
+std::span<const std::uint8_t> blob_column(Stmt& s, int index) {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(s.handle(), index));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s.handle(), index));
+    return data ? std::span<const std::uint8_t>(data, size) : std::span<const std::uint8_t>{};
+}
+
+// Each stored share up to `as_of` in turn, oldest first, handed to `each`
+// in one reused share.
+template <class Each>
+Result<void> each_rivalry_year(Sql& db, std::int64_t as_of, Each&& each) {
+    Stmt s = TP_TRY(db.prepare(kStoredYears));
+    TP_TRY(s.bind(as_of));
+    RivalryYear share;
+    while (TP_TRY(s.step())) {
+        const auto year = TP_TRY(s.get<std::int64_t>(0));
+        TP_TRY(decode_year_into(year, blob_column(s, 1), share));
+        each(share);
+    }
+    return {};
 }
 
 }  // namespace
@@ -364,13 +391,7 @@ Result<void> store_rivalry_year(Tx& db, std::int64_t year) {
 
 Result<std::vector<RivalryYear>> load_rivalry_years(Sql& db, std::int64_t as_of) {
     std::vector<RivalryYear> out;
-    Stmt s = TP_TRY(db.prepare(kStoredYears));
-    TP_TRY(s.bind(as_of));
-    while (TP_TRY(s.step())) {
-        const auto year = TP_TRY(s.get<std::int64_t>(0));
-        const auto bytes = TP_TRY(s.get<std::vector<std::uint8_t>>(1));
-        out.push_back(TP_TRY(decode_year(year, bytes)));
-    }
+    TP_TRY(each_rivalry_year(db, as_of, [&](const RivalryYear& y) { out.push_back(y); }));
     return out;
 }
 
@@ -393,9 +414,12 @@ Result<void> close_rivalries(Tx& db, std::int64_t year) {
     // lacks their share.
     RivalryYear share = TP_TRY(store_share(db, year));
     TP_TRY(fill_rivalry_years(db, year - 1));
-    auto years = TP_TRY(load_rivalry_years(db, year - 1));
-    years.push_back(std::move(share));
-    return store_rivalries(db, year, choose_rivalries(rivalries_from_years(years, year)));
+    // Summed a season at a time: every season's share held at once cost
+    // more in fresh memory than the sums themselves.
+    RivalryHeat heat(year);
+    TP_TRY(each_rivalry_year(db, year - 1, [&](const RivalryYear& y) { heat.add(y); }));
+    heat.add(share);
+    return store_rivalries(db, year, choose_rivalries(std::move(heat).finish()));
 }
 
 Result<void> backfill_rivalries(Db& db) {

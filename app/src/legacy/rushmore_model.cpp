@@ -263,40 +263,82 @@ Result<void> read_kept_score(const Stmt& s, RushmoreScore& e) {
     return {};
 }
 
-// Each kept row read by `s` (columns as kKeptSums), added to `sums`. The
-// table is strict, so its whole numbers are read as they lie, as a scope's
-// own read does: every close reads every settled career.
-Result<void> add_kept_rows(Stmt& s, RushmoreRanking& sums) {
+// The kept sums of every settled career, added to `sums` with room for the
+// careers of `joining` as well. The table is strict, so its whole numbers are
+// read as they lie. Every close reads every settled career, and the lists
+// are long: each is given its room once, as a list grown row by row spent
+// more in copies and fresh pages than in the reading.
+Result<void> add_kept_sums(Sql& db, RushmoreRanking& sums, const RushmoreTotals& joining) {
+    const auto room = [&](const Scope& scope) {
+        const auto it = joining.find(scope);
+        return it == joining.end() ? std::size_t{0} : it->second.size();
+    };
+    const auto rows = static_cast<std::size_t>(
+        TP_TRY(db.one<std::int64_t>("SELECT COUNT(*) FROM rushmore_career_sums")));
+
+    // 1. Each row onto its own scope's list; a one-program or one-conference
+    // career's national row also counts there, copied once the lists' sizes
+    // are known.
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
+    struct Shared {
+        std::size_t at;  // in the nation's list
+        std::int64_t program, conference;
+    };
+    std::vector<Shared> shared;
+    std::vector<RushmoreScore>* national = nullptr;
+    Stmt s = TP_TRY(db.prepare(kKeptSums));
     sqlite3_stmt* row = s.handle();
     const auto whole = [&](int column) { return sqlite3_column_int64(row, column); };
     const auto maybe = [&](int column) {
-        return sqlite3_column_type(row, column) == SQLITE_NULL ? std::nullopt
-                                                               : std::optional(whole(column));
+        return sqlite3_column_type(row, column) == SQLITE_NULL ? kNone : whole(column);
     };
     Scope last_scope;
     std::vector<RushmoreScore>* last = nullptr;
     while (TP_TRY(s.step())) {
         const Scope scope = stored_scope(TP_TRY(s.get<ScopeKind>(0)), whole(1));
-        RushmoreScore e;
-        TP_TRY(read_kept_score(s, e));
-        const auto program = maybe(3);
-        const auto conference = maybe(4);
-        if (program) sums[Scope::program(*program)].push_back(e);
-        if (conference) sums[Scope::conference(*conference)].push_back(e);
         // The rows come a scope at a time.
         if (!last || scope != last_scope) {
             last_scope = scope;
             last = &sums[scope];
+            if (scope.kind == ScopeKind::National) {
+                national = last;
+                national->reserve(national->size() + rows + room(scope));
+                shared.reserve(rows);
+            }
         }
-        last->push_back(e);
+        TP_TRY(read_kept_score(s, last->emplace_back()));
+        // Only a national row names a program or conference of its own.
+        if (last != national) continue;
+        const std::int64_t program = maybe(3);
+        const std::int64_t conference = maybe(4);
+        if (program != kNone || conference != kNone)
+            shared.push_back({national->size() - 1, program, conference});
+    }
+    if (!national) return {};
+
+    // 2. The shared rows, each list sized first.
+    std::unordered_map<std::int64_t, std::size_t> programs, conferences;
+    for (const Shared& r : shared) {
+        if (r.program != kNone) ++programs[r.program];
+        if (r.conference != kNone) ++conferences[r.conference];
+    }
+    std::unordered_map<std::int64_t, std::vector<RushmoreScore>*> program_lists, conference_lists;
+    for (const auto& [id, n] : programs) {
+        std::vector<RushmoreScore>& list = sums[Scope::program(id)];
+        list.reserve(list.size() + n + room(Scope::program(id)));
+        program_lists.emplace(id, &list);
+    }
+    for (const auto& [id, n] : conferences) {
+        std::vector<RushmoreScore>& list = sums[Scope::conference(id)];
+        list.reserve(list.size() + n + room(Scope::conference(id)));
+        conference_lists.emplace(id, &list);
+    }
+    for (const Shared& r : shared) {
+        const RushmoreScore& e = (*national)[r.at];
+        if (r.program != kNone) program_lists.at(r.program)->push_back(e);
+        if (r.conference != kNone) conference_lists.at(r.conference)->push_back(e);
     }
     return {};
-}
-
-// The kept sums of every settled career, added to `sums`.
-Result<void> add_kept_sums(Sql& db, RushmoreRanking& sums) {
-    Stmt s = TP_TRY(db.prepare(kKeptSums));
-    return add_kept_rows(s, sums);
 }
 
 // The kept sums of one scope's settled careers, added to `sums`. Every row
@@ -456,7 +498,7 @@ Result<void> keep_nation_head(Tx& db, std::int64_t as_of, const RushmoreRanking&
 Result<RushmoreRanking> rushmore_ranking(Sql& db, std::int64_t as_of) {
     Unsettled unsettled = TP_TRY(unsettled_totals(db, as_of));
     RushmoreRanking kept;
-    TP_TRY(add_kept_sums(db, kept));
+    TP_TRY(add_kept_sums(db, kept, unsettled.totals));
     return rank_with_kept(std::move(unsettled.totals), std::move(kept));
 }
 
@@ -477,7 +519,7 @@ Result<RushmoreRanking> settle_and_rank(Tx& db, std::int64_t year) {
     TP_TRY(db.execute(kReopenSettled, year));
     Unsettled unsettled = TP_TRY(unsettled_totals(db, year));
     RushmoreRanking kept;
-    TP_TRY(add_kept_sums(db, kept));
+    TP_TRY(add_kept_sums(db, kept, unsettled.totals));
     TP_TRY(settle(db, unsettled));
     // Those left unsettled: every national total but the careers just kept.
     std::unordered_set<std::int64_t> open;
@@ -502,7 +544,7 @@ Result<void> make_nation_head(Tx& db, std::int64_t as_of) {
         for (const auto& [id, e] : it->second)
             open.insert(id);
     RushmoreRanking kept;
-    TP_TRY(add_kept_sums(db, kept));
+    TP_TRY(add_kept_sums(db, kept, unsettled.totals));
     const RushmoreRanking ranking = rank_with_kept(std::move(unsettled.totals), std::move(kept));
     return keep_nation_head(db, as_of, ranking, open);
 }

@@ -156,6 +156,51 @@ RivalryYear rivalry_year(std::span<const RivalryGame> games,
     return out;
 }
 
+std::size_t RivalryHeat::PairHash::operator()(
+    const std::pair<std::int64_t, std::int64_t>& k) const noexcept {
+    return PairKeyHash{}(k);
+}
+
+void RivalryHeat::add(const RivalryYear& y) {
+    if (y.year > as_of_) return;
+    // 1. Each pair's games, season by season and within one in the summing
+    // order, so every addition is the one the whole history makes.
+    const double weight = fade(as_of_ - y.year);
+    std::size_t next = 0;
+    for (const RivalryYearPair& p : y.pairs) {
+        // First and second in one conference count after all the games.
+        if (p.top_two != 0) top_two_.push_back({p.program_a, p.program_b, y.year, p.top_two});
+        const std::size_t first = next;
+        next += p.games;
+        if (p.games == 0) continue;
+        const auto [it, created] = index_.try_emplace({p.program_a, p.program_b}, totals_.size());
+        if (created) totals_.push_back({p.program_a, p.program_b});
+        RivalryPair& pair = totals_[it->second];
+        for (std::size_t i = first; i < next && i < y.marks.size(); ++i)
+            pair.heat += weight * mark_heat(y.marks[i]);
+        pair.games += p.games;
+        pair.a_wins += p.a_wins;
+    }
+}
+
+std::vector<RivalryPair> RivalryHeat::finish() && {
+    // 2. First and second in one conference, for pairs that have met.
+    for (const TopTwo& t : top_two_) {
+        const auto it = index_.find({t.program_a, t.program_b});
+        if (it == index_.end()) continue;
+        for (std::uint32_t k = 0; k < t.seasons; ++k)
+            totals_[it->second].heat += top_two_heat(as_of_ - t.year);
+    }
+
+    // 3. The balance, as over the whole history.
+    std::sort(totals_.begin(), totals_.end(), [](const RivalryPair& x, const RivalryPair& y) {
+        return std::tie(x.program_a, x.program_b) < std::tie(y.program_a, y.program_b);
+    });
+    for (RivalryPair& pair : totals_)
+        cool_by_balance(pair);
+    return std::move(totals_);
+}
+
 std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years,
                                               std::int64_t as_of) {
     std::vector<const RivalryYear*> counted;
@@ -163,46 +208,10 @@ std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years
         if (y.year <= as_of) counted.push_back(&y);
     std::stable_sort(counted.begin(), counted.end(),
                      [](const RivalryYear* x, const RivalryYear* y) { return x->year < y->year; });
-
-    // 1. Each pair's games, season by season and within one in the summing
-    // order, so every addition is the one the whole history makes.
-    std::unordered_map<PairKey, std::size_t, PairKeyHash> index;
-    std::vector<RivalryPair> totals;
-    for (const RivalryYear* y : counted) {
-        const double weight = fade(as_of - y->year);
-        std::size_t next = 0;
-        for (const RivalryYearPair& p : y->pairs) {
-            const std::size_t first = next;
-            next += p.games;
-            if (p.games == 0) continue;
-            const auto [it, created] = index.try_emplace({p.program_a, p.program_b}, totals.size());
-            if (created) totals.push_back({p.program_a, p.program_b});
-            RivalryPair& pair = totals[it->second];
-            for (std::size_t i = first; i < next && i < y->marks.size(); ++i)
-                pair.heat += weight * mark_heat(y->marks[i]);
-            pair.games += p.games;
-            pair.a_wins += p.a_wins;
-        }
-    }
-
-    // 2. First and second in one conference, after all the games.
-    for (const RivalryYear* y : counted) {
-        for (const RivalryYearPair& p : y->pairs) {
-            if (p.top_two == 0) continue;
-            const auto it = index.find({p.program_a, p.program_b});
-            if (it == index.end()) continue;
-            for (std::uint32_t k = 0; k < p.top_two; ++k)
-                totals[it->second].heat += top_two_heat(as_of - y->year);
-        }
-    }
-
-    // 3. The balance, as over the whole history.
-    std::sort(totals.begin(), totals.end(), [](const RivalryPair& x, const RivalryPair& y) {
-        return std::tie(x.program_a, x.program_b) < std::tie(y.program_a, y.program_b);
-    });
-    for (RivalryPair& pair : totals)
-        cool_by_balance(pair);
-    return totals;
+    RivalryHeat heat(as_of);
+    for (const RivalryYear* y : counted)
+        heat.add(*y);
+    return std::move(heat).finish();
 }
 
 std::vector<RivalryPair> update_rivalries(std::span<const RivalryGame> games,

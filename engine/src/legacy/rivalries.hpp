@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/postseason/finish.hpp"
@@ -95,6 +97,33 @@ RivalryYear rivalry_year(std::span<const RivalryGame> games,
 // and seasons these shares were taken from.
 std::vector<RivalryPair> rivalries_from_years(std::span<const RivalryYear> years,
                                               std::int64_t as_of);
+
+// rivalries_from_years taken one share at a time, oldest first, so a caller
+// reading many seasons need not hold them all at once. A share after the
+// as-of year is ignored.
+class RivalryHeat {
+  public:
+    explicit RivalryHeat(std::int64_t as_of) : as_of_(as_of) {}
+
+    // Shares must come in ascending years.
+    void add(const RivalryYear& year);
+
+    // Every pair that has met, as rivalries_from_years gives them.
+    std::vector<RivalryPair> finish() &&;
+
+  private:
+    struct TopTwo {
+        std::int64_t program_a, program_b, year;
+        std::uint32_t seasons;
+    };
+    struct PairHash {
+        std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& k) const noexcept;
+    };
+    std::int64_t as_of_;
+    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, PairHash> index_;
+    std::vector<RivalryPair> totals_;
+    std::vector<TopTwo> top_two_;  // added after every game, in the order met
+};
 
 // The pairs among the two hottest candidates of either program, each once,
 // in ascending (program_a, program_b), copied unchanged.
