@@ -7,8 +7,8 @@
 // each run) and the whole model with one program's scope ranked, as an
 // earlier year's carvings build it; and the four views the screens ask for on ten closed seasons
 // with their mountains carved year by year: as a coach flips between them (the model kept while the
-// save is unchanged), and the first view after the save changed (the model rebuilt). Labels hash
-// the faces and the ranking, or count what a view shows.
+// save is unchanged), and the first view after the save changed (the model rebuilt), also on the
+// first season alone. Labels hash the faces and the ranking, or count what a view shows.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -161,9 +161,22 @@ tp::Db& carved_save() {
     return db;
 }
 
+// The first season closed: nobody has two seasons yet.
+tp::Db& first_close_save() {
+    static tp::Db db = [] {
+        auto grown_db = grown(0);
+        if (!grown_db) {
+            fmt::print(stderr, "{}\n", grown_db.error().text());
+            std::abort();
+        }
+        return std::move(*grown_db);
+    }();
+    return db;
+}
+
 template <class View>
-void run_view(benchmark::State& state, View view, bool changed = false) {
-    tp::Db& db = carved_save();
+void run_view(benchmark::State& state, View view, bool changed = false,
+              tp::Db& db = carved_save()) {
     std::string label;
     std::vector<double> wall;
     for (auto _ : state) {
@@ -220,6 +233,20 @@ void BM_rushmore_view_national(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_rushmore_view_national)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The nation's view as the History page first asks for it after the first
+// close, the model rebuilt.
+void BM_rushmore_view_national_first_close(benchmark::State& state) {
+    run_view(
+        state,
+        [](tp::Db& db) -> tp::Result<std::string> {
+            const auto v = TP_TRY(tp::rushmore_view(db, tp::Scope::national()));
+            return fmt::format("{} faces, {} next, {} events", v.faces.size(), v.next.size(),
+                               v.events.size());
+        },
+        true, first_close_save());
+}
+BENCHMARK(BM_rushmore_view_national_first_close)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_rushmore_candidates(benchmark::State& state) {
     run_view(state, [](tp::Db& db) -> tp::Result<std::string> {

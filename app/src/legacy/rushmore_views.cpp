@@ -43,6 +43,12 @@ constexpr std::string_view kEvents =
     "LEFT JOIN players r ON r.id = e.replaced_id LEFT JOIN coaches c ON c.id = e.picked_by "
     "WHERE e.scope = ?1 AND e.scope_id = ?2 ORDER BY e.year DESC, e.rowid DESC";
 
+// Some player has two lines of closed seasons: the fewest a qualified
+// career needs.
+constexpr std::string_view kTwoClosedLines =
+    "SELECT EXISTS (SELECT 1 FROM player_seasons s JOIN seasons t ON t.program_id = s.program_id "
+    "AND t.year = s.year GROUP BY s.player_id HAVING COUNT(*) >= 2)";
+
 constexpr std::string_view kUserConference =
     "SELECT c.id, c.name, p.school FROM programs p JOIN conferences c ON c.id = p.conference_id "
     "WHERE p.id = ?1";
@@ -243,12 +249,17 @@ Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
         }
     }
     const auto replaced = TP_TRY(user_replaced_players(db, scope));
+    const std::uint64_t closed = TP_TRY(count_closed_seasons(db));
 
     // 1. The scope ranked as of the last closed season. The nation's start
     // comes from its kept head when the next in line are all inside it.
+    // Before any player has two closed seasons nobody is qualified, so a
+    // mountain without faces shows no one: the first close needs no ranking.
+    const bool shows_anyone =
+        !faces.empty() || closed >= 2 || TP_TRY(db.one<bool>(kTwoClosedLines));
     const auto history = TP_TRY(rushmore_history(db));
     std::optional<std::vector<RushmoreScore>> from_head;
-    if (scope.kind == ScopeKind::National)
+    if (shows_anyone && scope.kind == ScopeKind::National)
         if (auto head = TP_TRY(history->nation_head(db, face_ids))) {
             std::size_t found = 0;
             for (std::size_t i = 0; i < head->exact; ++i) {
@@ -265,7 +276,9 @@ Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
             }
         }
     const std::vector<RushmoreScore> ranked =
-        from_head ? std::move(*from_head) : TP_TRY(history->ranked(db, history->as_of(), scope));
+        !shows_anyone ? std::vector<RushmoreScore>{}
+        : from_head   ? std::move(*from_head)
+                      : TP_TRY(history->ranked(db, history->as_of(), scope));
 
     // The lines of everyone shown: the faces and the best qualified players
     // off the mountain, never one the user pushed off it.
@@ -304,7 +317,7 @@ Result<RushmoreView> rushmore_view(Sql& db, const Scope& scope) {
                                std::move(replaced_name), std::move(picker)});
 
     // 7-8.
-    view.seasons = TP_TRY(count_closed_seasons(db));
+    view.seasons = closed;
     view.editable = TP_TRY(scope_editor(db, scope)).has_value();
     return view;
 }

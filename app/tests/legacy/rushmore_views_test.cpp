@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -125,6 +126,69 @@ TEST(RushmoreViewsNewSave, a_new_save_shows_empty_mountains_and_only_the_users_s
     test::exec_ok(db, "UPDATE game SET user_program_id = NULL");
     EXPECT_EQ(rushmore_candidates(db).error().text(), "choose a program first");
     EXPECT_TRUE(rushmore_carvings(db, 2031)->empty());
+}
+
+// What a view shows worked out afresh from the whole model: its faces in
+// ranking order, then the first five qualified players off the mountain.
+std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> fresh_view(Db& db,
+                                                                           const Scope& scope) {
+    const auto model = rushmore_model(db);
+    EXPECT_TRUE(model) << model.error().text();
+    const auto ranked = rank_scope_candidates(*model, *latest_season_year(db), scope);
+    const auto stored = *db.all<std::int64_t>(
+        "SELECT player_id FROM rushmore_faces WHERE scope = ?1 AND scope_id = ?2",
+        std::string(scope_word(scope)), scope_id(scope));
+    std::vector<std::int64_t> faces, next;
+    for (const RushmoreScore& e : ranked)
+        if (std::find(stored.begin(), stored.end(), e.player_id) != stored.end())
+            faces.push_back(e.player_id);
+        else if (next.size() < 5 && rushmore_qualified(e))
+            next.push_back(e.player_id);
+    return {faces, next};
+}
+
+// After the first close nobody has two seasons but a player who played for
+// two schools in it, and a face the user picked stays a face.
+TEST(RushmoreViewsFirstClose, the_view_answers_as_the_whole_ranking_does) {
+    struct Case {
+        const char* what;
+        bool two_schools, picked;
+        std::vector<std::int64_t> national_next, school_faces;
+    };
+    const Case cases[] = {
+        {"one season each", false, false, {}, {}},
+        {"a season at two schools", true, false, {5}, {}},
+        {"a picked one-season player", false, true, {}, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db db = views_save();
+        for (std::int64_t program : {1, 2, 4})
+            add_season(db, program, 2031, program, "regional");
+        for (std::int64_t id = 1; id <= 5; ++id) {
+            add_past_player(db, id, 1);
+            add_season_line(db, id, 2031, 1, 320, 0, 6);
+        }
+        if (c.two_schools) add_season_line(db, 5, 2031, 2, 320, 0, 6);
+        for (std::int64_t id = 20; id < 30; ++id) {
+            add_past_player(db, id, 4);
+            add_season_line(db, id, 2031, 4, 300, 0, 1);
+        }
+        if (c.picked)
+            test::exec_ok(db,
+                          "INSERT INTO rushmore_faces (scope, scope_id, player_id, year, "
+                          "picked_by) VALUES ('program', 1, 3, 2032, 50)");
+        for (const Scope& scope : {Scope::national(), Scope::program(1), Scope::conference(1)}) {
+            const auto v = rushmore_view(db, scope);
+            ASSERT_TRUE(v) << v.error().text();
+            const auto [faces, next] = fresh_view(db, scope);
+            EXPECT_EQ(ids_of(v->faces), faces);
+            EXPECT_EQ(ids_of(v->next), next);
+            EXPECT_EQ(v->seasons, 1u);
+        }
+        EXPECT_EQ(ids_of(rushmore_view(db, Scope::national())->next), c.national_next);
+        EXPECT_EQ(ids_of(rushmore_view(db, Scope::program(1))->faces), c.school_faces);
+    }
 }
 
 TEST_F(RushmoreViews, faces_show_in_ranking_order_and_the_next_five_best_qualified_follow) {

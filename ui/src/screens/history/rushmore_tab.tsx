@@ -238,7 +238,11 @@ export function MountainView({
   );
 }
 
-export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | "programs"> }) {
+type Meta = Pick<RecordsMeta, "conferences" | "programs">;
+
+// Which mountain is chosen: its kind, school and conference, the lists to
+// choose them from and the title its section carries.
+function useMountainChoice(meta: Meta) {
   const shell = useShell();
   const user = shell.game.user_program_id;
   const userConference =
@@ -246,13 +250,6 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
   const [kind, setKind] = useState<MountainKind>("national");
   const [program, setProgram] = useState<number>(user ?? meta.programs[0]?.id ?? 0);
   const [conference, setConference] = useState<number>(userConference ?? meta.conferences[0]?.id ?? 0);
-  const [counter, setCounter] = useState(0);
-  const [dialog, setDialog] = useState<PickTarget | null>(null);
-  const [resetting, setResetting] = useState<number | null>(null);
-  const [editError, setEditError] = useState<string | null>(null);
-
-  const scope: Scope = kind === "national" ? { kind } : { kind, id: kind === "program" ? program : conference };
-  const load = useLoad(() => api.rushmore(scope), `${JSON.stringify(scope)}:${shell.version}:${counter}`);
 
   const programOptions = useMemo(
     () =>
@@ -271,13 +268,71 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
     [meta.conferences, userConference],
   );
   const chosenConference = meta.conferences.find((c) => c.id === conference);
+  const scope: Scope = kind === "national" ? { kind } : { kind, id: kind === "program" ? program : conference };
   const title = mountain_title(
     kind,
     chosenConference?.name ?? null,
     meta.programs.find((p) => p.id === program)?.school ?? null,
   );
+  return {
+    kind,
+    setKind,
+    program,
+    setProgram,
+    conference,
+    setConference,
+    programOptions,
+    conferenceOptions,
+    chosenConference,
+    scope,
+    title,
+  };
+}
 
-  const reload = () => setCounter((n) => n + 1);
+type MountainChoice = ReturnType<typeof useMountainChoice>;
+
+function MountainToolbar({ choice }: { choice: MountainChoice }) {
+  const { kind, chosenConference } = choice;
+  return (
+    <div className="screen-toolbar">
+      <Segmented
+        label="Mountain"
+        options={MOUNTAIN_KINDS}
+        value={kind}
+        onChange={(v) => choice.setKind(v as MountainKind)}
+      />
+      {kind === "program" && (
+        <Select
+          search
+          label="Program"
+          value={String(choice.program)}
+          options={choice.programOptions}
+          onChange={(v) => choice.setProgram(Number(v))}
+          width={240}
+        />
+      )}
+      {kind === "conference" && (
+        <>
+          <Select
+            label="Conference"
+            value={String(choice.conference)}
+            options={choice.conferenceOptions}
+            onChange={(v) => choice.setConference(Number(v))}
+            width={260}
+          />
+          {chosenConference && <ConferenceLink conference={chosenConference.abbrev}>Conference page</ConferenceLink>}
+        </>
+      )}
+    </div>
+  );
+}
+
+// The user's edits of the shown mountain: the pick dialog, a reset under
+// way and the last reset's failure; `reload` once an edit is in.
+function useMountainEdits(kind: MountainKind, view: RushmoreView | undefined, reload: () => void) {
+  const [dialog, setDialog] = useState<PickTarget | null>(null);
+  const [resetting, setResetting] = useState<number | null>(null);
+  const [editError, setEditError] = useState<string | null>(null);
   const reset = async (c: RushmoreCandidate) => {
     setResetting(c.player_id);
     setEditError(null);
@@ -290,7 +345,6 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
       setResetting(null);
     }
   };
-  const view = load.data;
   const edits: Edits = {
     // Only a school's mountain takes picks, whatever the answer says.
     editable: kind === "program" && view?.editable === true,
@@ -300,45 +354,27 @@ export function RushmoreTab({ meta }: { meta: Pick<RecordsMeta, "conferences" | 
     onReset: (c) => void reset(c),
     onPick: () => setDialog({ replace: null }),
   };
+  return { edits, editError, dialog, setDialog };
+}
+
+export function RushmoreTab({ meta }: { meta: Meta }) {
+  const shell = useShell();
+  const choice = useMountainChoice(meta);
+  const [counter, setCounter] = useState(0);
+  const load = useLoad(() => api.rushmore(choice.scope), `${JSON.stringify(choice.scope)}:${shell.version}:${counter}`);
+  const reload = () => setCounter((n) => n + 1);
+  const view = load.data;
+  const { edits, editError, dialog, setDialog } = useMountainEdits(choice.kind, view, reload);
 
   return (
     <div className="hx-view rm-tab">
-      <div className="screen-toolbar">
-        <Segmented
-          label="Mountain"
-          options={MOUNTAIN_KINDS}
-          value={kind}
-          onChange={(v) => setKind(v as MountainKind)}
-        />
-        {kind === "program" && (
-          <Select
-            search
-            label="Program"
-            value={String(program)}
-            options={programOptions}
-            onChange={(v) => setProgram(Number(v))}
-            width={240}
-          />
-        )}
-        {kind === "conference" && (
-          <>
-            <Select
-              label="Conference"
-              value={String(conference)}
-              options={conferenceOptions}
-              onChange={(v) => setConference(Number(v))}
-              width={260}
-            />
-            {chosenConference && <ConferenceLink conference={chosenConference.abbrev}>Conference page</ConferenceLink>}
-          </>
-        )}
-      </div>
+      <MountainToolbar choice={choice} />
       {load.error !== undefined ? (
         <RetryLine error={load.error} retry={load.retry} />
       ) : view === undefined ? (
         <Skeleton rows={10} />
       ) : (
-        <MountainView view={view} kind={kind} title={title} edits={edits} editError={editError} />
+        <MountainView view={view} kind={choice.kind} title={choice.title} edits={edits} editError={editError} />
       )}
       {dialog !== null && view && (
         <PickFaceDialog
