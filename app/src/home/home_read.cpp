@@ -50,7 +50,8 @@ RecordFigures record_figures(std::span<const ScheduleRow> schedule) {
         if (!played(r)) continue;
         const std::int64_t m = margin(r);
         const double share =
-            largest == 0 ? 0 : static_cast<double>(std::abs(m)) / static_cast<double>(largest) * 100;
+            largest == 0 ? 0
+                         : static_cast<double>(std::abs(m)) / static_cast<double>(largest) * 100;
         out.bars.push_back({m > 0, std::max(kLeastBar, share)});
         out.run_differential += m;
     }
@@ -112,14 +113,14 @@ Result<json::Value> home_week_command(OpenSave& save, std::int64_t program_id,
 
     // 3. The program's tiles and panels.
     out.add("mandate", or_quiet(mandate_command(save), nullptr));
-    out.add("leaders", TP_TRY(leaders_command(save, Span::season(game.year),
-                                              Scope::program(program_id))));
+    out.add("leaders",
+            TP_TRY(leaders_command(save, Span::season(game.year), Scope::program(program_id))));
     out.add("postseason_run",
             game.phase == Phase::Postseason ? TP_TRY(postseason_run_command(save)) : json::Value());
     out.add("roster", or_quiet(roster_command(save, program_id), nullptr));
     const auto last = std::find_if(schedule.rbegin(), schedule.rend(), played);
-    out.add("last_box",
-            last == schedule.rend() ? json::Value() : TP_TRY(box_score_command(save, last->game_id)));
+    out.add("last_box", last == schedule.rend() ? json::Value()
+                                                : TP_TRY(box_score_command(save, last->game_id)));
 
     // 4. Both sides' national ranks for the week's main series.
     json::Value ranks;

@@ -54,7 +54,10 @@ TEST(HomeRead, record_figures_over_the_played_games) {
          {result(1, 0), result(0, 9)},
          {{true, 100.0 / 9}, {false, 100}},
          -8},
-        {"a tenth of the largest margin", {result(10, 0), result(1, 0)}, {{true, 100}, {true, 10}}, 11},
+        {"a tenth of the largest margin",
+         {result(10, 0), result(1, 0)},
+         {{true, 100}, {true, 10}},
+         11},
         {"a small margin keeps the least bar",
          {result(100, 0), result(1, 0)},
          {{true, 100}, {true, 8}},
@@ -74,10 +77,10 @@ TEST(HomeRead, record_figures_over_the_played_games) {
             EXPECT_DOUBLE_EQ(f.bars[i].height, c.bars[i].height) << c.name << " bar " << i;
         }
     }
-    EXPECT_EQ(json::write(record_figures_json(record_figures(
-                  std::vector{result(2, 1), result(0, 4)}))),
-              R"({"bars":[{"win":true,"height":25.0},{"win":false,"height":100.0}],)"
-              R"("run_differential":-3})");
+    EXPECT_EQ(
+        json::write(record_figures_json(record_figures(std::vector{result(2, 1), result(0, 4)}))),
+        R"({"bars":[{"win":true,"height":25.0},{"win":false,"height":100.0}],)"
+        R"("run_differential":-3})");
 }
 
 TEST(HomeRead, the_series_is_the_opponent_met_most_the_last_met_on_equal_counts) {
@@ -155,8 +158,8 @@ TEST_F(HomeReadSeason, every_member_is_its_own_commands_answer) {
     EXPECT_EQ(member("rpi_moves"), answer_of(rpi_moves_command(save, kWeek)));
     EXPECT_EQ(member("week_notes"), answer_of(week_notes_command(save, kWeek)));
     EXPECT_EQ(member("mandate"), answer_of(mandate_command(save)));
-    EXPECT_EQ(member("leaders"), answer_of(leaders_command(save, Span::season(2027),
-                                                           Scope::program(kProgram))));
+    EXPECT_EQ(member("leaders"),
+              answer_of(leaders_command(save, Span::season(2027), Scope::program(kProgram))));
     EXPECT_EQ(member("roster"), answer_of(roster_command(save, kProgram)));
     EXPECT_EQ(member("last_box"), answer_of(box_score_command(save, last)));
     EXPECT_EQ(member("postseason_run"), "null");
