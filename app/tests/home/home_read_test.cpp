@@ -15,6 +15,7 @@
 #include "records/leaders_commands.hpp"
 #include "results/box_score.hpp"
 #include "results/play_days.hpp"
+#include "results/postseason_run.hpp"
 #include "roster/roster_views.hpp"
 #include "season/rpi_moves.hpp"
 #include "season/standings.hpp"
@@ -168,6 +169,12 @@ TEST_F(HomeReadSeason, every_member_is_its_own_commands_answer) {
     EXPECT_EQ(json::write(*ranks.find("theirs")),
               answer_of(team_ranks_command(save, opponent->as_int())));
     EXPECT_NE(member("mandate"), "null");
+
+    // In the postseason the run is the user's run as its command answers it.
+    ASSERT_TRUE(save.conn.execute("UPDATE game SET phase = 'postseason' WHERE id = 1"));
+    const json::Value later = *home_week_command(save, kProgram, kWeek);
+    EXPECT_EQ(json::write(*later.find("postseason_run")), answer_of(postseason_run_command(save)));
+    EXPECT_NE(json::write(*later.find("postseason_run")), "null");
 
     // Without a week the moves and the notes answer empty.
     const json::Value bare = *home_week_command(save, kProgram, std::nullopt);
