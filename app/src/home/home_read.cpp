@@ -33,10 +33,18 @@ std::int64_t margin(const ScheduleRow& r) {
     return static_cast<std::int64_t>(*r.runs_for) - static_cast<std::int64_t>(*r.runs_against);
 }
 
-// A member whose failure costs the page only that member: the mandate tile,
-// the league's notes, the leaders' faces and the rank tape drop out quietly.
+// A member whose failure costs the page only that member: the mandate tile
+// and the league's notes drop out quietly.
 json::Value or_quiet(Result<json::Value> r, json::Value fallback) {
     return r ? std::move(*r) : std::move(fallback);
+}
+
+// Any other member's failure leaves it empty and puts its text on the page's
+// list of errors, so the page still draws the rest.
+json::Value or_noted(Result<json::Value> r, json::Value fallback, json::Array& errors) {
+    if (r) return std::move(*r);
+    errors.push_back(r.error().text());
+    return fallback;
 }
 
 }  // namespace
@@ -90,15 +98,38 @@ std::optional<std::int64_t> series_opponent(std::span<const HomeGame> games) {
 
 Result<json::Value> home_week_command(OpenSave& save, std::int64_t program_id,
                                       std::optional<std::int32_t> week) {
+    // The schedule and the standings are the page itself: without either it
+    // has nothing to draw, so their failure fails the read.
     const GameRow game = TP_TRY(load_game_row(save.conn));
-    const HomeWeek home = TP_TRY(home_week(save.conn, program_id));
     const std::vector<ScheduleRow> schedule =
         TP_TRY(program_schedule_rows(save.conn, program_id, game.year));
-    json::Value out = home_week_json(home);
+    json::Value standings = TP_TRY(standings_command(save));
+
+    // Every other member, in the order the page draws it.
+    json::Array errors;
+    json::Value postseason = game.phase == Phase::Postseason
+                                 ? or_noted(postseason_run_command(save), nullptr, errors)
+                                 : json::Value();
+    auto home = home_week(save.conn, program_id);
+    if (!home) errors.push_back(home.error().text());
+    const HomeWeek week_ahead = home ? std::move(*home) : HomeWeek{};
+    json::Value out = home_week_json(week_ahead);
 
     // 1. The week and the record tile, from the program's own games.
-    const std::optional<std::int64_t> opponent = series_opponent(home.games);
+    const std::optional<std::int64_t> opponent = series_opponent(week_ahead.games);
     out.add("series_opponent", opponent);
+    json::Value ranks;
+    if (opponent) {
+        auto ours = team_ranks_command(save, program_id);
+        auto theirs = ours ? team_ranks_command(save, *opponent) : std::move(ours);
+        if (theirs) {
+            ranks = json::Object{};
+            ranks.add("ours", std::move(*ours));
+            ranks.add("theirs", std::move(*theirs));
+        } else {
+            errors.push_back(theirs.error().text());
+        }
+    }
     out.add("record", record_figures_json(record_figures(schedule)));
     json::Array rows;
     for (const ScheduleRow& r : schedule)
@@ -106,34 +137,25 @@ Result<json::Value> home_week_command(OpenSave& save, std::int64_t program_id,
     out.add("schedule", std::move(rows));
 
     // 2. The league around it.
-    out.add("standings", TP_TRY(standings_command(save)));
-    out.add("rpi_moves", week ? TP_TRY(rpi_moves_command(save, *week)) : json::Array{});
+    out.add("standings", std::move(standings));
+    out.add("rpi_moves",
+            week ? or_noted(rpi_moves_command(save, *week), json::Array{}, errors) : json::Array{});
     out.add("week_notes",
             week ? or_quiet(week_notes_command(save, *week), json::Array{}) : json::Array{});
 
     // 3. The program's tiles and panels.
     out.add("mandate", or_quiet(mandate_command(save), nullptr));
     out.add("leaders",
-            TP_TRY(leaders_command(save, Span::season(game.year), Scope::program(program_id))));
-    out.add("postseason_run",
-            game.phase == Phase::Postseason ? TP_TRY(postseason_run_command(save)) : json::Value());
-    out.add("roster", or_quiet(roster_command(save, program_id), nullptr));
+            or_noted(leaders_command(save, Span::season(game.year), Scope::program(program_id)),
+                     nullptr, errors));
+    out.add("postseason_run", std::move(postseason));
+    out.add("roster", or_noted(roster_command(save, program_id), nullptr, errors));
     const auto last = std::find_if(schedule.rbegin(), schedule.rend(), played);
-    out.add("last_box", last == schedule.rend() ? json::Value()
-                                                : TP_TRY(box_score_command(save, last->game_id)));
-
-    // 4. Both sides' national ranks for the week's main series.
-    json::Value ranks;
-    if (opponent) {
-        auto ours = team_ranks_command(save, program_id);
-        auto theirs = team_ranks_command(save, *opponent);
-        if (ours && theirs) {
-            ranks = json::Object{};
-            ranks.add("ours", std::move(*ours));
-            ranks.add("theirs", std::move(*theirs));
-        }
-    }
+    out.add("last_box", last == schedule.rend()
+                            ? json::Value()
+                            : or_noted(box_score_command(save, last->game_id), nullptr, errors));
     out.add("ranks", std::move(ranks));
+    out.add("errors", std::move(errors));
     return out;
 }
 

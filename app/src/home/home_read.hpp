@@ -3,7 +3,10 @@
 // notes, the mandate, the team leaders, the postseason run, the roster, the
 // last game's box score and both sides' national ranks), each member written
 // by its own area exactly as its own command answers it, plus the record
-// tile's figures. What each member means stays with its area.
+// tile's figures. What each member means stays with its area. Only the
+// schedule and the standings fail the read; any other failed member answers
+// empty and leaves its text in `errors`, but for the mandate and the league's
+// notes, which drop out without one.
 #pragma once
 
 #include <cstdint>

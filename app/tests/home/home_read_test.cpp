@@ -182,34 +182,84 @@ TEST_F(HomeReadSeason, every_member_is_its_own_commands_answer) {
     EXPECT_EQ(json::write(*bare.find("week_notes")), "[]");
 }
 
-TEST_F(HomeReadSeason, a_failed_statement_fails_the_read_or_only_a_quiet_member) {
-    const json::Value full = *home_week_command(save, kProgram, kWeek);
-    ASSERT_FALSE(json::write(*full.find("week_notes")) == "[]");
-    const std::set<std::string> quiet = {"week_notes", "mandate", "roster", "ranks"};
+// Fails each statement of the read in turn and sorts what each failure cost:
+// the whole read, or one member left empty, with its text on the list of
+// errors unless it is one the page drops quietly. Answers the members dropped.
+std::set<std::string> members_dropped_one_by_one(OpenSave& save, std::int64_t program,
+                                                 std::int32_t week) {
+    // The home week's own failure empties every member drawn from its games.
+    const std::set<std::string> week_keys = {"games",           "rpi",  "streak", "last_ten",
+                                             "series_opponent", "ranks"};
+    const std::set<std::string> quiet = {"week_notes", "mandate"};
+    const json::Value full = *home_week_command(save, program, week);
+    EXPECT_EQ(json::write(*full.find("errors")), "[]");
     std::set<std::string> dropped;
+    bool answered = false;
     std::uint64_t failed = 0;
     for (std::uint64_t n = 1;; ++n) {
-        ASSERT_LT(n, 20000u) << "the read never finished without the failure";
+        if (n >= 20000u) {
+            ADD_FAILURE() << "the read never finished without the failure";
+            break;
+        }
         save.conn.fail_statement(n);
-        auto r = home_week_command(save, kProgram, kWeek);
+        auto r = home_week_command(save, program, week);
         save.conn.fail_statement(0);
         if (!r) {
+            // Only the schedule and the standings fail the read, and they are
+            // read before anything else.
+            EXPECT_FALSE(answered) << "statement " << n << " failed the read: " << r.error().text();
             EXPECT_FALSE(r.error().text().empty()) << n;
             ++failed;
             continue;
         }
-        std::vector<std::string> changed;
+        answered = true;
+        std::set<std::string> changed;
         for (const json::Member& m : full.as_object())
-            if (json::write(*r->find(m.key)) != json::write(m.value)) changed.push_back(m.key);
-        if (changed.empty()) break;  // the nth statement was never reached
-        ASSERT_EQ(changed.size(), 1u) << n;
-        EXPECT_TRUE(quiet.contains(changed[0])) << changed[0] << " changed at statement " << n;
-        const std::string got = json::write(*r->find(changed[0]));
-        EXPECT_TRUE(got == "null" || got == "[]") << changed[0] << ": " << got;
-        dropped.insert(changed[0]);
+            if (m.key != "errors" && json::write(*r->find(m.key)) != json::write(m.value))
+                changed.insert(m.key);
+        const std::string errors = json::write(*r->find("errors"));
+        if (changed.empty()) {
+            EXPECT_EQ(errors, "[]") << n;
+            break;  // the nth statement was never reached
+        }
+        const std::string member = changed.contains("games") ? "home_week" : *changed.begin();
+        dropped.insert(member);
+        if (member == "home_week") {
+            for (const std::string& key : changed)
+                EXPECT_TRUE(week_keys.contains(key)) << key << " changed at statement " << n;
+            EXPECT_EQ(json::write(*r->find("games")), "[]") << n;
+            EXPECT_EQ(json::write(*r->find("rpi")), "[]") << n;
+            EXPECT_EQ(json::write(*r->find("series_opponent")), "null") << n;
+        } else {
+            EXPECT_EQ(changed.size(), 1u) << member << " and more changed at statement " << n;
+            const std::string got = json::write(*r->find(member));
+            EXPECT_TRUE(got == "null" || got == "[]") << member << ": " << got;
+        }
+        if (quiet.contains(member)) {
+            EXPECT_EQ(errors, "[]") << member << " failed aloud at statement " << n;
+        } else {
+            const json::Array& list = r->find("errors")->as_array();
+            EXPECT_EQ(list.size(), 1u) << member << ": " << errors;
+            EXPECT_TRUE(!list.empty() && list[0].as_string().starts_with("database error"))
+                << member << ": " << errors;
+        }
     }
     EXPECT_GT(failed, 0u);
-    EXPECT_EQ(dropped, quiet);
+    return dropped;
+}
+
+TEST_F(HomeReadSeason, a_failed_statement_fails_the_read_or_costs_only_its_member) {
+    const json::Value full = *home_week_command(save, kProgram, kWeek);
+    ASSERT_FALSE(json::write(*full.find("week_notes")) == "[]");
+    ASSERT_FALSE(json::write(*full.find("ranks")) == "null");
+    const std::set<std::string> season = {"home_week", "ranks",   "rpi_moves", "week_notes",
+                                          "mandate",   "leaders", "roster",    "last_box"};
+    EXPECT_EQ(members_dropped_one_by_one(save, kProgram, kWeek), season);
+
+    ASSERT_TRUE(save.conn.execute("UPDATE game SET phase = 'postseason' WHERE id = 1"));
+    std::set<std::string> postseason = season;
+    postseason.insert("postseason_run");
+    EXPECT_EQ(members_dropped_one_by_one(save, kProgram, kWeek), postseason);
 }
 
 }  // namespace TP_TEST_SCOPE

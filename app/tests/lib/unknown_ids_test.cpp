@@ -116,7 +116,7 @@ TEST_F(UnknownIds, every_read_command_answers_an_unknown_id_as_its_rules_say) {
     }
 
     // The Home page's read of an unknown program: its own members empty, its
-    // roster quietly null, the league's members as they are.
+    // roster null with its error for the page, the league's members as they are.
     const std::string home =
         run(fmt::format(R"({{"cmd":"home_week","args":{{"programId":{},"week":1}}}})", kNone));
     EXPECT_TRUE(home.starts_with(
@@ -124,8 +124,10 @@ TEST_F(UnknownIds, every_read_command_answers_an_unknown_id_as_its_rules_say) {
         R"("series_opponent":null,"record":{"bars":[],"run_differential":0},"schedule":[],)"
         R"("standings":[{)"))
         << home.substr(0, 300);
-    EXPECT_TRUE(
-        home.ends_with(R"("postseason_run":null,"roster":null,"last_box":null,"ranks":null}})"))
+    EXPECT_TRUE(home.ends_with(
+        fmt::format(R"("postseason_run":null,"roster":null,"last_box":null,)"
+                    R"("ranks":null,"errors":["save file is damaged: no program {}"]}}}})",
+                    kNone)))
         << home.substr(home.size() - std::min<std::size_t>(home.size(), 300));
 }
 
