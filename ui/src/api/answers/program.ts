@@ -55,8 +55,9 @@ export type RecordBar = { win: boolean; height: number };
 // `ranks` carries beside ours. Every other member is its own command's
 // answer: `rpi_moves` and `week_notes` of the week asked (empty without
 // one), `postseason_run` only in the postseason, `last_box` the last played
-// game's box score. A failed mandate, notes, roster or ranks read answers
-// null or [] and leaves the rest.
+// game's box score. Any of these members that failed answers null or [] and
+// its text is in `errors`, in the page's order; a failed mandate or notes
+// read leaves no text.
 export type HomeWeek = {
   games: HomeGame[];
   rpi: RpiPoint[];
@@ -69,11 +70,12 @@ export type HomeWeek = {
   rpi_moves: RpiMove[];
   week_notes: WeekNote[];
   mandate: Mandate | null;
-  leaders: RecordBook;
+  leaders: RecordBook | null;
   postseason_run: PostseasonAnswer | null;
   roster: RosterAnswer | null;
   last_box: BoxScore | null;
   ranks: { ours: TeamRank[]; theirs: TeamRank[] } | null;
+  errors: string[];
 };
 
 // A news item of a week: a new conference leader or a long winning streak.

@@ -120,6 +120,7 @@ function home_week(over: JsonObject = {}): JsonObject {
     roster: null,
     last_box: null,
     ranks: null,
+    errors: [],
     ...over,
   };
 }
@@ -220,7 +221,7 @@ describe("Home", () => {
     let calls = 0;
     answer_from({
       home_week: () =>
-        ++calls === 1 ? Promise.reject("postseason_run: disk I/O error") : Promise.resolve(home_week()),
+        ++calls === 1 ? Promise.reject("database error: disk I/O error") : Promise.resolve(home_week()),
     });
     render(
       <ShellContext.Provider value={shell({ game: state({ user_program_id: 11, phase: "postseason" }) })}>
@@ -228,10 +229,26 @@ describe("Home", () => {
       </ShellContext.Provider>,
     );
     await act(async () => undefined);
-    const line = screen.getByText(/postseason_run: disk I\/O error/).closest(".retry-line") as HTMLElement;
+    const line = screen.getByText(/database error: disk I\/O error/).closest(".retry-line") as HTMLElement;
     await act(async () => fireEvent.click(within(line).getByRole("button", { name: "Retry" })));
     expect(calls).toBe(2);
     expect(screen.getByRole("table", { name: "Coast League standings" })).toBeTruthy();
+  });
+
+  it("shows each failed member's error above a page that still draws the rest", async () => {
+    await show_home({
+      schedule: [result(1, 5, 1)],
+      record: { bars: [{ win: true, height: 100 }], run_differential: 4 },
+      leaders: null,
+      errors: ["database error: disk I/O error", "save file is damaged: no program 11"],
+    });
+    const lines = [...document.querySelectorAll(".error-line")].map((e) => e.textContent);
+    expect(lines).toEqual(["database error: disk I/O error", "save file is damaged: no program 11"]);
+    expect(screen.queryByRole("button", { name: "Retry" })).toBeNull();
+    expect(screen.getByText("Run differential +4")).toBeTruthy();
+    expect(screen.getByText(/Last game/)).toBeTruthy();
+    expect(screen.getByRole("table", { name: "Coast League standings" })).toBeTruthy();
+    expect(screen.queryByText("Team leaders")).toBeNull();
   });
 
   it("shows the mandate tile with what the mandate answers, and none without a mandate", async () => {

@@ -1,8 +1,9 @@
 // The Home page: the user's program at a glance during the season, drawn
 // from one home_week read that carries every answer the page shows with the
 // form, the venue records and the record tile's figures worked out; only a
-// box score the user opens is a call of its own. What is left to arrange
-// lives in home_rules.ts.
+// box score the user opens is a call of its own. A member that failed comes
+// empty with its error text, shown above the page that draws the rest. What
+// is left to arrange lives in home_rules.ts.
 
 import { useState } from "react";
 import { api } from "../../api/client";
@@ -573,6 +574,9 @@ export function HomeScreen({ programId }: { programId: number }) {
   return (
     <Page className="home">
       <ShellHeader title="Home" />
+      {data.errors.map((e, i) => (
+        <ErrorLine key={i} error={e} />
+      ))}
       <PostseasonStatus run={data.postseason_run?.run ?? null} />
       {data.series_opponent !== null && (
         <WeekPanel
@@ -590,7 +594,7 @@ export function HomeScreen({ programId }: { programId: number }) {
           <MandateTile mandate={data.mandate} programs={standings.reduce((n, c) => n + c.rows.length, 0)} />
         )}
       </div>
-      {games.length > 0 && <TeamLeaders leaders={team_leaders(data.leaders)} roster={data.roster} />}
+      {games.length > 0 && data.leaders && <TeamLeaders leaders={team_leaders(data.leaders)} roster={data.roster} />}
       <div className="home-columns">
         <div className="home-column">
           {last && <LastGame game={last} box={data.last_box} program={programId} onBox={() => toggle(last.id)} />}
