@@ -20,7 +20,7 @@
 #include "history/ledger.hpp"
 #include "history/program_history.hpp"
 #include "history/timeline.hpp"
-#include "home/home_week.hpp"
+#include "home/home_read.hpp"
 #include "host/settings.hpp"
 #include "legacy/hometown_map.hpp"
 #include "legacy/mountains.hpp"
@@ -204,7 +204,8 @@ void season_view_commands(CommandTable& t) {
     t.save<std::int64_t>("team_ranks", keys("programId"), Logging::Faults, team_ranks_command);
     t.save<>("standings", keys(), Logging::Faults, standings_command);
     t.save<std::int32_t>("rpi_moves", keys("week"), Logging::Faults, rpi_moves_command);
-    t.save<std::int64_t>("home_week", keys("programId"), Logging::Faults, home_week_command);
+    t.save<std::int64_t, std::optional<std::int32_t>>("home_week", keys("programId", "week"),
+                                                      Logging::Faults, home_week_command);
     t.save<std::int32_t>("week_notes", keys("week"), Logging::Faults, week_notes_command);
 
     // Awards

@@ -293,8 +293,4 @@ json::Value home_week_json(const HomeWeek& week) {
     return v;
 }
 
-Result<json::Value> home_week_command(OpenSave& save, std::int64_t program_id) {
-    return home_week_json(TP_TRY(home_week(save.conn, program_id)));
-}
-
 }  // namespace tp

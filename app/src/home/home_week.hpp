@@ -104,6 +104,4 @@ Result<ProbableStarters> probable_starters(Sql& db, std::int64_t year, std::int3
 Result<HomeWeek> home_week(Sql& db, std::int64_t program_id);
 json::Value home_week_json(const HomeWeek& week);
 
-Result<json::Value> home_week_command(OpenSave& save, std::int64_t program_id);
-
 }  // namespace tp

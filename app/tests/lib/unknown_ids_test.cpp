@@ -57,8 +57,6 @@ TEST_F(UnknownIds, every_read_command_answers_an_unknown_id_as_its_rules_say) {
          R"({"ok":{"coach_finalists":[],"conference_id":1,"conference":"Eastern Seaboard Conference","finalists":[],"awards":[]}})"},
         {"awards", fmt::format(R"({{"year":{}}})", kNoYear), R"({"ok":[]})"},
         {"team_ranks", fmt::format(R"({{"programId":{}}})", kNone), R"({"ok":[]})"},
-        {"home_week", fmt::format(R"({{"programId":{}}})", kNone),
-         R"({"ok":{"games":[],"rpi":[],"streak":0,"last_ten":{"w":0,"l":0,"n":0}}})"},
         {"national_games", R"({"week":99})", R"({"ok":[]})"},
         {"rpi_moves", R"({"week":99})", R"({"ok":[]})"},
         {"week_notes", R"({"week":99})", R"({"ok":[]})"},
@@ -116,6 +114,21 @@ TEST_F(UnknownIds, every_read_command_answers_an_unknown_id_as_its_rules_say) {
             EXPECT_EQ(answer, c.answer);
         }
     }
+
+    // The Home page's read of an unknown program: its own members empty, its
+    // roster null with its error for the page, the league's members as they are.
+    const std::string home =
+        run(fmt::format(R"({{"cmd":"home_week","args":{{"programId":{},"week":1}}}})", kNone));
+    EXPECT_TRUE(home.starts_with(
+        R"({"ok":{"games":[],"rpi":[],"streak":0,"last_ten":{"w":0,"l":0,"n":0},)"
+        R"("series_opponent":null,"record":{"bars":[],"run_differential":0},"schedule":[],)"
+        R"("standings":[{)"))
+        << home.substr(0, 300);
+    EXPECT_TRUE(home.ends_with(
+        fmt::format(R"("postseason_run":null,"roster":null,"last_box":null,)"
+                    R"("ranks":null,"errors":["save file is damaged: no program {}"]}}}})",
+                    kNone)))
+        << home.substr(home.size() - std::min<std::size_t>(home.size(), 300));
 }
 
 }  // namespace TP_TEST_SCOPE

@@ -71,7 +71,11 @@ type Readers = { [N in CommandName]?: (answer: ResultOf<N>) => ResultOf<N> };
 const READERS: Readers = {
   schedule: (games) => games.map((g) => ({ ...g, stage: read_stage(g.stage) })),
   brackets: (brackets) => brackets.map((b) => ({ ...b, stage: read_bracket_stage(b.stage) })),
-  home_week: (week) => ({ ...week, games: week.games.map((g) => ({ ...g, stage: read_stage(g.stage) })) }),
+  home_week: (week) => ({
+    ...week,
+    games: week.games.map((g) => ({ ...g, stage: read_stage(g.stage) })),
+    schedule: week.schedule.map((g) => ({ ...g, stage: read_stage(g.stage) })),
+  }),
 };
 
 function read_answer<N extends CommandName>(name: N, answer: ResultOf<N>): ResultOf<N> | Promise<never> {
@@ -128,7 +132,7 @@ export const api = {
   boxScore: (gameId: number) => invoke("box_score", { gameId }),
   brackets: () => invoke("brackets"),
   postseasonRun: () => invoke("postseason_run"),
-  homeWeek: (programId: number) => invoke("home_week", { programId }),
+  homeWeek: (programId: number, week: number) => invoke("home_week", { programId, week }),
   nationalGames: (week: number) => invoke("national_games", { week }),
   playNextGame: () => invoke("play_next_game"),
   rpiMoves: (week: number) => invoke("rpi_moves", { week }),

@@ -166,7 +166,7 @@ export type Commands = {
   box_score: Cmd<GameArg, BoxScore>;
   brackets: Cmd<None, BracketView[]>;
   postseason_run: Cmd<None, PostseasonAnswer>;
-  home_week: Cmd<ProgramArg, HomeWeek>;
+  home_week: Cmd<{ programId: number; week?: number }, HomeWeek>;
   national_games: Cmd<WeekArg, NationalGame[]>;
   play_next_game: Cmd<None, GameState>;
   rpi_moves: Cmd<WeekArg, RpiMove[]>;
@@ -313,7 +313,7 @@ export const commandKeys = {
   box_score: ["gameId"],
   brackets: [],
   postseason_run: [],
-  home_week: ["programId"],
+  home_week: ["programId", "week"],
   national_games: ["week"],
   play_next_game: [],
   rpi_moves: ["week"],

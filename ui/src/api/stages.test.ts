@@ -32,7 +32,7 @@ describe("the stage reader", () => {
 const answers: Record<string, (stage: string) => JsonValue> = {
   schedule: (stage) => [{ id: 1, day: 3, stage }],
   brackets: (stage) => [{ id: 4, stage, number: 1, teams: [], games: [] }],
-  home_week: (stage) => ({ games: [{ game_id: 1, stage }], rpi: [] }),
+  home_week: (stage) => ({ games: [{ game_id: 1, stage }], rpi: [], schedule: [{ id: 1, day: 3, stage }] }),
 };
 
 function answering(stage: string) {
@@ -44,7 +44,7 @@ describe("answers carrying a stage", () => {
     answering("regional");
     await expect(api.schedule(2)).resolves.toEqual(answers.schedule!("regional"));
     await expect(api.brackets()).resolves.toEqual(answers.brackets!("regional"));
-    await expect(api.homeWeek(2)).resolves.toEqual(answers.home_week!("regional"));
+    await expect(api.homeWeek(2, 1)).resolves.toEqual(answers.home_week!("regional"));
   });
 
   it.each<["schedule" | "brackets" | "home_week", string]>([

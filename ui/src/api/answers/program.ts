@@ -2,8 +2,10 @@
 // the previews and odds, the hometown map, rivals and Mount Rushmore.
 
 import type { Stage } from "../stages";
-import type { Finish, Scope, SeasonRow } from "./league";
-import type { AwardKind, Colors, Position } from "./players";
+import type { BoxScore, PostseasonAnswer, TeamRank } from "./games";
+import type { ConferenceStandings, Finish, RpiMove, Scope, ScheduleRow, SeasonRow } from "./league";
+import type { Mandate } from "./office";
+import type { AwardKind, Colors, Position, RecordBook, RosterAnswer } from "./players";
 
 // The home screen: the user's week at a glance and the week's notes.
 export type RpiPoint = { week: number; rank: number };
@@ -43,13 +45,37 @@ export type HomeGame = {
   theirs_venue: VenueRecord;
 };
 
-// `streak`: +n won the last n games, -n lost them, 0 before any game;
-// `last_ten` counts `n` games, ten or fewer, postseason included.
+// One bar of the record tile: up for a win, its height in per cent of the
+// largest margin.
+export type RecordBar = { win: boolean; height: number };
+
+// The Home page in one read. `streak`: +n won the last n games, -n lost them,
+// 0 before any game; `last_ten` counts `n` games, ten or fewer, postseason
+// included. `series_opponent` is the week's main opponent, whose ranks
+// `ranks` carries beside ours. Every other member is its own command's
+// answer: `rpi_moves` and `week_notes` of the week asked (empty without
+// one), `postseason_run` only in the postseason, `last_box` the last played
+// game's box score. Any of these members that failed answers null or [] and
+// its text is in `errors`, in the page's order; a failed mandate or notes
+// read leaves no text.
 export type HomeWeek = {
   games: HomeGame[];
   rpi: RpiPoint[];
   streak: number;
   last_ten: { w: number; l: number; n: number };
+  series_opponent: number | null;
+  record: { bars: RecordBar[]; run_differential: number };
+  schedule: ScheduleRow[];
+  standings: ConferenceStandings[];
+  rpi_moves: RpiMove[];
+  week_notes: WeekNote[];
+  mandate: Mandate | null;
+  leaders: RecordBook | null;
+  postseason_run: PostseasonAnswer | null;
+  roster: RosterAnswer | null;
+  last_box: BoxScore | null;
+  ranks: { ours: TeamRank[]; theirs: TeamRank[] } | null;
+  errors: string[];
 };
 
 // A news item of a week: a new conference leader or a long winning streak.

@@ -5,18 +5,13 @@ import {
   fallers,
   games_behind,
   rank_bar,
-  record_bars,
   risers,
   rpi_line,
-  run_differential,
-  split_series,
   star,
   star_line,
   rpi_move_text,
   week_header,
 } from "./home_rules";
-
-const game = (runs_for: number, runs_against: number) => ({ runs_for, runs_against });
 
 describe("home rules", () => {
   it("shows a short conference whole and a long one around the user", () => {
@@ -38,14 +33,6 @@ describe("home rules", () => {
       { x: 60, y: 5 },
       { x: 115, y: 5 + (5 / 15) * 34 },
     ]);
-  });
-
-  it("takes the opponent met most, the last met on equal counts", () => {
-    const g = (opponent_id: number) => ({ opponent_id });
-    expect(split_series([g(4), g(9), g(9), g(9)]).series.map((x) => x.opponent_id)).toEqual([9, 9, 9]);
-    const tie = split_series([g(4), g(9)]);
-    expect(tie.series).toEqual([g(9)]);
-    expect(tie.others).toEqual([g(4)]);
   });
 
   it("heads the week by its number and count, a bracket game by its stage", () => {
@@ -73,18 +60,6 @@ describe("home rules", () => {
       "101st",
       "111th",
     ]);
-  });
-
-  it("sums the record tile", () => {
-    const games = [game(5, 1), game(2, 3), game(4, 3), game(9, 0)];
-    expect(run_differential(games)).toBe("+13");
-    expect(run_differential([game(1, 4)])).toBe("-3");
-    expect(record_bars([game(1, 0), game(0, 9)])).toEqual([
-      { win: true, height: 100 / 9 },
-      { win: false, height: 100 },
-    ]);
-    expect(record_bars([game(10, 0), game(1, 0)])[1]?.height).toBe(10);
-    expect(record_bars([game(100, 0), game(1, 0)])[1]?.height).toBe(8);
   });
 
   it("counts games behind from the leader", () => {

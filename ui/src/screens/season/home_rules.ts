@@ -1,27 +1,11 @@
 // The Home page's arithmetic, kept pure so it is tested without drawing:
-// which games form the week's series, the record tile's figures, the RPI
-// line's points, the conference snapshot's window and the RPI movers.
+// the week's header, the RPI line's points, the conference snapshot's
+// window, the RPI movers and the last game's star. The week's series and the
+// record tile's figures come worked out in the home_week answer.
 
 import type { Stage } from "../../api/commands";
 
 export type HomeGameLite = { opponent_id: number; stage: Stage; conference: boolean; week: number };
-
-// The series is the opponent met most often; on equal counts the one met
-// last in the list.
-export function split_series<G extends { opponent_id: number }>(games: readonly G[]): { series: G[]; others: G[] } {
-  const counts = new Map<number, number>();
-  for (const g of games) counts.set(g.opponent_id, (counts.get(g.opponent_id) ?? 0) + 1);
-  let main: number | null = null;
-  let best = 0;
-  for (const g of games) {
-    const n = counts.get(g.opponent_id) ?? 0;
-    if (n >= best) {
-      best = n;
-      main = g.opponent_id;
-    }
-  }
-  return { series: games.filter((g) => g.opponent_id === main), others: games.filter((g) => g.opponent_id !== main) };
-}
 
 export function week_header(first: HomeGameLite, count: number, stage_name: (stage: Stage) => string): string {
   const head =
@@ -43,24 +27,6 @@ export function rpi_move_text(prior: number, rank: number, phase: string): strin
   const moved = prior - rank;
   if (moved === 0 || phase !== "regular_season") return null;
   return `${moved > 0 ? "▲" : "▼"} ${Math.abs(moved)} this week`;
-}
-
-export function is_win(g: Played): boolean {
-  return g.runs_for > g.runs_against;
-}
-
-// Bar heights in per cent, at least 8 so a one-run game still shows.
-export function record_bars(games: readonly Played[]): { win: boolean; height: number }[] {
-  const largest = Math.max(0, ...games.map((g) => Math.abs(g.runs_for - g.runs_against)));
-  return games.map((g) => ({
-    win: is_win(g),
-    height: Math.max(8, largest === 0 ? 0 : (Math.abs(g.runs_for - g.runs_against) / largest) * 100),
-  }));
-}
-
-export function run_differential(games: readonly Played[]): string {
-  const sum = games.reduce((s, g) => s + g.runs_for - g.runs_against, 0);
-  return sum > 0 ? `+${sum}` : String(sum);
 }
 
 // The RPI line in a 120 by 44 box: rank 1 at the top.

@@ -3,6 +3,8 @@ import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../api/client";
 import { ShellContext, type ShellApi } from "../../context/context";
 import { state } from "../../context/test_fixtures";
+import type { ScheduleRow } from "../../api/commands";
+import type { JsonObject } from "../../api/json";
 import { answer_from } from "../../parts/test_data";
 import { RpiSparkline } from "./home_parts";
 import { HomeScreen } from "./home_screen";
@@ -98,15 +100,33 @@ function standings(n = 14) {
   ];
 }
 
-async function show_home(table: Parameters<typeof answer_from>[0]) {
-  const sent = answer_from({
+// The one home_week answer of a program before its first game, with
+// `over` in place of its members.
+function home_week(over: JsonObject = {}): JsonObject {
+  return {
+    games: [],
+    rpi: [],
+    streak: 0,
+    last_ten: { w: 0, l: 0, n: 0 },
+    series_opponent: null,
+    record: { bars: [], run_differential: 0 },
     schedule: [],
     standings: standings(),
     rpi_moves: [],
-    home_week: { games: [], rpi: [], streak: 0, last_ten: { w: 0, l: 0, n: 0 } },
     week_notes: [],
-    ...table,
-  });
+    mandate: null,
+    leaders: { batting: [], pitching: [] },
+    postseason_run: null,
+    roster: null,
+    last_box: null,
+    ranks: null,
+    errors: [],
+    ...over,
+  };
+}
+
+async function show_home(over: JsonObject) {
+  const sent = answer_from({ home_week: home_week(over) });
   render(
     <ShellContext.Provider value={shell()}>
       <HomeScreen programId={11} />
@@ -114,6 +134,25 @@ async function show_home(table: Parameters<typeof answer_from>[0]) {
   );
   await act(async () => undefined);
   return sent;
+}
+
+// A played game of the user's schedule.
+function result(id: number, runs_for: number, runs_against: number): JsonObject & ScheduleRow {
+  return {
+    id,
+    day: id,
+    week: 1,
+    weekday: "Fri",
+    stage: "regular",
+    home: true,
+    conference: false,
+    opponent_id: 3,
+    opponent: "School 3",
+    runs_for,
+    runs_against,
+    managed: false,
+    rival: false,
+  };
 }
 
 describe("Home", () => {
@@ -128,16 +167,44 @@ describe("Home", () => {
     expect(table.querySelector("tr.is-user")?.textContent).toContain("School 11");
   });
 
-  it("before the first game shows no result panels, and asks for the week before the current one", async () => {
+  it("before the first game shows no result panels, and makes one call for the week before the current one", async () => {
     const sent = await show_home({});
     expect(screen.queryByText(/Last game/)).toBeNull();
     expect(screen.queryByText("Recent")).toBeNull();
     expect(screen.queryByText("The week ahead")).toBeNull();
-    expect(sent.find((s) => s.name === "week_notes")?.args).toEqual({ week: 2 });
-    expect(sent.find((s) => s.name === "rpi_moves")?.args).toEqual({ week: 2 });
+    expect(screen.queryByText(/Run differential/)).toBeNull();
+    expect(sent).toEqual([{ name: "home_week", args: { programId: 11, week: 2 } }]);
   });
 
-  it("shows the league's notes and drops them quietly when they fail", async () => {
+  it("draws the record tile's bars and run differential as answered", async () => {
+    await show_home({
+      schedule: [result(1, 5, 1), result(2, 2, 3)],
+      record: {
+        bars: [
+          { win: true, height: 100 },
+          { win: false, height: 25 },
+        ],
+        run_differential: 3,
+      },
+    });
+    expect(screen.getByText("Run differential +3")).toBeTruthy();
+    const bars = [...document.querySelectorAll(".home-bars span")].map((b) => [
+      b.className,
+      (b as HTMLElement).style.height,
+    ]);
+    expect(bars).toEqual([
+      ["is-win", "50%"],
+      ["is-loss", "12.5%"],
+    ]);
+    cleanup();
+    await show_home({
+      schedule: [result(1, 1, 4)],
+      record: { bars: [{ win: false, height: 100 }], run_differential: -3 },
+    });
+    expect(screen.getByText("Run differential -3")).toBeTruthy();
+  });
+
+  it("shows the league's notes, and none when the answer has none", async () => {
     await show_home({
       week_notes: [
         { program_id: 3, school: "School 3", label: "Winning streak", title: "School 3 has won 8 straight" },
@@ -146,19 +213,15 @@ describe("Home", () => {
     expect(screen.getByText("Around the league")).toBeTruthy();
     expect(screen.getByText("School 3 has won 8 straight")).toBeTruthy();
     cleanup();
-    await show_home({ week_notes: () => Promise.reject("database error: disk I/O error") });
+    await show_home({ week_notes: [] });
     expect(screen.queryByText("Around the league")).toBeNull();
-    expect(screen.queryByText(/disk I\/O/)).toBeNull();
   });
 
-  it("in the postseason shows a failed read of the run in place with a retry", async () => {
+  it("shows a failed read in place with a retry that draws the page", async () => {
+    let calls = 0;
     answer_from({
-      schedule: [],
-      standings: standings(),
-      rpi_moves: [],
-      home_week: { games: [], rpi: [], streak: 0, last_ten: { w: 0, l: 0, n: 0 } },
-      week_notes: [],
-      postseason_run: () => Promise.reject("postseason_run: disk I/O error"),
+      home_week: () =>
+        ++calls === 1 ? Promise.reject("database error: disk I/O error") : Promise.resolve(home_week()),
     });
     render(
       <ShellContext.Provider value={shell({ game: state({ user_program_id: 11, phase: "postseason" }) })}>
@@ -166,11 +229,29 @@ describe("Home", () => {
       </ShellContext.Provider>,
     );
     await act(async () => undefined);
-    const line = screen.getByText(/postseason_run: disk I\/O error/).closest(".retry-line") as HTMLElement;
-    expect(within(line).getByRole("button", { name: "Retry" })).toBeTruthy();
+    const line = screen.getByText(/database error: disk I\/O error/).closest(".retry-line") as HTMLElement;
+    await act(async () => fireEvent.click(within(line).getByRole("button", { name: "Retry" })));
+    expect(calls).toBe(2);
+    expect(screen.getByRole("table", { name: "Coast League standings" })).toBeTruthy();
   });
 
-  it("shows the mandate tile with what the mandate answers, and drops it quietly when it fails", async () => {
+  it("shows each failed member's error above a page that still draws the rest", async () => {
+    await show_home({
+      schedule: [result(1, 5, 1)],
+      record: { bars: [{ win: true, height: 100 }], run_differential: 4 },
+      leaders: null,
+      errors: ["database error: disk I/O error", "save file is damaged: no program 11"],
+    });
+    const lines = [...document.querySelectorAll(".error-line")].map((e) => e.textContent);
+    expect(lines).toEqual(["database error: disk I/O error", "save file is damaged: no program 11"]);
+    expect(screen.queryByRole("button", { name: "Retry" })).toBeNull();
+    expect(screen.getByText("Run differential +4")).toBeTruthy();
+    expect(screen.getByText(/Last game/)).toBeTruthy();
+    expect(screen.getByRole("table", { name: "Coast League standings" })).toBeTruthy();
+    expect(screen.queryByText("Team leaders")).toBeNull();
+  });
+
+  it("shows the mandate tile with what the mandate answers, and none without a mandate", async () => {
     const mandate = {
       goal: { kind: "tournament", rpi: 40 },
       expectation: 61.5,
@@ -194,9 +275,8 @@ describe("Home", () => {
     expect(screen.getByText("Needs RPI top 40")).toBeTruthy();
     expect(screen.getByText("31 · Firing off")).toBeTruthy();
     cleanup();
-    await show_home({ mandate: () => Promise.reject("database error: disk I/O error") });
+    await show_home({ mandate: null });
     expect(screen.queryByText(/Mandate/)).toBeNull();
-    expect(screen.queryByText(/disk I\/O/)).toBeNull();
   });
 
   it("lists the RPI top 10 without a switch until there are moves, then the risers and fallers", async () => {

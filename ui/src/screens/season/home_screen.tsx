@@ -1,6 +1,9 @@
-// The Home page: the user's program at a glance during the season. Built
-// only from command answers: the form and the venue records come from
-// home_week, the rest of the arithmetic lives in home_rules.ts.
+// The Home page: the user's program at a glance during the season, drawn
+// from one home_week read that carries every answer the page shows with the
+// form, the venue records and the record tile's figures worked out; only a
+// box score the user opens is a call of its own. A member that failed comes
+// empty with its error text, shown above the page that draws the rest. What
+// is left to arrange lives in home_rules.ts.
 
 import { useState } from "react";
 import { api } from "../../api/client";
@@ -15,6 +18,7 @@ import type {
   ScheduleRow,
   Stage,
   StandingsRow,
+  TeamRank,
   VenueRecord,
   WeekNote,
 } from "../../api/commands";
@@ -43,10 +47,7 @@ import {
   fallers,
   games_behind,
   record,
-  record_bars,
   risers,
-  run_differential,
-  split_series,
   star,
   star_line,
   rpi_move_text,
@@ -92,22 +93,23 @@ function venue_line(r: VenueRecord, home: boolean): string | null {
 
 function WeekPanel({
   games,
+  opponent,
+  ranks,
   program,
   standings,
 }: {
   games: readonly HomeGame[];
+  opponent: number;
+  ranks: { ours: TeamRank[]; theirs: TeamRank[] } | null;
   program: number;
   standings: readonly ConferenceStandings[];
 }) {
-  const { version } = useShell();
   const openPreview = usePreviewOpener();
-  const { series, others } = split_series(games);
+  const series = games.filter((g) => g.opponent_id === opponent);
+  const others = games.filter((g) => g.opponent_id !== opponent);
   const first = series[0] as HomeGame;
-  const opponent = first.opponent_id;
   const ours = find_row(standings, program);
   const theirs = find_row(standings, opponent);
-  const key = `${program}:${opponent}:${version}`;
-  const ranks = useLoad(() => Promise.all([api.teamRanks(program), api.teamRanks(opponent)]), key);
   const school = (row: StandingsRow | undefined, fallback: string) => row?.school ?? fallback;
   const names = [school(ours, "Us"), school(theirs, "Them")] as const;
   const school_of = (id: number) => find_row(standings, id)?.school ?? `Program ${id}`;
@@ -131,7 +133,7 @@ function WeekPanel({
             {their_venue !== null && <div className="home-venue num">{their_venue}</div>}
           </div>
         </div>
-        {ranks.data && <RankTape ours={ranks.data[0]} theirs={ranks.data[1]} names={names} />}
+        {ranks && <RankTape ours={ranks.ours} theirs={ranks.theirs} names={names} />}
         {others.length > 0 && (
           <ul className="home-others">
             {others.map((g) => (
@@ -175,32 +177,27 @@ function WeekPanel({
   );
 }
 
-function RecordTile({
-  row,
-  games,
-  form,
-}: {
-  row: StandingsRow | undefined;
-  games: readonly PlayedRow[];
-  form: HomeWeek | undefined;
-}) {
+function RecordTile({ row, form }: { row: StandingsRow | undefined; form: HomeWeek }) {
+  const { bars, run_differential } = form.record;
   return (
     <div className="stat-tile home-tile">
       <div className="stat-label">Record</div>
       <div className="stat-value num">{row ? record(row.w, row.l) : "0-0"}</div>
-      {games.length > 0 && (
+      {bars.length > 0 && (
         <>
-          {form && form.last_ten.n > 0 && (
+          {form.last_ten.n > 0 && (
             <div className="stat-sub num">
               {record(form.last_ten.w, form.last_ten.l)} in last {form.last_ten.n} · {streak_text(form.streak)}
             </div>
           )}
           <div className="home-bars" aria-hidden="true">
-            {record_bars(games).map((b, i) => (
+            {bars.map((b, i) => (
               <span key={i} className={b.win ? "is-win" : "is-loss"} style={{ height: `${b.height / 2}%` }} />
             ))}
           </div>
-          <div className="stat-sub num">Run differential {run_differential(games)}</div>
+          <div className="stat-sub num">
+            Run differential {run_differential > 0 ? `+${run_differential}` : run_differential}
+          </div>
         </>
       )}
     </div>
@@ -276,10 +273,18 @@ function BoxPanel({ box, program, onClose }: { box: BoxScore; program: number; o
   );
 }
 
-function LastGame({ game, program, onBox }: { game: PlayedRow; program: number; onBox: () => void }) {
-  const { version } = useShell();
-  const box = useLoad(() => api.boxScore(game.id), `${game.id}:${version}`);
-  const side = box.data?.teams.find((t) => t.program_id === program);
+function LastGame({
+  game,
+  box,
+  program,
+  onBox,
+}: {
+  game: PlayedRow;
+  box: BoxScore | null;
+  program: number;
+  onBox: () => void;
+}) {
+  const side = box?.teams.find((t) => t.program_id === program);
   const batter = side ? star(side.batting) : undefined;
   const pitcher = side
     ? (side.pitching.find((p) => p.decision === "W" || p.decision === "L") ?? side.pitching[0])
@@ -295,8 +300,7 @@ function LastGame({ game, program, onBox }: { game: PlayedRow; program: number; 
         </Button>
       }
     >
-      {box.error && <ErrorLine error={box.error} />}
-      {box.data && <Linescore box={box.data} />}
+      {box && <Linescore box={box} />}
       <div className="home-last-tiles">
         {batter && (
           <div className="stat-tile">
@@ -543,67 +547,57 @@ function Recent({
 
 export function HomeScreen({ programId }: { programId: number }) {
   const { version, week, game } = useShell();
-  const key = `${programId}:${game.year}:${week}:${version}`;
-  const schedule = useLoad(() => api.schedule(programId), key);
-  const standings = useLoad(() => api.standings(), key);
-  const moves = useLoad(() => api.rpiMoves(week), key);
-  const home = useLoad(() => api.homeWeek(programId), key);
-  const notes = useLoad(() => api.weekNotes(week).catch((): WeekNote[] => []), key);
-  // A failed mandate drops its tile without an error.
-  const mandate = useLoad(() => api.mandate().catch(() => null), key);
-  const leaders = useLoad(
-    () => api.leaders({ kind: "season", year: game.year }, { kind: "program", id: programId }),
-    key,
-  );
-  const postseason = useLoad(() => (game.phase === "postseason" ? api.postseasonRun() : Promise.resolve(null)), key);
-  // The roster only lends the leaders their faces.
-  const roster = useLoad(() => api.roster(programId).catch(() => null), key);
+  const home = useLoad(() => api.homeWeek(programId, week), `${programId}:${game.year}:${week}:${version}`);
   const [boxGame, setBoxGame] = useState<number | null>(null);
   const box = useLoad(
     () => (boxGame === null ? Promise.resolve(null) : api.boxScore(boxGame)),
     `${boxGame}:${version}`,
   );
 
-  if (!schedule.data || !standings.data)
+  if (!home.data)
     return (
       <Page className="home">
         <ShellHeader title="Home" />
-        {schedule.error && <ErrorLine error={schedule.error} />}
-        {standings.error && <ErrorLine error={standings.error} />}
-        {!schedule.error && !standings.error && <Skeleton rows={10} />}
+        {home.error !== undefined ? <RetryLine error={home.error} retry={home.retry} /> : <Skeleton rows={10} />}
       </Page>
     );
 
-  const games = played(schedule.data);
-  const row = find_row(standings.data, programId);
-  const conference = standings.data.find((c) => c.rows.some((r) => r.program_id === programId));
-  const move = moves.data?.find((m) => m.program_id === programId);
+  const data = home.data;
+  const standings = data.standings;
+  const games = played(data.schedule);
+  const row = find_row(standings, programId);
+  const conference = standings.find((c) => c.rows.some((r) => r.program_id === programId));
+  const move = data.rpi_moves.find((m) => m.program_id === programId);
   const last = games.at(-1);
   const toggle = (id: number) => setBoxGame((open) => (open === id ? null : id));
-  const errors = [moves.error, home.error, leaders.error].filter((e): e is string => e !== undefined);
 
   return (
     <Page className="home">
       <ShellHeader title="Home" />
-      {errors.map((e, i) => (
+      {data.errors.map((e, i) => (
         <ErrorLine key={i} error={e} />
       ))}
-      {postseason.error !== undefined && <RetryLine error={postseason.error} retry={postseason.retry} />}
-      <PostseasonStatus run={postseason.data?.run ?? null} />
-      {home.data && home.data.games.length > 0 && (
-        <WeekPanel games={home.data.games} program={programId} standings={standings.data} />
+      <PostseasonStatus run={data.postseason_run?.run ?? null} />
+      {data.series_opponent !== null && (
+        <WeekPanel
+          games={data.games}
+          opponent={data.series_opponent}
+          ranks={data.ranks}
+          program={programId}
+          standings={standings}
+        />
       )}
       <div className="home-tiles">
-        <RecordTile row={row} games={games} form={home.data} />
-        <RpiTile row={row} move={move} path={(home.data?.rpi ?? []).map((p) => p.rank)} phase={game.phase} />
-        {mandate.data && (
-          <MandateTile mandate={mandate.data} programs={standings.data.reduce((n, c) => n + c.rows.length, 0)} />
+        <RecordTile row={row} form={data} />
+        <RpiTile row={row} move={move} path={data.rpi.map((p) => p.rank)} phase={game.phase} />
+        {data.mandate && (
+          <MandateTile mandate={data.mandate} programs={standings.reduce((n, c) => n + c.rows.length, 0)} />
         )}
       </div>
-      {games.length > 0 && leaders.data && <TeamLeaders leaders={team_leaders(leaders.data)} roster={roster.data} />}
+      {games.length > 0 && data.leaders && <TeamLeaders leaders={team_leaders(data.leaders)} roster={data.roster} />}
       <div className="home-columns">
         <div className="home-column">
-          {last && <LastGame game={last} program={programId} onBox={() => toggle(last.id)} />}
+          {last && <LastGame game={last} box={data.last_box} program={programId} onBox={() => toggle(last.id)} />}
           <Recent games={games} open={boxGame} onOpen={toggle} />
         </div>
         <div className="home-column">
@@ -612,8 +606,8 @@ export function HomeScreen({ programId }: { programId: number }) {
           )}
           {boxGame !== null && box.error && <ErrorLine error={box.error} />}
           {conference && <ConferenceList conference={conference} program={programId} />}
-          <RpiList standings={standings.data} moves={moves.data ?? []} program={programId} />
-          <Notes notes={notes.data ?? []} />
+          <RpiList standings={standings} moves={data.rpi_moves} program={programId} />
+          <Notes notes={data.week_notes} />
         </div>
       </div>
     </Page>
