@@ -255,3 +255,20 @@ export function mean_rounded(values: readonly number[]): number {
   if (values.length === 0) return 0;
   return Math.round(values.reduce((a, b) => a + b, 0) / values.length);
 }
+
+// Two marks closer than this would overlap on the rest slider; they are drawn as one.
+const MARK_MERGE = 12;
+
+export type RestMark = { at: number; label: string };
+
+// The marks on a spot's rest slider: the starter's condition now and the
+// staff's line for the same backup, merged half-way when they would overlap.
+export function rest_marks(now: number | undefined, staff: number | undefined): RestMark[] {
+  if (now !== undefined && staff !== undefined && Math.abs(now - staff) < MARK_MERGE) {
+    return [{ at: Math.round((now + staff) / 2), label: "Now · Staff" }];
+  }
+  const marks: RestMark[] = [];
+  if (now !== undefined) marks.push({ at: now, label: "Now" });
+  if (staff !== undefined) marks.push({ at: staff, label: "Staff" });
+  return marks;
+}
