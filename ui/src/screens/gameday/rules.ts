@@ -1,7 +1,7 @@
 // Game Day's small rules: when auto-play stops, the two pace settings in local
 // storage, the pregame pick's edits, the lines and numbers the screen writes,
-// the staff's advice as words and the result notice. Pure except the two
-// storage helpers.
+// the staff's advice as words, the result notice and the dugout's intent
+// line. Pure except the two storage helpers.
 
 import type {
   Action,

@@ -1,8 +1,9 @@
 // The lineup card as the screen edits it: the fixed tables the screen shows
 // (positions, rotation turns, day labels), the edits the user makes to the
 // working card, and what follows from a card and the view's conditions (who
-// sits next game, expected starts per week, the tiles). Pure functions; the
-// back end checks every card again when it is saved.
+// sits next game, expected starts per week, the tiles, the rest slider's
+// marks). Pure functions; the back end checks every card again when it is
+// saved.
 
 import type { Card, Depth, HitPosition, HitterRow, LineupModel, PitcherRow, Slot } from "../../api/commands";
 
