@@ -9,14 +9,12 @@ import { Segmented } from "../../kit/inputs";
 import { Select } from "../../kit/select";
 import { Meter } from "../../kit/values";
 import { BattingLines, PitchingLines } from "../../parts/box_lines";
-import { last_of, sheet } from "./live";
-import { percent, rating_at, today_batting } from "./rules";
+import { sheet } from "./live";
+import { BASE_LABELS, dugout_intent, percent, rating_at, today_batting, type Focus } from "./rules";
 
-export type Focus =
-  { kind: "pitcher" } | { kind: "fielder"; id: number } | { kind: "batter" } | { kind: "runner"; base: number };
+export type { Focus } from "./rules";
 type Tab = "bullpen" | "bench" | "lineup" | "box";
 
-const BASE_LABELS = ["1B", "2B", "3B"];
 const ENTERED: Record<string, string> = { pinch_hitter: "PH", pinch_runner: "PR" };
 
 // A fielder's glove at a position: his rating there, none at DH.
@@ -24,58 +22,43 @@ function glove(view: GameDayView, id: number, position: string): number | null {
   return position === "DH" ? null : rating_at(sheet(view, id), position);
 }
 
-export function Dugout({
-  view,
-  batting,
-  focus,
-  busy,
-  locked,
-  onAction,
-}: {
+type DugoutProps = {
   view: GameDayView;
   batting: boolean;
   focus: Focus | null;
   busy: string | null;
   locked: boolean;
   onAction: (action: Action) => void;
-}) {
-  const s = view.state;
-  const over = s.over;
-  const ours = s.teams[view.user_side];
+};
+
+// The open tab, the player picked in it and the fielder a bench player would
+// replace. Focus on the field opens the tab that can act on it.
+function useDugoutPicks(over: boolean, batting: boolean, focus: Focus | null) {
   const [tab, setTab] = useState<Tab>(over ? "box" : batting ? "bench" : "bullpen");
   const [chosen, setChosen] = useState<number | null>(null);
   const [target, setTarget] = useState<number | null>(null);
-  const last = last_of(view);
-
-  // Focus on the field opens the tab that can act on it.
   useEffect(() => {
     if (!focus) return;
     setTab(focus.kind === "pitcher" ? "bullpen" : "bench");
     setChosen(null);
     setTarget(focus.kind === "fielder" ? focus.id : null);
   }, [focus]);
+  return { tab, setTab, chosen, setChosen, target, setTarget };
+}
 
-  const hitting = s.teams[s.top ? 0 : 1];
-  const batter_spot = hitting.lineup[hitting.up];
-  const batter = batter_spot?.id;
-
-  let intent: string | null = null;
-  if (focus?.kind === "pitcher") intent = `Replace ${last(ours.pitcher.id)}`;
-  else if (focus?.kind === "batter" && batter !== undefined) intent = `Pinch hit for ${last(batter)}`;
-  else if (focus?.kind === "runner") {
-    const runner = s.bases[focus.base];
-    if (runner !== null && runner !== undefined) intent = `Pinch run for ${last(runner)} · ${BASE_LABELS[focus.base]}`;
-  } else if (focus?.kind === "fielder") {
-    const spot = ours.lineup.find((x) => x.id === focus.id);
-    if (spot) intent = `Replace ${last(spot.id)} · ${spot.position}`;
-  }
-
+export function Dugout({ view, batting, focus, busy, locked, onAction }: DugoutProps) {
+  const s = view.state;
+  const over = s.over;
+  const ours = s.teams[view.user_side];
+  const { tab, setTab, chosen, setChosen, target, setTarget } = useDugoutPicks(over, batting, focus);
+  const intent = dugout_intent(view, focus);
   const tabs = [
     { value: "bullpen", label: "Bullpen", count: ours.bullpen.length },
     { value: "bench", label: "Bench", count: ours.bench.length },
     { value: "lineup", label: "Lineup" },
     { value: "box", label: "Box" },
   ];
+  const picks = { view, batting, chosen, onChoose: setChosen, busy, locked, onAction };
 
   return (
     <aside className="gd-dugout" aria-label="Dugout">
@@ -99,42 +82,9 @@ export function Dugout({
         </div>
       )}
       <div className="gd-dugout-body">
-        {tab === "bullpen" && (
-          <Bullpen
-            view={view}
-            batting={batting}
-            chosen={chosen}
-            onChoose={setChosen}
-            busy={busy}
-            locked={locked}
-            onAction={onAction}
-          />
-        )}
-        {tab === "bench" && (
-          <Bench
-            view={view}
-            batting={batting}
-            focus={focus}
-            chosen={chosen}
-            onChoose={setChosen}
-            target={target}
-            onTarget={setTarget}
-            busy={busy}
-            locked={locked}
-            onAction={onAction}
-          />
-        )}
-        {tab === "lineup" && (
-          <LineupTab
-            view={view}
-            batting={batting}
-            chosen={chosen}
-            onChoose={setChosen}
-            busy={busy}
-            locked={locked}
-            onAction={onAction}
-          />
-        )}
+        {tab === "bullpen" && <Bullpen {...picks} />}
+        {tab === "bench" && <Bench {...picks} focus={focus} target={target} onTarget={setTarget} />}
+        {tab === "lineup" && <LineupTab {...picks} />}
         {tab === "box" && <BoxTab view={view} />}
       </div>
     </aside>
@@ -217,127 +167,150 @@ function Bullpen({ view, batting, chosen, onChoose, busy, locked, onAction }: Ta
   );
 }
 
-function Bench({
-  view,
-  batting,
-  focus,
-  chosen,
-  onChoose,
-  target,
-  onTarget,
-  busy,
-  locked,
-  onAction,
-}: TabProps & {
+type BenchProps = TabProps & {
   focus: Focus | null;
   target: number | null;
   onTarget: (id: number | null) => void;
-}) {
-  const s = view.state;
-  const ours = s.teams[view.user_side];
-  const odds = new Map(s.bench_odds.map((e) => [e.id, e.odds]));
-  const batter_spot = ours.lineup[ours.up];
-  const fielders = ours.lineup.filter((x) => x.position !== "DH");
-  const out = target ?? fielders[0]?.id ?? null;
-  const out_spot = ours.lineup.find((x) => x.id === out);
+};
+
+function Bench(props: BenchProps) {
+  const { view, batting, chosen, onChoose } = props;
+  const ours = view.state.teams[view.user_side];
   const picked = chosen !== null && ours.bench.includes(chosen) ? chosen : null;
-  const runner_bases = [0, 1, 2].filter((b) => s.bases[b] !== null && (focus?.kind !== "runner" || focus.base === b));
   return (
     <div className="gd-tab">
       {ours.bench.length === 0 ? (
         <p className="gd-muted">Bench empty</p>
       ) : (
-        <table className="gd-table num">
-          <thead>
-            <tr>
-              <th className="t">Player</th>
-              <th className="t" title="Position">
-                Pos
-              </th>
-              <th className="t" title="Bats">
-                B
-              </th>
-              <th title="Contact">Con</th>
-              <th title="Power">Pow</th>
-              <th title="Speed">Spd</th>
-              {odds.size > 0 && <th title="Chance to reach base">Reach</th>}
+        <BenchList view={view} picked={picked} onChoose={onChoose} />
+      )}
+      {picked !== null && batting && <PinchActions {...props} picked={picked} />}
+      {picked !== null && !batting && <DefenseActions {...props} picked={picked} />}
+    </div>
+  );
+}
+
+function BenchList({
+  view,
+  picked,
+  onChoose,
+}: {
+  view: GameDayView;
+  picked: number | null;
+  onChoose: (id: number | null) => void;
+}) {
+  const s = view.state;
+  const ours = s.teams[view.user_side];
+  const odds = new Map(s.bench_odds.map((e) => [e.id, e.odds]));
+  return (
+    <table className="gd-table num">
+      <thead>
+        <tr>
+          <th className="t">Player</th>
+          <th className="t" title="Position">
+            Pos
+          </th>
+          <th className="t" title="Bats">
+            B
+          </th>
+          <th title="Contact">Con</th>
+          <th title="Power">Pow</th>
+          <th title="Speed">Spd</th>
+          {odds.size > 0 && <th title="Chance to reach base">Reach</th>}
+        </tr>
+      </thead>
+      <tbody>
+        {ours.bench.map((id) => {
+          const p = sheet(view, id);
+          return (
+            <tr key={id} className={picked === id ? "is-chosen" : undefined} onClick={() => onChoose(id)}>
+              <td className="gd-name">
+                <button type="button" className="gd-link" onClick={() => onChoose(id)}>
+                  {p?.name}
+                </button>
+              </td>
+              <td className="t">{p?.listed}</td>
+              <td className="t">{p?.hand}</td>
+              <td>{p?.ratings[0]}</td>
+              <td>{p?.ratings[1]}</td>
+              <td>{p?.ratings[3]}</td>
+              {odds.size > 0 && <td>{odds.has(id) ? percent(odds.get(id)?.reach ?? 0) : ""}</td>}
             </tr>
-          </thead>
-          <tbody>
-            {ours.bench.map((id) => {
-              const p = sheet(view, id);
-              return (
-                <tr key={id} className={picked === id ? "is-chosen" : undefined} onClick={() => onChoose(id)}>
-                  <td className="gd-name">
-                    <button type="button" className="gd-link" onClick={() => onChoose(id)}>
-                      {p?.name}
-                    </button>
-                  </td>
-                  <td className="t">{p?.listed}</td>
-                  <td className="t">{p?.hand}</td>
-                  <td>{p?.ratings[0]}</td>
-                  <td>{p?.ratings[1]}</td>
-                  <td>{p?.ratings[3]}</td>
-                  {odds.size > 0 && <td>{odds.has(id) ? percent(odds.get(id)?.reach ?? 0) : ""}</td>}
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
+          );
+        })}
+      </tbody>
+    </table>
+  );
+}
+
+// At bat: the picked bench player hits for the batter or runs for a man on
+// base (only the focused base when a runner was clicked).
+function PinchActions({ view, focus, busy, locked, onAction, picked }: BenchProps & { picked: number }) {
+  const s = view.state;
+  const ours = s.teams[view.user_side];
+  const batter_spot = ours.lineup[ours.up];
+  const runner_bases = [0, 1, 2].filter((b) => s.bases[b] !== null && (focus?.kind !== "runner" || focus.base === b));
+  return (
+    <div className="gd-tab-actions">
+      {focus?.kind !== "runner" && batter_spot && (
+        <Button
+          variant="primary"
+          disabled={locked}
+          busy={busy === "pinch_hit"}
+          onClick={() => onAction({ kind: "pinch_hit", id: picked })}
+        >
+          Pinch Hit for {sheet(view, batter_spot.id)?.last}
+        </Button>
       )}
-      {picked !== null && batting && (
-        <div className="gd-tab-actions">
-          {focus?.kind !== "runner" && batter_spot && (
-            <Button
-              variant="primary"
-              disabled={locked}
-              busy={busy === "pinch_hit"}
-              onClick={() => onAction({ kind: "pinch_hit", id: picked })}
-            >
-              Pinch Hit for {sheet(view, batter_spot.id)?.last}
-            </Button>
-          )}
-          {focus?.kind !== "batter" &&
-            runner_bases.map((b) => (
-              <Button
-                key={b}
-                disabled={locked}
-                busy={busy === "pinch_run"}
-                onClick={() => onAction({ kind: "pinch_run", base: b, id: picked })}
-              >
-                Run for {sheet(view, s.bases[b] ?? null)?.last} ({BASE_LABELS[b]})
-              </Button>
-            ))}
-          {batter_spot && batter_spot.position !== "DH" && (
-            <span className="gd-muted">
-              Glove at {batter_spot.position}: {glove(view, picked, batter_spot.position)}
-            </span>
-          )}
-        </div>
-      )}
-      {picked !== null && !batting && out !== null && (
-        <div className="gd-tab-actions">
-          <Select
-            label="Replace"
-            value={String(out)}
-            search={false}
-            options={fielders.map((f) => ({
-              value: String(f.id),
-              label: `${sheet(view, f.id)?.name ?? ""} · ${f.position}`,
-              sub: `Glove ${glove(view, f.id, f.position) ?? ""} → ${glove(view, picked, f.position) ?? ""}`,
-            }))}
-            onChange={(v) => onTarget(Number(v))}
-          />
+      {focus?.kind !== "batter" &&
+        runner_bases.map((b) => (
           <Button
-            variant="primary"
-            disabled={locked || !out_spot}
-            busy={busy === "defense"}
-            onClick={() => onAction({ kind: "defense", id: picked, out })}
+            key={b}
+            disabled={locked}
+            busy={busy === "pinch_run"}
+            onClick={() => onAction({ kind: "pinch_run", base: b, id: picked })}
           >
-            Put In {sheet(view, picked)?.last}
+            Run for {sheet(view, s.bases[b] ?? null)?.last} ({BASE_LABELS[b]})
           </Button>
-        </div>
+        ))}
+      {batter_spot && batter_spot.position !== "DH" && (
+        <span className="gd-muted">
+          Glove at {batter_spot.position}: {glove(view, picked, batter_spot.position)}
+        </span>
       )}
+    </div>
+  );
+}
+
+// In the field: the picked bench player replaces a fielder, the focused one
+// or else the first.
+function DefenseActions({ view, target, onTarget, busy, locked, onAction, picked }: BenchProps & { picked: number }) {
+  const ours = view.state.teams[view.user_side];
+  const fielders = ours.lineup.filter((x) => x.position !== "DH");
+  const out = target ?? fielders[0]?.id ?? null;
+  const out_spot = ours.lineup.find((x) => x.id === out);
+  if (out === null) return null;
+  return (
+    <div className="gd-tab-actions">
+      <Select
+        label="Replace"
+        value={String(out)}
+        search={false}
+        options={fielders.map((f) => ({
+          value: String(f.id),
+          label: `${sheet(view, f.id)?.name ?? ""} · ${f.position}`,
+          sub: `Glove ${glove(view, f.id, f.position) ?? ""} → ${glove(view, picked, f.position) ?? ""}`,
+        }))}
+        onChange={(v) => onTarget(Number(v))}
+      />
+      <Button
+        variant="primary"
+        disabled={locked || !out_spot}
+        busy={busy === "defense"}
+        onClick={() => onAction({ kind: "defense", id: picked, out })}
+      >
+        Put In {sheet(view, picked)?.last}
+      </Button>
     </div>
   );
 }

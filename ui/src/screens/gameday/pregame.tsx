@@ -69,23 +69,16 @@ export function PregamePage({
   );
 }
 
-function LineupEditor({
-  view,
-  pick,
-  busy,
-  onPick,
-}: {
+type PickProps = {
   view: GameDayView;
   pick: Pregame;
   busy: boolean;
   onPick: (pick: Pregame) => void;
-}) {
-  const order = shown_order(view);
-  const [open, setOpen] = useState<number | null>(null);
-  const odds = odds_map(view.bat_odds);
-  const ours = view.state.teams[view.user_side];
-  const edit = (next: Slot[]) => onPick({ ...pick, order: next });
+};
 
+// Which spot's panel is open; Escape closes it.
+function useOpenSpot() {
+  const [open, setOpen] = useState<number | null>(null);
   useEffect(() => {
     if (open === null) return;
     const on_key = (e: KeyboardEvent) => {
@@ -94,8 +87,15 @@ function LineupEditor({
     window.addEventListener("keydown", on_key);
     return () => window.removeEventListener("keydown", on_key);
   }, [open]);
+  return [open, setOpen] as const;
+}
 
-  const sits = sitting(view.card, order);
+function LineupEditor({ view, pick, busy, onPick }: PickProps) {
+  const order = shown_order(view);
+  const [open, setOpen] = useOpenSpot();
+  const odds = odds_map(view.bat_odds);
+  const ours = view.state.teams[view.user_side];
+  const edit = (next: Slot[]) => onPick({ ...pick, order: next });
   const spot = open === null ? undefined : order[open];
   return (
     <Section
@@ -128,46 +128,19 @@ function LineupEditor({
             </tr>
           </thead>
           <tbody>
-            {order.map((slot, i) => {
-              const p = sheet(view, slot.player_id);
-              const cond = p?.condition ?? 100;
-              return (
-                <tr key={slot.player_id} className={open === i ? "is-chosen" : undefined}>
-                  <td>{i + 1}</td>
-                  <td className="t">{slot.position}</td>
-                  <td className="gd-name">
-                    <button type="button" className="gd-link" onClick={() => setOpen(open === i ? null : i)}>
-                      {p?.name}
-                    </button>
-                    {cond < 100 && <span className="gd-cond">{cond}%</span>}
-                  </td>
-                  <td className="t">{p?.hand}</td>
-                  <td className="gd-wide gd-muted">{season_batting(p?.batting ?? null)}</td>
-                  <td>{odds.has(slot.player_id) ? percent(odds.get(slot.player_id)?.reach ?? 0) : ""}</td>
-                  <td>{rating_at(p, slot.position)}</td>
-                  <td className="gd-move">
-                    <button
-                      type="button"
-                      className="gd-arrow"
-                      aria-label={`Move ${p?.name ?? ""} up`}
-                      disabled={busy || i === 0}
-                      onClick={() => edit(move_hitter(order, i, -1))}
-                    >
-                      ▴
-                    </button>
-                    <button
-                      type="button"
-                      className="gd-arrow"
-                      aria-label={`Move ${p?.name ?? ""} down`}
-                      disabled={busy || i === order.length - 1}
-                      onClick={() => edit(move_hitter(order, i, 1))}
-                    >
-                      ▾
-                    </button>
-                  </td>
-                </tr>
-              );
-            })}
+            {order.map((slot, i) => (
+              <OrderRow
+                key={slot.player_id}
+                view={view}
+                order={order}
+                index={i}
+                odds={odds}
+                open={open === i}
+                busy={busy}
+                onToggle={() => setOpen(open === i ? null : i)}
+                onEdit={edit}
+              />
+            ))}
           </tbody>
         </table>
         {spot && open !== null && (
@@ -183,25 +156,102 @@ function LineupEditor({
           />
         )}
       </div>
-      {sits.length > 0 && (
-        <ul className="gd-sits">
-          {sits.map((slot) => {
-            const p = sheet(view, slot.player_id);
-            const cond = p?.condition ?? 100;
-            return (
-              <li key={slot.player_id}>
-                <span>
-                  {p?.name} sits{cond < 100 ? ` (${cond}%)` : ""}
-                </span>
-                <Button size="sm" disabled={busy} onClick={() => edit(start_him(order, slot))}>
-                  Start Him
-                </Button>
-              </li>
-            );
-          })}
-        </ul>
-      )}
+      <SitList view={view} order={order} busy={busy} onEdit={edit} />
     </Section>
+  );
+}
+
+function OrderRow({
+  view,
+  order,
+  index: i,
+  odds,
+  open,
+  busy,
+  onToggle,
+  onEdit,
+}: {
+  view: GameDayView;
+  order: Slot[];
+  index: number;
+  odds: Map<number, OutcomeOdds>;
+  open: boolean;
+  busy: boolean;
+  onToggle: () => void;
+  onEdit: (order: Slot[]) => void;
+}) {
+  const slot = order[i] as Slot;
+  const p = sheet(view, slot.player_id);
+  const cond = p?.condition ?? 100;
+  return (
+    <tr className={open ? "is-chosen" : undefined}>
+      <td>{i + 1}</td>
+      <td className="t">{slot.position}</td>
+      <td className="gd-name">
+        <button type="button" className="gd-link" onClick={onToggle}>
+          {p?.name}
+        </button>
+        {cond < 100 && <span className="gd-cond">{cond}%</span>}
+      </td>
+      <td className="t">{p?.hand}</td>
+      <td className="gd-wide gd-muted">{season_batting(p?.batting ?? null)}</td>
+      <td>{odds.has(slot.player_id) ? percent(odds.get(slot.player_id)?.reach ?? 0) : ""}</td>
+      <td>{rating_at(p, slot.position)}</td>
+      <td className="gd-move">
+        <button
+          type="button"
+          className="gd-arrow"
+          aria-label={`Move ${p?.name ?? ""} up`}
+          disabled={busy || i === 0}
+          onClick={() => onEdit(move_hitter(order, i, -1))}
+        >
+          ▴
+        </button>
+        <button
+          type="button"
+          className="gd-arrow"
+          aria-label={`Move ${p?.name ?? ""} down`}
+          disabled={busy || i === order.length - 1}
+          onClick={() => onEdit(move_hitter(order, i, 1))}
+        >
+          ▾
+        </button>
+      </td>
+    </tr>
+  );
+}
+
+// The card's starters the depth chart rests today, each with a way back in.
+function SitList({
+  view,
+  order,
+  busy,
+  onEdit,
+}: {
+  view: GameDayView;
+  order: Slot[];
+  busy: boolean;
+  onEdit: (order: Slot[]) => void;
+}) {
+  const sits = sitting(view.card, order);
+  if (sits.length === 0) return null;
+  return (
+    <ul className="gd-sits">
+      {sits.map((slot) => {
+        const p = sheet(view, slot.player_id);
+        const cond = p?.condition ?? 100;
+        return (
+          <li key={slot.player_id}>
+            <span>
+              {p?.name} sits{cond < 100 ? ` (${cond}%)` : ""}
+            </span>
+            <Button size="sm" disabled={busy} onClick={() => onEdit(start_him(order, slot))}>
+              Start Him
+            </Button>
+          </li>
+        );
+      })}
+    </ul>
   );
 }
 
@@ -298,77 +348,27 @@ function SpotPanel({
   );
 }
 
-function StarterPicker({
-  view,
-  pick,
-  scheduled,
-  busy,
-  onPick,
-}: {
-  view: GameDayView;
-  pick: Pregame;
-  scheduled: number | null;
-  busy: boolean;
-  onPick: (pick: Pregame) => void;
-}) {
+function StarterPicker({ view, pick, scheduled, busy, onPick }: PickProps & { scheduled: number | null }) {
   const current = view.state.teams[view.user_side].pitcher;
-  const p = sheet(view, current.id);
   const odds = odds_map(view.start_odds);
   const [show_tired, setShowTired] = useState(false);
   const rested = view.starters.filter((id) => id !== scheduled && sheet(view, id)?.readiness?.start_available);
   const tired = view.starters.filter((id) => id !== scheduled && !sheet(view, id)?.readiness?.start_available);
   const open_tired = show_tired || tired.includes(current.id);
-  const r = p?.ratings ?? [];
-  const row = (id: number) => {
-    const s = sheet(view, id);
-    const ready = s?.readiness;
-    const era = s?.pitching;
-    return (
-      <tr key={id} className={id === current.id ? "is-chosen" : undefined}>
-        <td className="gd-name">
-          <button type="button" className="gd-link" disabled={busy} onClick={() => onPick({ ...pick, starter: id })}>
-            {s?.name}
-          </button>
-        </td>
-        <td className="t">{s?.listed}</td>
-        <td className="t">{s?.hand}</td>
-        <td className="gd-muted">{ready && ready.pitches_7_days > 0 ? `${ready.pitches_7_days}p this week` : ""}</td>
-        <td>{s?.ovr[0]}</td>
-        <td>
-          {ready && (
-            <span className="gd-ready">
-              {ready.percent}%{" "}
-              <MiniBar value={ready.percent} tone={ready.start_available ? "good" : "bad"} width={36} />
-            </span>
-          )}
-        </td>
-        <td>{s?.limit}</td>
-        <td>{era && era.outs > 0 ? ((era.er * 27) / era.outs).toFixed(2) : "---"}</td>
-        <td>{odds.has(id) ? percent(odds.get(id)?.reach ?? 0) : ""}</td>
-      </tr>
-    );
-  };
-  const head = (label: string) => (
-    <tr className="gd-group">
-      <th colSpan={9}>{label}</th>
-    </tr>
+  const row = (id: number) => (
+    <StarterRow
+      key={id}
+      view={view}
+      id={id}
+      chosen={id === current.id}
+      odds={odds}
+      busy={busy}
+      onStart={() => onPick({ ...pick, starter: id })}
+    />
   );
-  const now_odds = odds.get(current.id);
   return (
     <Section label="Starting pitcher">
-      <div className="gd-starter-card">
-        <div>
-          <strong>{p?.name}</strong> <span className="gd-muted">Throws {p?.hand}</span>
-          {scheduled !== null && current.id !== scheduled && <span className="gd-tag">Your pick</span>}
-        </div>
-        <div className="gd-ratings num">
-          Sta {r[0]} · Fb {r[1]} · Off {r[2]} · Ctl {r[3]} · IQ {r[4]}
-        </div>
-        <div className="gd-muted">{season_pitching(p?.pitching ?? null)}</div>
-        <div className="gd-muted">
-          Limit {current.limit} pitches today{now_odds ? ` · Their nine reaches ${percent(now_odds.reach)}` : ""}
-        </div>
-      </div>
+      <StarterCard view={view} scheduled={scheduled} odds={odds} />
       <table className="gd-table num gd-starters">
         <thead>
           <tr>
@@ -386,20 +386,20 @@ function StarterPicker({
         <tbody>
           {scheduled !== null && view.starters.includes(scheduled) && (
             <>
-              {head("Scheduled")}
+              <GroupHead label="Scheduled" />
               {row(scheduled)}
             </>
           )}
           {rested.length > 0 && (
             <>
-              {head("Rested")}
+              <GroupHead label="Rested" />
               {rested.map(row)}
             </>
           )}
           {tired.length > 0 &&
             (open_tired ? (
               <>
-                {head("Not ready")}
+                <GroupHead label="Not ready" />
                 {tired.map(row)}
               </>
             ) : (
@@ -414,6 +414,89 @@ function StarterPicker({
         </tbody>
       </table>
     </Section>
+  );
+}
+
+function GroupHead({ label }: { label: string }) {
+  return (
+    <tr className="gd-group">
+      <th colSpan={9}>{label}</th>
+    </tr>
+  );
+}
+
+// Today's starter: his ratings, season line, pitch limit and how often
+// their nine reaches against him.
+function StarterCard({
+  view,
+  scheduled,
+  odds,
+}: {
+  view: GameDayView;
+  scheduled: number | null;
+  odds: Map<number, OutcomeOdds>;
+}) {
+  const current = view.state.teams[view.user_side].pitcher;
+  const p = sheet(view, current.id);
+  const r = p?.ratings ?? [];
+  const now_odds = odds.get(current.id);
+  return (
+    <div className="gd-starter-card">
+      <div>
+        <strong>{p?.name}</strong> <span className="gd-muted">Throws {p?.hand}</span>
+        {scheduled !== null && current.id !== scheduled && <span className="gd-tag">Your pick</span>}
+      </div>
+      <div className="gd-ratings num">
+        Sta {r[0]} · Fb {r[1]} · Off {r[2]} · Ctl {r[3]} · IQ {r[4]}
+      </div>
+      <div className="gd-muted">{season_pitching(p?.pitching ?? null)}</div>
+      <div className="gd-muted">
+        Limit {current.limit} pitches today{now_odds ? ` · Their nine reaches ${percent(now_odds.reach)}` : ""}
+      </div>
+    </div>
+  );
+}
+
+function StarterRow({
+  view,
+  id,
+  chosen,
+  odds,
+  busy,
+  onStart,
+}: {
+  view: GameDayView;
+  id: number;
+  chosen: boolean;
+  odds: Map<number, OutcomeOdds>;
+  busy: boolean;
+  onStart: () => void;
+}) {
+  const s = sheet(view, id);
+  const ready = s?.readiness;
+  const era = s?.pitching;
+  return (
+    <tr className={chosen ? "is-chosen" : undefined}>
+      <td className="gd-name">
+        <button type="button" className="gd-link" disabled={busy} onClick={onStart}>
+          {s?.name}
+        </button>
+      </td>
+      <td className="t">{s?.listed}</td>
+      <td className="t">{s?.hand}</td>
+      <td className="gd-muted">{ready && ready.pitches_7_days > 0 ? `${ready.pitches_7_days}p this week` : ""}</td>
+      <td>{s?.ovr[0]}</td>
+      <td>
+        {ready && (
+          <span className="gd-ready">
+            {ready.percent}% <MiniBar value={ready.percent} tone={ready.start_available ? "good" : "bad"} width={36} />
+          </span>
+        )}
+      </td>
+      <td>{s?.limit}</td>
+      <td>{era && era.outs > 0 ? ((era.er * 27) / era.outs).toFixed(2) : "---"}</td>
+      <td>{odds.has(id) ? percent(odds.get(id)?.reach ?? 0) : ""}</td>
+    </tr>
   );
 }
 

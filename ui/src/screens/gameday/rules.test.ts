@@ -4,6 +4,7 @@ import {
   box_result_toast,
   advice_key,
   decisions_line,
+  dugout_intent,
   half_moved,
   live_inning_cells,
   move_hitter,
@@ -16,6 +17,7 @@ import {
   stored_speed,
   stored_stops,
   today_batting,
+  type Focus,
   type Stops,
 } from "./rules";
 import { view } from "./test_fixture";
@@ -215,5 +217,22 @@ describe("the live line score", () => {
     const v = at(away, home, over);
     expect(live_inning_cells(v, 0)).toEqual(away_cells);
     expect(live_inning_cells(v, 1)).toEqual(home_cells);
+  });
+});
+
+describe("the dugout's intent line", () => {
+  // We are home and in the field: Opp1 leads off their top half against Lowe.
+  it.each<[string, Focus | null, [number | null, number | null, number | null], string | null]>([
+    ["nothing focused", null, [null, null, null], null],
+    ["our pitcher", { kind: "pitcher" }, [null, null, null], "Replace Lowe"],
+    ["the batter", { kind: "batter" }, [null, null, null], "Pinch hit for Opp1"],
+    ["a runner on second", { kind: "runner", base: 1 }, [null, 24, null], "Pinch run for Opp4 · 2B"],
+    ["an empty base", { kind: "runner", base: 2 }, [null, 24, null], null],
+    ["one of our fielders", { kind: "fielder", id: 4 }, [null, null, null], "Replace Dunn · SS"],
+    ["a fielder no longer in the game", { kind: "fielder", id: 10 }, [null, null, null], null],
+  ])("%s", (_, focus, bases, text) => {
+    const v = view({ started: true });
+    v.state.bases = bases;
+    expect(dugout_intent(v, focus)).toBe(text);
   });
 });

@@ -1,7 +1,7 @@
 // Game Day's small rules: when auto-play stops, the two pace settings in local
 // storage, the pregame pick's edits, the lines and numbers the screen writes,
-// the staff's advice as words and the result notice. Pure except the two
-// storage helpers.
+// the staff's advice as words, the result notice and the dugout's intent
+// line. Pure except the two storage helpers.
 
 import type {
   Action,
@@ -266,4 +266,37 @@ export function decisions_line(view: GameDayView, name: (id: number) => string):
     .filter((d) => by[d] !== undefined)
     .map((d) => `${d}: ${name(by[d] as number)}`)
     .join(" · ");
+}
+
+// ---- The dugout -------------------------------------------------------------
+
+// What the user last clicked on the field, which the dugout offers to act on.
+export type Focus =
+  { kind: "pitcher" } | { kind: "fielder"; id: number } | { kind: "batter" } | { kind: "runner"; base: number };
+
+export const BASE_LABELS = ["1B", "2B", "3B"];
+
+// The line over the dugout naming the substitution a focus asks for; none
+// when the focus has no one to replace (an empty base, a man already gone).
+export function dugout_intent(view: GameDayView, focus: Focus | null): string | null {
+  const s = view.state;
+  const ours = s.teams[view.user_side];
+  const last = (id: number) => view.players[String(id)]?.last ?? "";
+  if (focus?.kind === "pitcher") return `Replace ${last(ours.pitcher.id)}`;
+  if (focus?.kind === "batter") {
+    const hitting = s.teams[s.top ? 0 : 1];
+    const batter = hitting.lineup[hitting.up]?.id;
+    return batter === undefined ? null : `Pinch hit for ${last(batter)}`;
+  }
+  if (focus?.kind === "runner") {
+    const runner = s.bases[focus.base];
+    return runner === null || runner === undefined
+      ? null
+      : `Pinch run for ${last(runner)} · ${BASE_LABELS[focus.base]}`;
+  }
+  if (focus?.kind === "fielder") {
+    const spot = ours.lineup.find((x) => x.id === focus.id);
+    return spot ? `Replace ${last(spot.id)} · ${spot.position}` : null;
+  }
+  return null;
 }

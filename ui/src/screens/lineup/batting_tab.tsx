@@ -133,22 +133,11 @@ function NextGame({ view, dirty }: { view: LineupModel; dirty: boolean }) {
   );
 }
 
-function OrderList({
-  view,
-  card,
-  slot,
-  withStats,
-  onSelect,
-  onEdit,
-}: {
-  view: LineupModel;
-  card: Card;
-  slot: number;
-  withStats: boolean;
-  onSelect: (slot: number) => void;
-  onEdit: (card: Card) => void;
-}) {
-  const hitters = hitter_map(view);
+type Slot = Card["order"][number];
+
+// Reordering the card: a drag from one row onto another, Alt+↑↓ on the
+// focused row, or plain ↑↓ to walk the selection; the focus follows the row.
+function useOrderMoves(card: Card, onSelect: (slot: number) => void, onEdit: (card: Card) => void) {
   const dragged = useRef<number | null>(null);
   const list = useRef<HTMLTableSectionElement>(null);
 
@@ -174,212 +163,274 @@ function OrderList({
     requestAnimationFrame(() => focus_row(to));
   };
 
+  const on_drag = (event: DragEvent, i: number, player_id: number) => {
+    dragged.current = i;
+    event.dataTransfer.effectAllowed = "move";
+    event.dataTransfer.setData("text/plain", String(player_id));
+  };
+
   const on_drop = (event: DragEvent, to: number) => {
     event.preventDefault();
     const from = dragged.current;
     dragged.current = null;
     if (from !== null) move(from, to);
   };
+  return { list, move, on_key, on_drag, on_drop };
+}
+
+function OrderList({
+  view,
+  card,
+  slot,
+  withStats,
+  onSelect,
+  onEdit,
+}: {
+  view: LineupModel;
+  card: Card;
+  slot: number;
+  withStats: boolean;
+  onSelect: (slot: number) => void;
+  onEdit: (card: Card) => void;
+}) {
+  const hitters = hitter_map(view);
+  const moves = useOrderMoves(card, onSelect, onEdit);
 
   return (
     <table className="lineup-order">
-      <thead>
-        <tr>
-          <th className="num">#</th>
-          <th>Pos</th>
-          <th>Hitter</th>
-          <th className="num">Con</th>
-          <th className="num">Pow</th>
-          <th className="num">Eye</th>
-          <th className="num">Spd</th>
-          <th className="num">Glv</th>
-          <th className="num">Arm</th>
-          {withStats && (
-            <>
-              <th className="num is-season">AVG</th>
-              <th className="num is-season">OPS</th>
-              <th className="num is-season">HR</th>
-            </>
-          )}
-          <th className="num">OVR</th>
-          <th>
-            <span className="lineup-sr">Move</span>
-          </th>
-        </tr>
-      </thead>
-      <tbody ref={list}>
-        {card.order.map((s, i) => {
-          const h = hitters.get(s.player_id);
-          const glove = glove_at(s.position);
-          const name = h?.name ?? "Unknown player";
-          return (
-            <tr
-              key={s.player_id}
-              data-slot={i}
-              tabIndex={i === slot ? 0 : -1}
-              aria-selected={i === slot}
-              className={i === slot ? "is-selected" : undefined}
-              draggable
-              onClick={() => onSelect(i)}
-              onKeyDown={(e) => on_key(e, i)}
-              onDragStart={(e) => {
-                dragged.current = i;
-                e.dataTransfer.effectAllowed = "move";
-                e.dataTransfer.setData("text/plain", String(s.player_id));
-              }}
-              onDragOver={(e) => e.preventDefault()}
-              onDrop={(e) => on_drop(e, i)}
-            >
-              <td className="num lineup-slot-no">{i + 1}</td>
-              <td>
-                <PositionTag pos={s.position} />
-              </td>
-              <td className="lineup-who-cell">
-                <span className="lineup-who">
-                  <PlayerName name={name} id={s.player_id} />
-                  {h && <HandMark hand={h.bats} />}
-                  {h && <Condition value={h.condition} />}
-                  {h && s.position !== "DH" && h.listed !== s.position && (
-                    <span className="lineup-listed" title={`Listed ${h.listed}`}>
-                      {h.listed}
-                    </span>
-                  )}
-                </span>
-              </td>
-              {[0, 1, 2, 3].map((k) => (
-                <td key={k} className="num">
-                  <Rating value={h?.batting[k]} />
-                </td>
-              ))}
-              <td className="num">{glove && h ? <Rating value={h.fielding[glove.index]} /> : null}</td>
-              <td className="num">{arm_counts(s.position) && h ? <Rating value={h.fielding[3]} /> : null}</td>
-              {withStats && (
-                <>
-                  <td className="num is-season">{h?.stats ? avg(h.stats) : ""}</td>
-                  <td className="num is-season">{h?.stats ? ops(h.stats) : ""}</td>
-                  <td className="num is-season">{h?.stats ? h.stats.hr : ""}</td>
-                </>
-              )}
-              <td className="num">
-                <Rating value={h ? rating_at(h, s.position) : undefined} />
-              </td>
-              <td className="lineup-move">
-                <button
-                  type="button"
-                  className="btn btn-quiet btn-sm"
-                  aria-label={`Move ${name} up`}
-                  disabled={i === 0}
-                  onClick={(e) => {
-                    e.stopPropagation();
-                    move(i, i - 1);
-                  }}
-                >
-                  <Icon name="up" size={12} />
-                </button>
-                <button
-                  type="button"
-                  className="btn btn-quiet btn-sm"
-                  aria-label={`Move ${name} down`}
-                  disabled={i === card.order.length - 1}
-                  onClick={(e) => {
-                    e.stopPropagation();
-                    move(i, i + 1);
-                  }}
-                >
-                  <Icon name="down" size={12} />
-                </button>
-              </td>
-            </tr>
-          );
-        })}
+      <OrderHead withStats={withStats} />
+      <tbody ref={moves.list}>
+        {card.order.map((s, i) => (
+          <OrderRow
+            key={s.player_id}
+            spot={s}
+            index={i}
+            hitter={hitters.get(s.player_id)}
+            selected={i === slot}
+            last={i === card.order.length - 1}
+            withStats={withStats}
+            moves={moves}
+            onSelect={onSelect}
+          />
+        ))}
       </tbody>
     </table>
   );
 }
 
-function BenchTable({
-  view,
-  card,
-  slot,
-  starter,
-  position,
-  onEdit,
+function OrderHead({ withStats }: { withStats: boolean }) {
+  return (
+    <thead>
+      <tr>
+        <th className="num">#</th>
+        <th>Pos</th>
+        <th>Hitter</th>
+        <th className="num">Con</th>
+        <th className="num">Pow</th>
+        <th className="num">Eye</th>
+        <th className="num">Spd</th>
+        <th className="num">Glv</th>
+        <th className="num">Arm</th>
+        {withStats && (
+          <>
+            <th className="num is-season">AVG</th>
+            <th className="num is-season">OPS</th>
+            <th className="num is-season">HR</th>
+          </>
+        )}
+        <th className="num">OVR</th>
+        <th>
+          <span className="lineup-sr">Move</span>
+        </th>
+      </tr>
+    </thead>
+  );
+}
+
+function OrderRow({
+  spot: s,
+  index: i,
+  hitter: h,
+  selected,
+  last,
+  withStats,
+  moves,
+  onSelect,
 }: {
+  spot: Slot;
+  index: number;
+  hitter: HitterRow | undefined;
+  selected: boolean;
+  last: boolean;
+  withStats: boolean;
+  moves: ReturnType<typeof useOrderMoves>;
+  onSelect: (slot: number) => void;
+}) {
+  const glove = glove_at(s.position);
+  const name = h?.name ?? "Unknown player";
+  return (
+    <tr
+      data-slot={i}
+      tabIndex={selected ? 0 : -1}
+      aria-selected={selected}
+      className={selected ? "is-selected" : undefined}
+      draggable
+      onClick={() => onSelect(i)}
+      onKeyDown={(e) => moves.on_key(e, i)}
+      onDragStart={(e) => moves.on_drag(e, i, s.player_id)}
+      onDragOver={(e) => e.preventDefault()}
+      onDrop={(e) => moves.on_drop(e, i)}
+    >
+      <td className="num lineup-slot-no">{i + 1}</td>
+      <td>
+        <PositionTag pos={s.position} />
+      </td>
+      <td className="lineup-who-cell">
+        <span className="lineup-who">
+          <PlayerName name={name} id={s.player_id} />
+          {h && <HandMark hand={h.bats} />}
+          {h && <Condition value={h.condition} />}
+          {h && s.position !== "DH" && h.listed !== s.position && (
+            <span className="lineup-listed" title={`Listed ${h.listed}`}>
+              {h.listed}
+            </span>
+          )}
+        </span>
+      </td>
+      {[0, 1, 2, 3].map((k) => (
+        <td key={k} className="num">
+          <Rating value={h?.batting[k]} />
+        </td>
+      ))}
+      <td className="num">{glove && h ? <Rating value={h.fielding[glove.index]} /> : null}</td>
+      <td className="num">{arm_counts(s.position) && h ? <Rating value={h.fielding[3]} /> : null}</td>
+      {withStats && (
+        <>
+          <td className="num is-season">{h?.stats ? avg(h.stats) : ""}</td>
+          <td className="num is-season">{h?.stats ? ops(h.stats) : ""}</td>
+          <td className="num is-season">{h?.stats ? h.stats.hr : ""}</td>
+        </>
+      )}
+      <td className="num">
+        <Rating value={h ? rating_at(h, s.position) : undefined} />
+      </td>
+      <td className="lineup-move">
+        <MoveButton label={`Move ${name} up`} icon="up" disabled={i === 0} onMove={() => moves.move(i, i - 1)} />
+        <MoveButton label={`Move ${name} down`} icon="down" disabled={last} onMove={() => moves.move(i, i + 1)} />
+      </td>
+    </tr>
+  );
+}
+
+function MoveButton({
+  label,
+  icon,
+  disabled,
+  onMove,
+}: {
+  label: string;
+  icon: "up" | "down";
+  disabled: boolean;
+  onMove: () => void;
+}) {
+  return (
+    <button
+      type="button"
+      className="btn btn-quiet btn-sm"
+      aria-label={label}
+      disabled={disabled}
+      onClick={(e) => {
+        e.stopPropagation();
+        onMove();
+      }}
+    >
+      <Icon name={icon} size={12} />
+    </button>
+  );
+}
+
+// The bench's columns for a spot: each hitter's rating at the spot's
+// position against the starter's, then his tools and season line.
+function bench_columns(position: HitPosition, starter: HitterRow): Column<HitterRow>[] {
+  const glove = glove_at(position);
+  const against = rating_at(starter, position);
+  return [
+    { key: "pos", label: "Pos", render: (h) => <PositionTag pos={h.listed} /> },
+    {
+      key: "name",
+      label: "Hitter",
+      render: (h) => (
+        <span className="lineup-who">
+          <PlayerName name={h.name} id={h.player_id} />
+          <HandMark hand={h.bats} />
+          <Condition value={h.condition} />
+        </span>
+      ),
+    },
+    {
+      key: "at",
+      label: position,
+      title: `OVR at ${position}`,
+      align: "right",
+      render: (h) => <Rating value={rating_at(h, position)} />,
+    },
+    {
+      key: "diff",
+      label: "+/−",
+      title: `Against ${starter.name} at ${position}`,
+      align: "right",
+      render: (h) => <Diff value={rating_at(h, position) - against} />,
+    },
+    ...(["Con", "Pow", "Eye", "Spd"] as const).map((label, k) => ({
+      key: label,
+      label,
+      align: "right" as const,
+      hide: 2 as const,
+      render: (h: HitterRow) => <Rating value={h.batting[k]} />,
+    })),
+    {
+      key: "glove",
+      label: glove ? glove.label : "Glv",
+      align: "right",
+      hide: 1,
+      render: (h) => (glove ? <Rating value={h.fielding[glove.index]} /> : null),
+    },
+    {
+      key: "arm",
+      label: "Arm",
+      align: "right",
+      hide: 1,
+      render: (h) => <Counted value={h.fielding[3]} counts={arm_counts(position)} />,
+    },
+    { key: "pa", label: "PA", align: "right", hide: 1, render: (h) => h.stats?.pa ?? "" },
+    { key: "avg", label: "AVG", align: "right", hide: 1, render: (h) => (h.stats ? avg(h.stats) : "") },
+    {
+      key: "ops",
+      label: "OPS",
+      align: "right",
+      hide: 1,
+      sort: (h) => ops_value(h.stats),
+      render: (h) => (h.stats ? ops(h.stats) : ""),
+    },
+    { key: "hr", label: "HR", align: "right", hide: 1, render: (h) => h.stats?.hr ?? "" },
+  ];
+}
+
+type SpotProps = {
   view: LineupModel;
   card: Card;
   slot: number;
   starter: HitterRow;
   position: HitPosition;
   onEdit: (card: Card) => void;
-}) {
+};
+
+function BenchTable({ view, card, slot, starter, position, onEdit }: SpotProps) {
   const rows = useMemo(
     () => bench(view, card).sort((a, b) => rating_at(b, position) - rating_at(a, position)),
     [view, card, position],
   );
-  const columns = useMemo<Column<HitterRow>[]>(() => {
-    const glove = glove_at(position);
-    const against = rating_at(starter, position);
-    return [
-      { key: "pos", label: "Pos", render: (h) => <PositionTag pos={h.listed} /> },
-      {
-        key: "name",
-        label: "Hitter",
-        render: (h) => (
-          <span className="lineup-who">
-            <PlayerName name={h.name} id={h.player_id} />
-            <HandMark hand={h.bats} />
-            <Condition value={h.condition} />
-          </span>
-        ),
-      },
-      {
-        key: "at",
-        label: position,
-        title: `OVR at ${position}`,
-        align: "right",
-        render: (h) => <Rating value={rating_at(h, position)} />,
-      },
-      {
-        key: "diff",
-        label: "+/−",
-        title: `Against ${starter.name} at ${position}`,
-        align: "right",
-        render: (h) => <Diff value={rating_at(h, position) - against} />,
-      },
-      ...(["Con", "Pow", "Eye", "Spd"] as const).map((label, k) => ({
-        key: label,
-        label,
-        align: "right" as const,
-        hide: 2 as const,
-        render: (h: HitterRow) => <Rating value={h.batting[k]} />,
-      })),
-      {
-        key: "glove",
-        label: glove ? glove.label : "Glv",
-        align: "right",
-        hide: 1,
-        render: (h) => (glove ? <Rating value={h.fielding[glove.index]} /> : null),
-      },
-      {
-        key: "arm",
-        label: "Arm",
-        align: "right",
-        hide: 1,
-        render: (h) => <Counted value={h.fielding[3]} counts={arm_counts(position)} />,
-      },
-      { key: "pa", label: "PA", align: "right", hide: 1, render: (h) => h.stats?.pa ?? "" },
-      { key: "avg", label: "AVG", align: "right", hide: 1, render: (h) => (h.stats ? avg(h.stats) : "") },
-      {
-        key: "ops",
-        label: "OPS",
-        align: "right",
-        hide: 1,
-        sort: (h) => ops_value(h.stats),
-        render: (h) => (h.stats ? ops(h.stats) : ""),
-      },
-      { key: "hr", label: "HR", align: "right", hide: 1, render: (h) => h.stats?.hr ?? "" },
-    ];
-  }, [position, starter]);
+  const columns = useMemo(() => bench_columns(position, starter), [position, starter]);
 
   return (
     <Panel label="Bench" count={rows.length} hint={`Click to sub in at ${position} for ${short_name(starter.name)}`}>
@@ -399,33 +450,9 @@ function BenchTable({
   );
 }
 
-function SlotDetail({
-  view,
-  card,
-  slot,
-  starter,
-  position,
-  onEdit,
-}: {
-  view: LineupModel;
-  card: Card;
-  slot: number;
-  starter: HitterRow;
-  position: HitPosition;
-  onEdit: (card: Card) => void;
-}) {
-  const hitters = hitter_map(view);
+function SlotDetail(props: SpotProps) {
+  const { slot, starter, position } = props;
   const glove = glove_at(position);
-  const line = starter.stats;
-  const fielding_here = fielding_at(starter.fielding_stats, position);
-  const others = card.order
-    .map((s, i) => ({ slot: s, index: i, hitter: hitters.get(s.player_id) }))
-    .filter(
-      (o): o is { slot: (typeof card.order)[number]; index: number; hitter: HitterRow } =>
-        o.index !== slot && o.hitter !== undefined,
-    )
-    .sort((a, b) => rating_at(b.hitter, position) - rating_at(a.hitter, position));
-  const lines = [...starter.fielding_stats].sort((a, b) => b.outs - a.outs);
 
   return (
     <aside className="lineup-detail" aria-label="Selected spot">
@@ -440,27 +467,7 @@ function SlotDetail({
         {starter.condition < 100 && ` · ${starter.condition}% condition`}
       </div>
 
-      <Panel label="Position">
-        <div className="lineup-positions" role="group" aria-label="Position">
-          {HIT_POSITIONS.map((p) => {
-            const holder = card.order.find((s, i) => i !== slot && s.position === p);
-            const holder_row = holder ? hitters.get(holder.player_id) : undefined;
-            return (
-              <button
-                key={p}
-                type="button"
-                className="lineup-position"
-                aria-pressed={p === position}
-                title={holder_row ? `${short_name(holder_row.name)} moves to ${position}` : undefined}
-                onClick={() => onEdit(set_slot_position(card, slot, p))}
-              >
-                <span>{p}</span>
-                <Rating value={rating_at(starter, p)} />
-              </button>
-            );
-          })}
-        </div>
-      </Panel>
+      <PositionPicker {...props} />
 
       <RatingStrip
         items={[
@@ -471,109 +478,166 @@ function SlotDetail({
         ]}
       />
 
-      <Panel label="Season stats">
-        {line ? (
-          <Tiles columns={4} dense>
-            <StatTile label="PA" value={line.pa} numeric />
-            <StatTile label="AVG" value={avg(line)} numeric />
-            <StatTile label="OPS" value={ops(line)} numeric />
-            <StatTile label="HR" value={line.hr} numeric />
-            <StatTile label="OBP" value={obp(line)} numeric />
-            <StatTile label="SLG" value={slg(line)} numeric />
-            <StatTile label="RBI" value={line.rbi} numeric />
-            <StatTile label="SB" value={line.sb} numeric />
-            {fielding_here && <StatTile label="Fld" value={runs(fielding_here.fld)} numeric />}
-          </Tiles>
-        ) : (
-          <p className="lineup-muted">No season appearances</p>
-        )}
-      </Panel>
-
-      <Panel label="Defense">
-        <RatingStrip
-          items={(["C Glove", "IF Glove", "OF Glove", "Arm"] as const).map((label, k) => ({
-            label,
-            value: starter.fielding[k],
-            counts: k === 3 ? arm_counts(position) : glove?.index === k,
-          }))}
-        />
-        {lines.length === 0 ? (
-          <p className="lineup-muted">No innings in the field</p>
-        ) : (
-          <table className="lineup-mini">
-            <thead>
-              <tr>
-                <th>Pos</th>
-                <th className="num" title="Games">
-                  G
-                </th>
-                <th className="num" title="Innings in the field">
-                  Inn
-                </th>
-                <th className="num" title="Errors">
-                  E
-                </th>
-                <th className="num" title="Fielding pct">
-                  FPct
-                </th>
-                <th className="num" title="Outs above average at the position">
-                  OAA
-                </th>
-                <th className="num" title="Range runs above average at the position">
-                  Rng
-                </th>
-                <th className="num" title="Arm runs above average at the position">
-                  Arm
-                </th>
-                <th className="num" title="Fielding runs above average at the position">
-                  Fld
-                </th>
-              </tr>
-            </thead>
-            <tbody>
-              {lines.map((f) => (
-                <tr key={f.position}>
-                  <td>
-                    <PositionTag pos={f.position} />
-                  </td>
-                  <td className="num">{f.g}</td>
-                  <td className="num">{formatInnings(f.outs)}</td>
-                  <td className="num">{f.e}</td>
-                  <td className="num">{fielding_pct(f)}</td>
-                  <td className="num">{runs(f.oaa)}</td>
-                  <td className="num">{runs(f.rng)}</td>
-                  <td className="num">{runs(f.arm)}</td>
-                  <td className="num">{runs(f.fld)}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        )}
-      </Panel>
-
-      <Panel label="In the lineup" count={others.length} hint="Swap spots">
-        <ul className="lineup-choices">
-          {others.map(({ slot: s, index, hitter }) => (
-            <li key={hitter.player_id}>
-              <button
-                type="button"
-                className="lineup-choice"
-                onClick={() => onEdit(put_in_slot(card, slot, hitter.player_id))}
-              >
-                <span className="lineup-choice-main">
-                  <PlayerName name={hitter.name} />
-                  <span className="lineup-muted">
-                    {hitter.listed} · Bats {ordinal(index + 1)} at {s.position}
-                  </span>
-                </span>
-                <Condition value={hitter.condition} />
-                <Rating value={rating_at(hitter, position)} />
-                <Diff value={rating_at(hitter, position) - rating_at(starter, position)} />
-              </button>
-            </li>
-          ))}
-        </ul>
-      </Panel>
+      <SeasonPanel starter={starter} position={position} />
+      <DefensePanel starter={starter} position={position} />
+      <LineupChoices {...props} />
     </aside>
+  );
+}
+
+// Moving the spot's hitter to another position; whoever held it takes his.
+function PositionPicker({ view, card, slot, starter, position, onEdit }: SpotProps) {
+  const hitters = hitter_map(view);
+  return (
+    <Panel label="Position">
+      <div className="lineup-positions" role="group" aria-label="Position">
+        {HIT_POSITIONS.map((p) => {
+          const holder = card.order.find((s, i) => i !== slot && s.position === p);
+          const holder_row = holder ? hitters.get(holder.player_id) : undefined;
+          return (
+            <button
+              key={p}
+              type="button"
+              className="lineup-position"
+              aria-pressed={p === position}
+              title={holder_row ? `${short_name(holder_row.name)} moves to ${position}` : undefined}
+              onClick={() => onEdit(set_slot_position(card, slot, p))}
+            >
+              <span>{p}</span>
+              <Rating value={rating_at(starter, p)} />
+            </button>
+          );
+        })}
+      </div>
+    </Panel>
+  );
+}
+
+function SeasonPanel({ starter, position }: { starter: HitterRow; position: HitPosition }) {
+  const line = starter.stats;
+  const fielding_here = fielding_at(starter.fielding_stats, position);
+  return (
+    <Panel label="Season stats">
+      {line ? (
+        <Tiles columns={4} dense>
+          <StatTile label="PA" value={line.pa} numeric />
+          <StatTile label="AVG" value={avg(line)} numeric />
+          <StatTile label="OPS" value={ops(line)} numeric />
+          <StatTile label="HR" value={line.hr} numeric />
+          <StatTile label="OBP" value={obp(line)} numeric />
+          <StatTile label="SLG" value={slg(line)} numeric />
+          <StatTile label="RBI" value={line.rbi} numeric />
+          <StatTile label="SB" value={line.sb} numeric />
+          {fielding_here && <StatTile label="Fld" value={runs(fielding_here.fld)} numeric />}
+        </Tiles>
+      ) : (
+        <p className="lineup-muted">No season appearances</p>
+      )}
+    </Panel>
+  );
+}
+
+function DefensePanel({ starter, position }: { starter: HitterRow; position: HitPosition }) {
+  const glove = glove_at(position);
+  const lines = [...starter.fielding_stats].sort((a, b) => b.outs - a.outs);
+  return (
+    <Panel label="Defense">
+      <RatingStrip
+        items={(["C Glove", "IF Glove", "OF Glove", "Arm"] as const).map((label, k) => ({
+          label,
+          value: starter.fielding[k],
+          counts: k === 3 ? arm_counts(position) : glove?.index === k,
+        }))}
+      />
+      {lines.length === 0 ? <p className="lineup-muted">No innings in the field</p> : <FieldingLines lines={lines} />}
+    </Panel>
+  );
+}
+
+function FieldingLines({ lines }: { lines: HitterRow["fielding_stats"] }) {
+  return (
+    <table className="lineup-mini">
+      <thead>
+        <tr>
+          <th>Pos</th>
+          <th className="num" title="Games">
+            G
+          </th>
+          <th className="num" title="Innings in the field">
+            Inn
+          </th>
+          <th className="num" title="Errors">
+            E
+          </th>
+          <th className="num" title="Fielding pct">
+            FPct
+          </th>
+          <th className="num" title="Outs above average at the position">
+            OAA
+          </th>
+          <th className="num" title="Range runs above average at the position">
+            Rng
+          </th>
+          <th className="num" title="Arm runs above average at the position">
+            Arm
+          </th>
+          <th className="num" title="Fielding runs above average at the position">
+            Fld
+          </th>
+        </tr>
+      </thead>
+      <tbody>
+        {lines.map((f) => (
+          <tr key={f.position}>
+            <td>
+              <PositionTag pos={f.position} />
+            </td>
+            <td className="num">{f.g}</td>
+            <td className="num">{formatInnings(f.outs)}</td>
+            <td className="num">{f.e}</td>
+            <td className="num">{fielding_pct(f)}</td>
+            <td className="num">{runs(f.oaa)}</td>
+            <td className="num">{runs(f.rng)}</td>
+            <td className="num">{runs(f.arm)}</td>
+            <td className="num">{runs(f.fld)}</td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+// The other eight in the order, best at this position first: a click swaps
+// their spots.
+function LineupChoices({ view, card, slot, starter, position, onEdit }: SpotProps) {
+  const hitters = hitter_map(view);
+  const others = card.order
+    .map((s, i) => ({ slot: s, index: i, hitter: hitters.get(s.player_id) }))
+    .filter((o): o is { slot: Slot; index: number; hitter: HitterRow } => o.index !== slot && o.hitter !== undefined)
+    .sort((a, b) => rating_at(b.hitter, position) - rating_at(a.hitter, position));
+  return (
+    <Panel label="In the lineup" count={others.length} hint="Swap spots">
+      <ul className="lineup-choices">
+        {others.map(({ slot: s, index, hitter }) => (
+          <li key={hitter.player_id}>
+            <button
+              type="button"
+              className="lineup-choice"
+              onClick={() => onEdit(put_in_slot(card, slot, hitter.player_id))}
+            >
+              <span className="lineup-choice-main">
+                <PlayerName name={hitter.name} />
+                <span className="lineup-muted">
+                  {hitter.listed} · Bats {ordinal(index + 1)} at {s.position}
+                </span>
+              </span>
+              <Condition value={hitter.condition} />
+              <Rating value={rating_at(hitter, position)} />
+              <Diff value={rating_at(hitter, position) - rating_at(starter, position)} />
+            </button>
+          </li>
+        ))}
+      </ul>
+    </Panel>
   );
 }

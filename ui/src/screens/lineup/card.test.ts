@@ -9,6 +9,7 @@ import {
   out_of_position,
   put_in_slot,
   put_in_turn,
+  rest_marks,
   set_backup,
   set_role,
   set_slot_position,
@@ -147,5 +148,26 @@ describe("what follows from a card", () => {
       "21st",
       "22nd",
     ]);
+  });
+});
+
+describe("rest slider marks", () => {
+  it.each([
+    ["neither mark", undefined, undefined, []],
+    ["only the starter's condition", 70, undefined, [{ at: 70, label: "Now" }]],
+    ["only the staff's line", undefined, 40, [{ at: 40, label: "Staff" }]],
+    [
+      "both, far enough apart",
+      80,
+      68,
+      [
+        { at: 80, label: "Now" },
+        { at: 68, label: "Staff" },
+      ],
+    ],
+    ["both, overlapping: merged half-way", 75, 64, [{ at: 70, label: "Now · Staff" }]],
+    ["both on the same value", 50, 50, [{ at: 50, label: "Now · Staff" }]],
+  ] as const)("%s", (_, now, staff, marks) => {
+    expect(rest_marks(now, staff)).toEqual(marks);
   });
 });

@@ -1,8 +1,9 @@
 // The lineup card as the screen edits it: the fixed tables the screen shows
 // (positions, rotation turns, day labels), the edits the user makes to the
 // working card, and what follows from a card and the view's conditions (who
-// sits next game, expected starts per week, the tiles). Pure functions; the
-// back end checks every card again when it is saved.
+// sits next game, expected starts per week, the tiles, the rest slider's
+// marks). Pure functions; the back end checks every card again when it is
+// saved.
 
 import type { Card, Depth, HitPosition, HitterRow, LineupModel, PitcherRow, Slot } from "../../api/commands";
 
@@ -254,4 +255,21 @@ export function out_of_position(card: Card, hitters: ReadonlyMap<number, HitterR
 export function mean_rounded(values: readonly number[]): number {
   if (values.length === 0) return 0;
   return Math.round(values.reduce((a, b) => a + b, 0) / values.length);
+}
+
+// Two marks closer than this would overlap on the rest slider; they are drawn as one.
+const MARK_MERGE = 12;
+
+export type RestMark = { at: number; label: string };
+
+// The marks on a spot's rest slider: the starter's condition now and the
+// staff's line for the same backup, merged half-way when they would overlap.
+export function rest_marks(now: number | undefined, staff: number | undefined): RestMark[] {
+  if (now !== undefined && staff !== undefined && Math.abs(now - staff) < MARK_MERGE) {
+    return [{ at: Math.round((now + staff) / 2), label: "Now · Staff" }];
+  }
+  const marks: RestMark[] = [];
+  if (now !== undefined) marks.push({ at: now, label: "Now" });
+  if (staff !== undefined) marks.push({ at: staff, label: "Staff" });
+  return marks;
 }

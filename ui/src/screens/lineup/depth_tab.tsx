@@ -19,6 +19,7 @@ import {
   hitter_map,
   POSITION_NAMES,
   rating_at,
+  rest_marks,
   set_backup,
   set_rest,
   short_name,
@@ -36,9 +37,6 @@ const FIELD_ROWS: readonly (HitPosition | null)[][] = [
   ["3B", null, "1B"],
   ["DH", "C", null],
 ];
-
-// Two marks closer than this would overlap; they are drawn as one.
-const MARK_MERGE = 12;
 
 export function rest_text(rest: number): string {
   return rest === 0 ? "Never" : `${rest}%`;
@@ -269,28 +267,25 @@ function DepthBench({
   );
 }
 
-function DepthDetail({
-  view,
-  card,
-  position,
-  staff,
-  sits,
-  onEdit,
-}: {
+type DetailProps = {
   view: LineupModel;
   card: Card;
   position: HitPosition;
   staff: Depth[] | null;
   sits: boolean;
   onEdit: (card: Card) => void;
-}) {
+};
+
+// The spot's starter and backup on the working card, his rest line against
+// the stored one, and the slider's marks: his condition now and the staff's
+// line when the staff would pick the same backup.
+function useDepthSpot({ view, card, position, staff }: DetailProps) {
   const hitters = hitter_map(view);
   const slot = slot_at(card, position);
   const starter = slot >= 0 ? hitters.get(card.order[slot]?.player_id ?? -1) : undefined;
   const entry = depth_at(card, position);
   const backup = entry?.backup != null ? hitters.get(entry.backup) : undefined;
   const rest = entry?.rest_below ?? 0;
-  const glove = glove_at(position);
   const starts = expected_starts(view, entry);
 
   const stored = view.custom ? depth_at(view.card, position) : undefined;
@@ -298,45 +293,19 @@ function DepthDetail({
   const suggested = staff?.find((d) => d.position === position);
   const staff_mark = backup && suggested?.backup === backup.player_id ? suggested.rest_below : undefined;
   const now_mark = backup && starter && starter.condition < 100 ? starter.condition : undefined;
-  const marks: SliderMark[] = [];
-  if (now_mark !== undefined && staff_mark !== undefined && Math.abs(now_mark - staff_mark) < MARK_MERGE) {
-    marks.push({ at: Math.round((now_mark + staff_mark) / 2), label: "Now · Staff" });
-  } else {
-    if (now_mark !== undefined) marks.push({ at: now_mark, label: "Now" });
-    if (staff_mark !== undefined) marks.push({ at: staff_mark, label: "Staff" });
-  }
+  const marks: SliderMark[] = rest_marks(now_mark, staff_mark);
+  return { slot, starter, backup, rest, starts, saved, marks };
+}
+
+function DepthDetail(props: DetailProps) {
+  const { card, position, sits, onEdit } = props;
+  const { slot, starter, backup, rest, starts, saved, marks } = useDepthSpot(props);
 
   const play_text = !backup
     ? "No backup: plays every game"
     : sits && starter
       ? `${short_name(starter.name)} sits next game · ${short_name(backup.name)} starts`
       : "Plays next game";
-
-  type Line = [string, (h: HitterRow) => number | string | null];
-  const compare: Line[] = [
-    [`At ${position}`, (h) => rating_at(h, position)],
-    ["Condition", (h) => `${h.condition}%`],
-    ["Contact", (h) => h.batting[0] ?? null],
-    ["Power", (h) => h.batting[1] ?? null],
-    ["Eye", (h) => h.batting[2] ?? null],
-    ["Speed", (h) => h.batting[3] ?? null],
-  ];
-  if (glove) {
-    compare.push([glove.label, (h) => h.fielding[glove.index] ?? null]);
-    if (arm_counts(position)) compare.push(["Arm", (h) => h.fielding[3] ?? null]);
-    compare.push([
-      `Fld at ${position}`,
-      (h) => {
-        const f = fielding_at(h.fielding_stats, position);
-        return f ? runs(f.fld) : "—";
-      },
-    ]);
-  }
-  const cell = (h: HitterRow | undefined, read: Line[1]) => {
-    if (!h) return "";
-    const v = read(h);
-    return typeof v === "number" ? <Rating value={v} /> : v;
-  };
 
   return (
     <aside className="lineup-detail" aria-label="Selected spot">
@@ -346,29 +315,7 @@ function DepthDetail({
       </div>
       <h2 className="lineup-detail-name">{POSITION_NAMES[position]}</h2>
       <div className={sits ? "lineup-sit-line is-sitting" : "lineup-sit-line"}>{play_text}</div>
-      <table className="lineup-mini lineup-compare">
-        <thead>
-          <tr>
-            <th />
-            <th className="num">Starter</th>
-            <th className="num">Backup</th>
-          </tr>
-        </thead>
-        <tbody>
-          <tr>
-            <th />
-            <td className="num lineup-compare-name">{starter ? short_name(starter.name) : "None"}</td>
-            <td className="num lineup-compare-name">{backup ? short_name(backup.name) : "None"}</td>
-          </tr>
-          {compare.map(([label, read]) => (
-            <tr key={label}>
-              <th>{label}</th>
-              <td className="num">{cell(starter, read)}</td>
-              <td className="num">{cell(backup, read)}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
+      <CompareTable position={position} starter={starter} backup={backup} />
       <Slider
         label="Rest below"
         value={rest}
@@ -390,5 +337,74 @@ function DepthDetail({
         </span>
       </div>
     </aside>
+  );
+}
+
+type Line = [string, (h: HitterRow) => number | string | null];
+
+// The lines the starter and backup are compared on: the position's rating,
+// condition and bat, then the glove, arm and fielding runs where they count.
+function compare_lines(position: HitPosition): Line[] {
+  const glove = glove_at(position);
+  const compare: Line[] = [
+    [`At ${position}`, (h) => rating_at(h, position)],
+    ["Condition", (h) => `${h.condition}%`],
+    ["Contact", (h) => h.batting[0] ?? null],
+    ["Power", (h) => h.batting[1] ?? null],
+    ["Eye", (h) => h.batting[2] ?? null],
+    ["Speed", (h) => h.batting[3] ?? null],
+  ];
+  if (glove) {
+    compare.push([glove.label, (h) => h.fielding[glove.index] ?? null]);
+    if (arm_counts(position)) compare.push(["Arm", (h) => h.fielding[3] ?? null]);
+    compare.push([
+      `Fld at ${position}`,
+      (h) => {
+        const f = fielding_at(h.fielding_stats, position);
+        return f ? runs(f.fld) : "—";
+      },
+    ]);
+  }
+  return compare;
+}
+
+function CompareTable({
+  position,
+  starter,
+  backup,
+}: {
+  position: HitPosition;
+  starter: HitterRow | undefined;
+  backup: HitterRow | undefined;
+}) {
+  const cell = (h: HitterRow | undefined, read: Line[1]) => {
+    if (!h) return "";
+    const v = read(h);
+    return typeof v === "number" ? <Rating value={v} /> : v;
+  };
+  return (
+    <table className="lineup-mini lineup-compare">
+      <thead>
+        <tr>
+          <th />
+          <th className="num">Starter</th>
+          <th className="num">Backup</th>
+        </tr>
+      </thead>
+      <tbody>
+        <tr>
+          <th />
+          <td className="num lineup-compare-name">{starter ? short_name(starter.name) : "None"}</td>
+          <td className="num lineup-compare-name">{backup ? short_name(backup.name) : "None"}</td>
+        </tr>
+        {compare_lines(position).map(([label, read]) => (
+          <tr key={label}>
+            <th>{label}</th>
+            <td className="num">{cell(starter, read)}</td>
+            <td className="num">{cell(backup, read)}</td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
   );
 }

@@ -26,52 +26,51 @@ export type PitchStart = {
   coachLeft: number;
 };
 
-export function PitchDialog({
-  view,
-  start,
-  userId,
-  busy,
-  onPlay,
-  onClose,
-}: {
+type PitchProps = {
   view: PitchView;
   start: PitchStart;
   userId: number;
   busy: boolean;
   onPlay: (card: number | null) => void;
   onClose: (receipt: ReactNode[]) => void;
-}) {
-  const [preview, setPreview] = useState<CostRange | null>(null);
-  const open = view.status === "open";
-  const busted = view.status === "busted";
-  const gained = gain_so_far(view);
-  const standing = view.standing;
-  const ladder = result_ladder(standing, userId);
-  const start_rank = standing?.start_rank ?? 0;
-  const end_rank = standing?.rank ?? start_rank;
-  const last = view.plays[view.plays.length - 1];
+};
 
-  const receipt = (): ReactNode[] => {
-    const move =
-      end_rank < start_rank ? `${ordinal(start_rank)} \u2192 ${ordinal(end_rank)}` : `Holds ${ordinal(end_rank)}`;
-    const spent = view.budget - Math.max(view.remaining, 0);
-    return [
-      <b key="t">Pitch · {start.coach}</b>,
-      busted ? "Busted" : `+${gained} interest`,
-      move,
-      <span key="bars" className="receipt-bars">
-        <span className="gain-bar" title="Effect">
-          <span style={{ width: `${Math.min(100, (gained / 40) * 100)}%` }} />
-        </span>
-        <span className="gain-bar cost" title="Cost">
-          <span style={{ width: `${view.budget > 0 ? (spent / view.budget) * 100 : 0}%` }} />
-        </span>
-      </span>,
-      `${Math.max(0, start.coachLeft)} pitches left with ${start.coach}`,
-    ];
-  };
-  const receipt_ref = useRef(receipt);
-  receipt_ref.current = receipt;
+function ranks(view: PitchView): { start_rank: number; end_rank: number } {
+  const start_rank = view.standing?.start_rank ?? 0;
+  return { start_rank, end_rank: view.standing?.rank ?? start_rank };
+}
+
+// The toast a finished pitch leaves: what it gained or lost, the move in the
+// standing, effect and cost as bars, and the pitches left with the coach.
+function pitch_receipt(view: PitchView, start: PitchStart): ReactNode[] {
+  const { start_rank, end_rank } = ranks(view);
+  const gained = gain_so_far(view);
+  const move =
+    end_rank < start_rank ? `${ordinal(start_rank)} \u2192 ${ordinal(end_rank)}` : `Holds ${ordinal(end_rank)}`;
+  const spent = view.budget - Math.max(view.remaining, 0);
+  return [
+    <b key="t">Pitch · {start.coach}</b>,
+    view.status === "busted" ? "Busted" : `+${gained} interest`,
+    move,
+    <span key="bars" className="receipt-bars">
+      <span className="gain-bar" title="Effect">
+        <span style={{ width: `${Math.min(100, (gained / 40) * 100)}%` }} />
+      </span>
+      <span className="gain-bar cost" title="Cost">
+        <span style={{ width: `${view.budget > 0 ? (spent / view.budget) * 100 : 0}%` }} />
+      </span>
+    </span>,
+    `${Math.max(0, start.coachLeft)} pitches left with ${start.coach}`,
+  ];
+}
+
+// The dialog's keys: 1-3 play a card and B banks while the pitch is open;
+// once it has ended Enter closes it (unless a button has the focus).
+// Returns the close with the receipt as it stands now.
+function usePitchKeys({ view, start, busy, onPlay, onClose }: PitchProps) {
+  const open = view.status === "open";
+  const receipt_ref = useRef(() => pitch_receipt(view, start));
+  receipt_ref.current = () => pitch_receipt(view, start);
 
   useEffect(() => {
     const on_key = (event: KeyboardEvent) => {
@@ -94,13 +93,19 @@ export function PitchDialog({
     document.addEventListener("keydown", on_key);
     return () => document.removeEventListener("keydown", on_key);
   }, [open, busy, view.hand, onPlay, onClose]);
+  return () => onClose(receipt_ref.current());
+}
+
+export function PitchDialog(props: PitchProps) {
+  const { view, start, userId, busy, onPlay } = props;
+  const [preview, setPreview] = useState<CostRange | null>(null);
+  const open = view.status === "open";
+  const busted = view.status === "busted";
+  const last = view.plays[view.plays.length - 1];
+  const close = usePitchKeys(props);
 
   return (
-    <Modal
-      label={`Pitch to ${start.name}`}
-      className="pitch-dialog"
-      onClose={() => !open && onClose(receipt_ref.current())}
-    >
+    <Modal label={`Pitch to ${start.name}`} className="pitch-dialog" onClose={() => !open && close()}>
       <div className="eyebrow">Pitch · {start.coach}</div>
       <h2>Pitch to {start.name}</h2>
       {open && view.hand && (
@@ -134,46 +139,74 @@ export function PitchDialog({
           {open && last && <span className="stake-float">+{last.effect}</span>}
         </div>
       )}
-      <div className="pitch-standing-row">
-        <div className="pitch-standing">
-          <span className="eyebrow">Standing</span>
-          <b>{standing_shown(standing) ? ordinal(standing.rank) : "\u2014"}</b>
-          <span>{standing_text(standing)}</span>
-        </div>
-        {ladder.length > 0 && (
-          <ol className="pitch-ladder" aria-label="Result ladder">
-            {ladder.map((r) => (
-              <li key={r.program_id} className={`is-${r.role}`}>
-                <span className="pitch-ladder-rank num">{ordinal(r.rank)}</span>
-                <span className="pitch-ladder-school" title={r.school}>
-                  {r.school}
-                </span>
-                <span className="pitch-ladder-tag">{r.role === "passed" ? "Passed" : ""}</span>
-                <span className="pitch-ladder-total num">{r.total}</span>
-              </li>
-            ))}
-          </ol>
-        )}
-      </div>
-      <div className="pitch-foot">
-        {open ? (
-          <>
-            <span className="pitch-last">
-              {last ? `${card_name(last.card)} +${last.effect} for ${last.cost}` : "Pick a card"}
-            </span>
-            <Button variant="primary" disabled={busy} onClick={() => onPlay(null)}>
-              {bank_label(view.gained)} <kbd>B</kbd>
-            </Button>
-          </>
-        ) : (
-          <>
-            <span className="pitch-result">{pitch_result_text(view, start_rank, end_rank)}</span>
-            <Button variant="primary" onClick={() => onClose(receipt_ref.current())}>
-              Done <kbd>Enter</kbd>
-            </Button>
-          </>
-        )}
-      </div>
+      <PitchStanding view={view} userId={userId} />
+      <PitchFoot view={view} busy={busy} onPlay={onPlay} onDone={close} />
     </Modal>
+  );
+}
+
+// Where the user stands with the recruit, and the schools around him.
+function PitchStanding({ view, userId }: { view: PitchView; userId: number }) {
+  const standing = view.standing;
+  const ladder = result_ladder(standing, userId);
+  return (
+    <div className="pitch-standing-row">
+      <div className="pitch-standing">
+        <span className="eyebrow">Standing</span>
+        <b>{standing_shown(standing) ? ordinal(standing.rank) : "\u2014"}</b>
+        <span>{standing_text(standing)}</span>
+      </div>
+      {ladder.length > 0 && (
+        <ol className="pitch-ladder" aria-label="Result ladder">
+          {ladder.map((r) => (
+            <li key={r.program_id} className={`is-${r.role}`}>
+              <span className="pitch-ladder-rank num">{ordinal(r.rank)}</span>
+              <span className="pitch-ladder-school" title={r.school}>
+                {r.school}
+              </span>
+              <span className="pitch-ladder-tag">{r.role === "passed" ? "Passed" : ""}</span>
+              <span className="pitch-ladder-total num">{r.total}</span>
+            </li>
+          ))}
+        </ol>
+      )}
+    </div>
+  );
+}
+
+// The last card played and the bank button while open; the result and Done after.
+function PitchFoot({
+  view,
+  busy,
+  onPlay,
+  onDone,
+}: {
+  view: PitchView;
+  busy: boolean;
+  onPlay: (card: number | null) => void;
+  onDone: () => void;
+}) {
+  const last = view.plays[view.plays.length - 1];
+  const { start_rank, end_rank } = ranks(view);
+  return (
+    <div className="pitch-foot">
+      {view.status === "open" ? (
+        <>
+          <span className="pitch-last">
+            {last ? `${card_name(last.card)} +${last.effect} for ${last.cost}` : "Pick a card"}
+          </span>
+          <Button variant="primary" disabled={busy} onClick={() => onPlay(null)}>
+            {bank_label(view.gained)} <kbd>B</kbd>
+          </Button>
+        </>
+      ) : (
+        <>
+          <span className="pitch-result">{pitch_result_text(view, start_rank, end_rank)}</span>
+          <Button variant="primary" onClick={onDone}>
+            Done <kbd>Enter</kbd>
+          </Button>
+        </>
+      )}
+    </div>
   );
 }

@@ -47,36 +47,9 @@ export function SigningPanel({
   const picked = leads.filter((r) => picks.has(r.id)).length;
   const confirm = confirm_state(leads.length, picked, state.open_slots);
   const waiting = waiting_on(rows);
-  const total = state.signed + state.open_slots;
   return (
     <section className="signing-panel" aria-label="Signing">
-      <div className="signing-head">
-        <span>
-          {signing_head(
-            state.on_board,
-            state.class?.rank ?? null,
-            state.class?.points ?? 0,
-            leads.length,
-            state.open_slots,
-          )}
-        </span>
-        <span
-          className="signing-meter"
-          role="meter"
-          aria-label="Roster spots"
-          aria-valuenow={state.signed}
-          aria-valuemin={0}
-          aria-valuemax={total}
-        >
-          <span className="eyebrow">Roster spots</span>
-          <span className="meter-track">
-            <span style={{ width: `${total > 0 ? (state.signed / total) * 100 : 100}%` }} />
-          </span>
-          <span className="num">
-            {state.signed}/{total}
-          </span>
-        </span>
-      </div>
+      <SigningHead state={state} leads={leads.length} />
       {state.open_slots > 0 && (
         <p className="signing-note">
           Each recruit goes to his top school with an open spot. Sign and he's yours. Pass and he moves down his list.
@@ -84,32 +57,9 @@ export function SigningPanel({
       )}
       {leads.length > 0 && (
         <div className="signing-rows">
-          {leads.map((r) => {
-            const on = picks.has(r.id);
-            return (
-              <div key={r.id} className={`signing-row${on ? " is-picked" : ""}`}>
-                <button
-                  type="button"
-                  className={`sign-switch${on ? " on" : ""}`}
-                  aria-pressed={on}
-                  aria-label={`Sign ${r.first_name} ${r.last_name}`}
-                  disabled={busy}
-                  onClick={() => onPick(r.id, !on)}
-                >
-                  {on ? "Sign" : "Pass"}
-                </button>
-                <PositionTag pos={r.position} />
-                <button type="button" className="link-button" onClick={() => onSelect(r.id)}>
-                  {r.first_name} {r.last_name}
-                </button>
-                <span className={`need need-${need_label(r.need).toLowerCase()}`}>{need_label(r.need)} need</span>
-                <Stars count={r.stars} />
-                <Rating value={r.ovr ? [r.ovr.lo, r.ovr.hi] : null} />
-                <GradeChip grade={r.potential} />
-                <span className="tone-muted">{line_text(r.line).text}</span>
-              </div>
-            );
-          })}
+          {leads.map((r) => (
+            <SigningRow key={r.id} r={r} on={picks.has(r.id)} busy={busy} onPick={onPick} onSelect={onSelect} />
+          ))}
         </div>
       )}
       <div className="signing-confirm">
@@ -131,6 +81,72 @@ export function SigningPanel({
         </div>
       )}
     </section>
+  );
+}
+
+// Where the class stands, and the roster spots filled out of those there are.
+function SigningHead({ state, leads }: { state: RecruitingState; leads: number }) {
+  const total = state.signed + state.open_slots;
+  return (
+    <div className="signing-head">
+      <span>
+        {signing_head(state.on_board, state.class?.rank ?? null, state.class?.points ?? 0, leads, state.open_slots)}
+      </span>
+      <span
+        className="signing-meter"
+        role="meter"
+        aria-label="Roster spots"
+        aria-valuenow={state.signed}
+        aria-valuemin={0}
+        aria-valuemax={total}
+      >
+        <span className="eyebrow">Roster spots</span>
+        <span className="meter-track">
+          <span style={{ width: `${total > 0 ? (state.signed / total) * 100 : 100}%` }} />
+        </span>
+        <span className="num">
+          {state.signed}/{total}
+        </span>
+      </span>
+    </div>
+  );
+}
+
+function SigningRow({
+  r,
+  on,
+  busy,
+  onPick,
+  onSelect,
+}: {
+  r: RecruitRow;
+  on: boolean;
+  busy: boolean;
+  onPick: (id: number, on: boolean) => void;
+  onSelect: (id: number) => void;
+}) {
+  return (
+    <div className={`signing-row${on ? " is-picked" : ""}`}>
+      <button
+        type="button"
+        className={`sign-switch${on ? " on" : ""}`}
+        aria-pressed={on}
+        aria-label={`Sign ${r.first_name} ${r.last_name}`}
+        disabled={busy}
+        onClick={() => onPick(r.id, !on)}
+      >
+        {on ? "Sign" : "Pass"}
+      </button>
+      <PositionTag pos={r.position} />
+      <button type="button" className="link-button" onClick={() => onSelect(r.id)}>
+        {r.first_name} {r.last_name}
+      </button>
+      <span className={`need need-${need_label(r.need).toLowerCase()}`}>{need_label(r.need)} need</span>
+      <Stars count={r.stars} />
+      <Rating value={r.ovr ? [r.ovr.lo, r.ovr.hi] : null} />
+      <GradeChip grade={r.potential} />
+      <span className="tone-muted">{line_text(r.line).text}</span>
+    </div>
   );
 }
 

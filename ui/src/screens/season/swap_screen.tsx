@@ -148,21 +148,10 @@ function Summary({ slate }: { slate: readonly SlateSeries[] }) {
   );
 }
 
-// The detail panel of one series: it reloads when the series or its
-// opponent changes, which also clears the answer, the choice and the error.
-function SwapPanel({
-  series,
-  version,
-  filter,
-  setFilter,
-  onSwapped,
-}: {
-  series: SlateSeries;
-  version: number;
-  filter: string;
-  setFilter: (text: string) => void;
-  onSwapped: (slate: SlateSeries[]) => void;
-}) {
+// One series' options: they reload when the series or its opponent changes,
+// which also clears the answer, the choice and the error. Playing the choice
+// trades the opponent and hands the new slate up.
+function useSwapOptions(series: SlateSeries, version: number, onSwapped: (slate: SlateSeries[]) => void) {
   const toast = useToast();
   const [answer, setAnswer] = useState<SwapOptions | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -184,7 +173,6 @@ function SwapPanel({
     };
   }, [key]);
 
-  const shown = useMemo(() => (answer === null ? [] : filter_options(answer.options, filter)), [answer, filter]);
   // The choice stays while the filter hides its row.
   const choice = answer?.options.find((o) => o.program_id === chosen) ?? null;
 
@@ -205,6 +193,26 @@ function SwapPanel({
       )
       .finally(() => setBusy(false));
   };
+  return { answer, error, chosen, setChosen, choice, busy, play };
+}
+
+// The detail panel of one series: its current opponent and those it could
+// be traded for.
+function SwapPanel({
+  series,
+  version,
+  filter,
+  setFilter,
+  onSwapped,
+}: {
+  series: SlateSeries;
+  version: number;
+  filter: string;
+  setFilter: (text: string) => void;
+  onSwapped: (slate: SlateSeries[]) => void;
+}) {
+  const { answer, error, chosen, setChosen, choice, busy, play } = useSwapOptions(series, version, onSwapped);
+  const shown = useMemo(() => (answer === null ? [] : filter_options(answer.options, filter)), [answer, filter]);
 
   const foot =
     answer !== null && choice !== null ? (
@@ -225,15 +233,7 @@ function SwapPanel({
         error === null && <Skeleton rows={6} />
       ) : (
         <>
-          <Section label={series_heading(answer.week, answer.midweek)}>
-            <div className="swap-current">
-              <span className="cell-muted">{side_word(answer.home)}</span> <RankTag rank={answer.current.rank} />
-              <ProgramLink card={answer.current} />
-              <span className="cell-muted">{answer.current.conference}</span>
-              <PowerChip power={answer.current.power} />
-              <span className="num">{miles_text(answer.current.miles)} mi</span>
-            </div>
-          </Section>
+          <CurrentOpponent answer={answer} />
           <Section label="Swap for" count={answer.options.length}>
             <div className="swap-filter">
               <SearchBox value={filter} onChange={setFilter} placeholder="Team or conference" />
@@ -257,6 +257,20 @@ function SwapPanel({
         </>
       )}
     </DetailPane>
+  );
+}
+
+function CurrentOpponent({ answer }: { answer: SwapOptions }) {
+  return (
+    <Section label={series_heading(answer.week, answer.midweek)}>
+      <div className="swap-current">
+        <span className="cell-muted">{side_word(answer.home)}</span> <RankTag rank={answer.current.rank} />
+        <ProgramLink card={answer.current} />
+        <span className="cell-muted">{answer.current.conference}</span>
+        <PowerChip power={answer.current.power} />
+        <span className="num">{miles_text(answer.current.miles)} mi</span>
+      </div>
+    </Section>
   );
 }
 
