@@ -120,8 +120,14 @@ Result<std::optional<BoardInputs>> load_board_inputs(Sql& db, const RecruitingWo
     in.national = std::move(ranks.national);
     in.position = std::move(ranks.position);
     in.coverage = TP_TRY(coverage_set(db, world, in.user, in.national));
-    for (const ClassRecruit& r : world.recruits)
-        if (r.signed_with == u) ++in.signed_counts[static_cast<std::size_t>(index_of(r.position))];
+    for (const ClassRecruit& r : world.recruits) {
+        if (!r.signed_with) continue;
+        // A signee of a program the league doesn't have is damage, as the
+        // class table answers it, not a blank school.
+        if (!program_index(world, *r.signed_with))
+            return std::unexpected(stored_orphan("players.program_id", *r.signed_with, "program"));
+        if (*r.signed_with == u) ++in.signed_counts[static_cast<std::size_t>(index_of(r.position))];
+    }
     return std::optional<BoardInputs>{std::move(in)};
 }
 
