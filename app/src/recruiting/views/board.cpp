@@ -150,12 +150,14 @@ RecruitRow board_row(const RecruitingWorld& world, const BoardInputs& in, std::s
 
     // 2-4. His race: the program's place, the best elsewhere and the nearest rival.
     row.interest = interest[u];
-    const std::int64_t own = race_key(world, r, u);
+    std::vector<std::int64_t> keys(world.programs.size());
+    race_keys(world, r, keys);
+    const std::int64_t own = keys[u];
     std::optional<std::size_t> above, below, best_other;
     std::int64_t above_key = 0, below_key = 0;
     for (std::size_t p = 0; p < world.programs.size(); ++p) {
         if (p == u) continue;
-        const std::int64_t key = race_key(world, r, p);
+        const std::int64_t key = keys[p];
         if (key > own) {
             ++row.rank;
             if (!above || key < above_key) {
