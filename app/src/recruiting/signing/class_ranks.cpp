@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <compare>
+#include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "lib/save_cache.hpp"
 #include "lib/stored_range.hpp"
 #include "recruiting/world/world.hpp"
 #include "stats/season_lines.hpp"
@@ -120,12 +123,27 @@ Result<void> fill_kept_class_ranks(Db& db) {
     return tx.commit();
 }
 
+namespace {
+
+// A closed year's ranks while the save stays as it was: a program's history
+// asks for every year of the league on each call.
+struct ClosedClassRanksSlot {
+    using Key = std::int64_t;  // the signing year
+    using Value = ClassRanks;
+    static constexpr std::size_t kKeys = std::numeric_limits<std::size_t>::max();
+};
+
+}  // namespace
+
 Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
     // A year before the current one has signed its last recruit: its ranks
     // are read as kept, one short seek along the year.
     const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     if (year >= current) return rank_classes_of(db, year);
-    return closed_ranks_of(db, year);
+    return *TP_TRY(save_cache(db).remembered<ClosedClassRanksSlot>(
+        db, year, [&]() -> Result<std::shared_ptr<const ClassRanks>> {
+            return std::make_shared<const ClassRanks>(TP_TRY(closed_ranks_of(db, year)));
+        }));
 }
 
 void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing) {
