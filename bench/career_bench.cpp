@@ -254,8 +254,9 @@ struct Career : bench::CommandSave {
             if (!timed(y, y.weeks, "end_recruiting_week")) return false;
         if (number("SELECT recruiting_week FROM game") == 5 && !timed(y, y.weeks, "finish_signing"))
             return false;
-        if (!move(n, y, y.rankings, "class_rankings") ||
-            !move(n, y, y.development, "development") || !move(n, y, y.preseason, "preseason"))
+        if (!move(n, y, y.rankings, "class_rankings")) return false;
+        if (looked_at(n)) rankings_reads();
+        if (!move(n, y, y.development, "development") || !move(n, y, y.preseason, "preseason"))
             return false;
         if (looked_at(n)) preseason_reads();
         game_peak_now();
@@ -490,6 +491,29 @@ struct Career : bench::CommandSave {
                        {"recruit", fmt::format(R"({{"id":{}}})", recruit)},
                        {"class_rankings", "{}"},
                    });
+    }
+
+    // The Class Rankings page once the class is signed: the table, the
+    // user's signees and the first signees of the largest other class.
+    void rankings_reads() {
+        const std::int64_t program = user_program();
+        const std::int64_t top =
+            number(fmt::format("SELECT program_id FROM players WHERE hs_class = (SELECT year FROM "
+                               "game) AND stars IS NOT NULL AND status = 'rostered' AND "
+                               "program_id <> {} GROUP BY program_id ORDER BY COUNT(*) DESC, "
+                               "program_id LIMIT 1",
+                               program))
+                .value_or(program == 1 ? 2 : 1);
+        const auto signees = [](std::int64_t p, int limit) {
+            return fmt::format(
+                R"({{"view":{{"tab":"signed","program":{},"sort":"natl","desc":true,"limit":{}}}}})",
+                p, limit);
+        };
+        time_reads("rankings", {
+                                   {"class_rankings", "{}"},
+                                   {"recruits", signees(program, 400)},
+                                   {"recruits", signees(top, 12)},
+                               });
     }
 
     // The new preseason: previews, the poll, the slate, the coach's points.

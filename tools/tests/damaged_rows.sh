@@ -119,6 +119,7 @@ review|INSERT OR REPLACE INTO rushmore_faces (scope, scope_id, player_id, year) 
 signed|UPDATE players SET stars = 9 WHERE id = $RECRUIT|{"cmd":"recruits"}|${DAMAGED}players\.stars holds 9, out of range"\}$
 signed|UPDATE players SET stars = 9 WHERE id = $RECRUIT|{"cmd":"class_rankings"}|${DAMAGED}players\.stars holds 9, out of range"\}$
 signed|UPDATE players SET program_id = 9999 WHERE id = $RECRUIT|{"cmd":"class_rankings"}|${DAMAGED}players\.program_id holds 9999, no such program"\}$
+signed|UPDATE players SET program_id = 9999 WHERE id = $RECRUIT|{"cmd":"recruits"}|${DAMAGED}players\.program_id holds 9999, no such program"\}$
 signed|UPDATE players SET stars = 0 WHERE id = $RECRUIT|{"cmd":"player_profile","args":{"playerId":$RECRUIT}}|${DAMAGED}players\.stars holds 0, out of range"\}$
 signed|UPDATE commitments SET wave = -1 WHERE recruit_id = $RECRUIT|{"cmd":"recruiting_state"}|${DAMAGED}commitments\.wave holds -1, out of range"\}$
 signed|UPDATE commitments SET program_id = 9999 WHERE recruit_id = $RECRUIT|{"cmd":"recruiting_state"}|${DAMAGED}commitments\.program_id holds 9999, no such program"\}$

@@ -362,7 +362,15 @@ await journey(
       '"Auto-Sign Rest" confirmed with "Staff Signs the Rest" finishes signing',
     );
 
-    // 9. Class Rankings with the user's class highlighted.
+    // 9. Class Rankings with the user's class highlighted; it asks for the
+    // pages of the signees it lists, never the whole board.
+    const boards = [];
+    const asked = (r) => {
+      if (!r.url().endsWith("/invoke")) return;
+      const body = JSON.parse(r.postData() ?? "{}");
+      if (body.command === "recruits") boards.push(body.args ?? {});
+    };
+    page.on("request", asked);
     await headerAction(page, "Continue to Class Rankings").click();
     await page
       .getByRole("heading", { name: "Class Rankings", level: 1 })
@@ -399,6 +407,23 @@ await journey(
       .locator(".class-rankings-page")
       .evaluate((el) => el.scrollTo(0, 0));
     await page.getByLabel("Your class").waitFor(timeout);
+    const own = (await call(page, "class_rankings")).find(
+      (r) => r.program_id === program.id,
+    );
+    if (own.signees > 0)
+      await page.locator(".class-signee").first().waitFor(timeout);
+    check(
+      (await page.locator(".class-signee").count()) === own.signees,
+      `"Your signees" shows the ${own.signees} of the class table`,
+    );
+    page.off("request", asked);
+    check(
+      boards.length > 0 &&
+        boards.every(
+          (a) => a.view?.tab === "signed" && a.view?.program === program.id,
+        ),
+      `Class Rankings asks only for ${program.school}'s signees (${JSON.stringify(boards)})`,
+    );
     watcher.clean("Class Rankings");
     await shootSizes("class-rankings", { fits: true });
 

@@ -59,13 +59,15 @@ Result<ClassRanks> rank_classes_of(Sql& db, std::int64_t year) {
 
 // The ranks kept for the year, or none when the year's are not kept.
 Result<std::optional<ClassRanks>> kept_ranks_of(Sql& db, std::int64_t year) {
-    if (!TP_TRY(
-            db.one<bool>("SELECT EXISTS (SELECT 1 FROM kept_class_years WHERE year = ?1)", year)))
-        return std::optional<ClassRanks>{};
     const auto rows = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT program_id, rank FROM kept_class_ranks WHERE year = ?1", year)));
-    // A year kept without ranks had no ranked commitment.
-    if (rows.empty()) return std::optional<ClassRanks>(ClassRanks{});
+    if (rows.empty()) {
+        // A year kept without ranks had no ranked commitment.
+        if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM kept_class_years WHERE year = ?1)",
+                                year)))
+            return std::optional<ClassRanks>(ClassRanks{});
+        return std::optional<ClassRanks>{};
+    }
     std::unordered_map<std::int64_t, std::int64_t> ranks;
     ranks.reserve(rows.size());
     for (const auto& [program, rank] : rows)
@@ -121,27 +123,27 @@ Result<void> fill_kept_class_ranks(Db& db) {
     return tx.commit();
 }
 
+namespace {
+
+// A closed year's ranks while the save stays as it was: a program's history
+// asks for every year of the league on each call.
 struct ClosedClassRanksSlot {
     using Key = std::int64_t;  // the signing year
     using Value = ClassRanks;
     static constexpr std::size_t kKeys = std::numeric_limits<std::size_t>::max();
 };
 
+}  // namespace
+
 Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
-    // A year before the current one has signed its last recruit, so its
-    // ranking is remembered for the connection too: a program's history
-    // ranks every year of the league on each call. Its own writes never
-    // change a closed year, so only another connection's commit moves the
-    // stamp it is kept against.
+    // A year before the current one has signed its last recruit: its ranks
+    // are read as kept, one short seek along the year.
     const auto current = TP_TRY(db.one<std::int64_t>("SELECT year FROM game"));
     if (year >= current) return rank_classes_of(db, year);
-    if (db.in_transaction()) return closed_ranks_of(db, year);
-    SaveStamp stamp = TP_TRY(save_stamp(db));
-    stamp.changes = 0;
-    if (const auto kept = save_cache(db).find<ClosedClassRanksSlot>(stamp, year)) return *kept;
-    auto ranks = std::make_shared<const ClassRanks>(TP_TRY(closed_ranks_of(db, year)));
-    save_cache(db).keep<ClosedClassRanksSlot>(stamp, year, ranks);
-    return *ranks;
+    return *TP_TRY(save_cache(db).remembered<ClosedClassRanksSlot>(
+        db, year, [&]() -> Result<std::shared_ptr<const ClassRanks>> {
+            return std::make_shared<const ClassRanks>(TP_TRY(closed_ranks_of(db, year)));
+        }));
 }
 
 void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing) {

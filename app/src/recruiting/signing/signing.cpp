@@ -155,6 +155,13 @@ std::int64_t race_key(const RecruitingWorld& world, std::size_t recruit, std::si
                          world.programs[program].id);
 }
 
+void race_keys(const RecruitingWorld& world, std::size_t recruit, std::span<std::int64_t> keys) {
+    const std::uint64_t head = race_head(world, recruit);
+    const std::vector<std::int32_t>& interest = world.interest[recruit];
+    for (std::size_t p = 0; p < keys.size(); ++p)
+        keys[p] = key_from_head(head, interest[p], world.programs[p].id);
+}
+
 std::vector<std::int64_t> preferences_by_race_key(const RecruitingWorld& world,
                                                   std::size_t recruit) {
     const std::uint64_t head = race_head(world, recruit);

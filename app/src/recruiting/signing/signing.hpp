@@ -28,6 +28,10 @@ namespace tp {
 // Interest first; the pair's seeded jitter only orders equal interest.
 std::int64_t race_key(const RecruitingWorld& world, std::size_t recruit, std::size_t program);
 
+// Every program's race_key for one recruit, in the world's order, the
+// recruit's share of the jitter worked out once.
+void race_keys(const RecruitingWorld& world, std::size_t recruit, std::span<std::int64_t> keys);
+
 // Every program of the world, most preferred first; equal keys to the lower
 // id. The plain sort by race key is the rule; recruit_preferences gives the
 // same list by a faster sort wherever the world allows it.

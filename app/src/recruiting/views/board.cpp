@@ -120,8 +120,14 @@ Result<std::optional<BoardInputs>> load_board_inputs(Sql& db, const RecruitingWo
     in.national = std::move(ranks.national);
     in.position = std::move(ranks.position);
     in.coverage = TP_TRY(coverage_set(db, world, in.user, in.national));
-    for (const ClassRecruit& r : world.recruits)
-        if (r.signed_with == u) ++in.signed_counts[static_cast<std::size_t>(index_of(r.position))];
+    for (const ClassRecruit& r : world.recruits) {
+        if (!r.signed_with) continue;
+        // A signee of a program the league doesn't have is damage, as the
+        // class table answers it, not a blank school.
+        if (!program_index(world, *r.signed_with))
+            return std::unexpected(stored_orphan("players.program_id", *r.signed_with, "program"));
+        if (*r.signed_with == u) ++in.signed_counts[static_cast<std::size_t>(index_of(r.position))];
+    }
     return std::optional<BoardInputs>{std::move(in)};
 }
 
@@ -144,12 +150,14 @@ RecruitRow board_row(const RecruitingWorld& world, const BoardInputs& in, std::s
 
     // 2-4. His race: the program's place, the best elsewhere and the nearest rival.
     row.interest = interest[u];
-    const std::int64_t own = race_key(world, r, u);
+    std::vector<std::int64_t> keys(world.programs.size());
+    race_keys(world, r, keys);
+    const std::int64_t own = keys[u];
     std::optional<std::size_t> above, below, best_other;
     std::int64_t above_key = 0, below_key = 0;
     for (std::size_t p = 0; p < world.programs.size(); ++p) {
         if (p == u) continue;
-        const std::int64_t key = race_key(world, r, p);
+        const std::int64_t key = keys[p];
         if (key > own) {
             ++row.rank;
             if (!above || key < above_key) {
@@ -185,6 +193,7 @@ RecruitRow board_row(const RecruitingWorld& world, const BoardInputs& in, std::s
     if (recruit.signed_with) {
         const auto at = program_index(world, *recruit.signed_with);
         row.signed_with = at ? world.programs[*at].school : std::string();
+        row.signed_program = recruit.signed_with;
     }
 
     // 8. Signing day's line.
@@ -210,16 +219,20 @@ namespace {
 struct Board {
     std::vector<RecruitRow> rows;
     bool signing = false;
-    std::string school;  // the user's: "signed" lists its signees
+    std::optional<std::int64_t> user;    // "signed" lists its signees unless told another
+    std::vector<std::int64_t> programs;  // the league's, ascending
 };
 
 Result<Board> load_board(Sql& db) {
     const RecruitingWorld world = TP_TRY(load_recruiting_world(db));
     const auto inputs = TP_TRY(load_board_inputs(db, world));
     Board board;
+    board.programs.reserve(world.programs.size());
+    for (const RecruitingProgram& p : world.programs)
+        board.programs.push_back(p.id);
     if (!inputs) return board;
     board.signing = inputs->signing.has_value();
-    board.school = world.programs[inputs->user].school;
+    board.user = world.programs[inputs->user].id;
     board.rows.reserve(world.recruits.size());
     for (std::size_t r = 0; r < world.recruits.size(); ++r)
         board.rows.push_back(board_row(world, *inputs, r));
@@ -283,7 +296,7 @@ constexpr std::array<std::string_view, 8> kTabs = {"all",     "favorites", "scou
 constexpr std::array<std::string_view, 12> kGrades = {"D-", "D", "D+", "C-", "C", "C+",
                                                       "B-", "B", "B+", "A-", "A", "A+"};
 
-bool in_tab(const RecruitRow& row, std::string_view tab, const std::string& school) {
+bool in_tab(const RecruitRow& row, std::string_view tab, std::optional<std::int64_t> signees_of) {
     const bool unsigned_ = !row.signed_with;
     if (tab == "all" || tab == "unsigned") return unsigned_;
     if (tab == "favorites") return row.favorite;
@@ -291,7 +304,7 @@ bool in_tab(const RecruitRow& row, std::string_view tab, const std::string& scho
     if (tab == "unscouted") return !row.scouted;
     if (tab == "pitched") return unsigned_ && row.pitches.pitches > 0;
     if (tab == "leading") return row.leading;
-    if (tab == "signed") return row.signed_with && *row.signed_with == school;
+    if (tab == "signed") return row.signed_program && row.signed_program == signees_of;
     return false;
 }
 
@@ -382,13 +395,14 @@ json::Value board_page(const Board& board, const BoardView& view) {
     const std::vector<RecruitRow>& rows = board.rows;
     // 1. The rows the filters keep, and of them the tab's, in class order.
     const std::string needle = search_key(trim_white_space(view.search));
+    const std::optional<std::int64_t> signees_of = view.program ? view.program : board.user;
     std::vector<std::size_t> kept;
     std::array<std::uint64_t, kTabs.size()> counts{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!passes(rows[i], view, board.signing, needle)) continue;
         for (std::size_t t = 0; t < kTabs.size(); ++t)
-            if (in_tab(rows[i], kTabs[t], board.school)) ++counts[t];
-        if (in_tab(rows[i], view.tab, board.school)) kept.push_back(i);
+            if (in_tab(rows[i], kTabs[t], signees_of)) ++counts[t];
+        if (in_tab(rows[i], view.tab, signees_of)) kept.push_back(i);
     }
     // 2. The board's order: stars, on signing day the place in line, the
     // user's rank; then the column's, equal rows keeping the board's.
@@ -450,6 +464,7 @@ json::Decoded<BoardView> deserialize_board_view(const json::Value& v) {
         {"desc", json::Presence::Defaulted, json::into(view.desc)},
         {"offset", json::Presence::Defaulted, json::into(view.offset)},
         {"limit", json::Presence::Defaulted, json::into(view.limit)},
+        {"program", json::Presence::Defaulted, json::into(view.program)},
     };
     if (auto err = json::read_record(v, json::Source::Value, "struct BoardView", fields,
                                      json::UnknownKeys::Ignore))
@@ -474,11 +489,17 @@ json::Decoded<BoardView> deserialize_board_view(const json::Value& v) {
     if (view.sort && !column_value(RecruitRow{}, *view.sort))
         return refuse("sort", "a column of the board");
     if (view.limit == 0) return refuse("limit", "a limit of at least 1");
+    if (view.program && *view.program < 1) return refuse("program", "a program id");
     return view;
 }
 
 Result<json::Value> recruits_command(OpenSave& save, std::optional<BoardView> view) {
-    if (view) return board_page(*TP_TRY(remembered_board(save.conn)), *view);
+    if (view) {
+        const auto board = TP_TRY(remembered_board(save.conn));
+        if (view->program && !std::ranges::binary_search(board->programs, *view->program))
+            return std::unexpected(Error::fixed("no such program"));
+        return board_page(*board, *view);
+    }
     json::Array out;
     for (const RecruitRow& row : TP_TRY(load_board(save.conn)).rows)
         out.push_back(recruit_row_json(row));

@@ -75,6 +75,7 @@ struct RecruitRow {
     PitchTotals pitches;
     bool favorite = false;
     std::optional<std::string> signed_with;
+    std::optional<std::int64_t> signed_program;  // not shown; whose signee he is
     bool leading = false;
     std::optional<SigningLine> line;
     std::int64_t national_rank = 0;
@@ -95,8 +96,9 @@ Result<std::vector<RecruitRow>> recruit_board_rows(Sql& db);
 json::Value recruit_row_json(const RecruitRow& row);
 
 // The page of the board its screen shows: the rows of one tab ("all",
-// "favorites", "scouted", "unscouted", "pitched", "leading", "signed",
-// "unsigned") that pass the filters (positions, stars, the user's rank or on
+// "favorites", "scouted", "unscouted", "pitched", "leading", "signed" (the
+// signees of `program`, the user's program when none), "unsigned") that pass
+// the filters (positions, stars, the user's rank or on
 // signing day his place in line at most `reach`, within `range` miles, the
 // need, and the search in the names and home ignoring case and accents; 0
 // and empty keep all), in the board's order or sorted by one column (equal
@@ -113,6 +115,7 @@ struct BoardView {
     bool desc = true;
     std::uint64_t offset = 0;
     std::uint64_t limit = 400;
+    std::optional<std::int64_t> program = {};
 };
 
 json::Decoded<BoardView> deserialize_board_view(const json::Value& v);

@@ -156,5 +156,25 @@ TEST(KeptClassRanks, closed_classes_answer_as_ranked_afresh_and_old_saves_get_th
     EXPECT_EQ(kept_rows(), before);
 }
 
+// A closed year's ranks are remembered only while the save stays as it
+// was: the connection's own write shows on the next read.
+TEST(KeptClassRanks, a_closed_years_ranks_follow_the_saves_own_writes) {
+    Db db = signing_day_save();
+    auto signed_class = finish_signing(db);
+    ASSERT_TRUE(signed_class) << error_text(signed_class);
+    exec_ok(db, "UPDATE game SET year = 2028");
+    ASSERT_TRUE(fill_kept_class_ranks(db));
+    const auto first = rank_recruiting_classes(db, 2027);
+    ASSERT_TRUE(first) << error_text(first);
+    ASSERT_TRUE(first->has_value());
+    EXPECT_EQ(rank_recruiting_classes(db, 2027).value(), *first);
+
+    exec_ok(db, "UPDATE kept_class_ranks SET rank = 999 WHERE year = 2027 AND program_id = 1");
+    const auto after = rank_recruiting_classes(db, 2027);
+    ASSERT_TRUE(after) << error_text(after);
+    ASSERT_TRUE(after->has_value());
+    EXPECT_EQ((*after)->at(1), 999);
+}
+
 }  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -464,6 +464,8 @@ TEST_F(BoardCommands, a_page_is_the_slice_of_the_whole_board_the_screen_shows) {
     ASSERT_GT(all.size(), 100u);
     const std::string school =
         *db().one<std::string>("SELECT school FROM programs WHERE id = ?1", kUser);
+    const std::string other_school =
+        *db().one<std::string>("SELECT school FROM programs WHERE id = 1");
     const std::string home_state =
         *db().one<std::string>("SELECT home_state FROM players WHERE id = ?1", c);
 
@@ -500,6 +502,10 @@ TEST_F(BoardCommands, a_page_is_the_slice_of_the_whole_board_the_screen_shows) {
         {"signed lists the user's own",
          R"({"tab":"signed"})",
          [&](const RecruitRow& r) { return r.signed_with == school; },
+         {}},
+        {"or the program's asked for",
+         R"({"tab":"signed","program":1})",
+         [&](const RecruitRow& r) { return r.signed_with == other_school; },
          {}},
         {"middle infielders of three stars",
          R"({"positions":["2B","SS"],"stars":3})",
@@ -683,9 +689,20 @@ TEST_F(BoardCommands, on_signing_day_the_reach_and_the_order_read_the_place_in_l
 
 TEST_F(BoardCommands, a_view_out_of_reach_is_refused) {
     const char* views[] = {
-        R"({"tab":"best"})",  R"({"positions":["SS","XX"]})", R"({"stars":0})", R"({"stars":6})",
-        R"({"need":"low"})",  R"({"sort":"height"})",         R"({"limit":0})", R"({"offset":-1})",
-        R"({"reach":"ten"})", R"({"positions":"SS"})",        R"("all")",
+        R"({"tab":"best"})",
+        R"({"positions":["SS","XX"]})",
+        R"({"stars":0})",
+        R"({"stars":6})",
+        R"({"need":"low"})",
+        R"({"sort":"height"})",
+        R"({"limit":0})",
+        R"({"offset":-1})",
+        R"({"reach":"ten"})",
+        R"({"positions":"SS"})",
+        R"("all")",
+        R"({"program":0})",
+        R"({"program":"one"})",
+        R"({"program":1.5})",
     };
     for (const char* view : views) {
         json::Value args = json::Object{};
@@ -695,10 +712,77 @@ TEST_F(BoardCommands, a_view_out_of_reach_is_refused) {
         EXPECT_TRUE(refused.error().starts_with("invalid args `view` for command `recruits`: "))
             << refused.error();
     }
+    // A program the league doesn't have has no signees to list.
+    json::Value args = json::Object{};
+    args.add("view", *json::parse(R"({"tab":"signed","program":9999})"));
+    const Answer unknown = call("recruits", args);
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error(), "no such program");
     // The old call still answers the whole board.
     const Answer whole = call("recruits");
     ASSERT_TRUE(whole) << whole.error();
     EXPECT_EQ(whole->as_array().size(), recruit_board_rows(db())->size());
+}
+
+// The class table's screen lists a program's signees from its page of the
+// "signed" tab: the same rows the whole board holds for that school, best
+// national rank first, and the tab's count is the whole class.
+TEST_F(BoardCommands, a_programs_signees_are_the_whole_boards_rows_of_its_school) {
+    // Some forty signees spread over the league, the user's among them, and
+    // one program with none.
+    exec_ok(db(),
+            "UPDATE players SET status = 'rostered', program_id = 1 + id % 11 WHERE hs_class = "
+            "2027 AND stars IS NOT NULL AND id % 3 = 0 AND id % 11 <> 4");
+    const Answer whole = call("recruits");
+    ASSERT_TRUE(whole) << whole.error();
+    const json::Value board = *json::parse(json::write(*whole));
+    const auto programs = *db().all<std::tuple<std::int64_t, std::string>>(
+        "SELECT id, school FROM programs ORDER BY id");
+    ASSERT_EQ(programs.size(), 12u);
+    std::size_t listed = 0;
+    for (const auto& [program, school] : programs) {
+        SCOPED_TRACE(school);
+        std::vector<json::Value> want;
+        for (const json::Value& r : board.as_array())
+            if (const json::Value* s = r.find("signed_with");
+                !s->is_null() && s->as_string() == school)
+                want.push_back(r);
+        std::ranges::stable_sort(want, [](const json::Value& a, const json::Value& b) {
+            return a.find("national_rank")->as_int() < b.find("national_rank")->as_int();
+        });
+        listed += want.size();
+        struct Case {
+            const char* name;
+            std::string view;
+            std::size_t limit;
+        };
+        const Case cases[] = {
+            {"all of them",
+             fmt::format(R"({{"tab":"signed","program":{},"sort":"natl"}})", program), want.size()},
+            {"the first two",
+             fmt::format(R"({{"tab":"signed","program":{},"sort":"natl","limit":2}})", program),
+             std::min<std::size_t>(want.size(), 2)},
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            json::Value args = json::Object{};
+            args.add("view", *json::parse(k.view));
+            const Answer page = call("recruits", args);
+            ASSERT_TRUE(page) << page.error();
+            const json::Value answer = *json::parse(json::write(*page));
+            EXPECT_EQ(
+                answer.find("rows")->as_array(),
+                json::Array(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(k.limit)));
+            EXPECT_EQ(answer.find("total")->as_int(), static_cast<std::int64_t>(want.size()));
+            EXPECT_EQ(answer.find("counts")->find("signed")->as_int(),
+                      static_cast<std::int64_t>(want.size()));
+        }
+    }
+    EXPECT_GT(listed, 30u);
+    EXPECT_EQ(listed, static_cast<std::size_t>(
+                          count_of(db(),
+                                   "SELECT COUNT(*) FROM players WHERE hs_class = 2027 AND stars "
+                                   "IS NOT NULL AND status = 'rostered'")));
 }
 
 TEST_F(BoardCommands, stars_on_and_off) {

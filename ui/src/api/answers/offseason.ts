@@ -207,6 +207,8 @@ export type RecruitsViewArg = {
   desc: boolean;
   offset: number;
   limit: number;
+  // Whose signees "signed" lists; the user's program when absent.
+  program?: number | null;
 };
 // The page, how many rows of the tab match, the class, where the page starts
 // (the last page when asked past the end), each tab's matching rows, and on

@@ -1,8 +1,8 @@
 // The Class Rankings page's arrangements of the national class table: the
 // user's row, the row the side panel shows, the user's place within his
-// conference and a school's signees from the class board.
+// conference and the board's page of a program's signees.
 
-import type { ClassRanking, RecruitRow } from "../../api/commands";
+import type { ClassRanking, RecruitsViewArg } from "../../api/commands";
 
 export function any_signees(rows: readonly ClassRanking[]): boolean {
   return rows.some((r) => r.signees > 0);
@@ -27,11 +27,27 @@ export function conference_place(rows: readonly ClassRanking[], mine: ClassRanki
   return { place: peers.findIndex((r) => r.program_id === mine.program_id) + 1, of: peers.length };
 }
 
-export function school_signees(recruits: readonly RecruitRow[], school: string, limit?: number): RecruitRow[] {
-  const list = recruits.filter((r) => r.signed_with === school).sort((a, b) => a.national_rank - b.national_rank);
-  return limit === undefined ? list : list.slice(0, limit);
+// The page of the board holding a program's signees, best national rank
+// first: the screen never asks for the whole class.
+export function signees_view(program: number, limit: number): RecruitsViewArg {
+  return {
+    tab: "signed",
+    program,
+    positions: [],
+    stars: null,
+    reach: 0,
+    range: 0,
+    need: "all",
+    search: "",
+    sort: "natl",
+    desc: true,
+    offset: 0,
+    limit,
+  };
 }
 
+// More than any class signs: the user's cards list his whole class.
+export const ALL_SIGNEES = 400;
 export const DETAIL_SIGNEES = 12;
 
 export function star_counts(row: ClassRanking): { stars: number; count: number }[] {

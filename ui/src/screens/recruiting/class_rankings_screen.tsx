@@ -1,6 +1,7 @@
 // The national table of recruiting classes around the user's own: his
 // class's banner, his signees, every class in a sortable table, and a panel
-// with the chosen program's signees. It reads and changes nothing else.
+// with the chosen program's signees, each list the board's page of that
+// program's signees. It reads and changes nothing else.
 
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import { api } from "../../api/client";
@@ -15,6 +16,7 @@ import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
 import { ordinal } from "../../parts/words";
 import {
+  ALL_SIGNEES,
   DETAIL_SIGNEES,
   any_signees,
   best_text,
@@ -22,7 +24,7 @@ import {
   conference_place,
   detail_row,
   my_row,
-  school_signees,
+  signees_view,
   star_counts,
 } from "./class_rankings_rules";
 import "../../parts/screen_parts.css";
@@ -40,7 +42,10 @@ export function ClassRankingsScreen({
   header: (title: string) => ReactNode;
 }) {
   const [rankings, setRankings] = useState<ClassRanking[] | null>(null);
-  const [recruits, setRecruits] = useState<RecruitRow[] | null>(null);
+  // The user's whole class, and the first signees of the program in the
+  // panel when it is another.
+  const [signees, setSignees] = useState<RecruitRow[] | null>(null);
+  const [other, setOther] = useState<{ program: number; rows: RecruitRow[] } | null>(null);
   const [selected, setSelected] = useState<number | null>(null);
   const [error, setError] = useState<string | null>(null);
 
@@ -50,18 +55,41 @@ export function ClassRankingsScreen({
       (r) => current && setRankings(r),
       (e: unknown) => current && setError(error_text(e)),
     );
-    api.recruits().then(
-      (r) => current && setRecruits(r),
+    if (programId !== null)
+      api.recruitsPage(signees_view(programId, ALL_SIGNEES)).then(
+        (r) => current && setSignees(r.rows),
+        (e: unknown) => current && setError(error_text(e)),
+      );
+    return () => {
+      current = false;
+    };
+  }, [version, programId]);
+
+  const columns = useMemo(() => table_columns(), []);
+  const mine = rankings ? my_row(rankings, programId) : null;
+  const detail = rankings ? detail_row(rankings, selected, programId) : null;
+  const shown = detail?.program_id ?? null;
+
+  useEffect(() => {
+    if (shown === null || shown === programId) return;
+    let current = true;
+    api.recruitsPage(signees_view(shown, DETAIL_SIGNEES)).then(
+      (r) => current && setOther({ program: shown, rows: r.rows }),
       (e: unknown) => current && setError(error_text(e)),
     );
     return () => {
       current = false;
     };
-  }, [version]);
+  }, [version, shown, programId]);
 
-  const columns = useMemo(() => table_columns(), []);
-  const mine = rankings ? my_row(rankings, programId) : null;
-  const detail = rankings ? detail_row(rankings, selected, programId) : null;
+  const detail_signees =
+    shown === null
+      ? null
+      : shown === programId
+        ? (signees?.slice(0, DETAIL_SIGNEES) ?? null)
+        : other?.program === shown
+          ? other.rows
+          : null;
 
   return (
     <div className="screen-with-pane">
@@ -75,7 +103,7 @@ export function ClassRankingsScreen({
         ) : (
           <>
             {mine && <YourClass row={mine} rows={rankings} />}
-            {mine && recruits && <YourSignees school={mine.school} recruits={recruits} colors={colors} />}
+            {mine && signees && <YourSignees school={mine.school} signees={signees} colors={colors} />}
             <Section label="Every class" count={rankings.length}>
               <DataTable
                 label="Every class"
@@ -93,7 +121,7 @@ export function ClassRankingsScreen({
         )}
       </Page>
       <DetailPane>
-        {detail && recruits ? <ClassDetail detail={detail} recruits={recruits} /> : <Empty title="No class selected" />}
+        {detail ? <ClassDetail detail={detail} signees={detail_signees} /> : <Empty title="No class selected" />}
       </DetailPane>
     </div>
   );
@@ -206,14 +234,13 @@ function table_columns(): Column<ClassRanking>[] {
 // while the class is empty.
 function YourSignees({
   school,
-  recruits,
+  signees,
   colors,
 }: {
   school: string;
-  recruits: readonly RecruitRow[];
+  signees: readonly RecruitRow[];
   colors: Colors | null;
 }) {
-  const signees = school_signees(recruits, school);
   if (signees.length === 0) return null;
   return (
     <Section label="Your signees" count={signees.length}>
@@ -243,8 +270,9 @@ function YourSignees({
   );
 }
 
-// The chosen class in the pane: its rank, points and signees.
-function ClassDetail({ detail, recruits }: { detail: ClassRanking; recruits: readonly RecruitRow[] }) {
+// The chosen class in the pane: its rank, points and signees, these as soon
+// as they arrive.
+function ClassDetail({ detail, signees }: { detail: ClassRanking; signees: readonly RecruitRow[] | null }) {
   return (
     <div className="class-detail">
       <div className="eyebrow">
@@ -270,8 +298,10 @@ function ClassDetail({ detail, recruits }: { detail: ClassRanking; recruits: rea
       <Section label="Signees" count={detail.signees}>
         {detail.signees === 0 ? (
           <p className="tone-muted">None</p>
+        ) : signees === null ? (
+          <Skeleton rows={3} />
         ) : (
-          school_signees(recruits, detail.school, DETAIL_SIGNEES).map((r) => (
+          signees.map((r) => (
             <div key={r.id} className="detail-signee">
               <PlayerFace face={faceFromKey(faceKey(r))} size={44} year={0} />
               <div>

@@ -9,6 +9,7 @@ import type {
   RecruitRow,
   RecruitingState,
   RecruitsPage,
+  RecruitsViewArg,
 } from "../../api/commands";
 import { answer_from } from "../../parts/test_data";
 import { ClassRankingsScreen } from "./class_rankings_screen";
@@ -232,10 +233,24 @@ const ranking = (over: Partial<ClassRanking>): ClassRanking => ({
   ...over,
 });
 
+// The back end answers a page of the board's "signed" tab for the program
+// asked: the given recruits of its school, best national rank first.
 async function rankings(rows: ClassRanking[], recruits: RecruitRow[]) {
-  answer_from({ class_rankings: rows, recruits } as never);
+  const signees_page = ({ view }: { view: RecruitsViewArg }): Promise<RecruitsPage> => {
+    const school = rows.find((r) => r.program_id === view.program)?.school;
+    const list = recruits
+      .filter((r) => view.tab === "signed" && r.signed_with === school)
+      .sort((a, b) => a.national_rank - b.national_rank);
+    return Promise.resolve({
+      ...page_of(list.slice(view.offset, view.offset + view.limit), 0),
+      total: list.length,
+    });
+  };
+  const sent = answer_from({ class_rankings: rows, recruits: signees_page } as never);
   render(<ClassRankingsScreen programId={7} colors={null} version={1} header={(t) => <h1>{t}</h1>} />);
   await act(async () => undefined);
+  await act(async () => undefined);
+  return sent;
 }
 
 describe("ClassRankingsScreen", () => {
@@ -274,6 +289,35 @@ describe("ClassRankingsScreen", () => {
     expect(rows.length).toBe(2);
     // A star column leaves 0 blank, and a class without signees has no top signee.
     expect(rows[1]?.textContent).toContain("\u2014");
+  });
+
+  it("asks only for the pages of the classes it lists, never the whole board", async () => {
+    const of = (school: string, n: number, first: number) =>
+      Array.from({ length: n }, (_, i) =>
+        recruit({ id: first + i, last_name: `${school}${i}`, national_rank: first + i, signed_with: school }),
+      );
+    const sent = await rankings(
+      [
+        ranking({ program_id: 7, school: "Mine U", signees: 2, points: 180, three: 2 }),
+        ranking({ program_id: 3, school: "Carver", rank: 2, signees: 14, points: 150, two: 14 }),
+      ],
+      [...of("Mine U", 2, 1), ...of("Carver", 14, 100)],
+    );
+    expect(document.querySelectorAll(".class-signee").length).toBe(2);
+    expect(pane().textContent).toContain("Mine U0");
+
+    const table = screen.getByRole("table", { name: "Every class" });
+    fireEvent.click(table.querySelector('tbody tr[data-key="3"]') as Element);
+    await act(async () => undefined);
+    await act(async () => undefined);
+    expect(pane().querySelectorAll(".detail-signee").length).toBe(12);
+    expect(pane().querySelector(".detail-signee")?.textContent).toContain("Carver0");
+
+    const views = sent.filter((s) => s.name === "recruits").map((s) => (s.args as { view?: RecruitsViewArg }).view);
+    expect(views).toEqual([
+      expect.objectContaining({ tab: "signed", program: 7, sort: "natl", desc: true }),
+      expect.objectContaining({ tab: "signed", program: 3, limit: 12 }),
+    ]);
   });
 
   it("without the user's row shows no banner and no signees, and the panel waits for a pick", async () => {
