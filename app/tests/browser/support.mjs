@@ -311,8 +311,9 @@ export function sidewaysScroll(page) {
   });
 }
 
-// Notices lying over something the user must reach: a table, the header's
-// actions or the Game Day dugout. Each found names the notice and the thing.
+// Notices lying over something the user must reach (a table, the header's
+// actions, the Game Day dugout) or pushing a pane's foot out of view. Each
+// found names what is out of reach.
 export function noticesOver(page) {
   return page.evaluate(() => {
     const found = [];
@@ -360,6 +361,16 @@ export function noticesOver(page) {
             `"${notice.querySelector("strong")?.textContent ?? "a notice"}" over ${thing.tagName.toLowerCase()}.${[...thing.classList].join(".")}`,
           );
       }
+    }
+    // A pane's foot pushed under the frame's edge by the notices' dock is
+    // as far out of reach as one covered.
+    for (const foot of document.querySelectorAll(".detail-foot")) {
+      const whole = foot.getBoundingClientRect().height;
+      const seen = shown(foot).height;
+      if (whole > 0 && seen < whole - 1)
+        found.push(
+          `a pane's foot cut at the frame's edge (${Math.max(0, Math.round(seen))} of ${Math.round(whole)} px shown)`,
+        );
     }
     return found;
   });
@@ -571,7 +582,7 @@ export async function journey(
         const covered = await noticesOver(page);
         check(
           covered.length === 0,
-          `${shot} at ${size.width}x${size.height} has no notice over a table, a card, a header action or the dugout${covered.length ? `: ${covered.join(", ")}` : ""}`,
+          `${shot} at ${size.width}x${size.height} has no notice over a table, a card, a header action or the dugout, and every pane's foot in view${covered.length ? `: ${covered.join(", ")}` : ""}`,
         );
         const cramped = await crampedSliders(page);
         check(
