@@ -5,6 +5,7 @@
 import "@fontsource-variable/archivo/wdth.css";
 import "../src/theme/theme.css";
 import "../src/kit/kit.css";
+import "../src/kit/frame.css";
 import { StrictMode, useMemo, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { OverallBars, StackChart, TrendChart, type StackPoint, type TrendPoint } from "../src/kit/charts";

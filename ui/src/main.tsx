@@ -4,6 +4,7 @@
 import "@fontsource-variable/archivo/wdth.css";
 import "./theme/theme.css";
 import "./kit/kit.css";
+import "./kit/frame.css";
 import "./shell/shell.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
