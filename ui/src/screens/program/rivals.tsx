@@ -40,8 +40,11 @@ const COLUMNS: Column<RivalRow>[] = [
   {
     key: "rival",
     label: "Rival",
+    // A long school and its conference take two lines rather than push the
+    // table past the page on a small window.
+    className: "name-wraps",
     render: (r) => (
-      <span className="rival-name">
+      <span>
         <SchoolMark id={r.program_id} />{" "}
         <b>
           <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
