@@ -64,8 +64,8 @@ describe("odds cells and section", () => {
     expect(screen.queryByText("Opening Day")).toBeNull();
     expect(screen.getAllByRole("row").map((r) => r.textContent)).toEqual([
       "Conference title46%",
-      "NCAA field90%",
-      "Omaha10%",
+      "National Tournament90%",
+      "Championship Series10%",
     ]);
     unmount();
 
@@ -74,7 +74,11 @@ describe("odds cells and section", () => {
     expect(screen.getByText("Opening Day")).toBeTruthy();
     const title = screen.getByRole("row", { name: /Conference title/ });
     expect(within(title).getByText("↑2").className).toContain("is-good");
-    expect(within(screen.getByRole("row", { name: /NCAA field/ })).getByText("—").className).toContain("is-faint");
-    expect(within(screen.getByRole("row", { name: /Omaha/ })).getByText("↓10").className).toContain("is-bad");
+    expect(within(screen.getByRole("row", { name: /National Tournament/ })).getByText("—").className).toContain(
+      "is-faint",
+    );
+    expect(within(screen.getByRole("row", { name: /Championship Series/ })).getByText("↓10").className).toContain(
+      "is-bad",
+    );
   });
 });

@@ -2,6 +2,7 @@
 // program's detail panel, shared by the Standings and Rankings screens.
 
 import type { OddsRow, StandingsOdds } from "../api/commands";
+import { rename } from "../naming/naming";
 import { odds_change, odds_percent } from "./odds_rules";
 import "./odds.css";
 
@@ -46,7 +47,7 @@ export function OddsSection({ odds }: { odds: OddsRow }) {
             const change = opening ? odds_change(odds.now[key], opening[key]) : null;
             return (
               <tr key={key}>
-                <th scope="row">{label}</th>
+                <th scope="row">{rename(label)}</th>
                 <td>
                   <OddsCell value={odds.now[key]} />
                 </td>
