@@ -158,11 +158,14 @@ wait_until "Home's Start Season button" colour_at 1268 45 64 102 184
 # The confirmation disarms itself after a few seconds: on a slow machine it
 # may be gone before Enter, so Start Season is pressed again while the save
 # is still in the preseason.
+# The confirmation is as wide as its count of picks, which the program
+# decides: its right end, just left of the dark cancel button, is looked at.
+armed() { colour_at 1290 45 85 120 194 && colour_at 1345 45 11 19 33; }
 start_season() {
   in_phase preseason || return 0
   click 1313 56
   local deadline=$((SECONDS + $(scaled 5 | cut -d. -f1)))
-  until colour_at 1136 45 85 120 194; do
+  until armed; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done

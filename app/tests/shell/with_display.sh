@@ -20,5 +20,10 @@ until [ -s "$work/display" ]; do
 done
 export DISPLAY=":$(cat "$work/display")"
 export XDG_DATA_HOME="$work/data"
+# A still caret: a focused field's blinking would keep a screen from ever
+# looking settled to the window tests.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
+printf '[Settings]\ngtk-cursor-blink = false\n' > "$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 unset WAYLAND_DISPLAY
 "$@"
