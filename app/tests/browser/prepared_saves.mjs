@@ -8,6 +8,7 @@
 // Run: node prepared_saves.mjs <tovrane-bridge> [name...] prepares them all
 // or the ones named, with the runner beside the bridge (or $TP_RUN_COMMANDS)
 // into the prepared-saves folder beside it (or $TP_PREPARED_SAVES).
+// The recipes' pieces are exported for scripts that make saves of their own.
 import { execFileSync, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import {
@@ -29,7 +30,7 @@ const COACH = {
   scouting: 33,
   development: 33,
 };
-const line = (cmd, args = {}) => JSON.stringify({ cmd, args });
+export const line = (cmd, args = {}) => JSON.stringify({ cmd, args });
 // The regular season and the postseason played by commands, up to the close.
 const PLAY_SEASON = [
   line("advance"),
@@ -41,7 +42,7 @@ const PLAY_SEASON = [
 // A new save on the built-in universe; answers its programs and the lines
 // that open it and take over the program `pick(programs)` chooses with the
 // journeys' coach.
-function newSave(
+export function newSave(
   { run, open },
   name,
   pick = (programs) => programs[0],
@@ -62,6 +63,48 @@ function newSave(
     ],
   };
 }
+
+// Opens the save, plays its season through and closes it into the Season
+// Review; answers the game state there.
+export function closeSeason({ run, open }, season) {
+  const [, , , , , , state] = run(
+    open(),
+    ...PLAY_SEASON,
+    line("advance"),
+    line("game_state"),
+    line("close_save"),
+  );
+  if (state.phase !== "postseason_wrap")
+    throw new Error(`season ${season} closed into ${state.phase}`);
+  return state;
+}
+
+// From the Season Review on to the next season's start, recruiting moved on
+// to its signing in the save file rather than week by week.
+export function nextSeason({ run, sql, open }) {
+  run(
+    open(),
+    line("advance"),
+    line("advance"),
+    line("advance"),
+    line("close_save"),
+  );
+  sql("UPDATE game SET recruiting_week = 5 WHERE id = 1");
+  run(
+    open(),
+    line("finish_signing"),
+    line("advance"),
+    line("advance"),
+    line("advance"),
+    line("close_save"),
+  );
+}
+
+// What the recipes share: a change to it makes every save anew.
+const SHARED = [line, newSave, closeSeason, nextSeason]
+  .map(String)
+  .concat(PLAY_SEASON, JSON.stringify(COACH))
+  .join("\n");
 
 // Each recipe gets `run(...lines)` (one runner process on the recipe's own
 // data folder, answering the answers; a save is open only in the process
@@ -156,19 +199,11 @@ const RECIPES = {
   // nation's mountain and on the user's school, within four seasons; left
   // in that Season Review.
   "rushmore-carved": (ctx) => {
-    const { run, sql, open } = ctx;
+    const { run, open } = ctx;
     const { program, lines } = newSave(ctx, "Prepared Rushmore");
     run(...lines, line("close_save"));
     for (let season = 1; ; ++season) {
-      const [, , , , , , state] = run(
-        open(),
-        ...PLAY_SEASON,
-        line("advance"),
-        line("game_state"),
-        line("close_save"),
-      );
-      if (state.phase !== "postseason_wrap")
-        throw new Error(`season ${season} closed into ${state.phase}`);
+      const state = closeSeason(ctx, season);
       const [, carvings] = run(
         open(),
         line("rushmore_carvings", { year: state.year }),
@@ -180,22 +215,7 @@ const RECIPES = {
       if (carvings.some((c) => c.scope !== "program") && mine.length > 0)
         return;
       if (season === 4) throw new Error("no faces are carved within 4 seasons");
-      run(
-        open(),
-        line("advance"),
-        line("advance"),
-        line("advance"),
-        line("close_save"),
-      );
-      sql("UPDATE game SET recruiting_week = 5 WHERE id = 1");
-      run(
-        open(),
-        line("finish_signing"),
-        line("advance"),
-        line("advance"),
-        line("advance"),
-        line("close_save"),
-      );
+      nextSeason(ctx);
     }
   },
 };
@@ -220,8 +240,9 @@ function folderFor(bridgePath) {
 
 const SAVES = join("com.quennel.tovranepellmaw", "saves");
 
-// Prepares `name` in a scratch folder and answers the save file there.
-function prepare(name, runner, scratch) {
+// Runs `recipe` with `runner` on the data folder `scratch` and answers the
+// save file it leaves there; `name` heads its errors.
+export function prepareIn(name, recipe, runner, scratch) {
   const env = { ...process.env, XDG_DATA_HOME: scratch, HOME: scratch };
   const run = (...lines) => {
     const done = spawnSync(runner, [], {
@@ -263,7 +284,7 @@ function prepare(name, runner, scratch) {
         .pop()
         .replace(/\.sqlite$/, ""),
     });
-  RECIPES[name]({ run, sql, open });
+  recipe({ run, sql, open });
   const saved = file();
   for (const extra of ["-wal", "-shm"])
     if (existsSync(saved + extra) && statSync(saved + extra).size > 0)
@@ -278,7 +299,9 @@ export function preparedSave(name, bridgePath) {
   const runner = runnerFor(bridgePath);
   const made = statSync(runner);
   const key = createHash("sha256")
-    .update(`${made.size} ${made.mtimeMs} ${RECIPES[name].toString()}`)
+    .update(
+      `${made.size} ${made.mtimeMs} ${RECIPES[name].toString()} ${SHARED}`,
+    )
     .digest("hex")
     .slice(0, 16);
   const root = folderFor(bridgePath);
@@ -294,7 +317,7 @@ export function preparedSave(name, bridgePath) {
   mkdirSync(root, { recursive: true });
   const scratch = mkdtempSync(join(root, `.${name}-`));
   try {
-    const saved = prepare(name, runner, scratch);
+    const saved = prepareIn(name, RECIPES[name], runner, scratch);
     const out = mkdtempSync(join(root, `.${name}-out-`));
     renameSync(saved, join(out, saved.split("/").pop()));
     // Another test may have prepared the same save meanwhile: the first

@@ -13,121 +13,48 @@
 //   last left in its Season Review; prints the save file's path)
 // Time it:     node rushmore_open_timing.mjs time <tovrane-bridge> <save.sqlite>
 //              [runs=3] [cpu slow-down=1] [chromium=/usr/bin/chromium]
-import { execFileSync, spawnSync } from "node:child_process";
-import {
-  copyFileSync,
-  mkdirSync,
-  mkdtempSync,
-  readdirSync,
-  rmSync,
-} from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { basename, join } from "node:path";
 import { chromium } from "playwright-core";
+import {
+  closeSeason,
+  line,
+  newSave,
+  nextSeason,
+  prepareIn,
+} from "./prepared_saves.mjs";
 import { nav, openSave, startBridge } from "./support.mjs";
 
 const SAVES = join("com.quennel.tovranepellmaw", "saves");
-const line = (cmd, args = {}) => JSON.stringify({ cmd, args });
 
 function make(runner, out, seasons) {
   const scratch = mkdtempSync(join(tmpdir(), "tovrane-rushmore-open-"));
-  const env = { ...process.env, XDG_DATA_HOME: scratch, HOME: scratch };
-  const run = (...lines) => {
-    const done = spawnSync(runner, [], {
-      input: lines.join("\n") + "\n",
-      env,
-      encoding: "utf8",
-      maxBuffer: 1 << 28,
-    });
-    if (done.status !== 0) throw new Error(done.stderr);
-    return done.stdout
-      .trim()
-      .split("\n")
-      .map((text, i) => {
-        const answer = JSON.parse(text);
-        if ("err" in answer)
-          throw new Error(`${lines[i]} was refused: ${answer.err}`);
-        return answer.ok;
-      });
-  };
-  const file = () =>
-    join(
-      scratch,
-      SAVES,
-      readdirSync(join(scratch, SAVES)).find((f) => f.endsWith(".sqlite")),
-    );
-  const open = () =>
-    line("open_save", {
-      id: file()
-        .split("/")
-        .pop()
-        .replace(/\.sqlite$/, ""),
-    });
   try {
-    const [, programs] = run(
-      line("create_save", {
-        name: `Rushmore Open ${seasons}`,
-        universe: null,
-        rules: null,
-      }),
-      line("list_programs"),
-      line("close_save"),
-    );
-    run(
-      open(),
-      line("choose_program", {
+    const saved = prepareIn(
+      "rushmore-open",
+      (ctx) => {
         // The strongest school, so that ten seasons pass without a firing.
-        programId: [...programs].sort((a, b) => b.prestige - a.prestige)[0].id,
-        firstName: "Pat",
-        lastName: "Quinn",
-        recruiting: 34,
-        scouting: 33,
-        development: 33,
-      }),
-      line("close_save"),
+        const { lines } = newSave(
+          ctx,
+          `Rushmore Open ${seasons}`,
+          (programs) =>
+            [...programs].sort((a, b) => b.prestige - a.prestige)[0],
+        );
+        ctx.run(...lines, line("close_save"));
+        for (let season = 1; ; ++season) {
+          const state = closeSeason(ctx, season);
+          console.error(`season ${season} (${state.year}) closed`);
+          if (season === seasons) break;
+          nextSeason(ctx);
+        }
+      },
+      runner,
+      scratch,
     );
-    for (let season = 1; ; ++season) {
-      const answers = run(
-        open(),
-        line("advance"),
-        line("sim", { scope: "phase" }),
-        line("advance"),
-        line("sim", { scope: "phase" }),
-        line("advance"),
-        line("game_state"),
-        line("close_save"),
-      );
-      const state = answers[6];
-      if (state.phase !== "postseason_wrap")
-        throw new Error(`season ${season} closed into ${state.phase}`);
-      console.error(`season ${season} (${state.year}) closed`);
-      if (season === seasons) break;
-      run(
-        open(),
-        line("advance"),
-        line("advance"),
-        line("advance"),
-        line("close_save"),
-      );
-      // Recruiting moved on to its signing, as the prepared saves do.
-      execFileSync("sqlite3", [
-        "-cmd",
-        ".timeout 5000",
-        file(),
-        "UPDATE game SET recruiting_week = 5 WHERE id = 1",
-      ]);
-      run(
-        open(),
-        line("finish_signing"),
-        line("advance"),
-        line("advance"),
-        line("advance"),
-        line("close_save"),
-      );
-    }
     mkdirSync(out, { recursive: true });
-    const kept = join(out, file().split("/").pop());
-    copyFileSync(file(), kept);
+    const kept = join(out, basename(saved));
+    copyFileSync(saved, kept);
     console.log(kept);
   } finally {
     rmSync(scratch, { recursive: true, force: true });

@@ -26,6 +26,7 @@ import { DataTable, type Column } from "../../kit/table";
 import { GradeChip, PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { BoxScorePanel } from "../../parts/box_score";
 import { finish_label } from "../../parts/coach_rules";
+import { GameResult, RESULT_COLUMN } from "../../parts/game_result";
 import { ProgramHistoryView } from "../../parts/history_views";
 import { ConferenceLink, ProgramLink } from "../../parts/page_links";
 import { PlayerLink } from "../../parts/player_link";
@@ -233,11 +234,7 @@ function GameLine({
         <ProgramLink id={line.opponent_id}>{line.opponent}</ProgramLink>
         {!result && line.conference && <span className="game-mark">Conf</span>}
       </span>
-      {result && (
-        <span className={line.won ? "result-w" : "result-l"}>
-          {line.won ? "W" : "L"} {line.runs_for}-{line.runs_against}
-        </span>
-      )}
+      {result && <GameResult line={line} />}
     </li>
   );
 }
@@ -589,19 +586,7 @@ function ScheduleView({
           </span>
         ),
       },
-      {
-        key: "result",
-        label: "Result",
-        width: 84,
-        render: (r) =>
-          r.won === null ? (
-            ""
-          ) : (
-            <span className={r.won ? "result-w" : "result-l"}>
-              {r.won ? "W" : "L"} {r.runs_for}-{r.runs_against}
-            </span>
-          ),
-      },
+      RESULT_COLUMN,
       { key: "record", label: "Record", width: 72, align: "right", render: (r) => r.record },
     ],
     [],

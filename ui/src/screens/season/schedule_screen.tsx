@@ -12,6 +12,7 @@ import { ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../context/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "../../parts/box_score";
+import { RESULT_COLUMN } from "../../parts/game_result";
 import { week_cell, with_records, type ScheduleLine } from "./rules";
 import "./season.css";
 
@@ -91,19 +92,7 @@ function schedule_columns(toggles: Toggles): Column<ScheduleLine>[] {
         </span>
       ),
     },
-    {
-      key: "result",
-      label: "Result",
-      width: 84,
-      render: (r) =>
-        r.won === null ? (
-          ""
-        ) : (
-          <span className={r.won ? "result-w" : "result-l"}>
-            {r.won ? "W" : "L"} {r.runs_for}-{r.runs_against}
-          </span>
-        ),
-    },
+    RESULT_COLUMN,
     { key: "record", label: "Record", width: 72, align: "right", render: (r) => r.record },
     {
       key: "play",

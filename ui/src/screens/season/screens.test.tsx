@@ -155,6 +155,22 @@ describe("Schedule", () => {
     expect(screen.getByText("8.1")).toBeTruthy();
   });
 
+  it("marks each played game won or lost with its score and leaves the rest blank", async () => {
+    await show_schedule({ schedule: games as unknown as JsonValue });
+    const cells = [...screen.getByRole("table", { name: "Schedule" }).querySelectorAll("tbody tr")].map(
+      (tr) => tr.children[3],
+    );
+    expect(cells.map((td) => td?.textContent)).toEqual(["W 5-1", "W 4-2", "W 3-2", "L 1-6", "", ""]);
+    expect(cells.map((td) => td?.firstElementChild?.className ?? "")).toEqual([
+      "result-w",
+      "result-w",
+      "result-w",
+      "result-l",
+      "",
+      "",
+    ]);
+  });
+
   it("keeps the box disabled while its toggle runs and leaves it on a refusal", async () => {
     let refuse: (why: string) => void = () => undefined;
     await show_schedule({
