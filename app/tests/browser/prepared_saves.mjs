@@ -4,7 +4,8 @@
 // build's prepared-saves folder under a name keyed on the runner program and
 // on its recipe, so a rebuilt runner or a changed recipe makes it anew.
 // Whichever test asks first prepares it; under ctest the fixture test
-// (prepare_saves_main below) asks for all of them before any journey starts.
+// (this file run as a script, at its end) asks for all of them before any
+// journey starts.
 // Run: node prepared_saves.mjs <tovrane-bridge> [name...] prepares them all
 // or the ones named, with the runner beside the bridge (or $TP_RUN_COMMANDS)
 // into the prepared-saves folder beside it (or $TP_PREPARED_SAVES).
