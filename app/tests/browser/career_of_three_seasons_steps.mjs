@@ -363,17 +363,19 @@ export function career_steps({ page, shootSizes, watcher }) {
     await heading(page, "Standings").waitFor(wait);
     const table = page.getByRole("table", { name: "Standings" });
     await table.locator("tbody tr[data-key]").first().waitFor(wait);
+    // The last chance is headed by the universe's name for the series trip.
+    const trip = (await call(page, "game_state")).naming.series_trip;
     await page
       .waitForFunction(
-        () =>
+        (last) =>
           [
             ...document.querySelectorAll(
               'table[aria-label="Standings"] thead th',
             ),
           ]
             .at(-1)
-            ?.textContent.includes("Omaha"),
-        null,
+            ?.textContent.includes(last),
+        trip,
         wait,
       )
       .catch(() => undefined);
@@ -381,7 +383,7 @@ export function career_steps({ page, shootSizes, watcher }) {
       t.replace(/[▴▾]/g, "").trim(),
     );
     check(
-      heads.slice(-3).join("|") === "Title|Field|Omaha",
+      heads.slice(-3).join("|") === `Title|Field|${trip}`,
       `season ${season}: the Standings show the odds (${heads.slice(-3).join(", ")})`,
     );
     await screen_done(`season ${season} standings odds`, { fits: true });

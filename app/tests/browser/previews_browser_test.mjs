@@ -64,6 +64,7 @@ async function preview_shows_lineups(page, from, close) {
 }
 
 async function standings_odds_cells(page, odds, from) {
+  const { naming } = await call(page, "game_state");
   const table = page.getByRole("table", { name: "Standings" });
   await table
     .locator("tbody tr")
@@ -73,8 +74,13 @@ async function standings_odds_cells(page, odds, from) {
     t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    heads.slice(-3).join("|") === "Title|Field|Omaha",
-    `Standings shows Title, Field and Omaha (${from})`,
+    heads.slice(-3).join("|") === `Title|Field|${naming.series_trip}`,
+    `Standings shows Title, Field and ${naming.series_trip} (${from})`,
+  );
+  check(
+    (await table.locator("thead th").last().getAttribute("title")) ===
+      `Reaches the ${naming.series}`,
+    `its last chance's tooltip names the universe's series (${from})`,
   );
   // The cells fill in once the odds have answered.
   await table
@@ -108,6 +114,8 @@ async function standings_odds_cells(page, odds, from) {
 
 await journey("previews", async ({ page, shootSizes, watcher }) => {
   const program = await newSave(page, "Previews Test");
+  // The save's universe names the series trip, the last chance's header.
+  const trip = (await call(page, "game_state")).naming.series_trip;
 
   // 1. The preseason poll on Rankings.
   const poll = await call(page, "preseason_poll", { year: null });
@@ -339,7 +347,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   watcher.clean("Standings, regular season");
   await shootSizes("standings-odds", { fits: true });
 
-  // 9. Rankings sorts by Field and by Omaha.
+  // 9. Rankings sorts by Field and by the series trip.
   await nav(page, "Rankings").click();
   const rpi = page.getByRole("table", { name: "RPI rankings" });
   await rpi
@@ -348,7 +356,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     .waitFor({ timeout: bound(15000) });
   for (const [label, key] of [
     ["Field", "field"],
-    ["Omaha", "cws"],
+    [trip, "cws"],
   ]) {
     await rpi
       .getByRole("columnheader", { name: label })
@@ -405,7 +413,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     (t) => t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    !heads.includes("Title") && !heads.includes("Omaha"),
+    !heads.includes("Title") && !heads.includes(trip),
     "Standings has no odds columns in the postseason",
   );
   check(
@@ -423,7 +431,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     (t) => t.replace(/[▴▾]/g, "").trim(),
   );
   check(
-    !rank_heads.includes("Field") && !rank_heads.includes("Omaha"),
+    !rank_heads.includes("Field") && !rank_heads.includes(trip),
     "Rankings has no odds columns in the postseason",
   );
   watcher.clean("Standings and Rankings, postseason");

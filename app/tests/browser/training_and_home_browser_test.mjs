@@ -602,7 +602,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
       "Strk",
       "Diff",
       "Field",
-      "Omaha",
+      state.naming.series_trip,
     ],
     "the RPI table has its nine columns and the two chances",
   );

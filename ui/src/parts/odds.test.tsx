@@ -1,10 +1,23 @@
 import { cleanup, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { OddsRow } from "../api/commands";
+import { setNaming, type Naming } from "../naming/naming";
 import { OddsCell, OddsSection } from "./odds";
-import { ODDS_LOADING, ODDS_NONE, odds_change, odds_of, odds_percent, odds_sort, odds_state } from "./odds_rules";
+import {
+  ODDS_LOADING,
+  ODDS_NONE,
+  odds_change,
+  odds_heading,
+  odds_of,
+  odds_percent,
+  odds_sort,
+  odds_state,
+} from "./odds_rules";
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  setNaming();
+});
 
 describe("odds texts", () => {
   it("writes a chance by its thresholds", () => {
@@ -37,6 +50,23 @@ describe("odds texts", () => {
     expect(odds_of(loaded, 5)).toBeUndefined();
     expect(odds_of(ODDS_LOADING, 4)).toBeUndefined();
     expect([odds_sort(undefined), odds_sort(0), odds_sort(0.5)]).toEqual([-1, 0, 0.5]);
+  });
+
+  // A universe's name may be cut short in the narrow column, so the tooltip
+  // must hold it whole; a header the universe leaves alone keeps its tooltip.
+  const REAL: Partial<Naming> = { playoff: "NCAA Tournament", series: "College World Series", series_trip: "Omaha" };
+  const OWN: Partial<Naming> = { playoff: "Grand Bracket", series: "Summit Series", series_trip: "Summit Week" };
+  const TRIP = ["Omaha", "Reaches the College World Series"] as const;
+  const FIELD = ["Field", "Makes the NCAA field"] as const;
+  it.each([
+    ["Championship Series", "Reaches the Championship Series", null, TRIP],
+    ["Field", "Makes the National Tournament", null, FIELD],
+    ["Omaha", "Reaches the College World Series", REAL, TRIP],
+    ["Summit Week", "Summit Week: Reaches the Summit Series", OWN, TRIP],
+    ["Field", "Makes the Grand Bracket", OWN, FIELD],
+  ] as const)("heads a chance %j with the tooltip %j", (label, title, naming, [written, tip]) => {
+    setNaming(naming);
+    expect(odds_heading(written, tip)).toEqual({ label, title });
   });
 });
 

@@ -1,8 +1,10 @@
 // The standings odds as the Standings and Rankings screens show them: a
 // chance as a short percentage, its move since Opening Day, and the state of
-// a screen's odds (not loaded yet, none this phase, or loaded by program).
+// a screen's odds (not loaded yet, none this phase, or loaded by program),
+// and a chance column's header in the universe's names.
 
 import type { OddsRow } from "../api/commands";
+import { rename } from "../naming/naming";
 
 export function odds_percent(value: number): string {
   if (value <= 0) return "—";
@@ -39,4 +41,13 @@ export function odds_of(state: OddsState, programId: number): OddsRow | undefine
 // A program without odds sorts below every chance, even none.
 export function odds_sort(value: number | undefined): number {
   return value ?? -1;
+}
+
+// A chance column's header and tooltip, written in real-world terms, in the
+// universe's names. A name the universe gives may be cut short in the narrow
+// column, so the tooltip names it whole when it doesn't already.
+export function odds_heading(label: string, title: string): { label: string; title: string } {
+  const named = rename(label);
+  const tip = rename(title);
+  return { label: named, title: named === label || tip.includes(named) ? tip : `${named}: ${tip}` };
 }

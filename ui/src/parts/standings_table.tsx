@@ -7,7 +7,7 @@ import type { ConferenceStandings, OddsRow, StandingsRow } from "../api/commands
 import { DataTable, type Column } from "../kit/table";
 import { win_share } from "./history_view_rules";
 import { OddsCell } from "./odds";
-import { ODDS_NONE, odds_of, type OddsState } from "./odds_rules";
+import { ODDS_NONE, odds_heading, odds_of, type OddsState } from "./odds_rules";
 import { ProgramLink } from "./page_links";
 import { cut_after, games_behind, pair_text, rank_move, streak_text } from "./season_rules";
 import "./season_widgets.css";
@@ -25,7 +25,8 @@ export function row_marks(table: ConferenceStandings, place: number, me: number 
   return marks.join(" ");
 }
 
-// The chances appended to the table: labels and tooltips as written.
+// The chances appended to the table, written in real-world terms that the
+// naming layer turns into the universe's own names.
 const ODDS_COLUMNS: ReadonlyArray<readonly [key: keyof OddsRow["now"], label: string, title: string]> = [
   ["conf_title", "Title", "Wins or shares the regular-season title"],
   ["field", "Field", "Makes the NCAA field"],
@@ -172,8 +173,7 @@ function odds_columns(odds: OddsState): Column<StandingsPlace>[] {
   if (odds.kind === "none") return [];
   return ODDS_COLUMNS.map(([key, label, title]): Column<StandingsPlace> => ({
     key,
-    label,
-    title,
+    ...odds_heading(label, title),
     width: 84,
     align: "right",
     className: "odds-col",

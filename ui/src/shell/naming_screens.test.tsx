@@ -2,22 +2,25 @@
 // and lets the naming layer rewrite them. Each screen here is drawn under a
 // universe whose names share nothing with the built-in ones or the
 // real-world terms, and no term may be left anywhere a user reads: text,
-// tooltips or labels. The odds columns and the rivalry stages are shown as
-// written in every universe, so they are not drawn here.
+// tooltips or labels. The rivalry stages are shown as written in every
+// universe, so they are not drawn here.
 
 import { act, cleanup, render } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
-import type { GameState, SeasonRow } from "../api/commands";
+import type { ConferenceStandings, GameState, OddsRow, SeasonRow, StandingsRow } from "../api/commands";
 import type { JsonValue } from "../api/json";
 import { RENAMED_TERMS, setNaming, type Naming } from "../naming/naming";
 import { award, ceremony, coach } from "../parts/award_test_data";
 import { CoachHistoryBody } from "../parts/coach_profile";
 import { history, stop } from "../parts/coach_test_data";
+import { odds_state } from "../parts/odds_rules";
 import { answer_from } from "../parts/test_data";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { NationalReviewView } from "../screens/review/national_review_screen";
+import { RankingsView } from "../screens/season/rankings_screen";
+import { StandingsScreen } from "../screens/season/standings_screen";
 import { TeamReviewScreen } from "../screens/review/team_review_screen";
 import { ShellContext, type ShellApi } from "../context/context";
 import { state } from "../context/test_fixtures";
@@ -97,6 +100,31 @@ function season(program_id: number, school: string, finish: SeasonRow["finish"])
   };
 }
 
+function standing(program_id: number, school: string): StandingsRow {
+  return {
+    program_id,
+    school,
+    conf_w: 3,
+    conf_l: 1,
+    w: 8,
+    l: 4,
+    rpi_rank: program_id,
+    rpi_prior: null,
+    rpi: 0.6,
+    sos_rank: program_id,
+    vs_top50: [1, 1],
+    runs_for: 60,
+    runs_against: 40,
+    hits: 0,
+    home_runs: 0,
+    stolen_bases: 0,
+    conf_rem: 10,
+    last10: [7, 3],
+    streak: 2,
+    berth: null,
+  };
+}
+
 describe("a universe's own names on every screen", () => {
   it.each([
     ["cws", "omaha"],
@@ -133,6 +161,42 @@ describe("a universe's own names on every screen", () => {
         ]}
       />,
     );
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it("Standings and Rankings: the chances' headers, their tooltips and the Odds section", async () => {
+    setNaming(ELSEWHERE);
+    const standings: ConferenceStandings[] = [
+      {
+        conference_id: 1,
+        name: "One",
+        abbrev: "ONE",
+        berths: 4,
+        tier: null,
+        up: 0,
+        down: 0,
+        rows: [standing(7, "Alpha")],
+      },
+    ];
+    const odds: OddsRow[] = [
+      {
+        program_id: 7,
+        now: { conf_title: 0.5, field: 0.8, cws: 0.1 },
+        opening: { conf_title: 0.4, field: 0.7, cws: 0.2 },
+      },
+    ];
+    answer_from({
+      standings: standings as unknown as JsonValue,
+      standings_odds: odds as unknown as JsonValue,
+    });
+    show(<StandingsScreen />);
+    await settle();
+    expect(document.body.textContent).toContain("Opening Day");
+    expect(terms_shown()).toEqual([]);
+    cleanup();
+
+    show(<RankingsView standings={standings} poll={[]} odds={odds_state(odds)} userProgram={7} />);
+    expect(document.body.textContent).toContain("Opening Day");
     expect(terms_shown()).toEqual([]);
   });
 

@@ -14,7 +14,7 @@ import { DataTable, type Column } from "../../kit/table";
 import { Rating } from "../../kit/values";
 import { ShellHeader, useShell } from "../../context/context";
 import { OddsCell } from "../../parts/odds";
-import { ODDS_LOADING, ODDS_NONE, odds_sort, odds_state, type OddsState } from "../../parts/odds_rules";
+import { ODDS_LOADING, ODDS_NONE, odds_heading, odds_sort, odds_state, type OddsState } from "../../parts/odds_rules";
 import { ProgramStanding } from "./standings_screen";
 import {
   final_rpi_key,
@@ -152,12 +152,11 @@ function resume_columns(largest_diff: number): Column<RankingsRow>[] {
   ];
 }
 
-// Labels and tooltips as written: the chances are the same in every universe.
+// Label and tooltip in real-world terms, named by the universe's naming.
 function chance_column(key: "field" | "cws", label: string, title: string): Column<RankingsRow> {
   return {
     key,
-    label,
-    title,
+    ...odds_heading(label, title),
     width: 92,
     align: "right",
     className: "odds-col",

@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../api/client";
 import type { ConferenceStandings, GameState, OddsRow, StandingsRow } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
+import { setNaming } from "../../naming/naming";
 import { answer_from } from "../../parts/test_data";
 import { ShellContext, type ShellApi } from "../../context/context";
 import { StandingsScreen } from "./standings_screen";
@@ -11,6 +12,7 @@ import { StandingsScreen } from "./standings_screen";
 afterEach(() => {
   cleanup();
   setTransport(null);
+  setNaming();
 });
 
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
@@ -72,7 +74,7 @@ describe("Standings odds", () => {
     });
     show(<StandingsScreen />);
     await settle();
-    expect(headers().slice(-3)).toEqual(["Title", "Field", "Omaha"]);
+    expect(headers().slice(-3)).toEqual(["Title", "Field", "Championship Series"]);
     const alpha = () =>
       screen.getByRole("table", { name: "Standings" }).querySelector('tr[data-key="1"]') as HTMLElement;
     expect(
@@ -101,8 +103,23 @@ describe("Standings odds", () => {
     answer_from({ standings: standings as unknown as JsonValue, standings_odds: null });
     show(<StandingsScreen />);
     await settle();
-    expect(headers()).not.toContain("Omaha");
+    expect(headers()).not.toContain("Championship Series");
     expect(screen.queryByText("Odds")).toBeNull();
+  });
+
+  it("heads the chances in the open universe's names, each tooltip naming its column whole", async () => {
+    setNaming({ playoff: "Grand Bracket", series: "Summit Series", series_trip: "Summit Week" });
+    answer_from({ standings: standings as unknown as JsonValue, standings_odds: [] });
+    show(<StandingsScreen />);
+    await settle();
+    const chances = within(screen.getByRole("table", { name: "Standings" }))
+      .getAllByRole("columnheader")
+      .slice(-3);
+    expect(chances.map((h) => [h.textContent, h.getAttribute("title")])).toEqual([
+      ["Title", "Wins or shares the regular-season title"],
+      ["Field", "Makes the Grand Bracket"],
+      ["Summit Week", "Summit Week: Reaches the Summit Series"],
+    ]);
   });
 
   it("shows a failure of the odds as the screen's error", async () => {
