@@ -58,15 +58,17 @@ describe("odds texts", () => {
   const OWN: Partial<Naming> = { playoff: "Grand Bracket", series: "Summit Series", series_trip: "Summit Week" };
   const TRIP = ["Omaha", "Reaches the College World Series"] as const;
   const FIELD = ["Field", "Makes the NCAA field"] as const;
+  // The column holds the longest word whole: "Championship" needs about 90
+  // pixels of the header's capitals, more than the 84 the chances start at.
   it.each([
-    ["Championship Series", "Reaches the Championship Series", null, TRIP],
-    ["Field", "Makes the National Tournament", null, FIELD],
-    ["Omaha", "Reaches the College World Series", REAL, TRIP],
-    ["Summit Week", "Summit Week: Reaches the Summit Series", OWN, TRIP],
-    ["Field", "Makes the Grand Bracket", OWN, FIELD],
-  ] as const)("heads a chance %j with the tooltip %j", (label, title, naming, [written, tip]) => {
+    ["Championship Series", "Reaches the Championship Series", 122, null, TRIP],
+    ["Field", "Makes the National Tournament", 84, null, FIELD],
+    ["Omaha", "Reaches the College World Series", 84, REAL, TRIP],
+    ["Summit Week", "Summit Week: Reaches the Summit Series", 84, OWN, TRIP],
+    ["Field", "Makes the Grand Bracket", 84, OWN, FIELD],
+  ] as const)("heads a chance %j with the tooltip %j", (label, title, width, naming, [written, tip]) => {
     setNaming(naming);
-    expect(odds_heading(written, tip)).toEqual({ label, title });
+    expect(odds_heading(written, tip, 84)).toEqual({ label, title, width });
   });
 });
 

@@ -43,11 +43,26 @@ export function odds_sort(value: number | undefined): number {
   return value ?? -1;
 }
 
-// A chance column's header and tooltip, written in real-world terms, in the
-// universe's names. A name the universe gives may be cut short in the narrow
-// column, so the tooltip names it whole when it doesn't already.
-export function odds_heading(label: string, title: string): { label: string; title: string } {
+// A chance column's header, tooltip and width, written in real-world terms,
+// in the universe's names. The column widens to hold the name's longest word
+// on a line of its own (the header takes two lines, never a cut word); the
+// tooltip names it whole when it doesn't already.
+export function odds_heading(
+  label: string,
+  title: string,
+  width: number,
+): { label: string; title: string; width: number } {
   const named = rename(label);
   const tip = rename(title);
-  return { label: named, title: named === label || tip.includes(named) ? tip : `${named}: ${tip}` };
+  const longest = Math.max(...named.split(/\s+/).map((word) => word.length));
+  return {
+    label: named,
+    title: named === label || tip.includes(named) ? tip : `${named}: ${tip}`,
+    width: Math.max(width, Math.ceil(longest * HEADER_LETTER + HEADER_ROOM)),
+  };
 }
+
+// A capital of the table's header type, and a header's padding and sort
+// arrow, in pixels.
+const HEADER_LETTER = 7.6;
+const HEADER_ROOM = 30;

@@ -173,8 +173,7 @@ function odds_columns(odds: OddsState): Column<StandingsPlace>[] {
   if (odds.kind === "none") return [];
   return ODDS_COLUMNS.map(([key, label, title]): Column<StandingsPlace> => ({
     key,
-    ...odds_heading(label, title),
-    width: 84,
+    ...odds_heading(label, title, 84),
     align: "right",
     className: "odds-col",
     sort: (r) => odds_of(odds, r.program_id)?.now[key] ?? -1,

@@ -156,8 +156,7 @@ function resume_columns(largest_diff: number): Column<RankingsRow>[] {
 function chance_column(key: "field" | "cws", label: string, title: string): Column<RankingsRow> {
   return {
     key,
-    ...odds_heading(label, title),
-    width: 92,
+    ...odds_heading(label, title, 92),
     align: "right",
     className: "odds-col",
     sort: (r) => odds_sort(r.odds?.now[key]),
