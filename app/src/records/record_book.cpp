@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <compare>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -249,7 +250,8 @@ class LeaderboardWriter {
     }
 
   private:
-    // The lines a filter keeps, in rank order or re-sorted by name.
+    // The lines a filter keeps, in rank order or re-sorted by name; a
+    // re-sorted page's lines are in order, the others may not be.
     template <class RowAt>
     Result<std::vector<std::size_t>> kept_lines(std::size_t count, Identities& identities,
                                                 RowAt row_at);
@@ -352,9 +354,32 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
     if (f.sort == RankingSort::Rank) return kept;
 
     // 2. Names compared as the interface's lists compare them, equal ones
-    // by rank; the lines arrive in rank order. Each player or school is
-    // weighed once and the lines sort by its place.
+    // by rank; the lines arrive in rank order. With the whole register read,
+    // each name's place among it is remembered: a line's place and its
+    // position among the kept make one number, and only the page's lines
+    // are put in order.
     const bool by_player = f.sort == RankingSort::Player;
+    if (const auto places = TP_TRY(identities.name_places(by_player));
+        places && kept.size() <= std::numeric_limits<std::uint32_t>::max()) {
+        std::vector<std::uint64_t> order(kept.size());
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const WrittenRow row = row_at(kept[k]);
+            const std::uint64_t place =
+                TP_TRY(Identities::name_place(*places, by_player ? row.player_id : row.program_id));
+            order[k] = place << 32 | k;
+        }
+        const PageBounds bounds = page_ ? page_bounds(page_->offset, page_->limit, order.size())
+                                        : PageBounds{0, order.size()};
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(bounds.first);
+        const auto end = order.begin() + static_cast<std::ptrdiff_t>(bounds.end);
+        if (first != order.end()) std::ranges::nth_element(order, first);
+        if (end != order.end()) std::ranges::nth_element(first, end, order.end());
+        std::ranges::sort(first, end);
+        std::vector<std::size_t> sorted(kept.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            sorted[k] = kept[order[k] & 0xFFFFFFFFu];
+        return sorted;
+    }
     std::unordered_map<std::int64_t, std::string> keys;
     for (const std::size_t i : kept) {
         const WrittenRow row = row_at(i);

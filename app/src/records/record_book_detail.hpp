@@ -56,6 +56,10 @@ Result<Position> parsed_position(std::string_view text);
 // Every player's name and listed position and every program's school.
 struct People;
 
+// Where each player's name, or each school, stands among the whole
+// register's in the interface's order of names.
+struct NamePlaces;
+
 // Who a ranked line shows, asked once per (player, program) in a request.
 // A long ranking reads every player and program at once instead: the same
 // answers, and the same failures, for a fraction of the statements.
@@ -78,6 +82,15 @@ class Identities {
 
     Result<Identity> of(std::int64_t player_id, std::int64_t program_id);
 
+    // The places of every player's name (or every school), remembered while
+    // nothing in the save changes, so a long ranking sorts by name without
+    // weighing each name again; none unless the whole register is read.
+    Result<std::shared_ptr<const NamePlaces>> name_places(bool players);
+
+    // The player's (or the program's) place: equal names share one, and a
+    // lower place comes first.
+    static Result<std::uint32_t> name_place(const NamePlaces& places, std::int64_t id);
+
   private:
     // One statement per (player, program) a request meets, remembered.
     Result<const Identity*> looked_up(std::int64_t player_id, std::int64_t program_id);
@@ -87,6 +100,7 @@ class Identities {
     Sql& db_;
     std::map<std::pair<std::int64_t, std::int64_t>, Identity> known_;
     std::shared_ptr<const People> people_;
+    bool whole_register_ = false;
 };
 
 // Every season line of the span's years, each valued once, before any

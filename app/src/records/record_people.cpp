@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/collation.hpp"
 #include "records/record_book_detail.hpp"
 
 namespace tp::record_book_detail {
@@ -173,6 +174,46 @@ Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
                                                  [&] { return read_people(db, std::nullopt); });
 }
 
+}  // namespace
+
+struct NamePlaces {
+    std::shared_ptr<const People> people;  // the entries the places follow
+    bool players = true;
+    std::vector<std::uint32_t> place;  // by entry
+};
+
+namespace {
+
+// Each name weighed once and the register put in order; equal keys take
+// the first place of their run, as the ranking's names compare equal.
+Result<std::shared_ptr<const NamePlaces>> read_name_places(Sql& db, bool players) {
+    auto out = std::make_shared<NamePlaces>();
+    out->people = TP_TRY(remembered_people(db));
+    out->players = players;
+    const People& people = *out->people;
+    const std::size_t n = players ? people.players.size() : people.schools.size();
+    std::vector<std::string> keys(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = collation_key(players ? people.players[i].name : people.schools[i]);
+    std::vector<std::uint32_t> by_name(n);
+    for (std::size_t i = 0; i < n; ++i)
+        by_name[i] = static_cast<std::uint32_t>(i);
+    std::ranges::sort(by_name, [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    out->place.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        out->place[by_name[i]] = i > 0 && keys[by_name[i]] == keys[by_name[i - 1]]
+                                     ? out->place[by_name[i - 1]]
+                                     : static_cast<std::uint32_t>(i);
+    return std::shared_ptr<const NamePlaces>(std::move(out));
+}
+
+// Players' names or schools.
+struct NamePlacesSlot {
+    using Key = bool;
+    using Value = NamePlaces;
+    static constexpr std::size_t kKeys = 2;
+};
+
 // Who a ranked line shows, asked once per (player, program) in a request.
 
 }  // namespace
@@ -180,12 +221,29 @@ Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
 Result<void> Identities::expect_rows(std::size_t rows) {
     if (rows < kReadAllFrom || people_) return {};
     people_ = TP_TRY(remembered_people(db_));
+    whole_register_ = true;
     return {};
+}
+
+Result<std::shared_ptr<const NamePlaces>> Identities::name_places(bool players) {
+    if (!whole_register_) return std::shared_ptr<const NamePlaces>{};
+    return save_cache(db_).remembered<NamePlacesSlot>(
+        db_, players, [&] { return read_name_places(db_, players); });
+}
+
+Result<std::uint32_t> Identities::name_place(const NamePlaces& places, std::int64_t id) {
+    const auto slot = places.players ? places.people->player_slots.find(id)
+                                     : places.people->school_slots.find(id);
+    if (!slot)
+        return std::unexpected(
+            Error::damaged(fmt::format("no {} {}", places.players ? "player" : "program", id)));
+    return places.place[*slot];
 }
 
 Result<void> Identities::expect_scoped_rows(std::span<const StatValueAt> values, std::size_t first,
                                             std::span<const RecordLine> lines) {
     people_.reset();
+    whole_register_ = false;
     if (values.size() - first < kReadAllFrom) return {};
     std::vector<std::int64_t> players;
     players.reserve(values.size() - first);
