@@ -102,17 +102,6 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
 
 namespace {
 
-// Lower case as the interface lowers a text to match it: ASCII at once,
-// anything else by the full Unicode mapping.
-void append_lowered(std::string& out, std::string_view text) {
-    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        for (const char c : text)
-            out += ascii_lower(c);
-        return;
-    }
-    out += unicode_lower(text);
-}
-
 // Whether anything of the filter hides or reorders lines.
 bool shows_less(const RankingFilter& f) {
     return !trim_white_space(f.search).empty() || f.position || f.program_id ||
@@ -329,16 +318,35 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
     // every line's position is listed.
     std::string needle;
     append_lowered(needle, trim_white_space(f.search));
+    // A needle without a line break is found in the name, the school or the
+    // years alone: the register's names are searched once, and the years
+    // (digits and dashes) only by a needle of those.
+    const std::optional<NameMatches> matches = TP_TRY(identities.name_matches(needle));
+    const bool in_years = std::ranges::all_of(needle, [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || static_cast<unsigned char>(c) >= 0x80;
+    });
     std::vector<std::size_t> kept;
     std::string haystack;
     std::string years;
     for (std::size_t i = 0; i < count; ++i) {
         const WrittenRow row = row_at(i);
-        const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
-        listed_[static_cast<std::size_t>(who.position)] = true;
-        if (f.position && who.position != *f.position) continue;
+        const Position position = TP_TRY(identities.position(row.player_id, row.program_id));
+        listed_[static_cast<std::size_t>(position)] = true;
+        if (f.position && position != *f.position) continue;
         if (f.program_id && row.program_id != *f.program_id) continue;
+        if (matches) {
+            if (TP_TRY(Identities::holds(*matches, row.player_id, row.program_id))) {
+                kept.push_back(i);
+            } else if (in_years) {
+                // Lower case as they stand.
+                years.clear();
+                append_years_text(years, row.first_year, row.last_year);
+                if (years.find(needle) != std::string::npos) kept.push_back(i);
+            }
+            continue;
+        }
         if (!needle.empty()) {
+            const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
             years.clear();
             append_years_text(years, row.first_year, row.last_year);
             haystack.clear();
