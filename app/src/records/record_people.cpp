@@ -1,7 +1,9 @@
 // Who a ranked line shows: each player's name and listed position and his
 // program's school, looked up one by one for a short ranking or read for
 // the whole register (or a scope's players) for a long one, and remembered
-// while nothing in the save changes.
+// while nothing in the save changes. For a long ranking's filter, the whole
+// register also gives each name's place in name order and the names a
+// search finds, each worked out once and remembered the same way.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
