@@ -296,11 +296,16 @@ TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
         }
         for (const Scope scope : {Scope::national(), conf}) {
             const RecordBook whole = record_book(save->conn, best, scope, 2027, hr).value();
-            for (const std::string search : {"", "aaron"}) {
+            // Found in names, in a school's name alone, in any case.
+            std::string school = rows[n / 3].school;
+            for (char& c : school)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (const std::string& search : {std::string(), std::string("AARON"), school}) {
                 SCOPED_TRACE(std::to_string(static_cast<int>(scope.kind)) + " " + search);
+                const std::string needle = unicode_lower(search);
                 std::vector<LeaderRow> shown;
                 for (const LeaderRow& r : whole.batting[0].rows)
-                    if (unicode_lower(r.name + "\n" + r.school + "\n" + r.years).find(search) !=
+                    if (unicode_lower(r.name + "\n" + r.school + "\n" + r.years).find(needle) !=
                         std::string::npos)
                         shown.push_back(r);
                 std::ranges::stable_sort(shown, {}, [](const LeaderRow& r) {
