@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <compare>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -100,17 +101,6 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
 }  // namespace
 
 namespace {
-
-// Lower case as the interface lowers a text to match it: ASCII at once,
-// anything else by the full Unicode mapping.
-void append_lowered(std::string& out, std::string_view text) {
-    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        for (const char c : text)
-            out += ascii_lower(c);
-        return;
-    }
-    out += unicode_lower(text);
-}
 
 // Whether anything of the filter hides or reorders lines.
 bool shows_less(const RankingFilter& f) {
@@ -249,7 +239,8 @@ class LeaderboardWriter {
     }
 
   private:
-    // The lines a filter keeps, in rank order or re-sorted by name.
+    // The lines a filter keeps, in rank order or re-sorted by name; a
+    // re-sorted page's lines are in order, the others may not be.
     template <class RowAt>
     Result<std::vector<std::size_t>> kept_lines(std::size_t count, Identities& identities,
                                                 RowAt row_at);
@@ -327,16 +318,35 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
     // every line's position is listed.
     std::string needle;
     append_lowered(needle, trim_white_space(f.search));
+    // A needle without a line break is found in the name, the school or the
+    // years alone: the register's names are searched once, and the years
+    // (digits and dashes) only by a needle of those.
+    const std::optional<NameMatches> matches = TP_TRY(identities.name_matches(needle));
+    const bool in_years = std::ranges::all_of(needle, [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || static_cast<unsigned char>(c) >= 0x80;
+    });
     std::vector<std::size_t> kept;
     std::string haystack;
     std::string years;
     for (std::size_t i = 0; i < count; ++i) {
         const WrittenRow row = row_at(i);
-        const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
-        listed_[static_cast<std::size_t>(who.position)] = true;
-        if (f.position && who.position != *f.position) continue;
+        const Position position = TP_TRY(identities.position(row.player_id, row.program_id));
+        listed_[static_cast<std::size_t>(position)] = true;
+        if (f.position && position != *f.position) continue;
         if (f.program_id && row.program_id != *f.program_id) continue;
+        if (matches) {
+            if (TP_TRY(Identities::holds(*matches, row.player_id, row.program_id))) {
+                kept.push_back(i);
+            } else if (in_years) {
+                // Lower case as they stand.
+                years.clear();
+                append_years_text(years, row.first_year, row.last_year);
+                if (years.find(needle) != std::string::npos) kept.push_back(i);
+            }
+            continue;
+        }
         if (!needle.empty()) {
+            const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
             years.clear();
             append_years_text(years, row.first_year, row.last_year);
             haystack.clear();
@@ -352,9 +362,32 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
     if (f.sort == RankingSort::Rank) return kept;
 
     // 2. Names compared as the interface's lists compare them, equal ones
-    // by rank; the lines arrive in rank order. Each player or school is
-    // weighed once and the lines sort by its place.
+    // by rank; the lines arrive in rank order. With the whole register read,
+    // each name's place among it is remembered: a line's place and its
+    // position among the kept make one number, and only the page's lines
+    // are put in order.
     const bool by_player = f.sort == RankingSort::Player;
+    if (const auto places = TP_TRY(identities.name_places(by_player));
+        places && kept.size() <= std::numeric_limits<std::uint32_t>::max()) {
+        std::vector<std::uint64_t> order(kept.size());
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const WrittenRow row = row_at(kept[k]);
+            const std::uint64_t place =
+                TP_TRY(Identities::name_place(*places, by_player ? row.player_id : row.program_id));
+            order[k] = place << 32 | k;
+        }
+        const PageBounds bounds = page_ ? page_bounds(page_->offset, page_->limit, order.size())
+                                        : PageBounds{0, order.size()};
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(bounds.first);
+        const auto end = order.begin() + static_cast<std::ptrdiff_t>(bounds.end);
+        if (first != order.end()) std::ranges::nth_element(order, first);
+        if (end != order.end()) std::ranges::nth_element(first, end, order.end());
+        std::ranges::sort(first, end);
+        std::vector<std::size_t> sorted(kept.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            sorted[k] = kept[order[k] & 0xFFFFFFFFu];
+        return sorted;
+    }
     std::unordered_map<std::int64_t, std::string> keys;
     for (const std::size_t i : kept) {
         const WrittenRow row = row_at(i);

@@ -56,6 +56,22 @@ Result<Position> parsed_position(std::string_view text);
 // Every player's name and listed position and every program's school.
 struct People;
 
+// Where each player's name, or each school, stands among the whole
+// register's in the interface's order of names.
+struct NamePlaces;
+
+// Which players' names and which schools of the whole register hold a
+// search's lower-cased text.
+struct NameMatches {
+    std::shared_ptr<const People> people;  // the entries the marks follow
+    std::vector<bool> players;
+    std::vector<bool> schools;
+};
+
+// Lower case as the interface lowers a text to match it: ASCII at once,
+// anything else by the full Unicode mapping.
+void append_lowered(std::string& out, std::string_view text);
+
 // Who a ranked line shows, asked once per (player, program) in a request.
 // A long ranking reads every player and program at once instead: the same
 // answers, and the same failures, for a fraction of the statements.
@@ -78,6 +94,29 @@ class Identities {
 
     Result<Identity> of(std::int64_t player_id, std::int64_t program_id);
 
+    // view's position alone, with its failures: a long ranking's filter
+    // reads every line's.
+    Result<Position> position(std::int64_t player_id, std::int64_t program_id);
+
+    // The places of every player's name (or every school), remembered while
+    // nothing in the save changes, so a long ranking sorts by name without
+    // weighing each name again; none unless the whole register is read.
+    Result<std::shared_ptr<const NamePlaces>> name_places(bool players);
+
+    // The player's (or the program's) place: equal names share one, and a
+    // lower place comes first.
+    static Result<std::uint32_t> name_place(const NamePlaces& places, std::int64_t id);
+
+    // The names and schools that hold the lower-cased needle, found in the
+    // register's texts lowered once and remembered while nothing in the
+    // save changes; none unless the whole register is read, nor for an
+    // empty needle or one with a line break.
+    Result<std::optional<NameMatches>> name_matches(std::string_view needle);
+
+    // Whether the player's name or the program's school holds it.
+    static Result<bool> holds(const NameMatches& matches, std::int64_t player_id,
+                              std::int64_t program_id);
+
   private:
     // One statement per (player, program) a request meets, remembered.
     Result<const Identity*> looked_up(std::int64_t player_id, std::int64_t program_id);
@@ -87,6 +126,7 @@ class Identities {
     Sql& db_;
     std::map<std::pair<std::int64_t, std::int64_t>, Identity> known_;
     std::shared_ptr<const People> people_;
+    bool whole_register_ = false;
 };
 
 // Every season line of the span's years, each valued once, before any

@@ -1,7 +1,9 @@
 // Who a ranked line shows: each player's name and listed position and his
 // program's school, looked up one by one for a short ranking or read for
 // the whole register (or a scope's players) for a long one, and remembered
-// while nothing in the save changes.
+// while nothing in the save changes. For a long ranking's filter, the whole
+// register also gives each name's place in name order and the names a
+// search finds, each worked out once and remembered the same way.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -12,9 +14,20 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/collation.hpp"
+#include "engine/unicode.hpp"
 #include "records/record_book_detail.hpp"
 
 namespace tp::record_book_detail {
+
+void append_lowered(std::string& out, std::string_view text) {
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (const char c : text)
+            out += ascii_lower(c);
+        return;
+    }
+    out += unicode_lower(text);
+}
 
 Result<Position> parsed_position(std::string_view text) {
     auto p = parse_position(text);
@@ -75,6 +88,10 @@ struct People {
         std::optional<Position> parsed;  // none for a damaged one, refused when shown
     };
     std::vector<Person> players;
+    // Each player's position again, packed: a long ranking lists every
+    // line's, and a byte an entry stays in the cache.
+    std::vector<std::uint8_t> positions;
+    static constexpr std::uint8_t kDamaged = 0xFF;
     std::unordered_map<std::int64_t, std::string> damaged;  // the position texts refused
     std::vector<std::string> schools;
     IdSlots player_slots{{}};
@@ -130,6 +147,10 @@ Result<std::shared_ptr<const People>> read_people(
         ids.push_back(id);
     }
     people->players.shrink_to_fit();
+    people->positions.reserve(people->players.size());
+    for (const People::Person& who : people->players)
+        people->positions.push_back(who.parsed ? static_cast<std::uint8_t>(*who.parsed)
+                                               : People::kDamaged);
     people->player_slots = IdSlots(ids);
     ids.clear();
     for (auto& [id, school] : TP_TRY(
@@ -173,6 +194,104 @@ Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
                                                  [&] { return read_people(db, std::nullopt); });
 }
 
+}  // namespace
+
+struct NamePlaces {
+    std::shared_ptr<const People> people;  // the entries the places follow
+    bool players = true;
+    std::vector<std::uint32_t> place;  // by entry
+};
+
+namespace {
+
+// Each name weighed once and the register put in order; equal keys take
+// the first place of their run, as the ranking's names compare equal.
+Result<std::shared_ptr<const NamePlaces>> read_name_places(Sql& db, bool players) {
+    auto out = std::make_shared<NamePlaces>();
+    out->people = TP_TRY(remembered_people(db));
+    out->players = players;
+    const People& people = *out->people;
+    const std::size_t n = players ? people.players.size() : people.schools.size();
+    std::vector<std::string> keys(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = collation_key(players ? people.players[i].name : people.schools[i]);
+    std::vector<std::uint32_t> by_name(n);
+    for (std::size_t i = 0; i < n; ++i)
+        by_name[i] = static_cast<std::uint32_t>(i);
+    std::ranges::sort(by_name, [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    out->place.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        out->place[by_name[i]] = i > 0 && keys[by_name[i]] == keys[by_name[i - 1]]
+                                     ? out->place[by_name[i - 1]]
+                                     : static_cast<std::uint32_t>(i);
+    return std::shared_ptr<const NamePlaces>(std::move(out));
+}
+
+// Players' names or schools.
+struct NamePlacesSlot {
+    using Key = bool;
+    using Value = NamePlaces;
+    static constexpr std::size_t kKeys = 2;
+};
+
+}  // namespace
+
+struct LoweredNames {
+    std::shared_ptr<const People> people;  // the entries the texts follow
+    // Each entry's text from its offset on, a line break after it: a text
+    // without one is found in one entry, never across two.
+    std::string names;
+    std::vector<std::uint32_t> name_at;
+    std::string schools;
+    std::vector<std::uint32_t> school_at;
+};
+
+namespace {
+
+// Laid end to end: a couple of hundred thousand short strings cost more
+// to hold one by one than their text does.
+Result<std::shared_ptr<const LoweredNames>> read_lowered_names(Sql& db) {
+    auto out = std::make_shared<LoweredNames>();
+    out->people = TP_TRY(remembered_people(db));
+    const People& people = *out->people;
+    out->name_at.reserve(people.players.size() + 1);
+    for (const People::Person& who : people.players) {
+        out->name_at.push_back(static_cast<std::uint32_t>(out->names.size()));
+        append_lowered(out->names, who.name);
+        out->names += '\n';
+    }
+    out->name_at.push_back(static_cast<std::uint32_t>(out->names.size()));
+    out->school_at.reserve(people.schools.size() + 1);
+    for (const std::string& school : people.schools) {
+        out->school_at.push_back(static_cast<std::uint32_t>(out->schools.size()));
+        append_lowered(out->schools, school);
+        out->schools += '\n';
+    }
+    out->school_at.push_back(static_cast<std::uint32_t>(out->schools.size()));
+    out->names.shrink_to_fit();
+    return std::shared_ptr<const LoweredNames>(std::move(out));
+}
+
+struct LoweredNamesSlot {
+    using Key = NoKey;
+    using Value = LoweredNames;
+    static constexpr std::size_t kKeys = 1;
+};
+
+// The entries whose text holds the needle: the joined texts searched once.
+std::vector<bool> entries_holding(const std::string& all, const std::vector<std::uint32_t>& at,
+                                  std::string_view needle) {
+    std::vector<bool> out(at.size() - 1, false);
+    const std::string_view text(all);
+    for (std::size_t pos = text.find(needle); pos != std::string_view::npos;) {
+        const auto entry =
+            static_cast<std::size_t>(std::ranges::upper_bound(at, pos) - at.begin()) - 1;
+        out[entry] = true;
+        pos = text.find(needle, at[entry + 1]);
+    }
+    return out;
+}
+
 // Who a ranked line shows, asked once per (player, program) in a request.
 
 }  // namespace
@@ -180,12 +299,49 @@ Result<std::shared_ptr<const People>> remembered_people(Sql& db) {
 Result<void> Identities::expect_rows(std::size_t rows) {
     if (rows < kReadAllFrom || people_) return {};
     people_ = TP_TRY(remembered_people(db_));
+    whole_register_ = true;
     return {};
+}
+
+Result<std::shared_ptr<const NamePlaces>> Identities::name_places(bool players) {
+    if (!whole_register_) return std::shared_ptr<const NamePlaces>{};
+    return save_cache(db_).remembered<NamePlacesSlot>(
+        db_, players, [&] { return read_name_places(db_, players); });
+}
+
+Result<std::optional<NameMatches>> Identities::name_matches(std::string_view needle) {
+    if (!whole_register_ || needle.empty() || needle.contains('\n'))
+        return std::optional<NameMatches>{};
+    NameMatches out;
+    const auto names = TP_TRY(save_cache(db_).remembered<LoweredNamesSlot>(
+        db_, NoKey{}, [&] { return read_lowered_names(db_); }));
+    out.people = names->people;
+    out.players = entries_holding(names->names, names->name_at, needle);
+    out.schools = entries_holding(names->schools, names->school_at, needle);
+    return std::optional(std::move(out));
+}
+
+Result<bool> Identities::holds(const NameMatches& matches, std::int64_t player_id,
+                               std::int64_t program_id) {
+    const auto player = matches.people->player_slots.find(player_id);
+    const auto school = matches.people->school_slots.find(program_id);
+    if (!player || !school) return std::unexpected(missing(player_id, program_id));
+    return matches.players[*player] || matches.schools[*school];
+}
+
+Result<std::uint32_t> Identities::name_place(const NamePlaces& places, std::int64_t id) {
+    const auto slot = places.players ? places.people->player_slots.find(id)
+                                     : places.people->school_slots.find(id);
+    if (!slot)
+        return std::unexpected(
+            Error::damaged(fmt::format("no {} {}", places.players ? "player" : "program", id)));
+    return places.place[*slot];
 }
 
 Result<void> Identities::expect_scoped_rows(std::span<const StatValueAt> values, std::size_t first,
                                             std::span<const RecordLine> lines) {
     people_.reset();
+    whole_register_ = false;
     if (values.size() - first < kReadAllFrom) return {};
     std::vector<std::int64_t> players;
     players.reserve(values.size() - first);
@@ -213,6 +369,16 @@ Result<IdentityView> Identities::view(std::int64_t player_id, std::int64_t progr
     }
     const Identity* who = TP_TRY(looked_up(player_id, program_id));
     return IdentityView{who->name, who->position, who->school};
+}
+
+Result<Position> Identities::position(std::int64_t player_id, std::int64_t program_id) {
+    if (!people_) return TP_TRY(view(player_id, program_id)).position;
+    const auto slot = people_->player_slots.find(player_id);
+    if (!slot || !people_->school_slots.find(program_id))
+        return std::unexpected(missing(player_id, program_id));
+    const std::uint8_t p = people_->positions[*slot];
+    if (p == People::kDamaged) return parsed_position(people_->damaged.at(player_id));
+    return static_cast<Position>(p);
 }
 
 Result<Identity> Identities::of(std::int64_t player_id, std::int64_t program_id) {

@@ -261,6 +261,84 @@ TEST_F(LeadersCommands, a_season_of_the_built_in_league_live_then_frozen) {
             }
         }
     }
+    // Names that weigh the same (one name twice, or cased or accented
+    // otherwise) keep their ranks' order when sorted by name, in a long
+    // national ranking and a short scoped one; a player renamed after a
+    // sorted page moves at once, and a page past the end is the last one.
+    {
+        OpenSave* save = session.hold().save();
+        ASSERT_NE(save, nullptr);
+        const Span best{SpanKind::BestSeasons, 0};
+        const StatFilter hr{"HR", false};
+        const Scope conf{
+            ScopeKind::Conference,
+            save->conn.one<std::int64_t>("SELECT conference_id FROM programs WHERE id = 7")
+                .value()};
+        const RankingFilter by_name{"", std::nullopt, std::nullopt, RankingSort::Player};
+        ASSERT_TRUE(leaderboard_text(save->conn, best, Scope::national(), 2027, hr,
+                                     RankingPage{0, 25}, by_name));
+        const std::vector<LeaderRow> rows =
+            record_book(save->conn, best, conf, 2027, hr).value().batting[0].rows;
+        const std::size_t n = rows.size();
+        ASSERT_GT(n, 40u);
+        const std::pair<std::size_t, std::string_view> renames[] = {
+            {0, "zoe aaron"},        {n - 1, "Zoë Aaron"},        {n / 2, "ZOE AARON"},
+            {n / 4, "Émile Abbott"}, {3 * n / 4, "Emile Abbott"}, {1, "Emile Abbott"},
+        };
+        for (const auto& [at, name] : renames) {
+            const std::size_t space = name.find(' ');
+            ASSERT_TRUE(save->conn
+                            .execute("UPDATE players SET first_name = ?1, last_name = ?2 "
+                                     "WHERE id = ?3",
+                                     std::string(name.substr(0, space)),
+                                     std::string(name.substr(space + 1)), rows[at].player_id)
+                            .has_value());
+        }
+        for (const Scope scope : {Scope::national(), conf}) {
+            const RecordBook whole = record_book(save->conn, best, scope, 2027, hr).value();
+            // Found in names, in a school's name alone, in any case.
+            std::string school = rows[n / 3].school;
+            for (char& c : school)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (const std::string& search : {std::string(), std::string("AARON"), school}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(scope.kind)) + " " + search);
+                const std::string needle = unicode_lower(search);
+                std::vector<LeaderRow> shown;
+                for (const LeaderRow& r : whole.batting[0].rows)
+                    if (unicode_lower(r.name + "\n" + r.school + "\n" + r.years).find(needle) !=
+                        std::string::npos)
+                        shown.push_back(r);
+                std::ranges::stable_sort(shown, {}, [](const LeaderRow& r) {
+                    return std::pair(collation_key(r.name), r.rank);
+                });
+                if (!search.empty()) {
+                    ASSERT_GE(shown.size(), 3u);
+                }
+                for (const RankingPage page : {RankingPage{0, 25}, RankingPage{2, 3},
+                                               RankingPage{25, 25}, RankingPage{1000000, 25}}) {
+                    const json::Value v =
+                        json::parse(
+                            leaderboard_text(save->conn, best, scope, 2027, hr, page,
+                                             RankingFilter{search, std::nullopt, std::nullopt,
+                                                           RankingSort::Player})
+                                .value())
+                            .value();
+                    const std::size_t start = page.offset < shown.size()
+                                                  ? page.offset
+                                                  : (shown.size() - 1) / page.limit * page.limit;
+                    const std::size_t end = std::min<std::size_t>(shown.size(), start + page.limit);
+                    RecordBook slice = whole;
+                    slice.batting[0].rows.assign(shown.begin() + static_cast<std::ptrdiff_t>(start),
+                                                 shown.begin() + static_cast<std::ptrdiff_t>(end));
+                    EXPECT_EQ(*v.find("batting"), *leaders_json(slice).find("batting"))
+                        << page.offset;
+                    EXPECT_EQ(v.find("total")->as_int(), static_cast<std::int64_t>(shown.size()));
+                    EXPECT_EQ(v.find("offset")->as_int(), static_cast<std::int64_t>(start));
+                }
+            }
+        }
+    }
+
     // The filter on the wire: unknown positions and orders are refused.
     ok(R"({"cmd":"leaderboard","args":{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"HR","pitching":false,"page":{"offset":0,"limit":5},"filter":{"search":"a","position":"SS","programId":7,"sort":"school"}}})");
     for (
