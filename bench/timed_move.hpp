@@ -2,6 +2,7 @@
 // apart: the move's table entry is copied with every step wrapped in a timer.
 #pragma once
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -23,6 +24,15 @@ inline double process_cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The pages the process has touched for the first time so far: on some
+// machines a fresh page costs tens of microseconds, so a step's processor
+// time can be mostly the size of what it builds.
+inline long minor_faults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 namespace timed_move_detail {
 
 // The steps are called through plain function pointers, so the step being
@@ -30,28 +40,35 @@ namespace timed_move_detail {
 constexpr std::size_t kMaxSteps = 32;
 inline std::vector<MoveStep> g_steps;  // the move's steps, those of the phase left first
 inline std::array<double, kMaxSteps> g_seconds{};
+inline std::array<long, kMaxSteps> g_faults{};
 
 template <std::size_t I>
 Result<void> timed_run(Tx& tx, const Move& move) {
     const double start = process_cpu_seconds();
+    const long faults = minor_faults();
     auto r = g_steps[I].run(tx, move);
     g_seconds[I] += process_cpu_seconds() - start;
+    g_faults[I] += minor_faults() - faults;
     return r;
 }
 
 template <std::size_t I>
 Result<RushmoreChanges> timed_hand(Tx& tx, const Move& move) {
     const double start = process_cpu_seconds();
+    const long faults = minor_faults();
     auto r = g_steps[I].hands_rushmore(tx, move);
     g_seconds[I] += process_cpu_seconds() - start;
+    g_faults[I] += minor_faults() - faults;
     return r;
 }
 
 template <std::size_t I>
 Result<void> timed_take(Tx& tx, const Move& move, const RushmoreChanges& changes) {
     const double start = process_cpu_seconds();
+    const long faults = minor_faults();
     auto r = g_steps[I].takes_rushmore(tx, move, changes);
     g_seconds[I] += process_cpu_seconds() - start;
+    g_faults[I] += minor_faults() - faults;
     return r;
 }
 
@@ -82,6 +99,7 @@ inline Result<std::vector<std::pair<std::string, double>>> timed_move(Db& db, Ph
     g_steps.assign(move->leaving.begin(), move->leaving.end());
     g_steps.insert(g_steps.end(), move->entering.begin(), move->entering.end());
     g_seconds.fill(0.0);
+    g_faults.fill(0);
     const auto steps = timed_steps(std::make_index_sequence<kMaxSteps>{});
     const std::size_t leaving = move->leaving.size();
     move->leaving = std::span(steps.data(), leaving);
@@ -92,6 +110,15 @@ inline Result<std::vector<std::pair<std::string, double>>> timed_move(Db& db, Ph
     for (std::size_t i = 0; i < g_steps.size(); ++i)
         out.emplace_back(std::string(g_steps[i].name), g_seconds[i]);
     out.emplace_back("whole move", process_cpu_seconds() - start);
+    return out;
+}
+
+// The fresh pages each step of the last timed_move touched, in its order.
+inline std::vector<std::pair<std::string, long>> last_move_faults() {
+    using namespace timed_move_detail;
+    std::vector<std::pair<std::string, long>> out;
+    for (std::size_t i = 0; i < g_steps.size(); ++i)
+        out.emplace_back(std::string(g_steps[i].name), g_faults[i]);
     return out;
 }
 

@@ -3,9 +3,10 @@
 // recruiting, stopped at the end of the last year's postseason. On a fresh
 // copy each run times the move into the season review by steps, each move of
 // the offseason, the record book's reads at the season review and the save's
-// size after the prune, with its largest tables. Building the save takes
-// minutes, so it is kept when TP_YEARS_SAVE names a file: a second run with
-// the same file skips the seasons. Run it alone, on one core:
+// size after the prune, with its largest tables; last, the fresh pages each
+// step of the close touched. Building the save takes minutes, so it is kept
+// when TP_YEARS_SAVE names a file: a second run with the same file skips the
+// seasons. Run it alone, on one core:
 //   TP_YEARS=10 TP_YEARS_SAVE=/tmp/ten.sqlite taskset -c 0 build/bench/bench
 //     --benchmark_filter=years_close  (one line)
 #include <benchmark/benchmark.h>
@@ -248,6 +249,7 @@ void BM_years_close(benchmark::State& state) {
             state.SkipWithError(steps.error().text().c_str());
             return;
         }
+        const auto faults = bench::last_move_faults();
         fmt::print("\nthe close at the end of the save's last year, by steps (processor s)\n");
         for (const auto& t : *steps)
             fmt::print("{:>26} {:8.3f}\n", t.name, t.s);
@@ -260,6 +262,11 @@ void BM_years_close(benchmark::State& state) {
         time_reads(s);
         time_offseason(s);
         print_size(s);
+
+        // Last, so the lines above keep their places for those who read them.
+        fmt::print("\nfresh pages the close touched, each step (minor faults)\n");
+        for (const auto& [name, n] : faults)
+            fmt::print("{:>26} {:8}\n", name, n);
     }
 }
 BENCHMARK(BM_years_close)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

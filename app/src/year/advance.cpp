@@ -55,14 +55,18 @@ Result<RushmoreChanges> carve_mountains(Tx& tx, const Move& move) {
     return close_rushmore(tx, move.year());
 }
 
-// Each program's former players as its own mountain ranks them.
+// Each program's former players as its own mountain ranks them: only its
+// standouts, since a grown save's lists hold every former player the league
+// ever had and copying them all cost more than the boosters' own work.
 Result<void> boosters_react(Tx& tx, const Move& move, const RushmoreChanges& ranking) {
     AlumniStandings alumni;
     for (const auto& [scope, list] : ranking) {
         if (scope.kind != ScopeKind::Program) continue;
         std::vector<AlumniStanding>& own = alumni[scope.id];
         for (const RushmoreScore& s : list)
-            own.push_back({s.player_id, s.war, s.last, s.score, s.seasons});
+            if (const AlumniStanding a{s.player_id, s.war, s.last, s.score, s.seasons};
+                alumni_standout(a))
+                own.push_back(a);
     }
     return update_boosters(tx, move.leaving.seed, move.year(), alumni);
 }

@@ -65,13 +65,17 @@ double join_chance(Finish finish) {
     return reached(finish, Finish::Regional) ? kTournamentJoin : kJoin;
 }
 
+bool alumni_standout(const AlumniStanding& s) {
+    return s.seasons >= kAlumniSeasons && s.war >= kAlumniWar && s.score >= kAlumniScore;
+}
+
 std::vector<AlumniCandidate> alumni_candidates(std::span<const AlumniStanding> standings,
                                                std::int64_t closing_year,
                                                const std::unordered_set<std::int64_t>& boosters) {
     std::vector<AlumniCandidate> out;
     for (const AlumniStanding& s : standings)
-        if (s.seasons >= kAlumniSeasons && s.war >= kAlumniWar && s.score >= kAlumniScore &&
-            s.last <= closing_year - kAlumniYearsGone && !boosters.contains(s.player_id))
+        if (alumni_standout(s) && s.last <= closing_year - kAlumniYearsGone &&
+            !boosters.contains(s.player_id))
             out.push_back({s.player_id, s.score});
     return out;
 }

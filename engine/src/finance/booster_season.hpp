@@ -46,8 +46,13 @@ struct AlumniCandidate {
     bool operator==(const AlumniCandidate&) const = default;
 };
 
-// Standouts of at least two seasons and 3.0 WAR, scoring 0.45 or more, gone
-// five years or more, and never a booster anywhere; in the given order.
+// A standout: at least two seasons and 3.0 WAR, scoring 0.45 or more. What
+// the years and the boosters can't change, so a former player who isn't one
+// need not be handed on at all.
+bool alumni_standout(const AlumniStanding& s);
+
+// Standouts gone five years or more and never a booster anywhere; in the
+// given order.
 std::vector<AlumniCandidate> alumni_candidates(std::span<const AlumniStanding> standings,
                                                std::int64_t closing_year,
                                                const std::unordered_set<std::int64_t>& boosters);
