@@ -13,6 +13,7 @@ function(tp_embed_file target symbol file)
     COMMENT "Embedding ${symbol}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
+  set_source_files_properties(${out} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 set(TP_DATA_DIR ${CMAKE_CURRENT_LIST_DIR})
