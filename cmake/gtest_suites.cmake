@@ -1,7 +1,8 @@
 # Registers a gtest program's cases with ctest one suite at a time: each
 # suite (each instantiation of a parameterised one) is one test, run as
 # `--gtest_filter=Suite.*`, so a failure is named by the suite's test and by
-# gtest's own output. Cases whose one-case test name (the name a build that
+# gtest's own output. The test is named `program:Suite`: two programs may
+# each have a suite of one name. Cases whose one-case test name (the name a build that
 # runs each case alone gives it) matches EXCLUDE are left out of their
 # suite's run by a negative filter, so the same regex leaves out the same
 # cases as ctest -E does there; a suite left with none is not registered.
@@ -136,8 +137,8 @@ function(tp_register_gtest_suites)
     endif()
     math(EXPR timeout "${_CASE_TIMEOUT} + (${kept} - 1) * ${_CASE_TIMEOUT} / 10")
     string(APPEND script
-      "add_test([==[${suite}]==] [==[${_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${_WORKING_DIR}]==]"
+      "add_test([==[${program}:${suite}]==] [==[${_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${program}:${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${_WORKING_DIR}]==]"
       " ${properties} TIMEOUT ${timeout} COST ${kept})\n")
   endforeach()
   file(WRITE "${_CTEST_FILE}" "${script}")
