@@ -10,7 +10,7 @@
 // or the ones named, with the runner beside the bridge (or $TP_RUN_COMMANDS)
 // into the prepared-saves folder beside it (or $TP_PREPARED_SAVES).
 // The recipes' pieces are exported for scripts that make saves of their own.
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import {
   existsSync,
@@ -339,7 +339,9 @@ export function preparedSave(name, bridgePath) {
 }
 
 // ctest's fixture: every save prepared before the journeys start, so that
-// parallel journeys copy them instead of each preparing its own.
+// parallel journeys copy them instead of each preparing its own. The journeys
+// wait on the slowest, so the saves are prepared side by side, each by a
+// process of its own.
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const [bridgePath] = process.argv.slice(2);
   if (!bridgePath) {
@@ -347,7 +349,26 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     process.exit(2);
   }
   const only = process.argv.slice(3);
-  for (const name of only.length > 0 ? only : PREPARED_SAVES) {
+  if (only.length === 0) {
+    const self = fileURLToPath(import.meta.url);
+    const codes = await Promise.all(
+      PREPARED_SAVES.map(
+        (name) =>
+          new Promise((done) =>
+            spawn(process.execPath, [self, bridgePath, name], {
+              stdio: "inherit",
+            })
+              .on("error", (e) => {
+                console.error(`not ok - ${name}: ${e.message}`);
+                done(1);
+              })
+              .on("exit", (code) => done(code ?? 1)),
+          ),
+      ),
+    );
+    process.exit(codes.some((c) => c !== 0) ? 1 : 0);
+  }
+  for (const name of only) {
     const started = Date.now();
     const file = preparedSave(name, bridgePath);
     console.log(

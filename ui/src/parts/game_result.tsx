@@ -4,6 +4,7 @@
 
 import type { Column } from "../kit/table";
 import type { ScheduleLine } from "./season_rules";
+import "./game_result.css";
 
 type Played = Pick<ScheduleLine, "won" | "runs_for" | "runs_against">;
 

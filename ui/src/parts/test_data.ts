@@ -2,7 +2,14 @@
 // commands from a table and records what was sent.
 
 import { setTransport } from "../api/client";
-import type { BoardRow, ProgramCard, RatingsLine, RosterPlayer } from "../api/commands";
+import type {
+  BoardRow,
+  ConferenceStandings,
+  ProgramCard,
+  RatingsLine,
+  RosterPlayer,
+  StandingsRow,
+} from "../api/commands";
 import type { JsonObject, JsonValue } from "../api/json";
 
 export const PROGRAM: ProgramCard = {
@@ -55,6 +62,42 @@ export function board_row(id: number, over: Partial<BoardRow> = {}): BoardRow {
 
 export function ratings_line(id: number, over: Partial<RatingsLine> = {}): RatingsLine {
   return { ...player(id, over), program_id: 4, school: "Alder State", conference_id: 1, conference: "EA", ...over };
+}
+
+// A standings line of a team that has not played yet.
+export function standings_row(program_id: number, school: string, over: Partial<StandingsRow> = {}): StandingsRow {
+  return {
+    program_id,
+    school,
+    conf_w: 0,
+    conf_l: 0,
+    w: 0,
+    l: 0,
+    rpi_rank: null,
+    rpi_prior: null,
+    rpi: null,
+    sos_rank: null,
+    vs_top50: [0, 0],
+    runs_for: 0,
+    runs_against: 0,
+    hits: 0,
+    home_runs: 0,
+    stolen_bases: 0,
+    conf_rem: 0,
+    last10: [0, 0],
+    streak: 0,
+    berth: null,
+    ...over,
+  };
+}
+
+export function standings_table(
+  conference_id: number,
+  abbrev: string,
+  rows: StandingsRow[],
+  over: Partial<ConferenceStandings> = {},
+): ConferenceStandings {
+  return { conference_id, name: `${abbrev} Conference`, abbrev, berths: 0, tier: null, up: 0, down: 0, rows, ...over };
 }
 
 export type Sent = { name: string; args: JsonObject };

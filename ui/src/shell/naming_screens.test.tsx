@@ -9,14 +9,14 @@ import { act, cleanup, render } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setTransport } from "../api/client";
-import type { ConferenceStandings, GameState, OddsRow, SeasonRow, StandingsRow } from "../api/commands";
+import type { GameState, OddsRow, SeasonRow } from "../api/commands";
 import type { JsonValue } from "../api/json";
 import { RENAMED_TERMS, setNaming, type Naming } from "../naming/naming";
 import { award, ceremony, coach } from "../parts/award_test_data";
 import { CoachHistoryBody } from "../parts/coach_profile";
 import { history, stop } from "../parts/coach_test_data";
 import { odds_state } from "../parts/odds_rules";
-import { answer_from } from "../parts/test_data";
+import { answer_from, standings_row, standings_table } from "../parts/test_data";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { NationalReviewView } from "../screens/review/national_review_screen";
 import { RankingsView } from "../screens/season/rankings_screen";
@@ -100,30 +100,22 @@ function season(program_id: number, school: string, finish: SeasonRow["finish"])
   };
 }
 
-function standing(program_id: number, school: string): StandingsRow {
-  return {
-    program_id,
-    school,
+const standing = (program_id: number, school: string) =>
+  standings_row(program_id, school, {
     conf_w: 3,
     conf_l: 1,
     w: 8,
     l: 4,
     rpi_rank: program_id,
-    rpi_prior: null,
     rpi: 0.6,
     sos_rank: program_id,
     vs_top50: [1, 1],
     runs_for: 60,
     runs_against: 40,
-    hits: 0,
-    home_runs: 0,
-    stolen_bases: 0,
     conf_rem: 10,
     last10: [7, 3],
     streak: 2,
-    berth: null,
-  };
-}
+  });
 
 describe("a universe's own names on every screen", () => {
   it.each([
@@ -166,18 +158,7 @@ describe("a universe's own names on every screen", () => {
 
   it("Standings and Rankings: the chances' headers, their tooltips and the Odds section", async () => {
     setNaming(ELSEWHERE);
-    const standings: ConferenceStandings[] = [
-      {
-        conference_id: 1,
-        name: "One",
-        abbrev: "ONE",
-        berths: 4,
-        tier: null,
-        up: 0,
-        down: 0,
-        rows: [standing(7, "Alpha")],
-      },
-    ];
+    const standings = [standings_table(1, "ONE", [standing(7, "Alpha")], { name: "One", berths: 4 })];
     const odds: OddsRow[] = [
       {
         program_id: 7,

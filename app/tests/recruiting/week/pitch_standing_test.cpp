@@ -68,6 +68,12 @@ struct StandingCase {
     const char* ladder;
 };
 
+// Printed by name: the raw bytes gtest prints otherwise hold pointers, so the
+// test's name would differ from one listing to the next.
+void PrintTo(const StandingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PitchStandingCases : public ::testing::TestWithParam<StandingCase> {};
 
 TEST_P(PitchStandingCases, places_the_user_before_and_with_the_gain) {

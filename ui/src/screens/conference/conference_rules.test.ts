@@ -12,41 +12,12 @@ import {
   scoreboard_panel,
   search_members,
 } from "./conference_rules";
+import { standings_row, standings_table } from "../../parts/test_data";
 
-const row = (program_id: number, rpi_rank: number | null, over: Partial<StandingsRow> = {}): StandingsRow => ({
-  program_id,
-  school: `School ${program_id}`,
-  conf_w: 0,
-  conf_l: 0,
-  w: 0,
-  l: 0,
-  rpi_rank,
-  rpi_prior: null,
-  rpi: null,
-  sos_rank: null,
-  vs_top50: [0, 0],
-  runs_for: 0,
-  runs_against: 0,
-  hits: 0,
-  home_runs: 0,
-  stolen_bases: 0,
-  conf_rem: 0,
-  last10: [0, 0],
-  streak: 0,
-  berth: null,
-  ...over,
-});
+const row = (program_id: number, rpi_rank: number | null, over: Partial<StandingsRow> = {}) =>
+  standings_row(program_id, `School ${program_id}`, { rpi_rank, ...over });
 
-const table = (conference_id: number, abbrev: string, rows: StandingsRow[]): ConferenceStandings => ({
-  conference_id,
-  name: `${abbrev} Conference`,
-  abbrev,
-  berths: 0,
-  tier: null,
-  up: 0,
-  down: 0,
-  rows,
-});
+const table = standings_table;
 
 const card = (id: number, over: Partial<ProgramCard> = {}): ProgramCard => ({
   id,

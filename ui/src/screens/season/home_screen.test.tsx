@@ -4,8 +4,8 @@ import { setTransport } from "../../api/client";
 import { ShellContext, type ShellApi } from "../../context/context";
 import { state } from "../../context/test_fixtures";
 import type { ScheduleRow } from "../../api/commands";
-import type { JsonObject } from "../../api/json";
-import { answer_from } from "../../parts/test_data";
+import type { JsonObject, JsonValue } from "../../api/json";
+import { answer_from, standings_row, standings_table } from "../../parts/test_data";
 import { RpiSparkline } from "./home_parts";
 import { HomeScreen } from "./home_screen";
 
@@ -66,37 +66,22 @@ function shell(over: Partial<ShellApi> = {}): ShellApi {
 // Fourteen programs in standing order, ids 1 to 14.
 function standings(n = 14) {
   return [
-    {
-      conference_id: 1,
-      name: "Coast League",
-      abbrev: "CL",
-      berths: 8,
-      tier: null,
-      up: 0,
-      down: 0,
-      rows: Array.from({ length: n }, (_, i) => ({
-        program_id: i + 1,
-        school: `School ${i + 1}`,
-        conf_w: 20 - i,
-        conf_l: i,
-        w: 30 - i,
-        l: 5 + i,
-        rpi_rank: i + 1,
-        rpi_prior: null,
-        rpi: 0.6,
-        sos_rank: 1,
-        vs_top50: [0, 0],
-        runs_for: 0,
-        runs_against: 0,
-        hits: 0,
-        home_runs: 0,
-        stolen_bases: 0,
-        conf_rem: 0,
-        last10: [0, 0],
-        streak: 0,
-        berth: null,
-      })),
-    },
+    standings_table(
+      1,
+      "CL",
+      Array.from({ length: n }, (_, i) =>
+        standings_row(i + 1, `School ${i + 1}`, {
+          conf_w: 20 - i,
+          conf_l: i,
+          w: 30 - i,
+          l: 5 + i,
+          rpi_rank: i + 1,
+          rpi: 0.6,
+          sos_rank: 1,
+        }),
+      ),
+      { name: "Coast League", berths: 8 },
+    ),
   ];
 }
 
@@ -111,7 +96,7 @@ function home_week(over: JsonObject = {}): JsonObject {
     series_opponent: null,
     record: { bars: [], run_differential: 0 },
     schedule: [],
-    standings: standings(),
+    standings: standings() as unknown as JsonValue,
     rpi_moves: [],
     week_notes: [],
     mandate: null,

@@ -2,10 +2,10 @@ import { act, cleanup, render, screen, within } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../api/client";
-import type { ConferenceStandings, GameState, OddsRow, StandingsRow } from "../../api/commands";
+import type { GameState, OddsRow } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
 import { setNaming } from "../../naming/naming";
-import { answer_from } from "../../parts/test_data";
+import { answer_from, standings_row, standings_table } from "../../parts/test_data";
 import { ShellContext, type ShellApi } from "../../context/context";
 import { StandingsScreen } from "./standings_screen";
 
@@ -18,39 +18,8 @@ afterEach(() => {
 const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
 
 describe("Standings odds", () => {
-  const line = (program_id: number, school: string): StandingsRow => ({
-    program_id,
-    school,
-    conf_w: 0,
-    conf_l: 0,
-    w: 0,
-    l: 0,
-    rpi_rank: null,
-    rpi_prior: null,
-    rpi: null,
-    sos_rank: null,
-    vs_top50: [0, 0],
-    runs_for: 0,
-    runs_against: 0,
-    hits: 0,
-    home_runs: 0,
-    stolen_bases: 0,
-    conf_rem: 0,
-    last10: [0, 0],
-    streak: 0,
-    berth: null,
-  });
-  const standings: ConferenceStandings[] = [
-    {
-      conference_id: 1,
-      name: "One",
-      abbrev: "ONE",
-      berths: 4,
-      tier: null,
-      up: 0,
-      down: 0,
-      rows: [line(1, "Alpha"), line(2, "Bravo")],
-    },
+  const standings = [
+    standings_table(1, "ONE", [standings_row(1, "Alpha"), standings_row(2, "Bravo")], { name: "One", berths: 4 }),
   ];
   const shell = {
     game: { user_program_id: 1, phase: "regular_season", promotion: 0 } as GameState,
