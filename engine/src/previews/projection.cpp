@@ -449,7 +449,7 @@ void sum_by_team(const League& lg, const ParallelFor& parallel_for, Term&& term,
 
 // 2. RPI: the winning part, the opponents' share without their games against
 // the team, and the opponents' opponents' part, team by team.
-void rpi_pass(const League& lg, Season& s, const ParallelFor& parallel_for) {
+void compute_season_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
     sum_by_team(
         lg, parallel_for,
         [&](std::uint32_t k) { return lg.share_table[s.rest_at[k] + s.wins[lg.opp_team[k]]]; },
@@ -768,7 +768,7 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
 
     for (std::uint32_t season = 0; season < kProjectedSeasons; ++season) {
         play_regular_season(lg, s, rng);
-        rpi_pass(lg, s, parallel_for);
+        compute_season_rpi(lg, s, parallel_for);
         play_conferences(lg, rules, plan, s, tally, rng);
         play_national(rules, plan, s, tally, rng);
         // 6. Totals.
