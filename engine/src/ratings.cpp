@@ -1,18 +1,9 @@
 #include "engine/ratings.hpp"
 
 #include "engine/check.hpp"
+#include "engine/rounding.hpp"
 
 namespace tp {
-
-namespace {
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-}  // namespace
 
 std::int32_t overall_rating(Position position, std::span<const std::int32_t> points) {
     TP_CHECK(static_cast<int>(points.size()) == rating_set_length(position),

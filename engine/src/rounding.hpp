@@ -41,4 +41,10 @@ inline std::int64_t trunc_saturating(double v) {
     return static_cast<std::int64_t>(t);
 }
 
+// Integer division rounded down for any sign (the operator drops toward zero).
+inline std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
 }  // namespace tp

@@ -6,11 +6,6 @@
 
 namespace tp {
 
-using unicode_detail::kLowerTable;
-using unicode_detail::kLowerTableSize;
-using unicode_detail::kWhiteSpace;
-using unicode_detail::kWhiteSpaceSize;
-
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -20,9 +15,9 @@ bool is_continuation(unsigned char b) {
 }
 
 const unicode_detail::LowerEntry* find_lower(char32_t c) {
-    const auto* end = kLowerTable + kLowerTableSize;
-    const auto* it =
-        std::lower_bound(kLowerTable, end, c, [](const auto& e, char32_t v) { return e.from < v; });
+    const auto* end = unicode_detail::kLowerTable + unicode_detail::kLowerTableSize;
+    const auto* it = std::lower_bound(unicode_detail::kLowerTable, end, c,
+                                      [](const auto& e, char32_t v) { return e.from < v; });
     return (it != end && it->from == c) ? it : nullptr;
 }
 
@@ -32,8 +27,9 @@ bool looks_cased(char32_t c) {
     if (find_lower(c)) return true;
     if ((c >= 'a' && c <= 'z')) return true;
     if (c < 0x80) return false;
-    for (std::size_t i = 0; i < kLowerTableSize; ++i)
-        if (kLowerTable[i].to[0] == c && kLowerTable[i].to[1] == 0) return true;
+    for (std::size_t i = 0; i < unicode_detail::kLowerTableSize; ++i)
+        if (unicode_detail::kLowerTable[i].to[0] == c && unicode_detail::kLowerTable[i].to[1] == 0)
+            return true;
     return false;
 }
 
@@ -98,8 +94,9 @@ void append_utf8(std::string& out, char32_t c) {
 
 bool is_white_space(char32_t c) {
     if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
-    return std::find(kWhiteSpace, kWhiteSpace + kWhiteSpaceSize, c) !=
-           kWhiteSpace + kWhiteSpaceSize;
+    return std::find(unicode_detail::kWhiteSpace,
+                     unicode_detail::kWhiteSpace + unicode_detail::kWhiteSpaceSize,
+                     c) != unicode_detail::kWhiteSpace + unicode_detail::kWhiteSpaceSize;
 }
 
 bool is_control(char32_t c) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Collation, keys_order_names_as_the_interface_collator_does) {
     const std::vector<std::vector<std::string>> groups = {
@@ -64,5 +64,5 @@ TEST(Collation, full_strength_orders_case_and_accents_after_the_letters) {
             << order[i] << " before " << order[i + 1];
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

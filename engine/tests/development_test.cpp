@@ -9,7 +9,7 @@
 #include "support/crafted_rng.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Set = std::array<std::int32_t, kHittingRatingCount>;
 
@@ -130,5 +130,5 @@ TEST(Development, same_key_develops_the_same_way) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

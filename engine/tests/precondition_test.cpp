@@ -12,7 +12,7 @@
 #include "engine/sim/condition.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(PreconditionDeathTest, empty_range) {
     Rng rng = rng_from_key(1);
@@ -44,5 +44,5 @@ TEST(PreconditionDeathTest, weekly_starts_of_a_pitcher) {
     EXPECT_DEATH(weekly_starts(Position::SP, 50), "weekly starts need a hitting position, not SP");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

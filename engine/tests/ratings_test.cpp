@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Hitting = std::array<std::int32_t, kHittingRatingCount>;
 using Pitching = std::array<std::int32_t, kPitchingRatingCount>;
@@ -74,5 +74,5 @@ TEST(Ratings, stored_tenths_go_through_whole_points) {
     EXPECT_EQ(overall_rating_tenths(Position::SP, Pitching{604, 695, 550, 650, 504}), 62);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

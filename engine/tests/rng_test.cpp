@@ -11,7 +11,7 @@
 #include "support/crafted_rng.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 Rng advanced(Rng rng, int outputs) {
     for (int i = 0; i < outputs; ++i)
@@ -188,5 +188,5 @@ TEST(Rng, normal_is_twelve_floats_minus_six) {
     EXPECT_GT(highest, 2.5);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

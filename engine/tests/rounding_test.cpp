@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Rounding, halves_go_away_from_zero_and_nothing_else_moves) {
     const struct {
@@ -39,5 +39,5 @@ TEST(Rounding, the_saturating_form_holds_to_the_64_bit_range) {
     EXPECT_EQ(round_saturating(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(TrainingGain, falls_off_toward_the_top_of_the_scale) {
     struct Case {
@@ -65,5 +65,5 @@ TEST(AiPicks, labels_follow_the_rating_sets) {
     EXPECT_EQ(rating_label(Position::C, 4), "C Glove");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Types, every_text_parses_back_to_its_value) {
     for (int i = 0; i < kPositionCount; ++i)
@@ -57,5 +57,5 @@ TEST(Types, the_season_turns_over_after_development) {
     EXPECT_TRUE(next_phase(Phase::Development).new_year);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

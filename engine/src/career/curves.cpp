@@ -14,7 +14,7 @@ constexpr double kCurveSpan = 75.0;
 constexpr double kCurveExponent = 1.8;
 constexpr double kScaleCap = 99.0;
 constexpr double kPaceMargin = 4.0;
-constexpr std::int64_t kTopRating = 99;
+constexpr std::int64_t kTopCoachRating = 99;
 
 // First band whose line the rank reaches: an eighth, a quarter, half, all
 // and one and a half times the field.
@@ -99,7 +99,7 @@ std::expected<RatingTriple, PointsRefusal> spend_points_check(const RatingTriple
     const std::int64_t r = std::int64_t{current.recruiting} + added.recruiting;
     const std::int64_t s = std::int64_t{current.scouting} + added.scouting;
     const std::int64_t d = std::int64_t{current.development} + added.development;
-    if (r > kTopRating || s > kTopRating || d > kTopRating)
+    if (r > kTopCoachRating || s > kTopCoachRating || d > kTopCoachRating)
         return std::unexpected(PointsRefusal::PastTopRating);
     return RatingTriple{static_cast<std::int32_t>(r), static_cast<std::int32_t>(s),
                         static_cast<std::int32_t>(d)};

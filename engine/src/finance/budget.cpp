@@ -34,12 +34,6 @@ constexpr std::int64_t kFirstGrant = 150'000;
 constexpr std::int64_t kGrantFreeResult = 250'000;
 constexpr std::int64_t kExtraShare = 5;
 
-// Rounds down for any sign.
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 // 150,000 plus the year's shortfall, to the nearest thousand.
 std::int64_t opening_grant(std::int64_t result) {
     return floor_div(kFirstGrant + 500 + std::max<std::int64_t>(-result, 0), 1000) * 1000;

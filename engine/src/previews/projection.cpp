@@ -107,7 +107,7 @@ void insertion_sort(std::vector<T>& items, Before before) {
     }
 }
 
-double share(std::uint32_t part, std::uint32_t whole) {
+double fraction(std::uint32_t part, std::uint32_t whole) {
     return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
 
@@ -244,7 +244,7 @@ League prepare(std::span<const ProjectedTeam> teams, std::span<const ProjectedGa
         for (Team t = 0; t < lg.teams; ++t) {
             starts.push_back(static_cast<std::uint32_t>(values.size()));
             for (std::uint32_t w = 0; w <= whole[t]; ++w)
-                values.push_back(share(w, whole[t]));
+                values.push_back(fraction(w, whole[t]));
         }
         std::vector<std::uint64_t> keys;
         for (double v : values)
@@ -449,7 +449,7 @@ void sum_by_team(const League& lg, const ParallelFor& parallel_for, Term&& term,
 
 // 2. RPI: the winning part, the opponents' share without their games against
 // the team, and the opponents' opponents' part, team by team.
-void compute_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
+void compute_season_rpi(const League& lg, Season& s, const ParallelFor& parallel_for) {
     sum_by_team(
         lg, parallel_for,
         [&](std::uint32_t k) { return lg.share_table[s.rest_at[k] + s.wins[lg.opp_team[k]]]; },
@@ -768,7 +768,7 @@ std::vector<TeamProjection> season_projection(std::span<const ProjectedTeam> tea
 
     for (std::uint32_t season = 0; season < kProjectedSeasons; ++season) {
         play_regular_season(lg, s, rng);
-        compute_rpi(lg, s, parallel_for);
+        compute_season_rpi(lg, s, parallel_for);
         play_conferences(lg, rules, plan, s, tally, rng);
         play_national(rules, plan, s, tally, rng);
         // 6. Totals.

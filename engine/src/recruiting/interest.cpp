@@ -7,15 +7,13 @@
 #include <functional>
 
 #include "engine/check.hpp"
+#include "engine/earth.hpp"
 #include "engine/rng.hpp"
 #include "engine/rounding.hpp"
 
 namespace tp {
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kEarthDiameterMiles = 7917.6;
 
 // Nearby schools matter most; the pull fades over a few hundred miles.
 constexpr double kLocationPull = 30.0;

@@ -8,13 +8,11 @@
 #include <map>
 #include <optional>
 
+#include "engine/earth.hpp"
 #include "engine/schedule/calendar.hpp"
 
 namespace tp {
 namespace {
-
-constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kEarthDiameterMiles = 7917.6;
 
 // Pairing costs: distance in miles plus penalties, with a little noise so
 // equal choices do not always fall the same way.
@@ -94,7 +92,7 @@ struct Campus {
 };
 
 Campus campus_of(double lat, double lon) {
-    const double phi = lat * kDegreesToRadians;
+    const double phi = lat * kRadiansPerDegree;
     return {phi, std::cos(phi), lon};
 }
 
@@ -102,7 +100,7 @@ Campus campus_of(double lat, double lon) {
 // both differences, which leaves every term bit for bit the same.
 double miles_between(const Campus& from, const Campus& to) {
     const double d_phi = to.phi - from.phi;
-    const double d_lambda = (to.lon - from.lon) * kDegreesToRadians;
+    const double d_lambda = (to.lon - from.lon) * kRadiansPerDegree;
     const double s_phi = std::sin(d_phi / 2.0);
     const double s_lambda = std::sin(d_lambda / 2.0);
     double a = s_phi * s_phi + (to.cos_phi * from.cos_phi) * (s_lambda * s_lambda);

@@ -6,6 +6,7 @@
 
 #include "engine/check.hpp"
 #include "engine/ratings.hpp"
+#include "engine/sim/staff.hpp"
 
 namespace tp {
 
@@ -13,7 +14,6 @@ namespace {
 
 // Rating points every hitting rating loses per point of condition below 100.
 constexpr double kFatigueCutPerPoint = 0.12;
-constexpr double kListedRoleBonus = 3.0;
 
 // Stamina and stuff both fade with rest: at 0 percent the stamina counts 40%
 // and fastball, offspeed and control lose 15 points; iq does not tire.

@@ -10,9 +10,6 @@ namespace tp {
 
 namespace {
 
-// Edge for a pitcher in the role he is listed at.
-constexpr double kListedRoleBonus = 3.0;
-
 std::vector<std::size_t> ranked_by(std::span<const Pitcher> pitchers, Position role) {
     std::vector<double> value(pitchers.size());
     for (std::size_t i = 0; i < pitchers.size(); ++i)

@@ -13,6 +13,8 @@
 namespace tp {
 
 inline constexpr std::size_t kRotationSize = 4;
+// Edge for a pitcher in the role he is listed at.
+inline constexpr double kListedRoleBonus = 3.0;
 
 // The weighted mean of his ratings for the role (SP or RP), plus a small edge
 // when the role is the one he is listed at.

@@ -13,7 +13,7 @@ namespace tp {
 
 namespace {
 
-constexpr int kWindowDays = 7;
+constexpr int kPitchWindowDays = 7;
 constexpr int kLookAheadDays = 7;
 constexpr std::uint32_t kPitchSumMax = std::numeric_limits<std::uint32_t>::max();
 
@@ -35,11 +35,11 @@ Readiness evaluate(std::span<const PitchAppearance> appearances, std::int32_t da
                    Cutoff cutoff, std::int32_t last_day) {
     // 1. Daily totals over the window; the distance is unsigned so later
     // appearances land far outside it.
-    std::array<std::uint32_t, kWindowDays> pitches{};
+    std::array<std::uint32_t, kPitchWindowDays> pitches{};
     for (const PitchAppearance& a : appearances) {
         if (cutoff == Cutoff::KeepUpTo && a.day > last_day) continue;
         const std::uint32_t k = static_cast<std::uint32_t>(day) - static_cast<std::uint32_t>(a.day);
-        if (k < kWindowDays) pitches[k] = add_saturating(pitches[k], a.pitches);
+        if (k < kPitchWindowDays) pitches[k] = add_saturating(pitches[k], a.pitches);
     }
 
     // 2. Recovery per day. A stamina that is not a number counts as the lowest.
@@ -48,7 +48,7 @@ Readiness evaluate(std::span<const PitchAppearance> appearances, std::int32_t da
 
     // 3. Remaining fatigue of each day's load; the day itself counts in full.
     double fatigue = 0.0;
-    for (int k = 0; k < kWindowDays; ++k) {
+    for (int k = 0; k < kPitchWindowDays; ++k) {
         if (pitches[k] == 0) continue;
         const double p = static_cast<double>(pitches[k]);
         const double load = std::min(p + 0.4 * std::max(p - 30.0, 0.0) + 6.0, 150.0);
@@ -57,7 +57,7 @@ Readiness evaluate(std::span<const PitchAppearance> appearances, std::int32_t da
 
     // 4-5. Days in a row before today, and the penalty for a long streak.
     int streak = 0;
-    for (int k = 1; k < kWindowDays && pitches[k] > 0; ++k)
+    for (int k = 1; k < kPitchWindowDays && pitches[k] > 0; ++k)
         ++streak;
     const int penalty = 8 * std::max(streak - 1, 0);
 

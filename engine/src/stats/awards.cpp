@@ -26,7 +26,7 @@ constexpr AwardSlot kSilverSluggerSlots[] = {AwardSlot::C,     AwardSlot::First,
                                              AwardSlot::Short, AwardSlot::Third, AwardSlot::OF,
                                              AwardSlot::OF,    AwardSlot::OF,    AwardSlot::DH};
 
-bool is_outfield(Position p) {
+bool in_outfield(Position p) {
     return p == Position::Left || p == Position::Center || p == Position::Right;
 }
 
@@ -37,7 +37,7 @@ enum class DhRule : std::uint8_t { AnyHitter, OnlyDh };
 bool admits(AwardSlot slot, Position p, DhRule dh) {
     switch (slot) {
         case AwardSlot::OF:
-            return is_outfield(p);
+            return in_outfield(p);
         case AwardSlot::DH:
             return dh == DhRule::AnyHitter ? is_hitter(p) : p == Position::DH;
         case AwardSlot::None:

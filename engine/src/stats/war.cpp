@@ -7,15 +7,15 @@
 namespace tp {
 namespace {
 
-// Runs of each batting event.
-constexpr double kSingleRuns = 0.549;
-constexpr double kDoubleRuns = 0.883;
-constexpr double kTripleRuns = 1.115;
-constexpr double kHomeRunRuns = 1.495;
-constexpr double kWalkRuns = 0.454;  // a walk or a hit batter
-constexpr double kStolenBaseRuns = 0.165;
-constexpr double kCaughtStealingRuns = -0.565;
-constexpr double kOutRuns = -0.39;
+// Linear weights: the runs of each batting event.
+constexpr double kSingleWeight = 0.549;
+constexpr double kDoubleWeight = 0.883;
+constexpr double kTripleWeight = 1.115;
+constexpr double kHomeRunWeight = 1.495;
+constexpr double kWalkWeight = 0.454;  // a walk or a hit batter
+constexpr double kStolenBaseWeight = 0.165;
+constexpr double kCaughtStealingWeight = -0.565;
+constexpr double kOutWeight = -0.39;
 
 // A league's runs per plate appearance when it has none to measure.
 constexpr double kBaseRunsPerPa = 0.1645;
@@ -52,9 +52,9 @@ double lw_runs(const WarBatting& b) {
     const double singles =
         less_floor_zero(b.h, std::uint64_t{b.doubles} + std::uint64_t{b.triples} + b.hr);
     const double outs_made = less_floor_zero(b.ab, b.h);
-    return singles * kSingleRuns + b.doubles * kDoubleRuns + b.triples * kTripleRuns +
-           b.hr * kHomeRunRuns + (static_cast<double>(b.bb) + b.hbp) * kWalkRuns +
-           b.sb * kStolenBaseRuns + b.cs * kCaughtStealingRuns + outs_made * kOutRuns;
+    return singles * kSingleWeight + b.doubles * kDoubleWeight + b.triples * kTripleWeight +
+           b.hr * kHomeRunWeight + (static_cast<double>(b.bb) + b.hbp) * kWalkWeight +
+           b.sb * kStolenBaseWeight + b.cs * kCaughtStealingWeight + outs_made * kOutWeight;
 }
 
 LeagueContext league_context(const WarBatting& batting, const WarPitching& pitching,

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/check.hpp"
+#include "engine/earth.hpp"
 #include "engine/world/embedded_tables.hpp"
 
 namespace tp {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr double kHometownDecayMiles = 250.0;
 constexpr double kLocalShare = 0.7;
-constexpr double kEarthDiameterMiles = 7917.6;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -223,8 +222,8 @@ namespace {
 
 // The haversine distance with both latitude cosines given, so a program's
 // weights over every place compute each cosine once.
-double distance_miles(double lat1, double cos_lat1, double lon1, double lat2, double cos_lat2,
-                      double lon2) {
+double distance_with_cosines(double lat1, double cos_lat1, double lon1, double lat2,
+                             double cos_lat2, double lon2) {
     const double half_dphi = (lat2 - lat1) * kRadiansPerDegree / 2.0;
     const double half_dlambda = (lon2 - lon1) * kRadiansPerDegree / 2.0;
     const double s1 = std::sin(half_dphi);
@@ -255,7 +254,7 @@ HometownWeights hometown_weights(const WeightedTable<Place>& places, double lat,
     for (std::size_t i = 0; i < n; ++i) {
         const Place& p = entries[i];
         const double w =
-            p.weight * std::exp(-distance_miles(lat, cos_lat, lon, p.lat, p.cos_lat, p.lon) /
+            p.weight * std::exp(-distance_with_cosines(lat, cos_lat, lon, p.lat, p.cos_lat, p.lon) /
                                 kHometownDecayMiles);
         valid &= std::isfinite(w) & (w >= 0.0);
         sum += w;
@@ -277,8 +276,8 @@ const Place& draw_hometown(const WorldData& world, const HometownWeights& local,
 }
 
 double distance_miles(double lat1, double lon1, double lat2, double lon2) {
-    return distance_miles(lat1, std::cos(lat1 * kRadiansPerDegree), lon1, lat2,
-                          std::cos(lat2 * kRadiansPerDegree), lon2);
+    return distance_with_cosines(lat1, std::cos(lat1 * kRadiansPerDegree), lon1, lat2,
+                                 std::cos(lat2 * kRadiansPerDegree), lon2);
 }
 
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include "engine/finance/finances.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const WorldData& world() {
     static const WorldData w = load_world_data();
@@ -113,5 +113,5 @@ TEST(NewHeadCoach, first_names_come_from_the_coaches_table) {
     EXPECT_EQ(only_players, 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

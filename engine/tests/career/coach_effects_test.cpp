@@ -7,7 +7,7 @@
 #include "engine/career/mandate.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(CoachEffects, steps_and_next_thresholds) {
     constexpr auto none = std::nullopt;
@@ -80,5 +80,5 @@ TEST(Mandate, tenure_counts_seasons_and_grace_from_the_hired_year) {
     EXPECT_EQ(far.grace, 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

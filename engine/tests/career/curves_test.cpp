@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr double kTol = 0.005;
 
@@ -173,5 +173,5 @@ TEST(SpendPoints, places_or_refuses_whole) {
         EXPECT_EQ(spend_points_check(c.current, c.points, c.added), c.answer) << c.name;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

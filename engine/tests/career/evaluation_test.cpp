@@ -8,7 +8,7 @@
 #include "engine/career/season_score.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr double kTol = 0.005;
 
@@ -144,5 +144,5 @@ TEST(Evaluation, retirement_draws_are_the_coachs_own) {
     EXPECT_EQ(retirement_draw(99, 2031, retiring), retirement_draw(99, 2031, retiring));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include <limits>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(SeasonScore, known_seasons) {
     struct Row {
@@ -54,5 +54,5 @@ TEST(SeasonScore, a_deeper_finish_never_scores_less) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

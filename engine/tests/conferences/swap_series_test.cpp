@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // Day numbers of week 2 (index 1): Monday 7, Tuesday 8, ... Sunday 13.
 constexpr std::int32_t kTue = 8, kWed = 9, kThu = 10, kFri = 11, kSat = 12, kSun = 13;
@@ -108,5 +108,5 @@ TEST(SwapSeries, candidates_take_each_team_on_its_own_and_skip_the_users_game) {
     EXPECT_TRUE(swap_candidates({}, 1).empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

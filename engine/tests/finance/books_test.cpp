@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 Books books_of(std::int64_t year, std::int64_t income, std::int64_t spending) {
     Books b;
@@ -97,5 +97,5 @@ TEST(Books, allocation_effects_by_amount) {
             << c.development << " " << c.recruiting;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

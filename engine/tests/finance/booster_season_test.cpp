@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(BoosterSeason, reaction_to_the_record) {
     struct Case {
@@ -63,5 +63,5 @@ TEST(BoosterSeason, alumni_candidates_by_the_rules) {
     EXPECT_TRUE(alumni_candidates({}, 2027, {}).empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

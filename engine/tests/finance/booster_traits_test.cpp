@@ -8,7 +8,7 @@
 #include "support/crafted_rng.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::rng_with_outputs;
 
@@ -247,5 +247,5 @@ TEST(BoosterTraits, alumni_capacity_lifts_by_score) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -7,7 +7,7 @@
 #include "engine/finance/conference_payout.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using K = FacilityKind;
 using C = FacilityCondition;
@@ -345,5 +345,5 @@ TEST(Budget, eligibility_of_projects) {
     EXPECT_FALSE(project_eligible(K::Field, P::Upgrade, worn, 1e9, 0.0, building));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

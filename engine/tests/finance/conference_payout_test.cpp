@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(ConferencePayout, known_means) {
     struct Case {
@@ -59,5 +59,5 @@ TEST(ConferenceOrder, identical_keys_keep_their_order) {
     EXPECT_TRUE(rank_conferences({}).empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -5,7 +5,7 @@
 #include <limits>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using K = FacilityKind;
 
@@ -121,5 +121,5 @@ TEST(Facilities, parse_kind_takes_exact_words_only) {
     EXPECT_EQ(parse_facility_kind("arena"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

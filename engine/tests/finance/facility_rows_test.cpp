@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using K = FacilityKind;
 
@@ -173,5 +173,5 @@ TEST(FacilityRows, payback_walks_the_seasons_since_the_upgrade) {
         facility_rows(clubhouse, {}, club, seasons_of(2029, 2036), 2036, std::nullopt)[0].payback);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

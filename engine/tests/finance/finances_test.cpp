@@ -7,7 +7,7 @@
 #include "engine/finance/facilities.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Finances, salaries_by_mean_rating) {
     struct Case {
@@ -72,5 +72,5 @@ TEST(Finances, persona_and_facility_texts) {
     EXPECT_EQ(parse_facility_kind("arena"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

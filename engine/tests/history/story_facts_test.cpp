@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 template <class... F>
 struct Overloaded : F... {
@@ -299,5 +299,5 @@ TEST(StoryFacts, sort_counts_desc_by_count_then_program_id) {
     EXPECT_EQ(pairs, expected);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -6,7 +6,7 @@
 #include "engine/world/world_data.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kUser = 1;
 constexpr std::int64_t kMine = 10;
@@ -124,5 +124,5 @@ TEST(MeanDistance, averages_over_the_other_members_only) {
     EXPECT_EQ(mean_distance_miles(me, {}), 0.0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kYear = 2030;
 
@@ -284,5 +284,5 @@ TEST(RivalryChoice, two_hottest_of_each_program_with_ties_to_the_lower_pair) {
         EXPECT_EQ(keys(choose_rivalries(c.pairs)), c.chosen) << c.name;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

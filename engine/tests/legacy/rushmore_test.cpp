@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kAsOf = 2032;
 
@@ -195,5 +195,5 @@ TEST(RushmoreSelection, a_face_needs_two_seasons_and_three_war) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Growth, playing_time_shares) {
     std::map<std::int64_t, double> shares;
@@ -78,5 +78,5 @@ TEST(Growth, a_record_reads_back_by_its_set_or_not_at_all) {
         EXPECT_EQ(ratings_of_record(c.record), c.named) << c.record.size() << " bytes";
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

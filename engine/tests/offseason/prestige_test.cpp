@@ -7,7 +7,7 @@
 #include "engine/career/season_score.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Prestige, percentile_of_a_place) {
     struct Row {
@@ -52,5 +52,5 @@ TEST(Prestige, moves_part_of_the_way_toward_the_score) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Id = std::int64_t;
 using Game = NextGame<Id>;
@@ -190,5 +190,5 @@ TEST(Brackets, consistency_check_refuses_what_the_formats_never_produce) {
         EXPECT_EQ(bracket_is_consistent(c.format, c.teams, c.games), c.consistent) << c.name;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Id = std::int64_t;
 
@@ -147,5 +147,5 @@ TEST(HostingStandard, stadium_and_aged_field_decide) {
     EXPECT_EQ(effective_field_level(1, 30), 0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

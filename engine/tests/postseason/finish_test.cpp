@@ -6,7 +6,7 @@
 #include "engine/postseason/berths.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(SeasonFinish, stages_map_to_finishes_and_words_parse_exactly) {
     struct Case {
@@ -83,5 +83,5 @@ TEST(Berths, places_follow_the_rule_and_the_conference_size) {
             << conference_tournaments_text(c.rule) << " " << c.members;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

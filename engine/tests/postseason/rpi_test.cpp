@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // Both entries of a game, home first, as the season reader builds them.
 void add_game(std::vector<TeamGame>& games, std::int64_t home, std::int64_t away, bool home_won) {
@@ -96,5 +96,5 @@ TEST(Rpi, no_games_rank_nobody) {
     EXPECT_TRUE(rpi_ranks({}).empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -16,7 +16,7 @@
 #include "engine/previews/units.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 struct League {
     std::vector<ProjectedTeam> teams;
@@ -404,5 +404,5 @@ TEST(PlayBracket, draws_one_output_a_game_and_crowns_a_seed) {
     EXPECT_TRUE(rng == six || rng == seven);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

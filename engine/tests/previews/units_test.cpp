@@ -13,7 +13,7 @@
 #include "support/roster_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Indices = std::vector<std::size_t>;
 
@@ -182,11 +182,11 @@ TEST(GameDraw, uses_one_output_and_the_away_team_wins_a_tie) {
     EXPECT_FALSE(draw_home_win(rng, 0.0));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(StaffUnits, a_short_handed_program_is_rated_twenty_everywhere) {
     TeamRoster eight = testing::small_roster();
@@ -234,5 +234,5 @@ TEST(CardUnits, the_closer_and_setup_man_lead_the_bullpen) {
     EXPECT_NEAR(card_units(roster, card).bullpen, (0.28 * 53 + 0.24 * 54 + 0.20 * 51) / 0.72, 1e-9);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

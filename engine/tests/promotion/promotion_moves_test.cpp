@@ -6,7 +6,7 @@
 #include <numeric>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // Ids first, first + 1, ... in final order.
 std::vector<std::int64_t> ids(std::int64_t first, std::size_t n) {
@@ -80,5 +80,5 @@ TEST(TierMembers, ranks_each_ladder_conference_and_ignores_the_rest) {
     EXPECT_TRUE(tiers[2].empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

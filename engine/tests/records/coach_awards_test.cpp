@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // "scope rank coach", national as "-".
 std::vector<std::string> texts(const std::vector<CoachAward>& awards) {
@@ -64,5 +64,5 @@ TEST(CoachAwards, five_national_and_three_conference_places) {
     EXPECT_EQ(awards[5].program_id, 11);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include "engine/recruiting/fog.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0xc1a55;
 
@@ -149,5 +149,5 @@ TEST(ClassRankings, order_by_unrounded_points_then_school_bytes) {
                                                  "Alpha", "Alpha B", "beta"}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // Recruits 101.. with the given lists, programs with the given open spots.
 CommitmentState state_of(std::vector<std::vector<std::int64_t>> lists,
@@ -165,5 +165,5 @@ TEST(SigningStanding, place_in_the_race) {
         EXPECT_EQ(signing_standing(s, c.recruit, c.program), c.expected) << c.name;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

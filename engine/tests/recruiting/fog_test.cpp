@@ -10,7 +10,7 @@
 #include "engine/rng.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // A recruit id whose first noise draw under `seed` drops the overall by `drop`.
 std::int64_t id_with_drop(std::uint64_t seed, std::int32_t drop) {
@@ -116,5 +116,5 @@ TEST(NearestFirst, distance_then_rank_then_id) {
     EXPECT_EQ(ids, (std::vector<std::int64_t>{4, 2, 3, 5, 1}));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::uint64_t kSeed = 0x5eed;
 
@@ -271,5 +271,5 @@ TEST(AssignPitches, best_targets_to_best_recruiters) {
     EXPECT_EQ(assign_pitches(some, decided, staff, 3, 10.0, w), expected_decided);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(PitchStart, same_recruit_and_week_deals_the_same_costs_whichever_coach_pitches) {
     const PitchState low = start_pitch(99, 2027, 2, 501, 7, 10, 100);
@@ -78,5 +78,5 @@ TEST(PitchAllowance, by_role_rating_and_the_recruiting_budget) {
         EXPECT_EQ(pitch_allowance(c.recruiting, c.head, c.budget), c.allowance) << c.name;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

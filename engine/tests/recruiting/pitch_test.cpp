@@ -9,7 +9,7 @@
 #include "support/crafted_rng.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // A configuration whose every range is one value, so a hand's draws are known.
 PitchConfig fixed_config(std::int32_t centre, std::int32_t spread, std::int32_t strength,
@@ -385,5 +385,5 @@ TEST(ComputerPitchGain, draws_between_forty_and_a_hundred_sixty_percent_of_the_c
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

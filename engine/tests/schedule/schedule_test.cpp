@@ -16,7 +16,7 @@
 #include "engine/universe/universe_files.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // Conferences of the given sizes, ids 1, 2, ... and campuses spread over a
 // small map so distances differ.
@@ -376,5 +376,5 @@ TEST(Schedule, the_built_in_league_plays_56_games_each_on_distinct_days) {
         EXPECT_EQ(mine.size(), 56u) << id;
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

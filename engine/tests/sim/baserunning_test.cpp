@@ -11,7 +11,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 
@@ -640,5 +640,5 @@ TEST(AdvanceOnBallInPlay, game_rng_path_matches_scripted_uniforms) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

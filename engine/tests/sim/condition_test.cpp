@@ -9,7 +9,7 @@
 #include "engine/rng.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int32_t kDay = 30;
 
@@ -134,5 +134,5 @@ TEST(WeeklyStarts, is_built_once_when_many_threads_ask_at_once) {
     EXPECT_EQ(*seen[0], build_weekly_starts_table());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

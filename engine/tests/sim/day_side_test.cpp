@@ -12,7 +12,7 @@
 #include "support/roster_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::fill_order_lineup;
 using testing::Rest;
@@ -282,5 +282,5 @@ TEST(StaffPlan, made_once_fields_every_day_as_a_fresh_choice_would) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

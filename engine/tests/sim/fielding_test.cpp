@@ -11,7 +11,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::make_hitter;
 using testing::TestGame;
@@ -379,5 +379,5 @@ TEST(FieldingBookkeeping, credits_and_outs_at_first) {
     EXPECT_EQ(field.lines[8].fo, 0u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -12,7 +12,7 @@
 #include "game_signatures.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 std::string hex(std::uint64_t v) {
     return fmt::format("{:016x}", v);
@@ -57,5 +57,5 @@ TEST(Golden, live_replays_to_the_ninth) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

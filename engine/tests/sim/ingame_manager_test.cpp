@@ -7,7 +7,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 
@@ -401,5 +401,5 @@ TEST(PinchHitter, hands_ties_and_used_players) {
     EXPECT_EQ(choose_pinch_hitter(t.game), std::optional<std::size_t>(1));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -11,7 +11,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 
@@ -267,11 +267,11 @@ TEST(LiveGame, pause_stops_before_the_first_plate_appearance) {
     EXPECT_TRUE(game.plays.empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // The user's tired starter in the field: a call keeps the staff's hands off
 // him, a hand-over to the staff lets it change pitchers.
@@ -285,11 +285,11 @@ TEST(LiveGame, the_staff_changes_the_users_pitcher_only_when_handed_the_plate_ap
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(LiveGame, the_users_walk_call_puts_the_batter_on_without_a_pitch) {
     UserGame u(kAway, {act::Call{PlateCall::Walk}});
@@ -307,5 +307,5 @@ TEST(LiveGame, the_users_walk_call_puts_the_batter_on_without_a_pitch) {
     EXPECT_FALSE(u.t.game.first_pa);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

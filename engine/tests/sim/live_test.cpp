@@ -12,7 +12,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 
@@ -447,5 +447,5 @@ TEST(CheckLiveInputs, refuses_damaged_sides_and_actions) {
     EXPECT_EQ(check_live_inputs(sides, 2, {}).error(), "user side 2 is not 0 or 1");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "engine/rng.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 Hitter hitter_at(Position listed, double all = 50.0) {
     Hitter h;
@@ -436,5 +436,5 @@ TEST(ApplyDepthChart, sits_tired_starters_for_fresher_unused_backups) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -11,7 +11,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::make_hitter;
 using testing::make_pitcher;
@@ -259,5 +259,5 @@ TEST(LineupOdds, averages_hitters_against_a_fresh_pitcher) {
     EXPECT_EQ(lineup_odds(one, spent, HomeBatting::No), lineup_odds(one, weaker, HomeBatting::No));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

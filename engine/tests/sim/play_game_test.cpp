@@ -11,7 +11,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 
@@ -343,5 +343,5 @@ TEST(HalfInning, the_batting_order_wraps_and_pitch_counts_stay_in_range) {
         EXPECT_LT(side.next_spot, 9u);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -8,7 +8,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 
@@ -268,5 +268,5 @@ TEST(PlayTexts, every_kind_has_its_text) {
     EXPECT_EQ(play_kind_text(PlayKind::IntentionalWalk), "intentional_walk");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

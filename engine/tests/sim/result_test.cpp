@@ -7,7 +7,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 using D = Decision;
@@ -190,5 +190,5 @@ TEST(FinishGameDeath, an_undecided_game_is_a_bug) {
     EXPECT_DEATH(finish_with(3, 2, true), "a decided game had a lead change");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -6,7 +6,7 @@
 #include "support/roster_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::fill_order_lineup;
 using testing::Rest;
@@ -118,5 +118,5 @@ TEST(CheckTeamRoster, refuses_what_a_side_cannot_be_built_from) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -6,7 +6,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 
@@ -390,11 +390,11 @@ TEST(UserBunt, still_possible_after_the_running_game) {
     EXPECT_FALSE(user_bunt_possible(g.game));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // An average catcher neither gains nor loses on wild pitches and steals: his
 // credits are runs against a catcher rated 50, so they average out. 200,000
@@ -421,5 +421,5 @@ TEST(CatcherCredits, an_average_catcher_averages_zero) {
     EXPECT_NEAR(line.arm / kTries, 0.0, 5e-4);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

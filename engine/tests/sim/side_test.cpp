@@ -5,7 +5,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::make_pitcher;
 using testing::make_side;
@@ -126,5 +126,5 @@ TEST(Texts, hands_decisions_and_entries) {
     EXPECT_EQ(entered_text(Entered::Started), "");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

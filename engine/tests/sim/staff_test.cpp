@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using Indices = std::vector<std::size_t>;
 
@@ -83,5 +83,5 @@ TEST(BullpenOrder, ranks_relievers_without_the_excluded) {
     EXPECT_TRUE(bullpen_order({}, {}).empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

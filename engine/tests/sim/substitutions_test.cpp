@@ -7,7 +7,7 @@
 #include "support/game_fixture.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 using testing::TestGame;
 
@@ -200,5 +200,5 @@ TEST(PlateCallTexts, parse_back_and_refuse_others) {
     EXPECT_EQ(sub_kind_text(SubKind::Switch), "switch");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int32_t kDay = 40;
 
@@ -138,5 +138,5 @@ TEST(Workload, extreme_days_do_not_overflow) {
     EXPECT_EQ(readiness_on_day(far, last, 50).percent, 100);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

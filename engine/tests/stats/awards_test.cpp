@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::int64_t kEast = 1;
 constexpr std::int64_t kWest = 2;
@@ -263,5 +263,5 @@ TEST(Awards, kind_texts_parse_exactly) {
     EXPECT_EQ(parse_award_kind(""), std::nullopt);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

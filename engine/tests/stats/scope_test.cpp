@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 TEST(Scope, words_and_saved_ids) {
     struct Case {
@@ -40,5 +40,5 @@ TEST(Scope, equal_by_kind_and_id_and_sorted_nation_conferences_programs) {
     EXPECT_EQ(scopes, expected);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

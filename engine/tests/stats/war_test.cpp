@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const LeagueContext kEmptyYear = league_context({}, {}, {});
 
@@ -214,5 +214,5 @@ TEST(PlayerWar, figures_that_are_not_finite_count_as_zero) {
     EXPECT_EQ(player_war(poisoned, hitter).war, 0.0);
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -17,7 +17,7 @@
 #include "engine/universe/universe_files.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // Two conferences of four programs each: the smallest valid universe.
 Universe small_universe() {
@@ -279,5 +279,5 @@ TEST(Rules, ValidationMessagesInOrder) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

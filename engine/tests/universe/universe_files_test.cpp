@@ -11,7 +11,7 @@
 #include "engine/universe/universe_check.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const std::string kHeader = "conference,school,nickname,city,state,lat,lon\n";
 
@@ -255,5 +255,5 @@ TEST(Writer, UniverseJsonIsPrettyWithOneFinalLineFeed) {
     EXPECT_TRUE(text.ends_with("    \"silver_slugger\": \"Hitting Award\"\n  }\n}\n"));
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -12,7 +12,7 @@
 #include "engine/world/initial_rosters.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 const WorldData& world() {
     static const WorldData w = load_world_data();
@@ -356,5 +356,5 @@ TEST(GenerationDeathTest, a_roster_index_past_the_table_stops) {
                  "index out of range: roster 1860 of 1860");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

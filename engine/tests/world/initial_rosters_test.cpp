@@ -8,7 +8,7 @@
 #include "engine/ratings.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 // A small block in the packed form, built record by record.
 struct Block {
@@ -184,5 +184,5 @@ TEST(InitialRosters, read_once_and_shared_between_threads) {
     EXPECT_EQ(seen[0], &initial_rosters());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 Program program(std::string school, std::uint8_t prestige) {
     Program p;
@@ -113,5 +113,5 @@ TEST(Tiers, eleven_programs_make_one_tier_and_none_make_one_empty_tier) {
     EXPECT_TRUE(empty.programs.empty());
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

@@ -10,7 +10,7 @@
 #include "engine/world/embedded_tables.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 constexpr std::string_view kHeader = "city,state,lat,lon,weight,geoid,population\r\n";
 
@@ -230,5 +230,5 @@ TEST(WorldData, shipped_tables_have_their_form) {
     EXPECT_EQ(rows->front().name, "Smith");
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp

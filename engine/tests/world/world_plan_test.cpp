@@ -10,7 +10,7 @@
 #include "support/crafted_rng.hpp"
 
 namespace tp {
-namespace {
+namespace TP_TEST_SCOPE {
 
 std::vector<std::size_t> deal(const std::vector<std::uint8_t>& prestiges, std::uint64_t seed,
                               std::size_t rosters = kInitialRosterCount) {
@@ -130,5 +130,5 @@ TEST(WorldPlan, free_coach_ratings_hold_at_1_and_99_whatever_the_draw) {
     }
 }
 
-}  // namespace
+}  // namespace TP_TEST_SCOPE
 }  // namespace tp
