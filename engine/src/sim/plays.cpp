@@ -134,8 +134,10 @@ void record_out(GameSim& game) {
     FieldedTeam& field = fielding_team(game);
     game.outs += 1;
     current_stint(field).line.outs += 1;
+    // Every line is added to, the DH's with nothing: a branch on him would
+    // guess wrong once an out.
     for (std::size_t spot = 0; spot < kSpots; ++spot)
-        if (field.fielders[spot].position != Position::DH) line_at_spot(field, spot).fo += 1;
+        line_at_spot(field, spot).fo += field.fielders[spot].position != Position::DH ? 1u : 0u;
 }
 
 }  // namespace tp
