@@ -109,16 +109,30 @@ double fielding_glove(const Hitter& hitter, Position position) {
     return glove - position_penalty(hitter.listed, position);
 }
 
+namespace {
+
+// The first spot fielding `position`, or kSpots. Every play asks this several
+// times, and a walk along the order stops at a different spot each time, a
+// branch that mostly guesses wrong; the team's table names the spot, and the
+// walk is left for when the table no longer matches the fielders.
+std::size_t spot_fielding(const FieldedTeam& team, Position position) {
+    const std::size_t hint = team.position_spot[static_cast<std::size_t>(index_of(position))];
+    if (hint < kSpots && team.fielders[hint].position == position) return hint;
+    for (std::size_t spot = 0; spot < kSpots; ++spot)
+        if (team.fielders[spot].position == position) return spot;
+    return kSpots;
+}
+
+}  // namespace
+
 const Hitter* fielder_at(const FieldedTeam& team, Position position) {
-    for (const Fielder& f : team.fielders)
-        if (f.position == position) return f.hitter;
-    return nullptr;
+    const std::size_t spot = spot_fielding(team, position);
+    return spot < kSpots ? team.fielders[spot].hitter : nullptr;
 }
 
 BattingLine* fielder_line(FieldedTeam& team, Position position) {
-    for (std::size_t spot = 0; spot < kSpots; ++spot)
-        if (team.fielders[spot].position == position) return &line_at_spot(team, spot);
-    return nullptr;
+    const std::size_t spot = spot_fielding(team, position);
+    return spot < kSpots ? &line_at_spot(team, spot) : nullptr;
 }
 
 double scaled_glove_at(const FieldedTeam& team, Position position) {

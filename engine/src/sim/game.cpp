@@ -21,8 +21,9 @@ GameSim start_game(FieldedTeam away, FieldedTeam home, Rng& rng, MercyRule mercy
 
 std::uint8_t bases_mask(const Bases& bases) {
     std::uint8_t mask = 0;
+    // Without a branch: which bases are taken changes from play to play.
     for (std::size_t b = 0; b < bases.size(); ++b)
-        if (bases[b]) mask |= static_cast<std::uint8_t>(1u << b);
+        mask |= static_cast<std::uint8_t>((bases[b].has_value() ? 1u : 0u) << b);
     return mask;
 }
 

@@ -75,8 +75,9 @@ void score_home_run(GameSim& game, const Runner& batter) {
     game.all_score = false;
 }
 
+// One test rather than three: which bases are taken changes every play.
 bool any_on(const GameSim& game) {
-    return game.bases[0] || game.bases[1] || game.bases[2];
+    return game.bases[0].has_value() | game.bases[1].has_value() | game.bases[2].has_value();
 }
 
 #ifndef NDEBUG

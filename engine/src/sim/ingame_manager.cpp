@@ -253,7 +253,8 @@ void before_plate_appearance(GameSim& game, HalfOpening first_pa) {
 
 double batting_score(const Hitter& hitter, Hand pitcher_throws) {
     const double value = hitting_value(hitter);
-    const bool same_hand = hitter.bats != Hand::S && hitter.bats == pitcher_throws;
+    // Both tests at once: the hands differ from hitter to hitter.
+    const bool same_hand = (hitter.bats != Hand::S) & (hitter.bats == pitcher_throws);
     return same_hand ? value - kSameHandPenalty : value;
 }
 

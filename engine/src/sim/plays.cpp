@@ -62,6 +62,18 @@ bool batter_stays_at_plate(PlayKind event) {
            event == PlayKind::WildPitch;
 }
 
+// The batter's line. He is nearly always the one who just batted, in the spot
+// before the next batter's; a player has one line a game, so a match there is
+// the line a search would find.
+std::size_t batter_line(const FieldedTeam& bat, std::int64_t batter) {
+    const std::size_t last = bat.spot_line[(bat.next_spot + kSpots - 1) % kSpots];
+    if (last < bat.lines.size() && bat.lines[last].id == batter) return last;
+    const auto it = std::find_if(bat.lines.begin(), bat.lines.end(),
+                                 [&](const BattingLine& l) { return l.id == batter; });
+    TP_CHECK(it != bat.lines.end(), "batter {} has no line", batter);
+    return static_cast<std::size_t>(it - bat.lines.begin());
+}
+
 }  // namespace
 
 void record_play(GameSim& game, std::int64_t batter, PlayKind event, std::uint8_t outs,
@@ -69,28 +81,30 @@ void record_play(GameSim& game, std::int64_t batter, PlayKind event, std::uint8_
     const FieldedTeam& bat = batting_team(game);
     const FieldedTeam& field = fielding_team(game);
 
-    PlayEvent play;
-    // 1. Runners who began the play on base, lead runner first.
-    for (std::size_t b = game.bases_before.size(); b-- > 0;) {
-        const std::optional<Runner>& runner = game.bases_before[b];
-        if (!runner) continue;
-        const auto from = static_cast<std::uint8_t>(b + 1);
-        const std::uint8_t to = where_now(game, runner->line);
-        if (to == from) continue;
-        // A runner swept off the bases by a game-ending run made no move.
-        if (to == kToOut && game.over) continue;
-        play.moves.push_back(RunnerMove{bat.lines[runner->line].id, from, to});
+    // Written in place: the list has room for a game's plays.
+    PlayEvent& play = game.plays.emplace_back();
+    // 1. Runners who began the play on base, lead runner first. Most plays
+    // begin with the bases empty, and one test of the mask spares them the
+    // three tests of the bases, which guess wrong as often as not.
+    if (bases_mask(game.bases_before) != 0) {
+        for (std::size_t b = game.bases_before.size(); b-- > 0;) {
+            const std::optional<Runner>& runner = game.bases_before[b];
+            if (!runner) continue;
+            const auto from = static_cast<std::uint8_t>(b + 1);
+            const std::uint8_t to = where_now(game, runner->line);
+            if (to == from) continue;
+            // A runner swept off the bases by a game-ending run made no move.
+            if (to == kToOut && game.over) continue;
+            play.moves.push_back(RunnerMove{bat.lines[runner->line].id, from, to});
+        }
     }
 
     // 2. The batter, unless the play happened with him still at the plate.
     if (!batter_stays_at_plate(event)) {
-        const auto it = std::find_if(bat.lines.begin(), bat.lines.end(),
-                                     [&](const BattingLine& l) { return l.id == batter; });
-        TP_CHECK(it != bat.lines.end(), "batter {} has no line", batter);
+        const std::size_t line = batter_line(bat, batter);
         if (batter_is_out(event)) {
             play.moves.push_back(RunnerMove{batter, kFromBatter, kToOut});
         } else {
-            const auto line = static_cast<std::size_t>(it - bat.lines.begin());
             const std::uint8_t to = where_now(game, line);
             if (!(to == kToOut && game.over))
                 play.moves.push_back(RunnerMove{batter, kFromBatter, to});
@@ -108,7 +122,6 @@ void record_play(GameSim& game, std::int64_t batter, PlayKind event, std::uint8_
     play.runs = static_cast<std::uint8_t>(bat.runs - runs_before);
     play.bases = bases_mask(game.bases);
     play.pitches = static_cast<std::uint8_t>(game.play_pitches & 0xffu);
-    game.plays.push_back(play);
 
     // 4-5. The next play starts from here.
     game.play_pitches = 0;
@@ -121,8 +134,10 @@ void record_out(GameSim& game) {
     FieldedTeam& field = fielding_team(game);
     game.outs += 1;
     current_stint(field).line.outs += 1;
+    // Every line is added to, the DH's with nothing: a branch on him would
+    // guess wrong once an out.
     for (std::size_t spot = 0; spot < kSpots; ++spot)
-        if (field.fielders[spot].position != Position::DH) line_at_spot(field, spot).fo += 1;
+        line_at_spot(field, spot).fo += field.fielders[spot].position != Position::DH ? 1u : 0u;
 }
 
 }  // namespace tp

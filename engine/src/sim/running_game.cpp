@@ -171,7 +171,10 @@ void user_steal(GameSim& game, Draws& draws) {
 }
 
 bool staff_bunts(const GameSim& game, const Hitter& batter) {
-    if (game.outs != 0 || !game.bases[0] || game.bases[2]) return false;
+    // One test of the three: each alone would guess wrong often.
+    const bool situation =
+        (game.outs == 0) & game.bases[0].has_value() & !game.bases[2].has_value();
+    if (!situation) return false;
     const std::int64_t lead = static_cast<std::int64_t>(batting_team(game).runs) -
                               static_cast<std::int64_t>(fielding_team(game).runs);
     if (lead < -2 || lead > 2) return false;

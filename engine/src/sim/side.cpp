@@ -42,6 +42,10 @@ std::uint32_t relief_limit(const Pitcher& pitcher) {
 }
 
 void refresh_catcher_values(FieldedTeam& team) {
+    team.position_spot.fill(static_cast<std::uint8_t>(kSpots));
+    for (std::size_t spot = kSpots; spot-- > 0;)
+        team.position_spot[static_cast<std::size_t>(index_of(team.fielders[spot].position))] =
+            static_cast<std::uint8_t>(spot);
     const Hitter* catcher = nullptr;
     for (const Fielder& f : team.fielders)
         if (f.position == Position::C) catcher = f.hitter;

@@ -194,6 +194,9 @@ struct FieldedTeam {
     std::vector<std::uint32_t> innings;  // runs in each of the side's half innings
     const Side* side = nullptr;
     std::array<std::size_t, kSpots> spot_line{};  // the line now in each spot
+    // The first spot at each position as of the last refresh of the catcher
+    // values, kSpots for none: a hint the lookups by position check first.
+    std::array<std::uint8_t, kPositionCount> position_spot{};
     std::size_t next_spot = 0;
     double catcher_arm = 0.0;
     double catcher_frame = 0.0;
@@ -217,7 +220,8 @@ std::uint32_t starter_limit(const Pitcher& pitcher);
 std::uint32_t relief_limit(const Pitcher& pitcher);
 
 // Sets the throwing and framing values from the fielder now at C (the last one
-// in spot order), or to zero when nobody catches.
+// in spot order), or to zero when nobody catches, and the spot of each
+// position. Called whenever the fielders change.
 void refresh_catcher_values(FieldedTeam& team);
 
 // The stint now pitching and the line now batting or fielding at a spot.
