@@ -71,7 +71,10 @@ async function shoot(page, name) {
 try {
   browser = await chromium.launch({
     executablePath: browserPath,
-    args: ["--no-sandbox"],
+    // Debian's launcher turns on GPU rasterization, which without a GPU
+    // runs on a software GL; the interface draws no canvas, so Chromium's
+    // own software raster draws the same pictures for less processor time.
+    args: ["--no-sandbox", "--disable-gpu"],
   });
   const page = await browser.newPage({
     viewport: { width: 1400, height: 900 },

@@ -558,7 +558,10 @@ export async function journey(
     bridge = started.bridge;
     browser = await chromium.launch({
       executablePath: args.browser,
-      args: ["--no-sandbox"],
+      // Debian's launcher turns on GPU rasterization, which without a GPU
+      // runs on a software GL; the interface draws no canvas, so Chromium's
+      // own software raster draws the same pictures for less processor time.
+      args: ["--no-sandbox", "--disable-gpu"],
     });
     page = await browser.newPage({ viewport });
     page.setDefaultTimeout(bound(30000));

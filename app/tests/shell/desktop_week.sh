@@ -48,7 +48,9 @@ wait_until() {
       return 0
     fi
     kill -0 "$app_pid" 2>/dev/null || stop "the program stopped while waiting for $what"
-    sleep 0.1
+    # A look at a colour grabs and converts the whole window: a quarter
+    # second between looks sees the same screens at a fraction of the cost.
+    sleep 0.25
   done
   stop "timed out waiting for $what"
 }
