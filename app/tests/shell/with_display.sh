@@ -2,10 +2,13 @@
 # Runs a command on a virtual display of its own, so window tests never
 # touch the user's screen and run in parallel. The display repeats no key
 # (-r): a key pressed by xdotool on a busy machine may stay down past the
-# repeat delay, and a name typed would get letters twice.
+# repeat delay, and a name typed would get letters twice. Nor does it reset
+# when its last client leaves (-noreset): a test that starts the program
+# again would otherwise reach it mid-reset, which a busy machine draws out,
+# and the program would find no display.
 set -euo pipefail
 work="$(mktemp -d)"
-Xvfb -displayfd 3 -r -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -r -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 # Waits scale by the test script's time factor (4 when unset); the tests
