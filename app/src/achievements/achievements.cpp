@@ -147,7 +147,7 @@ constexpr std::int64_t kDecadeSeasons = 10;
 constexpr std::int64_t kDynastyTitles = 3;
 constexpr std::int64_t kTopTenClass = 10;
 
-std::size_t index_of(std::string_view id) {
+std::size_t achievement_index(std::string_view id) {
     for (std::size_t i = 0; i < kAchievements.size(); ++i)
         if (kAchievements[i].id == id) return i;
     return kAchievements.size();
@@ -277,35 +277,36 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
             } else {
                 wins = TP_TRY(count_wins(program, year));
             }
-            if (wins.wins > 0) met[index_of("first_win")] = wanted("first_win");
-            if (wins.managed > 0) met[index_of("game_day_win")] = wanted("game_day_win");
-            if (wins.wins >= kFiftyWins) met[index_of("fifty_wins")] = wanted("fifty_wins");
+            if (wins.wins > 0) met[achievement_index("first_win")] = wanted("first_win");
+            if (wins.managed > 0) met[achievement_index("game_day_win")] = wanted("game_day_win");
+            if (wins.wins >= kFiftyWins)
+                met[achievement_index("fifty_wins")] = wanted("fifty_wins");
         }
     }
     for (const auto& condition : existence_conditions()) {
         if (!wanted(condition.id)) continue;
         const bool found = TP_TRY(
             db.one<bool>(fmt::format("{} SELECT EXISTS ({})", user_years(), condition.query)));
-        met[index_of(condition.id)] = found;
+        met[achievement_index(condition.id)] = found;
     }
     if (wanted("decade")) {
         const auto seasons = TP_TRY(db.one<std::int64_t>(
             fmt::format("{} SELECT COUNT(*) FROM evaluations WHERE coach_id = (SELECT id FROM me)",
                         user_years())));
-        met[index_of("decade")] = seasons >= kDecadeSeasons;
+        met[achievement_index("decade")] = seasons >= kDecadeSeasons;
     }
     if (wanted("dynasty")) {
         const auto title_count = TP_TRY(db.one<std::int64_t>(
             fmt::format("{} SELECT COUNT(*) FROM ({})", user_years(), titles())));
-        met[index_of("dynasty")] = title_count >= kDynastyTitles;
+        met[achievement_index("dynasty")] = title_count >= kDynastyTitles;
     }
 
     // Each of his signing years, ranked against the nation's classes; a year
     // can add nothing once both class milestones are met or unlocked. His
     // years lead, so that only his programs' commitments are read.
     const auto classes_done = [&] {
-        return (met[index_of("top10_class")] || !wanted("top10_class")) &&
-               (met[index_of("top_class")] || !wanted("top_class"));
+        return (met[achievement_index("top10_class")] || !wanted("top10_class")) &&
+               (met[achievement_index("top_class")] || !wanted("top_class"));
     };
     if (classes_done()) return met;
     const auto classes = TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(fmt::format(
@@ -338,8 +339,9 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
             rank = TP_TRY(rank_of(program, year));
         }
         if (!rank) continue;
-        if (*rank <= kTopTenClass && wanted("top10_class")) met[index_of("top10_class")] = true;
-        if (*rank == 1 && wanted("top_class")) met[index_of("top_class")] = true;
+        if (*rank <= kTopTenClass && wanted("top10_class"))
+            met[achievement_index("top10_class")] = true;
+        if (*rank == 1 && wanted("top_class")) met[achievement_index("top_class")] = true;
     }
     return met;
 }
@@ -407,7 +409,7 @@ json::Value take_unlocks_command(Session& session) {
     }
     json::Array list;
     for (const auto& unlock : taken) {
-        const auto at = index_of(unlock.id);
+        const auto at = achievement_index(unlock.id);
         if (at < kAchievements.size())
             list.push_back(achievement_json(kAchievements[at], unlock.at));
     }

@@ -22,12 +22,12 @@ constexpr std::string_view kNoProgram = "choose a program first";
 constexpr double kSwapMargin = 8.0;  // a swap must be clearly better
 constexpr std::size_t kKeptWhenBroke = 3;
 
-struct Persona {
+struct MarketPersona {
     std::int64_t wanted = 3;
     double share = 0.10;
 };
 
-Persona persona_of(std::string_view word) {
+MarketPersona persona_of(std::string_view word) {
     if (word == "builder") return {4, 0.15};
     if (word == "win_now") return {5, 0.25};
     return {3, 0.10};
@@ -42,7 +42,7 @@ struct MarketCoach {
 struct MarketProgram {
     std::int64_t id = 0;
     std::int64_t net = 0;
-    Persona persona;
+    MarketPersona persona;
 };
 
 double average_of(const StaffRow& r) {

@@ -31,7 +31,7 @@ struct LeagueProgram {
     std::string persona;
 };
 
-struct SeasonRecord {
+struct SeasonWinLoss {
     std::int32_t wins = 0;
     std::int32_t losses = 0;
     Finish finish = Finish::None;
@@ -43,11 +43,11 @@ struct Hosting {
 };
 
 // Everything read once for the whole league.
-struct League {
+struct BudgetLeague {
     std::vector<LeagueProgram> programs;
     std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>>
         conferences;  // sum, count
-    std::unordered_map<std::int64_t, SeasonRecord> seasons;
+    std::unordered_map<std::int64_t, SeasonWinLoss> seasons;
     std::unordered_map<std::int64_t, std::int32_t> home_games;
     std::unordered_map<std::int64_t, Hosting> hosts;
     FacilitiesByProgram facilities;
@@ -65,8 +65,8 @@ Result<void> refill_coach_pool(Tx& db, const GameRow& game) {
     return {};
 }
 
-Result<League> read_league(Sql& db, std::int64_t year) {
-    League l;
+Result<BudgetLeague> read_league(Sql& db, std::int64_t year) {
+    BudgetLeague l;
     using ProgramRow =
         std::tuple<std::int64_t, std::int64_t, std::int64_t, double, double, std::string>;
     for (const auto& [id, conference, prestige, lat, lon, persona] : TP_TRY(db.all<ProgramRow>(
@@ -100,7 +100,7 @@ Result<League> read_league(Sql& db, std::int64_t year) {
 }
 
 // Mean miles to the other programs of the conference; 0 alone.
-double mate_miles(const League& league, const LeagueProgram& p) {
+double mate_miles(const BudgetLeague& league, const LeagueProgram& p) {
     double sum = 0.0;
     std::int64_t mates = 0;
     for (const LeagueProgram& o : league.programs) {
@@ -159,7 +159,7 @@ Result<void> compute_budgets(Tx& db, const GameRow& game) {
     TP_TRY(refill_coach_pool(db, game));
 
     // 2. The league read once.
-    const League league = TP_TRY(read_league(db, year));
+    const BudgetLeague league = TP_TRY(read_league(db, year));
 
     // 3. Every program's books, in id order.
     for (const LeagueProgram& p : league.programs) {

@@ -17,7 +17,7 @@
 namespace tp {
 namespace {
 
-constexpr std::string_view kNoProgram = "choose a program first";
+constexpr std::string_view kNoProgramForCareer = "choose a program first";
 constexpr std::string_view kNoCoach = "no such coach";
 
 Result<std::string> coach_name(Sql& db, std::int64_t coach_id) {
@@ -103,10 +103,10 @@ Result<json::Value> honors_json(Sql& db, std::int64_t coach_id) {
 Result<json::Value> coaching_career(Sql& db) {
     // 1. The user's program and its head coach.
     const GameRow game = TP_TRY(load_game_row(db));
-    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgram));
+    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgramForCareer));
     const std::int64_t program = *game.user_program_id;
     const auto coach = TP_TRY(head_coach_id(db, program));
-    if (!coach) return std::unexpected(Error::fixed(kNoProgram));
+    if (!coach) return std::unexpected(Error::fixed(kNoProgramForCareer));
 
     // 2. His seasons and stops, the current one counted from his hire.
     const std::string name = TP_TRY(coach_name(db, *coach));

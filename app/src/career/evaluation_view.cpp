@@ -29,7 +29,7 @@ namespace tp {
 namespace {
 
 constexpr std::string_view kWrongPhase = "evaluations come with Season Review";
-constexpr std::string_view kNoProgram = "choose a program first";
+constexpr std::string_view kNoProgramToEvaluate = "choose a program first";
 constexpr std::string_view kNoEvaluation = "no evaluation this season";
 constexpr std::int32_t kUngradedSecurity = 50;
 constexpr double kTravelBase = 60000.0;
@@ -224,10 +224,10 @@ Result<json::Value> evaluation(Sql& db) {
     // 1-3. Season Review, a program, its head coach.
     const GameRow game = TP_TRY(load_game_row(db));
     if (game.phase != Phase::PostseasonWrap) return std::unexpected(Error::fixed(kWrongPhase));
-    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgram));
+    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgramToEvaluate));
     const std::int64_t user_program = *game.user_program_id;
     const auto coach = TP_TRY(head_coach_id(db, user_program));
-    if (!coach) return std::unexpected(Error::fixed(kNoProgram));
+    if (!coach) return std::unexpected(Error::fixed(kNoProgramToEvaluate));
     const std::int64_t year = game.year;
 
     // 4. The league.

@@ -23,7 +23,7 @@
 namespace tp {
 namespace {
 
-struct SeasonRow {
+struct EvaluatedSeason {
     std::int64_t prestige_before = 0;
     std::optional<std::int64_t> rpi_rank;
     Finish finish = Finish::None;
@@ -40,7 +40,7 @@ struct HeadCoach {
 struct SharedInputs {
     Rules rules;
     std::uint64_t programs = 0;
-    std::unordered_map<std::int64_t, SeasonRow> seasons;
+    std::unordered_map<std::int64_t, EvaluatedSeason> seasons;
     std::unordered_map<std::int64_t, std::int64_t> preseason;
     // Empty when nobody signed a ranked recruit in the class that counts.
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> class_ranks;
@@ -62,7 +62,7 @@ Result<SharedInputs> read_shared_inputs(Sql& db, std::int64_t year) {
              "SELECT program_id, prestige_before, rpi_rank, finish FROM seasons WHERE year = ?1",
              year))) {
         const Finish f = finish ? parse_finish(*finish).value_or(Finish::None) : Finish::None;
-        in.seasons.emplace(program, SeasonRow{before, rpi, f});
+        in.seasons.emplace(program, EvaluatedSeason{before, rpi, f});
     }
 
     for (const auto& [program, rank] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
@@ -125,7 +125,7 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
         // 3. A program without a season this year has nothing to grade.
         const auto season = in.seasons.find(program);
         if (season == in.seasons.end()) continue;
-        const SeasonRow& s = season->second;
+        const EvaluatedSeason& s = season->second;
         const CoachSide side =
             game.user_program_id == program ? CoachSide::User : CoachSide::Computer;
 

@@ -15,7 +15,7 @@
 namespace tp {
 namespace {
 
-constexpr std::int32_t kUngradedSecurity = 50;
+constexpr std::int32_t kMandateUngradedSecurity = 50;
 
 bool season_running(Phase phase) {
     return phase == Phase::Preseason || phase == Phase::RegularSeason || phase == Phase::Postseason;
@@ -69,7 +69,7 @@ Result<json::Value> mandate(Sql& db) {
         TP_TRY(db.maybe<std::int64_t>("SELECT security FROM evaluations WHERE coach_id = ?1 AND "
                                       "program_id = ?2 ORDER BY year DESC LIMIT 1",
                                       *coach, program))
-            .value_or(kUngradedSecurity));
+            .value_or(kMandateUngradedSecurity));
 
     const Goal goal = season_goal(expectation, programs, rules.field);
     std::optional<std::string_view> pace;

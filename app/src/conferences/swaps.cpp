@@ -16,7 +16,7 @@ namespace tp {
 namespace {
 
 constexpr std::string_view kNotPreseason = "the schedule is set once the season starts";
-constexpr std::string_view kNoProgram = "choose a program first";
+constexpr std::string_view kNoProgramToSwap = "choose a program first";
 constexpr std::string_view kNotYours = "that isn't one of your games";
 constexpr std::string_view kConferenceSeries = "conference series can't be swapped";
 constexpr std::string_view kAlreadyPlaying = "you already play them";
@@ -171,7 +171,7 @@ Result<const OpponentCard*> find_card(const OpponentCards& cards, std::int64_t p
 
 Result<std::vector<SlateSeries>> swap_slate_series(Sql& db, const GameRow& game) {
     // 1. The user's program and every card.
-    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgram));
+    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgramToSwap));
     const std::int64_t user = *game.user_program_id;
     const OpponentCards cards = TP_TRY(load_opponent_cards(db, game.year, user));
 
@@ -194,7 +194,7 @@ Result<SwapTarget> swap_target(Sql& db, const GameRow& game, std::int64_t game_i
     // 1. Only before the first pitch of the season.
     if (game.phase != Phase::Preseason) return std::unexpected(Error::fixed(kNotPreseason));
     // 2. A program to swap for.
-    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgram));
+    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgramToSwap));
     const std::int64_t user = *game.user_program_id;
     // 3. An unplayed regular-season game of the user's this year.
     using Row = std::tuple<std::int32_t, bool, std::int64_t, std::int64_t>;

@@ -19,8 +19,8 @@ namespace {
 constexpr std::string_view kNoGameToday = "no game today";
 constexpr std::string_view kNotStarted = "the game hasn't started";
 constexpr std::string_view kUnderWay = "the game is under way";
-constexpr std::string_view kNoProgram = "choose a program first";
-constexpr std::string_view kNotOnStaff = "he isn't on your staff";
+constexpr std::string_view kNoProgramToPlay = "choose a program first";
+constexpr std::string_view kCoachNotOnStaff = "he isn't on your staff";
 
 Error refusal(std::string_view text) {
     return Error::fixed(text);
@@ -44,16 +44,16 @@ Result<LiveState> first_pitch(const GameRow& row, const ScheduledGame& game,
 // starter that the side does not start was not one of his pitchers.
 Result<std::array<Side, 2>> picked_sides(Sql& db, const GameRow& row, const ScheduledGame& game,
                                          const Pregame& pick) {
-    if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
+    if (!row.user_program_id) return std::unexpected(refusal(kNoProgramToPlay));
     auto sides =
         TP_TRY(build_game_sides(db, game, game.day, SidePick{*row.user_program_id, &pick}));
     if (pick.starter && sides[users_side(row, game)].starter.id != *pick.starter)
-        return std::unexpected(refusal(kNotOnStaff));
+        return std::unexpected(refusal(kCoachNotOnStaff));
     return sides;
 }
 
-Result<void> finish_game(Tx& w, const GameRow& row, const ScheduledGame& game,
-                         const GameResult& result) {
+Result<void> finish_live_game(Tx& w, const GameRow& row, const ScheduledGame& game,
+                              const GameResult& result) {
     TP_TRY(store_game_result(w, game, result, KeepPlays::Yes));
     TP_TRY(w.execute("DELETE FROM live_games WHERE game_id = ?1", game.id));
     return advance_postseason(w, row);
@@ -93,7 +93,7 @@ Result<GameDayView> advance_live_game(Db& db, std::optional<Action> action, RunM
         TP_TRY(w.execute("UPDATE live_games SET actions = ?2 WHERE game_id = ?1", today.game_id,
                          actions_json(step->actions)));
     } else {
-        TP_TRY(finish_game(w, row, today.game, *step->result));
+        TP_TRY(finish_live_game(w, row, today.game, *step->result));
     }
     GameDayView view =
         TP_TRY(build_game_day_view(w, row, today.game, live.sides, step->state, Started::Yes));
@@ -143,7 +143,7 @@ Result<GameDayView> start_game(Db& db, const Pregame& pick) {
 }
 
 Result<void> set_game_managed(Sql& db, const GameRow& row, std::int64_t game_id, bool on) {
-    if (!row.user_program_id) return std::unexpected(refusal(kNoProgram));
+    if (!row.user_program_id) return std::unexpected(refusal(kNoProgramToPlay));
     const auto game =
         TP_TRY(find_game(db, "id = ?1 AND year = ?2 AND home_runs IS NULL", game_id, row.year));
     if (!game) return std::unexpected(refusal("that game has been played"));

@@ -24,11 +24,11 @@ constexpr std::string_view kPreseasonTop = "Preseason No. 1";
 constexpr std::string_view kRecordBook = "Record book";
 
 // The season totals whose records make a story, in the order a year lists them.
-struct RecordStat {
+struct StoryStat {
     std::string_view column;
     std::string_view label;
 };
-constexpr std::array<RecordStat, 8> kTimelineRecordStats = {{
+constexpr std::array<StoryStat, 8> kTimelineRecordStats = {{
     {"hr", "home run"},
     {"h", "hits"},
     {"rbi", "RBI"},
@@ -129,8 +129,8 @@ Result<std::map<std::int64_t, YearLeaders>> year_leaders(Sql& db) {
         while (TP_TRY(s.step())) {
             const std::int64_t year = TP_TRY(s.get<std::int64_t>(0));
             const std::string stat = TP_TRY(s.get<std::string>(1));
-            const auto at = std::ranges::find(kTimelineRecordStats, std::string_view(stat),
-                                              &RecordStat::column);
+            const auto at =
+                std::ranges::find(kTimelineRecordStats, std::string_view(stat), &StoryStat::column);
             if (at == kTimelineRecordStats.end()) continue;
             kept[year][static_cast<std::size_t>(at - kTimelineRecordStats.begin())] =
                 Leader{year, TP_TRY(s.get<std::int64_t>(2)), TP_TRY(s.get<std::int64_t>(3)),
@@ -291,7 +291,7 @@ Result<std::map<std::int64_t, std::vector<TimelineStory>>> season_record_stories
     std::map<std::int64_t, std::vector<TimelineStory>> out;
     Stmt name = TP_TRY(db.prepare(kLeaderName));
     for (std::size_t i = 0; i < kTimelineRecordStats.size(); ++i) {
-        const RecordStat& stat = kTimelineRecordStats[i];
+        const StoryStat& stat = kTimelineRecordStats[i];
         // 2. The leaders, oldest year first.
         std::vector<Leader> leaders;
         for (const auto& [year, lead] : leaders_by_year)

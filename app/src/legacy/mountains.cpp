@@ -37,7 +37,7 @@ constexpr std::string_view kUnpick =
     "UPDATE rushmore_faces SET picked_by = NULL WHERE scope = ?1 AND scope_id = ?2 AND player_id "
     "= ?3 AND picked_by IS NOT NULL";
 
-bool holds(std::span<const std::int64_t> ids, std::int64_t id) {
+bool holds_id(std::span<const std::int64_t> ids, std::int64_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -79,7 +79,7 @@ Result<void> apply_mountain(Tx& db, std::int64_t year, const Scope& scope,
     for (const RushmoreScore& c : candidates) {
         if (mountain.size() >= kFacesPerMountain) break;
         if (replaced.contains(c.player_id) || !rushmore_qualified(c)) continue;
-        if (!holds(mountain, c.player_id)) mountain.push_back(c.player_id);
+        if (!holds_id(mountain, c.player_id)) mountain.push_back(c.player_id);
     }
 
     // 4. The same faces in another order write nothing.
@@ -96,7 +96,7 @@ Result<void> apply_mountain(Tx& db, std::int64_t year, const Scope& scope,
     {
         Stmt drop = TP_TRY(db.prepare(kDeleteFace));
         for (const std::int64_t player : current) {
-            if (holds(mountain, player)) continue;
+            if (holds_id(mountain, player)) continue;
             drop.reset();
             TP_TRY(drop.bind(word, id, player));
             TP_TRY(drop.run());
@@ -113,9 +113,9 @@ Result<void> apply_mountain(Tx& db, std::int64_t year, const Scope& scope,
     };
     std::vector<std::int64_t> added, removed;
     for (const std::int64_t player : mountain)
-        if (!holds(current, player)) added.push_back(player);
+        if (!holds_id(current, player)) added.push_back(player);
     for (const std::int64_t player : current)
-        if (!holds(mountain, player)) removed.push_back(player);
+        if (!holds_id(mountain, player)) removed.push_back(player);
     std::sort(added.begin(), added.end(), [&](std::int64_t x, std::int64_t y) {
         const auto order = std::strong_order(score_of(y), score_of(x));
         return order != 0 ? order < 0 : x < y;

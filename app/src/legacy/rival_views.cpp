@@ -19,7 +19,7 @@ constexpr std::string_view kProgramRivalries =
     "rivalries\n"
     "WHERE program_a = ?1 OR program_b = ?1 ORDER BY heat DESC";
 
-constexpr std::string_view kMeetings =
+constexpr std::string_view kRivalMeetings =
     "SELECT id, year, stage, home_id = ?1, CASE WHEN home_id = ?1 THEN away_id ELSE home_id END,\n"
     "CASE WHEN home_id = ?1 THEN home_runs ELSE away_runs END,\n"
     "CASE WHEN home_id = ?1 THEN away_runs ELSE home_runs END\n"
@@ -42,7 +42,7 @@ constexpr std::string_view kEliminated =
 
 constexpr std::size_t kLastMeetings = 10;
 
-void count(bool won, std::uint32_t& w, std::uint32_t& l) {
+void tally_meeting(bool won, std::uint32_t& w, std::uint32_t& l) {
     ++(won ? w : l);
 }
 
@@ -83,7 +83,7 @@ Result<std::unordered_map<std::int64_t, std::vector<Meeting>>> load_meetings(
     Sql& db, std::int64_t program_id, std::span<const std::int64_t> opponents) {
     const std::unordered_set<std::int64_t> wanted(opponents.begin(), opponents.end());
     std::unordered_map<std::int64_t, std::vector<Meeting>> out;
-    Stmt s = TP_TRY(db.prepare(kMeetings));
+    Stmt s = TP_TRY(db.prepare(kRivalMeetings));
     TP_TRY(s.bind(program_id));
     while (TP_TRY(s.step())) {
         const auto opponent = TP_TRY(s.get<std::int64_t>(4));
@@ -115,17 +115,17 @@ Result<RivalRow> rival_summary(Sql& db, std::int64_t rival_id, std::int64_t sinc
     row.heat_share = max_heat > 0.0 ? heat / max_heat : 0.0;
 
     for (const Meeting& m : meetings) {
-        count(m.won(), row.w, row.l);
-        if (m.stage != Stage::Regular) count(m.won(), row.post_w, row.post_l);
+        tally_meeting(m.won(), row.w, row.l);
+        if (m.stage != Stage::Regular) tally_meeting(m.won(), row.post_w, row.post_l);
         const auto margin =
             std::max(m.runs_for, m.runs_against) - std::min(m.runs_for, m.runs_against);
-        if (margin == 1) count(m.won(), row.close_w, row.close_l);
+        if (margin == 1) tally_meeting(m.won(), row.close_w, row.close_l);
     }
 
     // The latest meetings, walking back from the last.
     const std::size_t n = meetings.size();
     for (std::size_t i = 0; i < std::min(n, kLastMeetings); ++i)
-        count(meetings[n - 1 - i].won(), row.last10_w, row.last10_l);
+        tally_meeting(meetings[n - 1 - i].won(), row.last10_w, row.last10_l);
     if (n > 0) {
         const bool latest = meetings[n - 1].won();
         std::int64_t run = 0;
@@ -176,7 +176,7 @@ Result<std::optional<RivalrySeries>> rivalry_series(Sql& db, std::int64_t progra
     for (const Meeting& m : meetings) {
         SeriesSeason& s = by_year[m.year];
         s.year = m.year;
-        count(m.won(), s.w, s.l);
+        tally_meeting(m.won(), s.w, s.l);
         s.runs_for += m.runs_for;
         s.runs_against += m.runs_against;
     }

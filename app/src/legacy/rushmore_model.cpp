@@ -23,7 +23,7 @@ namespace tp {
 
 namespace {
 
-constexpr std::string_view kPlayers =
+constexpr std::string_view kRushmorePlayers =
     "SELECT id, position, status, hs_class FROM players WHERE status IN ('rostered', 'departed')";
 
 constexpr std::string_view kAwards =
@@ -104,19 +104,19 @@ constexpr std::string_view kReopenSettled =
 constexpr std::uint32_t kQualifyingPa = 100;
 constexpr std::uint32_t kQualifyingOuts = 45;
 
-struct LineKey {
+struct RushmoreLineKey {
     std::int64_t player_id, year, program_id;
-    friend bool operator==(const LineKey&, const LineKey&) = default;
+    friend bool operator==(const RushmoreLineKey&, const RushmoreLineKey&) = default;
 };
 struct LineKeyHash {
-    std::size_t operator()(const LineKey& k) const {
+    std::size_t operator()(const RushmoreLineKey& k) const {
         std::size_t h = std::hash<std::int64_t>{}(k.player_id);
         h = h * 1000003 ^ std::hash<std::int64_t>{}(k.year);
         return h * 1000003 ^ std::hash<std::int64_t>{}(k.program_id);
     }
 };
 
-bool in_scope(const RushmoreSeason& s, const Scope& scope) {
+bool season_in_scope(const RushmoreSeason& s, const Scope& scope) {
     switch (scope.kind) {
         case ScopeKind::National:
             return true;
@@ -149,7 +149,7 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
     RushmoreModel model;
     std::unordered_map<std::int64_t, Position> positions;
     {
-        Stmt s = TP_TRY(db.prepare(players ? kListedPlayers : kPlayers));
+        Stmt s = TP_TRY(db.prepare(players ? kListedPlayers : kRushmorePlayers));
         if (players) TP_TRY(s.bind(*players));
         while (TP_TRY(s.step())) {
             const auto id = TP_TRY(s.get<std::int64_t>(0));
@@ -167,22 +167,23 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
                                             : TP_TRY(load_season_finishes(db));
 
     // 5. The awards of each line; kinds that are no player award count nothing.
-    std::unordered_map<LineKey, std::vector<HonorMark>, LineKeyHash> honors;
+    std::unordered_map<RushmoreLineKey, std::vector<HonorMark>, LineKeyHash> honors;
     {
         Stmt s = TP_TRY(db.prepare(players ? kListedAwards : kAwards));
         if (players) TP_TRY(s.bind(*players));
         while (TP_TRY(s.step())) {
             const auto kind = parse_award_kind(TP_TRY(s.get<std::string>(3)));
             if (!kind) continue;
-            const LineKey key{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
-                              TP_TRY(s.get<std::int64_t>(2))};
+            const RushmoreLineKey key{TP_TRY(s.get<std::int64_t>(0)),
+                                      TP_TRY(s.get<std::int64_t>(1)),
+                                      TP_TRY(s.get<std::int64_t>(2))};
             honors[key].push_back({TP_TRY(s.get<bool>(4)), *kind, TP_TRY(s.get<std::uint8_t>(5))});
         }
     }
 
     // 6. Each line's own fielding, in the player's order: a long career's
     // list is not walked again for every one of its lines.
-    std::unordered_map<LineKey, std::vector<FieldingLine>, LineKeyHash> fielding_of;
+    std::unordered_map<RushmoreLineKey, std::vector<FieldingLine>, LineKeyHash> fielding_of;
     for (const auto& [player, list] : fielding)
         for (const FieldingLine& f : list)
             fielding_of[{player, f.year, f.program_id}].push_back(f);
@@ -729,7 +730,7 @@ std::vector<RushmoreScore> rank_scope_candidates(const RushmoreModel& model,
     if (!as_of) return {};
     std::vector<RushmoreSeason> lines;
     for (const RushmoreSeason& s : model.seasons)
-        if (in_scope(s, scope)) lines.push_back(s);
+        if (season_in_scope(s, scope)) lines.push_back(s);
     RushmoreRanking ranking = select_rushmore(lines, *as_of, model.careers);
     const auto it = ranking.find(scope);
     return it == ranking.end() ? std::vector<RushmoreScore>{} : std::move(it->second);

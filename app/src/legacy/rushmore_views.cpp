@@ -13,6 +13,7 @@
 
 #include "legacy/mountains.hpp"
 #include "lib/stored_range.hpp"
+#include "lineup/lineup_view.hpp"
 #include "store/game_row.hpp"
 #include "store/words.hpp"
 #include "world/directory.hpp"
@@ -49,7 +50,7 @@ constexpr std::string_view kTwoClosedLines =
     "SELECT EXISTS (SELECT 1 FROM player_seasons s JOIN seasons t ON t.program_id = s.program_id "
     "AND t.year = s.year GROUP BY s.player_id HAVING COUNT(*) >= 2)";
 
-constexpr std::string_view kUserConference =
+constexpr std::string_view kRushmoreUserConference =
     "SELECT c.id, c.name, p.school FROM programs p JOIN conferences c ON c.id = p.conference_id "
     "WHERE p.id = ?1";
 
@@ -100,7 +101,7 @@ bool line_in_scope(const RushmoreSeason& s, const Scope& scope) {
     return false;
 }
 
-Result<std::optional<std::string>> coach_name(Sql& db, std::optional<std::int64_t> coach) {
+Result<std::optional<std::string>> coach_name_if_any(Sql& db, std::optional<std::int64_t> coach) {
     if (!coach) return std::optional<std::string>{};
     return db.maybe<std::string>(kCoachName, *coach);
 }
@@ -108,13 +109,6 @@ Result<std::optional<std::string>> coach_name(Sql& db, std::optional<std::int64_
 template <class T>
 json::Value optional_json(const std::optional<T>& v) {
     return v ? json::Value(*v) : json::Value(nullptr);
-}
-
-// The user's school, or "choose a program first".
-Result<std::int64_t> user_program(Sql& db) {
-    const GameRow row = TP_TRY(load_game_row(db));
-    if (!row.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
-    return *row.user_program_id;
 }
 
 }  // namespace
@@ -164,7 +158,7 @@ Result<RushmoreCandidate> build_candidate(Sql& db, const Scope& scope, const Rus
     c.secondary_color = std::move(secondary);
 
     // 6-9. The rest as ranked and as passed in.
-    c.picked_by = TP_TRY(coach_name(db, picked_by));
+    c.picked_by = TP_TRY(coach_name_if_any(db, picked_by));
     c.program_id = entry.last_program_id;
     c.first = entry.first;
     c.last = entry.last;
@@ -365,7 +359,7 @@ Result<std::vector<Carving>> rushmore_carvings(Sql& db, std::int64_t year) {
     const std::int64_t program = *row.user_program_id;
     using Home = std::tuple<std::int64_t, std::string, std::string>;
     const auto [conference, conference_name, school] =
-        TP_TRY(db.one<Home>(kUserConference, program));
+        TP_TRY(db.one<Home>(kRushmoreUserConference, program));
 
     // 4. Each one's automatic carvings of the year.
     struct EventRow {

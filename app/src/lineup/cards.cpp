@@ -21,8 +21,8 @@ constexpr std::string_view kPitchingColumns = "stamina, fastball, offspeed, cont
 // Column places in the roster query.
 constexpr int kBatsColumn = 3;
 constexpr int kThrowsColumn = 4;
-constexpr int kFirstHittingColumn = 5;
-constexpr int kFirstPitchingColumn = 13;
+constexpr int kCardFirstHittingColumn = 5;
+constexpr int kCardFirstPitchingColumn = 13;
 
 constexpr std::uint8_t kMaxRestLine = 100;
 
@@ -55,12 +55,12 @@ Result<std::string> roster_query(Sql& db, std::optional<std::int64_t> program_id
         kPlayerOwners, kHittingColumns, kPitchingColumns);
 }
 
-Result<Position> read_position(const Stmt& row, int column) {
+Result<Position> read_position_column(const Stmt& row, int column) {
     return stored_position(TP_TRY(row.get<std::string>(column)));
 }
 
 // Stored hands are "L", "R" or "S"; anything else reads as right-handed.
-Result<Hand> read_hand(const Stmt& row, int column) {
+Result<Hand> read_hand_column(const Stmt& row, int column) {
     auto text = row.get<std::string>(column);
     if (!text) return std::unexpected(std::move(text.error()));
     if (*text == "L") return Hand::L;
@@ -87,7 +87,7 @@ std::optional<std::size_t> first_index_of(const std::vector<T>& players, std::in
     return static_cast<std::size_t>(it - players.begin());
 }
 
-Error refusal(std::string_view text) {
+Error card_refusal(std::string_view text) {
     return Error::fixed(text);
 }
 
@@ -102,21 +102,21 @@ Result<RosterMap> load_roster_players(Sql& db, std::optional<std::int64_t> progr
     while (TP_TRY(s.step())) {
         const auto id = TP_TRY(s.get<std::int64_t>(0));
         const auto program = TP_TRY(s.get<std::int64_t>(1));
-        const Position listed = TP_TRY(read_position(s, 2));
+        const Position listed = TP_TRY(read_position_column(s, 2));
         TeamRoster& roster = out[program];
         if (is_hitter(listed)) {
             Hitter h;
             h.id = id;
             h.listed = listed;
-            h.bats = TP_TRY(read_hand(s, kBatsColumn));
-            h.ratings = TP_TRY(read_points<8>(s, kFirstHittingColumn));
+            h.bats = TP_TRY(read_hand_column(s, kBatsColumn));
+            h.ratings = TP_TRY(read_points<8>(s, kCardFirstHittingColumn));
             roster.hitters.push_back(h);
         } else {
             Pitcher p;
             p.id = id;
             p.listed = listed;
-            p.throws = TP_TRY(read_hand(s, kThrowsColumn));
-            p.ratings = TP_TRY(read_points<5>(s, kFirstPitchingColumn));
+            p.throws = TP_TRY(read_hand_column(s, kThrowsColumn));
+            p.ratings = TP_TRY(read_points<5>(s, kCardFirstPitchingColumn));
             roster.pitchers.push_back(p);
         }
     }
@@ -143,7 +143,7 @@ Result<CardMap> load_cards(Sql& db, std::optional<std::int64_t> program_id) {
             if (kind == "rotation") {
                 card.rotation.push_back(player);
             } else if (kind == "order") {
-                card.order.push_back(Slot{player, TP_TRY(read_position(s, 3))});
+                card.order.push_back(Slot{player, TP_TRY(read_position_column(s, 3))});
             } else if (kind == "setup") {
                 card.setup = player;
             } else {
@@ -159,7 +159,7 @@ Result<CardMap> load_cards(Sql& db, std::optional<std::int64_t> program_id) {
     while (TP_TRY(s.step())) {
         const auto program = TP_TRY(s.get<std::int64_t>(0));
         Depth depth;
-        depth.position = TP_TRY(read_position(s, 1));
+        depth.position = TP_TRY(read_position_column(s, 1));
         depth.backup = TP_TRY(s.get<std::optional<std::int64_t>>(2));
         depth.rest_below = TP_TRY(s.get<std::uint8_t>(3));
         out[program].depth.push_back(depth);
@@ -173,12 +173,14 @@ Result<Lineup> resolve_order(std::span<const Slot> order, const TeamRoster& rost
     out.reserve(order.size());
     for (const Slot& slot : order) {
         const auto hitter = first_index_of(roster.hitters, slot.player_id);
-        if (!hitter) return std::unexpected(refusal("a player in the lineup isn't on the roster"));
+        if (!hitter)
+            return std::unexpected(card_refusal("a player in the lineup isn't on the roster"));
         out.emplace_back(*hitter, slot.position);
     }
 
     // 2. Nine different hitters covering every position and DH.
-    if (auto shape = validate_lineup(out); !shape) return std::unexpected(refusal(shape.error()));
+    if (auto shape = validate_lineup(out); !shape)
+        return std::unexpected(card_refusal(shape.error()));
     return out;
 }
 
@@ -189,19 +191,20 @@ Result<CheckedCard> check_card(const Card& card, const TeamRoster& roster) {
     // 3. Four different starters from the roster's pitchers. A missing arm is
     // reported before a wrong count.
     constexpr std::string_view kFourStarters = "the rotation needs four starters";
-    if (card.rotation.empty()) return std::unexpected(refusal(kFourStarters));
+    if (card.rotation.empty()) return std::unexpected(card_refusal(kFourStarters));
     std::vector<std::size_t> rotation;
     rotation.reserve(card.rotation.size());
     for (const std::int64_t id : card.rotation) {
         const auto pitcher = first_index_of(roster.pitchers, id);
-        if (!pitcher) return std::unexpected(refusal("a starter isn't on the roster"));
+        if (!pitcher) return std::unexpected(card_refusal("a starter isn't on the roster"));
         rotation.push_back(*pitcher);
     }
-    if (rotation.size() != kRotationSize) return std::unexpected(refusal(kFourStarters));
+    if (rotation.size() != kRotationSize) return std::unexpected(card_refusal(kFourStarters));
     for (std::size_t i = 0; i < rotation.size(); ++i)
         for (std::size_t j = i + 1; j < rotation.size(); ++j)
             if (rotation[i] == rotation[j])
-                return std::unexpected(refusal("a pitcher can only start once in the rotation"));
+                return std::unexpected(
+                    card_refusal("a pitcher can only start once in the rotation"));
     std::copy(rotation.begin(), rotation.end(), out.rotation.begin());
     const auto starts = [&](std::size_t i) {
         return std::find(rotation.begin(), rotation.end(), i) != rotation.end();
@@ -210,15 +213,17 @@ Result<CheckedCard> check_card(const Card& card, const TeamRoster& roster) {
     // 4. The closer, then 5. the setup man: on the roster and out of the rotation.
     if (card.closer) {
         out.closer = first_index_of(roster.pitchers, *card.closer);
-        if (!out.closer) return std::unexpected(refusal("the closer isn't on the roster"));
-        if (starts(*out.closer)) return std::unexpected(refusal("the closer can't also start"));
+        if (!out.closer) return std::unexpected(card_refusal("the closer isn't on the roster"));
+        if (starts(*out.closer))
+            return std::unexpected(card_refusal("the closer can't also start"));
     }
     if (card.setup) {
         out.setup = first_index_of(roster.pitchers, *card.setup);
-        if (!out.setup) return std::unexpected(refusal("the setup man isn't on the roster"));
-        if (starts(*out.setup)) return std::unexpected(refusal("the setup man can't also start"));
+        if (!out.setup) return std::unexpected(card_refusal("the setup man isn't on the roster"));
+        if (starts(*out.setup))
+            return std::unexpected(card_refusal("the setup man can't also start"));
         if (out.setup == out.closer)
-            return std::unexpected(refusal("the setup man can't also close"));
+            return std::unexpected(card_refusal("the setup man can't also close"));
     }
 
     // 6. The depth chart, spot by spot in the staff's fill order. A spot the

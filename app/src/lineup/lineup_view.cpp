@@ -18,7 +18,7 @@ namespace tp {
 namespace {
 
 template <std::size_t N>
-std::array<std::int32_t, N> rounded(std::span<const double> points) {
+std::array<std::int32_t, N> rounded_points(std::span<const double> points) {
     std::array<std::int32_t, N> out{};
     for (std::size_t i = 0; i < N; ++i)
         out[i] = round_points(points[i]);
@@ -68,8 +68,8 @@ HitterRow hitter_row(const Hitter& h, const std::map<std::int64_t, std::string>&
     row.listed = h.listed;
     row.bats = h.bats;
     row.ovr_at = hitter_overalls(h);
-    row.batting = rounded<4>(std::span(h.ratings).first<4>());
-    row.fielding = rounded<4>(std::span(h.ratings).last<4>());
+    row.batting = rounded_points<4>(std::span(h.ratings).first<4>());
+    row.fielding = rounded_points<4>(std::span(h.ratings).last<4>());
     row.stats = value_or_null(lines.batting, h.id);
     if (const auto it = lines.fielding.find(h.id); it != lines.fielding.end())
         row.fielding_stats = it->second;
@@ -86,7 +86,7 @@ PitcherRow pitcher_row(const Pitcher& p, const std::map<std::int64_t, std::strin
     const auto [sp, rp] = pitcher_overalls(p);
     row.sp = sp;
     row.rp = rp;
-    row.pitching = rounded<5>(p.ratings);
+    row.pitching = rounded_points<5>(p.ratings);
     row.stamina = row.pitching[0];
     row.stats = value_or_null(lines.pitching, p.id);
     row.readiness = p.readiness;
@@ -96,7 +96,7 @@ PitcherRow pitcher_row(const Pitcher& p, const std::map<std::int64_t, std::strin
 }
 
 template <std::size_t N>
-json::Value numbers(const std::array<std::int32_t, N>& values) {
+json::Value int_numbers(const std::array<std::int32_t, N>& values) {
     return json::Array(values.begin(), values.end());
 }
 
@@ -106,9 +106,9 @@ json::Value hitter_row_json(const HitterRow& r) {
     o.add("name", r.name);
     o.add("listed", position_text(r.listed));
     o.add("bats", hand_text(r.bats));
-    o.add("ovr_at", numbers(r.ovr_at));
-    o.add("batting", numbers(r.batting));
-    o.add("fielding", numbers(r.fielding));
+    o.add("ovr_at", int_numbers(r.ovr_at));
+    o.add("batting", int_numbers(r.batting));
+    o.add("fielding", int_numbers(r.fielding));
     o.add("stats", r.stats);
     o.add("fielding_stats", json::Array(r.fielding_stats.begin(), r.fielding_stats.end()));
     o.add("condition", static_cast<unsigned>(r.condition));
@@ -123,7 +123,7 @@ json::Value pitcher_row_json(const PitcherRow& r) {
     o.add("sp", r.sp);
     o.add("rp", r.rp);
     o.add("stamina", r.stamina);
-    o.add("pitching", numbers(r.pitching));
+    o.add("pitching", int_numbers(r.pitching));
     o.add("stats", r.stats);
     o.add("readiness", readiness_to_json(r.readiness));
     o.add("start_limit", r.start_limit);

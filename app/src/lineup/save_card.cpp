@@ -10,16 +10,16 @@ namespace tp {
 
 namespace {
 
-constexpr std::uint8_t kMaxRestLine = 100;
+constexpr std::uint8_t kMaxSavedRestLine = 100;
 
-Error refusal(std::string_view text) {
+Error save_refusal(std::string_view text) {
     return Error::fixed(text);
 }
 
 Result<TeamRoster> roster_of(Sql& db, std::int64_t program_id) {
     RosterMap rosters = TP_TRY(load_roster_players(db, program_id));
     auto node = rosters.extract(program_id);
-    if (!node) return std::unexpected(refusal("no roster"));
+    if (!node) return std::unexpected(save_refusal("no roster"));
     return std::move(node.mapped());
 }
 
@@ -63,19 +63,20 @@ Result<void> check_depth_chart(const Card& card, const TeamRoster& roster) {
     for (std::size_t i = 0; i < card.depth.size(); ++i) {
         const Depth& d = card.depth[i];
         if (!in_order([&](const Slot& s) { return s.position == d.position; }))
-            return std::unexpected(refusal("the depth chart has a spot that isn't in the lineup"));
+            return std::unexpected(
+                save_refusal("the depth chart has a spot that isn't in the lineup"));
         const auto earlier = card.depth.begin() + static_cast<std::ptrdiff_t>(i);
         if (std::any_of(card.depth.begin(), earlier,
                         [&](const Depth& e) { return e.position == d.position; }))
-            return std::unexpected(refusal("a spot can only have one backup"));
-        if (d.rest_below > kMaxRestLine)
-            return std::unexpected(refusal("rest lines run from 0 to 100"));
+            return std::unexpected(save_refusal("a spot can only have one backup"));
+        if (d.rest_below > kMaxSavedRestLine)
+            return std::unexpected(save_refusal("rest lines run from 0 to 100"));
         if (!d.backup) continue;
         if (std::none_of(roster.hitters.begin(), roster.hitters.end(),
                          [&](const Hitter& h) { return h.id == *d.backup; }))
-            return std::unexpected(refusal("a backup isn't on the roster"));
+            return std::unexpected(save_refusal("a backup isn't on the roster"));
         if (in_order([&](const Slot& s) { return s.player_id == *d.backup; }))
-            return std::unexpected(refusal("a backup can't also start"));
+            return std::unexpected(save_refusal("a backup can't also start"));
     }
     return {};
 }

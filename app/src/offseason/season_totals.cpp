@@ -19,31 +19,31 @@ namespace tp {
 namespace {
 
 // Games, then the fourteen batting counts in the order of the row.
-constexpr std::size_t kBatting = 15;
+constexpr std::size_t kBattingCounts = 15;
 // Games, starts, wins, losses, saves, then the nine pitching sums.
-constexpr std::size_t kPitching = 14;
+constexpr std::size_t kPitchingCounts = 14;
 // Games, plate appearances, then the nine fielding sums.
 constexpr std::size_t kFielding = 11;
 
 struct SeasonSums {
-    std::array<std::int64_t, kBatting> batting{};
-    std::array<std::int64_t, kPitching> pitching{};
+    std::array<std::int64_t, kBattingCounts> batting{};
+    std::array<std::int64_t, kPitchingCounts> pitching{};
 };
 
 using Key = std::pair<std::int64_t, std::int64_t>;
 using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string>;
 
-constexpr std::string_view kBattingLines =
+constexpr std::string_view kYearBattingLines =
     "SELECT b.player_id, b.program_id, b.position, b.pa, b.ab, b.r, b.h, b.doubles, b.triples, "
     "b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb, b.cs, b.sf, b.fo, b.po, b.a, b.e, b.oaa, b.fld, "
     "b.rng, b.arm, b.frm FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1";
 
-constexpr std::string_view kPitchingLines =
+constexpr std::string_view kYearPitchingLines =
     "SELECT l.player_id, l.program_id, l.seq = 0, l.decision IS 'W', l.decision IS 'L', "
     "l.decision IS 'S', l.outs, l.h, l.r, l.er, l.bb, l.so, l.hr, l.hbp, l.def "
     "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1";
 
-constexpr std::string_view kInsertSeason =
+constexpr std::string_view kInsertPlayerSeason =
     "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, r, h, doubles, triples, "
     "hr, rbi, bb, so, hbp, sb, cs, sf, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, p_bb, "
     "p_so, p_hr, p_hbp, p_def) VALUES ";
@@ -131,13 +131,13 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
     std::map<FieldingKey, std::array<std::int64_t, kFielding>> fielding;
 
     {
-        Stmt lines = TP_TRY(db.prepare(kBattingLines));
+        Stmt lines = TP_TRY(db.prepare(kYearBattingLines));
         TP_TRY(lines.bind(year));
         while (TP_TRY(lines.step())) {
             const Key key{TP_TRY(column(lines, 0)), TP_TRY(column(lines, 1))};
             auto& b = seasons[key].batting;
             TP_TRY(add_to(b[0], 1));
-            for (std::size_t i = 1; i < kBatting; ++i)
+            for (std::size_t i = 1; i < kBattingCounts; ++i)
                 TP_TRY(add_column(b[i], lines, static_cast<int>(i) + 2));
             const std::string_view position = TP_TRY(word(lines, 2));
             if (position.empty()) continue;
@@ -149,12 +149,12 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
         }
     }
     {
-        Stmt lines = TP_TRY(db.prepare(kPitchingLines));
+        Stmt lines = TP_TRY(db.prepare(kYearPitchingLines));
         TP_TRY(lines.bind(year));
         while (TP_TRY(lines.step())) {
             auto& p = seasons[Key{TP_TRY(column(lines, 0)), TP_TRY(column(lines, 1))}].pitching;
             TP_TRY(add_to(p[0], 1));
-            for (std::size_t i = 1; i < kPitching; ++i)
+            for (std::size_t i = 1; i < kPitchingCounts; ++i)
                 TP_TRY(add_column(p[i], lines, static_cast<int>(i) + 1));
         }
     }
@@ -166,7 +166,8 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
         for (const auto& entry : seasons)
             rows.push_back(&entry);
         TP_TRY(insert_in_chunks(
-            db, kInsertSeason, 32, std::span<const std::pair<const Key, SeasonSums>* const>(rows),
+            db, kInsertPlayerSeason, 32,
+            std::span<const std::pair<const Key, SeasonSums>* const>(rows),
             [&](Stmt& s, int first, const std::pair<const Key, SeasonSums>* row) -> Result<void> {
                 const auto& [key, sums] = *row;
                 TP_TRY(s.bind_from(first, key.first, year, key.second));

@@ -8,7 +8,7 @@ namespace tp {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_data_dir_mutex;
 std::optional<std::filesystem::path> g_dir;
 
 std::optional<std::filesystem::path> absolute_env(const char* name) {
@@ -32,12 +32,12 @@ std::optional<std::filesystem::path> find_data_dir() {
 }
 
 std::optional<std::filesystem::path> data_dir() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_data_dir_mutex);
     return g_dir;
 }
 
 void set_data_dir(std::optional<std::filesystem::path> dir) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_data_dir_mutex);
     g_dir = std::move(dir);
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr auto kOpenerPatience = std::chrono::seconds(2);
 
-std::mutex g_mutex;
+std::mutex g_opener_mutex;
 OpenHandler g_handler;
 
 std::expected<void, std::string> run_xdg_open(const std::string& target) {
@@ -61,7 +61,7 @@ std::expected<void, std::string> run_xdg_open(const std::string& target) {
 std::expected<void, std::string> open_target(const std::string& target) {
     OpenHandler handler;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_opener_mutex);
         handler = g_handler;
     }
     return handler ? handler(target) : run_xdg_open(target);
@@ -102,7 +102,7 @@ std::expected<void, std::string> open_url(std::string_view url) {
 }
 
 void set_open_handler(OpenHandler handler) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_opener_mutex);
     g_handler = std::move(handler);
 }
 

@@ -139,8 +139,8 @@ Result<std::vector<Newcomer>> read_newcomers(Sql& db, std::int64_t program_id, s
 
 // The card in force as the preview shows it: the lineup in batting order,
 // then the weekend and midweek starters, the setup man and the closer.
-void card_slots(const CardInForce& in_force, const RosteredMap& rostered, const LastLines& last,
-                PreviewRoster& out) {
+void preview_card_slots(const CardInForce& in_force, const RosteredMap& rostered,
+                        const LastLines& last, PreviewRoster& out) {
     const Card& card = in_force.card;
     auto player = [&](std::int64_t id, Position position, std::int32_t ovr) {
         PreviewPlayer p;
@@ -244,7 +244,7 @@ Result<PreviewRoster> preview_roster(Sql& db, std::int64_t program_id, std::int6
 
     out.departures = TP_TRY(read_departures(db, year, last, rostered));
     out.newcomers = TP_TRY(read_newcomers(db, program_id, year));
-    card_slots(in_force, rostered, last, out);
+    preview_card_slots(in_force, rostered, last, out);
     out.breakouts = TP_TRY(read_breakouts(db, program_id, year, rostered));
     return out;
 }

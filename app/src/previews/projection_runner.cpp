@@ -18,7 +18,7 @@ namespace tp {
 
 namespace {
 
-constexpr std::string_view kConferences = "SELECT id, conference_id FROM programs";
+constexpr std::string_view kProgramConferences = "SELECT id, conference_id FROM programs";
 
 // The last projection, kept for the line and the program whose units it
 // ran with while nothing in the save changes.
@@ -37,7 +37,7 @@ constexpr std::string_view kGames =
 Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, const UnitsMap& units,
                                                 Line line) {
     // 1. Every program's conference.
-    Stmt conference_rows = TP_TRY(db.prepare(kConferences));
+    Stmt conference_rows = TP_TRY(db.prepare(kProgramConferences));
     const IdValues conference_of = TP_TRY(collect_id_values(conference_rows));
 
     // 2-3. Teams in program id order, the map's own order.

@@ -15,15 +15,14 @@
 #include "records/record_tops.hpp"
 
 namespace tp {
-using namespace record_book_detail;
 
 namespace {
 
 // None while the kept best lags behind the save.
-Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
-                                                     std::int64_t current_year) {
+Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
+    Sql& db, const Span& span, std::int64_t current_year) {
     std::optional<KeptTops> kept = TP_TRY(kept_record_tops(db));
-    if (!kept) return std::optional<KeptRanking>{};
+    if (!kept) return std::optional<record_book_detail::KeptRanking>{};
     const bool careers = span.kind == SpanKind::Career;
 
     // 1. The live players' closed seasons, then the open year's lines.
@@ -43,7 +42,7 @@ Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
             TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM player_seasons WHERE player_id IN "
                                 "(SELECT value FROM json_each(?1)))",
                                 fmt::format("[{}]", fmt::join(newcomers, ",")))))
-            return std::optional<KeptRanking>{};
+            return std::optional<record_book_detail::KeptRanking>{};
         players.insert(players.end(), newcomers.begin(), newcomers.end());
         std::ranges::sort(players);
         players.erase(std::ranges::unique(players).begin(), players.end());
@@ -53,7 +52,7 @@ Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
     const FieldingByPlayer fielding =
         TP_TRY(players_fielding_lines(db, players, current_year, contexts));
-    const auto listed = TP_TRY(listed_positions(db, players));
+    const auto listed = TP_TRY(record_book_detail::listed_positions(db, players));
     TeamGames team_games;
     if (!careers) {
         std::vector<std::int64_t> years;
@@ -69,7 +68,7 @@ Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
             team_games.emplace(std::pair(program, y), games);
         if (open) team_games.merge(TP_TRY(record_team_games(db, current_year)));
     }
-    KeptRanking out;
+    record_book_detail::KeptRanking out;
     out.careers = careers;
     out.joined = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
     if (careers) out.joined = national_career_lines(out.joined);
@@ -96,20 +95,20 @@ Result<std::optional<KeptRanking>> read_kept_ranking(Sql& db, const Span& span,
 // None is remembered too, while the kept best lags behind the save.
 struct KeptRankingSlot {
     using Key = std::pair<SpanKind, std::int64_t>;  // the span and the current year
-    using Value = std::optional<KeptRanking>;
+    using Value = std::optional<record_book_detail::KeptRanking>;
     static constexpr std::size_t kKeys = 4;
 };
 
-Result<std::shared_ptr<const KeptRanking>> record_book_detail::kept_ranking(
+Result<std::shared_ptr<const record_book_detail::KeptRanking>> record_book_detail::kept_ranking(
     Sql& db, const Span& span, std::int64_t current_year) {
     const auto kept = TP_TRY(save_cache(db).remembered<KeptRankingSlot>(
         db, KeptRankingSlot::Key{span.kind, current_year},
-        [&]() -> Result<std::shared_ptr<const std::optional<KeptRanking>>> {
-            return std::make_shared<const std::optional<KeptRanking>>(
+        [&]() -> Result<std::shared_ptr<const std::optional<record_book_detail::KeptRanking>>> {
+            return std::make_shared<const std::optional<record_book_detail::KeptRanking>>(
                 TP_TRY(read_kept_ranking(db, span, current_year)));
         }));
-    if (!*kept) return std::shared_ptr<const KeptRanking>{};
-    return std::shared_ptr<const KeptRanking>(kept, &**kept);
+    if (!*kept) return std::shared_ptr<const record_book_detail::KeptRanking>{};
+    return std::shared_ptr<const record_book_detail::KeptRanking>(kept, &**kept);
 }
 
 namespace {
@@ -153,10 +152,11 @@ Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(S
 // ranking and every folded one, a folded career kept whole rather than
 // summed from its seasons and a folded season valued from its kept parts.
 // Ties go by player, year and program, the order of the seasons read.
-Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& ranking, std::size_t s,
-                                              std::int64_t current_year) {
+Result<std::vector<record_book_detail::CareerValue>> ranked_whole(
+    Sql& db, const record_book_detail::KeptRanking& ranking, std::size_t s,
+    std::int64_t current_year) {
     const RecordStat& stat = RECORD_STATS[s];
-    std::vector<CareerValue> out;
+    std::vector<record_book_detail::CareerValue> out;
     out.reserve(ranking.total(s));
     auto take = [&](const RecordLine& line, double value) {
         out.push_back({value, line.player_id, line.program_id, line.first_year, line.last_year,
@@ -166,8 +166,10 @@ Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& rankin
         take(ranking.joined[v.line], v.value);
     if (!ranking.careers)
         TP_TRY(each_kept_season(db, current_year, [&](const RecordLine& line) -> Result<void> {
-            if (!qualifies(line, stat)) return {};
-            if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
+            if (!record_book_detail::qualifies(line, stat)) return {};
+            if (const record_book_detail::Value v =
+                    stat.value(line.batting, line.pitching, line.war))
+                take(line, *v);
             return {};
         }));
     const auto kept = ranking.careers ? TP_TRY(remembered_kept_careers(db))
@@ -186,11 +188,13 @@ Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& rankin
         line.program_id = c.program_id;
         line.first_year = c.first_year;
         line.last_year = c.last_year;
-        if (!qualifies(line, stat)) continue;
-        if (const Value v = stat.value(line.batting, line.pitching, line.war)) take(line, *v);
+        if (!record_book_detail::qualifies(line, stat)) continue;
+        if (const record_book_detail::Value v = stat.value(line.batting, line.pitching, line.war))
+            take(line, *v);
     }
     std::ranges::sort(
-        out, [lower = stat.lower_is_better](const CareerValue& a, const CareerValue& b) {
+        out, [lower = stat.lower_is_better](const record_book_detail::CareerValue& a,
+                                            const record_book_detail::CareerValue& b) {
             const std::strong_ordering by_value =
                 lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
             if (by_value != 0) return by_value < 0;
@@ -207,17 +211,18 @@ Result<std::vector<CareerValue>> ranked_whole(Sql& db, const KeptRanking& rankin
 struct WholeRankingSlot {
     // Careers or seasons, the statistic, and the current year.
     using Key = std::tuple<bool, std::size_t, std::int64_t>;
-    using Value = std::vector<CareerValue>;
+    using Value = std::vector<record_book_detail::CareerValue>;
     static constexpr std::size_t kKeys = 1;
 };
 
-Result<std::shared_ptr<const std::vector<CareerValue>>> record_book_detail::remembered_whole(
-    Sql& db, const KeptRanking& ranking, std::size_t s, std::int64_t current_year) {
+Result<std::shared_ptr<const std::vector<record_book_detail::CareerValue>>>
+record_book_detail::remembered_whole(Sql& db, const record_book_detail::KeptRanking& ranking,
+                                     std::size_t s, std::int64_t current_year) {
     // The old list goes before the new one is ranked: only one is ever held.
     return save_cache(db).remembered<WholeRankingSlot>(
         db, WholeRankingSlot::Key{ranking.careers, s, current_year},
-        [&]() -> Result<std::shared_ptr<const std::vector<CareerValue>>> {
-            return std::make_shared<const std::vector<CareerValue>>(
+        [&]() -> Result<std::shared_ptr<const std::vector<record_book_detail::CareerValue>>> {
+            return std::make_shared<const std::vector<record_book_detail::CareerValue>>(
                 TP_TRY(ranked_whole(db, ranking, s, current_year)));
         });
 }

@@ -18,7 +18,6 @@
 #include "records/record_book_detail.hpp"
 
 namespace tp {
-using namespace record_book_detail;
 
 namespace {
 
@@ -64,9 +63,10 @@ Result<void> rank_stats(Sql& db, const Span& span, const Scope& scope, std::int6
         }))
         return {};
 
-    const SpanLines ranked = TP_TRY(span_lines(db, span, scope, current_year));
+    const record_book_detail::SpanLines ranked =
+        TP_TRY(record_book_detail::span_lines(db, span, scope, current_year));
     const std::span<const RecordLine> lines = ranked.lines;
-    Identities identities(db);
+    record_book_detail::Identities identities(db);
 
     // 9. Each statistic in table order, every line valued in one pass.
     std::array<bool, kRecordStatCount> wanted{};
@@ -114,8 +114,8 @@ bool kept_span(const Span& span, const Scope& scope) {
 }
 
 // The leaders of the kept ranking: each statistic's first ten.
-Result<RecordBook> kept_leaders(Sql& db, const KeptRanking& ranking) {
-    Identities identities(db);
+Result<RecordBook> kept_leaders(Sql& db, const record_book_detail::KeptRanking& ranking) {
+    record_book_detail::Identities identities(db);
     RecordBook book;
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         const RecordStat& stat = RECORD_STATS[s];
@@ -125,7 +125,8 @@ Result<RecordBook> kept_leaders(Sql& db, const KeptRanking& ranking) {
         table.rows.reserve(ranked.size());
         for (std::size_t i = 0; i < ranked.size(); ++i) {
             const RecordLine& line = ranking.joined[ranked[i].line];
-            Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
+            record_book_detail::Identity who =
+                TP_TRY(identities.of(line.player_id, line.program_id));
             table.rows.push_back(
                 LeaderRow{ranks[i], line.batting.pa, line.pitching.outs, line.player_id,
                           std::move(who.name), who.position, line.program_id, std::move(who.school),
@@ -142,18 +143,19 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
                                std::int64_t current_year, const std::optional<StatFilter>& filter) {
     RecordBook book;
     if (!filter && kept_span(span, scope))
-        if (const auto ranking = TP_TRY(kept_ranking(db, span, current_year)))
+        if (const auto ranking = TP_TRY(record_book_detail::kept_ranking(db, span, current_year)))
             return kept_leaders(db, *ranking);
     TP_TRY(rank_stats(
         db, span, scope, current_year, filter, std::nullopt,
         [&](const RankedStat& r, std::span<const RecordLine> lines,
-            Identities& identities) -> Result<void> {
+            record_book_detail::Identities& identities) -> Result<void> {
             const RecordStat& stat = *r.stat;
             StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
             table.rows.reserve(r.values.size());
             for (std::size_t i = 0; i < r.values.size(); ++i) {
                 const RecordLine& line = lines[r.values[i].line];
-                Identity who = TP_TRY(identities.of(line.player_id, line.program_id));
+                record_book_detail::Identity who =
+                    TP_TRY(identities.of(line.player_id, line.program_id));
                 table.rows.push_back(LeaderRow{
                     r.ranks[i], line.batting.pa, line.pitching.outs, line.player_id,
                     std::move(who.name), who.position, line.program_id, std::move(who.school),
@@ -191,10 +193,10 @@ class LeaderboardWriter {
     // The rows from `from` to `to`, `row_at(i)` giving each one's WrittenRow.
     template <class RowAt>
     Result<void> write_rows(const RecordStat& stat, std::size_t from, std::size_t to,
-                            Identities& identities, RowAt row_at);
+                            record_book_detail::Identities& identities, RowAt row_at);
 
     Result<void> write_table(const RankedStat& r, std::span<const RecordLine> lines,
-                             Identities& identities) {
+                             record_book_detail::Identities& identities) {
         return write_rows(*r.stat, r.first, r.values.size(), identities, [&](std::size_t i) {
             const RecordLine& line = lines[r.values[i].line];
             return WrittenRow{r.ranks[i],     line.batting.pa,  line.pitching.outs,
@@ -206,8 +208,8 @@ class LeaderboardWriter {
     // A searched, filtered or re-sorted ranking: every line of the whole
     // list is looked at here, and only the page shown is written.
     template <class RowAt>
-    Result<void> write_shown(const RecordStat& stat, std::size_t count, Identities& identities,
-                             RowAt row_at);
+    Result<void> write_shown(const RecordStat& stat, std::size_t count,
+                             record_book_detail::Identities& identities, RowAt row_at);
 
     // The listed positions of a kept ranking's statistic, bit by bit.
     void list_positions(std::uint32_t positions) {
@@ -242,7 +244,8 @@ class LeaderboardWriter {
     // The lines a filter keeps, in rank order or re-sorted by name; a
     // re-sorted page's lines are in order, the others may not be.
     template <class RowAt>
-    Result<std::vector<std::size_t>> kept_lines(std::size_t count, Identities& identities,
+    Result<std::vector<std::size_t>> kept_lines(std::size_t count,
+                                                record_book_detail::Identities& identities,
                                                 RowAt row_at);
 
     const std::optional<RankingPage>& page_;
@@ -257,7 +260,8 @@ class LeaderboardWriter {
 
 template <class RowAt>
 Result<void> LeaderboardWriter::write_rows(const RecordStat& stat, std::size_t from, std::size_t to,
-                                           Identities& identities, RowAt row_at) {
+                                           record_book_detail::Identities& identities,
+                                           RowAt row_at) {
     std::string& text = text_;
     out_.begin_object();
     out_.member("stat", stat.code);
@@ -276,7 +280,8 @@ Result<void> LeaderboardWriter::write_rows(const RecordStat& stat, std::size_t f
             text.reserve(text.size() + (to - i) * (per_row + per_row / 8 + 8) + 4096);
         }
         const WrittenRow row = row_at(i);
-        const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
+        const record_book_detail::IdentityView who =
+            TP_TRY(identities.view(row.player_id, row.program_id));
         years.clear();
         append_years_text(years, row.first_year, row.last_year);
         // The row's object as the writer's members give it, its keys
@@ -310,18 +315,18 @@ Result<void> LeaderboardWriter::write_rows(const RecordStat& stat, std::size_t f
 }
 
 template <class RowAt>
-Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count,
-                                                               Identities& identities,
-                                                               RowAt row_at) {
+Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(
+    std::size_t count, record_book_detail::Identities& identities, RowAt row_at) {
     const RankingFilter& f = *shown_;
     // 1. The lines the position, program and search keep, in rank order;
     // every line's position is listed.
     std::string needle;
-    append_lowered(needle, trim_white_space(f.search));
+    record_book_detail::append_lowered(needle, trim_white_space(f.search));
     // A needle without a line break is found in the name, the school or the
     // years alone: the register's names are searched once, and the years
     // (digits and dashes) only by a needle of those.
-    const std::optional<NameMatches> matches = TP_TRY(identities.name_matches(needle));
+    const std::optional<record_book_detail::NameMatches> matches =
+        TP_TRY(identities.name_matches(needle));
     const bool in_years = std::ranges::all_of(needle, [](char c) {
         return (c >= '0' && c <= '9') || c == '-' || static_cast<unsigned char>(c) >= 0x80;
     });
@@ -335,7 +340,8 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
         if (f.position && position != *f.position) continue;
         if (f.program_id && row.program_id != *f.program_id) continue;
         if (matches) {
-            if (TP_TRY(Identities::holds(*matches, row.player_id, row.program_id))) {
+            if (TP_TRY(record_book_detail::Identities::holds(*matches, row.player_id,
+                                                             row.program_id))) {
                 kept.push_back(i);
             } else if (in_years) {
                 // Lower case as they stand.
@@ -346,15 +352,16 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
             continue;
         }
         if (!needle.empty()) {
-            const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
+            const record_book_detail::IdentityView who =
+                TP_TRY(identities.view(row.player_id, row.program_id));
             years.clear();
             append_years_text(years, row.first_year, row.last_year);
             haystack.clear();
-            append_lowered(haystack, who.name);
+            record_book_detail::append_lowered(haystack, who.name);
             haystack += '\n';
-            append_lowered(haystack, who.school);
+            record_book_detail::append_lowered(haystack, who.school);
             haystack += '\n';
-            append_lowered(haystack, years);
+            record_book_detail::append_lowered(haystack, years);
             if (haystack.find(needle) == std::string::npos) continue;
         }
         kept.push_back(i);
@@ -372,8 +379,8 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
         std::vector<std::uint64_t> order(kept.size());
         for (std::size_t k = 0; k < kept.size(); ++k) {
             const WrittenRow row = row_at(kept[k]);
-            const std::uint64_t place =
-                TP_TRY(Identities::name_place(*places, by_player ? row.player_id : row.program_id));
+            const std::uint64_t place = TP_TRY(record_book_detail::Identities::name_place(
+                *places, by_player ? row.player_id : row.program_id));
             order[k] = place << 32 | k;
         }
         const PageBounds bounds = page_ ? page_bounds(page_->offset, page_->limit, order.size())
@@ -393,7 +400,8 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
         const WrittenRow row = row_at(i);
         const std::int64_t id = by_player ? row.player_id : row.program_id;
         if (keys.contains(id)) continue;
-        const IdentityView who = TP_TRY(identities.view(row.player_id, row.program_id));
+        const record_book_detail::IdentityView who =
+            TP_TRY(identities.view(row.player_id, row.program_id));
         keys.emplace(id, collation_key(by_player ? who.name : who.school));
     }
     std::vector<std::pair<const std::string*, std::int64_t>> names;
@@ -429,7 +437,8 @@ Result<std::vector<std::size_t>> LeaderboardWriter::kept_lines(std::size_t count
 
 template <class RowAt>
 Result<void> LeaderboardWriter::write_shown(const RecordStat& stat, std::size_t count,
-                                            Identities& identities, RowAt row_at) {
+                                            record_book_detail::Identities& identities,
+                                            RowAt row_at) {
     all_ = count;
     const std::vector<std::size_t> kept = TP_TRY(kept_lines(count, identities, row_at));
     total_ = kept.size();
@@ -442,7 +451,8 @@ Result<void> LeaderboardWriter::write_shown(const RecordStat& stat, std::size_t 
 }
 
 // The shared ranks of a whole ranking's first `end` lines.
-std::vector<std::uint64_t> whole_ranks(const std::vector<CareerValue>& ranked, std::size_t end) {
+std::vector<std::uint64_t> whole_ranks(const std::vector<record_book_detail::CareerValue>& ranked,
+                                       std::size_t end) {
     std::vector<std::uint64_t> ranks(end);
     for (std::size_t i = 0; i < end; ++i)
         ranks[i] = i > 0 && std::strong_order(ranked[i].value, ranked[i - 1].value) == 0
@@ -451,7 +461,7 @@ std::vector<std::uint64_t> whole_ranks(const std::vector<CareerValue>& ranked, s
     return ranks;
 }
 
-WrittenRow whole_row(const CareerValue& c, std::uint64_t rank) {
+WrittenRow whole_row(const record_book_detail::CareerValue& c, std::uint64_t rank) {
     return WrittenRow{rank,         c.pa,         c.outs,      c.player_id,
                       c.program_id, c.first_year, c.last_year, c.value};
 }
@@ -460,13 +470,13 @@ WrittenRow whole_row(const CareerValue& c, std::uint64_t rank) {
 // whole list, when that list holds every line: false when it does not.
 Result<bool> write_kept_shown(LeaderboardWriter& w, Sql& db, const Span& span, std::size_t s,
                               std::int64_t current_year) {
-    const auto ranking = TP_TRY(kept_ranking(db, span, current_year));
+    const auto ranking = TP_TRY(record_book_detail::kept_ranking(db, span, current_year));
     if (!ranking) return false;
-    const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
+    const auto whole = TP_TRY(record_book_detail::remembered_whole(db, *ranking, s, current_year));
     if (whole->size() != ranking->total(s)) return false;
-    const std::vector<CareerValue>& ranked = *whole;
+    const std::vector<record_book_detail::CareerValue>& ranked = *whole;
     const std::vector<std::uint64_t> ranks = whole_ranks(ranked, ranked.size());
-    Identities identities(db);
+    record_book_detail::Identities identities(db);
     TP_TRY(identities.expect_rows(ranked.size()));
     TP_TRY(w.write_shown(RECORD_STATS[s], ranked.size(), identities,
                          [&](std::size_t i) { return whole_row(ranked[i], ranks[i]); }));
@@ -478,7 +488,7 @@ Result<bool> write_kept_shown(LeaderboardWriter& w, Sql& db, const Span& span, s
 // that holds every line: false when neither serves.
 Result<bool> write_kept_page(LeaderboardWriter& w, Sql& db, const Span& span, std::size_t s,
                              std::int64_t current_year, const RankingPage& page) {
-    const auto ranking = TP_TRY(kept_ranking(db, span, current_year));
+    const auto ranking = TP_TRY(record_book_detail::kept_ranking(db, span, current_year));
     if (!ranking) return false;
     const std::size_t total = ranking->total(s);
     const PageBounds bounds = page_bounds(page.offset, page.limit, total);
@@ -492,18 +502,18 @@ Result<bool> write_kept_page(LeaderboardWriter& w, Sql& db, const Span& span, st
         r.ranks = shared_ranks(r.values);
         r.first = first;
         w.list_positions(ranking->positions(s));
-        Identities identities(db);
+        record_book_detail::Identities identities(db);
         TP_TRY(identities.expect_rows(r.values.size() - r.first));
         TP_TRY(w.write_table(r, ranking->joined, identities));
         return true;
     }
-    const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
+    const auto whole = TP_TRY(record_book_detail::remembered_whole(db, *ranking, s, current_year));
     if (whole->size() != total) return false;
-    const std::vector<CareerValue>& ranked = *whole;
+    const std::vector<record_book_detail::CareerValue>& ranked = *whole;
     // A page past the kept best: every line ranked, the page cut out.
     w.list_positions(ranking->positions(s));
     const std::vector<std::uint64_t> ranks = whole_ranks(ranked, end);
-    Identities identities(db);
+    record_book_detail::Identities identities(db);
     TP_TRY(identities.expect_rows(end - first));
     TP_TRY(w.write_rows(RECORD_STATS[s], first, end, identities,
                         [&](std::size_t i) { return whole_row(ranked[i], ranks[i]); }));
@@ -515,16 +525,16 @@ Result<bool> write_kept_page(LeaderboardWriter& w, Sql& db, const Span& span, st
 // read. False while the kept best lags behind the save.
 Result<bool> write_kept_whole(LeaderboardWriter& w, Sql& db, const Span& span, std::size_t s,
                               std::int64_t current_year) {
-    const auto ranking = TP_TRY(kept_ranking(db, span, current_year));
+    const auto ranking = TP_TRY(record_book_detail::kept_ranking(db, span, current_year));
     if (!ranking) return false;
     const RecordStat& stat = RECORD_STATS[s];
-    const auto whole = TP_TRY(remembered_whole(db, *ranking, s, current_year));
-    const std::vector<CareerValue>& ranked = *whole;
-    Identities identities(db);
+    const auto whole = TP_TRY(record_book_detail::remembered_whole(db, *ranking, s, current_year));
+    const std::vector<record_book_detail::CareerValue>& ranked = *whole;
+    record_book_detail::Identities identities(db);
     TP_TRY(identities.expect_rows(ranked.size()));
     std::uint64_t rank = 0;
     TP_TRY(w.write_rows(stat, 0, ranked.size(), identities, [&](std::size_t i) {
-        const CareerValue& c = ranked[i];
+        const record_book_detail::CareerValue& c = ranked[i];
         if (i == 0 || std::strong_order(c.value, ranked[i - 1].value) != 0) rank = i + 1;
         return whole_row(c, rank);
     }));
@@ -557,7 +567,7 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
         TP_TRY(rank_stats(
             db, span, scope, current_year, filter, std::nullopt,
             [&](const RankedStat& r, std::span<const RecordLine> lines,
-                Identities& identities) -> Result<void> {
+                record_book_detail::Identities& identities) -> Result<void> {
                 return w.write_shown(*r.stat, r.values.size(), identities, [&](std::size_t i) {
                     const RecordLine& line = lines[r.values[i].line];
                     return WrittenRow{r.ranks[i],     line.batting.pa,  line.pitching.outs,
@@ -576,7 +586,7 @@ Result<std::string> leaderboard_text(Sql& db, const Span& span, const Scope& sco
     if (!written)
         TP_TRY(rank_stats(db, span, scope, current_year, filter, page,
                           [&](const RankedStat& r, std::span<const RecordLine> lines,
-                              Identities& identities) -> Result<void> {
+                              record_book_detail::Identities& identities) -> Result<void> {
                               w.set_page(r.qualified.size(), r.first);
                               if (page)
                                   for (const StatValueAt& v : r.qualified)

@@ -16,7 +16,6 @@
 #include "records/record_book_detail.hpp"
 
 namespace tp {
-using namespace record_book_detail;
 
 namespace {
 
@@ -129,9 +128,10 @@ Result<TeamGames> scope_team_games(Sql& db, std::optional<std::int64_t> year,
 // The season lines of a span valued, of every program or only of those a
 // scope keeps: a scope reads and values its own programs' lines alone, the
 // whole read's lines of those programs, in its order.
-Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
-                                      std::int64_t current_year, const Scope& scope) {
-    ValuedLines out;
+Result<record_book_detail::ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
+                                                          std::int64_t current_year,
+                                                          const Scope& scope) {
+    record_book_detail::ValuedLines out;
 
     // 1. Every program's present conference.
     for (const auto& [id, conference] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
@@ -150,7 +150,7 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
         const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
         const FieldingByPlayer fielding =
             TP_TRY(programs_fielding_lines(db, players, *programs, current_year, contexts));
-        const auto listed = TP_TRY(listed_positions(db, players));
+        const auto listed = TP_TRY(record_book_detail::listed_positions(db, players));
         out.seasons = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
         return out;
     }
@@ -174,7 +174,7 @@ Result<ValuedLines> read_valued_lines(Sql& db, std::optional<std::int64_t> year,
         std::ranges::sort(*players);
         players->erase(std::ranges::unique(*players).begin(), players->end());
     }
-    const auto listed = TP_TRY(listed_positions(db, players));
+    const auto listed = TP_TRY(record_book_detail::listed_positions(db, players));
     out.seasons = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
     return out;
 }
@@ -210,7 +210,9 @@ Result<std::vector<RecordLine>> value_record_lines(
     for (const SeasonLine& line : lines) {
         const auto listed_it = listed.find(line.player_id);
         const Position position =
-            listed_it == listed.end() ? Position::DH : TP_TRY(parsed_position(listed_it->second));
+            listed_it == listed.end()
+                ? Position::DH
+                : TP_TRY(record_book_detail::parsed_position(listed_it->second));
         const auto context_it = contexts.find(line.year);
         const LeagueContext* context = context_it == contexts.end() ? nullptr : &context_it->second;
         const auto fielding_it = fielding.find(line.player_id);
@@ -224,7 +226,8 @@ Result<std::vector<RecordLine>> value_record_lines(
         r.first_year = r.last_year = line.year;
         r.batting = line.batting;
         r.pitching = line.pitching;
-        r.pitching.fip_base = context ? d(line.pitching.outs) * context->fip_constant / 3.0 : 0.0;
+        r.pitching.fip_base =
+            context ? record_book_detail::d(line.pitching.outs) * context->fip_constant / 3.0 : 0.0;
         // A program that has finished no game yet still asks one game's worth.
         const auto games_it = team_games.find(std::pair(line.program_id, line.year));
         const double n = games_it == team_games.end()
@@ -263,7 +266,7 @@ Result<std::vector<RecordLine>> closed_record_lines(Sql& db, std::span<const std
     const std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, players));
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, open_year));
     const FieldingByPlayer fielding = TP_TRY(players_stored_fielding(db, players, contexts));
-    const auto listed = TP_TRY(listed_positions(db, players));
+    const auto listed = TP_TRY(record_book_detail::listed_positions(db, players));
     return value_record_lines(lines, contexts, fielding, listed, team_games);
 }
 
@@ -277,20 +280,19 @@ struct ValuedLinesSlot {
     // The span's year (none for every year), the scope's kind and id, and
     // the current year.
     using Key = std::tuple<std::optional<std::int64_t>, int, std::int64_t, std::int64_t>;
-    using Value = ValuedLines;
+    using Value = record_book_detail::ValuedLines;
     // A few spans and scopes at most: every year, and the seasons looked at
     // one by one, of the nation and of the programs or conferences asked.
     static constexpr std::size_t kKeys = 8;
 };
 
-Result<std::shared_ptr<const ValuedLines>> valued_lines(Sql& db, std::optional<std::int64_t> year,
-                                                        std::int64_t current_year,
-                                                        const Scope& scope) {
+Result<std::shared_ptr<const record_book_detail::ValuedLines>> valued_lines(
+    Sql& db, std::optional<std::int64_t> year, std::int64_t current_year, const Scope& scope) {
     const ValuedLinesSlot::Key key{year, static_cast<int>(scope.kind),
                                    scope.kind == ScopeKind::National ? 0 : scope.id, current_year};
     return save_cache(db).remembered<ValuedLinesSlot>(
-        db, key, [&]() -> Result<std::shared_ptr<const ValuedLines>> {
-            return std::make_shared<const ValuedLines>(
+        db, key, [&]() -> Result<std::shared_ptr<const record_book_detail::ValuedLines>> {
+            return std::make_shared<const record_book_detail::ValuedLines>(
                 TP_TRY(read_valued_lines(db, year, current_year, scope)));
         });
 }
@@ -353,8 +355,8 @@ struct CareersSlot {
 };
 
 Result<std::shared_ptr<const std::vector<RecordLine>>> remembered_careers(
-    Sql& db, const std::shared_ptr<const ValuedLines>& valued, const Scope& scope,
-    std::int64_t current_year) {
+    Sql& db, const std::shared_ptr<const record_book_detail::ValuedLines>& valued,
+    const Scope& scope, std::int64_t current_year) {
     return save_cache(db).remembered<CareersSlot>(
         db, CareersSlot::Key{scope, current_year},
         [&]() -> Result<std::shared_ptr<const std::vector<RecordLine>>> {
@@ -365,9 +367,10 @@ Result<std::shared_ptr<const std::vector<RecordLine>>> remembered_careers(
 
 }  // namespace
 
-Result<SpanLines> record_book_detail::span_lines(Sql& db, const Span& span, const Scope& scope,
-                                                 std::int64_t current_year) {
-    SpanLines out;
+Result<record_book_detail::SpanLines> record_book_detail::span_lines(Sql& db, const Span& span,
+                                                                     const Scope& scope,
+                                                                     std::int64_t current_year) {
+    record_book_detail::SpanLines out;
     out.valued = TP_TRY(
         valued_lines(db, span.kind == SpanKind::Season ? std::optional(span.year) : std::nullopt,
                      current_year, scope));

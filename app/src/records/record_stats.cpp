@@ -10,7 +10,6 @@
 #include "records/record_book_detail.hpp"
 
 namespace tp {
-using namespace record_book_detail;
 
 namespace {
 
@@ -19,47 +18,48 @@ using P = PitchingTotals;
 using W = WarLine;
 
 // A count is listed only when it is positive.
-Value count(std::uint32_t n) {
+record_book_detail::Value count_value(std::uint32_t n) {
     if (n == 0) return std::nullopt;
-    return d(n);
+    return record_book_detail::d(n);
 }
 
-Value obp(const B& b) {
+record_book_detail::Value obp(const B& b) {
     const std::uint32_t den = b.ab + b.bb + b.hbp + b.sf;
     if (den == 0) return std::nullopt;
-    return d(b.h + b.bb + b.hbp) / d(den);
+    return record_book_detail::d(b.h + b.bb + b.hbp) / record_book_detail::d(den);
 }
 
-Value slg(const B& b) {
+record_book_detail::Value slg(const B& b) {
     if (b.ab == 0) return std::nullopt;
-    return d(b.h + b.doubles + 2 * b.triples + 3 * b.hr) / d(b.ab);
+    return record_book_detail::d(b.h + b.doubles + 2 * b.triples + 3 * b.hr) /
+           record_book_detail::d(b.ab);
 }
 
 // A fielding figure of exactly 0 says nothing worth listing.
-Value fielding_figure(const B& b, double figure) {
+record_book_detail::Value fielding_figure(const B& b, double figure) {
     if (b.pa == 0 || figure == 0.0) return std::nullopt;
     return figure;
 }
 
 // 27 times a count per out: a count per nine innings.
-Value per_nine(const P& p, std::uint32_t n) {
+record_book_detail::Value per_nine(const P& p, std::uint32_t n) {
     if (p.outs == 0) return std::nullopt;
-    return 27.0 * d(n) / d(p.outs);
+    return 27.0 * record_book_detail::d(n) / record_book_detail::d(p.outs);
 }
 
 }  // namespace
 
 const std::array<RecordStat, kRecordStatCount> RECORD_STATS = {{
     {"WAR", "Wins above replacement", StatFormat::Dec1,
-     [](const B& b, const P&, const W& w) -> Value {
+     [](const B& b, const P&, const W& w) -> record_book_detail::Value {
          if (b.pa == 0) return std::nullopt;
          return w.war;
      },
      false, false, false},
     {"AVG", "Batting average", StatFormat::Avg,
-     [](const B& b, const P&, const W&) -> Value {
+     [](const B& b, const P&, const W&) -> record_book_detail::Value {
          if (b.ab == 0) return std::nullopt;
-         return d(b.h) / d(b.ab);
+         return record_book_detail::d(b.h) / record_book_detail::d(b.ab);
      },
      false, true, false},
     {"OBP", "On-base pct", StatFormat::Avg, [](const B& b, const P&, const W&) { return obp(b); },
@@ -67,50 +67,51 @@ const std::array<RecordStat, kRecordStatCount> RECORD_STATS = {{
     {"SLG", "Slugging pct", StatFormat::Avg, [](const B& b, const P&, const W&) { return slg(b); },
      false, true, false},
     {"OPS", "On-base plus slugging", StatFormat::Avg,
-     [](const B& b, const P&, const W&) -> Value {
+     [](const B& b, const P&, const W&) -> record_book_detail::Value {
          if (b.ab == 0) return std::nullopt;
          return *slg(b) + obp(b).value_or(0.0);
      },
      false, true, false},
     {"ISO", "Isolated power (SLG minus AVG)", StatFormat::Avg,
-     [](const B& b, const P&, const W&) -> Value {
+     [](const B& b, const P&, const W&) -> record_book_detail::Value {
          if (b.ab == 0) return std::nullopt;
-         return d(b.doubles + 2 * b.triples + 3 * b.hr) / d(b.ab);
+         return record_book_detail::d(b.doubles + 2 * b.triples + 3 * b.hr) /
+                record_book_detail::d(b.ab);
      },
      false, true, false},
     {"BABIP", "Batting average on balls in play", StatFormat::Avg,
-     [](const B& b, const P&, const W&) -> Value {
+     [](const B& b, const P&, const W&) -> record_book_detail::Value {
          // Summed wide: a damaged count must not wrap the divisor.
          const std::int64_t in_play = std::int64_t{b.ab} + b.sf - b.so - b.hr;
          if (in_play <= 0) return std::nullopt;
-         const double hits = b.h > b.hr ? d(b.h - b.hr) : 0.0;
+         const double hits = b.h > b.hr ? record_book_detail::d(b.h - b.hr) : 0.0;
          return hits / static_cast<double>(in_play);
      },
      false, true, false},
     {"BB%", "Walks / plate appearances", StatFormat::Pct,
-     [](const B& b, const P&, const W&) -> Value {
+     [](const B& b, const P&, const W&) -> record_book_detail::Value {
          if (b.pa == 0) return std::nullopt;
-         return d(b.bb) / d(b.pa);
+         return record_book_detail::d(b.bb) / record_book_detail::d(b.pa);
      },
      false, true, false},
     {"K%", "Strikeouts / plate appearances (lower is better)", StatFormat::Pct,
-     [](const B& b, const P&, const W&) -> Value {
+     [](const B& b, const P&, const W&) -> record_book_detail::Value {
          if (b.pa == 0) return std::nullopt;
-         return d(b.so) / d(b.pa);
+         return record_book_detail::d(b.so) / record_book_detail::d(b.pa);
      },
      false, true, true},
     {"HR", "Home runs", StatFormat::Count,
-     [](const B& b, const P&, const W&) { return count(b.hr); }, false, false, false},
+     [](const B& b, const P&, const W&) { return count_value(b.hr); }, false, false, false},
     {"RBI", "Runs batted in", StatFormat::Count,
-     [](const B& b, const P&, const W&) { return count(b.rbi); }, false, false, false},
-    {"H", "Hits", StatFormat::Count, [](const B& b, const P&, const W&) { return count(b.h); },
-     false, false, false},
-    {"R", "Runs", StatFormat::Count, [](const B& b, const P&, const W&) { return count(b.r); },
-     false, false, false},
+     [](const B& b, const P&, const W&) { return count_value(b.rbi); }, false, false, false},
+    {"H", "Hits", StatFormat::Count,
+     [](const B& b, const P&, const W&) { return count_value(b.h); }, false, false, false},
+    {"R", "Runs", StatFormat::Count,
+     [](const B& b, const P&, const W&) { return count_value(b.r); }, false, false, false},
     {"2B", "Doubles", StatFormat::Count,
-     [](const B& b, const P&, const W&) { return count(b.doubles); }, false, false, false},
+     [](const B& b, const P&, const W&) { return count_value(b.doubles); }, false, false, false},
     {"SB", "Stolen bases", StatFormat::Count,
-     [](const B& b, const P&, const W&) { return count(b.sb); }, false, false, false},
+     [](const B& b, const P&, const W&) { return count_value(b.sb); }, false, false, false},
     {"Fld", "Fielding runs above average", StatFormat::Dec1,
      [](const B& b, const P&, const W& w) { return fielding_figure(b, w.fielding); }, false, false,
      false},
@@ -121,7 +122,7 @@ const std::array<RecordStat, kRecordStatCount> RECORD_STATS = {{
      [](const B& b, const P&, const W& w) { return fielding_figure(b, w.framing); }, false, false,
      false},
     {"WAR", "Wins above replacement", StatFormat::Dec1,
-     [](const B&, const P& p, const W& w) -> Value {
+     [](const B&, const P& p, const W& w) -> record_book_detail::Value {
          if (p.outs == 0) return std::nullopt;
          return w.war;
      },
@@ -129,16 +130,19 @@ const std::array<RecordStat, kRecordStatCount> RECORD_STATS = {{
     {"ERA", "Earned run average", StatFormat::Era,
      [](const B&, const P& p, const W&) { return per_nine(p, p.er); }, true, true, true},
     {"FIP", "Fielding independent pitching", StatFormat::Era,
-     [](const B&, const P& p, const W&) -> Value {
+     [](const B&, const P& p, const W&) -> record_book_detail::Value {
          if (p.outs == 0) return std::nullopt;
-         const double raw = 13.0 * d(p.hr) + 3.0 * (d(p.bb) + d(p.hbp)) - 2.0 * d(p.so);
-         return (raw + p.fip_base) * 3.0 / d(p.outs);
+         const double raw = 13.0 * record_book_detail::d(p.hr) +
+                            3.0 * (record_book_detail::d(p.bb) + record_book_detail::d(p.hbp)) -
+                            2.0 * record_book_detail::d(p.so);
+         return (raw + p.fip_base) * 3.0 / record_book_detail::d(p.outs);
      },
      true, true, true},
     {"WHIP", "Walks plus hits per inning", StatFormat::Era,
-     [](const B&, const P& p, const W&) -> Value {
+     [](const B&, const P& p, const W&) -> record_book_detail::Value {
          if (p.outs == 0) return std::nullopt;
-         return (d(p.h) + d(p.bb)) * 3.0 / d(p.outs);
+         return (record_book_detail::d(p.h) + record_book_detail::d(p.bb)) * 3.0 /
+                record_book_detail::d(p.outs);
      },
      true, true, true},
     {"K/9", "Strikeouts per nine", StatFormat::Dec1,
@@ -148,19 +152,19 @@ const std::array<RecordStat, kRecordStatCount> RECORD_STATS = {{
     {"HR/9", "Home runs allowed per nine innings", StatFormat::Era,
      [](const B&, const P& p, const W&) { return per_nine(p, p.hr); }, true, true, true},
     {"K/BB", "Strikeouts / walks (zero walks excluded)", StatFormat::Era,
-     [](const B&, const P& p, const W&) -> Value {
+     [](const B&, const P& p, const W&) -> record_book_detail::Value {
          if (p.outs == 0 || p.bb == 0) return std::nullopt;
-         return d(p.so) / d(p.bb);
+         return record_book_detail::d(p.so) / record_book_detail::d(p.bb);
      },
      true, true, false},
     {"SO", "Strikeouts", StatFormat::Count,
-     [](const B&, const P& p, const W&) { return count(p.so); }, true, false, false},
-    {"W", "Wins", StatFormat::Count, [](const B&, const P& p, const W&) { return count(p.w); },
-     true, false, false},
-    {"SV", "Saves", StatFormat::Count, [](const B&, const P& p, const W&) { return count(p.sv); },
-     true, false, false},
+     [](const B&, const P& p, const W&) { return count_value(p.so); }, true, false, false},
+    {"W", "Wins", StatFormat::Count,
+     [](const B&, const P& p, const W&) { return count_value(p.w); }, true, false, false},
+    {"SV", "Saves", StatFormat::Count,
+     [](const B&, const P& p, const W&) { return count_value(p.sv); }, true, false, false},
     {"IP", "Innings pitched", StatFormat::Ip,
-     [](const B&, const P& p, const W&) { return count(p.outs); }, true, false, false},
+     [](const B&, const P& p, const W&) { return count_value(p.outs); }, true, false, false},
 }};
 
 bool stat_matches(const RecordStat& stat, std::string_view code, bool pitching) {
@@ -220,8 +224,9 @@ EveryStatValues every_stat_values(std::span<const RecordLine> lines,
         const RecordLine& line = lines[i];
         for (std::size_t s = 0; s < kRecordStatCount; ++s) {
             const RecordStat& stat = RECORD_STATS[s];
-            if (!wanted[s] || !qualifies(line, stat)) continue;
-            if (const Value v = stat.value(line.batting, line.pitching, line.war))
+            if (!wanted[s] || !record_book_detail::qualifies(line, stat)) continue;
+            if (const record_book_detail::Value v =
+                    stat.value(line.batting, line.pitching, line.war))
                 out[s].push_back({i, *v});
         }
     }

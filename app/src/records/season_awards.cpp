@@ -28,7 +28,7 @@ constexpr std::string_view kInsertFinalist =
     "INSERT INTO award_finalists (year, kind, conference_id, rank, player_id, program_id) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 
-Result<std::uint32_t> count(const Stmt& row, int column) {
+Result<std::uint32_t> count_column(const Stmt& row, int column) {
     return row.get<std::uint32_t>(column);
 }
 
@@ -55,11 +55,11 @@ Result<std::vector<AwardCandidate>> award_candidates(Sql& db, std::int64_t year)
             &c.batting.pa, &c.batting.ab, &c.batting.h,   &c.batting.doubles, &c.batting.triples,
             &c.batting.hr, &c.batting.bb, &c.batting.hbp, &c.batting.sb,      &c.batting.cs};
         for (int i = 0; i < 10; ++i)
-            *batting[i] = TP_TRY(count(s, 5 + i));
+            *batting[i] = TP_TRY(count_column(s, 5 + i));
         std::uint32_t* pitching[] = {&c.pitching.g, &c.pitching.gs, &c.pitching.outs, &c.pitching.r,
                                      &c.pitching.er};
         for (int i = 0; i < 5; ++i)
-            *pitching[i] = TP_TRY(count(s, 15 + i));
+            *pitching[i] = TP_TRY(count_column(s, 15 + i));
         c.pitching.def = TP_TRY(read_thousandths(s, 20));
         c.freshman = year - hs_class == 1;
 

@@ -54,7 +54,7 @@ std::vector<std::uint32_t> side_innings(std::string_view piece) {
     return out;
 }
 
-Result<void> read_side(Sql& db, std::int64_t game_id, BoxTeam& team) {
+Result<void> read_box_side(Sql& db, std::int64_t game_id, BoxTeam& team) {
     std::tie(team.school, team.nickname) =
         TP_TRY((db.one<std::tuple<std::string, std::string>>(kProgram, team.program_id)));
 
@@ -81,7 +81,7 @@ Result<void> read_side(Sql& db, std::int64_t game_id, BoxTeam& team) {
     return {};
 }
 
-json::Value team_json(const BoxTeam& t) {
+json::Value box_team_json(const BoxTeam& t) {
     json::Array innings, batting, pitching;
     for (std::uint32_t runs : t.innings)
         innings.push_back(runs);
@@ -179,7 +179,7 @@ Result<BoxScore> box_score(Sql& db, std::int64_t game_id) {
     box.teams[1] = {home_id, {}, {}, home_runs, home_hits, home_errors, std::move(innings[1]),
                     {},      {}};
     for (BoxTeam& team : box.teams)
-        TP_TRY(read_side(db, game_id, team));
+        TP_TRY(read_box_side(db, game_id, team));
     return box;
 }
 
@@ -190,7 +190,7 @@ json::Value box_score_json(const BoxScore& box) {
     v.add("week", box.week);
     v.add("weekday", box.weekday);
     v.add("stage", stage_text(box.stage));
-    v.add("teams", json::Array{team_json(box.teams[0]), team_json(box.teams[1])});
+    v.add("teams", json::Array{box_team_json(box.teams[0]), box_team_json(box.teams[1])});
     return v;
 }
 

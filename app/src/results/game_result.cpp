@@ -43,7 +43,7 @@ constexpr std::string_view kInsertPitching =
     "INSERT OR FAIL INTO pitching_lines (game_id, player_id, program_id, seq, outs, bf, pitches, "
     "h, r, "
     "er, bb, so, hbp, hr, decision, def) VALUES ";
-constexpr int kPitchingColumns = 16;
+constexpr int kPitchingColumnCount = 16;
 
 // Box lines go many rows a statement: the day's lines are written together,
 // and past a few rows a statement's own cost is small beside its rows'.
@@ -200,7 +200,7 @@ void PendingBoxes::add_lines(std::int64_t game_id, std::int64_t away_id, std::in
 
 Result<void> PendingBoxes::write_lines(Sql& db) {
     static const ChunkInserts batting_sql(kInsertBatting, kBattingColumns, kLineChunkRows);
-    static const ChunkInserts pitching_sql(kInsertPitching, kPitchingColumns, kLineChunkRows);
+    static const ChunkInserts pitching_sql(kInsertPitching, kPitchingColumnCount, kLineChunkRows);
     TP_TRY(insert_in_chunks(db, batting_sql, kBattingColumns, std::span<const BattingRow>(batting_),
                             [](Stmt& s, int first, const BattingRow& r) {
                                 const std::span<const std::int64_t> v(r.values);
@@ -212,7 +212,7 @@ Result<void> PendingBoxes::write_lines(Sql& db) {
                                 bind.ints(v.subspan(18));  // fo to frm
                                 return bind.done();
                             }));
-    TP_TRY(insert_in_chunks(db, pitching_sql, kPitchingColumns,
+    TP_TRY(insert_in_chunks(db, pitching_sql, kPitchingColumnCount,
                             std::span<const PitchingRow>(pitching_),
                             [](Stmt& s, int first, const PitchingRow& r) {
                                 const std::span<const std::int64_t> v(r.values);

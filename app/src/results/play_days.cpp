@@ -28,15 +28,15 @@ namespace {
 // Everything a call reads once: who plays for whom and the last week's work.
 // Rosters and cards stay as they are for the whole call, so each program's
 // staff plan is made the first time it plays and kept.
-struct League {
+struct DayLeague {
     RosterMap rosters;
     CheckedCardMap cards;
     DayContext context;
     std::unordered_map<std::int64_t, StaffPlan> plans;
 };
 
-Result<League> load_league(Sql& db, std::int64_t year, std::int32_t first_day) {
-    League league;
+Result<DayLeague> load_day_league(Sql& db, std::int64_t year, std::int32_t first_day) {
+    DayLeague league;
     league.rosters = TP_TRY(load_roster_players(db, std::nullopt));
     league.cards = TP_TRY(load_valid_cards(db, league.rosters));
     league.context.recent_pitching =
@@ -54,7 +54,7 @@ Result<Error> team_refusal(Sql& db, std::int64_t program_id, std::string_view wh
     return Error::damaged(fmt::format("{} can't field a team: {}", name, why));
 }
 
-Result<Side> field_team(Sql& db, League& league, std::int64_t program_id) {
+Result<Side> field_team(Sql& db, DayLeague& league, std::int64_t program_id) {
     const auto roster = league.rosters.find(program_id);
     if (roster == league.rosters.end())
         return std::unexpected(TP_TRY(team_refusal(db, program_id, "it has no rostered players")));
@@ -116,7 +116,7 @@ bool users_game(const GameRow& row, const ScheduledGame& game) {
 
 // Plays the day's games but the user's managed one; true when that one was
 // there and the day is held for it.
-Result<bool> play_day(Sql& db, const GameRow& row, League& league, std::uint64_t seed_base,
+Result<bool> play_day(Sql& db, const GameRow& row, DayLeague& league, std::uint64_t seed_base,
                       std::int32_t day, PendingBoxes& boxes) {
     // 1. The day's unplayed games, in id order.
     std::vector<ScheduledGame> games = TP_TRY(day_games(db, row.year, day));
@@ -178,7 +178,7 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<Stage> stop_stag
     const GameRow row = TP_TRY(load_game_row(w));
     const auto first_day = TP_TRY(next_open_day(w, row.year));
     if (!first_day) return {};
-    League league = TP_TRY(load_league(w, row.year, *first_day));
+    DayLeague league = TP_TRY(load_day_league(w, row.year, *first_day));
 
     const std::uint64_t seed_base = game_seed_base(row.seed);
     // Nothing between the days reads the box totals, so the call's games are

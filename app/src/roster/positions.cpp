@@ -15,7 +15,7 @@
 namespace tp {
 namespace {
 
-constexpr std::string_view kNoProgram = "choose a program first";
+constexpr std::string_view kNoProgramForPositions = "choose a program first";
 
 constexpr std::array<Position, kHitterPositionCount> kHitterGroup = {
     Position::C,    Position::First,  Position::Second, Position::Short, Position::Third,
@@ -97,7 +97,7 @@ Result<std::vector<BoardRow>> relist_player(Db& db, std::int64_t player_id,
     if (!target) return std::unexpected(Error::fixed("no such position"));
     if (game.phase != Phase::Preseason)
         return std::unexpected(Error::fixed("positions change in the preseason"));
-    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgram));
+    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgramForPositions));
     const std::int64_t program_id = *game.user_program_id;
 
     using Player = std::tuple<std::string, std::int64_t>;
@@ -142,7 +142,7 @@ Result<std::vector<BoardRow>> relist_player(Db& db, std::int64_t player_id,
 
 Result<json::Value> position_board_command(OpenSave& save) {
     const GameRow game = TP_TRY(load_game_row(save.conn));
-    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgram));
+    if (!game.user_program_id) return std::unexpected(Error::fixed(kNoProgramForPositions));
     return position_board_json(
         TP_TRY(build_position_board(save.conn, *game.user_program_id, game.year)));
 }

@@ -22,7 +22,7 @@
 namespace tp {
 namespace {
 
-using Id = std::int64_t;
+using RowId = std::int64_t;
 
 constexpr std::int32_t kTopRanks = 50;  // "vs top 50"
 constexpr std::uint32_t kFormGames = 10;
@@ -53,7 +53,7 @@ struct Form {
     }
 };
 
-struct DayGame {
+struct DatedGame {
     std::int32_t day = 0;
     TeamGame game;
 };
@@ -67,17 +67,17 @@ struct BoxTotals {
 // What the year's games give every program, before the table is laid out.
 struct YearFigures {
     SeasonGames season;
-    std::unordered_map<Id, Form> form;
-    std::unordered_map<Id, std::uint32_t> conf_rem;
-    std::unordered_map<Id, BoxTotals> box;
-    std::unordered_map<Id, RpiComponents> rpi;
+    std::unordered_map<RowId, Form> form;
+    std::unordered_map<RowId, std::uint32_t> conf_rem;
+    std::unordered_map<RowId, BoxTotals> box;
+    std::unordered_map<RowId, RpiComponents> rpi;
     RankMap rank;
     RankMap prior;
     RankMap sos_rank;
-    std::unordered_map<Id, WinLoss> vs_top50;
+    std::unordered_map<RowId, WinLoss> vs_top50;
 };
 
-std::optional<std::uint32_t> rank_in(const RankMap& ranks, Id id) {
+std::optional<std::uint32_t> rank_in_table(const RankMap& ranks, RowId id) {
     const auto it = ranks.find(id);
     if (it == ranks.end()) return std::nullopt;
     return static_cast<std::uint32_t>(it->second);
@@ -85,13 +85,13 @@ std::optional<std::uint32_t> rank_in(const RankMap& ranks, Id id) {
 
 // Runs and form of every finished game in the order played, and the
 // regular season's games with their days for last week's ranks.
-Result<std::vector<DayGame>> read_played_games(Sql& db, std::int64_t year, YearFigures& f) {
+Result<std::vector<DatedGame>> read_played_games(Sql& db, std::int64_t year, YearFigures& f) {
     Stmt s =
         TP_TRY(db.prepare("SELECT home_id, away_id, home_runs, away_runs, day, stage = ?2 "
                           "FROM games WHERE year = ?1 AND home_runs IS NOT NULL ORDER BY day, id"));
     TP_TRY(s.bind(year, Stage::Regular));
-    using Row = std::tuple<Id, Id, std::uint32_t, std::uint32_t, std::int32_t, bool>;
-    std::vector<DayGame> regular;
+    using Row = std::tuple<RowId, RowId, std::uint32_t, std::uint32_t, std::int32_t, bool>;
+    std::vector<DatedGame> regular;
     while (TP_TRY(s.step())) {
         const auto [home, away, home_runs, away_runs, day, is_regular] = TP_TRY(s.row<Row>());
         // A tie on the stored score goes to the away side, as in the records.
@@ -109,12 +109,12 @@ Result<std::vector<DayGame>> read_played_games(Sql& db, std::int64_t year, YearF
 // Last week's ranks: over the regular-season games before the week of the
 // latest one played. Not in the first week, when there is no earlier week,
 // and not once the regular season is complete, when the ranks stop moving.
-RankMap prior_ranks(const std::vector<DayGame>& regular, bool regular_games_left) {
+RankMap prior_ranks(const std::vector<DatedGame>& regular, bool regular_games_left) {
     if (regular.empty() || !regular_games_left) return {};
     const std::int32_t cutoff = (regular.back().day / kDaysPerWeek) * kDaysPerWeek;
     if (cutoff <= 0) return {};
     std::vector<TeamGame> before;
-    for (const DayGame& g : regular)
+    for (const DatedGame& g : regular)
         if (g.day < cutoff) before.push_back(g.game);
     return rpi_ranks(before);
 }
@@ -122,7 +122,7 @@ RankMap prior_ranks(const std::vector<DayGame>& regular, bool regular_games_left
 Result<YearFigures> year_figures(Sql& db, std::int64_t year) {
     YearFigures f;
     f.season = TP_TRY(load_season_games(db, year));
-    const std::vector<DayGame> regular = TP_TRY(read_played_games(db, year, f));
+    const std::vector<DatedGame> regular = TP_TRY(read_played_games(db, year, f));
 
     {
         Stmt s =
@@ -130,7 +130,7 @@ Result<YearFigures> year_figures(Sql& db, std::int64_t year) {
                               "AND conference AND home_runs IS NULL"));
         TP_TRY(s.bind(year, Stage::Regular));
         while (TP_TRY(s.step())) {
-            const auto [home, away] = TP_TRY((s.row<std::tuple<Id, Id>>()));
+            const auto [home, away] = TP_TRY((s.row<std::tuple<RowId, RowId>>()));
             ++f.conf_rem[home];
             ++f.conf_rem[away];
         }
@@ -147,7 +147,7 @@ Result<YearFigures> year_figures(Sql& db, std::int64_t year) {
             TP_TRY(db.prepare("SELECT program_id, h, hr, sb FROM team_box_totals "
                               "WHERE year = ?1 AND games > 0"));
         TP_TRY(s.bind(year));
-        using Row = std::tuple<Id, std::uint32_t, std::uint32_t, std::uint32_t>;
+        using Row = std::tuple<RowId, std::uint32_t, std::uint32_t, std::uint32_t>;
         while (TP_TRY(s.step())) {
             const auto [id, hits, home_runs, stolen_bases] = TP_TRY(s.row<Row>());
             BoxTotals& t = f.box[id];
@@ -158,8 +158,8 @@ Result<YearFigures> year_figures(Sql& db, std::int64_t year) {
     }
 
     f.rpi = rpi_components(f.season.games);
-    std::unordered_map<Id, double> rpi;
-    std::unordered_map<Id, double> strength;
+    std::unordered_map<RowId, double> rpi;
+    std::unordered_map<RowId, double> strength;
     for (const auto& [id, c] : f.rpi) {
         rpi.emplace(id, c.rpi);
         strength.emplace(id, schedule_strength(c));
@@ -177,7 +177,7 @@ Result<YearFigures> year_figures(Sql& db, std::int64_t year) {
     return f;
 }
 
-StandingsRow standings_row(const YearFigures& f, Id id, std::string school) {
+StandingsRow standings_row(const YearFigures& f, RowId id, std::string school) {
     StandingsRow r;
     r.program_id = id;
     r.school = std::move(school);
@@ -187,10 +187,10 @@ StandingsRow standings_row(const YearFigures& f, Id id, std::string school) {
         r.w = static_cast<std::uint32_t>(it->second.wins);
         r.l = static_cast<std::uint32_t>(it->second.losses);
     }
-    r.rpi_rank = rank_in(f.rank, id);
-    r.rpi_prior = rank_in(f.prior, id);
+    r.rpi_rank = rank_in_table(f.rank, id);
+    r.rpi_prior = rank_in_table(f.prior, id);
     if (const auto it = f.rpi.find(id); it != f.rpi.end()) r.rpi = it->second.rpi;
-    r.sos_rank = rank_in(f.sos_rank, id);
+    r.sos_rank = rank_in_table(f.sos_rank, id);
     if (const auto it = f.vs_top50.find(id); it != f.vs_top50.end()) r.vs_top50 = it->second;
     if (const auto it = f.form.find(id); it != f.form.end()) {
         r.runs_for = it->second.runs_for;
@@ -213,7 +213,7 @@ TablePlace place_of(const StandingsRow& r) {
 
 // Zones exist only on a ladder of two or more rungs; the top rung has
 // nowhere to go up and the bottom nowhere to go down.
-void set_zones(ConferenceStandings& c, const std::map<Id, std::uint32_t>& rungs,
+void set_zones(ConferenceStandings& c, const std::map<RowId, std::uint32_t>& rungs,
                std::uint8_t promotion) {
     const auto rung = rungs.find(c.conference_id);
     if (rung == rungs.end() || rungs.size() < 2) return;
@@ -299,9 +299,9 @@ json::Value conference_json(const ConferenceStandings& c) {
 Result<std::vector<ConferenceStandings>> build_standings(Sql& db, std::int64_t year) {
     const YearFigures figures = TP_TRY(year_figures(db, year));
 
-    using ConferenceRow = std::tuple<Id, std::string, std::string, std::optional<std::uint32_t>>;
+    using ConferenceRow = std::tuple<RowId, std::string, std::string, std::optional<std::uint32_t>>;
     std::vector<ConferenceStandings> table;
-    std::unordered_map<Id, std::size_t> place;  // conference id -> index in the table
+    std::unordered_map<RowId, std::size_t> place;  // conference id -> index in the table
     for (auto& [id, name, abbrev, tier] :
          TP_TRY(db.all<ConferenceRow>("SELECT id, name, abbrev, tier FROM conferences "
                                       "ORDER BY tier IS NULL, tier, name, id"))) {
@@ -321,7 +321,7 @@ Result<std::vector<ConferenceStandings>> build_standings(Sql& db, std::int64_t y
     }
 
     const Rules rules = TP_TRY(load_rules(db));
-    const std::map<Id, std::uint32_t> rungs = TP_TRY(tier_positions(db));
+    const std::map<RowId, std::uint32_t> rungs = TP_TRY(tier_positions(db));
     for (ConferenceStandings& c : table) {
         order_table(c.rows, overall_share_counts(rules.promotion), place_of);
         set_zones(c, rungs, rules.promotion);

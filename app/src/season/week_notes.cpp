@@ -22,11 +22,11 @@ namespace {
 constexpr std::int32_t kStreakNoteLength = 7;
 constexpr std::size_t kStreakNotes = 3;
 
-constexpr std::string_view kWeekGames =
+constexpr std::string_view kNoteWeekGames =
     "SELECT day, home_id, away_id, home_runs, away_runs, conference FROM games WHERE year = ?1 "
     "AND stage = ?3 AND day < ?2 AND home_runs IS NOT NULL ORDER BY day, id";
 
-double share(std::int32_t won, std::int32_t lost) {
+double win_share(std::int32_t won, std::int32_t lost) {
     return static_cast<double>(won) / static_cast<double>(won + lost);
 }
 
@@ -58,14 +58,14 @@ std::unordered_map<std::int64_t, std::int64_t> conference_leaders(
         if (fresh) continue;
         const WeekTally& a = tx->second;
         const WeekTally& b = tallies.at(it->second);
-        const double conf_x = share(a.conf_wins, a.conf_losses);
-        const double conf_l = share(b.conf_wins, b.conf_losses);
+        const double conf_x = win_share(a.conf_wins, a.conf_losses);
+        const double conf_l = win_share(b.conf_wins, b.conf_losses);
         if (conf_x != conf_l) {
             if (conf_x > conf_l) it->second = x.id;
             continue;
         }
-        const double all_x = share(a.wins, a.losses);
-        const double all_l = share(b.wins, b.losses);
+        const double all_x = win_share(a.wins, a.losses);
+        const double all_l = win_share(b.wins, b.losses);
         if (all_x != all_l) {
             if (all_x > all_l) it->second = x.id;
             continue;
@@ -94,7 +94,7 @@ Result<std::vector<WeekNote>> week_notes(Sql& db, std::int32_t week) {
         std::tuple<std::int32_t, std::int64_t, std::int64_t, std::int32_t, std::int32_t, bool>;
     const std::int32_t start = 7 * week - 7;
     const std::vector<GameRowT> games =
-        TP_TRY(db.all<GameRowT>(kWeekGames, game.year, 7 * week, Stage::Regular));
+        TP_TRY(db.all<GameRowT>(kNoteWeekGames, game.year, 7 * week, Stage::Regular));
 
     WeekTallies tallies;
     std::optional<std::unordered_map<std::int64_t, std::int64_t>> before;

@@ -61,14 +61,14 @@ constexpr std::string_view kStoredProgramsYearLines =
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
     "FROM player_seasons s WHERE s.year = ?2 AND s.program_id IN (SELECT value FROM json_each(?1))";
 
-constexpr std::string_view kLiveBatting =
+constexpr std::string_view kLiveBattingLines =
     "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
     "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
     "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
     "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1 "
     "GROUP BY b.player_id, b.program_id";
 
-constexpr std::string_view kLivePitching =
+constexpr std::string_view kLivePitchingLines =
     "SELECT l.player_id, l.program_id, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
     "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
     "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
@@ -489,7 +489,7 @@ Result<std::vector<SeasonLine>> some_season_lines(
     };
     // A list of programs sums only its own programs' lines.
     {
-        Stmt s = TP_TRY(db.prepare(programs ? kProgramsLiveBatting : kLiveBatting));
+        Stmt s = TP_TRY(db.prepare(programs ? kProgramsLiveBatting : kLiveBattingLines));
         if (programs) {
             TP_TRY(s.bind(open_year, ids));
         } else {
@@ -499,7 +499,7 @@ Result<std::vector<SeasonLine>> some_season_lines(
             TP_TRY(line_of(s))->batting = TP_TRY(read_batting_totals(s, 2));
     }
     {
-        Stmt s = TP_TRY(db.prepare(programs ? kProgramsLivePitching : kLivePitching));
+        Stmt s = TP_TRY(db.prepare(programs ? kProgramsLivePitching : kLivePitchingLines));
         if (programs) {
             TP_TRY(s.bind(open_year, ids));
         } else {

@@ -23,7 +23,7 @@ constexpr std::string_view kPitchingSums =
 
 // A program's conference of the year: the one its closed season recorded,
 // else its current one.
-constexpr std::string_view kConferences =
+constexpr std::string_view kYearConferences =
     "SELECT p.id, COALESCE(s.conference_id, p.conference_id) FROM programs p "
     "LEFT JOIN seasons s ON s.program_id = p.id AND s.year = ?1";
 
@@ -95,7 +95,7 @@ Result<std::vector<TeamRank>> team_ranks(Sql& db, std::int64_t program_id, std::
     if (mine == totals.end() || !(mine->second.games > 0)) return std::vector<TeamRank>{};
 
     // 5. Conferences of the year.
-    Stmt conference_rows = TP_TRY(db.prepare(kConferences));
+    Stmt conference_rows = TP_TRY(db.prepare(kYearConferences));
     TP_TRY(conference_rows.bind(year));
     const IdValues conference_of = TP_TRY(collect_id_values(conference_rows));
     auto conference = [&](std::int64_t id) -> std::optional<std::int64_t> {

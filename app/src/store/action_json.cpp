@@ -87,8 +87,8 @@ json::Decoded<Action> read_fields(const A& made, const json::Value& fields_value
     return Action{made};
 }
 
-json::Decoded<Action> read_variant(std::size_t kind, const json::Value& fields_value,
-                                   json::Source source) {
+json::Decoded<Action> read_action_variant(std::size_t kind, const json::Value& fields_value,
+                                          json::Source source) {
     switch (kind) {
         case 0: {
             act::Pitcher a;
@@ -147,7 +147,7 @@ json::Decoded<Action> read_action(const json::Value& v, json::Source source) {
         if (!kind) return std::unexpected(std::move(kind.error()));
         json::Value rest = json::Array(items.begin() + 1, items.end());
         rest.end = v.end;
-        return read_variant(*kind, rest, source);
+        return read_action_variant(*kind, rest, source);
     }
     if (v.kind() != json::Kind::Object)
         return std::unexpected(json::invalid_type(v, "internally tagged enum Action"));
@@ -163,7 +163,7 @@ json::Decoded<Action> read_action(const json::Value& v, json::Source source) {
     if (!tag) return std::unexpected(json::missing_field(kTag, v.end));
     auto kind = read_kind(*tag);
     if (!kind) return std::unexpected(std::move(kind.error()));
-    return read_variant(*kind, v, source);
+    return read_action_variant(*kind, v, source);
 }
 
 json::Decoded<std::vector<Action>> read_actions(std::string_view text) {

@@ -227,7 +227,7 @@ constexpr MoveStep kIntoPreseason[] = {
     {"release_free_pages", shrink_save},
 };
 
-constexpr std::array<PhaseMove, kPhaseCount> kMoves = {{
+constexpr std::array<PhaseMove, kPhaseCount> kPhaseMoves = {{
     {Phase::Preseason, {}, kIntoRegularSeason},
     {Phase::RegularSeason, {}, kIntoPostseason},
     {Phase::Postseason, {}, kIntoPostseasonWrap},
@@ -260,7 +260,7 @@ Result<void> run_steps(Tx& tx, std::span<const MoveStep> steps, const Move& move
 }  // namespace
 
 std::span<const PhaseMove> phase_moves() {
-    return kMoves;
+    return kPhaseMoves;
 }
 
 std::optional<std::string_view> advance_refusal(Phase phase) {

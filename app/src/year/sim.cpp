@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "engine/schedule/calendar.hpp"
 #include "gameday/live_game.hpp"
 #include "results/play_days.hpp"
 #include "year/game_state.hpp"
@@ -14,8 +15,6 @@ namespace tp {
 
 namespace {
 
-constexpr std::int32_t kDaysPerWeek = 7;
-
 constexpr std::string_view kUsersNextGame =
     "year = ?1 AND home_runs IS NULL AND (home_id = ?2 OR away_id = ?2) ORDER BY day, id LIMIT 1";
 
@@ -23,7 +22,7 @@ bool plays_games(Phase phase) {
     return phase == Phase::RegularSeason || phase == Phase::Postseason;
 }
 
-Error refusal(std::string_view text) {
+Error sim_refusal(std::string_view text) {
     return Error::fixed(text);
 }
 
@@ -74,13 +73,15 @@ Result<void> sim_days(Db& db, SimScope scope) {
 
 Result<void> sim_days(Tx& db, SimScope scope) {
     const GameRow row = TP_TRY(load_game_row(db));
-    if (TP_TRY(load_game_day(db, row))) return std::unexpected(refusal("today's game comes first"));
+    if (TP_TRY(load_game_day(db, row)))
+        return std::unexpected(sim_refusal("today's game comes first"));
     if (!plays_games(row.phase))
-        return std::unexpected(refusal("there are no games to play in this phase"));
+        return std::unexpected(sim_refusal("there are no games to play in this phase"));
     if (scope.kind == SimScopeKind::Round && row.phase != Phase::Postseason)
-        return std::unexpected(refusal("sim this round is only available in the postseason"));
+        return std::unexpected(sim_refusal("sim this round is only available in the postseason"));
     if (scope.kind == SimScopeKind::ToWeek && row.phase != Phase::RegularSeason)
-        return std::unexpected(refusal("sim to a week is only available in the regular season"));
+        return std::unexpected(
+            sim_refusal("sim to a week is only available in the regular season"));
 
     const auto day = TP_TRY(next_open_day(db, row.year));
     // A week beyond any day is refused even with nothing left to play.
@@ -99,7 +100,7 @@ Result<std::optional<std::int64_t>> play_to_next_game(Db& db) {
 Result<std::optional<std::int64_t>> play_to_next_game(Tx& db) {
     const GameRow row = TP_TRY(load_game_row(db));
     if (!plays_games(row.phase))
-        return std::unexpected(refusal("there are no games to play in this phase"));
+        return std::unexpected(sim_refusal("there are no games to play in this phase"));
 
     bool played = false;
     std::optional<std::int32_t> waited_on;
@@ -128,7 +129,7 @@ Result<std::optional<std::int64_t>> play_to_next_game(Tx& db) {
         }
 
         // 3. Nothing more will come.
-        if (!played) return std::unexpected(refusal("no game on your schedule"));
+        if (!played) return std::unexpected(sim_refusal("no game on your schedule"));
         return std::optional<std::int64_t>{};
     }
 }

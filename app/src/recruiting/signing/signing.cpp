@@ -59,7 +59,7 @@ constexpr std::uint32_t kEarlyWaves = 2;
 constexpr std::int64_t kPrestigePerFloorStar = 30;
 constexpr double kGroupNeedBonus = 0.1;
 constexpr double kFullGroupFiveStar = 0.5;
-constexpr double kFullPositionFactor = 0.35;
+constexpr double kSigningFullPositionFactor = 0.35;
 
 // Fill-ins are weaker than recruits: they are whoever walks on.
 Result<void> fill_short_rosters(Tx& db, const GameRow& game) {
@@ -441,8 +441,9 @@ std::vector<std::int64_t> plan_signings(const RecruitingWorld& world,
             const double group = gneed >= 1     ? 1.0 + kGroupNeedBonus * static_cast<double>(gneed)
                                  : r.stars == 5 ? kFullGroupFiveStar
                                                 : 0.0;
-            const double position =
-                need[p] > 0 ? 1.0 : std::pow(kFullPositionFactor, static_cast<double>(1 - need[p]));
+            const double position = need[p] > 0 ? 1.0
+                                                : std::pow(kSigningFullPositionFactor,
+                                                           static_cast<double>(1 - need[p]));
             const double score = group * star_value(weights, r.stars) * position;
             if (!(score > 0.0)) continue;
             const bool better =

@@ -319,7 +319,7 @@ std::string search_key(std::string_view text) {
     return collation_key(unicode_lower(text), Strength::Primary);
 }
 
-bool holds(const std::string& haystack, const std::string& needle) {
+bool contains_text(const std::string& haystack, const std::string& needle) {
     for (std::size_t at = haystack.find(needle); at != std::string::npos;
          at = haystack.find(needle, at + 1))
         if (at % 2 == 0) return true;
@@ -340,9 +340,9 @@ bool passes(const RecruitRow& row, const BoardView& view, bool signing, const st
     if (view.need == "high" && row.need < 0.7) return false;
     if (view.need == "med" && row.need < 0.35) return false;
     if (!needle.empty() &&
-        !holds(search_key(fmt::format("{} {} {} {}", row.first_name, row.last_name, row.hometown,
-                                      row.home_state)),
-               needle))
+        !contains_text(search_key(fmt::format("{} {} {} {}", row.first_name, row.last_name,
+                                              row.hometown, row.home_state)),
+                       needle))
         return false;
     return true;
 }

@@ -26,14 +26,14 @@ namespace tp {
 
 namespace {
 
-std::string full_name(const ClassRecruit& r) {
+std::string recruit_full_name(const ClassRecruit& r) {
     return r.first_name + " " + r.last_name;
 }
 
 json::Value recruit_head(const ClassRecruit& r) {
     json::Value out = json::Object{};
     out.add("recruit_id", r.id);
-    out.add("name", full_name(r));
+    out.add("name", recruit_full_name(r));
     out.add("position", position_text(r.position));
     out.add("stars", std::int64_t{r.stars});
     return out;
@@ -108,18 +108,19 @@ Result<json::Array> scout_the_rest(Tx& w, const GameRow& game, std::uint32_t wee
 
 // The user's staff as the plan reads it, each coach with the pitches he has
 // left this week, and each coach's name and recruiting by id.
-struct Staff {
+struct PlanStaff {
     std::vector<CoachSlot> slots;
     std::unordered_map<std::int64_t, StaffCoach> coaches;
 };
 
-Result<Staff> staff_pitches_left(Tx& w, std::int64_t user, std::int64_t year, std::uint32_t week) {
+Result<PlanStaff> staff_pitches_left(Tx& w, std::int64_t user, std::int64_t year,
+                                     std::uint32_t week) {
     using CoachRow = std::tuple<std::int64_t, std::string, std::int64_t, CoachRole>;
     const auto coach_rows = TP_TRY(
         w.all<CoachRow>("SELECT id, first_name || ' ' || last_name, recruiting, role FROM coaches "
                         "WHERE program_id = ?1",
                         user));
-    Staff staff;
+    PlanStaff staff;
     for (const auto& [id, name, recruiting, role] : coach_rows) {
         const std::uint32_t allowance = TP_TRY(weekly_pitch_allowance(w, user, recruiting, role));
         const std::uint32_t used = TP_TRY(coach_pitches_used(w, year, week, id));
@@ -218,7 +219,7 @@ Result<json::Value> auto_recruit_week(Db& db) {
         "?3"));
     TP_TRY(this_week.bind(game.year, week, user));
     const std::set<std::int64_t> pitched_this_week = TP_TRY(collect_id_set(this_week));
-    const Staff staff = TP_TRY(staff_pitches_left(w, user, game.year, week));
+    const PlanStaff staff = TP_TRY(staff_pitches_left(w, user, game.year, week));
 
     // 6. The plan: the targets not yet pitched this week, to the coaches.
     std::vector<std::int64_t> plan_targets;

@@ -18,7 +18,7 @@ json::Value range_json(PitchRange range) {
     return out;
 }
 
-json::Value card_json(const PitchCard& card) {
+json::Value pitch_card_json(const PitchCard& card) {
     json::Value out = json::Object{};
     out.add("cost", range_json(card.cost));
     out.add("effect", range_json(card.effect));
@@ -140,7 +140,7 @@ json::Value pitch_state_json(const PitchState& state) {
     if (open) {
         json::Array hand;
         for (const PitchCard& card : pitch.hand) {
-            json::Value c = card_json(card);
+            json::Value c = pitch_card_json(card);
             c.add("bust", pitch_bust_chance(card, pitch.remaining));
             hand.push_back(std::move(c));
         }
@@ -151,7 +151,7 @@ json::Value pitch_state_json(const PitchState& state) {
     json::Array plays;
     for (const PitchPlay& play : pitch.plays) {
         json::Value p = json::Object{};
-        p.add("card", card_json(play.card));
+        p.add("card", pitch_card_json(play.card));
         p.add("cost", play.cost);
         p.add("effect", play.effect);
         plays.push_back(std::move(p));

@@ -26,7 +26,7 @@ namespace tp {
 
 namespace {
 
-constexpr std::string_view kRatingColumns =
+constexpr std::string_view kRecruitRatingColumns =
     "contact, power, eye, speed, c_glove, if_glove, of_glove, arm, "
     "stamina, fastball, offspeed, control, iq";
 
@@ -64,7 +64,7 @@ Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex
     Stmt s = TP_TRY(db.prepare(
         fmt::format("{}SELECT p.program_id, p.position, {} FROM owners o CROSS JOIN players p ON "
                     "p.program_id = o.id AND p.status = 'rostered' WHERE p.hs_class < ?1",
-                    kPlayerOwners, kRatingColumns)));
+                    kPlayerOwners, kRecruitRatingColumns)));
     TP_TRY(s.bind(year));
     while (TP_TRY(s.step())) {
         const auto program_id = TP_TRY(s.get<std::int64_t>(0));
@@ -80,8 +80,8 @@ Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex
     return {};
 }
 
-Result<void> load_coaches(Sql& db, const ProgramIndex& index,
-                          std::vector<RecruitingProgram>& programs) {
+Result<void> load_program_coaches(Sql& db, const ProgramIndex& index,
+                                  std::vector<RecruitingProgram>& programs) {
     Stmt s =
         TP_TRY(db.prepare("SELECT id, program_id, recruiting, role FROM coaches "
                           "WHERE program_id IS NOT NULL ORDER BY role = ?1, id"));
@@ -143,7 +143,7 @@ Result<std::vector<ClassRecruit>> load_class_recruits(Sql& db, std::int64_t year
         "SELECT id, first_name, last_name, position, hometown, home_state, home_lat, home_lon, "
         "stars, potential, CASE WHEN status = 'rostered' THEN program_id END, {} "
         "FROM players WHERE hs_class = ?1 AND stars IS NOT NULL ORDER BY id",
-        kRatingColumns)));
+        kRecruitRatingColumns)));
     TP_TRY(s.bind(year));
     std::vector<ClassRecruit> recruits;
     while (TP_TRY(s.step())) {
@@ -383,7 +383,7 @@ Result<RecruitingWorld> load_recruiting_world(Sql& db) {
     // 3-5. What each program offers and who recruits for it.
     TP_TRY(load_clubhouses(db, year, index, world.programs));
     TP_TRY(load_roster_overalls(db, year, index, world.programs));
-    TP_TRY(load_coaches(db, index, world.programs));
+    TP_TRY(load_program_coaches(db, index, world.programs));
     // 6-8. The class, the pitches made to it, and where each recruit leans.
     world.recruits = TP_TRY(load_class_recruits(db, year));
     world.gains = TP_TRY(load_gains(db, year));
