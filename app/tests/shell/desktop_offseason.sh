@@ -90,11 +90,15 @@ find_window() {
   [ -n "$window" ]
 }
 
-# One pixel of the window as "r g b".
-rgb_at() {
-  xwd -id "$window" -silent 2>/dev/null | xwdtopnm 2>/dev/null |
-    pamcut -left "$1" -top "$2" -width 1 -height 1 2>/dev/null | pamdepth 255 | pnmtoplainpnm | tail -n 1
-}
+# Debian's own interpreter: a version manager's shim in front of it would
+# cost more than the look itself.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+here="$(cd "$(dirname "$0")" && pwd)"
+
+# rgb_at <x> <y> [<x> <y> ...]: those pixels of the window as "r g b", a
+# line each, read in one look that grabs only them.
+rgb_at() { "$python" -I -S "$here/colours_at.py" "$window" "$@" 2>/dev/null; }
 
 # The main menu's Continue button, beside the newest save.
 continue_x=485
@@ -139,7 +143,7 @@ open_save_in_window() {
 # backdrop beside it and its Next button bright. Brightness, not colours:
 # both take the program's colours, which may come a moment later.
 primer_drawn() {
-  printf '%s\n%s\n%s\n' "$(rgb_at 600 545)" "$(rgb_at 300 545)" "$(rgb_at 905 525)" | awk '
+  rgb_at 600 545 300 545 905 525 | awk '
     { sum[NR] = $1 + $2 + $3 }
     END { exit !(NR == 3 && sum[2] < 40 && sum[1] >= sum[2] + 40 && sum[3] > 300) }'
 }

@@ -48,26 +48,33 @@ wait_until() {
       return 0
     fi
     kill -0 "$app_pid" 2>/dev/null || stop "the program stopped while waiting for $what"
-    # A look at a colour grabs and converts the whole window: a quarter
-    # second between looks sees the same screens at a fraction of the cost.
     sleep 0.25
   done
   stop "timed out waiting for $what"
 }
 
-# colour_at <x> <y> <r> <g> <b>: the window's pixel is that colour, give or
-# take 24 in each channel.
-colour_at() {
-  local got
-  got=$(xwd -id "$window" -silent 2>/dev/null | xwdtopnm 2>/dev/null |
-    pamcut -left "$1" -top "$2" -width 1 -height 1 2>/dev/null | pamdepth 255 | pnmtoplainpnm | tail -n 1)
-  [ -n "$got" ] || return 1
-  set -- "$got" "$3" "$4" "$5"
+# Debian's own interpreter: a version manager's shim in front of it would
+# cost more than the look itself.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+here="$(cd "$(dirname "$0")" && pwd)"
+
+# near <r g b> <r> <g> <b>: the colour is that one, give or take 24 in each
+# channel.
+near() {
   awk -v got="$1" -v r="$2" -v g="$3" -v b="$4" 'BEGIN {
     split(got, c, " ")
     d1 = c[1] - r; d2 = c[2] - g; d3 = c[3] - b
     exit !(d1 * d1 <= 576 && d2 * d2 <= 576 && d3 * d3 <= 576)
   }'
+}
+
+# colour_at <x> <y> <r> <g> <b>: the window's pixel is that colour. A look
+# reads the one pixel, not the whole window.
+colour_at() {
+  local got
+  got=$("$python" -I -S "$here/colours_at.py" "$window" "$1" "$2" 2>/dev/null)
+  [ -n "$got" ] && near "$got" "$3" "$4" "$5"
 }
 
 not_colour_at() { ! colour_at "$@"; }
@@ -162,7 +169,14 @@ wait_until "Home's Start Season button" colour_at 1268 45 64 102 184
 # is still in the preseason.
 # The confirmation is as wide as its count of picks, which the program
 # decides: its right end, just left of the dark cancel button, is looked at.
-armed() { colour_at 1290 45 85 120 194 && colour_at 1345 45 11 19 33; }
+# Both points from one look: the confirmation stays armed for six seconds,
+# and Enter must reach it within them however slow the looks are.
+armed() {
+  local first second
+  { read -r first && read -r second; } < <("$python" -I -S "$here/colours_at.py" "$window" 1290 45 1345 45 2>/dev/null) ||
+    return 1
+  near "$first" 85 120 194 && near "$second" 11 19 33
+}
 start_season() {
   in_phase preseason || return 0
   click 1313 56
