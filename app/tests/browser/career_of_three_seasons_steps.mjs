@@ -9,6 +9,7 @@ import {
   check,
   endWeek,
   headerAction,
+  moreSims,
   nav,
   settled,
 } from "./support.mjs";
@@ -128,6 +129,7 @@ export function career_steps({ page, shootSizes, watcher }) {
       (r) => r.url().endsWith("/invoke") && command_of(r) === command,
       sim_wait,
     );
+    answer.catch(() => undefined);
     await act();
     const response = await answer;
     check(response.status() === 200, `${command} answers`);
@@ -136,17 +138,7 @@ export function career_steps({ page, shootSizes, watcher }) {
   const header_press = (label, command) =>
     answered(command, () => headerAction(page, label).click(wait));
   // An entry of the header's "More sims" menu.
-  const more_sims = (entry) =>
-    answered("sim", async () => {
-      await page
-        .locator(".page-actions")
-        .getByRole("button", { name: "More sims" })
-        .click(wait);
-      await page
-        .getByRole("listbox", { name: "More sims" })
-        .getByRole("option", { name: new RegExp(`^${entry}`) })
-        .click(wait);
-    });
+  const more_sims = (entry) => answered("sim", () => moreSims(page, entry));
   // Start Season asks once more while training picks are unused.
   const start_season = async () => {
     const state = await call(page, "training");

@@ -14,6 +14,7 @@ import {
   check,
   headerAction,
   journey,
+  moreSims,
   nav,
   toastShown,
 } from "./support.mjs";
@@ -172,6 +173,7 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
         JSON.parse(r.request().postData() ?? "{}").command === command,
       sim_wait,
     );
+    answer.catch(() => undefined);
     await act();
     const response = await answer;
     check(response.status() === 200, `${command} answers`);
@@ -187,17 +189,7 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
     answered(command, () => headerAction(page, name).click(wait));
 
   // An entry of the header's "More sims" menu.
-  const more_sims = (entry) =>
-    answered("sim", async () => {
-      await page
-        .locator(".page-actions")
-        .getByRole("button", { name: "More sims" })
-        .click(wait);
-      await page
-        .getByRole("listbox", { name: "More sims" })
-        .getByRole("option", { name: new RegExp(`^${entry}`) })
-        .click(wait);
-    });
+  const more_sims = (entry) => answered("sim", () => moreSims(page, entry));
 
   // 1. The main menu of a fresh data folder.
   await page.getByRole("region", { name: "New game" }).waitFor(wait);
@@ -372,6 +364,8 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
       wait,
     ),
   );
+  // Awaited below; a failed click must not leave them to end the process.
+  for (const answer of asked) answer.catch(() => undefined);
   await nav(page, "Rankings").click();
   await page.getByRole("heading", { name: "Rankings" }).waitFor(wait);
   await page

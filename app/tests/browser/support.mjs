@@ -117,6 +117,12 @@ export async function startBridge(bridgePath, data, key = null) {
   bridge.exited = new Promise((resolve) =>
     bridge.on("exit", (code) => resolve(code)),
   );
+  // A journey that dies before its clean-up (an uncaught error) must not
+  // leave the bridge behind: it holds the test's output open, and ctest
+  // would wait for it until the test's time-out.
+  const stop = () => bridge.kill();
+  process.on("exit", stop);
+  bridge.once("exit", () => process.off("exit", stop));
   const url = await new Promise((resolve, reject) => {
     let out = "";
     const timer = setTimeout(
@@ -415,6 +421,17 @@ export const nav = (page, name) =>
     .getByRole("button", { name, exact: true });
 export const headerAction = (page, name) =>
   page.locator(".page-actions").getByRole("button", { name, exact: true });
+
+// Picks the entry that starts with `entry` from the header's "More sims"
+// menu. The header's actions are drawn again when the phase's facts come in,
+// which closes a menu already open: `pick` opens it again.
+export const moreSims = (page, entry) =>
+  pick(
+    page,
+    page.locator(".page-actions").getByRole("button", { name: "More sims" }),
+    "More sims",
+    new RegExp(`^${entry}`),
+  );
 
 // Presses the header's "End Week {n}", then its "End With … Unused" when the
 // staff still has pitches or scoutings, so the week ends either way.
