@@ -113,9 +113,11 @@ std::vector<Existence> existence_conditions() {
          "GROUP BY s.program_id HAVING MAX(s.prestige_after) - (SELECT s2.prestige_before FROM "
          "seasons s2 JOIN mine m2 ON m2.program_id = s2.program_id AND m2.year = s2.year WHERE "
          "s2.program_id = s.program_id ORDER BY s2.year LIMIT 1) >= 20"},
+        // His years lead: led by the players, every player the save ever
+        // had was read on each move, a list that grows every year.
         {"five_star",
-         "SELECT 1 FROM commitments c JOIN players p ON p.id = c.recruit_id JOIN mine m ON "
-         "m.program_id = c.program_id AND m.year = c.year WHERE p.stars = 5"},
+         "SELECT 1 FROM mine m CROSS JOIN commitments c ON c.program_id = m.program_id AND "
+         "c.year = m.year CROSS JOIN players p ON p.id = c.recruit_id WHERE p.stars = 5"},
         {"facility_max",
          "SELECT 1 FROM projects p JOIN mine m ON m.program_id = p.program_id AND m.year = "
          "p.started_year WHERE p.to_level = 5 AND p.done = 1"},
