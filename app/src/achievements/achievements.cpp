@@ -335,7 +335,7 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
             const auto key = std::pair(program, year);
             auto kept = closed->find(key);
             if (kept == closed->end())
-                kept = closed->emplace(key, TP_TRY(rank_of(program, year))).first;
+                kept = closed->emplace(key, TP_TRY(closed_class_rank(db, year, program))).first;
             rank = kept->second;
         } else {
             rank = TP_TRY(rank_of(program, year));

@@ -43,8 +43,12 @@ constexpr std::string_view kStoreYear =
     "ON CONFLICT (year) DO UPDATE SET pairs = excluded.pairs";
 constexpr std::string_view kStoredYears =
     "SELECT year, pairs FROM rivalry_years WHERE year <= ?1 ORDER BY year";
+// The seasons' years one seek each along their index: every open asks, and
+// a DISTINCT read every program's season of every year.
 constexpr std::string_view kYearsWithoutShare =
-    "SELECT DISTINCT year FROM seasons WHERE year <= ?1\n"
+    "WITH RECURSIVE y(year) AS (SELECT MIN(year) FROM seasons UNION ALL\n"
+    "SELECT (SELECT MIN(year) FROM seasons WHERE year > y.year) FROM y WHERE y.year IS NOT NULL)\n"
+    "SELECT year FROM y WHERE year IS NOT NULL AND year <= ?1\n"
     "AND year NOT IN (SELECT year FROM rivalry_years) ORDER BY year";
 
 constexpr std::string_view kStoredPairs = "SELECT program_a, program_b FROM rivalries";

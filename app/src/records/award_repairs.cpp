@@ -25,9 +25,13 @@ constexpr std::string_view kHasFinalists =
     "SELECT EXISTS (SELECT 1 FROM award_finalists WHERE year = ?1)";
 constexpr std::string_view kHasCoachAwards =
     "SELECT EXISTS (SELECT 1 FROM coach_awards WHERE year = ?1)";
+// A year's position awards are written after its other awards, so the
+// year's rows are asked from the last (the answer is the same from either
+// end): from the first, each open stepped through every other award of
+// every year to reach them.
 constexpr std::string_view kHasPositionAwards =
-    "SELECT EXISTS (SELECT 1 FROM awards WHERE year = ?1 AND kind IN ('gold_glove', "
-    "'silver_slugger'))";
+    "SELECT COUNT(*) FROM (SELECT 1 FROM awards WHERE year = ?1 AND kind IN ('gold_glove', "
+    "'silver_slugger') ORDER BY rowid DESC LIMIT 1)";
 
 // The years for which `has` is false, in order.
 Result<std::vector<std::int64_t>> years_without(Sql& db, std::span<const std::int64_t> years,

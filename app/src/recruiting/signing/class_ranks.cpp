@@ -146,6 +146,23 @@ Result<ClassRanks> rank_recruiting_classes(Sql& db, std::int64_t year) {
         }));
 }
 
+Result<std::optional<std::int64_t>> closed_class_rank(Sql& db, std::int64_t year,
+                                                      std::int64_t program_id) {
+    if (const auto kept = TP_TRY(db.maybe<std::int64_t>(
+            "SELECT rank FROM kept_class_ranks WHERE year = ?1 AND program_id = ?2", year,
+            program_id)))
+        return kept;
+    // A kept year without the program's row did not rank it.
+    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM kept_class_years WHERE year = ?1)",
+                            year)))
+        return std::nullopt;
+    const ClassRanks ranks = TP_TRY(rank_recruiting_classes(db, year));
+    if (!ranks) return std::nullopt;
+    const auto found = ranks->find(program_id);
+    if (found == ranks->end()) return std::nullopt;
+    return found->second;
+}
+
 void class_field_json(json::Value& object, const std::optional<ClassStanding>& standing) {
     if (standing)
         object.add("class", class_standing_json(*standing));

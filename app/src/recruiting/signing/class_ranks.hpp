@@ -24,6 +24,11 @@ namespace tp {
 Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_recruiting_classes(
     Sql& db, std::int64_t year);
 
+// One program's rank in a year before the current one, none without one:
+// read alone when the year's ranks are kept, not with the whole table.
+Result<std::optional<std::int64_t>> closed_class_rank(Sql& db, std::int64_t year,
+                                                      std::int64_t program_id);
+
 // The same ranking worked out from the commitments, never the kept one.
 Result<std::optional<std::unordered_map<std::int64_t, std::int64_t>>> rank_classes_afresh(
     Sql& db, std::int64_t year);

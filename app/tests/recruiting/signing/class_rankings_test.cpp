@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,16 @@ void expect_kept_as_afresh(Db& db, const std::vector<std::int64_t>& years) {
         ASSERT_TRUE(kept) << error_text(kept);
         ASSERT_TRUE(afresh) << error_text(afresh);
         EXPECT_EQ(*kept, *afresh);
+        // One program's rank alone, a program the league doesn't have too.
+        auto ids = db.all<std::int64_t>("SELECT id FROM programs").value();
+        ids.push_back(9999);
+        for (const std::int64_t id : ids) {
+            std::optional<std::int64_t> expected;
+            if (*afresh && (*afresh)->contains(id)) expected = (*afresh)->at(id);
+            const auto alone = closed_class_rank(db, year, id);
+            ASSERT_TRUE(alone) << error_text(alone);
+            EXPECT_EQ(*alone, expected) << "program " << id;
+        }
     }
 }
 
