@@ -153,8 +153,8 @@ Result<std::optional<std::int64_t>> closed_class_rank(Sql& db, std::int64_t year
             program_id)))
         return kept;
     // A kept year without the program's row did not rank it.
-    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM kept_class_years WHERE year = ?1)",
-                            year)))
+    if (TP_TRY(
+            db.one<bool>("SELECT EXISTS (SELECT 1 FROM kept_class_years WHERE year = ?1)", year)))
         return std::nullopt;
     const ClassRanks ranks = TP_TRY(rank_recruiting_classes(db, year));
     if (!ranks) return std::nullopt;
