@@ -18,6 +18,7 @@ import {
   nav,
   openPrepared,
   openSave,
+  visit,
 } from "./support.mjs";
 
 const ranking_rows = (page) =>
@@ -69,10 +70,10 @@ await journey(
     // From National Review's phase action where that page is built, else the
     // navigation's entry.
     if (await nav(page, "National Review").isVisible()) {
-      await nav(page, "National Review").click();
+      await visit(page, "National Review");
       await headerAction(page, "Conference Summary").click();
     } else {
-      await nav(page, "Conference Summary").click();
+      await visit(page, "Conference Summary");
     }
     await page
       .getByRole("heading", { name: "Conference Summary", level: 1 })

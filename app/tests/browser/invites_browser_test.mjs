@@ -20,6 +20,7 @@ import {
   openPrepared,
   openSave,
   toastShown,
+  visit,
 } from "./support.mjs";
 
 const timeout = { timeout: bound(15000) };
@@ -82,10 +83,7 @@ await journey(
     );
 
     await openSave(page);
-    await nav(page, "Evaluation").click();
-    await page
-      .getByRole("heading", { name: "Evaluation", level: 1 })
-      .waitFor(timeout);
+    await visit(page, "Evaluation");
     const cards = page
       .locator("article.ev-card")
       .filter({ has: page.getByRole("button", { name: "Join", exact: true }) });

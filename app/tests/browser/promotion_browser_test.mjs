@@ -18,6 +18,7 @@ import {
   openPrepared,
   openSave,
   until,
+  visit,
 } from "./support.mjs";
 
 const board_rows = (page) =>
@@ -46,10 +47,7 @@ await journey(
     const home = view.tiers.find((t) => t.conference_id === view.home) ?? null;
 
     await openSave(page);
-    await nav(page, "Conference Summary").click();
-    await page
-      .getByRole("heading", { name: "Conference Summary", level: 1 })
-      .waitFor({ timeout: bound(15000) });
+    await visit(page, "Conference Summary");
     await headerAction(page, "Promotion & Relegation").click();
     await page
       .getByRole("heading", { name: "Promotion & Relegation", level: 1 })

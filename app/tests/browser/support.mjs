@@ -419,6 +419,21 @@ export const nav = (page, name) =>
   page
     .getByRole("navigation", { name: "Navigation" })
     .getByRole("button", { name, exact: true });
+// Opens `name` from the navigation and waits for its page's heading. Right
+// after a save opens the frame may still move to its phase's own page, which
+// undoes a click made before then: a click that brings no heading is made
+// again.
+export async function visit(page, name) {
+  const title = page.getByRole("heading", { name, level: 1 });
+  await until(`the ${name} page`, async () => {
+    if (await title.isVisible()) return true;
+    await nav(page, name).click({ timeout: bound(15000) });
+    return title.waitFor({ timeout: bound(2000) }).then(
+      () => true,
+      () => false,
+    );
+  });
+}
 export const headerAction = (page, name) =>
   page.locator(".page-actions").getByRole("button", { name, exact: true });
 
