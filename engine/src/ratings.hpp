@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
@@ -17,8 +18,10 @@ inline constexpr int kPitchingRatingCount = 5;  // stamina fastball offspeed con
 
 inline constexpr std::array<std::string_view, kHittingRatingCount> kHittingRatingNames = {
     "contact", "power", "eye", "speed", "c_glove", "if_glove", "of_glove", "arm"};
+static_assert(words_given(kHittingRatingNames));
 inline constexpr std::array<std::string_view, kPitchingRatingCount> kPitchingRatingNames = {
     "stamina", "fastball", "offspeed", "control", "iq"};
+static_assert(words_given(kPitchingRatingNames));
 
 inline constexpr int kRatingMinTenths = 200;
 inline constexpr int kRatingMaxTenths = 800;

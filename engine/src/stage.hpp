@@ -8,12 +8,15 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/words.hpp"
+
 namespace tp {
 
 enum class Stage : std::uint8_t { Regular, Conference, Regional, Super, Cws, Final };
 
 inline constexpr std::array<std::string_view, 6> kStageTexts = {"regular", "conference", "regional",
                                                                 "super",   "cws",        "final"};
+static_assert(words_fit<Stage>(kStageTexts));
 
 constexpr std::string_view stage_text(Stage s) {
     return kStageTexts[static_cast<std::size_t>(s)];

@@ -4,22 +4,27 @@
 // grow. Reading players and storing picks belong to the back end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/ratings.hpp"
 #include "engine/rng.hpp"
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
 // The labels of the hitting and pitching sets, by rating index.
-inline constexpr std::string_view kHittingRatingLabels[] = {
+inline constexpr std::array<std::string_view, kHittingRatingCount> kHittingRatingLabels = {
     "Contact", "Power", "Eye", "Speed", "C Glove", "IF Glove", "OF Glove", "Arm"};
-inline constexpr std::string_view kPitchingRatingLabels[] = {"Stamina", "Fastball", "Offspeed",
-                                                             "Control", "IQ"};
+static_assert(words_given(kHittingRatingLabels));
+inline constexpr std::array<std::string_view, kPitchingRatingCount> kPitchingRatingLabels = {
+    "Stamina", "Fastball", "Offspeed", "Control", "IQ"};
+static_assert(words_given(kPitchingRatingLabels));
 
 // The label of a rating index for a position; the index must be in the set.
 std::string_view rating_label(Position position, std::size_t index);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/words.hpp"
+
 namespace tp {
 
 enum class Position : std::uint8_t {
@@ -58,11 +60,14 @@ inline constexpr int kGradeCount = 12;
 
 inline constexpr std::array<std::string_view, kPositionCount> kPositionTexts = {
     "C", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "DH", "SP", "RP"};
+static_assert(words_fit<Position>(kPositionTexts));
 inline constexpr std::array<std::string_view, kPhaseCount> kPhaseTexts = {
     "preseason",        "regular_season", "postseason",     "postseason_wrap", "program_investment",
     "roster_attrition", "recruiting",     "class_rankings", "development"};
+static_assert(words_fit<Phase>(kPhaseTexts));
 inline constexpr std::array<std::string_view, kGradeCount> kGradeTexts = {
     "A+", "A", "A-", "B+", "B", "B-", "C+", "C", "C-", "D+", "D", "D-"};
+static_assert(words_fit<Grade>(kGradeTexts));
 
 constexpr int index_of(Position p) {
     return static_cast<int>(p);

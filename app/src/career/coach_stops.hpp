@@ -17,6 +17,7 @@
 #include "base/error.hpp"
 #include "engine/career/mandate.hpp"
 #include "engine/postseason/finish.hpp"
+#include "engine/words.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 
@@ -41,6 +42,7 @@ struct CareerSeason {
 
 enum class Departure : std::uint8_t { Fired, Left, Retired };
 inline constexpr std::array<std::string_view, 3> kDepartureTexts = {"fired", "left", "retired"};
+static_assert(words_fit<Departure>(kDepartureTexts));
 constexpr std::string_view departure_text(Departure d) {
     return kDepartureTexts[static_cast<int>(d)];
 }

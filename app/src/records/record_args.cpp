@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "base/error.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 namespace {
 
 constexpr std::array<std::string_view, 3> kSpanKinds = {"season", "best_seasons", "career"};
+static_assert(words_fit<SpanKind>(kSpanKinds));
 
 // The tag and the content of an adjacently tagged value, each found at most
 // once; the content is absent when its key is.

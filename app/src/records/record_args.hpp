@@ -6,6 +6,7 @@
 // reader's text before a command touches the save.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "engine/stats/scope.hpp"
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 #include "lib/json.hpp"
 
 namespace tp {
@@ -46,7 +48,8 @@ struct RankingPage {
 // player's name or the school A to Z with the rank after. A line keeps its
 // rank in the whole list.
 enum class RankingSort : std::uint8_t { Rank, Player, School };
-inline constexpr std::string_view kRankingSortWords[] = {"rank", "player", "school"};
+inline constexpr std::array<std::string_view, 3> kRankingSortWords = {"rank", "player", "school"};
+static_assert(words_fit<RankingSort>(kRankingSortWords));
 
 struct RankingFilter {
     std::string search;

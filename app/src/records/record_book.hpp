@@ -20,6 +20,7 @@
 #include "engine/stats/scope.hpp"
 #include "engine/stats/war.hpp"
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "records/record_args.hpp"
@@ -31,6 +32,7 @@ namespace tp {
 enum class StatFormat : std::uint8_t { Dec1, Avg, Pct, Count, Era, Ip };
 inline constexpr std::array<std::string_view, 6> kStatFormatWords = {"dec1",  "avg", "pct",
                                                                      "count", "era", "ip"};
+static_assert(words_fit<StatFormat>(kStatFormatWords));
 
 constexpr std::string_view stat_format_word(StatFormat f) {
     return kStatFormatWords[static_cast<std::size_t>(f)];

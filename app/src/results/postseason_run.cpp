@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/words.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -38,6 +39,7 @@ PostseasonRun run_of(RunKind kind, std::optional<std::string> bracket) {
 
 constexpr std::array<std::string_view, 7> kRunKindTexts = {
     "champion", "next", "alive", "advanced", "waiting_field", "eliminated", "missed_field"};
+static_assert(words_fit<RunKind>(kRunKindTexts));
 
 }  // namespace
 

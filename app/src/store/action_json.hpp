@@ -12,6 +12,7 @@
 
 #include "engine/sim/action.hpp"
 #include "engine/sim/live_actions.hpp"
+#include "engine/words.hpp"
 #include "lib/json.hpp"
 
 namespace tp {
@@ -30,6 +31,7 @@ json::Decoded<Action> read_action(const json::Value& v, json::Source source);
 json::Decoded<std::vector<Action>> read_actions(std::string_view text);
 
 inline constexpr std::array<std::string_view, 3> kRunModeTexts = {"pause", "half", "end"};
+static_assert(words_fit<RunMode>(kRunModeTexts));
 
 }  // namespace tp
 

@@ -4,12 +4,14 @@
 // transaction.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/words.hpp"
 #include "engine/world/generation.hpp"
 #include "lib/db.hpp"
 
@@ -17,18 +19,22 @@ namespace tp {
 
 enum class PlayerStatus : std::uint8_t { Recruit, Rostered, Departed, Unsigned };
 
-inline constexpr std::string_view kPlayerStatusTexts[] = {"recruit", "rostered", "departed",
-                                                          "unsigned"};
+inline constexpr std::array<std::string_view, 4> kPlayerStatusTexts = {"recruit", "rostered",
+                                                                       "departed", "unsigned"};
+static_assert(words_fit<PlayerStatus>(kPlayerStatusTexts));
 
 constexpr std::string_view player_status_text(PlayerStatus s) {
     return kPlayerStatusTexts[static_cast<int>(s)];
+}
+constexpr std::string_view to_stored_text(PlayerStatus s) {
+    return player_status_text(s);
 }
 
 // A stored status; any other text is no value (and, read from a column, a
 // damaged save).
 constexpr std::optional<PlayerStatus> from_stored_text(std::type_identity<PlayerStatus>,
                                                        std::string_view text) {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < kPlayerStatusTexts.size(); ++i)
         if (kPlayerStatusTexts[i] == text) return static_cast<PlayerStatus>(i);
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/stage.hpp"
+#include "engine/words.hpp"
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
@@ -22,6 +23,7 @@ namespace tp {
 enum class SimScopeKind : std::uint8_t { Day, Week, Round, Phase, ToWeek };
 inline constexpr std::array<std::string_view, 5> kSimScopeTexts = {"day", "week", "round", "phase",
                                                                    "to_week"};
+static_assert(words_fit<SimScopeKind>(kSimScopeTexts));
 
 struct SimScope {
     SimScopeKind kind = SimScopeKind::Day;

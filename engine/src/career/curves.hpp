@@ -12,6 +12,8 @@
 #include <expected>
 #include <string_view>
 
+#include "engine/words.hpp"
+
 namespace tp {
 
 // The share of the nation behind rank r among n programs: 1 for the best,
@@ -31,6 +33,7 @@ double blend_expectation(double base, std::uint64_t preseason_rank, std::uint64_
 enum class GoalKind : std::uint8_t { Omaha, Super, Tournament, Rpi };
 inline constexpr std::array<std::string_view, 4> kGoalKindTexts = {"omaha", "super", "tournament",
                                                                    "rpi"};
+static_assert(words_fit<GoalKind>(kGoalKindTexts));
 constexpr std::string_view goal_kind_text(GoalKind k) {
     return kGoalKindTexts[static_cast<int>(k)];
 }
@@ -49,6 +52,7 @@ Goal season_goal(double expectation, std::uint64_t programs, std::uint64_t field
 
 enum class Pace : std::uint8_t { Ahead, OnTrack, Behind };
 inline constexpr std::array<std::string_view, 3> kPaceTexts = {"ahead", "on_track", "behind"};
+static_assert(words_fit<Pace>(kPaceTexts));
 constexpr std::string_view pace_text(Pace p) {
     return kPaceTexts[static_cast<int>(p)];
 }

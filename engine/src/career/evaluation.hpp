@@ -10,14 +10,29 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
+
+#include "engine/words.hpp"
 
 namespace tp {
 
 enum class EvaluationOutcome : std::uint8_t { Kept, Fired, Retired };
 inline constexpr std::array<std::string_view, 3> kEvaluationOutcomeTexts = {"kept", "fired",
                                                                             "retired"};
+static_assert(words_fit<EvaluationOutcome>(kEvaluationOutcomeTexts));
 constexpr std::string_view evaluation_outcome_text(EvaluationOutcome o) {
     return kEvaluationOutcomeTexts[static_cast<int>(o)];
+}
+// The hooks the save's column reader and binder find an outcome's word by;
+// any other stored word is no outcome.
+constexpr std::optional<EvaluationOutcome> from_stored_text(std::type_identity<EvaluationOutcome>,
+                                                            std::string_view text) {
+    for (std::size_t i = 0; i < kEvaluationOutcomeTexts.size(); ++i)
+        if (kEvaluationOutcomeTexts[i] == text) return static_cast<EvaluationOutcome>(i);
+    return std::nullopt;
+}
+constexpr std::string_view to_stored_text(EvaluationOutcome o) {
+    return evaluation_outcome_text(o);
 }
 
 // Whose coach is graded: the user's own is never retired and, with the

@@ -10,11 +10,14 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/words.hpp"
+
 namespace tp {
 
 enum class SecurityBand : std::uint8_t { Secure, Stable, HotSeat, Danger };
 inline constexpr std::array<std::string_view, 4> kSecurityBandTexts = {"secure", "stable",
                                                                        "hot_seat", "danger"};
+static_assert(words_fit<SecurityBand>(kSecurityBandTexts));
 constexpr std::string_view security_band_text(SecurityBand b) {
     return kSecurityBandTexts[static_cast<int>(b)];
 }
@@ -25,6 +28,7 @@ SecurityBand security_band(std::int32_t security);
 enum class Verdict : std::uint8_t { Exceeded, Met, FellShort, Failed };
 inline constexpr std::array<std::string_view, 4> kVerdictTexts = {"exceeded", "met", "fell_short",
                                                                   "failed"};
+static_assert(words_fit<Verdict>(kVerdictTexts));
 constexpr std::string_view verdict_text(Verdict v) {
     return kVerdictTexts[static_cast<int>(v)];
 }

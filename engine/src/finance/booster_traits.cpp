@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/rounding.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 namespace {
@@ -57,6 +58,7 @@ constexpr std::array<std::string_view, kPositionCount> kPositionTitles = {
     "Catcher",           "First baseman",    "Second baseman", "Shortstop",
     "Third baseman",     "Left fielder",     "Center fielder", "Right fielder",
     "Designated hitter", "Starting pitcher", "Reliever"};
+static_assert(words_fit<Position>(kPositionTitles));
 
 constexpr std::array<std::string_view, 5> kCountPrefixes = {"", "", "Two-time", "Three-time",
                                                             "Four-time"};

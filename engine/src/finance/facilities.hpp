@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/words.hpp"
+
 namespace tp {
 
 enum class FacilityKind : std::uint8_t { Stadium, Clubhouse, Indoor, DevCenter, Field };
@@ -22,9 +24,11 @@ inline constexpr std::array<FacilityKind, kFacilityKindCount> kFacilityKinds = {
     FacilityKind::Field};
 inline constexpr std::array<std::string_view, kFacilityKindCount> kFacilityWords = {
     "stadium", "clubhouse", "indoor", "dev_center", "field"};
+static_assert(words_fit<FacilityKind>(kFacilityWords));
 inline constexpr std::array<std::string_view, kFacilityKindCount> kFacilityLabels = {
     "Stadium", "Clubhouse", "Indoor Practice Facility", "Player Development Center",
     "Field and Lighting"};
+static_assert(words_fit<FacilityKind>(kFacilityLabels));
 
 inline constexpr std::uint8_t kMaxFacilityLevel = 5;
 
@@ -53,6 +57,7 @@ struct FacilityState {
 
 enum class FacilityCondition : std::uint8_t { New, Good, Dated, Worn };
 inline constexpr std::array<std::string_view, 4> kConditionTexts = {"new", "good", "dated", "worn"};
+static_assert(words_fit<FacilityCondition>(kConditionTexts));
 constexpr std::string_view condition_text(FacilityCondition c) {
     return kConditionTexts[static_cast<std::size_t>(c)];
 }

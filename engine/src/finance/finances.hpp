@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/rng.hpp"
+#include "engine/words.hpp"
 #include "engine/world/generation.hpp"
 
 namespace tp {
@@ -18,6 +19,7 @@ enum class Persona : std::uint8_t { Builder, WinNow, Frugal };
 inline constexpr int kPersonaCount = 3;
 inline constexpr std::array<std::string_view, kPersonaCount> kPersonaTexts = {"builder", "win_now",
                                                                               "frugal"};
+static_assert(words_fit<Persona>(kPersonaTexts));
 
 constexpr std::string_view persona_text(Persona p) {
     return kPersonaTexts[static_cast<int>(p)];

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/check.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
@@ -22,8 +24,20 @@ enum class BracketFormat : std::uint8_t {
 };
 inline constexpr std::array<std::string_view, 3> kBracketFormatTexts = {"double_elim", "series",
                                                                         "single"};
+static_assert(words_fit<BracketFormat>(kBracketFormatTexts));
 constexpr std::string_view bracket_format_text(BracketFormat f) {
     return kBracketFormatTexts[static_cast<int>(f)];
+}
+// The hooks the save's column reader and binder find a format's word by; any
+// other stored word is no format.
+constexpr std::optional<BracketFormat> from_stored_text(std::type_identity<BracketFormat>,
+                                                        std::string_view text) {
+    for (std::size_t i = 0; i < kBracketFormatTexts.size(); ++i)
+        if (kBracketFormatTexts[i] == text) return static_cast<BracketFormat>(i);
+    return std::nullopt;
+}
+constexpr std::string_view to_stored_text(BracketFormat f) {
+    return bracket_format_text(f);
 }
 constexpr std::size_t bracket_team_count(BracketFormat f) {
     return f == BracketFormat::DoubleElim ? 4 : 2;

@@ -9,12 +9,14 @@
 #include <type_traits>
 
 #include "engine/stage.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
 enum class Finish : std::uint8_t { None, Conference, Regional, Super, Cws, Finals, Champion };
 inline constexpr std::array<std::string_view, 7> kFinishTexts = {
     "none", "conference", "regional", "super", "cws", "finals", "champion"};
+static_assert(words_fit<Finish>(kFinishTexts));
 constexpr std::string_view finish_text(Finish f) {
     return kFinishTexts[static_cast<int>(f)];
 }

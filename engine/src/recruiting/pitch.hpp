@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/rng.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
@@ -79,6 +80,7 @@ enum class PitchStatus : std::uint8_t { Open, Banked, Exhausted, Busted };
 inline constexpr int kPitchStatusCount = 4;
 inline constexpr std::array<std::string_view, kPitchStatusCount> kPitchStatusTexts = {
     "open", "banked", "exhausted", "busted"};
+static_assert(words_fit<PitchStatus>(kPitchStatusTexts));
 
 constexpr std::string_view pitch_status_text(PitchStatus s) {
     return kPitchStatusTexts[static_cast<int>(s)];

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/sim/substitutions.hpp"
+#include "engine/words.hpp"
 
 namespace tp::act {
 
@@ -52,6 +53,8 @@ using Action = std::variant<act::Pitcher, act::PinchHit, act::PinchRun, act::Def
 
 inline constexpr std::array<std::string_view, 7> kActionKindTexts = {
     "pitcher", "pinch_hit", "pinch_run", "defense", "switch", "call", "staff"};
+static_assert(std::variant_size_v<Action> == kActionKindTexts.size() &&
+              words_given(kActionKindTexts));
 
 inline std::string_view action_kind_text(const Action& a) {
     return kActionKindTexts[a.index()];

@@ -14,6 +14,7 @@
 
 #include "engine/sim/fixed_list.hpp"
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
@@ -47,6 +48,7 @@ inline constexpr std::array<std::string_view, kPlayKindCount> kPlayKindTexts = {
     "triple",          "home_run",   "ground_out",   "fielders_choice",  "double_play",
     "fly_out",         "sac_fly",    "line_out",     "reached_on_error", "stolen_base",
     "caught_stealing", "wild_pitch", "sac_bunt",     "intentional_walk"};
+static_assert(words_fit<PlayKind>(kPlayKindTexts));
 
 constexpr std::string_view play_kind_text(PlayKind k) {
     return kPlayKindTexts[static_cast<int>(k)];

@@ -14,14 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ratings.hpp"
 #include "engine/sim/workload.hpp"
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
 enum class Hand : std::uint8_t { L, R, S };
 inline constexpr int kHandCount = 3;
 inline constexpr std::array<std::string_view, kHandCount> kHandTexts = {"L", "R", "S"};
+static_assert(words_fit<Hand>(kHandTexts));
 
 constexpr std::string_view hand_text(Hand h) {
     return kHandTexts[static_cast<int>(h)];
@@ -40,6 +43,8 @@ enum class HitterRating : std::uint8_t {
     Arm
 };
 enum class PitcherRating : std::uint8_t { Stamina, Fastball, Offspeed, Control, Iq };
+static_assert(has_members<HitterRating, kHittingRatingCount>());
+static_assert(has_members<PitcherRating, kPitchingRatingCount>());
 
 struct Hitter {
     std::int64_t id = 0;
@@ -88,6 +93,7 @@ struct Side {
 
 enum class Decision : std::uint8_t { W, L, S, None };
 inline constexpr std::array<std::string_view, 3> kDecisionTexts = {"W", "L", "S"};
+static_assert(has_members<Decision, kDecisionTexts.size() + 1>() && words_given(kDecisionTexts));
 
 // The text a decision is stored and shown as; none has no text.
 constexpr std::string_view decision_text(Decision d) {
@@ -98,6 +104,7 @@ constexpr std::string_view decision_text(Decision d) {
 enum class Entered : std::uint8_t { PinchHitter, PinchRunner, Defense, Started };
 inline constexpr std::array<std::string_view, 3> kEnteredTexts = {"pinch_hitter", "pinch_runner",
                                                                   "defense"};
+static_assert(has_members<Entered, kEnteredTexts.size() + 1>() && words_given(kEnteredTexts));
 
 // The text a substitute's entry is stored as; a starter has none.
 constexpr std::string_view entered_text(Entered e) {

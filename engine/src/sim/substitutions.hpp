@@ -16,6 +16,7 @@
 #include "engine/sim/fixed_list.hpp"
 #include "engine/sim/side.hpp"
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
@@ -25,6 +26,7 @@ enum class SubKind : std::uint8_t { Pitcher, PinchHitter, PinchRunner, Defense, 
 inline constexpr int kSubKindCount = 5;
 inline constexpr std::array<std::string_view, kSubKindCount> kSubKindTexts = {
     "pitcher", "pinch_hitter", "pinch_runner", "defense", "switch"};
+static_assert(words_fit<SubKind>(kSubKindTexts));
 
 constexpr std::string_view sub_kind_text(SubKind k) {
     return kSubKindTexts[static_cast<int>(k)];
@@ -47,6 +49,7 @@ enum class PlateCall : std::uint8_t { Normal, Bunt, Steal, Walk };
 inline constexpr int kPlateCallCount = 4;
 inline constexpr std::array<std::string_view, kPlateCallCount> kPlateCallTexts = {"normal", "bunt",
                                                                                   "steal", "walk"};
+static_assert(words_fit<PlateCall>(kPlateCallTexts));
 
 constexpr std::string_view plate_call_text(PlateCall c) {
     return kPlateCallTexts[static_cast<int>(c)];

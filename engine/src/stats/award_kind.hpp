@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/words.hpp"
+
 namespace tp {
 
 enum class AwardKind : std::uint8_t {
@@ -23,6 +25,7 @@ inline constexpr int kAwardKindCount = 7;
 inline constexpr std::array<std::string_view, kAwardKindCount> kAwardKindTexts = {
     "player_of_year", "pitcher_of_year", "freshman_of_year", "all_american",
     "all_conference", "gold_glove",      "silver_slugger"};
+static_assert(words_fit<AwardKind>(kAwardKindTexts));
 
 constexpr std::string_view award_kind_text(AwardKind k) {
     return kAwardKindTexts[static_cast<std::size_t>(k)];

@@ -15,6 +15,7 @@
 #include "engine/stats/award_kind.hpp"
 #include "engine/stats/war.hpp"
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 
 namespace tp {
 
@@ -38,6 +39,7 @@ enum class AwardSlot : std::uint8_t {
 
 inline constexpr std::array<std::string_view, 12> kAwardSlotTexts = {
     "C", "1B", "2B", "SS", "3B", "LF", "CF", "RF", "OF", "DH", "SP", "RP"};
+static_assert(has_members<AwardSlot, kAwardSlotTexts.size() + 1>() && words_given(kAwardSlotTexts));
 
 // The stored text of a slot; None has none (stored as NULL).
 constexpr std::optional<std::string_view> award_slot_text(AwardSlot slot) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/words.hpp"
+
 namespace tp {
 
 enum class ScopeKind : std::uint8_t { National, Conference, Program };
@@ -20,6 +22,7 @@ inline constexpr int kScopeKindCount = 3;
 
 inline constexpr std::array<std::string_view, kScopeKindCount> kScopeWords = {
     "national", "conference", "program"};
+static_assert(words_fit<ScopeKind>(kScopeWords));
 
 constexpr std::string_view scope_kind_text(ScopeKind kind) {
     return kScopeWords[static_cast<std::size_t>(kind)];

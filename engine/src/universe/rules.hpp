@@ -10,11 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/words.hpp"
+
 namespace tp {
 
 enum class ConferenceTournaments : std::uint8_t { Standard, FourTeam, None };
 inline constexpr std::array<std::string_view, 3> kConferenceTournamentTexts = {"standard",
                                                                                "four_team", "none"};
+static_assert(words_fit<ConferenceTournaments>(kConferenceTournamentTexts));
 constexpr std::string_view conference_tournaments_text(ConferenceTournaments t) {
     return kConferenceTournamentTexts[static_cast<int>(t)];
 }

@@ -16,6 +16,7 @@
 
 #include "engine/rng.hpp"
 #include "engine/types.hpp"
+#include "engine/words.hpp"
 #include "engine/world/world_data.hpp"
 
 namespace tp {
@@ -39,6 +40,7 @@ struct NewPlayer {
 enum class CoachRole : std::uint8_t { Head, Assistant };
 
 inline constexpr std::array<std::string_view, 2> kCoachRoleTexts = {"head", "assistant"};
+static_assert(words_fit<CoachRole>(kCoachRoleTexts));
 
 constexpr std::string_view coach_role_text(CoachRole r) {
     return kCoachRoleTexts[static_cast<std::size_t>(r)];

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/recruiting/calendar.hpp"
+#include "engine/words.hpp"
 #include "lib/db.hpp"
 #include "store/game_row.hpp"
 
@@ -28,6 +29,7 @@ enum class RecruitingStage : std::uint8_t {
 // The stages' words, as the game state names them to the interface.
 inline constexpr std::array<std::string_view, 4> kRecruitingStageTexts = {"closed", "pitching",
                                                                           "signing", "done"};
+static_assert(words_fit<RecruitingStage>(kRecruitingStageTexts));
 
 constexpr std::string_view recruiting_stage_text(RecruitingStage stage) {
     return kRecruitingStageTexts[static_cast<std::size_t>(stage)];
