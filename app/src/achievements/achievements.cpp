@@ -13,6 +13,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/career/evaluation.hpp"
 #include "engine/stage.hpp"
 #include "engine/world/generation.hpp"
 #include "lib/log.hpp"
@@ -136,8 +137,8 @@ std::vector<Existence> existence_conditions() {
                      kMe)},
         // Any accepted offer in the save.
         {"new_job", "SELECT 1 FROM job_offers WHERE status = 'accepted'"},
-        {"fired",
-         fmt::format("SELECT 1 FROM evaluations WHERE coach_id = {} AND outcome = 'fired'", kMe)},
+        {"fired", fmt::format("SELECT 1 FROM evaluations WHERE coach_id = {} AND outcome = '{}'",
+                              kMe, evaluation_outcome_text(EvaluationOutcome::Fired))},
         {"lifer",
          fmt::format("SELECT 1 FROM evaluations WHERE coach_id = {} GROUP BY program_id HAVING "
                      "COUNT(*) >= 20",

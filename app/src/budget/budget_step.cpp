@@ -190,9 +190,8 @@ Result<void> compute_budgets(Tx& db, const GameRow& game) {
         in.salaries = TP_TRY(db.one<std::int64_t>(
             "SELECT COALESCE(SUM(salary), 0) FROM coaches WHERE program_id = ?1", p.id));
         in.roster = TP_TRY(db.one<std::int64_t>(
-            "SELECT COUNT(*) FROM players WHERE program_id = ?1 AND status = 'rostered' AND "
-            "hs_class < ?2",
-            p.id, year));
+            "SELECT COUNT(*) FROM players WHERE program_id = ?1 AND status = ?3 AND hs_class < ?2",
+            p.id, year, PlayerStatus::Rostered));
         in.exit_fee = TP_TRY(exit_fee_due(db, p.id, year));
         using MoneyRow = std::tuple<std::optional<std::int64_t>, std::int64_t>;
         std::tie(in.grant, in.reserves) = TP_TRY(db.one<MoneyRow>(

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "career/evaluations.hpp"
+#include "engine/career/evaluation.hpp"
 
 namespace tp {
 namespace {
@@ -28,9 +29,9 @@ void add_season(CoachStop& stop, const CareerSeason& s) {
 }  // namespace
 
 Result<std::vector<CareerSeason>> career_seasons(Sql& db, std::int64_t coach_id) {
-    using Row =
-        std::tuple<std::int64_t, std::int64_t, std::string, std::int32_t, std::int32_t, std::string,
-                   std::optional<std::int64_t>, double, double, double, std::int32_t, std::string>;
+    using Row = std::tuple<std::int64_t, std::int64_t, std::string, std::int32_t, std::int32_t,
+                           std::string, std::optional<std::int64_t>, double, double, double,
+                           std::int32_t, EvaluationOutcome>;
     const auto rows = TP_TRY(db.all<Row>(
         "SELECT e.year, e.program_id, p.school, s.w, s.l, s.finish, s.rpi_rank, e.expectation, "
         "e.score, e.grade, e.security, e.outcome\n"
@@ -42,7 +43,6 @@ Result<std::vector<CareerSeason>> career_seasons(Sql& db, std::int64_t coach_id)
     seasons.reserve(rows.size());
     for (const auto& [year, program, school, w, l, finish, rpi, expectation, score, grade, security,
                       outcome] : rows) {
-        TP_TRY(check_stored_outcome(outcome));
         seasons.push_back(CareerSeason{
             .year = year,
             .program_id = program,
@@ -56,8 +56,8 @@ Result<std::vector<CareerSeason>> career_seasons(Sql& db, std::int64_t coach_id)
             .grade = grade,
             .verdict = grade_verdict(grade),
             .security = security,
-            .fired = outcome == "fired",
-            .retired = outcome == "retired",
+            .fired = outcome == EvaluationOutcome::Fired,
+            .retired = outcome == EvaluationOutcome::Retired,
         });
     }
     return seasons;

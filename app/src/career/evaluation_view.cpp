@@ -16,6 +16,7 @@
 #include "career/evaluations.hpp"
 #include "conferences/invites.hpp"
 #include "engine/career/curves.hpp"
+#include "engine/career/evaluation.hpp"
 #include "engine/career/mandate.hpp"
 #include "engine/finance/conference_payout.hpp"
 #include "engine/postseason/finish.hpp"
@@ -46,11 +47,11 @@ constexpr std::string_view kRecentGrades =
     "?3 ORDER BY year DESC LIMIT 4";
 constexpr std::string_view kOffers =
     "SELECT o.program_id, p.school, p.nickname, k.abbrev, p.prestige, COALESCE(s.w, 0), "
-    "COALESCE(s.l, 0),\nCOALESCE(s.finish, 'none'), COALESCE(e.outcome, 'fired'), o.status\n"
+    "COALESCE(s.l, 0),\nCOALESCE(s.finish, 'none'), e.outcome, o.status\n"
     "FROM job_offers o JOIN programs p ON p.id = o.program_id JOIN conferences k ON k.id = "
     "p.conference_id\nLEFT JOIN seasons s ON s.program_id = o.program_id AND s.year = o.year\n"
     "LEFT JOIN evaluations e ON e.program_id = o.program_id AND e.year = o.year AND e.outcome != "
-    "'kept'\nWHERE o.year = ?1 ORDER BY p.prestige DESC, o.program_id";
+    "?2\nWHERE o.year = ?1 ORDER BY p.prestige DESC, o.program_id";
 constexpr std::string_view kInvites =
     "SELECT i.conference_id, k.abbrev, k.name, i.from_conference_id, i.swap_id, p.school, "
     "i.exit_fee, i.status\nFROM conference_invites i JOIN conferences k ON k.id = i.conference_id "
@@ -59,7 +60,7 @@ constexpr std::string_view kInvites =
 constexpr std::string_view kCarousel =
     "SELECT e.program_id, p.school, p.prestige, k.first_name || ' ' || k.last_name, e.seasons, "
     "e.outcome, e.coach_id = ?2, e.coach_id\nFROM evaluations e JOIN programs p ON p.id = "
-    "e.program_id JOIN coaches k ON k.id = e.coach_id\nWHERE e.year = ?1 AND (e.outcome != 'kept' "
+    "e.program_id JOIN coaches k ON k.id = e.coach_id\nWHERE e.year = ?1 AND (e.outcome != ?4 "
     "OR (e.coach_id = ?2 AND e.program_id IS NOT ?3))\nORDER BY p.prestige DESC, p.school";
 
 std::string_view finish_word(std::string_view stored) {
@@ -96,11 +97,12 @@ Result<json::Value> load_offers(Sql& db, std::int64_t year) {
     std::map<std::int64_t, std::int32_t> ratings;
     for (const DirectoryProgram& p : TP_TRY(program_directory(db)))
         ratings[p.id] = p.team_ovr;
-    using Row = std::tuple<std::int64_t, std::string, std::string, std::string, std::int64_t,
-                           std::int64_t, std::int64_t, std::string, std::string, std::string>;
+    using Row =
+        std::tuple<std::int64_t, std::string, std::string, std::string, std::int64_t, std::int64_t,
+                   std::int64_t, std::string, std::optional<EvaluationOutcome>, std::string>;
     json::Array out;
     for (const auto& [id, school, nickname, abbrev, prestige, w, l, finish, outcome, status] :
-         TP_TRY(db.all<Row>(kOffers, year))) {
+         TP_TRY(db.all<Row>(kOffers, year, EvaluationOutcome::Kept))) {
         const auto rating = ratings.find(id);
         json::Value v = json::Object{};
         v.add("program_id", id);
@@ -112,7 +114,9 @@ Result<json::Value> load_offers(Sql& db, std::int64_t year) {
         v.add("w", w);
         v.add("l", l);
         v.add("finish", finish_word(finish));
-        v.add("opened", outcome == "retired" ? "retired" : "fired");
+        // A program opens by its coach's firing unless he retired; the
+        // outcome is none when no evaluation of the year says which.
+        v.add("opened", outcome == EvaluationOutcome::Retired ? "retired" : "fired");
         v.add("status", status);
         out.push_back(std::move(v));
     }
@@ -198,14 +202,13 @@ Result<json::Value> load_invites_view(Sql& db, std::int64_t year, std::int64_t p
 Result<json::Value> load_carousel(Sql& db, std::int64_t year, std::int64_t coach_id,
                                   std::int64_t user_program) {
     using Row = std::tuple<std::int64_t, std::string, std::int64_t, std::string, std::int64_t,
-                           std::string, bool, std::int64_t>;
+                           EvaluationOutcome, bool, std::int64_t>;
     json::Array out;
     for (const auto& [program, school, prestige, name, seasons, outcome, yours, coach] :
-         TP_TRY(db.all<Row>(kCarousel, year, coach_id, user_program))) {
-        TP_TRY(check_stored_outcome(outcome));
-        const std::string_view departure = yours && outcome == "kept" ? "left"
-                                           : outcome == "retired"     ? "retired"
-                                                                      : "fired";
+         TP_TRY(db.all<Row>(kCarousel, year, coach_id, user_program, EvaluationOutcome::Kept))) {
+        const std::string_view departure = yours && outcome == EvaluationOutcome::Kept ? "left"
+                                           : outcome == EvaluationOutcome::Retired     ? "retired"
+                                                                                       : "fired";
         json::Value v = json::Object{};
         v.add("program_id", program);
         v.add("school", school);
@@ -238,12 +241,11 @@ Result<json::Value> evaluation(Sql& db) {
     // 5. His evaluation of the year, wherever he coaches now.
     using EvalRow = std::tuple<std::int64_t, double, double, std::optional<double>,
                                std::optional<std::int64_t>, std::optional<std::int64_t>, double,
-                               std::int32_t, std::int64_t, std::string, std::int32_t>;
+                               std::int32_t, std::int64_t, EvaluationOutcome, std::int32_t>;
     const auto row = TP_TRY(db.maybe<EvalRow>(kEvaluationRow, *coach, year));
     if (!row) return std::unexpected(Error::fixed(kNoEvaluation));
     const auto& [program, expectation, score, recruiting, class_rank, expected_class_rank, grade,
                  security, seasons, outcome, points] = *row;
-    TP_TRY(check_stored_outcome(outcome));
 
     // 6-7. The season and the grades behind his security.
     using SummaryRow = std::tuple<std::string, std::int64_t, std::int64_t,
@@ -289,7 +291,7 @@ Result<json::Value> evaluation(Sql& db) {
     v.add("security", security);
     v.add("status", security_band_text(security_band(security)));
     v.add("seasons", seasons);
-    v.add("fired", outcome == "fired");
+    v.add("fired", outcome == EvaluationOutcome::Fired);
     v.add("firing", rules.coach_firing);
     v.add("moved_to", moved_to);
     v.add("offers", TP_TRY(load_offers(db, year)));

@@ -171,8 +171,7 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
 
         // 8. The row, then what it does to the coach.
         TP_TRY(insert.bind(coach, year, program, expectation, score, part, class_rank,
-                           expected_rank, grade, security, seasons,
-                           evaluation_outcome_text(outcome), points));
+                           expected_rank, grade, security, seasons, outcome, points));
         TP_TRY(insert.run());
         insert.reset();
         if (points > 0)
@@ -199,19 +198,11 @@ Result<void> evaluate_coaches(Tx& db, const GameRow& game) {
     if (user_fired) {
         if (!TP_TRY(open_head_jobs(db)).empty())
             return job_offers_for_user(db, game, user, OfferPass::Fired);
-        TP_TRY(db.execute(
-            "UPDATE evaluations SET outcome = 'kept' WHERE year = ?1 AND program_id = ?2", year,
-            user));
+        TP_TRY(db.execute("UPDATE evaluations SET outcome = ?3 WHERE year = ?1 AND program_id = ?2",
+                          year, user, EvaluationOutcome::Kept));
     }
     TP_TRY(job_offers_for_user(db, game, user, OfferPass::Ordinary));
     return make_conference_invites(db, game, user);
-}
-
-Result<void> check_stored_outcome(std::string_view outcome) {
-    if (std::ranges::find(kEvaluationOutcomeTexts, outcome) != kEvaluationOutcomeTexts.end())
-        return {};
-    return std::unexpected(
-        Error::damaged(fmt::format("evaluations.outcome holds an unknown text \"{}\"", outcome)));
 }
 
 }  // namespace tp

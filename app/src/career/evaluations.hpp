@@ -18,8 +18,4 @@ namespace tp {
 // Season Review: its year is the season being graded.
 Result<void> evaluate_coaches(Tx& tx, const GameRow& game);
 
-// A stored outcome is "kept", "fired" or "retired"; any other word is damage
-// to the save, which no view reads as one of them.
-Result<void> check_stored_outcome(std::string_view outcome);
-
 }  // namespace tp

@@ -9,6 +9,7 @@
 
 #include "engine/rounding.hpp"
 #include "engine/world/world_data.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 
@@ -24,9 +25,9 @@ constexpr std::string_view kPlayers =
     "FROM player_seasons WHERE program_id = ?1 GROUP BY player_id)\n"
     "SELECT p.id, p.first_name, p.last_name, p.position, p.hometown, p.home_state, p.home_lat, "
     "p.home_lon,\n"
-    "s.first_year, s.last_year, p.program_id = ?1 AND p.status = 'rostered'\n"
+    "s.first_year, s.last_year, p.program_id = ?1 AND p.status = ?2\n"
     "FROM players p LEFT JOIN s ON s.player_id = p.id\n"
-    "WHERE p.id IN (SELECT id FROM players WHERE program_id = ?1 AND status = 'rostered'\n"
+    "WHERE p.id IN (SELECT id FROM players WHERE program_id = ?1 AND status = ?2\n"
     "UNION SELECT player_id FROM s)\n"
     "ORDER BY p.id";
 
@@ -54,7 +55,8 @@ Result<HometownMap> hometown_map(Sql& db, std::int64_t program_id) {
         std::tuple<std::int64_t, std::string, std::string, std::string, std::string, std::string,
                    double, double, std::optional<std::int64_t>, std::optional<std::int64_t>, bool>;
     for (auto& [id, first, last, position, town, home_state, home_lat, home_lon, first_year,
-                last_year, current] : TP_TRY(db.all<Row>(kPlayers, program_id))) {
+                last_year, current] :
+         TP_TRY(db.all<Row>(kPlayers, program_id, PlayerStatus::Rostered))) {
         out.players.push_back({
             .id = id,
             .first_name = std::move(first),

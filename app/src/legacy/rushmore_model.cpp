@@ -18,13 +18,15 @@
 #include "lib/save_cache.hpp"
 #include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 
 namespace {
 
+// ?1 the rostered status, ?2 the departed.
 constexpr std::string_view kRushmorePlayers =
-    "SELECT id, position, status, hs_class FROM players WHERE status IN ('rostered', 'departed')";
+    "SELECT id, position, status, hs_class FROM players WHERE status IN (?1, ?2)";
 
 constexpr std::string_view kAwards =
     "SELECT player_id, year, program_id, kind, conference_id IS NULL, team FROM awards";
@@ -36,19 +38,20 @@ constexpr std::string_view kAwards =
 // is left out by the finish lookup. The table is read straight through in
 // key order, and the players who count are picked out once: looking a
 // player's wide row up for every line costs ten times the lines themselves.
+// ?2 is the departed status, ?3 the rostered.
 constexpr std::string_view kLines =
     "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
     "FROM player_seasons s NOT INDEXED WHERE s.player_id IN (SELECT id FROM players WHERE "
-    "status = 'departed' OR (status = 'rostered' AND hs_class <= ?1))";
+    "status = ?2 OR (status = ?3 AND hs_class <= ?1))";
 
-// The same reads for a list of players (?2 of the lines, ?1 of the rest):
-// each player's lines by his key.
+// The same reads for a list of players (?2 of the lines, ?1 of the rest;
+// the statuses follow): each player's lines by his key.
 constexpr std::string_view kListed = "SELECT value FROM json_each(?1) ORDER BY value";
 
 constexpr std::string_view kListedPlayers =
-    "SELECT id, position, status, hs_class FROM players WHERE status IN ('rostered', 'departed') "
+    "SELECT id, position, status, hs_class FROM players WHERE status IN (?2, ?3) "
     "AND id IN (SELECT value FROM json_each(?1))";
 
 constexpr std::string_view kListedAwards =
@@ -60,14 +63,14 @@ constexpr std::string_view kListedLines =
     "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
     "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
     "FROM json_each(?2) j JOIN players p ON p.id = j.value JOIN player_seasons s ON "
-    "s.player_id = p.id WHERE p.status = 'departed' OR (p.status = 'rostered' AND p.hs_class <= "
-    "?1)";
+    "s.player_id = p.id WHERE p.status = ?3 OR (p.status = ?4 AND p.hs_class <= ?1)";
 
 // The players whose sums are not kept: departed players not settled yet and
-// rostered players whose class is done by the as-of year (?1 is that class).
+// rostered players whose class is done by the as-of year (?1 is that class;
+// ?2 the departed status, ?3 the rostered).
 constexpr std::string_view kUnsettled =
-    "SELECT id FROM players WHERE (status = 'departed' AND id NOT IN (SELECT player_id FROM "
-    "rushmore_settled)) OR (status = 'rostered' AND hs_class <= ?1) ORDER BY id";
+    "SELECT id FROM players WHERE (status = ?2 AND id NOT IN (SELECT player_id FROM "
+    "rushmore_settled)) OR (status = ?3 AND hs_class <= ?1) ORDER BY id";
 
 constexpr std::string_view kKeptSums =
     "SELECT scope, scope_id, player_id, program_id, conference_id, seasons, first, last, "
@@ -150,14 +153,17 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
     std::unordered_map<std::int64_t, Position> positions;
     {
         Stmt s = TP_TRY(db.prepare(players ? kListedPlayers : kRushmorePlayers));
-        if (players) TP_TRY(s.bind(*players));
+        if (players)
+            TP_TRY(s.bind(*players, PlayerStatus::Rostered, PlayerStatus::Departed));
+        else
+            TP_TRY(s.bind(PlayerStatus::Rostered, PlayerStatus::Departed));
         while (TP_TRY(s.step())) {
             const auto id = TP_TRY(s.get<std::int64_t>(0));
             const auto position = TP_TRY(s.get<std::string>(1));
-            const auto status = TP_TRY(s.get<std::string>(2));
+            const auto status = TP_TRY(s.get<PlayerStatus>(2));
             positions[id] = TP_TRY(stored_position(position));
             RushmoreCareer& career = model.careers[id];
-            career.departed = std::string_view(status) == "departed";
+            career.departed = status == PlayerStatus::Departed;
             career.hs_class = TP_TRY(s.get<std::int64_t>(3));
         }
     }
@@ -192,9 +198,10 @@ Result<RushmoreModel> read_model(Sql& db, const std::optional<std::string>& play
     static const std::vector<FieldingLine> kNoFielding;
     Stmt lines = TP_TRY(db.prepare(players ? kListedLines : kLines));
     if (players)
-        TP_TRY(lines.bind(year - kCareerYears, *players));
+        TP_TRY(lines.bind(year - kCareerYears, *players, PlayerStatus::Departed,
+                          PlayerStatus::Rostered));
     else
-        TP_TRY(lines.bind(year - kCareerYears));
+        TP_TRY(lines.bind(year - kCareerYears, PlayerStatus::Departed, PlayerStatus::Rostered));
     while (TP_TRY(lines.step())) {
         const SeasonLine line{
             TP_TRY(lines.get<std::int64_t>(0)), TP_TRY(lines.get<std::int64_t>(1)),
@@ -374,7 +381,8 @@ struct Unsettled {
 };
 
 Result<Unsettled> unsettled_totals(Sql& db, std::int64_t as_of) {
-    const auto ids = TP_TRY(db.all<std::int64_t>(kUnsettled, as_of - kCareerYears));
+    const auto ids = TP_TRY(db.all<std::int64_t>(kUnsettled, as_of - kCareerYears,
+                                                 PlayerStatus::Departed, PlayerStatus::Rostered));
     const RushmoreModel model = TP_TRY(rushmore_model_of(db, ids));
     Unsettled out;
     out.totals = rushmore_totals(model.seasons, as_of, model.careers);
@@ -569,7 +577,8 @@ Result<void> fill_rushmore_nation_head(Db& db) {
 
 Result<void> settle_rushmore_careers(Db& db) {
     if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM rushmore_settled) OR NOT EXISTS "
-                            "(SELECT 1 FROM players WHERE status = 'departed')")))
+                            "(SELECT 1 FROM players WHERE status = ?1)",
+                            PlayerStatus::Departed)))
         return {};
     const auto as_of = TP_TRY(latest_season_year(db));
     if (!as_of) return {};

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 #include "world/rostered.hpp"
 
 namespace tp {
@@ -40,18 +41,17 @@ Result<std::string> roster_query(Sql& db, std::optional<std::int64_t> program_id
     constexpr std::string_view kColumns = "id, program_id, position, bats, throws";
     if (program_id)
         return fmt::format(
-            "SELECT {}, {}, {} FROM players WHERE status = 'rostered' AND "
-            "program_id = ?1 ORDER BY id",
+            "SELECT {}, {}, {} FROM players WHERE status = ?2 AND program_id = ?1 ORDER BY id",
             kColumns, kHittingColumns, kPitchingColumns);
     if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM players WHERE program_id IS NULL AND "
-                            "status = 'rostered')")))
+                            "status = ?1)",
+                            PlayerStatus::Rostered)))
         return fmt::format(
-            "SELECT {}, {}, {} FROM players WHERE status = 'rostered' AND "
-            "?1 IS NULL ORDER BY id",
-            kColumns, kHittingColumns, kPitchingColumns);
+            "SELECT {}, {}, {} FROM players WHERE status = ?2 AND ?1 IS NULL ORDER BY id", kColumns,
+            kHittingColumns, kPitchingColumns);
     return fmt::format(
         "{}SELECT p.id, p.program_id, p.position, p.bats, p.throws, {}, {} FROM owners o CROSS "
-        "JOIN players p ON p.program_id = o.id AND p.status = 'rostered' WHERE ?1 IS NULL",
+        "JOIN players p ON p.program_id = o.id AND p.status = ?2 WHERE ?1 IS NULL",
         kPlayerOwners, kHittingColumns, kPitchingColumns);
 }
 
@@ -96,7 +96,7 @@ Error card_refusal(std::string_view text) {
 Result<RosterMap> load_roster_players(Sql& db, std::optional<std::int64_t> program_id) {
     const std::string sql = TP_TRY(roster_query(db, program_id));
     Stmt s = TP_TRY(db.prepare(sql));
-    TP_TRY(s.bind(program_id));
+    TP_TRY(s.bind(program_id, PlayerStatus::Rostered));
 
     RosterMap out;
     while (TP_TRY(s.step())) {

@@ -12,6 +12,7 @@
 #include "stats/team_lines.hpp"
 #include "store/game_row.hpp"
 #include "store/side_json.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 
@@ -28,8 +29,8 @@ std::array<std::int32_t, N> rounded_points(std::span<const double> points) {
 Result<std::map<std::int64_t, std::string>> load_names(Sql& db, std::int64_t program_id) {
     Stmt s =
         TP_TRY(db.prepare("SELECT id, first_name || ' ' || last_name FROM players "
-                          "WHERE program_id = ?1 AND status = 'rostered'"));
-    TP_TRY(s.bind(program_id));
+                          "WHERE program_id = ?1 AND status = ?2"));
+    TP_TRY(s.bind(program_id, PlayerStatus::Rostered));
     std::map<std::int64_t, std::string> out;
     while (TP_TRY(s.step()))
         out.emplace(TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::string>(1)));

@@ -17,19 +17,20 @@
 #include "engine/ratings.hpp"
 #include "engine/rng.hpp"
 #include "training/development_factors.hpp"
+#include "world/people.hpp"
 #include "world/rostered.hpp"
 
 namespace tp {
 
 namespace {
 
-// A program's seniors, then any rostered player left without a program.
+// A program's seniors, then any rostered player left without a program
+// (?2 the departed status, ?3 the rostered).
 constexpr std::string_view kDepart =
-    "UPDATE players SET status = 'departed' WHERE id IN (SELECT p.id FROM owners o CROSS JOIN "
-    "players p ON p.program_id = o.id AND p.status = 'rostered' WHERE p.hs_class <= ?1)";
+    "UPDATE players SET status = ?2 WHERE id IN (SELECT p.id FROM owners o CROSS JOIN "
+    "players p ON p.program_id = o.id AND p.status = ?3 WHERE p.hs_class <= ?1)";
 constexpr std::string_view kDepartUnattached =
-    "UPDATE players SET status = 'departed' WHERE program_id IS NULL AND status = 'rostered' AND "
-    "hs_class <= ?1";
+    "UPDATE players SET status = ?2 WHERE program_id IS NULL AND status = ?3 AND hs_class <= ?1";
 
 constexpr std::string_view kStaff =
     "SELECT program_id, development FROM coaches WHERE program_id IS NOT NULL";
@@ -43,17 +44,18 @@ constexpr std::string_view kPlayingTime =
     "SELECT player_id, program_id, {0} FROM player_seasons WHERE year = ?1 AND {1} > 0 "
     "ORDER BY player_id, program_id";
 
-// Each program's returning players, then any without a program. Row order
-// never matters: every player's draws are keyed by his id.
+// Each program's returning players, then any without a program (?2 the
+// rostered status). Row order never matters: every player's draws are keyed
+// by his id.
 constexpr std::string_view kReturningColumns =
     "SELECT p.id, p.program_id, p.position, p.potential, p.contact, p.power, p.eye, p.speed, "
     "p.c_glove, p.if_glove, p.of_glove, p.arm, p.stamina, p.fastball, p.offspeed, p.control, "
     "p.iq\n";
 constexpr std::string_view kReturningInPrograms =
-    "FROM owners o CROSS JOIN players p ON p.program_id = o.id AND p.status = 'rostered' "
+    "FROM owners o CROSS JOIN players p ON p.program_id = o.id AND p.status = ?2 "
     "WHERE p.hs_class < ?1";
 constexpr std::string_view kReturningUnattached =
-    "FROM players p WHERE p.program_id IS NULL AND p.status = 'rostered' AND p.hs_class < ?1";
+    "FROM players p WHERE p.program_id IS NULL AND p.status = ?2 AND p.hs_class < ?1";
 
 constexpr int kFirstHittingColumn = 4;
 constexpr int kFirstPitchingColumn = kFirstHittingColumn + kHittingRatingCount;
@@ -120,7 +122,7 @@ Result<std::map<std::int64_t, double>> load_playing_time(Sql& db, std::int64_t y
 Result<void> read_returning(Sql& db, const std::string& query, std::int64_t year,
                             std::vector<Returning>& out) {
     Stmt s = TP_TRY(db.prepare(query));
-    TP_TRY(s.bind(year));
+    TP_TRY(s.bind(year, PlayerStatus::Rostered));
     while (TP_TRY(s.step())) {
         Returning p;
         p.id = TP_TRY(s.get<std::int64_t>(0));
@@ -161,8 +163,9 @@ Result<std::map<std::int64_t, DevelopmentFactors>> load_factors(
 }  // namespace
 
 Result<void> depart_graduates(Tx& db, std::int64_t year) {
-    TP_TRY(db.execute(fmt::format("{}{}", kPlayerOwners, kDepart), year - 4));
-    return db.execute(kDepartUnattached, year - 4);
+    TP_TRY(db.execute(fmt::format("{}{}", kPlayerOwners, kDepart), year - 4, PlayerStatus::Departed,
+                      PlayerStatus::Rostered));
+    return db.execute(kDepartUnattached, year - 4, PlayerStatus::Departed, PlayerStatus::Rostered);
 }
 
 Result<void> run_development(Tx& db, const GameRow& game) {

@@ -13,6 +13,7 @@
 #include "lineup/team_sheets.hpp"
 #include "roster/development_report.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -29,7 +30,7 @@ constexpr std::string_view kDeparted =
 constexpr std::string_view kBreakouts =
     "SELECT d.player_id, d.ovr_before, d.ovr_after FROM development d "
     "JOIN players p ON p.id = d.player_id "
-    "WHERE d.year = ?1 AND p.program_id = ?2 AND p.status = 'rostered' "
+    "WHERE d.year = ?1 AND p.program_id = ?2 AND p.status = ?3 "
     "AND d.ovr_after > d.ovr_before "
     "ORDER BY d.ovr_after - d.ovr_before DESC, d.player_id LIMIT 3";
 
@@ -116,9 +117,9 @@ Result<std::vector<Newcomer>> read_newcomers(Sql& db, std::int64_t program_id, s
     std::vector<Newcomer> out;
     Stmt fresh = TP_TRY(db.prepare(fmt::format(
         "SELECT id, first_name || ' ' || last_name, position, stars, potential, {} FROM players "
-        "WHERE program_id = ?1 AND status = 'rostered' AND hs_class = ?2",
+        "WHERE program_id = ?1 AND status = ?3 AND hs_class = ?2",
         kRatingColumns)));
-    TP_TRY(fresh.bind(program_id, year - 1));
+    TP_TRY(fresh.bind(program_id, year - 1, PlayerStatus::Rostered));
     while (TP_TRY(fresh.step())) {
         Newcomer n;
         n.id = TP_TRY(fresh.get<std::int64_t>(0));
@@ -194,7 +195,7 @@ Result<std::vector<Breakout>> read_breakouts(Sql& db, std::int64_t program_id, s
                                              const RosteredMap& rostered) {
     std::vector<Breakout> out;
     Stmt risers = TP_TRY(db.prepare(kBreakouts));
-    TP_TRY(risers.bind(year - 1, program_id));
+    TP_TRY(risers.bind(year - 1, program_id, PlayerStatus::Rostered));
     std::optional<Error> failed;
     while (const auto row = next_development_row(risers, failed)) {
         const auto& [id, before, after] = *row;

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "lib/row_insert.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 namespace {
@@ -243,10 +244,12 @@ Result<void> refold_all(Tx& db) {
     TP_TRY(db.execute(
         "INSERT INTO record_live (player_id) SELECT DISTINCT s.player_id FROM player_seasons s "
         "WHERE NOT EXISTS (SELECT 1 FROM players p WHERE p.id = s.player_id AND "
-        "p.status = 'departed')"));
+        "p.status = ?1)",
+        PlayerStatus::Departed));
     const std::vector<std::int64_t> departed = TP_TRY(db.all<std::int64_t>(
         "SELECT DISTINCT s.player_id FROM player_seasons s JOIN players p ON p.id = s.player_id "
-        "WHERE p.status = 'departed' ORDER BY 1"));
+        "WHERE p.status = ?1 ORDER BY 1",
+        PlayerStatus::Departed));
     const std::int64_t open_year =
         TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
     TP_TRY(fold_players(db, departed, open_year, TP_TRY(kept_team_games(db))));
@@ -405,7 +408,8 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
                    year));
     const std::vector<std::int64_t> departed = TP_TRY(db.all<std::int64_t>(
         "SELECT l.player_id FROM record_live l JOIN players p ON p.id = l.player_id "
-        "WHERE p.status = 'departed' ORDER BY 1"));
+        "WHERE p.status = ?1 ORDER BY 1",
+        PlayerStatus::Departed));
     if (!departed.empty()) {
         // Only the years the departed played in.
         TeamGames team_games;

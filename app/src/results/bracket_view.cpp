@@ -62,7 +62,7 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const Naming& naming) {
     // 2-3. The brackets and their first names.
-    using Row = std::tuple<std::int64_t, Stage, std::int64_t, std::string,
+    using Row = std::tuple<std::int64_t, Stage, std::int64_t, BracketFormat,
                            std::optional<std::int64_t>, std::optional<std::string>>;
     std::vector<BracketView> out;
     for (auto& [id, stage, number, format, champion, abbrev] :
@@ -71,7 +71,7 @@ Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const
                        stage,
                        number,
                        first_name(stage, number, abbrev.value_or(""), naming),
-                       std::move(format),
+                       format,
                        champion,
                        {},
                        {}});
@@ -117,7 +117,7 @@ Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const
 bool out_of_bracket(const BracketView& b, std::int64_t program) {
     if (b.champion_id) return *b.champion_id != program;
     const auto team = std::ranges::find(b.teams, program, &BracketTeamView::program_id);
-    const std::uint32_t limit = b.format == "single" ? 1 : 2;
+    const std::uint32_t limit = b.format == BracketFormat::Single ? 1 : 2;
     return team != b.teams.end() && team->l >= limit;
 }
 
@@ -149,7 +149,7 @@ json::Value bracket_view_json(const BracketView& b) {
     v.add("stage", stage_text(b.stage));
     v.add("number", b.number);
     v.add("name", b.name);
-    v.add("format", b.format);
+    v.add("format", bracket_format_text(b.format));
     v.add("champion_id", b.champion_id);
     v.add("teams", std::move(teams));
     v.add("games", std::move(games));

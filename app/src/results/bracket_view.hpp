@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/postseason/bracket.hpp"
 #include "engine/stage.hpp"
 #include "engine/universe/universe.hpp"
 #include "lib/db.hpp"
@@ -40,7 +41,7 @@ struct BracketView {
     Stage stage = Stage::Conference;
     std::int64_t number = 0;
     std::string name;
-    std::string format;
+    BracketFormat format = BracketFormat::Single;
     std::optional<std::int64_t> champion_id;
     std::vector<BracketTeamView> teams;  // by seed
     std::vector<BracketGameView> games;  // by slot

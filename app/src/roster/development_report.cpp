@@ -9,6 +9,7 @@
 #include "engine/offseason/growth.hpp"
 #include "engine/ratings.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -21,7 +22,7 @@ constexpr std::string_view kReport =
     "SELECT p.id, p.first_name, p.last_name, p.position, p.hs_class, p.potential, d.ovr_before, "
     "d.ovr_after, d.ratings_before, d.ratings_after "
     "FROM development d JOIN players p ON p.id = d.player_id "
-    "WHERE d.year = ?1 AND p.program_id = ?2 AND p.status = 'rostered' "
+    "WHERE d.year = ?1 AND p.program_id = ?2 AND p.status = ?3 "
     "ORDER BY d.ovr_after - d.ovr_before DESC";
 
 }  // namespace
@@ -81,7 +82,7 @@ Result<std::vector<HistoryPoint>> player_history(Sql& db, std::int64_t player_id
 Result<std::vector<DevelopmentReportRow>> development_report(Sql& db, std::int64_t program_id,
                                                              std::int64_t year) {
     Stmt s = TP_TRY(db.prepare(kReport));
-    TP_TRY(s.bind(year, program_id));
+    TP_TRY(s.bind(year, program_id, PlayerStatus::Rostered));
     std::vector<DevelopmentReportRow> out;
     while (TP_TRY(s.step())) {
         DevelopmentReportRow r;

@@ -10,6 +10,7 @@
 
 #include "engine/ratings.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
@@ -103,8 +104,8 @@ Result<std::vector<BoardRow>> relist_player(Db& db, std::int64_t player_id,
     using Player = std::tuple<std::string, std::int64_t>;
     const auto player = TP_TRY(
         db.maybe<Player>("SELECT position, hs_class FROM players WHERE id = ?1 AND program_id = ?2 "
-                         "AND status = 'rostered'",
-                         player_id, program_id));
+                         "AND status = ?3",
+                         player_id, program_id, PlayerStatus::Rostered));
     if (!player) return std::unexpected(Error::fixed("that player isn't on your roster"));
     const auto& [stored_text, hs_class] = *player;
     if (hs_class == game.year) return std::unexpected(Error::fixed("signees arrive next season"));

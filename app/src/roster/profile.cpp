@@ -85,12 +85,9 @@ json::Value optional_ratings_json(const std::vector<std::optional<std::int32_t>>
 
 }  // namespace
 
-Result<ShownStatus> display_status(std::string_view stored, std::int64_t hs_class,
-                                   std::int64_t year, const std::vector<ProfileSeason>& seasons) {
-    const auto status = from_stored_text(std::type_identity<PlayerStatus>{}, stored);
-    if (!status)
-        return std::unexpected(Error::damaged(fmt::format("unknown player status {}", stored)));
-    switch (*status) {
+ShownStatus display_status(PlayerStatus status, std::int64_t hs_class, std::int64_t year,
+                           const std::vector<ProfileSeason>& seasons) {
+    switch (status) {
         case PlayerStatus::Recruit:
             return ShownStatus{"recruit", "--", false};
         case PlayerStatus::Unsigned:
@@ -107,7 +104,7 @@ Result<ShownStatus> display_status(std::string_view stored, std::int64_t hs_clas
             return ShownStatus{graduated ? "graduated" : "left", "--", true};
         }
     }
-    return std::unexpected(Error::damaged(fmt::format("unknown player status {}", stored)));
+    return ShownStatus{"left", "--", true};
 }
 
 Result<std::optional<Position>> playing_position(Sql& db, std::int64_t player_id, Position listed,
@@ -223,7 +220,7 @@ Result<std::vector<RatingSnapshot>> rating_history(Sql& db, std::int64_t player_
 Result<PlayerProfile> load_player_profile(Sql& db, std::int64_t player_id, std::int64_t year) {
     PlayerProfile p;
     p.id = player_id;
-    std::string stored_status;
+    PlayerStatus stored_status = PlayerStatus::Recruit;
     std::int64_t hs_class = 0;
     Result<std::vector<std::int32_t>> ratings = std::vector<std::int32_t>{};
 
@@ -237,7 +234,7 @@ Result<PlayerProfile> load_player_profile(Sql& db, std::int64_t player_id, std::
         p.last_name = TP_TRY(s.get<std::string>(1));
         p.position = TP_TRY(stored_position(TP_TRY(s.get<std::string>(2))));
         hs_class = TP_TRY(s.get<std::int64_t>(3));
-        stored_status = TP_TRY(s.get<std::string>(4));
+        stored_status = TP_TRY(s.get<PlayerStatus>(4));
         p.bats = TP_TRY(s.get<std::string>(5));
         p.throws = TP_TRY(s.get<std::string>(6));
         p.hometown = TP_TRY(s.get<std::string>(7));
@@ -286,7 +283,7 @@ Result<PlayerProfile> load_player_profile(Sql& db, std::int64_t player_id, std::
     std::erase_if(p.fielding, [](const FieldingLine& f) { return f.position == Position::DH; });
 
     // 7. Status, class and where he plays.
-    const ShownStatus shown = TP_TRY(display_status(stored_status, hs_class, year, p.seasons));
+    const ShownStatus shown = display_status(stored_status, hs_class, year, p.seasons);
     p.status = std::string(shown.status);
     p.class_label = std::string(shown.class_label);
     if (shown.status == "rostered")
@@ -301,7 +298,7 @@ Result<PlayerProfile> load_player_profile(Sql& db, std::int64_t player_id, std::
         std::vector<std::int32_t> points = TP_TRY(std::move(ratings));
         const std::int32_t ovr = overall_rating(p.playing.value_or(p.position), points);
         p.ovr = ovr;
-        const bool departed = shown.status == "graduated" || shown.status == "left";
+        const bool departed = stored_status == PlayerStatus::Departed;
         p.rating_history = TP_TRY(rating_history(db, player_id, p.position, hs_class, p.seasons,
                                                  departed, CurrentRatings{year, ovr, points}));
         p.ratings = std::move(points);

@@ -18,6 +18,7 @@
 #include "lib/session.hpp"
 #include "roster/profile_seasons.hpp"
 #include "world/directory.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 
@@ -85,10 +86,9 @@ struct PlayerProfile {
 };
 
 // From the stored status, his class year, the current year and his season
-// list (its last entry is his last season). A status the save should not
-// hold is a damaged save.
-Result<ShownStatus> display_status(std::string_view stored, std::int64_t hs_class,
-                                   std::int64_t year, const std::vector<ProfileSeason>& seasons);
+// list (its last entry is his last season).
+ShownStatus display_status(PlayerStatus status, std::int64_t hs_class, std::int64_t year,
+                           const std::vector<ProfileSeason>& seasons);
 
 // Where he has played most of the year's games when that is not his listed
 // position: a hitter at one spot in at least half of ten or more games, a

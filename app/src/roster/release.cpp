@@ -2,6 +2,7 @@
 #include "roster/release.hpp"
 
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 
@@ -12,10 +13,10 @@ Result<void> release_player(Db& db, std::int64_t player_id) {
     if (game.phase != Phase::RosterAttrition)
         return std::unexpected(Error::fixed("players can only be released during roster turnover"));
     // Without a chosen program the NULL matches nobody.
-    TP_TRY(
-        db.execute("UPDATE players SET status = 'departed' WHERE id = ?1 AND program_id = ?2 "
-                   "AND status = 'rostered'",
-                   player_id, game.user_program_id));
+    TP_TRY(db.execute(
+        "UPDATE players SET status = ?3 WHERE id = ?1 AND program_id = ?2 "
+        "AND status = ?4",
+        player_id, game.user_program_id, PlayerStatus::Departed, PlayerStatus::Rostered));
     if (db.changes() == 0) return std::unexpected(Error::fixed("that player isn't on your roster"));
     return tx.commit();
 }

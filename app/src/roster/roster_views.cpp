@@ -13,6 +13,7 @@
 #include "lib/paging.hpp"
 #include "lib/save_cache.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 #include "world/programs.hpp"
 
 namespace tp {
@@ -25,7 +26,7 @@ constexpr std::string_view kRatingsQuery =
     "p.hometown, p.home_state, p.potential, p.contact, p.power, p.eye, p.speed, p.c_glove, "
     "p.if_glove, p.of_glove, p.arm, p.stamina, p.fastball, p.offspeed, p.control, p.iq, "
     "g.id, g.school, c.id, c.abbrev FROM players p JOIN programs g ON g.id = p.program_id "
-    "JOIN conferences c ON c.id = g.conference_id WHERE p.status = 'rostered' "
+    "JOIN conferences c ON c.id = g.conference_id WHERE p.status = ?1 "
     "ORDER BY p.last_name, p.first_name, p.id";
 
 Result<RatingsRow> read_ratings_row(const Stmt& s, std::int64_t year) {
@@ -42,6 +43,7 @@ Result<RatingsRow> read_ratings_row(const Stmt& s, std::int64_t year) {
 
 Result<std::vector<RatingsRow>> load_ratings_rows(Sql& db, std::int64_t year) {
     Stmt s = TP_TRY(db.prepare(kRatingsQuery));
+    TP_TRY(s.bind(PlayerStatus::Rostered));
     std::vector<RatingsRow> out;
     while (TP_TRY(s.step()))
         out.push_back(TP_TRY(read_ratings_row(s, year)));
@@ -286,6 +288,7 @@ Result<json::Value> player_ratings_command(OpenSave& save, std::optional<Ratings
     json::Writer out(text);
     out.begin_array();
     Stmt s = TP_TRY(save.conn.prepare(kRatingsQuery));
+    TP_TRY(s.bind(PlayerStatus::Rostered));
     while (TP_TRY(s.step())) {
         const RatingsRow r = TP_TRY(read_ratings_row(s, game.year));
         out.begin_object();

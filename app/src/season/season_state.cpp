@@ -24,12 +24,6 @@ std::string_view standing_text(Standing standing) {
     return "alive";
 }
 
-BracketFormat parse_bracket_format(std::string_view text) {
-    if (text == "double_elim") return BracketFormat::DoubleElim;
-    if (text == "series") return BracketFormat::Series;
-    return BracketFormat::Single;
-}
-
 Result<std::optional<std::int32_t>> next_open_day(Sql& db, std::int64_t year) {
     return db.one<std::optional<std::int32_t>>(
         "SELECT MIN(day) FROM games WHERE year = ?1 AND home_runs IS NULL", year);
@@ -51,7 +45,7 @@ Result<std::optional<ScheduledGame>> find_game(Sql& db, std::string_view clause,
 }
 
 Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year) {
-    using Row = std::tuple<std::int64_t, Stage, std::int64_t, std::string, std::int32_t,
+    using Row = std::tuple<std::int64_t, Stage, std::int64_t, BracketFormat, std::int32_t,
                            std::optional<std::int64_t>>;
     const auto rows =
         TP_TRY(db.all<Row>("SELECT id, stage, number, format, first_day, champion_id FROM brackets "
@@ -60,7 +54,7 @@ Result<std::vector<Bracket>> load_brackets(Sql& db, std::int64_t year) {
     std::vector<Bracket> out;
     out.reserve(rows.size());
     for (const auto& [id, stage, number, format, first_day, champion] : rows)
-        out.push_back({id, stage, number, parse_bracket_format(format), first_day, champion});
+        out.push_back({id, stage, number, format, first_day, champion});
     return out;
 }
 

@@ -46,9 +46,6 @@ struct ScheduledGame {
     bool managed = false;
 };
 
-// "double_elim" and "series"; any other text reads as a single game.
-BracketFormat parse_bracket_format(std::string_view text);
-
 // The first day of the year with an unplayed game.
 Result<std::optional<std::int32_t>> next_open_day(Sql& db, std::int64_t year);
 Result<std::optional<GameDaySlot>> load_game_day(Sql& db, const GameRow& row);

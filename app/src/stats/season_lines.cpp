@@ -16,6 +16,7 @@
 #include "lib/save_cache.hpp"
 #include "store/box_lines.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 namespace {
@@ -155,7 +156,7 @@ constexpr std::string_view kFinishedCareerFielding =
     "SELECT f.position, f.player_id, f.year, f.program_id, f.g, f.pa, f.outs, f.po, f.a, f.e, "
     "f.oaa, f.fld, f.rng, f.arm, f.frm FROM player_fielding f NOT INDEXED "
     "WHERE f.player_id IN (SELECT id FROM players WHERE "
-    "status = 'departed' OR (status = 'rostered' AND hs_class <= ?1)) "
+    "status = ?2 OR (status = ?3 AND hs_class <= ?1)) "
     "ORDER BY f.player_id, f.year, f.g DESC, f.position";
 
 // A program's lines are all in its own games, which spares reading the rest
@@ -574,7 +575,8 @@ Result<FieldingByPlayer> finished_career_fielding(Sql& db, std::int64_t through_
                                                   const LeagueContexts& contexts) {
     FieldingByPlayer out;
     for (const FieldingTotals& f :
-         TP_TRY(query_fielding_totals(db, kFinishedCareerFielding, through_class)))
+         TP_TRY(query_fielding_totals(db, kFinishedCareerFielding, through_class,
+                                      PlayerStatus::Departed, PlayerStatus::Rostered)))
         out[f.player_id].push_back(fielding_line(f, contexts));
     return out;
 }

@@ -8,6 +8,7 @@
 #include "engine/ratings.hpp"
 #include "engine/training_picks.hpp"
 #include "training/development_factors.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 
@@ -101,8 +102,8 @@ Result<std::int32_t> train(Db& db, std::int64_t player_id, std::uint64_t rating)
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
     const std::int64_t program = *game.user_program_id;
     auto position_text = TP_TRY(db.maybe<std::optional<std::string>>(
-        "SELECT position FROM players WHERE id = ?1 AND program_id = ?2 AND status = 'rostered'",
-        player_id, program));
+        "SELECT position FROM players WHERE id = ?1 AND program_id = ?2 AND status = ?3", player_id,
+        program, PlayerStatus::Rostered));
     if (!position_text || !*position_text)
         return std::unexpected(Error::fixed("that player isn't on your roster"));
     const Position position = TP_TRY(stored_position(**position_text));
@@ -134,8 +135,8 @@ Result<void> ai_training_picks(Tx& db, const GameRow& game) {
                 TP_TRY(db.prepare("SELECT id, position, contact, power, eye, speed, c_glove, "
                                   "if_glove, of_glove, arm, "
                                   "stamina, fastball, offspeed, control, iq FROM players "
-                                  "WHERE program_id = ?1 AND status = 'rostered' ORDER BY id"));
-            TP_TRY(rows.bind(program));
+                                  "WHERE program_id = ?1 AND status = ?2 ORDER BY id"));
+            TP_TRY(rows.bind(program, PlayerStatus::Rostered));
             while (TP_TRY(rows.step())) {
                 const auto id = TP_TRY(rows.get<std::int64_t>(0));
                 const Position position = TP_TRY(stored_position(TP_TRY(rows.get<std::string>(1))));

@@ -9,6 +9,7 @@
 
 #include "engine/ratings.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 #include "world/rostered.hpp"
 
 namespace tp {
@@ -40,13 +41,16 @@ Result<std::vector<DirectoryProgram>> read_directory(Sql& db, std::optional<std:
             program ? std::string("SELECT program_id, position, contact, power, eye, speed, "
                                   "c_glove, if_glove, of_glove, arm, stamina, fastball, offspeed, "
                                   "control, iq FROM players WHERE program_id = ?1 AND status = "
-                                  "'rostered'")
+                                  "?2")
                     : fmt::format("{}SELECT p.program_id, p.position, contact, power, eye, speed, "
                                   "c_glove, if_glove, of_glove, arm, stamina, fastball, offspeed, "
                                   "control, iq FROM owners o CROSS JOIN players p ON p.program_id "
-                                  "= o.id AND p.status = 'rostered'",
+                                  "= o.id AND p.status = ?1",
                                   kPlayerOwners)));
-        if (program) TP_TRY(s.bind(*program));
+        if (program)
+            TP_TRY(s.bind(*program, PlayerStatus::Rostered));
+        else
+            TP_TRY(s.bind(PlayerStatus::Rostered));
         while (TP_TRY(s.step())) {
             const auto program_id = TP_TRY(s.get<std::optional<std::int64_t>>(0));
             const auto position_name = TP_TRY(s.get<std::string>(1));

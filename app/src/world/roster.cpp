@@ -8,6 +8,7 @@
 
 #include "engine/ratings.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 
@@ -54,10 +55,9 @@ Result<ProgramRoster> load_roster_rows(Sql& db, std::int64_t program_id, std::in
         out.program = std::move(*entry);
     }
     Stmt s = TP_TRY(db.prepare(
-        fmt::format("SELECT {} FROM players WHERE program_id = ?1 AND status = 'rostered' "
-                    "ORDER BY id",
+        fmt::format("SELECT {} FROM players WHERE program_id = ?1 AND status = ?2 ORDER BY id",
                     kRosterColumns)));
-    TP_TRY(s.bind(program_id));
+    TP_TRY(s.bind(program_id, PlayerStatus::Rostered));
     while (TP_TRY(s.step()))
         out.rows.push_back(TP_TRY(read_roster_row(s, year)));
     std::ranges::stable_sort(out.rows, [](const RosterRow& a, const RosterRow& b) {

@@ -10,7 +10,8 @@ namespace tp {
 
 // Opens a statement with the table `owners(id)`: each distinct non-null
 // program id of the players, ascending. Join it as
-// `owners o CROSS JOIN players p ON p.program_id = o.id AND p.status = 'rostered'`.
+// `owners o CROSS JOIN players p ON p.program_id = o.id AND p.status = ?N`,
+// ?N bound to the rostered status.
 inline constexpr std::string_view kPlayerOwners =
     "WITH RECURSIVE owners(id) AS (SELECT MIN(program_id) FROM players UNION ALL "
     "SELECT (SELECT MIN(program_id) FROM players WHERE program_id > owners.id) FROM owners "

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "career/evaluations.hpp"
+#include "engine/career/evaluation.hpp"
 #include "engine/stage.hpp"
 #include "recruiting/world/calendar.hpp"
 #include "season/season_state.hpp"
@@ -32,13 +33,12 @@ Result<bool> phase_can_advance(Sql& db, const GameRow& row) {
             if (!row.user_program_id) return true;
             const auto coach = TP_TRY(head_coach_id(db, *row.user_program_id));
             if (!coach) return true;
-            const auto evaluation = TP_TRY((db.maybe<std::tuple<std::int64_t, std::string>>(
+            const auto evaluation = TP_TRY((db.maybe<std::tuple<std::int64_t, EvaluationOutcome>>(
                 "SELECT program_id, outcome FROM evaluations WHERE coach_id = ?1 AND year = ?2",
                 *coach, row.year)));
             if (!evaluation) return true;
             const auto& [program, outcome] = *evaluation;
-            TP_TRY(check_stored_outcome(outcome));
-            return !(outcome == "fired" && program == *row.user_program_id);
+            return !(outcome == EvaluationOutcome::Fired && program == *row.user_program_id);
         }
         case Phase::Recruiting:
             return calendar_allows(row.phase, TP_TRY(load_recruiting_week(db)),

@@ -165,9 +165,9 @@ TEST(Brackets, a_whole_postseason_played_to_its_champion) {
         EXPECT_EQ(wins, played);
         EXPECT_EQ(losses, played);
         ASSERT_NE(winner, nullptr);
-        if (b.format == "series") {
+        if (b.format == BracketFormat::Series) {
             EXPECT_EQ(winner->w, 2u);
-        } else if (b.format == "single") {
+        } else if (b.format == BracketFormat::Single) {
             EXPECT_EQ(std::tuple(winner->w, winner->l), std::tuple(1u, 0u));
         } else {
             EXPECT_LE(winner->l, 1u);

@@ -50,7 +50,7 @@ std::vector<BracketView> build(const std::vector<B>& list) {
         v.stage = b.stage;
         v.number = 11;
         v.name = b.name;
-        v.format = b.format;
+        v.format = *from_stored_text(std::type_identity<BracketFormat>{}, b.format);
         v.champion_id = b.champion;
         for (const G& g : b.games) {
             BracketGameView game;

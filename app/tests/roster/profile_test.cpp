@@ -70,7 +70,7 @@ std::vector<std::string> keys_of(const json::Value& v) {
 
 TEST(DisplayStatus, follows_the_stored_status_class_year_and_last_season) {
     struct Case {
-        std::string_view stored;
+        PlayerStatus stored;
         std::int64_t hs_class;
         std::vector<ProfileSeason> seasons;
         std::string_view status;
@@ -78,28 +78,26 @@ TEST(DisplayStatus, follows_the_stored_status_class_year_and_last_season) {
         bool shown;
     };
     const Case cases[] = {
-        {"recruit", 2031, {}, "recruit", "--", false},
-        {"unsigned", 2030, {}, "unsigned", "--", false},
-        {"rostered", 2031, {}, "incoming", "IN", true},
-        {"rostered", 2030, {}, "rostered", "FR", true},
-        {"rostered", 2029, {}, "rostered", "SO", true},
-        {"rostered", 2028, {}, "rostered", "JR", true},
-        {"rostered", 2027, {}, "rostered", "SR", true},
-        {"rostered", 2026, {}, "rostered", "--", true},
-        {"departed", 2026, seasons_of({2027, 2028, 2029, 2030}), "graduated", "--", true},
-        {"departed", 2026, seasons_of({2027, 2028}), "left", "--", true},
-        {"departed", 2026, {}, "left", "--", true},
+        {PlayerStatus::Recruit, 2031, {}, "recruit", "--", false},
+        {PlayerStatus::Unsigned, 2030, {}, "unsigned", "--", false},
+        {PlayerStatus::Rostered, 2031, {}, "incoming", "IN", true},
+        {PlayerStatus::Rostered, 2030, {}, "rostered", "FR", true},
+        {PlayerStatus::Rostered, 2029, {}, "rostered", "SO", true},
+        {PlayerStatus::Rostered, 2028, {}, "rostered", "JR", true},
+        {PlayerStatus::Rostered, 2027, {}, "rostered", "SR", true},
+        {PlayerStatus::Rostered, 2026, {}, "rostered", "--", true},
+        {PlayerStatus::Departed, 2026, seasons_of({2027, 2028, 2029, 2030}), "graduated", "--",
+         true},
+        {PlayerStatus::Departed, 2026, seasons_of({2027, 2028}), "left", "--", true},
+        {PlayerStatus::Departed, 2026, {}, "left", "--", true},
     };
     for (const Case& c : cases) {
-        const auto s = display_status(c.stored, c.hs_class, 2031, c.seasons);
-        ASSERT_TRUE(s) << c.stored;
-        EXPECT_EQ(s->status, c.status) << c.stored << " " << c.hs_class;
-        EXPECT_EQ(s->class_label, c.class_label) << c.stored << " " << c.hs_class;
-        EXPECT_EQ(s->ratings_shown, c.shown) << c.stored;
+        const std::string_view stored = player_status_text(c.stored);
+        const ShownStatus s = display_status(c.stored, c.hs_class, 2031, c.seasons);
+        EXPECT_EQ(s.status, c.status) << stored << " " << c.hs_class;
+        EXPECT_EQ(s.class_label, c.class_label) << stored << " " << c.hs_class;
+        EXPECT_EQ(s.ratings_shown, c.shown) << stored;
     }
-    const auto odd = display_status("retired", 2026, 2031, {});
-    ASSERT_FALSE(odd);
-    EXPECT_EQ(odd.error().text(), "save file is damaged: unknown player status retired");
 }
 
 // ---- Where he plays ----------------------------------------------------------

@@ -74,8 +74,8 @@ Result<void> fill_short_rosters(Tx& db, const GameRow& game) {
         {
             Stmt s =
                 TP_TRY(db.prepare("SELECT position FROM players WHERE program_id = ?1 AND status = "
-                                  "'rostered'"));
-            TP_TRY(s.bind(id));
+                                  "?2"));
+            TP_TRY(s.bind(id, PlayerStatus::Rostered));
             while (TP_TRY(s.step())) {
                 const auto text = TP_TRY(s.get<std::string>(0));
                 const auto position = parse_position(text);
@@ -568,9 +568,8 @@ Result<void> run_waves(Tx& db, const GameRow& game, const RecruitingWorld& world
                                    std::int64_t{wave});
             }));
         for (const Signing& c : outcome->signed_) {
-            TP_TRY(
-                db.execute("UPDATE players SET program_id = ?1, status = 'rostered' WHERE id = ?2",
-                           c.program_id, c.recruit_id));
+            TP_TRY(db.execute("UPDATE players SET program_id = ?1, status = ?3 WHERE id = ?2",
+                              c.program_id, c.recruit_id, PlayerStatus::Rostered));
             count_signing(c.recruit_id, c.program_id);
         }
         TP_TRY(count_signing_wave(db));
@@ -584,9 +583,8 @@ Result<void> run_waves(Tx& db, const GameRow& game, const RecruitingWorld& world
 }  // namespace
 
 Result<void> close_recruiting_class(Tx& db, const GameRow& game) {
-    TP_TRY(db.execute(
-        "UPDATE players SET status = 'unsigned' WHERE status = 'recruit' AND hs_class = ?1",
-        game.year));
+    TP_TRY(db.execute("UPDATE players SET status = ?2 WHERE status = ?3 AND hs_class = ?1",
+                      game.year, PlayerStatus::Unsigned, PlayerStatus::Recruit));
     TP_TRY(fill_short_rosters(db, game));
     return close_signing(db);
 }

@@ -15,6 +15,7 @@
 #include "recruiting/world/calendar.hpp"
 #include "recruiting/world/world.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 
 namespace tp {
 
@@ -83,8 +84,8 @@ Result<RecruitingState> recruiting_state(Sql& db) {
 
     const auto [returning, signed_now] = TP_TRY((db.one<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT COUNT(*) FILTER (WHERE hs_class < ?2), COUNT(*) FILTER (WHERE hs_class = ?2 AND "
-        "stars IS NOT NULL)\n         FROM players WHERE program_id = ?1 AND status = 'rostered'",
-        program, year)));
+        "stars IS NOT NULL)\n         FROM players WHERE program_id = ?1 AND status = ?3",
+        program, year, PlayerStatus::Rostered)));
     out.signed_ = clamp_u32(signed_now);
     const auto roster_limit =
         TP_TRY(db.one<std::int64_t>("SELECT roster_limit FROM programs WHERE id = ?1", program));

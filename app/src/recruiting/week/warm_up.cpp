@@ -9,6 +9,7 @@
 #include "recruiting/world/world.hpp"
 #include "store/game_row.hpp"
 #include "store/save_db.hpp"
+#include "world/people.hpp"
 #include "world/program_finances.hpp"
 
 namespace tp {
@@ -45,8 +46,8 @@ Result<void> run_warm_up_cycle(Db& copy) {
 // Every column of every signed freshman, each value in its storage class.
 Result<CopiedPlayers> copy_signed_class(Db& copy, std::int64_t class_year) {
     Stmt select = TP_TRY(
-        copy.prepare("SELECT * FROM players WHERE status='rostered' AND hs_class=?1 ORDER BY id"));
-    TP_TRY(select.bind(class_year));
+        copy.prepare("SELECT * FROM players WHERE status = ?2 AND hs_class = ?1 ORDER BY id"));
+    TP_TRY(select.bind(class_year, PlayerStatus::Rostered));
     CopiedPlayers out;
     const int columns = select.column_count();
     std::string names;

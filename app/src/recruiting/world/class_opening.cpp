@@ -67,7 +67,8 @@ Result<void> open_recruiting_class(Tx& db, std::uint64_t seed, std::int64_t clas
     // 1. The league's open roster spots size the class.
     const auto open = TP_TRY(db.one<std::optional<std::int64_t>>(
         "SELECT SUM(MAX(0, p.roster_limit - (SELECT COUNT(*) FROM players x WHERE x.program_id = "
-        "p.id AND x.status = 'rostered'))) FROM programs p"));
+        "p.id AND x.status = ?1))) FROM programs p",
+        PlayerStatus::Rostered));
     const std::size_t n = round_count(kClassPerOpenSpot * static_cast<double>(open.value_or(0)));
 
     // 2-5. Positions by the shape of a roster, quality around a recruit's mean.

@@ -20,6 +20,7 @@
 #include "lib/save_cache.hpp"
 #include "lib/stored_range.hpp"
 #include "world/facility_store.hpp"
+#include "world/people.hpp"
 #include "world/rostered.hpp"
 
 namespace tp {
@@ -63,9 +64,9 @@ Result<void> load_roster_overalls(Sql& db, std::int64_t year, const ProgramIndex
                                   std::vector<RecruitingProgram>& programs) {
     Stmt s = TP_TRY(db.prepare(
         fmt::format("{}SELECT p.program_id, p.position, {} FROM owners o CROSS JOIN players p ON "
-                    "p.program_id = o.id AND p.status = 'rostered' WHERE p.hs_class < ?1",
+                    "p.program_id = o.id AND p.status = ?2 WHERE p.hs_class < ?1",
                     kPlayerOwners, kRecruitRatingColumns)));
-    TP_TRY(s.bind(year));
+    TP_TRY(s.bind(year, PlayerStatus::Rostered));
     while (TP_TRY(s.step())) {
         const auto program_id = TP_TRY(s.get<std::int64_t>(0));
         const Position position = TP_TRY(stored_position(TP_TRY(s.get<std::string>(1))));
@@ -141,10 +142,10 @@ Result<RecruitingProgram> read_recruiting_program(const Stmt& row) {
 Result<std::vector<ClassRecruit>> load_class_recruits(Sql& db, std::int64_t year) {
     Stmt s = TP_TRY(db.prepare(fmt::format(
         "SELECT id, first_name, last_name, position, hometown, home_state, home_lat, home_lon, "
-        "stars, potential, CASE WHEN status = 'rostered' THEN program_id END, {} "
+        "stars, potential, CASE WHEN status = ?2 THEN program_id END, {} "
         "FROM players WHERE hs_class = ?1 AND stars IS NOT NULL ORDER BY id",
         kRecruitRatingColumns)));
-    TP_TRY(s.bind(year));
+    TP_TRY(s.bind(year, PlayerStatus::Rostered));
     std::vector<ClassRecruit> recruits;
     while (TP_TRY(s.step())) {
         ClassRecruit r;
@@ -349,10 +350,10 @@ void keep_recruiting_world(Sql& db, const SaveStamp& stamp, RecruitingWorld worl
 }
 
 Result<bool> reread_signings(Sql& db, RecruitingWorld& world) {
-    Stmt s = TP_TRY(
-        db.prepare("SELECT id, CASE WHEN status = 'rostered' THEN program_id END FROM players "
-                   "WHERE hs_class = ?1 AND stars IS NOT NULL ORDER BY id"));
-    TP_TRY(s.bind(world.game.year));
+    Stmt s =
+        TP_TRY(db.prepare("SELECT id, CASE WHEN status = ?2 THEN program_id END FROM players "
+                          "WHERE hs_class = ?1 AND stars IS NOT NULL ORDER BY id"));
+    TP_TRY(s.bind(world.game.year, PlayerStatus::Rostered));
     std::size_t at = 0;
     while (TP_TRY(s.step())) {
         if (at == world.recruits.size()) return false;
