@@ -1,10 +1,11 @@
 #!/bin/sh
 # Rows of a played week, and of the offseason of a small league (its
-# evaluations, rivalries and Mount Rushmore in Season Review; its recruits,
-# commitments and books once the class is signed), damaged by hand, each
-# read back by a command that shows it: the player is told his save is
-# damaged, naming what is wrong, never a bare database text and never an
-# answer built on the bad value. The damage is left as it was planted.
+# evaluations, brackets, players, rivalries and Mount Rushmore in Season
+# Review; its recruits, commitments and books once the class is signed),
+# damaged by hand, each read back by a command that shows it: the player is
+# told his save is damaged, naming what is wrong, never a bare database text
+# and never an answer built on the bad value. The damage is left as it was
+# planted.
 # Usage: damaged_rows.sh <run-commands>
 set -u
 RUN="$1"
@@ -112,6 +113,8 @@ EOT
 done <<EOT
 review|UPDATE evaluations SET outcome = 'promoted' WHERE year = $YEAR AND program_id = 2|{"cmd":"evaluation"}|${DAMAGED}evaluations\.outcome holds an unknown text \\\\"promoted\\\\""\}$
 review|UPDATE evaluations SET outcome = 'promoted' WHERE year = $YEAR AND program_id = 2|{"cmd":"coach_history","args":{"coachId":$OTHER}}|${DAMAGED}evaluations\.outcome holds an unknown text \\\\"promoted\\\\""\}$
+review|UPDATE brackets SET format = 'triple' WHERE id = (SELECT MIN(id) FROM brackets WHERE year = $YEAR)|{"cmd":"brackets"}|${DAMAGED}brackets\.format holds an unknown text \\\\"triple\\\\""\}$
+review|UPDATE players SET status = 'benched' WHERE id = $FACE|{"cmd":"player_profile","args":{"playerId":$FACE}}|${DAMAGED}players\.status holds an unknown text \\\\"benched\\\\""\}$
 review|DELETE FROM rivalries WHERE program_a = 1 AND program_b = 2; INSERT INTO rivalries (program_a, program_b, since, heat) VALUES (1, 2, $YEAR, -3.5)|{"cmd":"rivals","args":{"programId":2}}|${DAMAGED}rivalries\.heat holds -3\.5, out of range"\}$
 review|DELETE FROM rivalries WHERE program_a = 1 AND program_b = 2; INSERT INTO rivalries (program_a, program_b, since, heat) VALUES (1, 2, $((YEAR + 40)), 2.5)|{"cmd":"rivalry_series","args":{"programId":1,"rivalId":2}}|${DAMAGED}rivalries\.since holds $((YEAR + 40)), out of range"\}$
 review|INSERT OR REPLACE INTO rushmore_faces (scope, scope_id, player_id, year) VALUES ('program', 1, 99999999, $YEAR)|{"cmd":"rushmore","args":{"scope":{"kind":"program","id":1}}}|${DAMAGED}rushmore_faces\.player_id holds 99999999, no such player"\}$
