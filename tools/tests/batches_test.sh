@@ -1,6 +1,10 @@
 #!/bin/sh
-# The batch check on scratch copies of the source tree: clean as it is, and
+# The batch check on a scratch copy of the source tree: clean as it is, and
 # refusing each kind of planted clash with a line that names the files.
+# The tree is copied once and read twice: as it is, then with every clash
+# and every harmless name planted at once. Each clash must be refused on a
+# line of its own that names the lines it was planted on, and nothing else
+# may be refused, so no plant hides behind another.
 #   sh tools/tests/batches_test.sh <checkout>
 set -u
 SRC=$1
@@ -8,85 +12,70 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failed=0
 
-fresh() {
-    rm -rf "$WORK/tree"
-    mkdir -p "$WORK/tree/app" "$WORK/tree/engine" "$WORK/tree/scripts"
-    cp -r "$SRC/app/src" "$WORK/tree/app/src"
-    cp -r "$SRC/app/tests" "$WORK/tree/app/tests"
-    cp -r "$SRC/engine/src" "$WORK/tree/engine/src"
-    cp -r "$SRC/bench" "$WORK/tree/bench"
-    cp "$SRC/scripts/check-batches" "$WORK/tree/scripts/"
-}
+mkdir -p "$WORK/tree/app" "$WORK/tree/engine" "$WORK/tree/scripts"
+cp -r "$SRC/app/src" "$WORK/tree/app/src"
+cp -r "$SRC/app/tests" "$WORK/tree/app/tests"
+cp -r "$SRC/engine/src" "$WORK/tree/engine/src"
+cp -r "$SRC/bench" "$WORK/tree/bench"
+cp "$SRC/scripts/check-batches" "$WORK/tree/scripts/"
 
 check() {
     python3 "$WORK/tree/scripts/check-batches" "$WORK/tree" 2>&1
 }
 
-# expect <name> <pattern the refusal must match>; the tree is already planted
+if ! out=$(check); then
+    echo "FAIL the tree as it is: $out"
+    failed=1
+fi
+
+# plant <file> <text>: appends the text; `at` is the line it starts on
+plant() {
+    at=$(($(wc -l <"$WORK/tree/$1") + 1))
+    printf '%s\n' "$2" >>"$WORK/tree/$1"
+}
+
+# expect <name> <pattern the refusal must match>, read once every plant is in
+: >"$WORK/expected"
 expect() {
-    if out=$(check); then
-        echo "FAIL $1: the check passed"
-        failed=1
-    elif ! printf '%s\n' "$out" | grep -Eq "$2"; then
-        echo "FAIL $1: got: $out"
-        failed=1
-    fi
+    printf '%s\t%s\n' "$1" "$2" >>"$WORK/expected"
 }
 
-# passes <name>; the tree is already planted with something harmless
-passes() {
-    if ! out=$(check); then
-        echo "FAIL $1: $out"
-        failed=1
-    fi
-}
-
-plant() {  # file text
-    printf '%s\n' "$2" >> "$WORK/tree/$1"
-}
-
-fresh
-passes "the tree as it is"
-
-fresh
 plant app/src/store/game_row.cpp 'namespace tp { namespace {
 // A comment.
 int planted_helper(int x) { return x; }
 }  // namespace
 }  // namespace tp'
+a=$((at + 2))
 plant app/src/world/league.cpp 'namespace tp {
 static double planted_helper(double x) { return x; }
 }'
-expect "one helper in two files" "'planted_helper' .*app/src/store/game_row.cpp:[0-9]+, app/src/world/league.cpp:[0-9]+"
+expect "one helper in two files" \
+    "'planted_helper' .*app/src/store/game_row.cpp:$a, app/src/world/league.cpp:$((at + 1))[;,]"
 
-fresh
 plant app/src/store/game_row.cpp 'namespace tp { constexpr std::string_view kPlanted = "a"; }'
+a=$at
 plant app/src/season/standings.cpp 'namespace tp { namespace { struct Other {}; enum PlantedKind { kPlanted }; } }'
-expect "a constant and an enumerator" "'kPlanted' .*standings.cpp:[0-9]+, .*game_row.cpp:[0-9]+"
+expect "a constant and an enumerator" "'kPlanted' .*standings.cpp:$at, .*game_row.cpp:$a[;,]"
 
-fresh
 plant app/src/world/league.cpp 'namespace tp { namespace { struct GameRow {}; } }'
-expect "a name a header declares" "app/src/world/league.cpp:[0-9]+: 'GameRow' .*declared by app/src/store/game_row.hpp"
+expect "a name a header declares" "app/src/world/league.cpp:$at: 'GameRow' .*declared by app/src/store/game_row.hpp"
 
-fresh
 plant app/src/world/league.cpp 'namespace tp { using namespace std::chrono; }'
-expect "a using-directive in a named namespace" "app/src/world/league.cpp:[0-9]+: 'using namespace std :: chrono'"
+expect "a using-directive in a named namespace" "app/src/world/league.cpp:$at: 'using namespace std :: chrono'"
 
-fresh
 plant app/src/world/league.cpp 'namespace { using namespace std::chrono; }'
-expect "a using-directive in the anonymous namespace" "app/src/world/league.cpp:[0-9]+: 'using namespace std :: chrono'"
+expect "a using-directive in the anonymous namespace" "app/src/world/league.cpp:$at: 'using namespace std :: chrono'"
 
-fresh
 plant app/tests/lib/json_test.cpp 'using namespace std::chrono;'
-expect "a using-directive at a test file's file scope" "app/tests/lib/json_test.cpp:[0-9]+: 'using namespace"
+expect "a using-directive at a test file's file scope" "app/tests/lib/json_test.cpp:$at: 'using namespace"
 
-fresh
 plant app/src/store/game_row.cpp '#define TP_PLANTED 1'
+a=$at
 plant app/src/world/league.cpp '#define TP_PLANTED 2'
-expect "a macro left defined twice" "macro 'TP_PLANTED' .*game_row.cpp:[0-9]+, .*league.cpp:[0-9]+"
+expect "a macro left defined twice" "macro 'TP_PLANTED' .*game_row.cpp:$a, .*league.cpp:$at[;,]"
 
-# What stays inside a file's function, class or own test scope is no clash.
-fresh
+# What stays inside a file's function, class or own test scope is no clash:
+# planted beside the clashes, it must add no refusal of its own.
 for f in app/src/store/game_row.cpp app/src/world/league.cpp; do
     plant $f 'namespace tp {
 struct PlantedHolder { static constexpr int kInside = 1; int inside() const; };
@@ -100,6 +89,23 @@ plant app/src/world/league.cpp 'namespace tp { namespace { int planted_private()
 for f in app/tests/lib/json_test.cpp app/tests/lib/db_test.cpp; do
     plant $f 'namespace TP_TEST_SCOPE { using namespace std::chrono; int planted_test_helper() { return 1; } }'
 done
-passes "names kept inside a function, a class or a test scope"
+
+if out=$(check); then
+    echo "FAIL the planted tree: the check passed"
+    failed=1
+fi
+printf '%s\n' "$out" >"$WORK/refused"
+while IFS='	' read -r name pattern; do
+    if ! grep -Eq "$pattern" "$WORK/refused"; then
+        echo "FAIL $name: not refused as expected; got: $out"
+        failed=1
+    fi
+done <"$WORK/expected"
+cut -f2 "$WORK/expected" >"$WORK/patterns"
+if grep -Ev -f "$WORK/patterns" "$WORK/refused" >"$WORK/others"; then
+    echo "FAIL names kept inside a function, a class or a test scope, or a plant refused twice:"
+    cat "$WORK/others"
+    failed=1
+fi
 
 exit $failed

@@ -1,6 +1,9 @@
 #!/bin/sh
-# The floor check on scratch copies of the source tree: clean as it is, and
+# The floor check on a scratch copy of the source tree: clean as it is, and
 # refusing each kind of planted include with a line that names file and rule.
+# The tree is copied once and read twice: as it is, then with every include
+# planted at once, each in a file of its own or with a text of its own. Each
+# must be refused on a line of its own, and nothing else may be refused.
 #   sh tools/tests/floors_test.sh <checkout>
 set -u
 SRC=$1
@@ -8,63 +11,77 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failed=0
 
-fresh() {
-    rm -rf "$WORK/tree"
-    mkdir -p "$WORK/tree/app" "$WORK/tree/engine" "$WORK/tree/scripts"
-    cp -r "$SRC/app/src" "$WORK/tree/app/src"
-    cp -r "$SRC/engine/src" "$WORK/tree/engine/src"
-    cp "$SRC/scripts/check-floors" "$WORK/tree/scripts/"
+mkdir -p "$WORK/tree/app" "$WORK/tree/engine" "$WORK/tree/scripts"
+cp -r "$SRC/app/src" "$WORK/tree/app/src"
+cp -r "$SRC/engine/src" "$WORK/tree/engine/src"
+cp "$SRC/scripts/check-floors" "$WORK/tree/scripts/"
+
+check() {
+    bash "$WORK/tree/scripts/check-floors" "$WORK/tree" 2>&1
 }
 
-# expect <name> <pattern the refusal must match>; the tree is already planted
+if ! out=$(check); then
+    echo "FAIL the tree as it is: $out"
+    failed=1
+fi
+
+# expect <name> <pattern the refusal must match>, read once every plant is in
+: >"$WORK/expected"
 expect() {
-    if out=$(bash "$WORK/tree/scripts/check-floors" "$WORK/tree" 2>&1); then
-        echo "FAIL $1: the check passed"
-        failed=1
-    elif ! printf '%s\n' "$out" | grep -Eq "$2"; then
-        echo "FAIL $1: got: $out"
-        failed=1
-    fi
+    printf '%s\t%s\n' "$1" "$2" >>"$WORK/expected"
 }
 
 plant() {  # file include
     printf '#include "%s"\n' "$2" >> "$WORK/tree/$1"
 }
 
-fresh
-if ! out=$(bash "$WORK/tree/scripts/check-floors" "$WORK/tree" 2>&1); then
-    echo "FAIL the tree as it is: $out"
-    failed=1
-fi
-
-fresh; plant app/src/store/game_row.cpp year/advance.hpp
+plant app/src/store/game_row.cpp year/advance.hpp
 expect "an include upward" "app/src/store/game_row.cpp includes year/advance.hpp \(store/ on floor 3 stands below year/"
 
-fresh; plant app/src/world/league.cpp universes/universes.hpp
-expect "an include across one floor" "world/ and universes/ share floor 4"
+plant app/src/world/league.cpp universes/universes.hpp
+expect "an include across one floor" "app/src/world/league.cpp includes universes/universes.hpp \(world/ and universes/ share floor 4"
 
-fresh; plant app/src/lib/json.cpp commands.hpp
+plant app/src/lib/json.cpp commands.hpp
 expect "the command table from the core" "lib/json.cpp includes commands.hpp"
 
-fresh; mkdir "$WORK/tree/app/src/attic"
+mkdir "$WORK/tree/app/src/attic"
 expect "a folder without a floor" "app/src/attic has no floor"
 
-fresh; plant engine/src/sim/game.cpp engine/world/tiers.hpp
+plant engine/src/sim/game.cpp engine/world/tiers.hpp
 expect "an engine include upward" "engine/src/sim/game.cpp includes engine/world/tiers.hpp"
 
-fresh; plant engine/src/rng.hpp lib/db.hpp
-expect "the engine reaching the back end" "the engine includes only itself"
+plant engine/src/rng.hpp lib/db.hpp
+expect "the engine reaching the back end" "engine/src/rng.hpp includes lib/db.hpp \(the engine includes only itself"
 
-fresh; printf '#include <season/schedule.hpp>\n' >> "$WORK/tree/app/src/store/game_row.cpp"
+printf '#include <season/schedule.hpp>\n' >> "$WORK/tree/app/src/store/game_row.cpp"
 expect "an include upward in angle brackets" "app/src/store/game_row.cpp includes season/schedule.hpp \(store/ on floor 3"
 
-fresh; plant app/src/store/game_row.cpp ../year/advance.hpp
+plant app/src/store/game_row.cpp ../year/advance.hpp
 expect "a relative include" "app/src/store/game_row.cpp includes ../year/advance.hpp \(name it from the root"
 
-fresh; plant app/src/world/league.cpp ./universes/universes.hpp
+plant app/src/world/league.cpp ./universes/universes.hpp
 expect "a relative include from the root" "includes ./universes/universes.hpp \(name it from the root"
 
-fresh; printf '#include <lib/db.hpp>\n' >> "$WORK/tree/engine/src/rng.hpp"
-expect "the engine reaching the back end in angle brackets" "engine/src/rng.hpp includes lib/db.hpp \(the engine includes only itself"
+# In another file than the quoted one, whose refusal reads the same.
+printf '#include <lib/db.hpp>\n' >> "$WORK/tree/engine/src/types.cpp"
+expect "the engine reaching the back end in angle brackets" "engine/src/types.cpp includes lib/db.hpp \(the engine includes only itself"
+
+if out=$(check); then
+    echo "FAIL the planted tree: the check passed"
+    failed=1
+fi
+printf '%s\n' "$out" >"$WORK/refused"
+while IFS='	' read -r name pattern; do
+    if ! grep -Eq "$pattern" "$WORK/refused"; then
+        echo "FAIL $name: not refused as expected; got: $out"
+        failed=1
+    fi
+done <"$WORK/expected"
+cut -f2 "$WORK/expected" >"$WORK/patterns"
+if grep -Ev -f "$WORK/patterns" "$WORK/refused" >"$WORK/others"; then
+    echo "FAIL refused besides the plants:"
+    cat "$WORK/others"
+    failed=1
+fi
 
 exit $failed

@@ -23,7 +23,10 @@ using test::kBudgetYear;
 std::map<std::int64_t, std::int64_t> reserves_by_program(Db& db) {
     const auto rows =
         db.all<std::tuple<std::int64_t, std::int64_t>>("SELECT id, reserves FROM programs");
-    EXPECT_TRUE(rows) << rows.error().text();
+    if (!rows) {
+        ADD_FAILURE() << rows.error().text();
+        return {};
+    }
     std::map<std::int64_t, std::int64_t> out;
     for (const auto& [id, reserves] : *rows)
         out[id] = reserves;
@@ -32,7 +35,10 @@ std::map<std::int64_t, std::int64_t> reserves_by_program(Db& db) {
 
 Books books_of(Db& db, std::int64_t program) {
     const auto books = load_books(db, program);
-    EXPECT_TRUE(books) << books.error().text();
+    if (!books) {
+        ADD_FAILURE() << books.error().text();
+        return {};
+    }
     EXPECT_EQ(books->size(), 1u) << program;
     return books->empty() ? Books{} : books->back();
 }

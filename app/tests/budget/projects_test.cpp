@@ -36,7 +36,10 @@ std::vector<ProjectRow> projects_of(Db& db) {
         "SELECT kind, to_level, cost, started_year, ready_year, renovation FROM projects "
         "WHERE program_id = ?1 ORDER BY id",
         kBudgetUser);
-    EXPECT_TRUE(rows) << rows.error().text();
+    if (!rows) {
+        ADD_FAILURE() << rows.error().text();
+        return {};
+    }
     std::vector<ProjectRow> out;
     for (const auto& [k, l, c, s, r, v] : *rows)
         out.push_back({k, l, c, s, r, v});

@@ -38,7 +38,10 @@ class CoachPoints : public ::testing::Test {
     CoachRatings fresh() {
         auto id =
             db_.one<std::int64_t>("SELECT id FROM coaches WHERE program_id = 5 AND role = 'head'");
-        EXPECT_TRUE(id);
+        if (!id) {
+            ADD_FAILURE() << id.error().text();
+            return {};
+        }
         auto r = load_coach_ratings(db_, *id);
         EXPECT_TRUE(r) << error_text(r);
         return r.value_or(CoachRatings{});

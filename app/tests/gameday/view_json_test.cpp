@@ -121,7 +121,10 @@ struct Game {
         LiveStep out;
         for (int i = 0; i < times; ++i) {
             auto s = play_live(31, 17, Stage::Regular, sides, kHome, actions, mode);
-            EXPECT_TRUE(s) << s.error();
+            if (!s) {
+                ADD_FAILURE() << s.error();
+                return out;
+            }
             out = std::move(*s);
             actions = out.actions;
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -34,7 +35,7 @@ TEST_F(LegacyChained, seasons_closed_one_after_another_carve_mountains_and_find_
     };
     const auto save = [] {
         auto db = open_save_connection(save_path(saves_folder().value(), "chained"));
-        EXPECT_TRUE(db) << db.error().text();
+        if (!db) throw std::runtime_error(db.error().text());
         return std::move(*db);
     };
     ok(R"({"cmd":"create_save","args":{"name":"Chained","universe":null,"rules":null}})");

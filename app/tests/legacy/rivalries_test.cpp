@@ -36,7 +36,10 @@ std::vector<std::string> stored(Db& db) {
     using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t, double>;
     auto rows =
         db.all<Row>("SELECT program_a, program_b, since, heat FROM rivalries ORDER BY 1, 2");
-    EXPECT_TRUE(rows) << rows.error().text();
+    if (!rows) {
+        ADD_FAILURE() << rows.error().text();
+        return {};
+    }
     std::vector<std::string> out;
     for (const auto& [a, b, since, heat] : *rows)
         out.push_back(fmt::format("{}-{} {} {}", a, b, since, heat));

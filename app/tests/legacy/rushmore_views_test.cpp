@@ -133,7 +133,10 @@ TEST(RushmoreViewsNewSave, a_new_save_shows_empty_mountains_and_only_the_users_s
 std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>> fresh_view(Db& db,
                                                                            const Scope& scope) {
     const auto model = rushmore_model(db);
-    EXPECT_TRUE(model) << model.error().text();
+    if (!model) {
+        ADD_FAILURE() << model.error().text();
+        return {};
+    }
     const auto ranked = rank_scope_candidates(*model, *latest_season_year(db), scope);
     const auto stored = *db.all<std::int64_t>(
         "SELECT player_id FROM rushmore_faces WHERE scope = ?1 AND scope_id = ?2",

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 
@@ -18,7 +19,7 @@ namespace TP_TEST_SCOPE {
 
 Db memory_db() {
     auto db = Db::open_memory();
-    EXPECT_TRUE(db) << db.error().text();
+    if (!db) throw std::runtime_error(db.error().text());
     EXPECT_TRUE(
         db->exec("CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT, "
                  "ovr INTEGER, avg REAL, note TEXT);"

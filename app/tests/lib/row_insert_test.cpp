@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,7 +18,7 @@ struct Row {
 
 Db numbers_db() {
     auto db = Db::open_memory();
-    EXPECT_TRUE(db) << db.error().text();
+    if (!db) throw std::runtime_error(db.error().text());
     EXPECT_TRUE(
         db->exec("CREATE TABLE numbers (id INTEGER PRIMARY KEY, value INTEGER NOT NULL "
                  "CHECK (value >= 0), note TEXT NOT NULL)"));

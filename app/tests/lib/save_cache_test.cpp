@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ struct HandedSlot {
 
 Db save_of(int rows) {
     auto db = Db::open_memory();
-    EXPECT_TRUE(db) << db.error().text();
+    if (!db) throw std::runtime_error(db.error().text());
     EXPECT_TRUE(db->exec("CREATE TABLE t (id INTEGER PRIMARY KEY)"));
     for (int i = 0; i < rows; ++i)
         EXPECT_TRUE(db->exec("INSERT INTO t DEFAULT VALUES"));

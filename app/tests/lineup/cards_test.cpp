@@ -42,8 +42,8 @@ TEST(RosterPlayers, only_rostered_players_count_and_unknown_hands_throw_right) {
     auto rosters = load_roster_players(db, 1);
     ASSERT_TRUE(rosters);
     const TeamRoster& r = rosters->at(1);
-    EXPECT_EQ(r.hitters.size(), 11u);
-    EXPECT_EQ(r.pitchers.size(), 9u);
+    ASSERT_EQ(r.hitters.size(), 11u);
+    ASSERT_EQ(r.pitchers.size(), 9u);
     EXPECT_EQ(r.hitters.back().id, 111);
     EXPECT_EQ(r.hitters[2].bats, Hand::S);
     EXPECT_EQ(r.pitchers[1].throws, Hand::L);

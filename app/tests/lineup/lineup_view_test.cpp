@@ -83,7 +83,7 @@ TEST(LineupView, answers_every_key_in_its_order) {
     const json::Array& starts = v.find("weekly_starts")->as_array();
     ASSERT_EQ(starts.size(), 9u);
     for (const json::Value& row : starts)
-        EXPECT_EQ(row.as_array().size(), 101u);
+        ASSERT_EQ(row.as_array().size(), 101u);
     EXPECT_EQ(starts[0].as_array()[0].as_double(), 4.0);  // a line of 0 never rests him
 }
 

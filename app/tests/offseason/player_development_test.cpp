@@ -100,7 +100,10 @@ std::vector<std::int32_t> ratings_of(Db& db, std::int64_t player, Position posit
             : "SELECT contact, power, eye, speed, c_glove, if_glove, of_glove, arm FROM players "
               "WHERE id = ?1";
     auto s = db.prepare(sql);
-    EXPECT_TRUE(s);
+    if (!s) {
+        ADD_FAILURE() << s.error().text();
+        return {};
+    }
     EXPECT_TRUE(s->bind(player));
     std::vector<std::int32_t> out;
     if (*s->step())

@@ -31,7 +31,10 @@ constexpr std::int64_t kFirstYear = kStatsYear - 8;
 // rolled back afterwards.
 RecordBook every_line_book(Db& db, Span span) {
     auto tx = Transaction::begin(db);
-    EXPECT_TRUE(tx);
+    if (!tx) {
+        ADD_FAILURE() << test::error_text(tx);
+        return {};
+    }
     EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
     auto book = record_book(tx->writes(), span, Scope::national(), kStatsYear, std::nullopt);
     EXPECT_TRUE(book) << test::error_text(book);
@@ -49,7 +52,10 @@ RecordBook kept_book(Db& db, Span span) {
 // A ranking's page as ranking every line gives it, and as it is read.
 std::string every_line_page(Db& db, Span span, const StatFilter& stat, RankingPage page) {
     auto tx = Transaction::begin(db);
-    EXPECT_TRUE(tx);
+    if (!tx) {
+        ADD_FAILURE() << test::error_text(tx);
+        return {};
+    }
     EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
     auto text = leaderboard_text(tx->writes(), span, Scope::national(), kStatsYear, stat, page);
     EXPECT_TRUE(text) << test::error_text(text);
@@ -65,7 +71,10 @@ std::string read_page(Db& db, Span span, const StatFilter& stat, RankingPage pag
 // A whole ranking (no page) as ranking every line gives it, and as it is read.
 std::string every_line_list(Db& db, Span span, const StatFilter& stat) {
     auto tx = Transaction::begin(db);
-    EXPECT_TRUE(tx);
+    if (!tx) {
+        ADD_FAILURE() << test::error_text(tx);
+        return {};
+    }
     EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
     auto text = leaderboard_text(tx->writes(), span, Scope::national(), kStatsYear, stat);
     EXPECT_TRUE(text) << test::error_text(text);

@@ -68,7 +68,10 @@ struct StoredBracket {
 std::vector<StoredBracket> stored_brackets(Db& db) {
     std::vector<StoredBracket> out;
     auto brackets = load_brackets(db, kSeasonYear);
-    EXPECT_TRUE(brackets);
+    if (!brackets) {
+        ADD_FAILURE() << brackets.error().text();
+        return out;
+    }
     for (const Bracket& b : *brackets) {
         StoredBracket s{b, *bracket_team_ids(db, b.id), {}};
         using Row = std::tuple<std::int32_t, std::int32_t, std::int64_t, std::int64_t,
@@ -77,7 +80,10 @@ std::vector<StoredBracket> stored_brackets(Db& db) {
             "SELECT day, slot, home_id, away_id, home_runs FROM games WHERE bracket_id = ?1 "
             "ORDER BY slot",
             b.id);
-        EXPECT_TRUE(rows);
+        if (!rows) {
+            ADD_FAILURE() << rows.error().text();
+            return out;
+        }
         for (const auto& [day, slot, home, away, runs] : *rows)
             s.games.push_back({day, slot, home, away, runs});
         out.push_back(std::move(s));
@@ -396,7 +402,7 @@ TEST(Postseason, two_pod_championship_waits_for_the_later_pod) {
     const auto conference = of_stage(all, "conference");
     ASSERT_EQ(conference.size(), 5u);  // with the one-pod tournaments of 21 and 31
     EXPECT_EQ(conference[1]->games.size(), 6u);
-    EXPECT_EQ(conference[2]->games.size(), 7u);
+    ASSERT_EQ(conference[2]->games.size(), 7u);
     EXPECT_EQ(conference[2]->games.back().day, 103);
     const StoredBracket* final = conference[0];
     EXPECT_EQ(final->row.number, 10);

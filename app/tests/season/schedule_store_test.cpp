@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 #include "store/game_row.hpp"
@@ -66,7 +67,7 @@ class BuiltinSchedule : public ::testing::Test {
     }
     static Db fresh() {
         auto copy = world_->backup_to_memory();
-        EXPECT_TRUE(copy) << copy.error().text();
+        if (!copy) throw std::runtime_error(copy.error().text());
         return std::move(*copy);
     }
     static Db* world_;

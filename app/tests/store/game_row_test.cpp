@@ -144,7 +144,10 @@ Result<std::vector<std::int32_t>> ratings_of(Db& db, std::int64_t id) {
     TP_TRY(s.bind(id));
     EXPECT_TRUE(*s.step());
     auto position = parse_position(*s.get<std::string>(1));
-    EXPECT_TRUE(position);
+    if (!position) {
+        ADD_FAILURE() << position.error();
+        return std::unexpected(Error::damaged(position.error()));
+    }
     return read_ratings(s, 2, *position);
 }
 
@@ -161,8 +164,9 @@ VALUES (1, 7, 'rostered', 'A', 'B', 'CF', 'L', 'L', 2028, 'H', 'HS', 0, 0,
        (3, 7, 'rostered', 'E', 'F', '1B', 'R', 'R', 2028, 'H', 'HS', 0, 0,
         500, 500, 500, 500, 500, 500, 500, NULL, NULL, NULL, NULL, NULL, NULL);
 )sql");
-    EXPECT_EQ(*ratings_of(db, 1), (std::vector<std::int32_t>{20, 56, 80, 55, 65, 20, 21, 80}));
-    EXPECT_EQ(*ratings_of(db, 2), (std::vector<std::int32_t>{20, 56, 80, 55, 65}));
+    EXPECT_EQ(ratings_of(db, 1).value(),
+              (std::vector<std::int32_t>{20, 56, 80, 55, 65, 20, 21, 80}));
+    EXPECT_EQ(ratings_of(db, 2).value(), (std::vector<std::int32_t>{20, 56, 80, 55, 65}));
     EXPECT_EQ(error_text(ratings_of(db, 3)),
               "save file is damaged: players.arm holds a null value");
 }

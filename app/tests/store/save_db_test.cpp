@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -40,13 +41,13 @@ VALUES (10, 3, 'rostered', 'Ade', 'Brook', 'SS', 'R', 'R', 2028, 'Harbor', 'HS',
 
 Db fresh_save(const ScratchDir& dir) {
     auto db = open_save_connection(dir.file("fresh.sqlite"));
-    EXPECT_TRUE(db) << db.error().text();
+    if (!db) throw std::runtime_error(db.error().text());
     return std::move(*db);
 }
 
 Db upgrade(const std::filesystem::path& path) {
     auto db = open_save_connection(path);
-    EXPECT_TRUE(db) << db.error().text();
+    if (!db) throw std::runtime_error(db.error().text());
     return std::move(*db);
 }
 
@@ -83,7 +84,10 @@ std::int64_t free_pages_after_release(Db& db) {
     EXPECT_GT(*db.one<std::int64_t>("PRAGMA freelist_count"), 100);
     {
         auto tx = Transaction::begin(db);
-        EXPECT_TRUE(tx);
+        if (!tx) {
+            ADD_FAILURE() << tx.error().text();
+            return -1;
+        }
         auto released = release_free_pages(db);
         EXPECT_TRUE(released) << released.error().text();
         EXPECT_TRUE(tx->commit());

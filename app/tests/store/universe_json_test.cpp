@@ -132,7 +132,7 @@ TEST(BuiltinUniverse, IsTheFictionalLeagueWithTheDefaultNaming) {
     const Universe u = default_universe();
     EXPECT_EQ(u.name, "Fictional D1");
     EXPECT_EQ(u.conferences.size(), 31u);
-    EXPECT_EQ(u.programs.size(), 310u);
+    ASSERT_EQ(u.programs.size(), 310u);
     EXPECT_EQ(u.programs[0].school, "Bay Colony College");
     EXPECT_EQ(u.naming, default_naming());
     EXPECT_TRUE(validate_universe(u));

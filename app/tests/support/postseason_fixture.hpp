@@ -109,7 +109,10 @@ inline bool mostly_home(std::int64_t game_id, std::int64_t, std::int32_t) {
 // brackets on, in one transaction. False when no game is open.
 inline bool play_next_day(Db& db, const WinnerRule& home_wins = mostly_home) {
     auto tx = Transaction::begin(db);
-    EXPECT_TRUE(tx);
+    if (!tx) {
+        ADD_FAILURE() << tx.error().text();
+        return false;
+    }
     const auto day = next_open_day(db, kSeasonYear);
     EXPECT_TRUE(day) << day.error().text();
     if (!day || !*day) return false;
@@ -118,14 +121,20 @@ inline bool play_next_day(Db& db, const WinnerRule& home_wins = mostly_home) {
         "SELECT g.id, b.number, g.slot FROM games g LEFT JOIN brackets b ON b.id = g.bracket_id "
         "WHERE g.year = ?1 AND g.day = ?2 AND g.home_runs IS NULL ORDER BY g.id",
         kSeasonYear, **day);
-    EXPECT_TRUE(games) << games.error().text();
+    if (!games) {
+        ADD_FAILURE() << games.error().text();
+        return false;
+    }
     for (const auto& [id, number, slot] : *games) {
         const bool home = home_wins(id, number.value_or(0), slot);
         EXPECT_TRUE(db.execute("UPDATE games SET home_runs = ?1, away_runs = ?2 WHERE id = ?3",
                                home ? 5 : 1, home ? 4 : 3, id));
     }
     const auto row = load_game_row(db);
-    EXPECT_TRUE(row);
+    if (!row) {
+        ADD_FAILURE() << row.error().text();
+        return false;
+    }
     const auto r = advance_postseason(tx->writes(), *row);
     EXPECT_TRUE(r) << r.error().text();
     EXPECT_TRUE(tx->commit());

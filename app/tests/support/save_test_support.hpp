@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -42,7 +43,7 @@ class ScratchDir {
 // older program would have left the file.
 inline Db save_at_version(const std::filesystem::path& path, int version) {
     auto db = Db::open(path, OpenMode::ReadWrite);
-    EXPECT_TRUE(db) << db.error().text();
+    if (!db) throw std::runtime_error(db.error().text());
     // The settings the program always gave its saves.
     EXPECT_TRUE(db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL"));
     EXPECT_TRUE(enable_foreign_keys(*db));
@@ -53,7 +54,7 @@ inline Db save_at_version(const std::filesystem::path& path, int version) {
 
 inline Db memory_save() {
     auto db = Db::open_memory();
-    EXPECT_TRUE(db) << db.error().text();
+    if (!db) throw std::runtime_error(db.error().text());
     EXPECT_TRUE(enable_foreign_keys(*db));
     auto r = run_migrations(*db, migration_scripts());
     EXPECT_TRUE(r) << r.error().text();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "lib/db.hpp"
@@ -29,7 +30,7 @@ inline Db league_season_save(std::uint64_t seed, const Rules& rules = small_rule
 
 inline Db copy_of(const Db& db) {
     auto copy = db.backup_to_memory();
-    EXPECT_TRUE(copy) << copy.error().text();
+    if (!copy) throw std::runtime_error(copy.error().text());
     EXPECT_TRUE(copy->exec("PRAGMA foreign_keys = 1"));
     return std::move(*copy);
 }

@@ -47,10 +47,16 @@ inline std::map<std::string, std::vector<std::string>> dump_tables(Db& db) {
     std::map<std::string, std::vector<std::string>> out;
     auto tables = db.all<std::string>(
         "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-    EXPECT_TRUE(tables);
+    if (!tables) {
+        ADD_FAILURE() << tables.error().text();
+        return out;
+    }
     for (const std::string& table : *tables) {
         auto s = db.prepare(fmt::format("SELECT * FROM \"{}\"", table));
-        EXPECT_TRUE(s);
+        if (!s) {
+            ADD_FAILURE() << s.error().text();
+            return out;
+        }
         auto& rows = out[table];
         while (*s->step()) {
             std::string row;

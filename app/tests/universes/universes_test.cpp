@@ -46,7 +46,10 @@ class Library : public ::testing::Test {
     fs::path folder(std::string_view id) { return library_ / std::string(id); }
     Universe sample(std::string name) {
         auto u = read_universe_files(name, kPrograms, std::nullopt);
-        EXPECT_TRUE(u);
+        if (!u) {
+            ADD_FAILURE() << display_problem(u.error());
+            return {};
+        }
         return *u;
     }
     std::vector<std::string> listed_names() {

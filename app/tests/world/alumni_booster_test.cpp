@@ -34,7 +34,10 @@ Alumnus joined(Db& db) {
     const auto r = db.one<Row>(
         "SELECT first_name || ' ' || last_name, background, capacity, enthusiasm, player_id "
         "FROM boosters ORDER BY id DESC LIMIT 1");
-    EXPECT_TRUE(r) << r.error().text();
+    if (!r) {
+        ADD_FAILURE() << r.error().text();
+        return {};
+    }
     const auto [name, background, capacity, enthusiasm, player] = *r;
     return {name, background, capacity, enthusiasm, player};
 }

@@ -9,6 +9,7 @@
 #include <bit>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "store/game_row.hpp"
@@ -31,7 +32,7 @@ constexpr std::uint64_t kSeed = 0x5a7e5eed;
 PreparedSave create_ok(const fs::path& folder, std::string_view name,
                        const Rules& rules = small_rules()) {
     auto r = prepare_new_save(folder, name, twelve_universe(), rules, kSeed);
-    EXPECT_TRUE(r) << r.error().text();
+    if (!r) throw std::runtime_error(r.error().text());
     return std::move(*r);
 }
 

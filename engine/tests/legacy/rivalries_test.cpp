@@ -252,7 +252,7 @@ TEST(RivalryChoice, candidates_need_the_heat_and_six_games) {
         const RivalryPair pairs[] = {c.pair};
         const auto chosen = choose_rivalries(pairs);
         EXPECT_EQ(chosen.size(), c.chosen ? 1u : 0u) << c.name;
-        if (c.chosen) {
+        if (c.chosen && !chosen.empty()) {
             EXPECT_EQ(chosen[0], c.pair) << c.name;
         }
     }

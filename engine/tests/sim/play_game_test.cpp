@@ -303,7 +303,7 @@ TEST(HalfInning, a_quiet_half_inning_still_gets_its_zero) {
     t.game.mercy = false;
     top_of(t, 1, 0, 0);
     play_half_inning(t.game);
-    EXPECT_EQ(t.game.sides[kAway].innings.size(), 1u);
+    ASSERT_EQ(t.game.sides[kAway].innings.size(), 1u);
     EXPECT_EQ(t.game.outs, 3u);
     EXPECT_EQ(t.game.sides[kAway].innings[0], t.game.sides[kAway].runs);
 }

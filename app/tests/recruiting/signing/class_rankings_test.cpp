@@ -42,7 +42,10 @@ Db signing_day_save() {
 // The table as built from the full recruiting world.
 std::vector<ClassRanking> table_from_world(Db& db) {
     auto world = load_recruiting_world(db);
-    EXPECT_TRUE(world) << error_text(world);
+    if (!world) {
+        ADD_FAILURE() << error_text(world);
+        return {};
+    }
     const RecruitRanks ranks = rank_recruits(world->game.seed, world->recruits);
     std::map<std::int64_t, std::vector<std::size_t>> signees;
     for (std::size_t i = 0; i < world->recruits.size(); ++i)

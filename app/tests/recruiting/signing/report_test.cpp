@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "recruiting/signing/signing.hpp"
 #include "recruiting/world/class_opening.hpp"
@@ -106,9 +107,9 @@ Db signing_save(std::optional<std::int64_t> user = kUser) {
 
 std::vector<std::int64_t> led_by_user(Db& db) {
     auto world = load_recruiting_world(db);
-    EXPECT_TRUE(world);
+    if (!world) throw std::runtime_error(error_text(world));
     auto rebuilt = rebuild_commitment_state(*world, db, std::nullopt, std::nullopt);
-    EXPECT_TRUE(rebuilt);
+    if (!rebuilt) throw std::runtime_error(error_text(rebuilt));
     return wave_leads(rebuilt->state)[kUser];
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 #include "recruiting/world/class_opening.hpp"
 #include "support/in_transaction.hpp"
@@ -45,14 +46,14 @@ Db signing_save(std::optional<std::int64_t> user = kUser) {
 
 RecruitingWorld world_of(Db& db) {
     auto world = load_recruiting_world(db);
-    EXPECT_TRUE(world) << error_text(world);
+    if (!world) throw std::runtime_error(error_text(world));
     return std::move(*world);
 }
 
 CommitmentState state_of(Db& db, std::optional<std::int64_t> up_to = std::nullopt) {
     const RecruitingWorld world = world_of(db);
     auto rebuilt = rebuild_commitment_state(world, db, std::nullopt, up_to);
-    EXPECT_TRUE(rebuilt) << error_text(rebuilt);
+    if (!rebuilt) throw std::runtime_error(error_text(rebuilt));
     return rebuilt->state;
 }
 
@@ -69,7 +70,10 @@ Result<void> signing_call(Db& db, std::optional<std::vector<std::int64_t>> picks
 std::vector<std::int64_t> signed_by(Db& db, std::int64_t program) {
     auto ids = db.all<std::int64_t>(
         "SELECT recruit_id FROM commitments WHERE program_id = ?1 ORDER BY recruit_id", program);
-    EXPECT_TRUE(ids) << error_text(ids);
+    if (!ids) {
+        ADD_FAILURE() << error_text(ids);
+        return {};
+    }
     return *ids;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
@@ -236,9 +237,9 @@ Db signing_day(std::int64_t gain) {
 
 CommitmentState commitments_of(Db& db) {
     auto world = load_recruiting_world(db);
-    EXPECT_TRUE(world);
+    if (!world) throw std::runtime_error(error_text(world));
     auto rebuilt = rebuild_commitment_state(*world, db, std::nullopt, std::nullopt);
-    EXPECT_TRUE(rebuilt);
+    if (!rebuilt) throw std::runtime_error(error_text(rebuilt));
     return rebuilt->state;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "commands.hpp"
@@ -209,7 +210,7 @@ TEST(WeeklyPitchAllowance, by_role_rating_and_the_latest_books) {
 // An ended pitch of the head coach at the five-star recruit.
 PitchState ended_pitch(Db& db, PitchStatus status, std::int32_t gained) {
     auto pitch = prepare_pitch(db, kFiveStar, kHead);
-    EXPECT_TRUE(pitch) << pitch.error().text();
+    if (!pitch) throw std::runtime_error(pitch.error().text());
     pitch->pitch.status = status;
     pitch->pitch.gained = gained;
     return *pitch;

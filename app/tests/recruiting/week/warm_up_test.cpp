@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,12 +48,18 @@ std::int64_t count(Db& db, std::string_view sql) {
 std::vector<std::string> player_rows(Db& db, std::string_view where) {
     std::vector<std::string> out;
     auto s = db.prepare(fmt::format("SELECT * FROM players WHERE {} ORDER BY id", where));
-    EXPECT_TRUE(s);
+    if (!s) {
+        ADD_FAILURE() << s.error().text();
+        return out;
+    }
     while (*s->step()) {
         std::string row;
         for (int c = 0; c < s->column_count(); ++c) {
             auto v = s->stored(c);
-            EXPECT_TRUE(v);
+            if (!v) {
+                ADD_FAILURE() << v.error().text();
+                return out;
+            }
             std::visit(
                 [&](const auto& held) {
                     using T = std::decay_t<decltype(held)>;
@@ -80,7 +87,7 @@ Db& base_world() {
 
 Db fresh_world() {
     auto copy = base_world().backup_to_memory();
-    EXPECT_TRUE(copy);
+    if (!copy) throw std::runtime_error(copy.error().text());
     EXPECT_TRUE(enable_foreign_keys(*copy));
     return std::move(*copy);
 }
@@ -148,7 +155,10 @@ ClassSpread spread_of(Db& db, std::string_view where) {
         "SELECT position, contact, power, eye, speed, c_glove, if_glove, of_glove, arm, stamina, "
         "fastball, offspeed, control, iq FROM players WHERE status = 'rostered' AND {}",
         where));
-    EXPECT_TRUE(s);
+    if (!s) {
+        ADD_FAILURE() << s.error().text();
+        return {};
+    }
     std::vector<std::int32_t> overalls;
     while (*s->step()) {
         const Position position = *stored_position(*s->get<std::string>(0));

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 #include "commands.hpp"
@@ -64,7 +65,7 @@ void fresh_week_ok(Db& db) {
 
 RecruitingWorld world_of(Db& db) {
     auto world = load_recruiting_world(db);
-    EXPECT_TRUE(world) << error_text(world);
+    if (!world) throw std::runtime_error(error_text(world));
     return std::move(*world);
 }
 
@@ -83,7 +84,10 @@ std::vector<PitchRow> pitches_of_week(Db& db, std::int32_t week) {
         "SELECT recruit_id, program_id, coach_id, gain FROM recruit_pitches WHERE year = 2027 AND "
         "week = ?1 ORDER BY id",
         week);
-    EXPECT_TRUE(rows) << error_text(rows);
+    if (!rows) {
+        ADD_FAILURE() << error_text(rows);
+        return {};
+    }
     std::vector<PitchRow> out;
     for (const auto& [r, p, c, g] : *rows)
         out.push_back({r, p, c, g});
@@ -103,7 +107,10 @@ std::uint32_t staff_pitches(Db& db, const RecruitingProgram& program) {
     for (const RecruitingCoach& c : program.coaches) {
         const auto budget = db.maybe<std::int64_t>(
             "SELECT recruiting FROM budgets WHERE program_id = ?1 AND year = 2027", program.id);
-        EXPECT_TRUE(budget);
+        if (!budget) {
+            ADD_FAILURE() << error_text(budget);
+            return total;
+        }
         total += pitch_allowance(c.recruiting, c.head, budget->value_or(0));
     }
     return total;

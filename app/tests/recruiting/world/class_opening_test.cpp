@@ -198,7 +198,10 @@ Overalls overalls(Db& db, std::string_view where) {
         "SELECT position, contact, power, eye, speed, c_glove, if_glove, of_glove, arm, stamina, "
         "fastball, offspeed, control, iq FROM players WHERE {}",
         where));
-    EXPECT_TRUE(s) << error_text(s);
+    if (!s) {
+        ADD_FAILURE() << error_text(s);
+        return {};
+    }
     std::vector<double> values;
     while (*s->step()) {
         const Position position = *stored_position(*s->get<std::string>(0));
