@@ -20,12 +20,12 @@
 #include "lib/dispatch.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "season/schedule_store.hpp"
 #include "store/game_row.hpp"
 #include "support/season_fixture.hpp"
 #include "support/statement_trace.hpp"
 #include "support/temp_folder.hpp"
 #include "support/world_fixture.hpp"
-#include "season/schedule_store.hpp"
 #include "year/advance.hpp"
 
 namespace tp {
@@ -96,7 +96,8 @@ class UnmadeYear : public testing::DataFolderTest {
             return;
         }
         EXPECT_FALSE(refusal) << where << ": " << name << " ran";
-        EXPECT_GT(regular_games(save), 0) << where << ": " << name << " ran on a year without games";
+        EXPECT_GT(regular_games(save), 0)
+            << where << ": " << name << " ran on a year without games";
         if (phase_of(save) == Phase::Preseason) {
             EXPECT_GT(number(save, fmt::format("SELECT COUNT(*) FROM preseason_rankings WHERE "
                                                "year = {}",
@@ -151,15 +152,16 @@ TEST_F(UnmadeYear, a_failure_after_the_move_is_made_good_before_the_next_command
     const std::uint64_t stride = every_statement() ? 1 : (total - commit) / 8;
     const std::uint64_t ranking = commit + schedule;
     for (std::uint64_t n = commit + 1; n <= total;
-         n += (n <= commit + 10 || (n >= ranking && n < ranking + 5)) ? 1
-                                                                    : std::min(stride, ranking > n ? ranking - n : stride))
+         n += (n <= commit + 10 || (n >= ranking && n < ranking + 5))
+                  ? 1
+                  : std::min(stride, ranking > n ? ranking - n : stride))
         points.push_back(n);
     if (points.back() != total) points.push_back(total);
 
     std::size_t unscheduled = 0, unranked = 0;
     for (const std::uint64_t nth : points) {
-        const std::string where = fmt::format("statement {} of {} (the commit at {})", nth, total,
-                                              commit);
+        const std::string where =
+            fmt::format("statement {} of {} (the commit at {})", nth, total, commit);
         OpenSave save{"test", test::copy_of(*development_)};
         save.conn.fail_statement(nth);
         const auto moved = run(save, "advance", "{}");
@@ -181,10 +183,11 @@ TEST_F(UnmadeYear, a_failure_after_the_move_is_made_good_before_the_next_command
     EXPECT_GT(unscheduled, 0u) << "no failure fell in the schedule";
     EXPECT_GT(unranked, 0u) << "no failure fell in the rankings";
     if (std::getenv("TP_FAULT_SWEEP"))
-        std::printf("the new year: %zu faults of %llu statements after the commit at %llu, %zu "
-                    "left it unscheduled, %zu unranked\n",
-                    points.size(), static_cast<unsigned long long>(total),
-                    static_cast<unsigned long long>(commit), unscheduled, unranked);
+        std::printf(
+            "the new year: %zu faults of %llu statements after the commit at %llu, %zu "
+            "left it unscheduled, %zu unranked\n",
+            points.size(), static_cast<unsigned long long>(total),
+            static_cast<unsigned long long>(commit), unscheduled, unranked);
 }
 
 // The disk full when the move's schedule is written and still full at the
@@ -209,8 +212,8 @@ TEST_F(UnmadeYear, a_full_disk_refuses_every_command_until_there_is_room) {
         if (moved && regular_games(tried) == 0) save.emplace(std::move(tried));
     }
     ASSERT_TRUE(save) << "no failure after the commit left the year without its games";
-    ASSERT_TRUE(save->conn.exec(fmt::format(
-        "PRAGMA max_page_count = {}", number(*save, "PRAGMA page_count"))));
+    ASSERT_TRUE(save->conn.exec(
+        fmt::format("PRAGMA max_page_count = {}", number(*save, "PRAGMA page_count"))));
     ASSERT_EQ(number(*save, "PRAGMA freelist_count"), 0);
 
     const std::string_view full =
@@ -235,8 +238,8 @@ TEST_F(UnmadeYear, no_season_starts_or_closes_without_its_games) {
         ASSERT_TRUE(save.conn.exec(
             fmt::format("UPDATE game SET phase = '{}', year = 2028; VACUUM", phase)));
         // With no room for the games, the move is refused and nothing changes.
-        ASSERT_TRUE(save.conn.exec(fmt::format("PRAGMA max_page_count = {}",
-                                               number(save, "PRAGMA page_count"))));
+        ASSERT_TRUE(save.conn.exec(
+            fmt::format("PRAGMA max_page_count = {}", number(save, "PRAGMA page_count"))));
         const auto before = test::dump_tables(save.conn);
         const auto refused = advance_phase(save.conn);
         ASSERT_FALSE(refused) << phase;
