@@ -350,6 +350,8 @@ CommandTable game_commands() {
     team_commands(t);
     program_commands(t);
     recruiting_commands(t);
+    // Nothing reads or moves a new year that lacks what its move makes.
+    t.before_save_commands(make_unmade_year);
     return t;
 }
 

@@ -102,6 +102,23 @@ NUMBERS = [
     999999999, 123456789, 1.5, -0.0, 1e308, -1e308, 5e-324,
 ]
 
+# Whole lines that are not a call: cut off, or a string left open to the end
+# of the line. Each is refused in words, changing nothing, and echoes no
+# more of itself than any other refusal does.
+OPEN_STRING = "a" * 2_000_000
+BROKEN_LINES = [
+    '{"cmd": "schedule", "args": {"x": "' + OPEN_STRING,
+    '{"cmd": "' + OPEN_STRING,
+    '{"cmd": "schedule", "args": {"' + r"\u00e9" * 400_000,
+    '{"cmd": "schedule", "args": {"x": "' + "é" * 1_000_000,
+    '{"cmd": "schedule", "args": {"x": ' + "1" * 100_000,
+    '{"cmd": "schedule", "args": {"x": [' + "[" * 300,
+    '{"cmd": "schedule"',
+    '{"cmd',
+]
+# The longest answer a broken line may get.
+BROKEN_ANSWER_BYTES = 400
+
 
 def long_text(rng):
     unit = rng.choice(["x", "é", "\U0001F600", "ab ", "\u0301"])
@@ -498,6 +515,29 @@ def main():
             print(f"not reached this time: {', '.join(missing)}")
         path = career.path
         pools = {label: Pools(career.kept[label], career.answers[label]) for label, _ in phases}
+
+        # The broken lines, on the save as the career left it.
+        watch = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+        try:
+            version = lambda: watch.execute("PRAGMA data_version").fetchone()[0]
+            seen = version()
+            for line in BROKEN_LINES:
+                where = f"the broken line {line[:60]!r}… of {len(line)} characters"
+                text = runner.ask(line)
+                answer = json.loads(text)
+                if "err" not in answer:
+                    problems.append(f"{where}\n  not refused: {text[:300]}")
+                    continue
+                trouble = refusal_problem(answer["err"])
+                if trouble:
+                    problems.append(f"{where}\n  {trouble}: {answer['err'][:300]!r}")
+                if len(text.encode("utf-8")) > BROKEN_ANSWER_BYTES:
+                    problems.append(f"{where}\n  answered in {len(text)} characters: {text[:300]}")
+                if version() != seen:
+                    problems.append(f"{where}\n  refused, yet the save changed")
+                    seen = version()
+        finally:
+            watch.close()
 
         # The visits: every command once in the first one; then each stop in
         # turn, its first visit calling each of the stop's own commands once,

@@ -13,6 +13,7 @@
 #include <expected>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -128,11 +129,17 @@ class CommandTable {
     void save(std::string name, std::array<std::string_view, sizeof...(A)> arg_keys,
               Logging logging, F fn) {
         add<A...>(std::move(name), Access::Save, logging, Run::Pool, arg_keys,
-                  [fn](Reach& s, std::tuple<A...>& a) -> Result<json::Value> {
+                  [fn, first = save_first_](Reach& s, std::tuple<A...>& a) -> Result<json::Value> {
+                      if (*first) TP_TRY((*first)(*s.save));
                       return std::apply([&](auto&&... v) { return fn(*s.save, std::move(v)...); },
                                         a);
                   });
     }
+
+    // Runs before every command on the open save, those registered already
+    // included; its failure is the answer and the command does not run.
+    using SaveFirst = Result<void> (*)(OpenSave&);
+    void before_save_commands(SaveFirst first) { *save_first_ = first; }
 
     // A command that manages the session itself: fn(Session&, args...).
     template <class... A, class F>
@@ -171,6 +178,8 @@ class CommandTable {
     }
 
     std::map<std::string, Command, std::less<>> commands_;
+    // Shared with every save command's call, so one set later reaches them all.
+    std::shared_ptr<SaveFirst> save_first_ = std::make_shared<SaveFirst>(nullptr);
 };
 
 }  // namespace tp

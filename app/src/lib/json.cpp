@@ -197,6 +197,26 @@ bool is_number_byte(char c) {
     return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
 }
 
+// The tokenizer's message quotes the token it read last ("…; last read:
+// '<token>'", maybe followed by "; expected …") or the number it could not
+// hold ("number overflow parsing '<token>'"): quoted like any other sent
+// text, since a string left open runs to the end of the line, megabytes of it.
+std::string with_token_cut(std::string message) {
+    for (const std::string_view lead :
+         {std::string_view("last read: '"), std::string_view("parsing '")}) {
+        const std::size_t at = message.find(lead);
+        if (at == std::string::npos) continue;
+        const std::size_t from = at + lead.size();
+        std::size_t end = message.rfind("'; expected ");
+        if (end == std::string::npos || end < from) end = message.rfind('\'');
+        if (end == std::string::npos || end < from) continue;
+        const std::string token = quoted_name(std::string_view(message).substr(from, end - from));
+        message.replace(from, end - from, token);
+        break;
+    }
+    return message;
+}
+
 class Builder : public nlohmann::json_sax<nlohmann::json> {
   public:
     Builder(std::string_view text, const char** furthest)
@@ -236,6 +256,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
             if (auto colon = message.find(": ");
                 message.starts_with("parse error") && colon != std::string::npos)
                 message.erase(0, colon + 2);
+            message = with_token_cut(std::move(message));
             error_ = Error{std::move(message), positions_.at(position)};
         }
         return false;

@@ -20,7 +20,6 @@
 #include "offseason/player_development.hpp"
 #include "offseason/season_records.hpp"
 #include "offseason/season_totals.hpp"
-#include "previews/rankings.hpp"
 #include "promotion/promotions.hpp"
 #include "records/coaches_of_year.hpp"
 #include "records/record_tops.hpp"
@@ -38,6 +37,7 @@
 #include "training/training.hpp"
 #include "year/answer_state.hpp"
 #include "year/game_state.hpp"
+#include "year/repairs.hpp"
 
 namespace tp {
 
@@ -286,10 +286,37 @@ std::optional<std::string_view> advance_refusal(Phase phase) {
 
 namespace {
 
+constexpr std::string_view kHasRegularGames =
+    "SELECT EXISTS (SELECT 1 FROM games WHERE year = ?1 AND stage = 'regular')";
+
+// A season is neither started nor closed without its games: a year that
+// lacks them gets them here, as opening the save would make them, and the
+// move is refused when they cannot be made.
+Result<void> season_has_its_games(Db& db, const GameRow& row) {
+    if (auto made = ensure_schedule(db); !made) {
+        if (made.error().is_fault()) app_log(made.error().text());
+        return std::unexpected(Error::message(
+            fmt::format("the {} season has no schedule, and it could not be made: {}", row.year,
+                        made.error().text())));
+    }
+    if (!TP_TRY(db.one<bool>(kHasRegularGames, row.year)))
+        return std::unexpected(
+            Error::message(fmt::format("the {} season has no games to play", row.year)));
+    return {};
+}
+
+// A move that went through; `year_unmade` when the new year it began still
+// lacks its schedule or rankings.
+struct MoveMade {
+    bool year_unmade = false;
+};
+
 // The move; `then`, when given, runs inside its transaction after every step.
-Result<void> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommit& then) {
+Result<MoveMade> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommit& then) {
     // 1. The phase being left, and whether it may be left.
     const GameRow row = TP_TRY(load_game_row(db));
+    if (row.phase == Phase::Preseason || row.phase == Phase::RegularSeason)
+        TP_TRY(season_has_its_games(db, row));
     if (!TP_TRY(phase_can_advance(db, row))) {
         const auto refusal = advance_refusal(row.phase);
         return std::unexpected(Error::fixed(refusal ? *refusal : "this phase isn't over"));
@@ -315,17 +342,24 @@ Result<void> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommi
     }
 
     // 3. A new year gets its schedule, then its preseason rankings. The move
-    // has committed: a failure here is logged, and opening the save makes
-    // what is missing.
+    // has committed: a failure here is logged, and the session's next
+    // command (or the next open) makes what is missing before anything else.
+    MoveMade made;
     if (next.new_year) {
-        auto made = ensure_schedule(db);
-        if (made) made = ensure_preseason_rankings(db);
-        if (!made)
-            app_log(fmt::format("the new year's schedule waits for the next open: {}",
-                                made.error().text()));
+        if (auto year = ensure_year_made(db); !year) {
+            app_log(fmt::format("the new year's schedule waits for the next command: {}",
+                                year.error().text()));
+            made.year_unmade = true;
+        }
     }
-    return {};
+    return made;
 }
+
+// Set on the open save when its new year still lacks what the move makes
+// after its commit.
+struct UnmadeYearSlot {
+    using Value = bool;
+};
 
 }  // namespace
 
@@ -334,13 +368,28 @@ Result<void> advance_phase(Db& db) {
 }
 
 Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves) {
-    return move_on(db, moves, {});
+    TP_TRY(move_on(db, moves, {}));
+    return {};
+}
+
+Result<void> make_unmade_year(OpenSave& save) {
+    bool& unmade = save.held.get<UnmadeYearSlot>();
+    if (!unmade) return {};
+    if (auto made = ensure_year_made(save.conn); !made) {
+        if (made.error().is_fault()) app_log(made.error().text());
+        return std::unexpected(Error::message(
+            fmt::format("the new season could not be set up: {}", made.error().text())));
+    }
+    unmade = false;
+    return {};
 }
 
 Result<json::Value> advance_command(OpenSave& save) {
     json::Value state;
     const Phase from = TP_TRY(load_game_row(save.conn)).phase;
-    TP_TRY(move_on(save.conn, phase_moves(), read_game_state_into(save, state)));
+    const MoveMade made =
+        TP_TRY(move_on(save.conn, phase_moves(), read_game_state_into(save, state)));
+    if (made.year_unmade) save.held.get<UnmadeYearSlot>() = true;
     // The new year's schedule came after the commit; the state shows it when
     // it can be read.
     if (next_phase(from).new_year) {

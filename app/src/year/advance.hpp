@@ -66,12 +66,22 @@ std::optional<std::string_view> advance_refusal(Phase phase);
 
 // Moves the save on by one phase. The new year's schedule is made after the
 // move has committed; should that fail, the move stays, the failure is
-// logged and the move answered as made (opening the save makes the schedule).
+// logged and the move answered as made. Leaving the preseason or the
+// regular season makes a missing schedule first, and is refused when it
+// cannot be made: no season starts or closes without its games.
 Result<void> advance_phase(Db& db);
 // The same with other moves, for tests.
 Result<void> advance_phase(Db& db, std::span<const PhaseMove> moves);
 
+// The move as a command. A new year whose schedule or rankings failed after
+// the move is marked on the open save, for `make_unmade_year`.
 Result<json::Value> advance_command(OpenSave& save);
+
+// Runs before every command on the open save: a new year that `advance` left
+// without its schedule or rankings gets them first, as opening the save would
+// make them; when they still cannot be made, the answer says so and the
+// command does not run.
+Result<void> make_unmade_year(OpenSave& save);
 
 // Signing day's last call: the staff signs the rest and the class closes.
 Result<json::Value> finish_signing_command(OpenSave& save);

@@ -9,11 +9,13 @@
 #include "legacy/mountains.hpp"
 #include "legacy/rivalries.hpp"
 #include "legacy/rushmore_model.hpp"
+#include "previews/rankings.hpp"
 #include "records/award_repairs.hpp"
 #include "records/record_tops.hpp"
 #include "recruiting/signing/class_ranks.hpp"
 #include "recruiting/week/warm_up.hpp"
 #include "recruiting/world/class_opening.hpp"
+#include "season/schedule_store.hpp"
 #include "store/universe_json.hpp"
 #include "world/program_finances.hpp"
 #include "world/world.hpp"
@@ -103,6 +105,12 @@ Result<void> repair_save(Db& db) {
     // 8. The ranks of the classes signed before they were kept.
     TP_TRY(fill_kept_class_ranks(db));
     return {};
+}
+
+Result<void> ensure_year_made(Db& db) {
+    TP_TRY(ensure_schedule(db));
+    // Like the schedule, made only when the year has none.
+    return ensure_preseason_rankings(db);
 }
 
 }  // namespace tp

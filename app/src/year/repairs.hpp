@@ -16,4 +16,9 @@ inline constexpr std::string_view kNeutralSecondary = "#F2EFE6";
 // committed before it stay, and a repeated step finds only what is missing.
 Result<void> repair_save(Db& db);
 
+// What the save's year needs before anything reads or plays it: its regular
+// season's games and, in its preseason, its rankings. Each is made only when
+// missing and in a transaction of its own, so a year that has them only reads.
+Result<void> ensure_year_made(Db& db);
+
 }  // namespace tp

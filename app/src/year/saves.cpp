@@ -21,9 +21,7 @@
 #include "lib/quoted.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
-#include "previews/rankings.hpp"
 #include "recruiting/week/warm_up.hpp"
-#include "season/schedule_store.hpp"
 #include "store/rules.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
@@ -128,9 +126,7 @@ std::int64_t unix_seconds(fs::file_time_type t) {
 // reaches, then the record it answers with.
 Result<GameState> finish_preparing(Db& db, std::string_view id) {
     TP_TRY(repair_save(db));
-    TP_TRY(ensure_schedule(db));
-    // Like the schedule, made only when the year has none.
-    TP_TRY(ensure_preseason_rankings(db));
+    TP_TRY(ensure_year_made(db));
     return load_game_state(id, db);
 }
 

@@ -198,6 +198,29 @@ TEST_F(Dispatch, the_runner_answers_one_line_per_script_line) {
     EXPECT_NE(log_text().find("] ui: boom\n"), std::string::npos);
 }
 
+TEST_F(Dispatch, a_line_whose_string_is_left_open_is_quoted_short) {
+    const std::string open(2'000'000, 'a');
+    struct Case {
+        std::string line;
+        std::string_view quoted;  // the answer's text from the token read last
+    };
+    const Case cases[] = {
+        {R"({"cmd": "log_error", "args": {"message": ")" + open, "last read: '\\\"aaa"},
+        {R"({"cmd": ")" + open, "last read: '\\\"aaa"},
+        // A key left open: the tokenizer's expectation follows the token.
+        {R"({"cmd": "log_error", "args": {")" + open, "last read: '\\\"aaa"},
+        {R"({"cmd": "log_error", "args": {"message": )" + std::string(100'000, '1'),
+         "number overflow parsing '111"},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = run_script_line(c.line, invoker_);
+        EXPECT_TRUE(answer.starts_with("{\"err\":\"unreadable line: ")) << answer.substr(0, 300);
+        EXPECT_NE(answer.find(c.quoted), std::string::npos) << answer.substr(0, 300);
+        EXPECT_NE(answer.find("…'"), std::string::npos) << answer.substr(0, 300);
+        EXPECT_LT(answer.size(), 300u) << answer.substr(0, 300);
+    }
+}
+
 TEST(CommandTable, lists_each_command_with_its_keys_in_decoding_order) {
     const std::string table = json::write(command_table_json(test_commands()));
     for (const char* entry : {R"("rushmore_pick":["playerId","replaceId"])", R"("wins":[])",

@@ -367,8 +367,9 @@ std::uint64_t statements_of_a_move(const Db& start) {
     return trace.count();
 }
 
-TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_on_the_next_open) {
+TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_before_it_starts) {
     set_phase("development");
+    test::set_user_program(db_, kUser);
     const auto games = count_of(db_, "SELECT COUNT(*) FROM games");
     // A failure inside the move leaves the old phase and is answered; the
     // first one after its commit falls in the schedule, which is logged and
@@ -384,11 +385,13 @@ TEST_F(Advance, a_new_year_whose_schedule_fails_keeps_its_move_and_gets_it_on_th
             ASSERT_EQ(phase, Phase::Development) << n << ": " << error_text(r);
             continue;
         }
-        // Failed after the commit: the new year stands without its games.
+        // Failed after the commit: the new year stands without its games,
+        // and gets them before its season starts.
         ASSERT_EQ(phase, Phase::Preseason) << n;
         EXPECT_EQ(count_of(db, "SELECT COUNT(*) FROM games"), games) << n;
-        auto scheduled = ensure_schedule(db);
-        ASSERT_TRUE(scheduled) << error_text(scheduled);
+        auto started = advance_phase(db);
+        ASSERT_TRUE(started) << error_text(started);
+        EXPECT_EQ(phase_of(db), Phase::RegularSeason);
         EXPECT_GT(count_of(db, "SELECT COUNT(*) FROM games WHERE year = 2028"), 0) << n;
         return;
     }

@@ -40,8 +40,19 @@ std::uint64_t sweep_move(Db& db, Phase from) {
         auto r = advance_phase(db);
         db.fail_statement(0);
         if (r) break;
-        // A failure after the commit (the new year's schedule) keeps the move.
-        if (phase_of(db) != from) break;
+        // A failure after the commit (the new year's schedule) keeps the
+        // move, and the season it began never starts without its games.
+        if (phase_of(db) != from) {
+            Db started = test::copy_of(db);
+            EXPECT_TRUE(advance_phase(started)) << n;
+            EXPECT_EQ(phase_of(started), Phase::RegularSeason) << n;
+            EXPECT_GT(test::count_of(started,
+                                     "SELECT COUNT(*) FROM games g JOIN game ON g.year "
+                                     "= game.year WHERE g.stage = 'regular'"),
+                      0)
+                << n;
+            break;
+        }
         EXPECT_FALSE(db.in_transaction()) << n;
         EXPECT_TRUE(integrity_ok(db)) << n;
         const auto after = test::dump_tables(db);

@@ -35,6 +35,9 @@ TEST(Golden, a_whole_built_in_season_as_stored) {
     ASSERT_EQ(*db.one<std::string>("SELECT phase FROM game"), "postseason");
     ASSERT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM games WHERE home_runs IS NULL"), 0);
 
+    // The world comes without a schedule: the season's start makes it, so
+    // the postseason follows a regular season played whole.
+    ASSERT_GT(*db.one<std::int64_t>("SELECT COUNT(*) FROM games WHERE stage = 'regular'"), 0);
     ASSERT_GT(*db.one<std::int64_t>("SELECT COUNT(*) FROM games WHERE stage <> 'regular'"), 0);
 
     // Each table in the order of its key, so how the rows were written
@@ -44,14 +47,14 @@ TEST(Golden, a_whole_built_in_season_as_stored) {
         std::string_view rows;
         std::uint64_t recorded;
     } tables[] = {
-        {"games", "(SELECT * FROM games ORDER BY id)", 0x44ccb39913b375e9},
+        {"games", "(SELECT * FROM games ORDER BY id)", 0x88bb115ec58ba827},
         {"batting_lines", "(SELECT * FROM batting_lines ORDER BY game_id, player_id)",
-         0xed6cba2525030b34},
+         0x0ec4199d9ca4c8d5},
         {"pitching_lines", "(SELECT * FROM pitching_lines ORDER BY game_id, player_id)",
-         0xd61c8e061efd8266},
-        {"brackets", "(SELECT * FROM brackets ORDER BY id)", 0xdf992f070bc147e5},
+         0xa6c87b1db8a7d993},
+        {"brackets", "(SELECT * FROM brackets ORDER BY id)", 0x31d831fafbe2c11a},
         {"bracket_teams", "(SELECT * FROM bracket_teams ORDER BY bracket_id, seed)",
-         0x7af7f1efa134dc56},
+         0xe474f723fd292c3d},
     };
     for (const auto& t : tables) {
         const std::uint64_t now = signature::table_hash(db, t.rows);
