@@ -12,6 +12,7 @@
 #include "results/box_score.hpp"
 #include "results/postseason_run.hpp"
 #include "roster/roster_views.hpp"
+#include "season/form.hpp"
 #include "season/rpi_moves.hpp"
 #include "season/standings.hpp"
 #include "season/week_notes.hpp"
@@ -60,7 +61,8 @@ RecordFigures record_figures(std::span<const ScheduleRow> schedule) {
         const double share =
             largest == 0 ? 0
                          : static_cast<double>(std::abs(m)) / static_cast<double>(largest) * 100;
-        out.bars.push_back({m > 0, std::max(kLeastBar, share)});
+        out.bars.push_back(
+            {side_won(r.home, *r.runs_for, *r.runs_against), std::max(kLeastBar, share)});
         out.run_differential += m;
     }
     return out;

@@ -38,10 +38,9 @@ constexpr std::string_view kFinishedOwn =
     "ORDER BY day, id";
 
 constexpr std::int32_t kRegularWeeks = 14;
-constexpr std::size_t kLastTen = 10;
 
 bool won(const FinishedGame& g) {
-    return g.runs_for > g.runs_against;
+    return side_won(g.home, g.runs_for, g.runs_against);
 }
 
 Result<std::vector<FinishedGame>> finished_games(Sql& db, std::int64_t year,
@@ -75,22 +74,11 @@ Result<std::int64_t> fielded_starter(Sql& db, const DayRosters& rosters, std::in
 
 }  // namespace
 
-std::int32_t form_streak(std::span<const FinishedGame> games) {
-    if (games.empty()) return 0;
-    const bool last = won(games.back());
-    std::int32_t n = 0;
-    for (auto it = games.rbegin(); it != games.rend() && won(*it) == last; ++it)
-        ++n;
-    return last ? n : -n;
-}
-
-LastTen form_last_ten(std::span<const FinishedGame> games) {
-    const auto tail = games.last(std::min(games.size(), kLastTen));
-    LastTen out;
-    for (const FinishedGame& g : tail)
-        ++(won(g) ? out.w : out.l);
-    out.n = static_cast<std::uint32_t>(tail.size());
-    return out;
+Form form_of(std::span<const FinishedGame> games) {
+    Form form;
+    for (const FinishedGame& g : games)
+        form.add(won(g));
+    return form;
 }
 
 VenueRecord venue_record(std::span<const FinishedGame> games, bool home) {
@@ -170,8 +158,10 @@ Result<HomeWeek> home_week(Sql& db, std::int64_t program_id) {
     HomeWeek out;
 
     const std::vector<FinishedGame> own = TP_TRY(finished_games(db, year, program_id));
-    out.streak = form_streak(own);
-    out.last_ten = form_last_ten(own);
+    const Form form = form_of(own);
+    const WinLoss ten = form.last_ten();
+    out.streak = form.streak;
+    out.last_ten = {ten.wins, ten.losses, ten.wins + ten.losses};
     // Opponents' finished games, loaded once each however often they come up.
     std::map<std::int64_t, std::vector<FinishedGame>> theirs_finished;
 

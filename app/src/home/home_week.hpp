@@ -13,6 +13,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "season/form.hpp"
 
 namespace tp {
 
@@ -72,8 +73,8 @@ struct HomeWeek {
     LastTen last_ten;
 };
 
-// A finished game of the year from one side, in (day, id) order; more runs
-// than the opponent is a win, anything else a loss.
+// A finished game of the year from one side, in (day, id) order; who won is
+// the season's one rule for a stored score.
 struct FinishedGame {
     Stage stage = Stage::Regular;
     bool home = false;
@@ -81,8 +82,8 @@ struct FinishedGame {
     std::uint32_t runs_against = 0;
 };
 
-std::int32_t form_streak(std::span<const FinishedGame> games);
-LastTen form_last_ten(std::span<const FinishedGame> games);
+// The streak and last ten over the games, the standings' form of the program.
+Form form_of(std::span<const FinishedGame> games);
 // Regular-season games only: the postseason is played on neutral ground.
 VenueRecord venue_record(std::span<const FinishedGame> games, bool home);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <tuple>
 
 #include "store/game_row.hpp"
@@ -13,7 +14,7 @@ void sort_season_review(std::vector<SeasonRow>& rows) {
     auto key = [](const SeasonRow& r) {
         return std::tuple(-static_cast<int>(r.finish), !r.rpi_rank.has_value(),
                           r.rpi_rank.value_or(std::numeric_limits<std::uint32_t>::max()),
-                          r.program_id);
+                          std::string_view(r.school), r.program_id);
     };
     std::ranges::stable_sort(
         rows, [&](const SeasonRow& a, const SeasonRow& b) { return key(a) < key(b); });

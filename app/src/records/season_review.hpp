@@ -13,7 +13,8 @@
 namespace tp {
 
 // Best finish first, then RPI rank ascending (no rank after every ranked
-// program of that finish), then program id.
+// program of that finish), then school A to Z, then program id: the order
+// the National Review shows.
 void sort_season_review(std::vector<SeasonRow>& rows);
 
 Result<std::vector<SeasonRow>> season_review(Sql& db, std::int64_t year);

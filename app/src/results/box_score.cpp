@@ -128,10 +128,25 @@ json::Value box_team_json(const BoxTeam& t) {
     v.add("innings", std::move(innings));
     v.add("batting", std::move(batting));
     v.add("pitching", std::move(pitching));
+    v.add("star", star_batter(t.batting));
     return v;
 }
 
 }  // namespace
+
+std::optional<std::int64_t> star_batter(std::span<const BoxBattingRow> batting) {
+    // Doubled, so the halves stay whole numbers.
+    const auto score = [](const BoxBattingRow& b) {
+        return 2 * (std::uint64_t{b.h} + b.doubles + 2 * std::uint64_t{b.triples} +
+                    3 * std::uint64_t{b.hr} + b.rbi) +
+               b.r + b.bb + b.sb;
+    };
+    const BoxBattingRow* best = nullptr;
+    for (const BoxBattingRow& b : batting)
+        if (!best || score(b) > score(*best)) best = &b;
+    if (!best) return std::nullopt;
+    return best->player_id;
+}
 
 std::array<std::vector<std::uint32_t>, 2> parse_linescore(std::string_view text) {
     std::array<std::vector<std::uint32_t>, 2> out;

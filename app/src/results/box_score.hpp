@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,12 @@ std::array<std::vector<std::uint32_t>, 2> parse_linescore(std::string_view text)
 // none), a full stop, a blank and the last name.
 std::string box_name(std::string_view first_name, std::string_view last_name);
 
+// A side's star of the game, as the last game's card names him: the batter
+// with the highest h + doubles + 2 × triples + 3 × hr + rbi + half of r, bb
+// and sb, the earlier row on equal scores; none without batting lines.
+std::optional<std::int64_t> star_batter(std::span<const BoxBattingRow> batting);
+
+// Each side also carries its `star` after the lines.
 json::Value box_score_json(const BoxScore& box);
 
 // ---- Command -----------------------------------------------------------------

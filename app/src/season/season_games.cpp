@@ -4,6 +4,8 @@
 
 #include <tuple>
 
+#include "season/form.hpp"
+
 namespace tp {
 
 Result<SeasonGames> load_season_games(Sql& db, std::int64_t year) {
@@ -15,17 +17,17 @@ Result<SeasonGames> load_season_games(Sql& db, std::int64_t year) {
     SeasonGames out;
     while (TP_TRY(s.step())) {
         const auto [home, away, home_runs, away_runs, conference] = TP_TRY(s.row<Row>());
-        const bool home_won = home_runs > away_runs;
-        SeasonRecord& winner = out.records[home_won ? home : away];
-        SeasonRecord& loser = out.records[home_won ? away : home];
+        const bool home_side_won = home_won(home_runs, away_runs);
+        SeasonRecord& winner = out.records[home_side_won ? home : away];
+        SeasonRecord& loser = out.records[home_side_won ? away : home];
         ++winner.wins;
         ++loser.losses;
         if (conference != 0) {
             ++winner.conf_wins;
             ++loser.conf_losses;
         }
-        out.games.push_back({home, away, home_won, true});
-        out.games.push_back({away, home, !home_won, false});
+        out.games.push_back({home, away, home_side_won, true});
+        out.games.push_back({away, home, !home_side_won, false});
     }
     return out;
 }

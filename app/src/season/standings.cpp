@@ -5,7 +5,6 @@
 #include "season/standings.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -14,6 +13,7 @@
 #include "engine/schedule/calendar.hpp"
 #include "engine/stage.hpp"
 #include "season/conference_order.hpp"
+#include "season/form.hpp"
 #include "season/season_games.hpp"
 #include "store/game_row.hpp"
 #include "store/rules.hpp"
@@ -25,31 +25,17 @@ namespace {
 using RowId = std::int64_t;
 
 constexpr std::int32_t kTopRanks = 50;  // "vs top 50"
-constexpr std::uint32_t kFormGames = 10;
 
 // Runs and the run of results, fed one game at a time in the order played.
-struct Form {
+struct RunsAndForm {
     std::uint32_t runs_for = 0;
     std::uint32_t runs_against = 0;
-    std::uint32_t played = 0;
-    std::uint32_t recent = 0;  // one bit a game, the latest lowest; wins set
-    std::int32_t streak = 0;
+    Form form;
 
     void add(std::uint32_t scored, std::uint32_t allowed, bool won) {
         runs_for += scored;
         runs_against += allowed;
-        ++played;
-        recent = ((recent << 1) | (won ? 1u : 0u)) & ((1u << kFormGames) - 1);
-        if (won)
-            streak = streak > 0 ? streak + 1 : 1;
-        else
-            streak = streak < 0 ? streak - 1 : -1;
-    }
-
-    WinLoss last10() const {
-        const std::uint32_t games = std::min(played, kFormGames);
-        const auto wins = static_cast<std::uint32_t>(std::popcount(recent));
-        return {wins, games - wins};
+        form.add(won);
     }
 };
 
@@ -67,7 +53,7 @@ struct BoxTotals {
 // What the year's games give every program, before the table is laid out.
 struct YearFigures {
     SeasonGames season;
-    std::unordered_map<RowId, Form> form;
+    std::unordered_map<RowId, RunsAndForm> form;
     std::unordered_map<RowId, std::uint32_t> conf_rem;
     std::unordered_map<RowId, BoxTotals> box;
     std::unordered_map<RowId, RpiComponents> rpi;
@@ -94,13 +80,12 @@ Result<std::vector<DatedGame>> read_played_games(Sql& db, std::int64_t year, Yea
     std::vector<DatedGame> regular;
     while (TP_TRY(s.step())) {
         const auto [home, away, home_runs, away_runs, day, is_regular] = TP_TRY(s.row<Row>());
-        // A tie on the stored score goes to the away side, as in the records.
-        const bool home_won = home_runs > away_runs;
-        f.form[home].add(home_runs, away_runs, home_won);
-        f.form[away].add(away_runs, home_runs, !home_won);
+        const bool home_side_won = home_won(home_runs, away_runs);
+        f.form[home].add(home_runs, away_runs, home_side_won);
+        f.form[away].add(away_runs, home_runs, !home_side_won);
         if (is_regular) {
-            regular.push_back({day, {home, away, home_won, true}});
-            regular.push_back({day, {away, home, !home_won, false}});
+            regular.push_back({day, {home, away, home_side_won, true}});
+            regular.push_back({day, {away, home, !home_side_won, false}});
         }
     }
     return regular;
@@ -195,8 +180,8 @@ StandingsRow standings_row(const YearFigures& f, RowId id, std::string school) {
     if (const auto it = f.form.find(id); it != f.form.end()) {
         r.runs_for = it->second.runs_for;
         r.runs_against = it->second.runs_against;
-        r.last10 = it->second.last10();
-        r.streak = it->second.streak;
+        r.last10 = it->second.form.last_ten();
+        r.streak = it->second.form.streak;
     }
     if (const auto it = f.box.find(id); it != f.box.end()) {
         r.hits = it->second.hits;

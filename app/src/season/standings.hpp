@@ -16,15 +16,9 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "season/form.hpp"
 
 namespace tp {
-
-struct WinLoss {
-    std::uint32_t wins = 0;
-    std::uint32_t losses = 0;
-
-    bool operator==(const WinLoss&) const = default;
-};
 
 struct StandingsRow {
     std::int64_t program_id = 0;

@@ -281,12 +281,15 @@ await journey(
       .waitFor({ timeout: bound(15000) });
     const rows = page.locator(".nr-table tbody tr[data-key]");
     await rows.first().waitFor({ timeout: bound(15000) });
-    const order = [...review].sort(
-      (a, b) =>
-        FINISH_RANK[a.finish] - FINISH_RANK[b.finish] ||
-        (a.rpi_rank ?? 1e9) - (b.rpi_rank ?? 1e9) ||
-        a.school.localeCompare(b.school),
+    // The answer comes in the page's order: finish, RPI rank, school.
+    check(
+      review.every(
+        (r, i) =>
+          i === 0 || FINISH_RANK[review[i - 1].finish] <= FINISH_RANK[r.finish],
+      ),
+      "season_review answers the best finish first",
     );
+    const order = review;
     const keys = await rows.evaluateAll((trs) =>
       trs.map((tr) => Number(tr.dataset.key)),
     );

@@ -407,8 +407,11 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
     3 * b.hr +
     b.rbi +
     0.5 * (b.r + b.bb + b.sb);
-  const star = ours.batting.reduce((best, b) =>
-    score(b) > score(best) ? b : best,
+  const star = ours.batting.find((b) => b.player_id === ours.star);
+  check(
+    star ===
+      ours.batting.reduce((best, b) => (score(b) > score(best) ? b : best)),
+    `the box score names ${star?.name} its star, the best line of the side`,
   );
   const count = (n, what) => (n > 1 ? `${n} ${what}` : what);
   const star_line = [

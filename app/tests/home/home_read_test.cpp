@@ -26,8 +26,9 @@
 namespace tp {
 namespace TP_TEST_SCOPE {
 
-ScheduleRow result(std::uint32_t runs_for, std::uint32_t runs_against) {
+ScheduleRow result(std::uint32_t runs_for, std::uint32_t runs_against, bool home = false) {
     ScheduleRow r;
+    r.home = home;
     r.runs_for = runs_for;
     r.runs_against = runs_against;
     return r;
@@ -63,7 +64,9 @@ TEST(HomeRead, record_figures_over_the_played_games) {
          {result(100, 0), result(1, 0)},
          {{true, 100}, {true, 8}},
          101},
-        {"a tie is a loss of the least bar", {result(3, 3)}, {{false, 8}}, 0},
+        // A stored tie goes to the away side, as the standings count it.
+        {"a tie at home is a loss of the least bar", {result(3, 3, true)}, {{false, 8}}, 0},
+        {"a tie on the road is a win", {result(3, 3)}, {{true, 8}}, 0},
         {"unplayed games are skipped",
          {result(2, 0), unplayed(), result(0, 4)},
          {{true, 50}, {false, 100}},

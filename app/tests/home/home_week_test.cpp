@@ -9,6 +9,7 @@
 
 #include "engine/postseason/rpi.hpp"
 #include "season/schedule_store.hpp"
+#include "season/standings.hpp"
 #include "support/league_fixture.hpp"
 #include "support/save_test_support.hpp"
 #include "support/world_fixture.hpp"
@@ -141,34 +142,6 @@ TEST(HomeWeek, starter_card_counts_the_years_lines) {
 FinishedGame fg(std::uint32_t runs_for, std::uint32_t runs_against, bool home = true,
                 Stage stage = Stage::Regular) {
     return {stage, home, runs_for, runs_against};
-}
-
-TEST(HomeWeek, form_from_the_finished_games) {
-    struct Case {
-        const char* name;
-        std::vector<FinishedGame> games;
-        std::int32_t streak;
-        LastTen ten;
-    };
-    const std::vector<Case> cases = {
-        {"no games yet", {}, 0, {0, 0, 0}},
-        {"won the last two", {fg(5, 1), fg(2, 3), fg(4, 3), fg(9, 0)}, 2, {3, 1, 4}},
-        {"a tie is a loss", {fg(5, 1), fg(3, 3), fg(1, 2)}, -2, {1, 2, 3}},
-        {"only the last ten count",
-         {fg(0, 1), fg(0, 1), fg(1, 0), fg(1, 0), fg(1, 0), fg(1, 0), fg(1, 0), fg(1, 0), fg(1, 0),
-          fg(1, 0), fg(0, 1), fg(0, 1)},
-         -2,
-         {8, 2, 10}},
-        {"the postseason counts",
-         {fg(1, 0), fg(2, 0, false, Stage::Regional), fg(3, 0, false, Stage::Super)},
-         3,
-         {3, 0, 3}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(form_streak(c.games), c.streak) << c.name;
-        const LastTen ten = form_last_ten(c.games);
-        EXPECT_EQ(std::tuple(ten.w, ten.l, ten.n), std::tuple(c.ten.w, c.ten.l, c.ten.n)) << c.name;
-    }
 }
 
 TEST(HomeWeek, venue_record_counts_regular_games_at_that_venue) {
@@ -322,6 +295,34 @@ TEST(HomeWeek, form_reads_the_games_in_day_order_with_the_postseason) {
     EXPECT_EQ(std::tuple(week.last_ten.w, week.last_ten.l, week.last_ten.n),
               std::tuple(2u, 1u, 3u));
     EXPECT_EQ(week_of(db, 99).streak, 0);
+}
+
+TEST(HomeWeek, form_is_the_standings_form_with_tied_scores) {
+    Db db = small_season();
+    // Twelve games over the four programs, ties at home and on the road, the
+    // last two in the postseason; program 1's tenth game back is a win.
+    const std::vector<std::tuple<std::int32_t, std::int64_t, std::int64_t, int, int>> games = {
+        {0, 1, 2, 0, 4}, {1, 3, 1, 2, 5}, {2, 1, 4, 3, 2},  {3, 2, 1, 1, 1},
+        {4, 1, 3, 6, 2}, {5, 4, 1, 0, 2}, {6, 1, 2, 2, 2},  {7, 3, 1, 4, 4},
+        {8, 1, 4, 1, 0}, {9, 2, 1, 5, 3}, {10, 1, 3, 7, 7}, {11, 4, 1, 2, 2},
+    };
+    for (const auto& [day, home, away, home_runs, away_runs] : games)
+        finished(db, day, home, away, home_runs, away_runs, day < 10 ? "regular" : "regional");
+    auto table = build_standings(db, 2027);
+    ASSERT_TRUE(table) << table.error().text();
+    for (const ConferenceStandings& c : *table)
+        for (const StandingsRow& r : c.rows) {
+            const HomeWeek week = week_of(db, r.program_id);
+            EXPECT_EQ(week.streak, r.streak) << r.program_id;
+            EXPECT_EQ(std::tuple(week.last_ten.w, week.last_ten.l, week.last_ten.n),
+                      std::tuple(r.last10.wins, r.last10.losses, r.last10.wins + r.last10.losses))
+                << r.program_id;
+            if (r.program_id == 1) {
+                // L W W W W W L W W L L W: the ties at home lost, on the road won.
+                EXPECT_EQ(r.last10, (WinLoss{7, 3}));
+                EXPECT_EQ(r.streak, 1);
+            }
+        }
 }
 
 }  // namespace TP_TEST_SCOPE

@@ -1,5 +1,5 @@
 // The season review's order: best finish, then RPI rank with the unranked
-// after the ranked of one finish, then program id.
+// after the ranked of one finish, then school, then program id.
 #include "records/season_review.hpp"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,12 @@
 namespace tp {
 namespace TP_TEST_SCOPE {
 
-TEST(SeasonReview, best_finish_then_rpi_rank_unranked_last_then_program) {
-    auto row = [](std::int64_t program, Finish finish, std::optional<std::uint32_t> rank) {
+TEST(SeasonReview, best_finish_then_rpi_rank_unranked_last_then_school) {
+    auto row = [](std::int64_t program, Finish finish, std::optional<std::uint32_t> rank,
+                  std::string school = "Same") {
         SeasonRow r;
         r.program_id = program;
+        r.school = std::move(school);
         r.finish = finish;
         r.rpi_rank = rank;
         return r;
@@ -21,18 +23,19 @@ TEST(SeasonReview, best_finish_then_rpi_rank_unranked_last_then_program) {
         row(1, Finish::Super, 11),
         row(2, Finish::None, std::nullopt),
         row(3, Finish::Super, 4),
-        row(4, Finish::Regional, std::nullopt),
+        row(4, Finish::Regional, std::nullopt, "Zion"),
         row(5, Finish::Champion, 2),
         row(6, Finish::Regional, 1500),
         row(7, Finish::Super, std::nullopt),
-        row(8, Finish::Regional, std::nullopt),
+        row(8, Finish::Regional, std::nullopt, "Ashby"),
+        row(10, Finish::Regional, std::nullopt, "Ashby"),
         row(9, Finish::Conference, 30),
     };
     sort_season_review(rows);
     std::vector<std::int64_t> order;
     for (const SeasonRow& r : rows)
         order.push_back(r.program_id);
-    EXPECT_EQ(order, (std::vector<std::int64_t>{5, 3, 1, 7, 6, 4, 8, 9, 2}));
+    EXPECT_EQ(order, (std::vector<std::int64_t>{5, 3, 1, 7, 6, 8, 10, 4, 9, 2}));
 }
 
 TEST(SeasonReview, nothing_before_the_year_is_closed) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <optional>
+#include <tuple>
 
 #include "engine/rng.hpp"
 #include "engine/sim/play_game.hpp"
@@ -138,6 +141,39 @@ TEST(BoxScore, linescore_text_reads_into_innings) {
         const auto innings = parse_linescore(row.text);
         EXPECT_EQ(innings[0], row.away) << row.text;
         EXPECT_EQ(innings[1], row.home) << row.text;
+    }
+}
+
+TEST(BoxScore, the_star_is_the_best_line_the_earlier_on_equal_scores) {
+    // {h, doubles, triples, hr, rbi, r, bb, sb} a row; a row's player id is
+    // its place, from 1.
+    using Line = std::array<std::uint32_t, 8>;
+    const struct {
+        const char* name;
+        std::vector<Line> lines;
+        std::optional<std::int64_t> star;
+    } cases[] = {
+        {"no batting lines", {}, std::nullopt},
+        {"a home run over two singles", {{2, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 1, 1, 0, 0}}, 2},
+        {"equal scores keep the earlier row",
+         {{0, 0, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}},
+         2},
+        // A run, a walk and a steal weigh half each: 1.5 beats a single.
+        {"halves add up", {{1, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 1, 1}}, 2},
+        {"a triple weighs a double and a run batted in",
+         {{1, 0, 1, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 1, 0, 0, 0}},
+         1},
+    };
+    for (const auto& c : cases) {
+        std::vector<BoxBattingRow> rows;
+        for (const Line& l : c.lines) {
+            BoxBattingRow b;
+            std::tie(b.h, b.doubles, b.triples, b.hr, b.rbi, b.r, b.bb, b.sb) =
+                std::tuple(l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
+            b.player_id = static_cast<std::int64_t>(rows.size()) + 1;
+            rows.push_back(b);
+        }
+        EXPECT_EQ(star_batter(rows), c.star) << c.name;
     }
 }
 
@@ -282,7 +318,8 @@ TEST(BoxScore, the_commands_answer_in_key_order) {
     };
     EXPECT_EQ(keys(v), "id year week weekday stage teams ");
     const json::Value& away = v.find("teams")->as_array()[0];
-    EXPECT_EQ(keys(away), "program_id school nickname runs hits errors innings batting pitching ");
+    EXPECT_EQ(keys(away),
+              "program_id school nickname runs hits errors innings batting pitching star ");
     EXPECT_EQ(keys(away.find("batting")->as_array()[0]),
               "player_id name position ab r h rbi bb so doubles triples hr sb entered ");
     EXPECT_EQ(keys(away.find("pitching")->as_array()[0]),

@@ -72,6 +72,7 @@ std::optional<PitchStanding> pitch_standing(RecruitingWorld world, const PitchSt
     if (ahead > 0) {
         s.above = rival(ahead - 1);
         s.above->rank = s.rank - 1;
+        s.to_pass = s.above->interest - after + 1;
     }
     if (ahead < others.size()) {
         s.below = rival(ahead);
@@ -97,6 +98,7 @@ json::Value pitch_standing_json(const std::optional<PitchStanding>& standing) {
     for (const PitchRival& p : standing->passed)
         passed.push_back(rival_json(p));
     v.add("passed", std::move(passed));
+    v.add("to_pass", standing->to_pass);
     return v;
 }
 

@@ -30,6 +30,9 @@ struct PitchStanding {
     std::optional<PitchRival> above;  // the nearest program still ahead
     std::optional<PitchRival> below;  // the nearest program behind
     std::vector<PitchRival> passed;   // ahead when the pitch began, behind now; best first
+    // The interest that puts the program past `above` whatever the tie's
+    // order: one more than `above` holds. None without a program ahead.
+    std::optional<std::int32_t> to_pass;
 };
 
 // The standing of `program` in the world's race for `pitch`'s recruit;

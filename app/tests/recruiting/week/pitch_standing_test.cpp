@@ -49,7 +49,7 @@ std::string ladder(const PitchStanding& s) {
         out += std::to_string(r.rank) + " " + r.school + " " + std::to_string(r.interest) + " " +
                role + "|";
     };
-    if (s.above) add(*s.above, "above");
+    if (s.above) add(*s.above, ("above +" + std::to_string(s.to_pass.value_or(0))).c_str());
     out += std::to_string(s.rank) + " You " + std::to_string(s.interest) + "|";
     for (const PitchRival& r : s.passed)
         add(r, "passed");
@@ -90,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     Pitches, PitchStandingCases,
     ::testing::Values(
         StandingCase{"nothing_gained", PitchStatus::Open, 0, false, 50, 4, 4,
-                     "3 Carver 60 above|4 You 50|"},
+                     "3 Carver 60 above +11|4 You 50|"},
         StandingCase{"open_at_stake", PitchStatus::Open, 11, false, 50, 4, 3,
-                     "2 Belmont 70 above|3 You 61|4 Carver 60 passed|below Carver"},
+                     "2 Belmont 70 above +10|3 You 61|4 Carver 60 passed|below Carver"},
         StandingCase{"banked_and_written", PitchStatus::Banked, 31, true, 81, 4, 1,
                      "1 You 81|2 Ashford 80 passed|3 Belmont 70 passed|4 Carver 60 passed|below "
                      "Ashford"},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Ashford"},
         // A busted pitch keeps nothing of what it had at stake.
         StandingCase{"busted", PitchStatus::Busted, 31, true, 50, 4, 4,
-                     "3 Carver 60 above|4 You 50|"},
+                     "3 Carver 60 above +11|4 You 50|"},
         StandingCase{"led_from_the_start", PitchStatus::Exhausted, 5, true, 95, 1, 1,
                      "1 You 95|below Ashford"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -123,6 +123,10 @@ TEST(PitchStanding, a_tie_is_placed_as_signing_day_orders_it) {
         EXPECT_EQ(s->rank, static_cast<std::uint64_t>(at) + 1) << seed;
         ahead = ahead || s->rank == 3;
         behind = behind || s->rank == 4;
+        // Level behind Carver, one more point passes him.
+        if (s->rank == 4) {
+            EXPECT_EQ(s->to_pass, 1) << seed;
+        }
     }
     EXPECT_TRUE(ahead);
     EXPECT_TRUE(behind);

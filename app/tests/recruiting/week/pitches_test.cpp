@@ -341,7 +341,7 @@ TEST_F(PitchCommands, the_answer_lists_its_keys_in_order_with_cards_as_ranges_an
     // The rival's interest is ahead of the user's; nothing is at stake yet.
     const std::string standing =
         R"("standing":{"start_rank":2,"rank":2,"interest":73,"above":{"program_id":2,)"
-        R"("school":"Rival Tech","interest":104,"rank":1},"below":null,"passed":[]}})";
+        R"("school":"Rival Tech","interest":104,"rank":1},"below":null,"passed":[],"to_pass":32}})";
     EXPECT_TRUE(text.ends_with(R"(],"plays":[],"result":null,)" + standing)) << text;
 
     const Answer banked = call("pitch_play", json::Object{});

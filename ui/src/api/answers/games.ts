@@ -47,6 +47,9 @@ export type BoxTeam = {
   innings: number[];
   batting: BoxBattingRow[];
   pitching: BoxPitchingRow[];
+  // The side's star of the game, as the last game's card names him; null
+  // without batting lines.
+  star: number | null;
 };
 
 export type BoxScore = {

@@ -34,6 +34,8 @@ export type PitchStanding = {
   above: PitchRival | null;
   below: PitchRival | null;
   passed: PitchRival[];
+  // What the user's interest must gain to pass `above`; null with no one ahead.
+  to_pass: number | null;
 };
 
 // A program as the swap screens show it: rank and power from its preseason

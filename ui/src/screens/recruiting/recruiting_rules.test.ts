@@ -247,15 +247,16 @@ describe("the pitch", () => {
     above: null,
     below: null,
     passed: [],
+    to_pass: null,
     ...over,
   });
   const me = 99;
 
   it.each([
     // the standing the back end placed, the line beside it
-    [standing({ above: rival("Carver", 60, 3), below: rival("Dale", 40, 5) }), "+11 to pass Carver"],
+    [standing({ above: rival("Carver", 60, 3), below: rival("Dale", 40, 5), to_pass: 11 }), "+11 to pass Carver"],
     // A tie the user loses on the back end's order still needs one point.
-    [standing({ interest: 60, above: rival("Carver", 60, 3) }), "+1 to pass Carver"],
+    [standing({ interest: 60, above: rival("Carver", 60, 3), to_pass: 1 }), "+1 to pass Carver"],
     [standing({ rank: 1, interest: 81, below: rival("Ashford", 80, 2) }), "Leads Ashford by 1"],
     [standing({ rank: 1, interest: 81 }), "Leads"],
     [standing({ start_rank: 40, rank: 11, above: rival("S9", 91, 10) }), "Outside top 10"],

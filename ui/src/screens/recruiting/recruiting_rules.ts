@@ -306,7 +306,7 @@ export function result_ladder(s: PitchStanding | null, user_id: number): LadderR
 
 export function standing_text(s: PitchStanding | null): string {
   if (!standing_shown(s)) return `Outside top ${STANDING_SHOWN}`;
-  if (s.above) return `+${s.above.interest - s.interest + 1} to pass ${s.above.school}`;
+  if (s.above && s.to_pass !== null) return `+${s.to_pass} to pass ${s.above.school}`;
   if (s.below) return `Leads ${s.below.school} by ${s.interest - s.below.interest}`;
   return "Leads";
 }

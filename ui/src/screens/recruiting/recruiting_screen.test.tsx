@@ -83,6 +83,7 @@ const finished: PitchView = {
     above: { program_id: 1, school: "Ashford", interest: 80, rank: 1 },
     below: { program_id: 3, school: "Carver", interest: 59, rank: 3 },
     passed: [{ program_id: 3, school: "Carver", interest: 59, rank: 3 }],
+    to_pass: 22,
   },
 };
 

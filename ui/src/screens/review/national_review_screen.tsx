@@ -29,7 +29,6 @@ import {
   review_conferences,
   review_filter_set,
   review_filtered,
-  review_order,
   type FinishFilter,
   type ReviewFilter,
 } from "./review_rules";
@@ -136,20 +135,20 @@ function useWideWindow(): boolean {
   return wide;
 }
 
+// The rows come from the back end in the page's order: finish, RPI rank, school.
 export function NationalReviewView({ rows, wide = true }: { rows: readonly SeasonRow[]; wide?: boolean }) {
-  const ordered = useMemo(() => review_order(rows), [rows]);
   const [filter, setFilter] = useState<ReviewFilter>(NO_REVIEW_FILTER);
   const { game } = useShell();
-  const shown = useMemo(() => review_filtered(ordered, filter), [ordered, filter]);
+  const shown = useMemo(() => review_filtered(rows, filter), [rows, filter]);
   const conferences = useMemo(() => review_conferences(rows), [rows]);
-  const champion = champion_of(ordered);
+  const champion = champion_of(rows);
   const change = (next: Partial<ReviewFilter>) => setFilter((f) => ({ ...f, ...next }));
   const columns = useMemo(() => review_columns(wide), [wide]);
   const finishes = finish_options();
   return (
     <>
       {champion && <Banner row={champion} />}
-      <ReviewBoxes rows={ordered} />
+      <ReviewBoxes rows={rows} />
       <Section label={`${game.year} season`} count={rows.length}>
         <div className="nr-filters">
           <SearchBox

@@ -9,7 +9,6 @@ import {
   prestige_moves,
   review_conferences,
   review_filtered,
-  review_order,
   team_head,
   type ReviewFilter,
 } from "./review_rules";
@@ -47,32 +46,18 @@ function season(
 
 const schools = (rows: SeasonRow[]) => rows.map((r) => r.school);
 
-describe("the National Review's order", () => {
-  it("sorts by finish, then RPI with a missing rank last, then school", () => {
-    const rows = [
-      season("Zed", "none", 40),
-      season("Ute", "super", 11),
-      season("Bay", "super", null),
-      season("Ash", "super", null),
-      season("Kip", "super", 4),
-      season("Cap", "champion", 9),
-      season("Rye", "regional", 1),
-    ];
-    expect(schools(review_order(rows))).toEqual(["Cap", "Kip", "Ute", "Ash", "Bay", "Rye", "Zed"]);
-  });
-});
-
+// Rows as the back end answers them: best finish first, then RPI rank.
 describe("the National Review's boxes", () => {
-  const rows = review_order([
+  const rows = [
     season("Avon", "champion", 3, 60, 64),
     season("Bree", "finals", 1, 70, 72),
     season("Cole", "cws", 8, 55, 59),
     season("Dale", "super", 2, 50, 46),
-    season("Eden", "none", 90, 40, 36),
-    season("Fern", "none", 80, 30, 29),
     season("Gale", "regional", 20, 45, 45),
     season("Hale", "conference", null, 20, 24),
-  ]);
+    season("Fern", "none", 80, 30, 29),
+    season("Eden", "none", 90, 40, 36),
+  ];
 
   it("lists the Omaha field with its labels", () => {
     expect(omaha_field(rows).map((t) => `${t.row.school}:${t.label}`)).toEqual([
@@ -80,30 +65,30 @@ describe("the National Review's boxes", () => {
       "Bree:Runner-up",
       "Cole:Championship Series",
     ]);
-    expect(omaha_field(review_order([season("X", "super", 1)]))).toEqual([]);
+    expect(omaha_field([season("X", "super", 1)])).toEqual([]);
   });
 
   it("takes three gains and three drops, ties in display order", () => {
     const moves = prestige_moves(rows);
     expect(schools(moves.gains)).toEqual(["Avon", "Cole", "Hale"]);
     expect(schools(moves.drops)).toEqual(["Dale", "Eden", "Fern"]);
-    expect(prestige_moves(review_order([season("Flat", "none", 1)]))).toEqual({ gains: [], drops: [] });
+    expect(prestige_moves([season("Flat", "none", 1)])).toEqual({ gains: [], drops: [] });
   });
 
   it("shows a banner only with a champion", () => {
     expect(champion_of(rows)?.school).toBe("Avon");
-    expect(champion_of(review_order([season("X", "finals", 1), season("Y", "cws", 2)]))).toBeUndefined();
+    expect(champion_of([season("X", "finals", 1), season("Y", "cws", 2)])).toBeUndefined();
   });
 });
 
 describe("the National Review's filters", () => {
-  const rows = review_order([
+  const rows = [
     season("Avon State", "champion", 3, 50, 50, "ACC"),
     season("Bree", "cws", 4, 50, 50, "BW"),
     season("Cole", "regional", 5, 50, 50, "BW"),
     season("Dale", "conference", 30, 50, 50, "ACC"),
     season("Eden", "none", 60, 50, 50, "MWC"),
-  ]);
+  ];
   const filter = (change: Partial<ReviewFilter>) => review_filtered(rows, { ...NO_REVIEW_FILTER, ...change });
 
   it.each([

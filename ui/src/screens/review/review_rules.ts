@@ -1,10 +1,12 @@
-// The season review's rules: the National Review's order, boxes and
-// filters, and the words of the Team Review head. Pure, so each is tested
-// by a table.
+// The season review's rules: the National Review's boxes and filters, and
+// the words of the Team Review head. Pure, so each is tested by a table.
+// The rows come in the order the page shows them, best finish first.
 
 import type { Finish, SeasonRow } from "../../api/commands";
 import { rename } from "../../naming/naming";
-import { ordinal } from "../../parts/words";
+import { finish_label, ordinal } from "../../parts/words";
+
+export { finish_label };
 
 const FINISH_RANK: Record<Finish, number> = {
   champion: 0,
@@ -21,33 +23,6 @@ const collator = new Intl.Collator(undefined, { sensitivity: "base" });
 
 export function finish_rank(finish: Finish): number {
   return FINISH_RANK[finish] ?? FINISH_RANK.none;
-}
-
-// Finish best first, then RPI rank with a missing rank last, then school.
-export function review_order(rows: readonly SeasonRow[]): SeasonRow[] {
-  const rpi = (r: SeasonRow) => r.rpi_rank ?? Number.POSITIVE_INFINITY;
-  return [...rows].sort(
-    (a, b) => finish_rank(a.finish) - finish_rank(b.finish) || rpi(a) - rpi(b) || collator.compare(a.school, b.school),
-  );
-}
-
-export function finish_label(finish: Finish): string {
-  switch (finish) {
-    case "conference":
-      return "Conf Tournament";
-    case "regional":
-      return "Regional";
-    case "super":
-      return "Super Regional";
-    case "cws":
-      return rename("CWS");
-    case "finals":
-      return rename("CWS Finals");
-    case "champion":
-      return "National Champion";
-    default:
-      return "";
-  }
 }
 
 export function champion_of(rows: readonly SeasonRow[]): SeasonRow | undefined {

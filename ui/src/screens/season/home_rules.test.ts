@@ -3,11 +3,9 @@ import { ordinal } from "../../parts/words";
 import {
   conference_window,
   fallers,
-  games_behind,
   rank_bar,
   risers,
   rpi_line,
-  star,
   star_line,
   rpi_move_text,
   week_header,
@@ -62,11 +60,6 @@ describe("home rules", () => {
     ]);
   });
 
-  it("counts games behind from the leader", () => {
-    expect(games_behind({ conf_w: 10, conf_l: 2 }, { conf_w: 10, conf_l: 2 })).toBe("—");
-    expect(games_behind({ conf_w: 10, conf_l: 2 }, { conf_w: 8, conf_l: 3 })).toBe("1.5");
-  });
-
   it("orders risers and fallers with ties by rank", () => {
     const m = (program_id: number, rank: number, prior: number) => ({ program_id, rank, prior });
     const moves = [m(1, 1, 1), m(2, 5, 9), m(3, 3, 7), m(4, 10, 6), m(5, 12, 8), m(6, 20, 21)];
@@ -74,7 +67,7 @@ describe("home rules", () => {
     expect(fallers(moves).map((x) => x.program_id)).toEqual([5, 4]);
   });
 
-  it("picks the star and writes his line", () => {
+  it("writes the star's line", () => {
     const b = (h: number, hr: number, rbi: number, doubles = 0, sb = 0) => ({
       h,
       ab: 4,
@@ -86,8 +79,6 @@ describe("home rules", () => {
       bb: 0,
       sb,
     });
-    const lines = [b(1, 0, 0), b(2, 1, 3), b(2, 1, 3)];
-    expect(star(lines)).toBe(lines[1]);
     expect(star_line(b(2, 1, 3))).toBe("2-4, HR, 3 RBI");
     expect(star_line(b(3, 2, 1, 1, 2))).toBe("3-4, 2 HR, 2B, 1 RBI, 2 SB");
     expect(star_line(b(0, 0, 0))).toBe("0-4");

@@ -1,7 +1,8 @@
 // The Home page's arithmetic, kept pure so it is tested without drawing:
 // the week's header, the RPI line's points, the conference snapshot's
-// window, the RPI movers and the last game's star. The week's series and the
-// record tile's figures come worked out in the home_week answer.
+// window, the RPI movers and the last game's star line. The week's series,
+// the record tile's figures and the form come worked out in the home_week
+// answer, the star in the box score's; games behind is the standings'.
 
 import type { Stage } from "../../api/commands";
 
@@ -58,14 +59,6 @@ export function conference_window(rows: number, user_index: number): (number | n
   return out;
 }
 
-export function games_behind(
-  first: { conf_w: number; conf_l: number },
-  row: { conf_w: number; conf_l: number },
-): string {
-  const gb = (first.conf_w - row.conf_w + (row.conf_l - first.conf_l)) / 2;
-  return gb <= 0 ? "—" : String(gb);
-}
-
 export type Move = { program_id: number; rank: number; prior: number };
 
 export function risers<M extends Move>(moves: readonly M[], limit = 5): M[] {
@@ -99,10 +92,6 @@ export type BatLine = {
   sb: number;
 };
 
-export function star_score(b: BatLine): number {
-  return b.h + b.doubles + 2 * b.triples + 3 * b.hr + b.rbi + 0.5 * (b.r + b.bb + b.sb);
-}
-
 export function star_line(b: BatLine): string {
   const part = (n: number, label: string) => (n > 1 ? `${n} ${label}` : label);
   const parts = [`${b.h}-${b.ab}`];
@@ -112,11 +101,4 @@ export function star_line(b: BatLine): string {
   if (b.rbi > 0) parts.push(`${b.rbi} RBI`);
   if (b.sb > 0) parts.push(part(b.sb, "SB"));
   return parts.join(", ");
-}
-
-// The first batter with the best score.
-export function star<B extends BatLine>(lines: readonly B[]): B | undefined {
-  let best: B | undefined;
-  for (const b of lines) if (!best || star_score(b) > star_score(best)) best = b;
-  return best;
 }

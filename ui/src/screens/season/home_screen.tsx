@@ -41,14 +41,12 @@ import { usePreviewOpener } from "../../parts/preview_opener";
 import { stage_name } from "../../parts/words";
 import { Linescore, RankTape, RpiSparkline, StarterCardView, type Trend } from "./home_parts";
 import { PostseasonStatus } from "../../parts/postseason_status";
-import { streak_text } from "../../parts/season_rules";
+import { games_behind, streak_text } from "../../parts/season_rules";
 import {
   conference_window,
   fallers,
-  games_behind,
   record,
   risers,
-  star,
   star_line,
   rpi_move_text,
   week_header,
@@ -285,7 +283,7 @@ function LastGame({
   onBox: () => void;
 }) {
   const side = box?.teams.find((t) => t.program_id === program);
-  const batter = side ? star(side.batting) : undefined;
+  const batter = side?.batting.find((b) => b.player_id === side.star);
   const pitcher = side
     ? (side.pitching.find((p) => p.decision === "W" || p.decision === "L") ?? side.pitching[0])
     : undefined;

@@ -93,6 +93,7 @@ const side = (id: number, school: string, innings: number[]): BoxTeam => ({
       decision: "W",
     },
   ],
+  star: id * 10 + 2,
 });
 
 const BOX: BoxScore = {
