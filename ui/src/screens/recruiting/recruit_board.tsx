@@ -161,6 +161,7 @@ function who_columns(onFavorite: (row: RecruitRow) => void): Column<RecruitRow>[
     {
       key: "name",
       label: "Recruit",
+      className: "recruit-name-col",
       sort: (r) => r.last_name,
       render: (r) => (
         <span className="recruit-name">
