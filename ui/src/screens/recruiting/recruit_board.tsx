@@ -276,7 +276,6 @@ function race_columns(mode: Mode): Column<RecruitRow>[] {
       {
         key: "line",
         label: "Line",
-        width: 160,
         sort: (r) => -line_place(r),
         render: (r) => {
           const t = line_text(r.line);
