@@ -250,6 +250,55 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   for (let i = 0; i < 2; i++)
     await scale.getByRole("button", { name: "Smaller" }).click();
 
+  // The navigation on top: on the smallest window every entry stands in
+  // sight, none past the bar's edge.
+  const position = async (where) => {
+    await page
+      .getByRole("button", { name: "Settings", exact: true })
+      .first()
+      .click();
+    const settings = page.getByRole("dialog", { name: "Settings" });
+    await settings
+      .getByRole("group", { name: "Navigation position" })
+      .getByRole("button", { name: where, exact: true })
+      .click();
+    await settings.getByRole("button", { name: "Close" }).click();
+    await settings.waitFor({ state: "detached", timeout: bound(15000) });
+  };
+  await position("Top");
+  await page.locator(".nav-top").waitFor({ timeout: bound(15000) });
+  for (const size of [
+    { width: 1024, height: 680 },
+    { width: 1400, height: 900 },
+  ]) {
+    await page.setViewportSize(size);
+    await settled(page);
+    const hidden = await page.evaluate(() => {
+      const bar = document
+        .querySelector('nav[aria-label="Navigation"]')
+        .getBoundingClientRect();
+      return [
+        ...document.querySelectorAll('nav[aria-label="Navigation"] button'),
+      ]
+        .filter((b) => {
+          const r = b.getBoundingClientRect();
+          return (
+            r.left < Math.max(bar.left, 0) - 1 ||
+            r.right > Math.min(bar.right, innerWidth) + 1 ||
+            r.top < bar.top - 1 ||
+            r.bottom > bar.bottom + 1
+          );
+        })
+        .map((b) => b.getAttribute("aria-label"));
+    });
+    check(
+      hidden.length === 0,
+      `the top navigation at ${size.width}x${size.height} shows every entry${hidden.length ? ` (out of sight: ${hidden.join(", ")})` : ""}`,
+    );
+  }
+  await shoot("nav-top", { fits: true });
+  await position("Left");
+
   // To a champion, then the Postseason screen.
   await call(page, "sim", { scope: "phase" });
   await call(page, "advance");
