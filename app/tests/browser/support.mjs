@@ -606,9 +606,10 @@ export async function openPrepared(page) {
 // prepared save `name` into the data folder as the newest save (with no save
 // open, the next openSave opens it); `shoot(name)` saves `name.png` as the page
 // stands, `shootSizes(name)` saves `name-1400x900.png` and
-// `name-1024x680.png` and returns to the journey's viewport (with
-// `{ fits: true }` it also fails when anything scrolls sideways at either
-// size), and `restart()`
+// `name-1024x680.png` and returns to the journey's viewport, failing at
+// either size on a notice over what the user must reach, a cramped slider
+// or a box running past its column (with `{ fits: true }` also when
+// anything scrolls sideways), and `restart()`
 // stops the bridge, starts it again on the same data folder and answers the
 // new page address (the bridge handed over as `bridge` is the first one;
 // read the current one from `restart`'s answer).
