@@ -14,6 +14,7 @@ import {
   newSave,
   openSave,
   sidewaysScroll,
+  spills,
 } from "./support.mjs";
 
 const PICK = { pick: { starter: null, order: null } };
@@ -40,6 +41,11 @@ async function shoot_both(page, shoot, name) {
   for (const [width, height] of SIZES) {
     await page.setViewportSize({ width, height });
     await shoot(`${name}-${width}x${height}`);
+    const past = await spills(page);
+    check(
+      past.length === 0,
+      `${name} at ${width}x${height} keeps every box within its column${past.length ? `: ${past.join(", ")}` : ""}`,
+    );
     const wide = await sidewaysScroll(page);
     check(
       wide.length === 0,
@@ -201,6 +207,8 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   const bench = dugout(page).locator("tbody .gd-link").first();
   const bench_name = (await bench.textContent()).trim();
   await bench.click();
+  // The bench where a pinch hitter is picked: every name in its column.
+  await shoot_both(page, shoot, "bench");
   await dugout(page)
     .getByRole("button", { name: /^Pinch Hit for / })
     .click();

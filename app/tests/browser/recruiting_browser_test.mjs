@@ -5,7 +5,7 @@
 // with B, Auto-pitch, "CPU Finish Week", four "End Week"s, Signing Day with
 // the staff's advice signed and "Auto-Sign Rest", then Class Rankings and
 // "Continue to Development".
-// Screenshots of the board, the pitch dialog, the week's results, Signing
+// Screenshots of the board (before and after a pitch), the pitch dialog, the week's results, Signing
 // Day, the signing results and Class Rankings at 1400x900 and 1024x680.
 // Run: node recruiting_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
@@ -240,6 +240,12 @@ await journey(
       true,
       "a card played with 1 and the pitch banked with B; Enter closes it on the receipt",
     );
+    // The pitched row gains its tag and its bar, and still fits its column.
+    await board(page)
+      .and(page.locator(`[data-key="${target.id}"]`))
+      .locator(".recruit-flag")
+      .waitFor(timeout);
+    await shootSizes("board-pitched", { fits: true });
 
     // 4. Auto-pitch plays a whole pitch at once.
     await pane(page).getByRole("switch", { name: "Auto-pitch" }).click();

@@ -17,9 +17,56 @@ import {
   newSave,
   openSave,
   pick,
+  settled,
+  visit,
 } from "./support.mjs";
 
 const pane = (page) => page.locator(".detail-pane");
+
+// The name columns (school, team, opponent, player) of every table in view
+// narrower than the widest first word of their names, each named with the
+// two widths.
+const narrowNames = (page) =>
+  page.evaluate(() => {
+    const found = [];
+    for (const table of document.querySelectorAll(".data-table table")) {
+      const heads = [...table.querySelectorAll("thead th")];
+      heads.forEach((th, at) => {
+        if (!/^(school|team|opponent|name|player)/i.test(th.textContent))
+          return;
+        let widest = 0;
+        let word = "";
+        let room = Infinity;
+        for (const tr of table.querySelectorAll("tbody tr[data-key]")) {
+          const cell = tr.children[at];
+          if (!cell) continue;
+          const style = getComputedStyle(cell);
+          room = Math.min(
+            room,
+            cell.clientWidth -
+              parseFloat(style.paddingLeft) -
+              parseFloat(style.paddingRight),
+          );
+          const name = cell.querySelector(".link-button, a, button") ?? cell;
+          const first = name.textContent.trim().split(/\s+/)[0] ?? "";
+          const probe = document.createElement("span");
+          probe.textContent = first;
+          probe.style.whiteSpace = "nowrap";
+          probe.style.position = "absolute";
+          name.append(probe);
+          // In the cell's own (zoomed) pixels, as clientWidth is.
+          const width = probe.offsetWidth;
+          probe.remove();
+          if (width > widest) [widest, word] = [width, first];
+        }
+        if (room + 0.5 < widest)
+          found.push(
+            `${table.getAttribute("aria-label") ?? "a table"}'s ${th.textContent.trim()} column has ${Math.round(room)} px for "${word}" (${widest} px)`,
+          );
+      });
+    }
+    return found;
+  });
 const num = async (locator) => Number((await locator.textContent()).trim());
 
 await journey("season", async ({ page, shootSizes: shoot }) => {
@@ -173,6 +220,84 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   );
   await page.keyboard.press("Escape");
   await shoot("standings", { fits: true });
+
+  // The largest UI scale on the smallest window: every school and player
+  // name column keeps room for the longest first word of its names, the
+  // table scrolling in its frame before a name column would give way.
+  const scale = page.getByRole("group", { name: "UI scale" });
+  for (let i = 0; i < 2; i++)
+    await scale.getByRole("button", { name: "Larger" }).click();
+  for (const [screen, shot] of [
+    ["Standings", "standings-130"],
+    ["Schedule", "schedule-130"],
+    ["Roster", "roster-130"],
+    ["Rankings", "rankings-130"],
+  ]) {
+    await page.setViewportSize({ width: 1024, height: 680 });
+    await visit(page, screen);
+    await page
+      .locator(".data-table tbody tr[data-key]")
+      .first()
+      .waitFor({ timeout: bound(15000) });
+    await settled(page);
+    const narrow = await narrowNames(page);
+    check(
+      narrow.length === 0,
+      `${screen} at UI scale 130% on 1024x680 keeps every name column as wide as its longest first word${narrow.length ? `: ${narrow.join(", ")}` : ""}`,
+    );
+    await shoot(shot);
+  }
+  for (let i = 0; i < 2; i++)
+    await scale.getByRole("button", { name: "Smaller" }).click();
+
+  // The navigation on top: on the smallest window every entry stands in
+  // sight, none past the bar's edge.
+  const position = async (where) => {
+    await page
+      .getByRole("button", { name: "Settings", exact: true })
+      .first()
+      .click();
+    const settings = page.getByRole("dialog", { name: "Settings" });
+    await settings
+      .getByRole("group", { name: "Navigation position" })
+      .getByRole("button", { name: where, exact: true })
+      .click();
+    await settings.getByRole("button", { name: "Close" }).click();
+    await settings.waitFor({ state: "detached", timeout: bound(15000) });
+  };
+  await position("Top");
+  await page.locator(".nav-top").waitFor({ timeout: bound(15000) });
+  for (const size of [
+    { width: 1024, height: 680 },
+    { width: 1400, height: 900 },
+  ]) {
+    await page.setViewportSize(size);
+    await settled(page);
+    const hidden = await page.evaluate(() => {
+      const bar = document
+        .querySelector('nav[aria-label="Navigation"]')
+        .getBoundingClientRect();
+      return [
+        ...document.querySelectorAll('nav[aria-label="Navigation"] button'),
+      ]
+        .filter((b) => {
+          const r = b.getBoundingClientRect();
+          return (
+            r.left < Math.max(bar.left, 0) - 1 ||
+            r.right > Math.min(bar.right, innerWidth) + 1 ||
+            r.top < bar.top - 1 ||
+            r.bottom > bar.bottom + 1
+          );
+        })
+        .map((b) => b.getAttribute("aria-label"));
+    });
+    check(
+      hidden.length === 0,
+      `the top navigation at ${size.width}x${size.height} shows every entry${hidden.length ? ` (out of sight: ${hidden.join(", ")})` : ""}`,
+    );
+  }
+  await shoot("nav-top", { fits: true });
+  await position("Left");
 
   // To a champion, then the Postseason screen.
   await call(page, "sim", { scope: "phase" });

@@ -317,6 +317,75 @@ export function sidewaysScroll(page) {
   });
 }
 
+// Boxes that run past the column they stand in: an element wider than its
+// parent (a table past its page column, a row past its card) lies under the
+// neighbouring pane or over the next column, and what it hides no scroll
+// bar brings back. Each found names the element, its column and by how much.
+// The part that runs past must be seen to count: a box cut off by a frame
+// that clips or scrolls (a marquee in its window, a track in a hidden box) is
+// the frame's own doing, and a frame that scrolls sideways is what
+// sidewaysScroll is for. A box placed on its own (absolute or fixed: a pop-
+// over, a badge on a corner) has no column to run past; what it holds does.
+export function spills(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const name = (el) =>
+      `${el.tagName.toLowerCase()}${[...el.classList].map((c) => `.${c}`).join("")}`;
+    const placed = (el) => {
+      const p = getComputedStyle(el).position;
+      return p === "absolute" || p === "fixed";
+    };
+    // What shows of a box sideways: cut by every frame above it that clips
+    // or scrolls, and by the window.
+    const seen = (el, left, right) => {
+      let l = Math.max(left, 0);
+      let r = Math.min(right, innerWidth);
+      for (let up = el.parentElement; up; up = up.parentElement) {
+        if (getComputedStyle(up).overflowX === "visible") continue;
+        const box = up.getBoundingClientRect();
+        l = Math.max(l, box.left);
+        r = Math.min(r, box.right);
+      }
+      return r - l;
+    };
+    // The box an element stands in: a parent drawn as its contents alone
+    // has no box of its own.
+    const columnOf = (el) => {
+      let up = el.parentElement;
+      while (up && getComputedStyle(up).display === "contents")
+        up = up.parentElement;
+      return up;
+    };
+    const runs = (el) => {
+      const parent = columnOf(el);
+      if (!parent || placed(el) || el.closest("svg")) return null;
+      if (getComputedStyle(parent).overflowX !== "visible") return null;
+      const box = el.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0) return null;
+      const column = parent.getBoundingClientRect();
+      const right = box.right - column.right;
+      const left = column.left - box.left;
+      if (right <= 1 && left <= 1) return null;
+      // Only the part outside the column counts, and only as far as it shows.
+      const out = Math.max(
+        right > 1 ? seen(el, column.right, box.right) : 0,
+        left > 1 ? seen(el, box.left, column.left) : 0,
+      );
+      return out > 1
+        ? { parent, out: Math.round(Math.max(right, left)) }
+        : null;
+    };
+    for (const el of document.body.querySelectorAll("*")) {
+      const spill = runs(el);
+      // The outermost box that runs past names the fault; what it holds
+      // runs past with it.
+      if (!spill || runs(spill.parent)) continue;
+      found.push(`${name(el)} runs ${spill.out} px past ${name(spill.parent)}`);
+    }
+    return found;
+  });
+}
+
 // Notices lying over something the user must reach (a table, the header's
 // actions, the Game Day dugout) or pushing a pane's foot out of view. Each
 // found names what is out of reach.
@@ -537,9 +606,10 @@ export async function openPrepared(page) {
 // prepared save `name` into the data folder as the newest save (with no save
 // open, the next openSave opens it); `shoot(name)` saves `name.png` as the page
 // stands, `shootSizes(name)` saves `name-1400x900.png` and
-// `name-1024x680.png` and returns to the journey's viewport (with
-// `{ fits: true }` it also fails when anything scrolls sideways at either
-// size), and `restart()`
+// `name-1024x680.png` and returns to the journey's viewport, failing at
+// either size on a notice over what the user must reach, a cramped slider
+// or a box running past its column (with `{ fits: true }` also when
+// anything scrolls sideways), and `restart()`
 // stops the bridge, starts it again on the same data folder and answers the
 // new page address (the bridge handed over as `bridge` is the first one;
 // read the current one from `restart`'s answer).
@@ -618,6 +688,11 @@ export async function journey(
         check(
           covered.length === 0,
           `${shot} at ${size.width}x${size.height} has no notice over a table, a card, a header action or the dugout, and every pane's foot in view${covered.length ? `: ${covered.join(", ")}` : ""}`,
+        );
+        const past = await spills(page);
+        check(
+          past.length === 0,
+          `${shot} at ${size.width}x${size.height} keeps every box within its column${past.length ? `: ${past.join(", ")}` : ""}`,
         );
         const cramped = await crampedSliders(page);
         check(

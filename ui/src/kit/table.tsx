@@ -15,6 +15,7 @@
 import {
   memo,
   useEffect,
+  useLayoutEffect,
   useMemo,
   useRef,
   useState,
@@ -390,11 +391,33 @@ function row_events<Row>(
   return { on_click, on_key };
 }
 
+// A table that cannot fit its frame even with its columns at their
+// narrowest (a large UI scale beside a pane) scrolls sideways inside the
+// frame, so no column is squeezed out of sight; one that fits keeps its
+// headers sticking while the page scrolls, which a scrolling frame would end.
+function useTooWide(frame: RefObject<HTMLDivElement | null>, table: RefObject<HTMLTableElement | null>): boolean {
+  const [wide, setWide] = useState(false);
+  useLayoutEffect(() => {
+    const outer = frame.current;
+    const inner = table.current;
+    if (!outer || !inner || typeof ResizeObserver === "undefined") return;
+    const measure = () => setWide(inner.offsetWidth > outer.clientWidth + 1);
+    const observer = new ResizeObserver(measure);
+    observer.observe(outer);
+    observer.observe(inner);
+    measure();
+    return () => observer.disconnect();
+  }, [frame, table]);
+  return wide;
+}
+
 export function DataTable<Row>(props: DataTableProps<Row>) {
   const { columns, rows, rowKey, selectedKey, onSelect, defaultSort, compact, className } = props;
   const { onSortChange, rowClass, onActivate, label } = props;
   const [sort, setSort] = useState<SortState | null>(defaultSort ?? null);
   const table = useRef<HTMLTableElement>(null);
+  const frame = useRef<HTMLDivElement>(null);
+  const wide = useTooWide(frame, table);
   const shown = useShownRows(props, sort);
 
   const clickable = onSelect !== undefined || onActivate !== undefined;
@@ -415,9 +438,10 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
   const classes = ["data-table"];
   if (compact) classes.push("is-compact");
   if (className) classes.push(className);
+  if (wide) classes.push("is-wide");
 
   return (
-    <div className={classes.join(" ")}>
+    <div className={classes.join(" ")} ref={frame}>
       <table
         ref={table}
         tabIndex={onSelect ? 0 : undefined}

@@ -161,6 +161,7 @@ function who_columns(onFavorite: (row: RecruitRow) => void): Column<RecruitRow>[
     {
       key: "name",
       label: "Recruit",
+      className: "recruit-name-col",
       sort: (r) => r.last_name,
       render: (r) => (
         <span className="recruit-name">
@@ -275,7 +276,6 @@ function race_columns(mode: Mode): Column<RecruitRow>[] {
       {
         key: "line",
         label: "Line",
-        width: 160,
         sort: (r) => -line_place(r),
         render: (r) => {
           const t = line_text(r.line);
