@@ -1,11 +1,11 @@
 #!/bin/sh
 # Rows of a played week, and of the offseason of a small league (its
-# evaluations, brackets, players, rivalries and Mount Rushmore in Season
-# Review; its recruits, commitments and books once the class is signed),
-# damaged by hand, each read back by a command that shows it: the player is
-# told his save is damaged, naming what is wrong, never a bare database text
-# and never an answer built on the bad value. The damage is left as it was
-# planted.
+# evaluations, brackets, players, rivalries, job offers, conference invites
+# and Mount Rushmore in Season Review; its recruits, pitches, commitments,
+# books and facility projects once the class is signed), damaged by hand,
+# each read back by a command that shows it: the player is told his save is
+# damaged, naming what is wrong, never a bare database text and never an
+# answer built on the bad value. The damage is left as it was planted.
 # Usage: damaged_rows.sh <run-commands>
 set -u
 RUN="$1"
@@ -99,6 +99,14 @@ OTHER=$(sql "$WORK/review.sqlite" "SELECT coach_id FROM evaluations WHERE year =
 FACE=$(sql "$SAVE" "SELECT MIN(id) FROM players WHERE program_id = 1")
 RECRUIT=$(sql "$SAVE" "SELECT MIN(recruit_id) FROM commitments WHERE year = $YEAR")
 [ -n "$OTHER" ] && [ -n "$RECRUIT" ] || { echo "no evaluation or no commitment to damage"; exit 1; }
+# An invite to program 1 from another conference, with one of its members
+# as the swap; and a pitch of the class being signed.
+HOME_CONF=$(sql "$WORK/review.sqlite" "SELECT conference_id FROM programs WHERE id = 1")
+AWAY_CONF=$(sql "$WORK/review.sqlite" "SELECT MIN(id) FROM conferences WHERE id != $HOME_CONF")
+SWAP=$(sql "$WORK/review.sqlite" "SELECT MIN(id) FROM programs WHERE conference_id = $AWAY_CONF")
+INVITE="INSERT INTO conference_invites (year, program_id, conference_id, from_conference_id, swap_id, exit_fee, status) VALUES ($YEAR, 1, $AWAY_CONF, $HOME_CONF, $SWAP"
+PITCH=$(sql "$SAVE" "SELECT MIN(id) FROM recruit_pitches WHERE year = $YEAR")
+[ -n "$SWAP" ] && [ -n "$PITCH" ] || { echo "no swap member or no pitch to damage"; exit 1; }
 DAMAGED='^\{"err":"save file is damaged: '
 
 # start save | damage | command | the answer
@@ -117,6 +125,14 @@ review|UPDATE brackets SET format = 'triple' WHERE id = (SELECT MIN(id) FROM bra
 review|UPDATE players SET status = 'benched' WHERE id = $FACE|{"cmd":"player_profile","args":{"playerId":$FACE}}|${DAMAGED}players\.status holds an unknown text \\\\"benched\\\\""\}$
 review|DELETE FROM rivalries WHERE program_a = 1 AND program_b = 2; INSERT INTO rivalries (program_a, program_b, since, heat) VALUES (1, 2, $YEAR, -3.5)|{"cmd":"rivals","args":{"programId":2}}|${DAMAGED}rivalries\.heat holds -3\.5, out of range"\}$
 review|DELETE FROM rivalries WHERE program_a = 1 AND program_b = 2; INSERT INTO rivalries (program_a, program_b, since, heat) VALUES (1, 2, $((YEAR + 40)), 2.5)|{"cmd":"rivalry_series","args":{"programId":1,"rivalId":2}}|${DAMAGED}rivalries\.since holds $((YEAR + 40)), out of range"\}$
+review|DELETE FROM rivalries WHERE program_a = 1 AND program_b = 2; INSERT INTO rivalries (program_a, program_b, since, heat) VALUES (1, 2, $YEAR, 1e12)|{"cmd":"rivals","args":{"programId":3}}|${DAMAGED}rivalries\.heat holds 1000000000000, out of range"\}$
+review|DELETE FROM rivalries WHERE program_a = 1 AND program_b = 2; INSERT INTO rivalries (program_a, program_b, since, heat) VALUES (1, 2, 1200, 2.5)|{"cmd":"rivalry_series","args":{"programId":1,"rivalId":2}}|${DAMAGED}rivalries\.since holds 1200, out of range"\}$
+review|INSERT OR REPLACE INTO job_offers (year, program_id, status) VALUES ($YEAR, 3, 'pending')|{"cmd":"evaluation"}|${DAMAGED}job_offers\.status holds an unknown text \\\\"pending\\\\""\}$
+review|INSERT OR REPLACE INTO job_offers (year, program_id, status) VALUES ($YEAR, 3, 'pending')|{"cmd":"accept_offer","args":{"programId":3}}|${DAMAGED}job_offers\.status holds an unknown text \\\\"pending\\\\""\}$
+review|$INVITE, 400000, 'withdrawn')|{"cmd":"accept_invite","args":{"conferenceId":$AWAY_CONF}}|${DAMAGED}conference_invites\.status holds an unknown text \\\\"withdrawn\\\\""\}$
+review|$INVITE, -250000, 'open')|{"cmd":"evaluation"}|${DAMAGED}conference_invites\.exit_fee holds -250000, out of range"\}$
+signed|UPDATE recruit_pitches SET gain = -999999 WHERE id = $PITCH|{"cmd":"recruits"}|${DAMAGED}recruit_pitches\.gain holds -999999, out of range"\}$
+signed|INSERT INTO projects (program_id, kind, to_level, cost, started_year, ready_year) VALUES (1, 'gym', 2, 1, $YEAR, 1900)|{"cmd":"budget"}|${DAMAGED}projects\.ready_year holds 1900, out of range"\}$
 review|INSERT OR REPLACE INTO rushmore_faces (scope, scope_id, player_id, year) VALUES ('program', 1, 99999999, $YEAR)|{"cmd":"rushmore","args":{"scope":{"kind":"program","id":1}}}|${DAMAGED}rushmore_faces\.player_id holds 99999999, no such player"\}$
 review|INSERT OR REPLACE INTO rushmore_faces (scope, scope_id, player_id, year) VALUES ('national', 0, $FACE, 9999)|{"cmd":"rushmore","args":{"scope":{"kind":"national"}}}|${DAMAGED}rushmore_faces\.year holds 9999, out of range"\}$
 signed|UPDATE players SET stars = 9 WHERE id = $RECRUIT|{"cmd":"recruits"}|${DAMAGED}players\.stars holds 9, out of range"\}$
@@ -143,6 +159,19 @@ planted=$((planted + 1))
 # A damaged row is answered, never mended: the last save is as planted.
 [ "$(sql "$SAVE" "SELECT outcome FROM evaluations WHERE year = $YEAR AND program_id = 1")" = promoted ] ||
     { echo "the damaged evaluation was written over"; failed=1; }
+
+# A move whose exit fee is negative would pay the program: the budget step
+# answers damage, and the season stays in Season Review with nothing written.
+cp "$WORK/review.sqlite" "$SAVE"
+sqlite3 "$SAVE" "PRAGMA ignore_check_constraints = ON; $INVITE, -250000, 'accepted')"
+phase <<EOT
+$OPEN
+{"cmd":"advance"} => ${DAMAGED}conference_invites\.exit_fee holds -250000, out of range"\}$
+EOT
+planted=$((planted + 1))
+BOOKS=$(sql "$WORK/review.sqlite" "SELECT COUNT(*) FROM budgets")
+[ "$(sql "$SAVE" "SELECT phase, (SELECT COUNT(*) FROM budgets), (SELECT exit_fee FROM conference_invites WHERE program_id = 1) FROM game")" = "postseason_wrap|$BOOKS|-250000" ] ||
+    { echo "the season moved on past a damaged exit fee"; failed=1; }
 
 [ $failed -eq 0 ] && echo "every one of $planted damaged rows answered as damage"
 exit $failed

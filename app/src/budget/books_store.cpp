@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/stored_range.hpp"
+
 namespace tp {
 
 namespace {
@@ -14,11 +16,6 @@ constexpr std::string_view kBooksColumns =
     "SELECT year, conference, tickets, postseason, boosters, donors, camps, university, "
     "salaries, scholarships, upkeep, travel, development, recruiting, projects, operations, "
     "home_games, demand, fans, ticket_price, exit_fee FROM budgets ";
-
-// Every line of the books, money, gate and price alike, is a count that
-// is never below 0; a thousand trillion is past any the game makes and keeps
-// the sums of a long career's books far from overflowing.
-constexpr std::int64_t kMostOnBooks = 1'000'000'000'000'000;
 
 Result<std::vector<Books>> read_books(Stmt& s) {
     std::vector<Books> out;
@@ -42,6 +39,10 @@ Result<std::vector<Books>> read_books(Stmt& s) {
 }
 
 }  // namespace
+
+Result<std::int64_t> stored_exit_fee(std::int64_t fee) {
+    return stored_within("conference_invites.exit_fee", fee, std::int64_t{0}, kMostOnBooks);
+}
 
 Result<std::vector<Books>> load_books(Sql& db, std::int64_t program_id) {
     Stmt s =

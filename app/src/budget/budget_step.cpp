@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "budget/allocation.hpp"
+#include "budget/books_store.hpp"
 #include "budget/projects.hpp"
 #include "engine/finance/budget.hpp"
 #include "engine/stage.hpp"
 #include "engine/world/world_data.hpp"
 #include "engine/world/world_plan.hpp"
+#include "store/offer_status.hpp"
 #include "store/rules.hpp"
 #include "world/facility_store.hpp"
 #include "world/people.hpp"
@@ -143,13 +145,17 @@ Result<void> invest(Tx& db, const LeagueProgram& p, std::int64_t year, const Bud
 }  // namespace
 
 Result<std::int64_t> exit_fee_due(Sql& db, std::int64_t program_id, std::int64_t year) {
-    using InviteRow = std::tuple<std::int64_t, std::int64_t>;
+    // Every invite of the program is read, so a status outside its words is
+    // damage rather than an invite silently never charged.
+    using InviteRow = std::tuple<std::int64_t, std::int64_t, OfferStatus>;
     std::int64_t due = 0;
-    for (const auto& [moved, fee] : TP_TRY(db.all<InviteRow>(
-             "SELECT year, exit_fee FROM conference_invites WHERE program_id = ?1 AND status = "
-             "'accepted'",
-             program_id)))
-        if (year - moved >= 0 && year - moved < kInstallments) due += fee / kInstallments;
+    for (const auto& [moved, fee, status] : TP_TRY(db.all<InviteRow>(
+             "SELECT year, exit_fee, status FROM conference_invites WHERE program_id = ?1",
+             program_id))) {
+        if (status != OfferStatus::Accepted) continue;
+        const std::int64_t whole = TP_TRY(stored_exit_fee(fee));
+        if (year - moved >= 0 && year - moved < kInstallments) due += whole / kInstallments;
+    }
     return due;
 }
 

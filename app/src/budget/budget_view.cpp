@@ -8,6 +8,7 @@
 
 #include "budget/assistant_market.hpp"
 #include "budget/books_store.hpp"
+#include "budget/projects.hpp"
 #include "engine/development.hpp"
 #include "engine/finance/booster_traits.hpp"
 #include "engine/world/generation.hpp"
@@ -181,14 +182,16 @@ Result<BudgetView> budget_view(Sql& db, const GameRow& game) {
          TP_TRY(db.all<OpenRow>("SELECT kind, to_level, ready_year, renovation FROM projects "
                                 "WHERE program_id = ?1 AND done = 0",
                                 program)))
-        open.push_back({kind, static_cast<std::uint8_t>(to_level), ready_year, renovation});
+        open.push_back({kind, static_cast<std::uint8_t>(to_level),
+                        TP_TRY(stored_ready_year(ready_year, game.year)), renovation});
     std::vector<FinishedUpgrade> finished;
     using DoneRow = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
     for (const auto& [kind, to_level, cost, ready_year] :
          TP_TRY(db.all<DoneRow>("SELECT kind, to_level, cost, ready_year FROM projects "
                                 "WHERE program_id = ?1 AND done = 1 AND renovation = 0",
                                 program)))
-        finished.push_back({kind, cost, static_cast<std::uint8_t>(to_level), ready_year});
+        finished.push_back({kind, cost, static_cast<std::uint8_t>(to_level),
+                            TP_TRY(stored_ready_year(ready_year, game.year))});
     std::optional<FacilityGate> gate;
     if (v.current && v.current->home_games > 0)
         gate = FacilityGate{static_cast<std::uint32_t>(v.current->home_games),

@@ -6,11 +6,16 @@
 
 #include "budget/budget_view.hpp"
 #include "engine/finance/booster_traits.hpp"
+#include "lib/stored_range.hpp"
 #include "store/game_row.hpp"
 #include "world/facility_store.hpp"
 
 namespace tp {
 namespace {
+
+// A project takes at most two seasons; the bound on its ready year keeps
+// room past that.
+constexpr std::int64_t kMostSeasonsAhead = 10;
 
 Result<json::Value> user_project(OpenSave& save, FacilityKind kind, ProjectChoice choice) {
     return budget_decision(save, [&](Tx& tx, std::int64_t program, std::int64_t year) {
@@ -61,7 +66,17 @@ Result<void> start_facility_project(Tx& db, std::int64_t program_id, std::int64_
         program_id, wish_key(WishBuild{kind}), year);
 }
 
+Result<std::int64_t> stored_ready_year(std::int64_t ready_year, std::int64_t year) {
+    return stored_within("projects.ready_year", ready_year, std::int64_t{kFirstSeason},
+                         year + kMostSeasonsAhead);
+}
+
 Result<void> complete_projects(Tx& db, std::int64_t year) {
+    if (const auto odd = TP_TRY(db.maybe<std::int64_t>(
+            "SELECT ready_year FROM projects WHERE done = 0 AND (ready_year < ?1 OR ready_year > "
+            "?2) LIMIT 1",
+            kFirstSeason, year + kMostSeasonsAhead)))
+        return std::unexpected(stored_ready_year(*odd, year).error());
     // Due projects are found by done = 0, so the facilities go first. The due
     // projects are gathered once, rather than looked for from every facility.
     TP_TRY(

@@ -21,8 +21,14 @@ Result<void> start_facility_project(Tx& db, std::int64_t program_id, std::int64_
                                     FacilityKind kind, ProjectChoice choice);
 
 // Every project ready by `year` completes: its facility takes the project's
-// level and opens this year.
+// level and opens this year. A project stored ready out of range (see
+// below) is damage, and nothing completes.
 Result<void> complete_projects(Tx& db, std::int64_t year);
+
+// A project is ready one or two seasons after the season it starts in, and
+// none starts before the save's first: a stored ready year before that
+// season, or more than ten past `year`, is damage.
+Result<std::int64_t> stored_ready_year(std::int64_t ready_year, std::int64_t year);
 
 // The user's projects, in the budget phase; both answer with the budget view.
 Result<json::Value> start_project_command(OpenSave& save, FacilityKind kind);

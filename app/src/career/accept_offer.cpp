@@ -4,6 +4,7 @@
 #include "career/accept_offer.hpp"
 
 #include "store/game_row.hpp"
+#include "store/offer_status.hpp"
 #include "world/staff.hpp"
 
 namespace tp {
@@ -15,11 +16,10 @@ Result<void> accept_offer(Db& db, std::int64_t program_id, const BeforeCommit& t
         return std::unexpected(Error::fixed("offers are taken during Season Review"));
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
     const std::int64_t old_program = *game.user_program_id;
-    const bool open = TP_TRY(db.one<bool>(
-        "SELECT EXISTS (SELECT 1 FROM job_offers WHERE year = ?1 AND program_id = ?2 AND status "
-        "= 'open')",
-        game.year, program_id));
-    if (!open) return std::unexpected(Error::fixed("that offer isn't open"));
+    const auto status = TP_TRY(
+        db.maybe<OfferStatus>("SELECT status FROM job_offers WHERE year = ?1 AND program_id = ?2",
+                              game.year, program_id));
+    if (status != OfferStatus::Open) return std::unexpected(Error::fixed("that offer isn't open"));
     const auto coach = TP_TRY(head_coach_id(db, old_program));
     if (!coach) return std::unexpected(Error::damaged("your program has no head coach"));
 

@@ -11,6 +11,7 @@
 #include "career/coach_stops.hpp"
 #include "career/vacancies.hpp"
 #include "store/game_row.hpp"
+#include "store/offer_status.hpp"
 #include "store/rules.hpp"
 #include "world/staff.hpp"
 
@@ -55,16 +56,18 @@ json::Value career_seasons_json(const std::vector<CareerSeason>& seasons, Season
 }
 
 // Offers are only ever made to the user: every declined one is his, newest
-// year first, the most prestigious program first within a year.
+// year first, the most prestigious program first within a year. Every offer
+// is read, so one whose status is no word of its set is damage rather than
+// an offer silently left out.
 Result<json::Value> turned_down_json(Sql& db) {
-    const auto rows =
-        TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::string, std::int64_t>>(
-            "SELECT o.year, o.program_id, p.school, p.prestige FROM job_offers o JOIN programs p "
-            "ON p.id = o.program_id\n"
-            "WHERE o.status = 'declined' ORDER BY o.year DESC, p.prestige DESC, o.program_id")));
+    const auto rows = TP_TRY(
+        (db.all<std::tuple<std::int64_t, std::int64_t, std::string, std::int64_t, OfferStatus>>(
+            "SELECT o.year, o.program_id, p.school, p.prestige, o.status FROM job_offers o JOIN "
+            "programs p ON p.id = o.program_id\n"
+            "ORDER BY o.year DESC, p.prestige DESC, o.program_id")));
     json::Array out;
-    out.reserve(rows.size());
-    for (const auto& [year, program, school, prestige] : rows) {
+    for (const auto& [year, program, school, prestige, status] : rows) {
+        if (status != OfferStatus::Declined) continue;
         json::Value v = json::Object{};
         v.add("year", year);
         v.add("program_id", program);

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "budget/books_store.hpp"
 #include "career/coach_points.hpp"
 #include "career/evaluations.hpp"
 #include "conferences/invites.hpp"
@@ -22,6 +23,7 @@
 #include "engine/postseason/finish.hpp"
 #include "engine/rounding.hpp"
 #include "store/game_row.hpp"
+#include "store/offer_status.hpp"
 #include "store/rules.hpp"
 #include "world/directory.hpp"
 #include "world/staff.hpp"
@@ -99,7 +101,7 @@ Result<json::Value> load_offers(Sql& db, std::int64_t year) {
         ratings[p.id] = p.team_ovr;
     using Row =
         std::tuple<std::int64_t, std::string, std::string, std::string, std::int64_t, std::int64_t,
-                   std::int64_t, std::string, std::optional<EvaluationOutcome>, std::string>;
+                   std::int64_t, std::string, std::optional<EvaluationOutcome>, OfferStatus>;
     json::Array out;
     for (const auto& [id, school, nickname, abbrev, prestige, w, l, finish, outcome, status] :
          TP_TRY(db.all<Row>(kOffers, year, EvaluationOutcome::Kept))) {
@@ -117,7 +119,7 @@ Result<json::Value> load_offers(Sql& db, std::int64_t year) {
         // A program opens by its coach's firing unless he retired; the
         // outcome is none when no evaluation of the year says which.
         v.add("opened", outcome == EvaluationOutcome::Retired ? "retired" : "fired");
-        v.add("status", status);
+        v.add("status", to_stored_text(status));
         out.push_back(std::move(v));
     }
     return json::Value(std::move(out));
@@ -130,14 +132,17 @@ Result<json::Value> load_invites_view(Sql& db, std::int64_t year, std::int64_t p
     if (moved && *moved + 5 > year) next = *moved + 5;
 
     using Row = std::tuple<std::int64_t, std::string, std::string, std::int64_t, std::int64_t,
-                           std::string, std::int64_t, std::string>;
-    const auto rows = TP_TRY(db.all<Row>(kInvites, year, program_id));
+                           std::string, std::int64_t, OfferStatus>;
+    auto rows = TP_TRY(db.all<Row>(kInvites, year, program_id));
+    for (Row& row : rows)
+        std::get<6>(row) = TP_TRY(stored_exit_fee(std::get<6>(row)));
     std::vector<InviteProgram> programs = TP_TRY(load_invite_programs(db));
 
     // Price on the layout from before an accepted invite, so taking one
     // changes no figure on the page.
-    const auto accepted = std::find_if(rows.begin(), rows.end(),
-                                       [](const Row& r) { return std::get<7>(r) == "accepted"; });
+    const auto accepted = std::find_if(rows.begin(), rows.end(), [](const Row& r) {
+        return std::get<7>(r) == OfferStatus::Accepted;
+    });
     if (accepted != rows.end()) {
         const auto& [to, a, n, from, swap, s, fee, st] = *accepted;
         for (InviteProgram& p : programs) {
@@ -179,7 +184,7 @@ Result<json::Value> load_invites_view(Sql& db, std::int64_t year, std::int64_t p
         v.add("exit_fee", fee);
         v.add("swap_id", swap);
         v.add("swap_school", swap_school);
-        v.add("status", status);
+        v.add("status", to_stored_text(status));
         priced.push_back({prestige, std::move(v)});
     }
     std::stable_sort(

@@ -5,6 +5,7 @@
 
 #include "engine/finance/conference_payout.hpp"
 #include "engine/rounding.hpp"
+#include "store/offer_status.hpp"
 #include "store/rules.hpp"
 
 namespace tp {
@@ -29,9 +30,9 @@ constexpr std::string_view kInsertInvite =
     "INSERT INTO conference_invites (year, program_id, conference_id, from_conference_id, "
     "swap_id, exit_fee)\nVALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 
-constexpr std::string_view kOpenInvite =
-    "SELECT from_conference_id, swap_id FROM conference_invites\n"
-    "WHERE year = ?1 AND program_id = ?2 AND conference_id = ?3 AND status = 'open'";
+constexpr std::string_view kInvite =
+    "SELECT from_conference_id, swap_id, status FROM conference_invites\n"
+    "WHERE year = ?1 AND program_id = ?2 AND conference_id = ?3";
 constexpr std::string_view kConferenceOf = "SELECT conference_id FROM programs WHERE id = ?1";
 constexpr std::string_view kMoveProgram = "UPDATE programs SET conference_id = ?1 WHERE id = ?2";
 constexpr std::string_view kCloseInvites =
@@ -105,10 +106,11 @@ Result<void> accept_invite(Db& db, std::int64_t conference_id, const BeforeCommi
         return std::unexpected(Error::fixed("invites are taken during Season Review"));
     if (!game.user_program_id) return std::unexpected(Error::fixed("choose a program first"));
     const std::int64_t user = *game.user_program_id;
-    using Open = std::tuple<std::int64_t, std::int64_t>;
-    const auto invite = TP_TRY(db.maybe<Open>(kOpenInvite, game.year, user, conference_id));
-    if (!invite) return std::unexpected(Error::fixed("that invite isn't open"));
-    const auto [from, swap] = *invite;
+    using Invite = std::tuple<std::int64_t, std::int64_t, OfferStatus>;
+    const auto invite = TP_TRY(db.maybe<Invite>(kInvite, game.year, user, conference_id));
+    if (!invite || std::get<2>(*invite) != OfferStatus::Open)
+        return std::unexpected(Error::fixed("that invite isn't open"));
+    const auto [from, swap, status] = *invite;
     const auto user_now = TP_TRY(db.maybe<std::int64_t>(kConferenceOf, user));
     const auto swap_now = TP_TRY(db.maybe<std::int64_t>(kConferenceOf, swap));
     if (user_now != from || swap_now != conference_id)

@@ -42,6 +42,19 @@ constexpr std::string_view kEliminated =
 
 constexpr std::size_t kLastMeetings = 10;
 
+// A game adds at most 13.5 to its pair's heat (a final's points twice, a
+// one-run and an extra-inning bonus), a season's meetings and places a
+// little over a thousand, and the past seasons fade by 0.9 a year: no pair
+// reaches eleven thousand. The bound keeps ample room past that.
+constexpr double kMostHeat = 1'000'000.0;
+
+Result<double> stored_heat(double heat) {
+    if (!std::isfinite(heat) || heat < 0.0 || heat > kMostHeat)
+        return std::unexpected(
+            Error::damaged(fmt::format("rivalries.heat holds {}, out of range", heat)));
+    return heat;
+}
+
 void tally_meeting(bool won, std::uint32_t& w, std::uint32_t& l) {
     ++(won ? w : l);
 }
@@ -60,8 +73,8 @@ json::Value meeting_fields(const Meeting& m) {
 }  // namespace
 
 Result<std::vector<RivalryLink>> load_program_rivalries(Sql& db, std::int64_t program_id) {
-    // A rivalry began at a season close no later than the current year, and
-    // its heat is a finite sum that is never below 0.
+    // A rivalry began at a season close of the save, no later than the
+    // current year, and its heat is a finite sum that is never below 0.
     const auto year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
     Stmt s = TP_TRY(db.prepare(kProgramRivalries));
     TP_TRY(s.bind(program_id));
@@ -69,11 +82,8 @@ Result<std::vector<RivalryLink>> load_program_rivalries(Sql& db, std::int64_t pr
     while (TP_TRY(s.step())) {
         RivalryLink link{TP_TRY(s.get<std::int64_t>(0)),
                          TP_TRY(stored_within("rivalries.since", TP_TRY(s.get<std::int64_t>(1)),
-                                              std::int64_t{0}, year)),
-                         TP_TRY(s.get<double>(2))};
-        if (!std::isfinite(link.heat) || link.heat < 0.0)
-            return std::unexpected(
-                Error::damaged(fmt::format("rivalries.heat holds {}, out of range", link.heat)));
+                                              std::int64_t{kFirstSeason}, year)),
+                         TP_TRY(stored_heat(TP_TRY(s.get<double>(2))))};
         out.push_back(link);
     }
     return out;
@@ -101,7 +111,8 @@ Result<std::unordered_map<std::int64_t, std::vector<Meeting>>> load_meetings(
 }
 
 Result<double> max_rivalry_heat(Sql& db) {
-    return db.one<double>(kMaxHeat);
+    // Every row's heat is measured against the hottest, wherever it lies.
+    return stored_heat(TP_TRY(db.one<double>(kMaxHeat)));
 }
 
 Result<RivalRow> rival_summary(Sql& db, std::int64_t rival_id, std::int64_t since, double heat,

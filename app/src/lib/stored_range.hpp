@@ -14,6 +14,9 @@
 
 namespace tp {
 
+// The first season of every save: no stored season year lies before it.
+inline constexpr std::int32_t kFirstSeason = 2027;
+
 // `column` is "table.column"; the value must lie within lo..hi.
 template <class T>
 Result<T> stored_within(std::string_view column, std::int64_t value, T lo, T hi) {

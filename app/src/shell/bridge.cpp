@@ -27,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,8 +54,11 @@ constexpr auto kHeadTime = std::chrono::seconds(3);
 constexpr std::size_t kMaxHeadBytes = 16u << 10;
 // Connections waiting for their head; past this many the oldest goes.
 constexpr std::size_t kMaxWaiting = 2048;
-// Workers answering requests whose heads have come, up to this many at once.
+// Workers answering requests whose heads have come, up to this many at once,
+// and a few more kept for calls: readers that take a file slowly each hold
+// a worker while it is written, and may hold every one of the others.
 constexpr std::size_t kMaxWorkers = 512;
+constexpr std::size_t kCallWorkers = 32;
 // A connection that sends or takes nothing for this long while a request is
 // answered is dropped; an idle one between calls sooner.
 constexpr time_t kReadWriteTimeoutSeconds = 3;
@@ -81,19 +85,24 @@ void close_socket(int sock) {
     ::close(sock);
 }
 
-// The workers behind the requests. A call that finds no idle worker starts
-// one, so it is answered at once however many others are under way.
+// The workers behind the requests. A request that finds no idle worker
+// starts one, so it is answered at once however many others are under way.
+// Calls go before any other request waiting, and only calls may take the
+// last few workers: other requests never hold more than kMaxWorkers.
 class ConnectionWorkers {
   public:
     ~ConnectionWorkers() { shutdown(); }
 
     // False once shut down: the job is not run.
-    bool enqueue(std::function<void()> fn) {
+    bool enqueue(std::function<void()> fn, bool call) {
         std::lock_guard lock(mutex_);
         if (stopping_) return false;
-        jobs_.push_back(std::move(fn));
-        // Jobs not yet taken beyond the idle workers each need a new one.
-        if (jobs_.size() > idle_ && threads_.size() < kMaxWorkers) {
+        (call ? calls_ : others_).push_back(std::move(fn));
+        // Jobs that may be taken now beyond the idle workers each need a new
+        // one.
+        const bool start =
+            call ? calls_.size() > idle_ : others_.size() > idle_ && busy_others_ < kMaxWorkers;
+        if (start && threads_.size() < kMaxWorkers + kCallWorkers) {
             try {
                 threads_.emplace_back([this] { work(); });
                 return true;
@@ -117,26 +126,36 @@ class ConnectionWorkers {
     }
 
   private:
+    bool takeable() const {
+        return !calls_.empty() || (!others_.empty() && busy_others_ < kMaxWorkers);
+    }
+
     void work() {
         std::unique_lock lock(mutex_);
         for (;;) {
             ++idle_;
-            wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+            wake_.wait(lock, [this] { return takeable() || stopping_; });
             --idle_;
-            if (jobs_.empty()) return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
+            if (!takeable()) return;
+            const bool call = !calls_.empty();
+            auto& jobs = call ? calls_ : others_;
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            if (!call) ++busy_others_;
             lock.unlock();
             job();
             lock.lock();
+            if (!call) --busy_others_;
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<std::function<void()>> calls_;
+    std::deque<std::function<void()>> others_;
     std::vector<std::thread> threads_;
     std::size_t idle_ = 0;
+    std::size_t busy_others_ = 0;
     bool stopping_ = false;
 };
 
@@ -374,7 +393,10 @@ class BridgeServer : public httplib::Server {
     BridgeServer()
         : reader_([this](Waiting w) {
               const int sock = w.sock;
-              if (!workers_.enqueue([this, w = std::move(w)]() mutable { answer(std::move(w)); }))
+              // The page's calls are the only requests with a body.
+              const bool call = w.head.starts_with("POST ");
+              if (!workers_.enqueue([this, w = std::move(w)]() mutable { answer(std::move(w)); },
+                                    call))
                   close_socket(sock);
           }) {
         new_task_queue = [] { return new HandOver(); };
@@ -452,19 +474,38 @@ int bound_port(int sock) {
 }
 
 // Sends the bytes as they are: a sized body is never compressed again by
-// the server, so packed files go out in their brotli form.
-void send_bytes(httplib::Response& res, int status, std::shared_ptr<const std::string> body,
-                std::string_view type) {
+// the server, so packed files go out in their brotli form. The bytes must
+// outlive the answer; they are written straight from where they lie, so a
+// reader that takes them slowly holds no copy of its own.
+void send_view(httplib::Response& res, int status, std::string_view body, std::string_view type) {
     res.status = status;
     res.set_content_provider(
-        body->size(), std::string(type),
+        body.size(), std::string(type),
         [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            return sink.write(body->data() + offset, length);
+            return sink.write(body.data() + offset, length);
         });
 }
 
 void send_text(httplib::Response& res, int status, std::string body, std::string_view type) {
-    send_bytes(res, status, std::make_shared<const std::string>(std::move(body)), type);
+    auto kept = std::make_shared<const std::string>(std::move(body));
+    res.status = status;
+    res.set_content_provider(
+        kept->size(), std::string(type),
+        [kept](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(kept->data() + offset, length);
+        });
+}
+
+// A packed file's plain bytes, unpacked once for the program's life: every
+// reader of a file shares one copy, however many read it at once.
+std::expected<std::string_view, std::string> unpacked_once(const PackedFile& file) {
+    static std::mutex mutex;
+    static std::map<const PackedFile*, std::string> unpacked;
+    std::lock_guard lock(mutex);
+    if (auto it = unpacked.find(&file); it != unpacked.end()) return std::string_view(it->second);
+    auto bytes = unpack(file);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    return std::string_view(unpacked.emplace(&file, std::move(*bytes)).first->second);
 }
 
 // A refusal the interface shows: the text as a JSON string.
@@ -527,17 +568,18 @@ void serve_file(const httplib::Request& req, httplib::Response& res) {
     if (accepts_brotli(req)) {
         res.set_header("Content-Encoding", "br");
         res.set_header("Vary", "Accept-Encoding");
-        auto body = std::make_shared<const std::string>(
-            reinterpret_cast<const char*>(file->brotli.data()), file->brotli.size());
-        send_bytes(res, 200, std::move(body), file->content_type);
+        send_view(res, 200,
+                  std::string_view(reinterpret_cast<const char*>(file->brotli.data()),
+                                   file->brotli.size()),
+                  file->content_type);
         return;
     }
-    auto body = unpack(*file);
+    auto body = unpacked_once(*file);
     if (!body) {
         send_text(res, 500, body.error() + "\n", "text/plain; charset=utf-8");
         return;
     }
-    send_text(res, 200, std::move(*body), file->content_type);
+    send_view(res, 200, *body, file->content_type);
 }
 
 // The key back from its hex form; empty for anything that isn't hex pairs.

@@ -17,13 +17,14 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "lib/stored_range.hpp"
 #include "year/game_state.hpp"
 
 namespace tp {
 
 namespace fs = std::filesystem;
 
-inline constexpr std::int32_t kFirstYear = 2027;
+inline constexpr std::int32_t kFirstYear = kFirstSeason;
 inline constexpr std::string_view kSaveExtension = ".sqlite";
 
 // ASCII letters lower-cased, digits kept, every run of anything else one

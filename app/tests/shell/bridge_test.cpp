@@ -279,6 +279,98 @@ TEST_F(BridgeTest, large_bodies_are_refused_before_they_are_read) {
     EXPECT_EQ(res->status, 200);
 }
 
+// Readers of the page's largest file that take it a little at a time, as a
+// neighbour on a slow link or a flood might: each asks for it in plain form
+// (the form that is unpacked) and then reads a kilobyte now and then, with a
+// small receive buffer so the bridge cannot hand the file to the kernel at
+// once and must go on writing it.
+class SlowReaders {
+  public:
+    SlowReaders(int port, std::string_view path, int count) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const std::string request =
+            fmt::format("GET {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\n\r\n", path, port);
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            EXPECT_GE(fd, 0);
+            int buffer = 4096;
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+            EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            (void)::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+            fds_.push_back(fd);
+        }
+        reader_ = std::thread([this] {
+            char chunk[1024];
+            while (!done_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                for (const int fd : fds_) {
+                    const ssize_t got = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+                    if (got > 0) read_ += static_cast<std::size_t>(got);
+                }
+            }
+        });
+    }
+    ~SlowReaders() {
+        done_ = true;
+        reader_.join();
+        for (const int fd : fds_)
+            ::close(fd);
+    }
+    std::size_t bytes_read() const { return read_; }
+
+  private:
+    std::vector<int> fds_;
+    std::atomic<bool> done_{false};
+    std::atomic<std::size_t> read_{0};
+    std::thread reader_;
+};
+
+TEST_F(BridgeTest, slow_readers_of_the_script_share_its_bytes_and_calls_go_on) {
+    const PackedFile* largest = nullptr;
+    for (const PackedFile& file : packed_files())
+        if (file.path != "/index.html" && (!largest || file.size > largest->size)) largest = &file;
+    if (!largest) GTEST_SKIP() << "the interface was not built into this program";
+    // One copy of the file for all of them, and a little for each reader's
+    // worker; a copy each would be the file's size a reader.
+    constexpr int kReaders = 150;
+    const std::size_t bound = (std::size_t{16} << 20) + largest->size + kReaders * (256u << 10);
+    ASSERT_GT(kReaders * largest->size, bound) << "the file is too small to tell";
+
+    const std::size_t before = resident_bytes();
+    std::atomic<std::size_t> peak{before};
+    std::atomic<bool> done{false};
+    std::thread watch([&] {
+        while (!done) {
+            peak = std::max(peak.load(), resident_bytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    {
+        SlowReaders readers(bridge_->port(), largest->path, kReaders);
+        // The calls go on while every reader is being written to.
+        const auto deadline = std::chrono::steady_clock::now() + scaled(std::chrono::seconds(5));
+        while (readers.bytes_read() < kReaders * std::size_t{4096} &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 5; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            auto res = call(R"({"command": "app_info", "args": {}})", with_key());
+            const auto took = std::chrono::steady_clock::now() - start;
+            ASSERT_TRUE(res) << "call " << i;
+            EXPECT_EQ(res->status, 200);
+            EXPECT_LT(took, scaled(std::chrono::seconds(1))) << "call " << i;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_GT(readers.bytes_read(), std::size_t{0});
+    }
+    done = true;
+    watch.join();
+    EXPECT_LT(peak.load() - before, bound);
+}
+
 // The bridge's end of the connection from local_port, found among this
 // process's descriptors; -1 when there is none.
 int accepted_end(int bridge_port, int local_port) {

@@ -9,6 +9,7 @@
 #include "recruiting/signing/signing.hpp"
 #include "recruiting/views/board.hpp"
 #include "recruiting/week/pitches.hpp"
+#include "recruiting/world/world.hpp"
 
 namespace tp {
 
@@ -67,7 +68,7 @@ InterestEntry ranked_interest_entry(const RecruitingWorld& world, std::size_t re
 Result<std::vector<PitchLogEntry>> load_pitch_log(Sql& db, std::int64_t year,
                                                   std::int64_t recruit_id,
                                                   std::optional<std::int64_t> program_id) {
-    using Row = std::tuple<std::int32_t, std::string, std::int32_t, bool>;
+    using Row = std::tuple<std::int32_t, std::string, std::int64_t, bool>;
     const auto rows = TP_TRY(
         db.all<Row>("SELECT p.week, c.first_name || ' ' || c.last_name, p.gain, p.busted "
                     "FROM recruit_pitches p JOIN coaches c ON c.id = p.coach_id "
@@ -76,7 +77,7 @@ Result<std::vector<PitchLogEntry>> load_pitch_log(Sql& db, std::int64_t year,
     std::vector<PitchLogEntry> log;
     log.reserve(rows.size());
     for (const auto& [week, coach, gain, busted] : rows)
-        log.push_back({week, coach, gain, busted});
+        log.push_back({week, coach, TP_TRY(stored_pitch_gain(gain)), busted});
     return log;
 }
 

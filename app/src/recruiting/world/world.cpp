@@ -102,14 +102,19 @@ Result<void> load_program_coaches(Sql& db, const ProgramIndex& index,
 }
 
 Result<PitchGains> load_gains(Sql& db, std::int64_t year) {
+    // Each pitch's gain is checked before the sums are taken: a damaged one
+    // would otherwise hide in its recruit's interest.
     PitchGains gains;
-    Stmt s = TP_TRY(
-        db.prepare("SELECT recruit_id, program_id, SUM(gain) FROM recruit_pitches WHERE year = ?1 "
-                   "GROUP BY 1, 2"));
+    Stmt s =
+        TP_TRY(db.prepare("SELECT recruit_id, program_id, SUM(gain), MIN(gain), MAX(gain) FROM "
+                          "recruit_pitches WHERE year = ?1 GROUP BY 1, 2"));
     TP_TRY(s.bind(year));
-    while (TP_TRY(s.step()))
+    while (TP_TRY(s.step())) {
+        for (int column : {3, 4})
+            TP_TRY(stored_pitch_gain(TP_TRY(s.get<std::int64_t>(column))));
         gains.emplace(std::pair{TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1))},
                       TP_TRY(s.get<std::int32_t>(2)));
+    }
     return gains;
 }
 
@@ -291,6 +296,11 @@ std::vector<std::vector<std::int32_t>> interest_table(SaveCache& cache,
             std::numeric_limits<std::int32_t>::max()));
     }
     return table;
+}
+
+Result<std::int32_t> stored_pitch_gain(std::int64_t gain) {
+    return stored_within("recruit_pitches.gain", gain, std::int32_t{0},
+                         std::numeric_limits<std::int32_t>::max());
 }
 
 Result<void> reload_pitch_gains(Sql& db, RecruitingWorld& world) {

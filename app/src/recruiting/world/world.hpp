@@ -49,6 +49,11 @@ struct RecruitingProgram {
 // (recruit id, program id) to this year's summed pitch gains.
 using PitchGains = std::map<std::pair<std::int64_t, std::int64_t>, std::int32_t>;
 
+// A pitch gains nothing when busted and never loses interest: a stored gain
+// below 0, or past the 32 bits a recruit's interest is counted in, is
+// damage.
+Result<std::int32_t> stored_pitch_gain(std::int64_t gain);
+
 struct RecruitingWorld {
     GameRow game;                                     // its year is the class year
     std::vector<RecruitingProgram> programs;          // ascending id
