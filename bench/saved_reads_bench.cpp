@@ -6,6 +6,7 @@
 // (wall and processor), the answer's size and the peak memory of its calls.
 // Nothing happens without TP_READS_SAVE; TP_READS_ONLY keeps the reads whose
 // command and arguments hold its text (to count one read's instructions).
+// Then the rankings' later pages, each asked after another list's.
 // Run it alone, on one core:
 //   TP_READS_SAVE=/path/to/save.sqlite taskset -c 0 build/bench/bench
 //     --benchmark_filter=saved_reads  (one line)
@@ -14,10 +15,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,54 @@ using namespace tp;
 namespace fs = std::filesystem;
 
 constexpr int kCalls = 20;
+constexpr int kPageCalls = 10;
+
+// The later pages of the nation's rankings as a coach meets them: each
+// timed call follows a call for another list's page, so none finds its
+// whole ranking remembered from the call before. False when a read fails.
+bool later_pages(bench::CommandSave& s, benchmark::State& state) {
+    const std::vector<std::string> lists = {
+        R"("span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false)",
+        R"("span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"AVG","pitching":false)",
+        R"("span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true)",
+        R"("span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"ERA","pitching":true)",
+        R"("span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false)",
+        R"("span":{"kind":"career"},"scope":{"kind":"national"},"stat":"AVG","pitching":false)",
+        R"("span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":true)",
+        R"("span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":true)",
+    };
+    const auto page = [](const std::string& list, std::uint64_t offset) {
+        return fmt::format(R"({{{},"page":{{"offset":{},"limit":25}}}})", list, offset);
+    };
+    fmt::print("\nlater pages, another list asked between calls\n{:<100} {:>8} {:>8} {:>11}\n",
+               "args", "p50 cpu", "p95 cpu", "bytes");
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        for (const std::uint64_t offset : {25ull, 2500ull, 100000000ull}) {
+            const std::string args = page(lists[l], offset);
+            const std::string other = page(lists[(l + 1) % lists.size()], 25);
+            std::vector<double> cpu;
+            std::size_t bytes = 0;
+            for (int i = 0; i < kPageCalls; ++i) {
+                if (!s.invoker->call("leaderboard", *json::parse(other))) {
+                    state.SkipWithError("the other list failed");
+                    return false;
+                }
+                auto parsed = json::parse(args);
+                const double c = bench::process_cpu_seconds();
+                Answer a = s.invoker->call("leaderboard", std::move(*parsed));
+                cpu.push_back((bench::process_cpu_seconds() - c) * 1000.0);
+                if (!a) {
+                    state.SkipWithError(a.error().c_str());
+                    return false;
+                }
+                bytes = json::write(*a).size();
+            }
+            std::ranges::sort(cpu);
+            fmt::print("{:<100} {:8.2f} {:8.2f} {:>11}\n", args, bench::quantile(cpu, 0.5),
+                       bench::quantile(cpu, 0.95), bytes);
+        }
+    return true;
+}
 
 void BM_saved_reads(benchmark::State& state) {
     const char* source = std::getenv("TP_READS_SAVE");
@@ -145,6 +196,8 @@ void BM_saved_reads(benchmark::State& state) {
                        first_cpu, bench::quantile(wall, 0.5), bench::quantile(wall, 0.95),
                        bench::quantile(cpu, 0.95), bytes, bench::take_peak_mb());
         }
+        if (only == nullptr || std::string_view("leaderboard").find(only) != std::string::npos)
+            if (!later_pages(s, state)) return;
     }
 }
 BENCHMARK(BM_saved_reads)->Unit(benchmark::kMillisecond)->Iterations(1);

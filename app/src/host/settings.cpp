@@ -115,8 +115,13 @@ Result<json::Value> open_folder(const std::string& kind) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return std::unexpected(Error::file(ec));
-    TP_TRY(show_in_file_manager(folder));
-    return nullptr;
+    if (show_in_file_manager(folder)) return nullptr;
+    // Where nothing can show a folder (a browser over the bridge, a desktop
+    // without a file manager), the player is told where it is instead.
+    json::Value out;
+    out.add("path", folder.string());
+    out.add("opened", false);
+    return out;
 }
 
 json::Value quit_app() {

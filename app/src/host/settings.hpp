@@ -46,6 +46,8 @@ void apply_fullscreen(bool on);
 json::Value get_settings();
 Result<json::Value> set_settings(const Settings& s);
 json::Value app_info();
+// open_folder answers null once the folder is shown, or {"path", "opened":
+// false} when it exists but nothing could show it.
 Result<json::Value> open_folder(const std::string& kind);
 json::Value quit_app();
 

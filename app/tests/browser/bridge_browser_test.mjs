@@ -2,10 +2,20 @@
 // loads from the packed files with the main menu, a call without the key is
 // refused, a save made by the back end shows in the menu under Continue and
 // Load and is deleted from its preview, a setting changed in the dialog
-// survives a restart of the bridge, the UI scale keeps its step across a
-// reload, and Quit ends the bridge.
+// survives a restart of the bridge, a folder nothing can open is named by its
+// path, the UI scale keeps its step across a reload, and Quit ends the bridge.
 // Run: node bridge_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { bound, callRaw, check, journey, until } from "./support.mjs";
+
+// The bridge finds an opener that, like one on a machine without a desktop,
+// cannot show a folder: no file manager ever opens during the journey.
+const opener = mkdtempSync(join(tmpdir(), "tovrane-opener-"));
+writeFileSync(join(opener, "xdg-open"), "#!/bin/sh\nexit 3\n", { mode: 0o755 });
+process.env.PATH = `${opener}:${process.env.PATH}`;
+process.on("exit", () => rmSync(opener, { recursive: true, force: true }));
 
 // A fixed key holding a percent escape: it must reach the bridge exactly.
 const testKey = "%41%2f+0123456789.-:+=^!/*?&<>()[]{}@%$#abcXYZ";
@@ -34,7 +44,7 @@ const region = (page, name) => page.getByRole("region", { name, exact: true });
 
 await journey(
   "bridge",
-  async ({ page, browser, restart, ...started }) => {
+  async ({ page, browser, restart, data, shootSizes, ...started }) => {
     let { bridge, url } = started;
     await menu_ready(page);
     check(
@@ -152,6 +162,16 @@ await journey(
       (await motion.textContent()).includes("On"),
       "switching reduced motion on applies it at once",
     );
+    await settings.getByRole("button", { name: "Open Saves Folder" }).click();
+    const where = settings.getByRole("status");
+    await where.waitFor({ timeout: bound(15000) });
+    check(
+      (await where.textContent()).endsWith(
+        join(data, "com.quennel.tovranepellmaw", "saves"),
+      ) && (await settings.locator(".error-line").count()) === 0,
+      "a saves folder nothing can open is named by its path, without an error",
+    );
+    await shootSizes("settings-folder");
     await page.keyboard.press("Escape");
 
     bridge.kill();

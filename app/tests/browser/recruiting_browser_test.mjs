@@ -279,7 +279,10 @@ await journey(
     await week.waitFor({ state: "detached", ...timeout });
     check(true, '"CPU Finish Week" shows "Week results"');
 
-    // 6. End Week, four times.
+    // 6. End Week, four times; the week's receipt goes with it.
+    await pane(page)
+      .locator(".recruit-receipt", { hasText: "Pitch · " })
+      .waitFor(timeout);
     for (let n = 1; n <= 4; n++) {
       await endWeek(page, n);
       await idle(page);
@@ -288,6 +291,14 @@ await journey(
         state.recruiting_week === n + 1,
         `"End Week ${n}" moves on to week ${state.recruiting_week}`,
       );
+      if (n === 1) {
+        await page.waitForFunction(
+          () => !document.querySelector(".detail-pane .recruit-receipt"),
+          null,
+          timeout,
+        );
+        check(true, "the last pitch's receipt stays with week 1");
+      }
     }
 
     // 7. Signing Day: the primer, the staff's advice, signing and its results.

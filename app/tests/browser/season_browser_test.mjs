@@ -324,6 +324,22 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
     "the brackets are shown",
   );
   await shoot("postseason");
+  // The run's line names the user's last bracket, when he played in one, as
+  // a way to it.
+  const yours = page
+    .getByRole("region", { name: "Your program" })
+    .getByRole("button");
+  if ((await yours.count()) > 0) {
+    const name = await yours.textContent();
+    await yours.click();
+    await page.waitForFunction(
+      (n) => document.activeElement?.getAttribute("aria-label") === n,
+      name,
+      { timeout: bound(15000) },
+    );
+    check(true, `the run's line brings ${name} into view`);
+    await shoot("postseason-yours");
+  }
   await page
     .getByRole("group", { name: "Stage" })
     .getByRole("button", { name: "Field" })

@@ -170,9 +170,14 @@ TEST_F(Settings_, open_folder_creates_and_opens_only_the_two_folders) {
         EXPECT_EQ(refused.error().text(), "no such folder");
     }
     fakes.open_failure = "no file manager";
-    auto failed = open_folder("logs");
-    ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().text(), "file error: no file manager");
+    // Nothing to show it in: the answer says where the folder is.
+    auto unopened = open_folder("logs");
+    ASSERT_TRUE(unopened) << unopened.error().text();
+    json::Value where;
+    where.add("path", (root_ / kAppIdentifier / "logs").string());
+    where.add("opened", false);
+    EXPECT_EQ(json::write(*unopened), json::write(where));
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / kAppIdentifier / "logs"));
 
     if (before)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);

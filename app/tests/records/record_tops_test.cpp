@@ -170,6 +170,12 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
                 continue;
             add_season(db, c, p, year, 1 + p % 4, p % 7 == 3 || p % 8 == 7);
             if (p == 100 && year == first + 1) add_season(db, c, p, year, 2, false);
+            // A count past what a folded season keeps of it in memory: once
+            // he is folded, his season is read from the save each time.
+            if (p == 101 && year == first)
+                exec_ok(db, fmt::format("UPDATE player_seasons SET p_outs = 70000 WHERE "
+                                        "player_id = 101 AND year = {}",
+                                        year));
         }
         ASSERT_TRUE(test::in_transaction(db, close_record_tops, year));
         // Every folded player's career and seasons are kept.

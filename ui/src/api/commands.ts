@@ -130,6 +130,9 @@ type WeekArg = { week: number };
 type YearArg = { year: number };
 type Ratings3 = { recruiting: number; scouting: number; development: number };
 
+// What open_folder answers when nothing could show the folder: where it is.
+export type FolderUnopened = { path: string; opened: false };
+
 export type Commands = {
   achievements: Cmd<None, Achievement[]>;
   app_info: Cmd<None, AppInfo>;
@@ -143,7 +146,7 @@ export type Commands = {
   last_crash: Cmd<None, CrashReport | null>;
   list_saves: Cmd<None, SaveSummary[]>;
   log_error: Cmd<{ message: string }, null>;
-  open_folder: Cmd<{ kind: string }, null>;
+  open_folder: Cmd<{ kind: string }, FolderUnopened | null>;
   open_save: Cmd<IdArg, GameState>;
   quit_app: Cmd<None, null>;
   report_crash: Cmd<{ message: string; detail: string }, string>;

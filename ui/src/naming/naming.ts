@@ -41,6 +41,7 @@ const TERMS: ReadonlyArray<readonly [term: string, key: keyof Naming, suffix: st
   ["College World Series (CWS)", "series", ""],
   ["College World Series", "series", ""],
   ["CWS Finals", "finals", ""],
+  ["CWS finals", "finals", ""],
   ["National Finals", "finals", ""],
   ["NCAA Tournament", "playoff", ""],
   ["National tournament", "playoff", ""],

@@ -37,3 +37,14 @@ export function run_sentence(run: PostseasonRun, field: string): string {
         : `Out of the ${run.bracket}${beaten(run.by)}, and missed the ${field}.`;
   }
 }
+
+// The bracket the run names, among those the user's program played in; none
+// when the run names none or no such bracket is listed.
+export function run_bracket(
+  brackets: readonly BracketView[],
+  run: PostseasonRun | null,
+  me: number | null,
+): BracketView | null {
+  if (run === null || run.bracket === null || me === null) return null;
+  return brackets.find((b) => b.name === run.bracket && b.teams.some((t) => t.program_id === me)) ?? null;
+}

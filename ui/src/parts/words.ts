@@ -14,8 +14,7 @@ export function ordinal(n: number): string {
 
 // The interface's one table of finish and stage words, a column a use. The
 // words are written as the real-world league says them and go through the
-// naming layer where they are shown; only the rivalry's column is shown as
-// written.
+// naming layer where they are shown.
 export const FINISH_WORDS: Readonly<Record<Finish, { label: string; word: string }>> = {
   // `label` marks a season's finish in tables, cards and tiles; `word` is the
   // season an award line names.
@@ -33,7 +32,7 @@ export const STAGE_WORDS: Readonly<
 > = {
   // `label` names a game's stage (schedule, box score); `heading` a stretch
   // of the season; `preview` a game preview's stage; `rival` a rivalry's
-  // meeting, shown as written; `short` the game log's group.
+  // meeting; `short` the game log's group.
   regular: {
     label: "Regular Season",
     heading: "Regular season",

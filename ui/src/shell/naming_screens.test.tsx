@@ -2,8 +2,7 @@
 // and lets the naming layer rewrite them. Each screen here is drawn under a
 // universe whose names share nothing with the built-in ones or the
 // real-world terms, and no term may be left anywhere a user reads: text,
-// tooltips or labels. The rivalry stages are shown as written in every
-// universe, so they are not drawn here.
+// tooltips or labels.
 
 import { act, cleanup, render } from "@testing-library/react";
 import type { ReactNode } from "react";
@@ -19,6 +18,9 @@ import { odds_state } from "../parts/odds_rules";
 import { answer_from, standings_row, standings_table } from "../parts/test_data";
 import { AwardsCeremonyScreen } from "../screens/awards/ceremony_screen";
 import { NationalReviewView } from "../screens/review/national_review_screen";
+import { BoostersSection } from "../screens/budget/boosters";
+import { booster, budget_view } from "../screens/budget/test_view";
+import { RivalDetail } from "../screens/program/rivals";
 import { RankingsView } from "../screens/season/rankings_screen";
 import { StandingsScreen } from "../screens/season/standings_screen";
 import { TeamReviewScreen } from "../screens/review/team_review_screen";
@@ -227,6 +229,65 @@ describe("a universe's own names on every screen", () => {
         })}
       />,
     );
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it("Budget: the alumni boosters' backgrounds beside their wishes", () => {
+    setNaming(ELSEWHERE);
+    show(
+      <BoostersSection
+        view={budget_view({
+          boosters: [
+            booster(1, { background: "Shortstop, 2030\u201333. Three-time All-American.", player_id: 11 }),
+            booster(2, { background: "Center fielder, 2031. Gold Glove.", player_id: 12, new: true }),
+            booster(3, { background: "Starting pitcher, 2029\u201331. ONE Silver Slugger." }),
+          ],
+        })}
+      />,
+    );
+    expect(document.body.textContent).toContain("Three-time All-Realm.");
+    expect(document.body.textContent).toContain("Joined");
+    expect(terms_shown()).toEqual([]);
+  });
+
+  it("Rivalries: the postseason meetings' stages", async () => {
+    setNaming(ELSEWHERE);
+    const meeting = (game_id: number, stage: "cws" | "final" | "super") => ({
+      game_id,
+      year: 2026 + game_id,
+      stage,
+      home: true,
+      runs_for: 5,
+      runs_against: 3,
+      eliminated: stage === "final",
+    });
+    answer_from({
+      rivalry_series: {
+        rival: {
+          program_id: 4,
+          school: "Arbor",
+          conference: "ONE",
+          since: 2027,
+          heat: 40,
+          heat_share: 1,
+          w: 3,
+          l: 0,
+          last10_w: 3,
+          last10_l: 0,
+          streak: 3,
+          post_w: 3,
+          post_l: 0,
+          close_w: 0,
+          close_l: 0,
+          last: null,
+        },
+        seasons: [{ year: 2027, w: 3, l: 0, runs_for: 15, runs_against: 9 }],
+        postseason: [meeting(1, "super"), meeting(2, "cws"), meeting(3, "final")],
+      },
+    });
+    show(<RivalDetail programId={7} selected={4} version={1} />);
+    await settle();
+    expect(document.body.textContent).toContain("Summit Finals");
     expect(terms_shown()).toEqual([]);
   });
 });

@@ -36,4 +36,30 @@ describe("SettingsDialog", () => {
     expect(motion().getAttribute("aria-checked")).toBe("true");
     expect(document.documentElement.getAttribute("data-motion")).toBe("reduce");
   });
+
+  it("says where a folder is when nothing can open it, and clears that once a folder opens", async () => {
+    const opened: string[] = [];
+    const back = scripted({
+      get_settings: () => ({ fullscreen: false, reduce_motion: false }),
+      app_info: () => ({ version: "0.4.1", steam: false }),
+      open_folder: ({ kind }) => {
+        opened.push(String(kind));
+        return kind === "logs" ? { path: "/home/coach/data/logs", opened: false } : null;
+      },
+    });
+    setTransport(back.transport);
+    render(<SettingsDialog onClose={() => undefined} />);
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Open Logs Folder" }));
+    await settle();
+    expect(screen.getByRole("status").textContent).toBe(
+      "The logs folder can't be opened from here. It is at /home/coach/data/logs",
+    );
+    expect(document.querySelector(".error-line")).toBeNull();
+
+    fireEvent.click(screen.getByRole("button", { name: "Open Saves Folder" }));
+    await settle();
+    expect(opened).toEqual(["logs", "saves"]);
+    expect(screen.queryByRole("status")).toBeNull();
+  });
 });

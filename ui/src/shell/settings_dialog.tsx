@@ -9,12 +9,13 @@ import { failure_text } from "../api/transport";
 import { Modal } from "../kit/modal";
 import { ErrorLine } from "../kit/placeholders";
 import { setReduceMotion } from "../theme/motion";
-import { DisplaySettings, FileSettings, PlaySettings } from "./settings_groups";
+import { DisplaySettings, FileSettings, PlaySettings, type FolderKind } from "./settings_groups";
 
 export function SettingsDialog({ onClose }: { onClose: () => void }) {
   const [settings, setSettings] = useState<Settings | null>(null);
   const [version, setVersion] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const [unopened, setUnopened] = useState<{ kind: FolderKind; path: string } | null>(null);
 
   useEffect(() => {
     let live = true;
@@ -42,8 +43,12 @@ export function SettingsDialog({ onClose }: { onClose: () => void }) {
     );
   };
 
-  const open_folder = (kind: "saves" | "logs") => {
-    api.openFolder(kind).catch((reason: unknown) => setError(failure_text(reason)));
+  const open_folder = (kind: FolderKind) => {
+    setUnopened(null);
+    api.openFolder(kind).then(
+      (answer) => setUnopened(answer === null ? null : { kind, path: answer.path }),
+      (reason: unknown) => setError(failure_text(reason)),
+    );
   };
 
   return (
@@ -51,7 +56,7 @@ export function SettingsDialog({ onClose }: { onClose: () => void }) {
       <h2 className="dialog-title">Settings</h2>
       <DisplaySettings settings={settings} onChange={change} />
       <PlaySettings />
-      <FileSettings onOpen={open_folder} />
+      <FileSettings onOpen={open_folder} unopened={unopened} />
       <ErrorLine error={error} />
       <footer className="settings-footer">Tovrane Pellmaw {version ?? ""}</footer>
     </Modal>

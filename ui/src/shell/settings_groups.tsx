@@ -111,7 +111,17 @@ export function PlaySettings() {
   );
 }
 
-export function FileSettings({ onOpen }: { onOpen: (kind: "saves" | "logs") => void }) {
+export type FolderKind = "saves" | "logs";
+
+// Where nothing can show a folder (a browser over the bridge), the group says
+// where it is, as text the player can select and copy.
+export function FileSettings({
+  onOpen,
+  unopened = null,
+}: {
+  onOpen: (kind: FolderKind) => void;
+  unopened?: { kind: FolderKind; path: string } | null;
+}) {
   return (
     <section className="settings-group">
       <h3 className="eyebrow">Files</h3>
@@ -123,6 +133,12 @@ export function FileSettings({ onOpen }: { onOpen: (kind: "saves" | "logs") => v
           Open Logs Folder
         </Button>
       </div>
+      {unopened && (
+        <p className="settings-folder" role="status">
+          The {unopened.kind} folder can't be opened from here. It is at{" "}
+          <code className="settings-folder-path">{unopened.path}</code>
+        </p>
+      )}
     </section>
   );
 }

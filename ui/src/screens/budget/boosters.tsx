@@ -4,6 +4,7 @@
 import type { ReactNode } from "react";
 import type { BoosterView, BudgetView } from "../../api/commands";
 import { formatMoney } from "../../kit/format";
+import { rename } from "../../naming/naming";
 import { Section } from "../../kit/frame";
 import { DataTable, type Column } from "../../kit/table";
 import { MiniBar, SignedNumber, StatTile, Tiles } from "../../kit/values";
@@ -29,7 +30,7 @@ const COLUMNS: Column<BoosterView>[] = [
           <BoosterName booster={b} />
           {b.new && <span className="booster-new">New</span>}
         </strong>
-        <span className="cell-muted">{b.background}</span>
+        <span className="cell-muted">{rename(b.background)}</span>
       </span>
     ),
   },

@@ -14,6 +14,7 @@ import type {
   StaffRow,
 } from "../../api/commands";
 import { formatMoney, formatSigned } from "../../kit/format";
+import { rename } from "../../naming/naming";
 
 // --- The books -----------------------------------------------------------------
 
@@ -397,7 +398,7 @@ export function booster_moves(view: BudgetView): BoosterMove[] {
     .map((b): BoosterMove => ({
       kind: "Joined",
       booster: b,
-      details: [b.background, `Up to ${formatMoney(b.capacity)} a year`],
+      details: [rename(b.background), `Up to ${formatMoney(b.capacity)} a year`],
     }));
   const left = view.departed.map((b): BoosterMove => ({
     kind: "Left",

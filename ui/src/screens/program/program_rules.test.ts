@@ -80,9 +80,10 @@ describe("rivalry texts", () => {
     expect(band_line(school, rival)).toBe(line);
   });
 
-  it("stage labels read as written", () => {
+  it("stage labels go through the save's naming", () => {
     expect(rival_stage("conference")).toBe("Conf tourney");
-    expect(rival_stage("final")).toBe("CWS finals");
+    expect(rival_stage("final")).toBe("National Finals");
+    expect(rival_stage("cws")).toBe("Championship Series");
     expect(rival_stage("super")).toBe("Super regional");
   });
 });

@@ -4,6 +4,7 @@
 
 import type { RivalRow, RosterPlayer, Stage, TeamBattingLine, TeamPitchingLine } from "../../api/commands";
 import type { ScheduleLine } from "../../parts/season_rules";
+import { rename } from "../../naming/naming";
 import { STAGE_WORDS } from "../../parts/words";
 
 export const PROGRAM_VIEWS = [
@@ -117,7 +118,7 @@ export function band_line(school: string | null, rival: Pick<RivalRow, "w" | "l"
   return rival.post_w + rival.post_l > 0 ? `${head} · ${rival.post_w}-${rival.post_l} postseason` : head;
 }
 
-// Shown as written: these do not go through the naming layer.
+// A rivalry's meeting, as the save's universe names its stages.
 export function rival_stage(stage: Stage): string {
-  return STAGE_WORDS[stage].rival;
+  return rename(STAGE_WORDS[stage].rival);
 }

@@ -12,7 +12,8 @@ import { GradeChip, PositionTag, Rating, Stars } from "../../kit/values";
 import { ordinal } from "../../parts/words";
 import { can_pitch, coaches_by_rating, type Mode } from "./recruiting_rules";
 
-export type Receipt = { recruitId: number; lines: ReactNode[] };
+// What the last scouting or pitch left, with the week it was made in.
+export type Receipt = { recruitId: number; week: number; mode: Mode; lines: ReactNode[] };
 
 export function Pips({ left, max }: { left: number; max: number }) {
   return (

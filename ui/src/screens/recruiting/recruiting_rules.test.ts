@@ -24,6 +24,7 @@ import {
   selected_id,
   signing_head,
   signing_leads,
+  receipt_shown,
   standing_text,
   type Filters,
 } from "./recruiting_rules";
@@ -258,6 +259,8 @@ describe("the pitch", () => {
     // A tie the user loses on the back end's order still needs one point.
     [standing({ interest: 60, above: rival("Carver", 60, 3), to_pass: 1 }), "+1 to pass Carver"],
     [standing({ rank: 1, interest: 81, below: rival("Ashford", 80, 2) }), "Leads Ashford by 1"],
+    // Equal interest the user holds on the back end's order is a tie, not a lead.
+    [standing({ rank: 1, interest: 80, below: rival("Ashford", 80, 2) }), "Tied with Ashford"],
     [standing({ rank: 1, interest: 81 }), "Leads"],
     [standing({ start_rank: 40, rank: 11, above: rival("S9", 91, 10) }), "Outside top 10"],
     [null, "Outside top 10"],
@@ -306,4 +309,16 @@ describe("the pitch", () => {
     [0, "End Pitch"],
     [7, "Bank +7"],
   ])("with %i gained the bank button reads %s", (gained, label) => expect(bank_label(gained)).toBe(label));
+});
+
+describe("the receipt belongs to its week", () => {
+  const receipt = { recruitId: 7, week: 1, mode: "pitching" as const, lines: [] };
+  it.each([
+    ["the same recruit and week", 7, 1, "pitching", true],
+    ["another recruit", 8, 1, "pitching", false],
+    ["a later week", 7, 2, "pitching", false],
+    ["Signing Day", 7, 1, "signing", false],
+  ] as const)("%s", (_, id, week, mode, shown) => {
+    expect(receipt_shown(receipt, id, week, mode)).toBe(shown ? receipt : null);
+  });
 });

@@ -304,10 +304,24 @@ export function result_ladder(s: PitchStanding | null, user_id: number): LadderR
   ];
 }
 
+// The receipt of the chosen recruit, while the week it was made in lasts:
+// a later week or Signing Day starts without one.
+export function receipt_shown<R extends { recruitId: number; week: number; mode: Mode }>(
+  receipt: R | null,
+  recruitId: number,
+  week: number,
+  mode: Mode,
+): R | null {
+  return receipt && receipt.recruitId === recruitId && receipt.week === week && receipt.mode === mode ? receipt : null;
+}
+
 export function standing_text(s: PitchStanding | null): string {
   if (!standing_shown(s)) return `Outside top ${STANDING_SHOWN}`;
   if (s.above && s.to_pass !== null) return `+${s.to_pass} to pass ${s.above.school}`;
-  if (s.below) return `Leads ${s.below.school} by ${s.interest - s.below.interest}`;
+  if (s.below)
+    return s.below.interest === s.interest
+      ? `Tied with ${s.below.school}`
+      : `Leads ${s.below.school} by ${s.interest - s.below.interest}`;
   return "Leads";
 }
 

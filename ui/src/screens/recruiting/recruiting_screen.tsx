@@ -30,6 +30,7 @@ import {
   can_pitch,
   coaches_by_rating,
   mode_of,
+  receipt_shown,
   reveal_text,
   scouts_left_after,
   selected_id,
@@ -232,12 +233,14 @@ export function RecruitingScreen({ game, version, header, onGameState, onChanged
       if (shown_reveal) setReveal({ recruitId: id, ...shown_reveal });
       setReceipt({
         recruitId: id,
+        week: game.recruiting_week,
+        mode,
         lines: [<b key="t">Scouted</b>, "Report in", `${left} of ${state.scouts_max} scoutings left`],
       });
       refresh();
       onChanged();
     });
-  }, [selected_row, state, scouting_left, mode, run, refresh, onChanged]);
+  }, [selected_row, state, scouting_left, mode, game.recruiting_week, run, refresh, onChanged]);
 
   const start_pitch = useCallback(
     (coachIndex: number) => {
@@ -269,7 +272,7 @@ export function RecruitingScreen({ game, version, header, onGameState, onChanged
     });
 
   const close_pitch = (lines: ReactNode[]) => {
-    if (pitch) setReceipt({ recruitId: pitch.view.recruit_id, lines });
+    if (pitch) setReceipt({ recruitId: pitch.view.recruit_id, week: game.recruiting_week, mode, lines });
     setPitch(null);
     refresh();
   };
@@ -397,7 +400,7 @@ export function RecruitingScreen({ game, version, header, onGameState, onChanged
             mode={mode}
             busy={busy || pitch !== null}
             autoPitch={autoPitch}
-            receipt={receipt && receipt.recruitId === selected_row.id ? receipt : null}
+            receipt={receipt_shown(receipt, selected_row.id, game.recruiting_week, mode)}
             onAutoPitch={(on) => {
               store(AUTO_PITCH_KEY, on ? "1" : "0");
               setAutoPitch(on);

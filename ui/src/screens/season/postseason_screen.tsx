@@ -2,7 +2,7 @@
 // stage with their games, and the national field as a tree; a played game's
 // box score shows beside them.
 
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { api } from "../../api/client";
 import { RetryLine, useLoad } from "../../kit/load";
 import { DetailPane, Page, Section } from "../../kit/frame";
@@ -13,6 +13,7 @@ import { ShellHeader, useShell } from "../../context/context";
 import { usePreviewOpener } from "../../parts/preview_opener";
 import { BoxScorePanel } from "../../parts/box_score";
 import { ProgramLink } from "../../parts/page_links";
+import { run_bracket } from "../../parts/postseason_run";
 import { PostseasonStatus } from "../../parts/postseason_status";
 import {
   by_stage,
@@ -24,6 +25,7 @@ import {
   short_name,
   short_stage,
   shown_tab,
+  stage_tab,
   tab_brackets,
   type FieldSlot,
   type PostseasonTab,
@@ -152,6 +154,24 @@ export function PostseasonScreen() {
   const field = load.data?.[1] ?? 64;
   const [tab, setTab] = useState<PostseasonTab | null>(null);
   const [game, setGame] = useState<number | null>(null);
+  const run = load.data?.[2].run ?? null;
+  const mine = useMemo(() => run_bracket(brackets ?? [], run, me), [brackets, run, me]);
+  // The user's bracket asked for from the run's line: a count, so a second
+  // ask brings it back into view after a scroll away.
+  const [sought, setSought] = useState<{ id: number; ask: number } | null>(null);
+  useEffect(() => {
+    if (sought === null) return;
+    const card = document.getElementById(bracket_anchor(sought.id));
+    card?.scrollIntoView?.({ block: "start" });
+    card?.focus({ preventScroll: true });
+  }, [sought]);
+  const seek =
+    mine === null
+      ? undefined
+      : () => {
+          setTab(stage_tab(mine.stage));
+          setSought((s) => ({ id: mine.id, ask: (s?.ask ?? 0) + 1 }));
+        };
 
   return (
     <div className="season-split">
@@ -167,7 +187,7 @@ export function PostseasonScreen() {
           <Empty title="Postseason not started" />
         ) : (
           <div className="postseason-body table-scroll">
-            <PostseasonStatus run={load.data?.[2].run ?? null} />
+            <PostseasonStatus run={run} onBracket={seek} />
             <ChampionBanner brackets={brackets} />
             <YourRun brackets={brackets} me={me} />
             <StageView
@@ -191,6 +211,10 @@ export function PostseasonScreen() {
       )}
     </div>
   );
+}
+
+function bracket_anchor(id: number): string {
+  return `bracket-${id}`;
 }
 
 function bracket_state(b: BracketView): string {
@@ -236,7 +260,7 @@ function BracketCard({
   const school = new Map(bracket.teams.map((t) => [t.program_id, t.school]));
   const state = bracket_state(bracket);
   return (
-    <section className="bracket-card" aria-label={bracket.name}>
+    <section className="bracket-card" aria-label={bracket.name} id={bracket_anchor(bracket.id)} tabIndex={-1}>
       <header className="bracket-head">
         <strong>{bracket.name}</strong>
         <ChampionLine bracket={bracket} />

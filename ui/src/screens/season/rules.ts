@@ -73,6 +73,11 @@ export function tab_brackets(brackets: readonly BracketView[], tab: StageTab): B
 
 export type PostseasonTab = StageTab | "field";
 
+// The tab that lists a stage's brackets: the finals sit with the series.
+export function stage_tab(stage: BracketStage): StageTab {
+  return stage === "final" ? "cws" : stage;
+}
+
 const TAB_STAGES: readonly StageTab[] = ["conference", "regional", "super", "cws"];
 
 // A tab per stage that has brackets, then the field's tree once the

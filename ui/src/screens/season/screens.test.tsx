@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import type { ReactNode } from "react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, onTestFinished, vi } from "vitest";
 import { setTransport } from "../../api/client";
 import type { GameState, NationalGame, ScheduleRow } from "../../api/commands";
 import type { JsonValue } from "../../api/json";
@@ -310,5 +310,34 @@ describe("Postseason", () => {
     expect((within(reg).getByText("G2").closest("button") as HTMLButtonElement).disabled).toBe(true);
     fireEvent.click(screen.getByRole("button", { name: "Field" }));
     expect(screen.getByText("Super 1")).toBeTruthy();
+  });
+
+  it("opens the user's bracket from the run's line", async () => {
+    const seen: string[] = [];
+    const scroll = Element.prototype.scrollIntoView;
+    Element.prototype.scrollIntoView = function (this: Element) {
+      seen.push(this.getAttribute("aria-label") ?? "");
+    };
+    onTestFinished(() => {
+      Element.prototype.scrollIntoView = scroll;
+    });
+    await show([regional, final], {
+      kind: "next",
+      bracket: "School 1 Regional",
+      opponent: "School 2",
+      home: true,
+      game_id: 32,
+    });
+    // The latest stage's tab is open; the name in the line opens the regional.
+    expect(screen.queryByRole("region", { name: "School 1 Regional" })).toBeNull();
+    fireEvent.click(within(screen.getByLabelText("Your program")).getByRole("button", { name: "School 1 Regional" }));
+    await act(async () => undefined);
+    const card = screen.getByRole("region", { name: "School 1 Regional" });
+    expect(document.activeElement).toBe(card);
+    expect(seen).toEqual(["School 1 Regional"]);
+    // A bracket the user's program is not in is not linked.
+    cleanup();
+    await show([regional, final], { kind: "eliminated", bracket: "School 9 Regional", by: null });
+    expect(within(screen.getByLabelText("Your program")).queryByRole("button")).toBeNull();
   });
 });
