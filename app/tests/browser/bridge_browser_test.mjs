@@ -5,7 +5,14 @@
 // survives a restart of the bridge, the UI scale keeps its step across a
 // reload, and Quit ends the bridge.
 // Run: node bridge_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { bound, callRaw, check, journey, until } from "./support.mjs";
+import {
+  bound,
+  callRaw,
+  check,
+  journey,
+  leavePage,
+  until,
+} from "./support.mjs";
 
 // A fixed key holding a percent escape: it must reach the bridge exactly.
 const testKey = "%41%2f+0123456789.-:+=^!/*?&<>()[]{}@%$#abcXYZ";
@@ -83,7 +90,7 @@ await journey(
       "create_save makes a save",
     );
     await callRaw(page, "close_save");
-    await page.reload();
+    await leavePage(page, () => page.reload());
     await menu_ready(page);
     const continued = region(page, "Continue");
     await continued.waitFor({ timeout: bound(15000) });
@@ -233,7 +240,7 @@ await journey(
       );
     }
     await page.getByRole("button", { name: "Larger" }).click();
-    await page.reload();
+    await leavePage(page, () => page.reload());
     await menu_ready(page);
     check(
       (await page.getByRole("button", { name: "100%" }).count()) === 1,
