@@ -249,13 +249,22 @@ export function failureExcused({ error, sentBy, left }) {
   return error === "net::ERR_ABORTED" && sentBy < left;
 }
 
-// Waits until the page has no call in flight, for long enough to be sure.
+// Waits until the page has no call in flight, for long enough to be sure;
+// a wait that times out names the calls still unanswered.
 export async function callsAnswered(page) {
-  await until("the page's calls to be answered", async () => {
-    if (pending.get(page) !== 0) return false;
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    return pending.get(page) === 0;
-  });
+  const open = pending.get(page);
+  const named = () =>
+    [...open]
+      .map((r) => JSON.parse(r.postData() ?? "{}").command ?? r.url())
+      .join(", ");
+  await until(
+    { toString: () => `the page's calls to be answered (${named()})` },
+    async () => {
+      if (open.size !== 0) return false;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      return open.size === 0;
+    },
+  );
 }
 
 // Leaves or reloads the page by `go` (e.g. () => page.reload()) once its
@@ -282,7 +291,8 @@ export function watch(page) {
   const problems = [];
   // The page's calls still unanswered, so a journey can close the save
   // between screens without cutting one of them off (see closeSave).
-  pending.set(page, 0);
+  const open = new Set();
+  pending.set(page, open);
   const gone = { left: 0, shown: 0 };
   departures.set(page, gone);
   page.on(
@@ -293,13 +303,13 @@ export function watch(page) {
   const counted = (r) => r.url().endsWith("/invoke");
   page.on("request", (r) => {
     sent.set(r, gone.shown);
-    if (counted(r)) pending.set(page, pending.get(page) + 1);
+    if (counted(r)) open.add(r);
   });
+  // Answered once its answer arrives: the body of one the page never reads
+  // may never count as finished.
+  page.on("response", (r) => open.delete(r.request()));
   for (const done of ["requestfinished", "requestfailed"])
-    page.on(
-      done,
-      (r) => counted(r) && pending.set(page, pending.get(page) - 1),
-    );
+    page.on(done, (r) => open.delete(r));
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on(
     "console",
