@@ -24,10 +24,8 @@ async function open_lineup(page) {
     .getByRole("region", { name: "Continue", exact: true })
     .getByRole("button", { name: "Continue" })
     .click();
-  await page
-    .getByRole("button", { name: /Lineup/ })
-    .first()
-    .click();
+  // At once, as a player would: the entry stands where it is drawn.
+  await nav(page, "Lineup & Staff").click();
   await page
     .getByRole("group", { name: "Lineup card" })
     .waitFor({ timeout: bound(15000) });
