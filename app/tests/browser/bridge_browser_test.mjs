@@ -8,7 +8,7 @@
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { bound, callRaw, check, journey, until } from "./support.mjs";
+import { bound, callRaw, check, journey, leavePage, until } from "./support.mjs";
 
 // The bridge finds an opener that, like one on a machine without a desktop,
 // cannot show a folder: no file manager ever opens during the journey.
@@ -93,7 +93,7 @@ await journey(
       "create_save makes a save",
     );
     await callRaw(page, "close_save");
-    await page.reload();
+    await leavePage(page, () => page.reload());
     await menu_ready(page);
     const continued = region(page, "Continue");
     await continued.waitFor({ timeout: bound(15000) });
@@ -253,7 +253,7 @@ await journey(
       );
     }
     await page.getByRole("button", { name: "Larger" }).click();
-    await page.reload();
+    await leavePage(page, () => page.reload());
     await menu_ready(page);
     check(
       (await page.getByRole("button", { name: "100%" }).count()) === 1,

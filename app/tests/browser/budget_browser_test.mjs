@@ -54,11 +54,6 @@ await journey(
       view.current !== null && view.history.length === 1,
       `the user's first books are open (${view.current?.year})`,
     );
-    // The reload into the save cuts off whatever the main menu was still asking.
-    const kept = watcher.problems.filter(
-      (p) => !p.includes("net::ERR_ABORTED"),
-    );
-    watcher.problems.splice(0, watcher.problems.length, ...kept);
 
     // 1. The page and its sections.
     await page

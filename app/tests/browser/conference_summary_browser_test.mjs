@@ -3,21 +3,14 @@
 // into the Season Review; the page shows the user's conference, the three
 // spotlights, every conference of the summary and the revenue rules.
 // Screenshots at 1400x900 and 1024x680 land in the given folder.
-// Where the save's season close writes no season records yet, the test
-// writes them into the save file with the sqlite3 shell, each program
-// starting the season a few points off its prestige now.
-// Run: node conference_summary_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium] [sqlite3]
-import { execFileSync } from "node:child_process";
-import { join } from "node:path";
+// Run: node conference_summary_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
   bound,
   call,
   check,
   headerAction,
   journey,
-  nav,
   openPrepared,
-  openSave,
   visit,
 } from "./support.mjs";
 
@@ -26,37 +19,12 @@ const ranking_rows = (page) =>
 
 await journey(
   "conference-summary",
-  async ({ page, data, shootSizes, watcher, args }) => {
+  async ({ page, shootSizes, watcher }) => {
     const { state } = await openPrepared(page);
     check(
       state.phase === "postseason_wrap",
       "the save is closed into the Season Review",
     );
-    const save_file = join(
-      data,
-      "com.quennel.tovranepellmaw",
-      "saves",
-      `${state.save_id}.sqlite`,
-    );
-    const sql = (statement) =>
-      execFileSync(
-        args.sqlite3,
-        ["-cmd", ".timeout 5000", save_file, statement],
-        { encoding: "utf8" },
-      ).trim();
-    if (
-      sql(`SELECT COUNT(*) FROM seasons WHERE year = ${state.year}`) === "0"
-    ) {
-      sql(
-        `INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, rpi_rank, finish, prestige_before, prestige_after, conference_id) ` +
-          `SELECT id, ${state.year}, 30, 26, 15, 15, 1, NULL, CASE id % 9 WHEN 0 THEN 'regional' WHEN 1 THEN 'cws' ELSE 'none' END, ` +
-          `MAX(0, MIN(99, prestige + id % 7 - 3)), prestige, conference_id FROM programs`,
-      );
-      check(
-        true,
-        "the season records the close does not write yet are written by hand",
-      );
-    }
     const rows = await call(page, "conference_summary");
     const review = await call(page, "conference_revenue_review", {
       programId: state.user_program_id,
@@ -65,16 +33,10 @@ await journey(
       rows.length > 1 && review !== null,
       `the summary has ${rows.length} conferences and the user's review`,
     );
-    await openSave(page);
 
-    // From National Review's phase action where that page is built, else the
-    // navigation's entry.
-    if (await nav(page, "National Review").isVisible()) {
-      await visit(page, "National Review");
-      await headerAction(page, "Conference Summary").click();
-    } else {
-      await visit(page, "Conference Summary");
-    }
+    // From National Review's header action.
+    await visit(page, "National Review");
+    await headerAction(page, "Conference Summary").click();
     await page
       .getByRole("heading", { name: "Conference Summary", level: 1 })
       .waitFor({ timeout: bound(15000) });
@@ -138,5 +100,5 @@ await journey(
     check(true, "Close rules closes it");
     watcher.clean("conference summary");
   },
-  { args: { sqlite3: "sqlite3" }, saves: ["first-season-closed"] },
+  { saves: ["first-season-closed"] },
 );

@@ -16,6 +16,7 @@ import {
   closeSave,
   headerAction,
   journey,
+  leavePage,
   nav,
   newSave,
   openSave,
@@ -42,7 +43,7 @@ await journey(
       rules: null,
     });
     await closeSave(page);
-    await page.reload();
+    await leavePage(page, () => page.reload());
     await page
       .getByRole("region", { name: "Continue", exact: true })
       .getByRole("button", { name: "Continue" })

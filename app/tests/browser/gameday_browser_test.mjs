@@ -86,14 +86,6 @@ async function play_until(page, wanted, what) {
   throw new Error(`no ${what} in 40 plate appearances`);
 }
 
-// A reload cuts off the old page's calls still in flight; those are not the
-// new page's faults.
-async function reopen(page, watcher) {
-  await openSave(page);
-  const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
-  watcher.problems.splice(0, watcher.problems.length, ...kept);
-}
-
 function shown_state(page) {
   return page.evaluate(() => ({
     inning: document.querySelector(".gd-inning-number")?.textContent ?? "",
@@ -234,7 +226,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     { timeout: bound(20000) },
   );
   const before = await shown_state(page);
-  await reopen(page, watcher);
+  await openSave(page);
   await page
     .getByRole("button", { name: "Next Batter", exact: true })
     .waitFor({ timeout: bound(30000) });

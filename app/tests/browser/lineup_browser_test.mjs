@@ -1,10 +1,22 @@
 // The Lineup screen in a real browser against the loopback bridge: a new
 // save opens on the staff's lineup with nothing to save; moving the leadoff
 // hitter down marks the card unsaved, Undo puts it back, and a saved order
-// is still there after the page reloads. Screenshots of the three tabs at
+// is still there after the page reloads; the Lineup entry pressed at once
+// after Start Season opens the Lineup, which stays when the new season's
+// state arrives. Screenshots of the three tabs at
 // the window's two sizes land in the screenshot folder for a person to look at.
 // Run: node lineup_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
-import { bound, call, check, closeSave, journey } from "./support.mjs";
+import {
+  bound,
+  call,
+  callsAnswered,
+  check,
+  closeSave,
+  headerAction,
+  journey,
+  leavePage,
+  nav,
+} from "./support.mjs";
 
 // From the main menu into the save, then to the Lineup screen.
 async function open_lineup(page) {
@@ -12,10 +24,8 @@ async function open_lineup(page) {
     .getByRole("region", { name: "Continue", exact: true })
     .getByRole("button", { name: "Continue" })
     .click();
-  await page
-    .getByRole("button", { name: /Lineup/ })
-    .first()
-    .click();
+  // At once, as a player would: the entry stands where it is drawn.
+  await nav(page, "Lineup & Staff").click();
   await page
     .getByRole("group", { name: "Lineup card" })
     .waitFor({ timeout: bound(15000) });
@@ -47,7 +57,7 @@ await journey(
       development: 33,
     });
     await closeSave(page);
-    await page.reload();
+    await leavePage(page, () => page.reload());
     await open_lineup(page);
 
     const save = page.getByRole("button", { name: "Save Lineup" });
@@ -96,7 +106,7 @@ await journey(
       "the saved card is the user's own",
     );
 
-    await page.reload();
+    await leavePage(page, () => page.reload());
     await open_lineup(page);
     check(
       JSON.stringify(await order_names(page)) === JSON.stringify(moved),
@@ -121,6 +131,29 @@ await journey(
       .first()
       .waitFor({ timeout: bound(15000) });
     await shots("lineup-pitching");
+
+    // Start Season (a second press with training picks left), and the
+    // Lineup entry at once, before the season's state is back: the Lineup
+    // stays once it is.
+    await headerAction(page, "Start Season").click();
+    const confirm = page
+      .locator(".page-actions")
+      .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
+    const sim1 = headerAction(page, "Sim Week 1");
+    await confirm
+      .or(sim1)
+      .first()
+      .waitFor({ timeout: bound(15000) });
+    if (await confirm.count()) await confirm.click();
+    // Its entry is named anew in the season; whichever stands is pressed.
+    await nav(page, "Lineup & Staff").or(nav(page, "Lineup")).click();
+    await sim1.waitFor({ timeout: bound(60000) });
+    await callsAnswered(page);
+    check(
+      (await page.getByRole("group", { name: "Lineup card" }).isVisible()) &&
+        (await nav(page, "Lineup").getAttribute("aria-current")) === "page",
+      "the Lineup picked while the season started stays open",
+    );
   },
   // The bridge draws its own key, as the desktop program does.
   { key: null },

@@ -15,6 +15,7 @@ import {
   check,
   closeSave,
   journey,
+  leavePage,
   nav,
   newSave,
   openPrepared,
@@ -44,7 +45,7 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
   await call(page, "advance", {});
   await call(page, "sim", { scope: "week" });
   await call(page, "sim", { scope: "week" });
-  await page.reload();
+  await leavePage(page, () => page.reload());
   await page
     .getByRole("button", { name: "Continue" })
     .first()

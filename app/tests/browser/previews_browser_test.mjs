@@ -318,14 +318,8 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   } else {
     check(false, "a simmed day played the program's next game");
   }
-  // Back into the save, so the shell knows the simmed day; requests the
-  // reload cut off are no fault of the screens.
+  // Back into the save, so the shell knows the simmed day.
   await openSave(page);
-  for (
-    let at;
-    (at = watcher.problems.findIndex((p) => p.includes("ERR_ABORTED"))) >= 0;
-  )
-    watcher.problems.splice(at, 1);
 
   // 8. Regular-season odds with the opening line.
   await nav(page, "Standings").click();
@@ -387,11 +381,6 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
     "the odds answer null in the postseason",
   );
   await openSave(page);
-  for (
-    let at;
-    (at = watcher.problems.findIndex((p) => p.includes("ERR_ABORTED"))) >= 0;
-  )
-    watcher.problems.splice(at, 1);
   // The odds' answer is awaited from before the click that asks for it.
   const odds_answered = page
     .waitForResponse(

@@ -48,10 +48,7 @@ await journey("profile", async ({ page, shoot, watcher }) => {
   await call(page, "advance");
   await call(page, "sim", { scope: "week" });
   await openSave(page);
-  // The reload into the save cuts off whatever the main menu was still asking.
   await nav(page, "Roster").waitFor({ timeout: bound(15000) });
-  const kept = watcher.problems.filter((p) => !p.includes("net::ERR_ABORTED"));
-  watcher.problems.splice(0, watcher.problems.length, ...kept);
   watcher.clean("opening the save");
 
   const { played, lines } = await batting_lines(page, program.id);

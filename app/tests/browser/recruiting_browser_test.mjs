@@ -91,11 +91,6 @@ await journey(
       `a season closed by commands moves on to recruiting week ${start.recruiting_week}`,
     );
     await openSave(page);
-    // The reload into the save cuts off whatever the main menu was still asking.
-    const kept = watcher.problems.filter(
-      (p) => !p.includes("net::ERR_ABORTED"),
-    );
-    watcher.problems.splice(0, watcher.problems.length, ...kept);
 
     // The primer opens by itself in week 1, steps with Enter and ends on "Start Recruiting".
     const primer = dialog(page, "How Signing Day works");

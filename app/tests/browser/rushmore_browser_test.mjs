@@ -61,10 +61,6 @@ await journey(
       `${state.year} carves ${carvings.length} faces: ${national_cards.length} beyond the schools, ${team_players.size} players of ${program.school}`,
     );
     await openSave(page);
-    const kept = watcher.problems.filter(
-      (p) => !p.includes("net::ERR_ABORTED"),
-    );
-    watcher.problems.splice(0, watcher.problems.length, ...kept);
 
     // The carved section on both reviews.
     const carved = page.locator("section.section", {

@@ -235,17 +235,54 @@ export async function toastShown(page, text, ms = 15000) {
 }
 
 const pending = new WeakMap();
+// Per page, how many times the journey has left or reloaded it (see
+// leavePage), and how many of those the page in the window has come after.
+const departures = new WeakMap();
+
+// Whether a request that failed is the journey's own doing rather than the
+// page's fault: `sentBy` is the count of departures the page that sent it
+// came after, `left` the count the journey has started. Only an abort
+// counts, and only of a request a page the journey then left had sent: the
+// browser drops what that page still had on its way. The page itself never
+// cancels a call, so any other abort, like every other failure, is a fault.
+export function failureExcused({ error, sentBy, left }) {
+  return error === "net::ERR_ABORTED" && sentBy < left;
+}
+
+// Waits until the page has no call in flight, for long enough to be sure;
+// a wait that times out names the calls still unanswered.
+export async function callsAnswered(page) {
+  const open = pending.get(page);
+  const named = () =>
+    [...open]
+      .map((r) => JSON.parse(r.postData() ?? "{}").command ?? r.url())
+      .join(", ");
+  await until(
+    { toString: () => `the page's calls to be answered (${named()})` },
+    async () => {
+      if (open.size !== 0) return false;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      return open.size === 0;
+    },
+  );
+}
+
+// Leaves or reloads the page by `go` (e.g. () => page.reload()) once its
+// calls are answered, as a player's page would be left between screens; a
+// call the page sends in the last moment and the browser then drops is no
+// fault of the page (see failureExcused).
+export async function leavePage(page, go) {
+  await callsAnswered(page);
+  departures.get(page).left += 1;
+  return go();
+}
 
 // Closes the open save once the page has no call in flight: a screen's read
 // answered after the close would fail as "no save open", which the page
 // logs as a failed request, though no player could close a save from under
 // his own screen.
 export async function closeSave(page) {
-  await until("the page's calls to be answered", async () => {
-    if (pending.get(page) !== 0) return false;
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    return pending.get(page) === 0;
-  });
+  await callsAnswered(page);
   return call(page, "close_save");
 }
 
@@ -254,25 +291,39 @@ export function watch(page) {
   const problems = [];
   // The page's calls still unanswered, so a journey can close the save
   // between screens without cutting one of them off (see closeSave).
-  pending.set(page, 0);
-  const counted = (r) => r.url().endsWith("/invoke");
+  const open = new Set();
+  pending.set(page, open);
+  const gone = { left: 0, shown: 0 };
+  departures.set(page, gone);
   page.on(
-    "request",
-    (r) => counted(r) && pending.set(page, pending.get(page) + 1),
+    "framenavigated",
+    (f) => f === page.mainFrame() && (gone.shown = gone.left),
   );
+  const sent = new WeakMap();
+  const counted = (r) => r.url().endsWith("/invoke");
+  page.on("request", (r) => {
+    sent.set(r, gone.shown);
+    if (counted(r)) open.add(r);
+  });
+  // Answered once its answer arrives: the body of one the page never reads
+  // may never count as finished.
+  page.on("response", (r) => open.delete(r.request()));
   for (const done of ["requestfinished", "requestfailed"])
-    page.on(
-      done,
-      (r) => counted(r) && pending.set(page, pending.get(page) - 1),
-    );
+    page.on(done, (r) => open.delete(r));
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on(
     "console",
     (m) => m.type() === "error" && problems.push(`console: ${m.text()}`),
   );
-  page.on("requestfailed", (r) =>
-    problems.push(`request failed: ${r.url()} ${r.failure()?.errorText ?? ""}`),
-  );
+  page.on("requestfailed", (r) => {
+    const error = r.failure()?.errorText ?? "";
+    const excused = failureExcused({
+      error,
+      sentBy: sent.get(r) ?? gone.left,
+      left: gone.left,
+    });
+    if (!excused) problems.push(`request failed: ${r.url()} ${error}`);
+  });
   page.on(
     "response",
     (r) =>
@@ -488,20 +539,13 @@ export const nav = (page, name) =>
   page
     .getByRole("navigation", { name: "Navigation" })
     .getByRole("button", { name, exact: true });
-// Opens `name` from the navigation and waits for its page's heading. Right
-// after a save opens the frame may still move to its phase's own page, which
-// undoes a click made before then: a click that brings no heading is made
-// again.
+// Opens `name` from the navigation with one click and waits for its page's
+// heading.
 export async function visit(page, name) {
-  const title = page.getByRole("heading", { name, level: 1 });
-  await until(`the ${name} page`, async () => {
-    if (await title.isVisible()) return true;
-    await nav(page, name).click({ timeout: bound(15000) });
-    return title.waitFor({ timeout: bound(2000) }).then(
-      () => true,
-      () => false,
-    );
-  });
+  await nav(page, name).click({ timeout: bound(15000) });
+  await page
+    .getByRole("heading", { name, level: 1 })
+    .waitFor({ timeout: bound(15000) });
 }
 export const headerAction = (page, name) =>
   page.locator(".page-actions").getByRole("button", { name, exact: true });
@@ -545,7 +589,7 @@ export async function endWeek(page, n) {
 // Back to the main menu and into the most recent save; done once the game
 // shell stands, so the save is open for the next command.
 export async function openSave(page) {
-  await page.reload();
+  await leavePage(page, () => page.reload());
   const continued = page.getByRole("region", { name: "Continue", exact: true });
   await continued
     .getByRole("button", { name: "Continue" })

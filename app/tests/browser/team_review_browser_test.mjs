@@ -26,11 +26,6 @@ await journey(
   "team-review",
   async ({ page, shootSizes, watcher }) => {
     const { state: closed, program } = await openPrepared(page);
-    // The reload into the save cuts off whatever the main menu was still asking.
-    const kept = watcher.problems.filter(
-      (p) => !p.includes("net::ERR_ABORTED"),
-    );
-    watcher.problems.splice(0, watcher.problems.length, ...kept);
     check(
       closed.phase === "postseason_wrap",
       "a first season closed by commands stands in the Season Review",

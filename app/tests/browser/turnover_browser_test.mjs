@@ -69,11 +69,6 @@ await journey(
       sql.join("; "),
     ]);
     await openSave(page);
-    // The reload into the save cuts off whatever the main menu was still asking.
-    const kept = watcher.problems.filter(
-      (p) => !p.includes("net::ERR_ABORTED"),
-    );
-    watcher.problems.splice(0, watcher.problems.length, ...kept);
     check(
       (await call(page, "game_state")).phase === "roster_attrition",
       "the save stands at roster turnover",

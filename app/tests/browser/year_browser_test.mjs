@@ -61,11 +61,6 @@ await journey(
       `the ${closed.year} season is played by commands into the Season Review`,
     );
     const year = closed.year;
-    // The reload into the save cuts off whatever the main menu was still asking.
-    const kept = watcher.problems.filter(
-      (p) => !p.includes("net::ERR_ABORTED"),
-    );
-    watcher.problems.splice(0, watcher.problems.length, ...kept);
 
     // 1. The Season Review, page after page by its header action.
     const reviewed = [];

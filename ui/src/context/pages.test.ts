@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { browser_back, go_back, go_to, location_of, open_page, type Place } from "./pages";
+import {
+  browser_back,
+  go_back,
+  go_to,
+  location_of,
+  open_page,
+  place_after_state,
+  type Place,
+  type StateMoves,
+} from "./pages";
 
 const start = (view: Parameters<typeof location_of>[0]): Place => ({ at: location_of(view), stack: [] });
 const where = (p: Place) =>
@@ -52,5 +61,65 @@ describe("program and conference pages", () => {
     );
     expect(p.at.tab).toBe("overview");
     expect(go_back(p).at.tab).toBe("history");
+  });
+});
+
+describe("a game state arriving", () => {
+  const state = (phase: StateMoves["phase"], game: number | null = null): StateMoves => ({
+    phase,
+    game_day: game === null ? null : { game_id: game, started: false },
+  });
+  const wrap = state("postseason_wrap");
+  const cases: [string, Place, StateMoves, StateMoves, boolean, string][] = [
+    // The save just opened: the opening page is the phase's, a read of the
+    // same state moves nothing, and the user's pick stays.
+    ["a fresh read after opening", start("phase"), wrap, wrap, false, "phase"],
+    ["a fresh read after the user's pick", start("national"), wrap, wrap, false, "national"],
+    ["a new phase", start("lineup"), state("preseason"), state("regular_season"), false, "home"],
+    ["a new phase with a page of its own", start("home"), state("postseason"), wrap, false, "phase"],
+    [
+      "a new phase the user picked a page under",
+      start("lineup"),
+      state("preseason"),
+      state("regular_season"),
+      true,
+      "lineup",
+    ],
+    ["a new game of the day", start("home"), state("regular_season"), state("regular_season", 7), false, "game"],
+    [
+      "the same game of the day again",
+      start("home"),
+      state("regular_season", 7),
+      state("regular_season", 7),
+      false,
+      "home",
+    ],
+    [
+      "a new game of the day the user picked a page under",
+      start("roster"),
+      state("regular_season"),
+      state("regular_season", 7),
+      true,
+      "roster",
+    ],
+    // An answer that lands after the user has moved on: nothing changed it
+    // would announce, so his page stays whether or not he picked it since.
+    [
+      "a late answer of the phase already shown",
+      start("stats"),
+      state("regular_season"),
+      state("regular_season"),
+      true,
+      "stats",
+    ],
+  ];
+  it.each(cases)("%s", (_name, place, before, next, picked, view) => {
+    expect(place_after_state(place, before, next, picked).at.view).toBe(view);
+  });
+
+  it("keeps the trail and the page itself when nothing moves", () => {
+    const p = open_page(start("history"), { kind: "program", id: 3 });
+    expect(place_after_state(p, wrap, wrap, false)).toBe(p);
+    expect(place_after_state(p, state("postseason"), wrap, false).stack).toEqual(p.stack);
   });
 });

@@ -2,7 +2,8 @@
 // opened from another page remembers where it came from; one opened from any
 // other screen starts the trail afresh. Pure, so the trail is tested alone.
 
-import type { ViewKey } from "./navigation";
+import type { GameState } from "../api/commands";
+import { phase_home_view, type ViewKey } from "./navigation";
 
 export type Location = {
   view: ViewKey;
@@ -57,4 +58,19 @@ export function go_to(place: Place, view: ViewKey): Place {
 // other screen stays, since the game keeps no trail between them.
 export function browser_back(place: Place): Place {
   return is_page(place.at.view) ? go_back(place) : place;
+}
+
+// What of a game state moves the shell by itself.
+export type StateMoves = Pick<GameState, "phase" | "game_day">;
+
+// Where a game state the shell receives leaves it: a new game of the day
+// opens Game Day and a new phase its own page, unless the user picked a page
+// after the call that brought the state was made, since a quick click must
+// not be undone when the answer lands. A state that changes neither (a
+// screen's fresh read, an answer arriving late) leaves the page alone.
+export function place_after_state(place: Place, before: StateMoves, next: StateMoves, picked: boolean): Place {
+  if (picked) return place;
+  if (next.game_day && next.game_day.game_id !== before.game_day?.game_id) return go_to(place, "game");
+  if (next.phase !== before.phase) return go_to(place, phase_home_view(next.phase));
+  return place;
 }

@@ -95,6 +95,7 @@ export function SidebarFoot({ children }: { children?: ReactNode }) {
 // The longest school name of the built-in league keeps the block's width
 // steady from school to school.
 const WIDEST_SCHOOL = "Peachtree Institute of Technology";
+const LINE_KEPT = "\u00a0";
 
 export function TeamBlock({
   conference,
@@ -105,13 +106,15 @@ export function TeamBlock({
   school: string;
   nickname: ReactNode;
 }) {
+  // A line still unknown keeps its height: the block growing when the team
+  // arrives would move the navigation under a press already on its way.
   return (
     <div className="team-block">
-      <div className="team-block-conference">{conference}</div>
+      <div className="team-block-conference">{conference ?? LINE_KEPT}</div>
       <div className="team-block-school" title={school}>
         {school}
       </div>
-      <div className="team-block-nickname">{nickname}</div>
+      <div className="team-block-nickname">{nickname ?? LINE_KEPT}</div>
       <div className="team-block-reserve" aria-hidden="true">
         {WIDEST_SCHOOL}
       </div>

@@ -10,6 +10,7 @@ import {
   Navigation,
   PageHeader,
   setNavigationPosition,
+  TeamBlock,
   type NavItem,
 } from "./frame";
 import { place_tip } from "./infotip";
@@ -504,6 +505,21 @@ describe("navigation", () => {
     setNavigationPosition("top");
     render(<Navigation items={[{ key: "r", label: "Recruiting", badge: 3 }]} current="x" onChange={() => undefined} />);
     expect(screen.getByRole("button", { name: "Recruiting, 3 needing attention" })).toBeTruthy();
+  });
+});
+
+describe("TeamBlock", () => {
+  it("keeps every line while the team is still unknown, so the navigation below never moves", () => {
+    const lines = (conference: string | null, nickname: string | null) => {
+      render(<TeamBlock conference={conference} school="Ridgeway" nickname={nickname} />);
+      const shown = Array.from(document.querySelectorAll(".team-block > :not(.team-block-reserve)")).map(
+        (line) => line.textContent !== "",
+      );
+      cleanup();
+      return shown;
+    };
+    expect(lines(null, null)).toEqual([true, true, true]);
+    expect(lines("NCC", "Herons")).toEqual([true, true, true]);
   });
 });
 

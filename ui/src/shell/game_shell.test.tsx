@@ -187,6 +187,36 @@ describe("GameShell", { timeout: 30_000 }, () => {
     expect(toasts()).toEqual([]);
   });
 
+  it("moves to the new phase's page unless the user picked a page while the advance ran", async () => {
+    localStorage.setItem("hints.off", "1");
+    const current = () =>
+      screen.getByRole("navigation", { name: "Navigation" }).querySelector("[aria-current='page']")?.textContent;
+    for (const pick of [null, "Roster"]) {
+      const advanced = deferred<GameState>();
+      setTransport(
+        scripted({
+          list_programs: () => [card],
+          roster: () => ({ program: card, players: [] }),
+          standings: () => [],
+          training: () => ({ max: 3, used: 3 }),
+          schedule: () => [],
+          advance: () => advanced.promise,
+          take_unlocks: () => [],
+        }).transport,
+      );
+      render(<Harness start={state({ phase: "preseason", week: null, can_advance: true })} />);
+      await settle();
+      expect(current()).toBe("Preview");
+      fireEvent.click(screen.getByRole("button", { name: "Start Season" }));
+      if (pick) fireEvent.click(screen.getByRole("button", { name: pick }));
+      await settle();
+      advanced.resolve(state({ phase: "regular_season", week: 1 }));
+      await settle();
+      expect(current()).toBe(pick ?? "Home");
+      cleanup();
+    }
+  });
+
   it("opens on a waiting game, and once it is over goes Home with the fresh state and its unlocks", async () => {
     localStorage.setItem("hints.off", "1");
     SCREENS.game = function GameDay() {

@@ -27,12 +27,11 @@ import {
   current_week,
   navigation_items,
   opening_view,
-  phase_home_view,
   shown_view,
   view_label,
   type ViewKey,
 } from "../context/navigation";
-import { browser_back, go_back, go_to, location_of, open_page, type Place } from "../context/pages";
+import { browser_back, go_back, go_to, location_of, open_page, place_after_state, type Place } from "../context/pages";
 import { phase_label } from "../context/phases";
 import { has_screen, screen_for } from "./screens";
 import { CoachProfileProvider } from "../parts/coach_profile";
@@ -190,17 +189,27 @@ function usePhaseHint(phase: GameState["phase"], push: (toast: Toast) => void) {
 
 // Where the shell stands and the version screens reload on; a new game state
 // moves to its phase's home (or to a new game day) and collects its unlocks.
+// Each page the user picks is counted, so that a state brought by a call made
+// before his pick leaves his page standing.
 function useShellPlace(game: GameState, onGameState: (next: GameState) => void, push: (toast: Toast) => void) {
   const [place, setPlace] = useState<Place>(() => ({ at: location_of(opening_view(game)), stack: [] }));
   const [version, setVersion] = useState(0);
   const current = useRef(game);
   current.current = game;
+  const picks = useRef(0);
 
+  const pick = useCallback((move: (p: Place) => Place) => {
+    picks.current += 1;
+    setPlace(move);
+  }, []);
+  const mark = useCallback(() => picks.current, []);
+
+  // `since` is the mark taken when the call that brought `next` was made.
   const receive = useCallback(
-    (next: GameState) => {
+    (next: GameState, since: number = picks.current) => {
       const before = current.current;
-      if (next.phase !== before.phase) setPlace((p) => go_to(p, phase_home_view(next.phase)));
-      if (next.game_day && next.game_day.game_id !== before.game_day?.game_id) setPlace((p) => go_to(p, "game"));
+      const picked = picks.current !== since;
+      setPlace((p) => place_after_state(p, before, next, picked));
       current.current = next;
       onGameState(next);
       setVersion((v) => v + 1);
@@ -212,15 +221,15 @@ function useShellPlace(game: GameState, onGameState: (next: GameState) => void, 
     [onGameState, push],
   );
 
-  const go = useCallback((view: ViewKey) => setPlace((p) => go_to(p, view)), []);
+  const go = useCallback((view: ViewKey) => pick((p) => go_to(p, view)), [pick]);
 
   // The browser's Back button goes back a page, as the pages' own Back does.
   useEffect(() => {
-    const on_back = () => setPlace(browser_back);
+    const on_back = () => pick(browser_back);
     window.addEventListener(BACK_EVENT, on_back);
     return () => window.removeEventListener(BACK_EVENT, on_back);
-  }, []);
-  return { place, setPlace, version, setVersion, receive, go };
+  }, [pick]);
+  return { place, setPlace, pick, mark, version, setVersion, receive, go };
 }
 
 type ShellPlace = ReturnType<typeof useShellPlace>;
@@ -229,7 +238,7 @@ type ShellPlace = ReturnType<typeof useShellPlace>;
 // and after, to report what it did and hand the fresh schedule on.
 function usePhaseRunner(
   program: number | null,
-  { receive, go }: ShellPlace,
+  { receive, go, mark }: ShellPlace,
   push: (toast: Toast) => void,
   setError: (error: string | null) => void,
   setFreshSchedule: (schedule: ScheduleRow[]) => void,
@@ -240,13 +249,14 @@ function usePhaseRunner(
       go(what.view);
       return;
     }
+    const since = mark();
     setBusy(action.label);
     setError(null);
     try {
       const simulating = is_simulating(what) && program !== null;
       const before = simulating ? await api.schedule(program) : null;
       const next = await run_command(what);
-      receive(next);
+      receive(next, since);
       if (before && program !== null) {
         const after = await api.schedule(program);
         setFreshSchedule(after);
@@ -264,23 +274,23 @@ function usePhaseRunner(
 
 // Opens a conference's page by abbreviation, or by id through the records'
 // list of conferences.
-function useConferenceOpener(setPlace: ShellPlace["setPlace"], setError: (error: string | null) => void) {
+function useConferenceOpener(pick: ShellPlace["pick"], setError: (error: string | null) => void) {
   return useCallback(
     (conference: string | number) => {
       if (typeof conference === "string") {
-        setPlace((p) => open_page(p, { kind: "conference", abbrev: conference }));
+        pick((p) => open_page(p, { kind: "conference", abbrev: conference }));
         return;
       }
       api.recordsMeta().then(
         (meta) => {
           const found = meta.conferences.find((c) => c.id === conference);
-          if (found) setPlace((p) => open_page(p, { kind: "conference", abbrev: found.abbrev }));
+          if (found) pick((p) => open_page(p, { kind: "conference", abbrev: found.abbrev }));
           else setError("Conference unavailable");
         },
         (reason: unknown) => setError(failure_text(reason)),
       );
     },
-    [setPlace, setError],
+    [pick, setError],
   );
 }
 
@@ -340,7 +350,7 @@ function shell_api({
   tabs,
   ...setters
 }: ShellParts): ShellApi {
-  const { place, setPlace, version, setVersion, receive, go } = nav;
+  const { place, setPlace, pick, version, setVersion, receive, go } = nav;
   return {
     game,
     version,
@@ -354,10 +364,10 @@ function shell_api({
     team,
     prestigeRank,
     go,
-    openProgram: (id) => setPlace((p) => open_page(p, { kind: "program", id })),
+    openProgram: (id) => pick((p) => open_page(p, { kind: "program", id })),
     openConference,
-    back: () => setPlace(go_back),
-    gameState: receive,
+    back: () => pick(go_back),
+    gameState: (next) => receive(next),
     changed: () => setVersion((v) => v + 1),
     // The record still names the finished game: fetch it afresh, which also
     // collects what the game unlocked.
@@ -471,7 +481,7 @@ export function GameShell({
   const header_actions = (
     <ShellActions error={error} actions={actions} busy={runner.busy} locked={locked} onRun={runner.run} />
   );
-  const openConference = useConferenceOpener(nav.setPlace, setError);
+  const openConference = useConferenceOpener(nav.pick, setError);
   const record = record_text(facts.standings, program);
   const shell = shell_api({
     game,
