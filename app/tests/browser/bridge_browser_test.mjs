@@ -8,7 +8,14 @@
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { bound, callRaw, check, journey, leavePage, until } from "./support.mjs";
+import {
+  bound,
+  callRaw,
+  check,
+  journey,
+  leavePage,
+  until,
+} from "./support.mjs";
 
 // The bridge finds an opener that, like one on a machine without a desktop,
 // cannot show a folder: no file manager ever opens during the journey.
