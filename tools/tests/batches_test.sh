@@ -34,11 +34,7 @@ plant() {
     printf '%s\n' "$2" >>"$WORK/tree/$1"
 }
 
-# expect <name> <pattern the refusal must match>, read once every plant is in
-: >"$WORK/expected"
-expect() {
-    printf '%s\t%s\n' "$1" "$2" >>"$WORK/expected"
-}
+. "$(dirname "$0")/planted_checks.sh"
 
 plant app/src/store/game_row.cpp 'namespace tp { namespace {
 // A comment.
@@ -90,22 +86,6 @@ for f in app/tests/lib/json_test.cpp app/tests/lib/db_test.cpp; do
     plant $f 'namespace TP_TEST_SCOPE { using namespace std::chrono; int planted_test_helper() { return 1; } }'
 done
 
-if out=$(check); then
-    echo "FAIL the planted tree: the check passed"
-    failed=1
-fi
-printf '%s\n' "$out" >"$WORK/refused"
-while IFS='	' read -r name pattern; do
-    if ! grep -Eq "$pattern" "$WORK/refused"; then
-        echo "FAIL $name: not refused as expected; got: $out"
-        failed=1
-    fi
-done <"$WORK/expected"
-cut -f2 "$WORK/expected" >"$WORK/patterns"
-if grep -Ev -f "$WORK/patterns" "$WORK/refused" >"$WORK/others"; then
-    echo "FAIL names kept inside a function, a class or a test scope, or a plant refused twice:"
-    cat "$WORK/others"
-    failed=1
-fi
+judge_plants "names kept inside a function, a class or a test scope, or a plant refused twice"
 
 exit $failed

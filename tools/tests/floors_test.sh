@@ -25,11 +25,7 @@ if ! out=$(check); then
     failed=1
 fi
 
-# expect <name> <pattern the refusal must match>, read once every plant is in
-: >"$WORK/expected"
-expect() {
-    printf '%s\t%s\n' "$1" "$2" >>"$WORK/expected"
-}
+. "$(dirname "$0")/planted_checks.sh"
 
 plant() {  # file include
     printf '#include "%s"\n' "$2" >> "$WORK/tree/$1"
@@ -66,22 +62,6 @@ expect "a relative include from the root" "includes ./universes/universes.hpp \(
 printf '#include <lib/db.hpp>\n' >> "$WORK/tree/engine/src/types.cpp"
 expect "the engine reaching the back end in angle brackets" "engine/src/types.cpp includes lib/db.hpp \(the engine includes only itself"
 
-if out=$(check); then
-    echo "FAIL the planted tree: the check passed"
-    failed=1
-fi
-printf '%s\n' "$out" >"$WORK/refused"
-while IFS='	' read -r name pattern; do
-    if ! grep -Eq "$pattern" "$WORK/refused"; then
-        echo "FAIL $name: not refused as expected; got: $out"
-        failed=1
-    fi
-done <"$WORK/expected"
-cut -f2 "$WORK/expected" >"$WORK/patterns"
-if grep -Ev -f "$WORK/patterns" "$WORK/refused" >"$WORK/others"; then
-    echo "FAIL refused besides the plants:"
-    cat "$WORK/others"
-    failed=1
-fi
+judge_plants "refused besides the plants"
 
 exit $failed
