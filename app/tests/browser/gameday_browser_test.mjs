@@ -15,6 +15,7 @@ import {
   openSave,
   sidewaysScroll,
   spills,
+  startSeason,
 } from "./support.mjs";
 
 const PICK = { pick: { starter: null, order: null } };
@@ -100,17 +101,8 @@ function shown_state(page) {
 await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   const program = await newSave(page, "Game Day");
   // Start the season from the header; with training picks left it asks first.
-  await headerAction(page, "Start Season").click({ timeout: bound(30000) });
-  const unused = page
-    .locator(".page-actions")
-    .getByRole("button", { name: /^Start With / });
-  const play_next = headerAction(page, "Play Next Game");
-  await play_next
-    .or(unused)
-    .first()
-    .waitFor({ timeout: bound(60000) });
-  if (await unused.isVisible()) await unused.click();
-  await play_next.click({ timeout: bound(60000) });
+  await startSeason(page, "Play Next Game");
+  await headerAction(page, "Play Next Game").click({ timeout: bound(60000) });
 
   // The pregame page.
   await page

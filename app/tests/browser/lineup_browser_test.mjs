@@ -15,6 +15,7 @@ import {
   headerAction,
   journey,
   leavePage,
+  startSeason,
   nav,
 } from "./support.mjs";
 
@@ -135,16 +136,8 @@ await journey(
     // Start Season (a second press with training picks left), and the
     // Lineup entry at once, before the season's state is back: the Lineup
     // stays once it is.
-    await headerAction(page, "Start Season").click();
-    const confirm = page
-      .locator(".page-actions")
-      .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
+    await startSeason(page);
     const sim1 = headerAction(page, "Sim Week 1");
-    await confirm
-      .or(sim1)
-      .first()
-      .waitFor({ timeout: bound(15000) });
-    if (await confirm.count()) await confirm.click();
     // Its entry is named anew in the season; whichever stands is pressed.
     await nav(page, "Lineup & Staff").or(nav(page, "Lineup")).click();
     await sim1.waitFor({ timeout: bound(60000) });

@@ -18,6 +18,7 @@ import {
   newSave,
   openSave,
   settled,
+  startSeason,
 } from "./support.mjs";
 
 const chance = (v) =>
@@ -213,16 +214,7 @@ await journey("previews", async ({ page, shootSizes, watcher }) => {
   await shootSizes("standings-preseason", { fits: true });
 
   // 3. Start the season and sim a week.
-  await headerAction(page, "Start Season").click({ timeout: bound(15000) });
-  const confirm = page
-    .locator(".page-actions")
-    .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
-  const sim1 = headerAction(page, "Sim Week 1");
-  await confirm
-    .or(sim1)
-    .first()
-    .waitFor({ timeout: bound(15000) });
-  if (await confirm.count()) await confirm.click();
+  await startSeason(page);
   await headerAction(page, "Sim Week 1").click({ timeout: bound(20000) });
   await headerAction(page, "Sim Week 2").waitFor({ timeout: bound(60000) });
   check(true, "a week simmed");

@@ -18,6 +18,7 @@ import {
   openSave,
   pick,
   settled,
+  startSeason,
   visit,
 } from "./support.mjs";
 
@@ -73,17 +74,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   const program = await newSave(page, "Season Test");
 
   // The season through the header: start it, then sim two weeks.
-  await headerAction(page, "Start Season").click({ timeout: bound(15000) });
-  // Unused training picks ask for a second press.
-  const confirm = page
-    .locator(".page-actions")
-    .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
-  const sim1 = headerAction(page, "Sim Week 1");
-  await confirm
-    .or(sim1)
-    .first()
-    .waitFor({ timeout: bound(15000) });
-  if (await confirm.count()) await confirm.click();
+  await startSeason(page);
   for (const week of [1, 2]) {
     await headerAction(page, `Sim Week ${week}`).click({
       timeout: bound(20000),

@@ -550,6 +550,21 @@ export async function visit(page, name) {
 export const headerAction = (page, name) =>
   page.locator(".page-actions").getByRole("button", { name, exact: true });
 
+// Presses Start Season and, where unused training picks ask for a second
+// press, its confirmation; done once the season's first action (`next`)
+// stands or the confirmation is pressed.
+export async function startSeason(page, next = "Sim Week 1") {
+  await headerAction(page, "Start Season").click({ timeout: bound(30000) });
+  const confirm = page
+    .locator(".page-actions")
+    .getByRole("button", { name: /^Start With \d+ Picks? Unused$/ });
+  await confirm
+    .or(headerAction(page, next))
+    .first()
+    .waitFor({ timeout: bound(60000) });
+  if (await confirm.count()) await confirm.click();
+}
+
 // Picks the entry that starts with `entry` from the header's "More sims"
 // menu. The header's actions are drawn again when the phase's facts come in,
 // which closes a menu already open: `pick` opens it again.
