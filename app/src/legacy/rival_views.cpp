@@ -59,7 +59,9 @@ void tally_meeting(bool won, std::uint32_t& w, std::uint32_t& l) {
     ++(won ? w : l);
 }
 
-json::Value meeting_fields(const Meeting& m) {
+// Who won comes last, the back end's word so the page marks a stored tie
+// as the head-to-head counts it.
+json::Value meeting_fields(const Meeting& m, std::optional<bool> eliminated = std::nullopt) {
     json::Value v = json::Object{};
     v.add("game_id", m.game_id);
     v.add("year", m.year);
@@ -67,6 +69,8 @@ json::Value meeting_fields(const Meeting& m) {
     v.add("home", m.home);
     v.add("runs_for", m.runs_for);
     v.add("runs_against", m.runs_against);
+    if (eliminated) v.add("eliminated", *eliminated);
+    v.add("won", m.won());
     return v;
 }
 
@@ -249,8 +253,7 @@ json::Value rivalry_series_json(const RivalrySeries& series) {
     v.add("seasons", std::move(seasons));
     json::Array postseason;
     for (const PostseasonMeeting& p : series.postseason) {
-        json::Value e = meeting_fields(p.meeting);
-        e.add("eliminated", p.eliminated);
+        json::Value e = meeting_fields(p.meeting, p.eliminated);
         postseason.push_back(std::move(e));
     }
     v.add("postseason", std::move(postseason));

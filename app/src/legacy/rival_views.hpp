@@ -15,6 +15,7 @@
 #include "lib/db.hpp"
 #include "lib/json.hpp"
 #include "lib/session.hpp"
+#include "season/form.hpp"
 
 namespace tp {
 
@@ -26,7 +27,7 @@ struct RivalryLink {
 };
 
 // One played game against an opponent, from the program's side. Won when
-// the program scored more; anything else, a tie too, is lost.
+// the program scored more; a stored tie goes to the away side.
 struct Meeting {
     std::int64_t game_id = 0;
     std::int64_t year = 0;
@@ -35,7 +36,7 @@ struct Meeting {
     std::uint32_t runs_for = 0;
     std::uint32_t runs_against = 0;
 
-    bool won() const { return runs_for > runs_against; }
+    bool won() const { return side_won(home, runs_for, runs_against); }
 };
 
 struct RivalRow {

@@ -16,6 +16,7 @@
 #include "previews/preview_outlook.hpp"
 #include "previews/projection_runner.hpp"
 #include "previews/team_strength.hpp"
+#include "season/form.hpp"
 #include "season/schedule_views.hpp"
 #include "store/game_row.hpp"
 
@@ -30,14 +31,15 @@ constexpr std::string_view kRegularGames =
     "SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = ?2";
 
 // The program's home games and its away games apart, each along its own
-// index, instead of every game of the year.
+// index, instead of every game of the year. Who won is `home_won`'s rule: a
+// stored tie goes to the away side.
 constexpr std::string_view kLastRegular =
     "SELECT COALESCE(SUM(won), 0), COALESCE(SUM(1 - won), 0) FROM ("
     "SELECT CASE WHEN home_runs > away_runs THEN 1 ELSE 0 END AS won FROM games "
     "WHERE home_id = ?1 AND year = ?2 AND stage = ?3 "
     "AND home_runs IS NOT NULL AND away_runs IS NOT NULL "
     "UNION ALL "
-    "SELECT CASE WHEN away_runs > home_runs THEN 1 ELSE 0 END FROM games "
+    "SELECT CASE WHEN home_runs > away_runs THEN 0 ELSE 1 END FROM games "
     "WHERE away_id = ?1 AND home_id <> ?1 AND year = ?2 AND stage = ?3 "
     "AND home_runs IS NOT NULL AND away_runs IS NOT NULL)";
 
@@ -265,7 +267,7 @@ Result<void> schedule_series(Sql& db, std::int64_t user, const Directory& direct
         s.win_prob = s.expected_wins / static_cast<double>(s.days.size());
         if (g.runs_for && g.runs_against) {
             if (!s.record) s.record.emplace(0u, 0u);
-            if (*g.runs_for > *g.runs_against)
+            if (side_won(g.home, *g.runs_for, *g.runs_against))
                 ++s.record->first;
             else
                 ++s.record->second;

@@ -5,6 +5,7 @@
 
 #include "engine/schedule/calendar.hpp"
 #include "engine/stage.hpp"
+#include "season/form.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -78,6 +79,11 @@ json::Value schedule_row_json(const ScheduleRow& r) {
     v.add("runs_against", r.runs_against);
     v.add("managed", r.managed);
     v.add("rival", r.rival);
+    // Who won is the back end's to say: a stored tie goes to the away side.
+    if (r.runs_for && r.runs_against)
+        v.add("won", side_won(r.home, *r.runs_for, *r.runs_against));
+    else
+        v.add("won", nullptr);
     return v;
 }
 

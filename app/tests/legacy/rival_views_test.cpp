@@ -27,8 +27,9 @@ class RivalViews : public ::testing::Test {
                       "INSERT INTO rivalries (program_a, program_b, since, heat) VALUES "
                       "(1, 2, 2028, 40.0), (1, 3, 2029, 10.0), (2, 5, 2030, 20.0), "
                       "(3, 6, 2031, 5.0), (4, 5, 2030, 30.0)");
-        // 1 against 2, from 1's side: W, L by one, a tie, W by one in the
-        // conference tournament, L in it, W by one in a super regional.
+        // 1 against 2, from 1's side: W, L by one, a stored tie at home (the
+        // away side's), W by one in the conference tournament, L in it, W by
+        // one in a super regional.
         add_game(db,
                  {.year = 2028, .day = 1, .home = 1, .away = 2, .home_runs = 5, .away_runs = 3});
         add_game(db,
@@ -129,7 +130,7 @@ TEST_F(RivalViews, rivals_are_listed_hottest_first_from_either_side) {
     EXPECT_EQ(of_one[1].heat_share, 0.25);
 }
 
-TEST_F(RivalViews, the_head_to_head_counts_a_tie_as_a_loss_and_never_as_one_run) {
+TEST_F(RivalViews, the_head_to_head_gives_a_tie_to_the_away_side_and_never_as_one_run) {
     const RivalRow row = rivals_of(1)[0];
     struct Count {
         const char* name;
@@ -154,10 +155,10 @@ TEST_F(RivalViews, the_head_to_head_counts_a_tie_as_a_loss_and_never_as_one_run)
     EXPECT_EQ(row.last->runs_against, 3u);
 
     // From the other side the same games count the other way, the tie a
-    // loss for both.
+    // win for 2, the away side.
     const RivalRow other = rivals_of(2)[0];
-    EXPECT_EQ(other.w, 2u);
-    EXPECT_EQ(other.l, 4u);
+    EXPECT_EQ(other.w, 3u);
+    EXPECT_EQ(other.l, 3u);
     EXPECT_EQ(other.streak, -1);
     EXPECT_FALSE(other.last->home);
 }
@@ -258,7 +259,7 @@ TEST_F(RivalViews, answers_keep_their_keys_in_order) {
               R"({"rival":{"program_id":3,"school":"School 3","conference":"C1","since":2029,)"
               R"("heat":10.0,"heat_share":0.25,"w":3,"l":1,"last10_w":3,"last10_l":1,"streak":3,)"
               R"("post_w":0,"post_l":0,"close_w":1,"close_l":0,"last":{"game_id":11,"year":2029,)"
-              R"("stage":"regular","home":false,"runs_for":2,"runs_against":1}},)"
+              R"("stage":"regular","home":false,"runs_for":2,"runs_against":1,"won":true}},)"
               R"("seasons":[{"year":2029,"w":3,"l":1,"runs_for":14,"runs_against":8}],)"
               R"("postseason":[]})");
     const auto never = series(6, 3);
@@ -269,7 +270,7 @@ TEST_F(RivalViews, answers_keep_their_keys_in_order) {
               R"("seasons":[],"postseason":[]})");
     EXPECT_EQ(json::write(rivalry_series_json(*series(1, 2)).as_object()[2].value.as_array()[0]),
               fmt::format(R"({{"game_id":{},"year":2031,"stage":"super","home":true,)"
-                          R"("runs_for":4,"runs_against":3,"eliminated":false}})",
+                          R"("runs_for":4,"runs_against":3,"eliminated":false,"won":true}})",
                           super_2031));
 }
 

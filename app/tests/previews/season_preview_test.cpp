@@ -135,13 +135,15 @@ TEST(SeasonPreview, cuts_the_schedule_into_series) {
     run(db, "PRAGMA foreign_keys = 0");
     run(db, "DELETE FROM games WHERE home_id = 1 OR away_id = 1");
     // Tue, Wed at home to 2; Thu at home to 3; Fri at home to 2 again; Sat
-    // away at 2; next Tue away at 2. Tuesday's game is played and won.
+    // away at 2; next Tue away at 2. Tuesday's game is played and won;
+    // Wednesday's and Saturday's carry a stored tie, which goes to the away
+    // side.
     run(db,
         "INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, away_runs) VALUES "
-        "(9001, 2027, 1, 'regular', 1, 2, 5, 3), (9002, 2027, 2, 'regular', 1, 2, NULL, NULL), "
+        "(9001, 2027, 1, 'regular', 1, 2, 5, 3), (9002, 2027, 2, 'regular', 1, 2, 4, 4), "
         "(9003, 2027, 3, 'regular', 1, 3, NULL, NULL), (9004, 2027, 4, 'regular', 1, 2, NULL, "
         "NULL), "
-        "(9005, 2027, 5, 'regular', 2, 1, NULL, NULL), (9006, 2027, 8, 'regular', 2, 1, NULL, "
+        "(9005, 2027, 5, 'regular', 2, 1, 2, 2), (9006, 2027, 8, 'regular', 2, 1, NULL, "
         "NULL)");
     const std::int64_t year = load_game_row(db)->year;
     run(db, fmt::format("UPDATE games SET year = {} WHERE id > 9000", year));
@@ -162,13 +164,36 @@ TEST(SeasonPreview, cuts_the_schedule_into_series) {
     EXPECT_EQ(p.schedule[4].week, p.schedule[3].week + 1);
     const auto& first = p.schedule[0];
     ASSERT_TRUE(first.record);
-    EXPECT_EQ(*first.record, (std::pair<std::uint32_t, std::uint32_t>{1, 0}));
+    EXPECT_EQ(*first.record, (std::pair<std::uint32_t, std::uint32_t>{1, 1}));
+    ASSERT_TRUE(p.schedule[3].record);
+    EXPECT_EQ(*p.schedule[3].record, (std::pair<std::uint32_t, std::uint32_t>{1, 0}));
+    EXPECT_FALSE(p.schedule[1].record);
     const double chance = home_win_chance(p.power, first.power);
     EXPECT_DOUBLE_EQ(first.expected_wins, 2 * chance);
     EXPECT_DOUBLE_EQ(first.win_prob, chance);
     EXPECT_DOUBLE_EQ(p.schedule[3].expected_wins, 1.0 - home_win_chance(first.power, p.power));
     EXPECT_EQ(p.home_games, 4u);
     EXPECT_EQ(p.away_games, 2u);
+}
+
+// Last season's regular-season record counts a stored tie for the away side.
+TEST(SeasonPreview, last_regular_season_gives_a_stored_tie_to_the_away_side) {
+    Db db = copy_of(league());
+    const std::int64_t last = load_game_row(db)->year - 1;
+    run(db, fmt::format("INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, "
+                        "rpi_rank, finish, prestige_before, prestige_after, conference_id) "
+                        "SELECT 1, {0}, 2, 1, 0, 0, 1, NULL, 'none', 50, 50, conference_id "
+                        "FROM programs WHERE id = 1",
+                        last));
+    // Won at home, tied at home, tied away.
+    run(db, fmt::format("INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, "
+                        "away_runs) VALUES (9201, {0}, 1, 'regular', 1, 2, 5, 3), "
+                        "(9202, {0}, 2, 'regular', 1, 2, 2, 2), "
+                        "(9203, {0}, 3, 'regular', 2, 1, 1, 1)",
+                        last));
+    const SeasonPreview p = preview_of(db);
+    ASSERT_TRUE(p.last_regular);
+    EXPECT_EQ(*p.last_regular, (std::pair<std::uint32_t, std::uint32_t>{2, 1}));
 }
 
 TEST(SeasonPreview, shows_the_three_biggest_risers_by_gain_then_id) {

@@ -196,12 +196,15 @@ TEST(ScheduleCommands, answer_their_keys_in_order) {
     EXPECT_TRUE(json::write(*schedule).starts_with(fmt::format(
         "[{{\"id\":1,\"day\":{},\"week\":1,\"weekday\":\"Tue\",\"stage\":\"regular\","
         "\"home\":true,\"conference\":false,\"opponent_id\":{},\"opponent\":\"{}\","
-        "\"runs_for\":3,\"runs_against\":1,\"managed\":false,\"rival\":false}},{{\"id\":",
+        "\"runs_for\":3,\"runs_against\":1,\"managed\":false,\"rival\":false,\"won\":true}},"
+        "{{\"id\":",
         day, away_id, away)))
         << json::write(*schedule);
     auto unplayed = schedule_command(save, away_id);
     ASSERT_TRUE(unplayed);
-    EXPECT_NE(json::write(*unplayed).find("\"runs_for\":null,\"runs_against\":null"),
+    EXPECT_NE(json::write(*unplayed).find(
+                  "\"runs_for\":null,\"runs_against\":null,\"managed\":false,\"rival\":false,"
+                  "\"won\":null"),
               std::string::npos);
 
     auto week = national_games_command(save, 1);
@@ -215,6 +218,29 @@ TEST(ScheduleCommands, answer_their_keys_in_order) {
         << json::write(*week);
     EXPECT_EQ(json::write(*national_games_command(save, 0)), "[]");
     EXPECT_EQ(json::write(*schedule_command(save, 12345)), "[]");
+}
+
+// A stored tie goes to the away side, as the standings count it.
+TEST(ScheduleCommands, won_follows_the_one_rule_for_a_stored_score) {
+    struct Case {
+        const char* name;
+        bool home;
+        std::uint32_t runs_for, runs_against;
+        bool won;
+    };
+    const Case cases[] = {
+        {"won at home", true, 5, 2, true},
+        {"lost away", false, 1, 4, false},
+        {"tied at home", true, 3, 3, false},
+        {"tied away", false, 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        ScheduleRow row;
+        row.home = c.home;
+        row.runs_for = c.runs_for;
+        row.runs_against = c.runs_against;
+        EXPECT_EQ(*schedule_row_json(row).find("won"), json::Value(c.won)) << c.name;
+    }
 }
 
 }  // namespace TP_TEST_SCOPE

@@ -245,7 +245,13 @@ describe("more_sims", () => {
 });
 
 describe("result_notice", () => {
-  const played = (g: ScheduleGame, rf: number, ra: number): ScheduleGame => ({ ...g, runs_for: rf, runs_against: ra });
+  // `won` is the back end's word; a stored tie goes to the away side.
+  const played = (g: ScheduleGame, rf: number, ra: number, won = rf > ra): ScheduleGame => ({
+    ...g,
+    runs_for: rf,
+    runs_against: ra,
+    won,
+  });
   const a = game(3, "Fri", { opponent: "Lakeside" });
   const b = game(3, "Sat", { opponent: "Lakeside" });
   const c = game(3, "Sun", { opponent: "Coastal", home: false });
@@ -270,6 +276,12 @@ describe("result_notice", () => {
       [old, a, b, c],
       [old, played(a, 6, 2), played(b, 1, 3), played(c, 9, 8)],
       { title: "Went 2-1", body: "3-1 overall", tone: "good" },
+    ],
+    [
+      "a stored tie away is a win, at home a loss",
+      [old, a, c],
+      [old, played(a, 3, 3, false), played(c, 2, 2, true)],
+      { title: "Went 1-1", body: "2-1 overall" },
     ],
     ["a split has no tone", [a, b], [played(a, 1, 0), played(b, 0, 1)], { title: "Went 1-1", body: "1-1 overall" }],
     [

@@ -9,7 +9,7 @@ import { type HasScreen, type ViewKey, view_fits } from "./navigation";
 // What the shell reads of the user's schedule.
 export type ScheduleGame = Pick<
   ScheduleRow,
-  "id" | "week" | "weekday" | "stage" | "conference" | "home" | "opponent" | "runs_for" | "runs_against"
+  "id" | "week" | "weekday" | "stage" | "conference" | "home" | "opponent" | "runs_for" | "runs_against" | "won"
 >;
 
 export type Command =
@@ -221,13 +221,13 @@ export function result_notice(before: readonly ScheduleGame[], after: readonly S
   const fresh = after.filter(decided).filter((g) => !played_before.has(g.id));
   if (fresh.length === 0) return null;
   const all = after.filter(decided);
-  const overall_w = all.filter((g) => g.runs_for > g.runs_against).length;
+  const overall_w = all.filter((g) => g.won === true).length;
   const body = `${overall_w}-${all.length - overall_w} overall`;
-  const w = fresh.filter((g) => g.runs_for > g.runs_against).length;
+  const w = fresh.filter((g) => g.won === true).length;
   const l = fresh.length - w;
   const only = fresh.length === 1 ? fresh[0] : undefined;
   if (only) {
-    const won = only.runs_for > only.runs_against;
+    const won = only.won === true;
     return {
       title: `${won ? "W" : "L"} ${only.runs_for}-${only.runs_against} ${only.home ? "vs" : "at"} ${only.opponent}`,
       body,

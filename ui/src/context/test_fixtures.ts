@@ -40,6 +40,7 @@ export function game(week: number, weekday: Weekday, over: Partial<ScheduleGame>
     opponent: "Harbor State",
     runs_for: null,
     runs_against: null,
+    won: null,
     ...over,
   };
 }

@@ -5,7 +5,7 @@
 
 import type { CoachEffects, CoachRatings, Finish, Goal, GoalKind, Mandate, Pace, SecurityBand } from "../api/commands";
 import { rename } from "../naming/naming";
-import { ordinal } from "./words";
+import { finish_depth, ordinal } from "./words";
 
 export type WordTone = "good" | "bad" | null;
 export type Word = { label: string; tone: WordTone };
@@ -32,12 +32,11 @@ export function goal_short(goal: Goal): string {
 
 // Whether a closed season met its goal: a postseason goal by the finish
 // reached, an RPI goal by a rank at or inside the target.
-const FINISH_ORDER: readonly Finish[] = ["none", "conference", "regional", "super", "cws", "finals", "champion"];
 const GOAL_FINISH: Record<Exclude<GoalKind, "rpi">, Finish> = { omaha: "cws", super: "super", tournament: "regional" };
 
 export function mandate_met(goal: Goal, finish: Finish, rpi: number | null): boolean {
   if (goal.kind === "rpi") return rpi !== null && rpi <= goal.rpi;
-  return FINISH_ORDER.indexOf(finish) >= FINISH_ORDER.indexOf(GOAL_FINISH[goal.kind]);
+  return finish_depth(finish) >= finish_depth(GOAL_FINISH[goal.kind]);
 }
 
 export const SECURITY_WORDS: Readonly<Record<SecurityBand, Word>> = {

@@ -6,15 +6,9 @@
 import type { AwardKind, AwardRow, ConferenceYear, Finish, LedgerRow, RecordsMeta, SeasonRow } from "../api/commands";
 import { rename } from "../naming/naming";
 
-const FINISH_ORDER: readonly Finish[] = ["none", "conference", "regional", "super", "cws", "finals", "champion"];
+import { finish_depth, finish_label } from "./words";
 
-export function finish_order(finish: Finish): number {
-  return Math.max(0, FINISH_ORDER.indexOf(finish));
-}
-
-import { finish_label } from "./words";
-
-export { finish_label };
+export { finish_depth, finish_label };
 
 // A change as a signed whole number: "+3", "−2" (the minus sign), "0".
 export function change_text(change: number): string {
@@ -66,7 +60,7 @@ export function ledger_status(shown: number, rows: readonly LedgerRow[]): string
 }
 
 export function best_finish_key(row: Pick<LedgerRow, "best" | "best_year">): number {
-  return finish_order(row.best) * 10000 + row.best_year;
+  return finish_depth(row.best) * 10000 + row.best_year;
 }
 
 // ---- The Program History view
@@ -74,7 +68,7 @@ export function best_finish_key(row: Pick<LedgerRow, "best" | "best_year">): num
 export type ProgramTiles = { record: string; tournaments: number; cws: number; confTitles: number; titles: number };
 
 export function program_tiles(rows: readonly SeasonRow[]): ProgramTiles {
-  const at_least = (f: Finish) => rows.filter((r) => finish_order(r.finish) >= finish_order(f)).length;
+  const at_least = (f: Finish) => rows.filter((r) => finish_depth(r.finish) >= finish_depth(f)).length;
   const w = rows.reduce((sum, r) => sum + r.w, 0);
   const l = rows.reduce((sum, r) => sum + r.l, 0);
   return {
@@ -111,7 +105,7 @@ export function season_sort_keys(r: SeasonRow): SeasonKeys {
     conf: win_share(r.conf_w, r.conf_l),
     confRank: -r.conf_rank,
     rpi: rank_key(r.rpi_rank),
-    finish: finish_order(r.finish),
+    finish: finish_depth(r.finish),
     prestige: r.prestige_after,
     coach: r.coach ?? "",
     classRank: rank_key(r.class_rank),
@@ -250,7 +244,7 @@ export type ConferenceTiles = { seasons: number; bids: number; titles: number; c
 
 export function conference_tiles(years: readonly ConferenceYear[]): ConferenceTiles {
   const deepest_at_least = (f: Finish) =>
-    years.filter((y) => y.deepest !== null && finish_order(y.deepest.finish) >= finish_order(f)).length;
+    years.filter((y) => y.deepest !== null && finish_depth(y.deepest.finish) >= finish_depth(f)).length;
   return {
     seasons: years.length,
     bids: years.reduce((sum, y) => sum + y.bids, 0),

@@ -25,7 +25,7 @@ import {
   deepest_note,
   filter_ledger,
   finish_label,
-  finish_order,
+  finish_depth,
   honors_empty_text,
   honors_in_scope,
   is_users,
@@ -555,7 +555,7 @@ function conference_columns(user: number | null): Column<ConferenceYear>[] {
     {
       key: "deepest",
       label: "Deepest run",
-      sort: (y) => (y.deepest === null ? -1 : finish_order(y.deepest.finish)),
+      sort: (y) => (y.deepest === null ? -1 : finish_depth(y.deepest.finish)),
       render: (y) =>
         y.deepest === null ? (
           <span className="cell-faint">{deepest_note(y)}</span>

@@ -5,18 +5,17 @@
 import type { BoxBattingRow, BoxTeam, NationalGame, ScheduleRow, StandingsRow as StandingsLine } from "../api/commands";
 import { stage_label } from "./words";
 
-export type ScheduleLine = ScheduleRow & { won: boolean | null; record: string };
+export type ScheduleLine = ScheduleRow & { record: string };
 
 // The program's record after each played game, in list order.
 export function with_records(rows: readonly ScheduleRow[]): ScheduleLine[] {
   let w = 0;
   let l = 0;
   return rows.map((row) => {
-    if (row.runs_for === null || row.runs_against === null) return { ...row, won: null, record: "" };
-    const won = row.runs_for > row.runs_against;
-    if (won) w += 1;
+    if (row.won === null) return { ...row, record: "" };
+    if (row.won) w += 1;
     else l += 1;
-    return { ...row, won, record: `${w}-${l}` };
+    return { ...row, record: `${w}-${l}` };
   });
 }
 

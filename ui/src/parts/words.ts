@@ -27,6 +27,17 @@ export const FINISH_WORDS: Readonly<Record<Finish, { label: string; word: string
   champion: { label: "National Champion", word: "National champion" },
 };
 
+// The interface's one order of finishes, from no postseason to the title,
+// each a round further than the one before: filters, sorts and goals compare
+// finishes by it.
+export const FINISH_ORDER: readonly Finish[] = ["none", "conference", "regional", "super", "cws", "finals", "champion"];
+
+// How far a finish went: 0 for no postseason (and for a word this interface
+// does not know), up to the title's 6.
+export function finish_depth(finish: Finish): number {
+  return Math.max(0, FINISH_ORDER.indexOf(finish));
+}
+
 export const STAGE_WORDS: Readonly<
   Record<Stage, { label: string; heading: string; preview: string; rival: string; short: string }>
 > = {

@@ -75,7 +75,9 @@ describe("GameShell", { timeout: 30_000 }, () => {
       standings: () => [{ rows: [{ program_id: 7, w: played ? 2 : 0, l: played ? 1 : 0, conf_w: 0, conf_l: 0 }] }],
       schedule: () =>
         played
-          ? week3.map((g, i) => (g.week === 3 ? { ...g, runs_for: i === 1 ? 2 : 6, runs_against: i === 1 ? 5 : 1 } : g))
+          ? week3.map((g, i) =>
+              g.week === 3 ? { ...g, runs_for: i === 1 ? 2 : 6, runs_against: i === 1 ? 5 : 1, won: i !== 1 } : g,
+            )
           : week3,
       sim: () => sim.promise,
       take_unlocks: () => [],

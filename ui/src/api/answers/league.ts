@@ -222,6 +222,8 @@ export type ScheduleRow = {
   runs_against: number | null;
   managed: boolean;
   rival: boolean;
+  // The back end's word on who won; null while unplayed.
+  won: boolean | null;
 };
 
 // One regular-season game of a week, both sides; the line is null until played.

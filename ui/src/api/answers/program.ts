@@ -267,7 +267,8 @@ export type HometownMap = {
   players: HometownPlayer[];
 };
 // A program's rivals, hottest first, with the head-to-head counted from its
-// side (a tie is a loss), and one rivalry's series season by season.
+// side (a stored tie goes to the away side), and one rivalry's series season
+// by season.
 export type RivalMeeting = {
   game_id: number;
   year: number;
@@ -275,6 +276,7 @@ export type RivalMeeting = {
   home: boolean;
   runs_for: number;
   runs_against: number;
+  won: boolean;
 };
 export type RivalRow = {
   program_id: number;

@@ -31,6 +31,7 @@ const game = (id: number, runs: [number, number] | null, stage: ScheduleRow["sta
   runs_against: runs ? runs[1] : null,
   managed: false,
   rival: false,
+  won: runs ? runs[0] > runs[1] : null,
 });
 
 describe("rivalry texts", () => {
@@ -53,10 +54,12 @@ describe("rivalry texts", () => {
   });
 
   it.each([
-    [5, 3, "W 5-3", "good"],
-    [2, 6, "L 2-6", "bad"],
-  ])("meeting %i-%i", (f, a, text, tone) => {
-    expect(meeting_result(f, a)).toEqual({ text, tone });
+    ["won", 5, 3, true, "W 5-3", "good"],
+    ["lost", 2, 6, false, "L 2-6", "bad"],
+    ["a stored tie away, the away side's", 4, 4, true, "W 4-4", "good"],
+    ["a stored tie at home", 4, 4, false, "L 4-4", "bad"],
+  ])("meeting %s", (_, runs_for, runs_against, won, text, tone) => {
+    expect(meeting_result({ runs_for, runs_against, won })).toEqual({ text, tone });
   });
 
   it.each([

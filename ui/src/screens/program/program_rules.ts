@@ -2,7 +2,14 @@
 // overview's lists, the side panel's game, the roster groups and the
 // rivalry texts. Pure, so the rules are tested without drawing anything.
 
-import type { RivalRow, RosterPlayer, Stage, TeamBattingLine, TeamPitchingLine } from "../../api/commands";
+import type {
+  RivalMeeting,
+  RivalRow,
+  RosterPlayer,
+  Stage,
+  TeamBattingLine,
+  TeamPitchingLine,
+} from "../../api/commands";
 import type { ScheduleLine } from "../../parts/season_rules";
 import { rename } from "../../naming/naming";
 import { STAGE_WORDS } from "../../parts/words";
@@ -89,8 +96,12 @@ export function rival_streak(streak: number): Marked {
   return streak > 0 ? { text: `W${streak}`, tone: "good" } : { text: `L${-streak}`, tone: "bad" };
 }
 
-export function meeting_result(runs_for: number, runs_against: number): Marked {
-  const won = runs_for > runs_against;
+// `won` is the back end's word: a stored tie goes to the away side.
+export function meeting_result({
+  runs_for,
+  runs_against,
+  won,
+}: Pick<RivalMeeting, "runs_for" | "runs_against" | "won">): Marked {
   return { text: `${won ? "W" : "L"} ${runs_for}-${runs_against}`, tone: won ? "good" : "bad" };
 }
 

@@ -111,8 +111,7 @@ const COLUMNS: Column<RivalRow>[] = [
         ""
       ) : (
         <span>
-          <span className="cell-faint">{r.last.year}</span>{" "}
-          <MarkedText value={meeting_result(r.last.runs_for, r.last.runs_against)} />
+          <span className="cell-faint">{r.last.year}</span> <MarkedText value={meeting_result(r.last)} />
         </span>
       ),
   },
@@ -215,7 +214,7 @@ function SeriesView({ programId, series }: { programId: number; series: RivalryS
                   {rival_stage(m.stage)}
                   {m.eliminated && <span className="cell-faint"> · Elimination</span>}
                 </span>
-                <MarkedText value={meeting_result(m.runs_for, m.runs_against)} />
+                <MarkedText value={meeting_result(m)} />
               </li>
             ))}
           </ol>

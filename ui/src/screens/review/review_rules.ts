@@ -4,25 +4,15 @@
 
 import type { Finish, SeasonRow } from "../../api/commands";
 import { rename } from "../../naming/naming";
-import { finish_label, ordinal } from "../../parts/words";
+import { FINISH_ORDER, finish_depth, finish_label, ordinal } from "../../parts/words";
 
 export { finish_label };
 
-const FINISH_RANK: Record<Finish, number> = {
-  champion: 0,
-  finals: 1,
-  cws: 2,
-  super: 3,
-  regional: 4,
-  conference: 5,
-  none: 6,
-};
-export const FINISHES: readonly Finish[] = ["champion", "finals", "cws", "super", "regional", "conference", "none"];
-
 const collator = new Intl.Collator(undefined, { sensitivity: "base" });
 
+// The Finish column sorts the deepest run first.
 export function finish_rank(finish: Finish): number {
-  return FINISH_RANK[finish] ?? FINISH_RANK.none;
+  return -finish_depth(finish);
 }
 
 export function champion_of(rows: readonly SeasonRow[]): SeasonRow | undefined {
@@ -34,7 +24,7 @@ export type OmahaTeam = { row: SeasonRow; label: string };
 // Every program that reached the final eight, in display order.
 export function omaha_field(ordered: readonly SeasonRow[]): OmahaTeam[] {
   return ordered
-    .filter((r) => finish_rank(r.finish) <= FINISH_RANK.cws)
+    .filter((r) => finish_depth(r.finish) >= finish_depth("cws"))
     .map((row) => ({
       row,
       label: row.finish === "champion" ? "Champion" : row.finish === "finals" ? "Runner-up" : rename("CWS"),
@@ -61,7 +51,7 @@ export function finish_options(): { value: FinishFilter; label: string }[] {
     { value: "all", label: "All finishes" },
     { value: "tournament", label: rename("National tournament") },
     { value: "omaha", label: rename("Omaha teams") },
-    ...FINISHES.map((f) => ({ value: f, label: f === "none" ? "No postseason" : finish_label(f) })),
+    ...[...FINISH_ORDER].reverse().map((f) => ({ value: f, label: f === "none" ? "No postseason" : finish_label(f) })),
   ];
 }
 
@@ -74,9 +64,9 @@ export function review_filtered(ordered: readonly SeasonRow[], filter: ReviewFil
   return ordered.filter((r) => {
     if (needle !== "" && !r.school.toLocaleLowerCase().includes(needle)) return false;
     if (filter.conference !== "all" && r.conference !== filter.conference) return false;
-    const rank = finish_rank(r.finish);
-    if (filter.finish === "tournament") return rank <= FINISH_RANK.regional;
-    if (filter.finish === "omaha") return rank <= FINISH_RANK.cws;
+    const depth = finish_depth(r.finish);
+    if (filter.finish === "tournament") return depth >= finish_depth("regional");
+    if (filter.finish === "omaha") return depth >= finish_depth("cws");
     return filter.finish === "all" || r.finish === filter.finish;
   });
 }

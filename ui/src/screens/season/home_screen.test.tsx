@@ -122,7 +122,13 @@ async function show_home(over: JsonObject) {
 }
 
 // A played game of the user's schedule.
-function result(id: number, runs_for: number, runs_against: number): JsonObject & ScheduleRow {
+// A played game of the user's schedule; `won` is the back end's word.
+function result(
+  id: number,
+  runs_for: number,
+  runs_against: number,
+  over: Partial<ScheduleRow> = {},
+): JsonObject & ScheduleRow {
   return {
     id,
     day: id,
@@ -137,6 +143,8 @@ function result(id: number, runs_for: number, runs_against: number): JsonObject 
     runs_against,
     managed: false,
     rival: false,
+    won: runs_for > runs_against,
+    ...over,
   };
 }
 
@@ -187,6 +195,14 @@ describe("Home", () => {
       record: { bars: [{ win: false, height: 100 }], run_differential: -3 },
     });
     expect(screen.getByText("Run differential -3")).toBeTruthy();
+  });
+
+  it("reads each recent game's result from the answer, a stored tie going to the away side", async () => {
+    await show_home({
+      schedule: [result(1, 3, 3, { home: false, won: true }), result(2, 2, 2, { won: false }), result(3, 6, 1)],
+    });
+    const recent = [...document.querySelectorAll(".home-recent-game .num")].map((e) => e.textContent);
+    expect(recent).toEqual(["W 6-1", "L 2-2", "W 3-3"]);
   });
 
   it("shows the league's notes, and none when the answer has none", async () => {

@@ -518,7 +518,7 @@ function Recent({
     <Section label="Recent">
       <ul className="home-recent">
         {recent.map((g) => {
-          const won = g.runs_for > g.runs_against;
+          const won = g.won === true;
           return (
             <li key={g.id}>
               <button

@@ -21,13 +21,14 @@ import {
 } from "./rules";
 import type { BoxBattingRow, BracketStage, BracketView } from "./wire";
 
-const game = (id: number, runs: [number, number] | null): ScheduleRow => ({
+// A row as the back end answers it, its winner said by the back end.
+const game = (id: number, runs: [number, number] | null, won: boolean | null = null, home = true): ScheduleRow => ({
   id,
   day: id,
   week: 1,
   weekday: "Fri",
   stage: "regular",
-  home: true,
+  home,
   conference: false,
   opponent_id: 100 + id,
   opponent: `School ${id}`,
@@ -35,13 +36,29 @@ const game = (id: number, runs: [number, number] | null): ScheduleRow => ({
   runs_against: runs ? runs[1] : null,
   managed: false,
   rival: false,
+  won,
 });
 
 describe("running record", () => {
   it("counts through the week and leaves unplayed rows empty", () => {
-    const rows = with_records([game(1, [5, 2]), game(2, [3, 1]), game(3, [9, 8]), game(4, [0, 4]), game(5, null)]);
+    const rows = with_records([
+      game(1, [5, 2], true),
+      game(2, [3, 1], true),
+      game(3, [9, 8], true),
+      game(4, [0, 4], false),
+      game(5, null),
+    ]);
     expect(rows.map((r) => r.record)).toEqual(["1-0", "2-0", "3-0", "3-1", ""]);
     expect(rows.map((r) => r.won)).toEqual([true, true, true, false, null]);
+  });
+
+  // A stored tie goes to the away side; the back end says so in `won`.
+  it("counts a stored tie as the back end's word: lost at home, won away", () => {
+    const rows = with_records([game(1, [3, 3], false, true), game(2, [3, 3], true, false)]);
+    expect(rows.map((r) => [r.won, r.record])).toEqual([
+      [false, "0-1"],
+      [true, "1-1"],
+    ]);
   });
 });
 

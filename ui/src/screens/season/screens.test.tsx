@@ -119,6 +119,7 @@ const row = (id: number, runs: [number, number] | null, managed = false): Schedu
   runs_against: runs ? runs[1] : null,
   managed,
   rival: false,
+  won: runs ? runs[0] > runs[1] : null,
 });
 
 async function show_schedule(
