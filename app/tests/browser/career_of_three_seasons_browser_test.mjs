@@ -133,7 +133,10 @@ await journey(
       .waitFor(sim_wait);
     await screen_done("season 1 game day final", { gameday: true });
     await page.getByRole("button", { name: "Done", exact: true }).click();
-    await page.getByRole("heading", { name: "Home" }).first().waitFor(wait);
+    await page
+      .getByRole("heading", { name: "Home", exact: true })
+      .first()
+      .waitFor(wait);
     const managed = (
       await call(page, "schedule", { programId: user.program.id })
     ).find((g) => g.id === game_id);
@@ -296,7 +299,7 @@ await journey(
         wait,
       );
     }
-    await pitch.getByRole("button", { name: /Done/ }).waitFor(wait);
+    await pitch.getByRole("button", { name: /^Done( |$)/ }).waitFor(wait);
     check(cards > 0, `the pitch is played card by card (${cards} cards)`);
     await screen_done("season 1 pitch played", { fits: true });
     await page.keyboard.press("Enter");
@@ -568,7 +571,10 @@ await journey(
     const pick = page.getByRole("dialog", { name: "Pick a face" });
     await pick.waitFor(wait);
     await screen_done("rushmore pick", { record: false, fits: true });
-    await pick.getByRole("button", { name: "Carve" }).first().click();
+    await pick
+      .getByRole("button", { name: "Carve", exact: true })
+      .first()
+      .click();
     await pick.waitFor({ state: "detached", ...wait });
     await page
       .getByText(/^Coach's pick · /)

@@ -376,7 +376,10 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
   absent_allowed = false;
   await screen_done("Rankings", "08-rankings", { with_record: false });
   await nav(page, "Home").click();
-  await page.getByRole("heading", { name: "Home" }).first().waitFor(wait);
+  await page
+    .getByRole("heading", { name: "Home", exact: true })
+    .first()
+    .waitFor(wait);
 
   // 8. Play Next Game, managed on Game Day to its final.
   await header_press("Play Next Game", "play_next_game");
@@ -418,7 +421,10 @@ await journey("first-season", async ({ page, shoot, watcher }) => {
   );
   await screen_done("Game Day final", "11-gameday-final", { gameday: true });
   await page.getByRole("button", { name: "Done", exact: true }).click();
-  await page.getByRole("heading", { name: "Home" }).first().waitFor(wait);
+  await page
+    .getByRole("heading", { name: "Home", exact: true })
+    .first()
+    .waitFor(wait);
   state = await call(page, "game_state");
   check(state.game_day === null, "Done returns Home with the game off the day");
   const managed = (

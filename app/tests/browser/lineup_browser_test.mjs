@@ -82,7 +82,7 @@ await journey(
       (await state(page)) === "Unsaved changes",
       "moving a hitter marks the card unsaved",
     );
-    await page.getByRole("button", { name: "Undo" }).click();
+    await page.getByRole("button", { name: "Undo", exact: true }).click();
     check(
       JSON.stringify(await order_names(page)) === JSON.stringify(staff_order),
       "Undo puts the order back",

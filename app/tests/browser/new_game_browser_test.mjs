@@ -122,7 +122,7 @@ await journey(
     );
     await tab("Rules");
     const sizes = await page
-      .getByRole("group", { name: "Field" })
+      .getByRole("group", { name: "Field", exact: true })
       .getByRole("button")
       .allTextContents();
     check(
@@ -150,7 +150,7 @@ await journey(
     await screenshots("setup-universe");
     await tab("Rules");
     await page
-      .getByRole("group", { name: "Field" })
+      .getByRole("group", { name: "Field", exact: true })
       .getByRole("button", { name: "64" })
       .click();
     check(

@@ -59,7 +59,7 @@ await journey(
     check(true, 'before the first game Leaderboards shows "No games played"');
     await nav(page, "Home").click();
     await page
-      .getByRole("heading", { name: "Home", level: 1 })
+      .getByRole("heading", { name: "Home", level: 1, exact: true })
       .waitFor({ timeout: bound(15000) });
     await page.locator(".home-tiles").waitFor({ timeout: bound(15000) });
     check(

@@ -270,7 +270,7 @@ await journey(
     await week.locator(".results-tiles").waitFor(timeout);
     watcher.clean("Week results");
     await shootSizes("week-results", { fits: true });
-    await week.getByRole("button", { name: "Done" }).click();
+    await week.getByRole("button", { name: "Done", exact: true }).click();
     await week.waitFor({ state: "detached", ...timeout });
     check(true, '"CPU Finish Week" shows "Week results"');
 
@@ -304,7 +304,7 @@ await journey(
     await primer.waitFor(timeout);
     for (let i = 0; i < 4; i++)
       await primer.getByRole("button", { name: "Next" }).click();
-    await primer.getByRole("button", { name: "Done" }).click();
+    await primer.getByRole("button", { name: "Done", exact: true }).click();
     await primer.waitFor({ state: "detached", ...timeout });
     check(true, "Signing Day opens the primer from its ? button");
     const state5 = await call(page, "recruiting_state");

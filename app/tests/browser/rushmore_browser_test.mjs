@@ -169,7 +169,10 @@ await journey(
       .getByText(`${namesakes} eligible`, { exact: true })
       .waitFor(timeout);
     await shootSizes("rushmore-pick-dialog", { fits: true });
-    await dialog.getByRole("button", { name: "Carve" }).first().click();
+    await dialog
+      .getByRole("button", { name: "Carve", exact: true })
+      .first()
+      .click();
     await dialog.waitFor({ state: "detached", ...timeout });
     await page
       .getByText(/^Coach's pick · /)

@@ -333,7 +333,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   }
   await page
     .getByRole("group", { name: "Stage" })
-    .getByRole("button", { name: "Field" })
+    .getByRole("button", { name: "Field", exact: true })
     .click();
   await shoot("postseason-field");
 });

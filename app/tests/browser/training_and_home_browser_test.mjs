@@ -216,7 +216,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   // national list and the notes, each as the commands answer them.
   await nav(page, "Home").click();
   await page
-    .getByRole("heading", { name: "Home" })
+    .getByRole("heading", { name: "Home", exact: true })
     .first()
     .waitFor({ timeout: bound(15000) });
   const schedule = await call(page, "schedule", { programId: program.id });
