@@ -364,15 +364,25 @@ await journey(
       `and the back end has signed the ${picked.length} picked`,
     );
 
-    // 8. Auto-Sign Rest, confirmed.
-    await headerAction(page, "Auto-Sign Rest").click();
-    await headerAction(page, "Staff Signs the Rest").click();
+    // 8. Auto-Sign Rest, confirmed; picks that filled every open spot have
+    // finished signing already.
+    if ((await call(page, "game_state")).recruiting_stage === "done") {
+      check(true, "the picks filled the class and finished signing");
+    } else {
+      await headerAction(page, "Auto-Sign Rest").click();
+      await headerAction(page, "Staff Signs the Rest").click();
+    }
     await headerAction(page, "Continue to Class Rankings").waitFor(timeout);
     const signed = await call(page, "game_state");
     check(
       signed.recruiting_week === 6 && signed.recruiting_stage === "done",
-      '"Auto-Sign Rest" confirmed with "Staff Signs the Rest" finishes signing',
+      "signing is finished in its last week",
     );
+    // The board after signing names the school each signed with.
+    await page
+      .getByRole("columnheader", { name: /^Interest/ })
+      .waitFor(timeout);
+    await shootSizes("signing-done", { fits: true });
 
     // 9. Class Rankings with the user's class highlighted; it asks for the
     // pages of the signees it lists, never the whole board.

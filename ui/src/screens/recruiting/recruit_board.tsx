@@ -253,8 +253,9 @@ function worth_columns(mode: Mode, reveal: Reveal | null): Column<RecruitRow>[] 
       label: "Gained",
       width: 64,
       hide: 2,
-      // On Signing Day the line takes its room.
-      ...(mode === "signing" ? { className: "col-wide" } : {}),
+      // From Signing Day on the line, then the school he signed with, takes
+      // its room.
+      ...(mode === "pitching" ? {} : { className: "col-wide" }),
       sort: (r) => r.gained,
       render: (r) => (
         <span className="gained">
@@ -290,12 +291,32 @@ function race_columns(mode: Mode): Column<RecruitRow>[] {
     ];
   }
   return [
-    { key: "interest", label: "Interest", width: 56, sort: (r) => -r.rank, render: (r) => interest_text(r) },
+    {
+      key: "interest",
+      label: "Interest",
+      width: 56,
+      sort: (r) => -r.rank,
+      render: (r) => {
+        const t = interest_text(r);
+        // A long school is cut like the line's, so the board keeps to its frame.
+        return t.school === null ? (
+          t.text
+        ) : (
+          <span className="line-cell" title={`${t.text} with ${t.school}`}>
+            {t.text}
+            <small>{t.school}</small>
+          </span>
+        );
+      },
+    },
     {
       key: "gap",
       label: "Gap",
       align: "right",
       width: 48,
+      // Once signing is done the gap is history: the first to go when the
+      // board is narrow.
+      ...(mode === "done" ? { hide: 3 as const } : {}),
       sort: (r) => r.gap,
       render: (r) => {
         const g = gap_text(r);

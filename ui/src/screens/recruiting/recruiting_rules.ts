@@ -69,8 +69,10 @@ export function line_hint(line: SigningLine | null): string {
 }
 
 // The "Interest" cell of the pitching weeks and the gap to the leader.
-export function interest_text(row: RecruitRow): string {
-  return row.signed_with !== null ? `Signed · ${row.signed_with}` : ordinal(row.rank);
+export function interest_text(row: RecruitRow): { text: string; school: string | null } {
+  return row.signed_with !== null
+    ? { text: "Signed", school: row.signed_with }
+    : { text: ordinal(row.rank), school: null };
 }
 
 export function gap_text(row: RecruitRow): { text: string; tone: "good" | "muted" | "plain" } {
