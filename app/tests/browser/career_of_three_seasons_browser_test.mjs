@@ -493,6 +493,11 @@ await journey(
         career.coach.recruiting,
         wait,
       );
+      // The meter moves as the point is chosen; the placing is done once
+      // its button has gone (the choice cleared on the answer).
+      await page
+        .getByRole("button", { name: /^Place \d+ Points?$/ })
+        .waitFor({ state: "detached", ...wait });
       const after = await call(page, "coaching_career");
       check(
         after.coach.recruiting === career.coach.recruiting + 1 &&

@@ -277,11 +277,16 @@ export async function leavePage(page, go) {
   return go();
 }
 
-// Closes the open save once the page has no call in flight: a screen's read
-// answered after the close would fail as "no save open", which the page
-// logs as a failed request, though no player could close a save from under
-// his own screen.
+// Closes the open save from the main menu, as a player would: a screen of
+// the save left open could still send a read after the close (the answer to
+// one read asks for the next, sooner or later on a busy machine), answered
+// "no save open" and logged as a failed request, though no player could close
+// a save from under his own screen.
 export async function closeSave(page) {
+  await leavePage(page, () => page.reload());
+  await page
+    .getByRole("region", { name: "New game", exact: true })
+    .waitFor({ timeout: bound(15000) });
   await callsAnswered(page);
   return call(page, "close_save");
 }
