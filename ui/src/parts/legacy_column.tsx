@@ -18,7 +18,12 @@ export function legacy_column<Row extends { id: number }>(marks: ReadonlyMap<num
     label: "Legacy",
     title: LEGACY_COLUMN_TIP,
     width: 150,
-    sort: (p) => marks.get(p.id)?.legacy ?? -1,
+    // By place, the candidates' own order: two equal Legacy figures (a
+    // rounded score) keep the better career first.
+    sort: (p) => {
+      const mark = marks.get(p.id);
+      return mark ? marks.size - mark.place : -1;
+    },
     render: (p) => {
       const mark = marks.get(p.id);
       if (!mark) return <span className="cell-muted">—</span>;
