@@ -174,9 +174,22 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     `the pitching change brings in ${reliever_name}`,
   );
 
-  // A play staged on the field: its banner names the event.
+  // A play staged on the field: its banner names the event. The banner lives
+  // well under a second, and a busy machine can poll past it, so the page
+  // notes it the moment it appears.
+  await page.evaluate(() => {
+    window.__bannerShown = false;
+    const watch = new MutationObserver(() => {
+      if (!document.querySelector(".gd-banner")) return;
+      window.__bannerShown = true;
+      watch.disconnect();
+    });
+    watch.observe(document.body, { childList: true, subtree: true });
+  });
   await page.getByRole("button", { name: "Next Batter", exact: true }).click();
-  await page.locator(".gd-banner").waitFor({ timeout: bound(20000) });
+  await page.waitForFunction(() => window.__bannerShown, null, {
+    timeout: bound(20000),
+  });
   await page.screenshot({ path: `${shotDir}/staged-1400x900.png` });
 
   // A pinch hitter once the user bats.
