@@ -175,7 +175,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   );
 
   // A play staged on the field: its banner names the event. The banner lives
-  // well under a second, and a busy machine can poll past it, so the page
+  // half a second to two, and a busy machine can poll past it, so the page
   // notes it the moment it appears.
   await page.evaluate(() => {
     window.__bannerShown = false;
