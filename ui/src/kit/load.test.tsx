@@ -41,6 +41,21 @@ describe("useLoad", () => {
     expect(screen.getByText("second")).toBeTruthy();
   });
 
+  it("never draws the last key's answer as the new key's", async () => {
+    const drawn: string[] = [];
+    function Spy({ version }: { version: number }) {
+      const load = useLoad(() => Promise.resolve(`answer ${version}`), version);
+      drawn.push(`${version}: ${load.data ?? (load.loading ? "loading" : "none")}`);
+      return null;
+    }
+    const view = render(<Spy version={1} />);
+    await act(async () => undefined);
+    view.rerender(<Spy version={2} />);
+    await act(async () => undefined);
+    expect(drawn.filter((d) => d.startsWith("2:"))).not.toContain("2: answer 1");
+    expect(drawn.at(-1)).toBe("2: answer 2");
+  });
+
   it("shows the failure text with a retry that loads again", async () => {
     let calls = 0;
     const loader = () => (++calls === 1 ? Promise.reject("no save is open") : Promise.resolve("roster"));

@@ -10,7 +10,15 @@ import { failure_text } from "../api/transport";
 export type Load<T> = { data: T | undefined; error: string | undefined; loading: boolean; retry: () => void };
 
 export function useLoad<T>(loader: () => Promise<T>, key: unknown): Load<T> {
-  const [state, setState] = useState<{ data: T | undefined; error: string | undefined; loading: boolean }>({
+  // The key the state answers: on a new key the render before the effect
+  // would otherwise draw the old key's answer as the new one's.
+  const [state, setState] = useState<{
+    key: unknown;
+    data: T | undefined;
+    error: string | undefined;
+    loading: boolean;
+  }>({
+    key,
     data: undefined,
     error: undefined,
     loading: true,
@@ -21,7 +29,7 @@ export function useLoad<T>(loader: () => Promise<T>, key: unknown): Load<T> {
 
   useEffect(() => {
     let current = true;
-    setState({ data: undefined, error: undefined, loading: true });
+    setState({ key, data: undefined, error: undefined, loading: true });
     let pending: Promise<T>;
     try {
       pending = latest.current();
@@ -29,8 +37,8 @@ export function useLoad<T>(loader: () => Promise<T>, key: unknown): Load<T> {
       pending = Promise.reject(error);
     }
     pending.then(
-      (data) => current && setState({ data, error: undefined, loading: false }),
-      (reason: unknown) => current && setState({ data: undefined, error: failure_text(reason), loading: false }),
+      (data) => current && setState({ key, data, error: undefined, loading: false }),
+      (reason: unknown) => current && setState({ key, data: undefined, error: failure_text(reason), loading: false }),
     );
     return () => {
       current = false;
@@ -38,7 +46,10 @@ export function useLoad<T>(loader: () => Promise<T>, key: unknown): Load<T> {
   }, [key, attempt]);
 
   const retry = useCallback(() => setAttempt((n) => n + 1), []);
-  return { ...state, retry };
+  const { data, error, loading } = Object.is(state.key, key)
+    ? state
+    : { data: undefined, error: undefined, loading: true };
+  return { data, error, loading, retry };
 }
 
 export function RetryLine({ error, retry, label = "Retry" }: { error: string; retry: () => void; label?: string }) {
