@@ -4,11 +4,13 @@ import { setTransport } from "../api/client";
 import {
   as_ui_scale,
   getUiScale,
+  layout_width,
   setUiScale,
   stepped_scale,
   UI_SCALE_EVENT,
   UI_SCALE_KEY,
   UiScaleControl,
+  useLayoutWidth,
   useZoomKeys,
   zoom_step_for,
   type UiScale,
@@ -94,6 +96,32 @@ describe("setting the scale", () => {
     setUiScale(0.9);
     await vi.waitFor(() => expect(setZoom).toHaveBeenCalledWith(0.9));
     expect(document.documentElement.style.getPropertyValue("zoom")).toBe("");
+  });
+});
+
+describe("the width the page lays out in", () => {
+  // The desktop view's zoom is already in the window's width; a plain
+  // browser's zoom of the root is not.
+  it.each<[string, number, UiScale | null, number]>([
+    ["a plain browser at 130 %", 1400, 1.3, 1400 / 1.3],
+    ["a plain browser at 115 % on the smallest window", 1024, 1.15, 1024 / 1.15],
+    ["a plain browser at 100 %", 1024, 1, 1024],
+    ["the desktop view at 130 %", 788, null, 788],
+  ])("%s", (_, inner, zoom, width) => {
+    vi.spyOn(window, "innerWidth", "get").mockReturnValue(inner);
+    if (zoom !== null) setUiScale(zoom);
+    expect(layout_width()).toBeCloseTo(width, 6);
+  });
+
+  it("follows a change of scale", () => {
+    vi.spyOn(window, "innerWidth", "get").mockReturnValue(1300);
+    function Width() {
+      return <span>{Math.round(useLayoutWidth())}</span>;
+    }
+    render(<Width />);
+    expect(screen.getByText("1300")).toBeTruthy();
+    act(() => setUiScale(1.3));
+    expect(screen.getByText("1000")).toBeTruthy();
   });
 });
 

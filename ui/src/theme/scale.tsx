@@ -78,6 +78,27 @@ export function useUiScale(): UiScale {
   return useSyncExternalStore(subscribe, getUiScale, () => 1);
 }
 
+// The width the page lays out in, in its own pixels: a plain browser's zoom
+// of the root leaves the window's width unzoomed, while the desktop view's
+// zoom is in it already. The style sheets ask the page's box the same.
+export function layout_width(): number {
+  const zoom = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("zoom"));
+  return window.innerWidth / (Number.isFinite(zoom) && zoom > 0 ? zoom : 1);
+}
+
+function subscribe_width(notify: () => void): () => void {
+  window.addEventListener("resize", notify);
+  window.addEventListener(UI_SCALE_EVENT, notify);
+  return () => {
+    window.removeEventListener("resize", notify);
+    window.removeEventListener(UI_SCALE_EVENT, notify);
+  };
+}
+
+export function useLayoutWidth(): number {
+  return useSyncExternalStore(subscribe_width, layout_width, () => 1400);
+}
+
 export function zoom_step_for(event: Pick<KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "altKey">): -1 | 0 | 1 | null {
   if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
   if (event.key === "=" || event.key === "+") return 1;

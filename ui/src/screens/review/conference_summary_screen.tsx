@@ -2,7 +2,7 @@
 // next payout, three spotlights on the league, and every conference ranked
 // by what it pays each member school, with its season in the postseason.
 
-import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { useMemo, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { ConferenceSummaryRow, RevenueReview } from "../../api/commands";
 import { RetryLine, useLoad } from "../../kit/load";
@@ -14,6 +14,7 @@ import { Skeleton } from "../../kit/placeholders";
 import { DataTable, type Column } from "../../kit/table";
 import { SignedNumber } from "../../kit/values";
 import { ShellHeader, useShell } from "../../context/context";
+import { useLayoutWidth } from "../../theme/scale";
 import {
   bar_scale,
   bar_share,
@@ -38,16 +39,6 @@ import {
 import "./review.css";
 
 type Loaded = { rows: ConferenceSummaryRow[]; review: RevenueReview | null };
-
-function useWindowWidth(): number {
-  const [width, setWidth] = useState(() => window.innerWidth);
-  useEffect(() => {
-    const on_resize = () => setWidth(window.innerWidth);
-    window.addEventListener("resize", on_resize);
-    return () => window.removeEventListener("resize", on_resize);
-  }, []);
-  return width;
-}
 
 function ConferenceLink({ row }: { row: Pick<ConferenceSummaryRow, "conference" | "name"> }) {
   const { openConference } = useShell();
@@ -345,7 +336,7 @@ export function ConferenceSummaryScreen() {
   const shell = useShell();
   const programId = shell.game.user_program_id;
   const year = shell.game.year;
-  const width = useWindowWidth();
+  const width = useLayoutWidth();
   // Both answers together; a newer load drops the older one's answers.
   const load = useLoad<Loaded>(
     () =>

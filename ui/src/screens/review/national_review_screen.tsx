@@ -2,7 +2,7 @@
 // field, the biggest prestige moves and every program's season in one
 // filterable table.
 
-import { useEffect, useMemo, useState, type CSSProperties, type ReactNode } from "react";
+import { useMemo, useState, type CSSProperties, type ReactNode } from "react";
 import { api } from "../../api/client";
 import type { SeasonRow } from "../../api/commands";
 import { Loaded, useLoad } from "../../kit/load";
@@ -17,6 +17,7 @@ import { SignedNumber } from "../../kit/values";
 import { rename } from "../../naming/naming";
 import { ProgramLink } from "../../parts/page_links";
 import { ShellHeader, useShell } from "../../context/context";
+import { useLayoutWidth } from "../../theme/scale";
 import { schoolStyle, useSchool } from "../../theme/schools";
 import {
   NO_REVIEW_FILTER,
@@ -126,13 +127,7 @@ function ReviewBoxes({ rows }: { rows: readonly SeasonRow[] }) {
 const WIDE_WINDOW = 1200;
 
 function useWideWindow(): boolean {
-  const [wide, setWide] = useState(() => window.innerWidth >= WIDE_WINDOW);
-  useEffect(() => {
-    const on_resize = () => setWide(window.innerWidth >= WIDE_WINDOW);
-    window.addEventListener("resize", on_resize);
-    return () => window.removeEventListener("resize", on_resize);
-  }, []);
-  return wide;
+  return useLayoutWidth() >= WIDE_WINDOW;
 }
 
 // The rows come from the back end in the page's order: finish, RPI rank, school.
