@@ -13,8 +13,8 @@ import {
   journey,
   newSave,
   openSave,
-  sidewaysScroll,
-  spills,
+  sameArrangement,
+  settled,
   startSeason,
 } from "./support.mjs";
 
@@ -28,7 +28,7 @@ const dugout = (page) => page.getByRole("complementary", { name: "Dugout" });
 const live_view = (page) => call(page, "game_day", PICK);
 const user_bats = (v) => v.state.top === (v.user_side === 0);
 
-async function shoot_both(page, shoot, name) {
+async function shoot_both(page, shootSizes, name) {
   // The shell's notices and a play still on the field would hide the page.
   const dismiss = page
     .locator(".toasts")
@@ -39,31 +39,30 @@ async function shoot_both(page, shoot, name) {
     null,
     { timeout: bound(20000) },
   );
+  await shootSizes(name, { fits: true });
+  if (name !== "live") return;
   for (const [width, height] of SIZES) {
     await page.setViewportSize({ width, height });
-    await shoot(`${name}-${width}x${height}`);
-    const past = await spills(page);
+    await settled(page);
+    // A pitching change is reachable without scrolling: the bullpen's first arm shows.
+    const first = await dugout(page).locator("tbody tr").first().boundingBox();
     check(
-      past.length === 0,
-      `${name} at ${width}x${height} keeps every box within its column${past.length ? `: ${past.join(", ")}` : ""}`,
+      first !== null && first.y + first.height <= height,
+      `at ${width}x${height} the dugout's bullpen shows without scrolling`,
     );
-    const wide = await sidewaysScroll(page);
-    check(
-      wide.length === 0,
-      `${name} fits ${width}x${height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`,
-    );
-    if (name === "live") {
-      // A pitching change is reachable without scrolling: the bullpen's first arm shows.
-      const first = await dugout(page)
-        .locator("tbody tr")
-        .first()
-        .boundingBox();
-      check(
-        first !== null && first.y + first.height <= height,
-        `at ${width}x${height} the dugout's bullpen shows without scrolling`,
-      );
-    }
   }
+  // The largest scale on the smallest window lays the game out as a window
+  // of its size over the scale would at 100%.
+  const boxes = [
+    ".gd-linescore-row",
+    ".gd-board",
+    ".gd-side",
+    ".gd-field",
+    ".gd-matchup",
+    ".gd-pace",
+    ".gd-dugout",
+  ];
+  await sameArrangement(page, "Game Day", boxes);
   await page.setViewportSize({ width: 1400, height: 900 });
 }
 
@@ -98,7 +97,7 @@ function shown_state(page) {
   }));
 }
 
-await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
+await journey("gameday", async ({ page, shootSizes, shotDir, watcher }) => {
   const program = await newSave(page, "Game Day");
   // Start the season from the header; with training picks left it asks first.
   await startSeason(page, "Play Next Game");
@@ -141,7 +140,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     .filter({ hasText: names[0] })
     .waitFor({ timeout: bound(15000) });
   check(true, "Card Lineup puts the card's order back");
-  await shoot_both(page, shoot, "pregame");
+  await shoot_both(page, shootSizes, "pregame");
   watcher.clean("Game Day pregame");
 
   // Live: a pitching change while the user fields.
@@ -150,7 +149,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     .getByRole("button", { name: "Next Batter", exact: true })
     .waitFor({ timeout: bound(60000) });
   await play_until(page, (x) => !user_bats(x), "turn in the field");
-  await shoot_both(page, shoot, "live");
+  await shoot_both(page, shootSizes, "live");
   await dugout(page)
     .getByRole("button", { name: /^Bullpen/ })
     .click();
@@ -205,7 +204,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
   const bench_name = (await bench.textContent()).trim();
   await bench.click();
   // The bench where a pinch hitter is picked: every name in its column.
-  await shoot_both(page, shoot, "bench");
+  await shoot_both(page, shootSizes, "bench");
   await dugout(page)
     .getByRole("button", { name: /^Pinch Hit for / })
     .click();
@@ -277,7 +276,7 @@ await journey("gameday", async ({ page, shoot, shotDir, watcher }) => {
     decided.startsWith("W: ") && initialled === decided,
     `the final names the decisions of the stored box score: ${decisions} (stored: ${decided})`,
   );
-  await shoot_both(page, shoot, "final");
+  await shoot_both(page, shootSizes, "final");
   watcher.clean("Game Day final");
 
   // Done: Home with the new record.

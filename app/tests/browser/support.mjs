@@ -507,6 +507,83 @@ export function noticesOver(page) {
   });
 }
 
+// Buttons, links and tabs the user cannot press: each visible, enabled one
+// must take a click at its centre, so its centre lies in sight (a frame that
+// clips without scrolling, or the window's edge, cuts it off for good) and
+// nothing else lies over it there. One a scrolling frame holds out of view is
+// reached by scrolling; a notice over one is noticesOver's to name. Each found
+// names the control and what stands in its way.
+export function outOfReach(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const name = (el) =>
+      `${el.tagName.toLowerCase()}${[...el.classList].map((c) => `.${c}`).join("")}`;
+    const label = (el) =>
+      (el.getAttribute("aria-label") || el.textContent || el.title || name(el))
+        .replace(/\s+/g, " ")
+        .trim()
+        .slice(0, 40);
+    const scrolls = (v) => v === "auto" || v === "scroll";
+    const root = document.scrollingElement;
+    const page_scrolls = {
+      x: root.scrollWidth > root.clientWidth + 1,
+      y: root.scrollHeight > root.clientHeight + 1,
+    };
+    // An open modal dialog is all the user can press until it closes.
+    const modal = [...document.querySelectorAll('[aria-modal="true"]')].find(
+      (d) => d.checkVisibility(),
+    );
+    for (const el of (modal ?? document).querySelectorAll(
+      'button, a[href], [role="button"], [role="link"], [role="tab"]',
+    )) {
+      if (el.disabled || el.getAttribute("aria-disabled") === "true") continue;
+      if (el.closest('[inert], [aria-hidden="true"]')) continue;
+      if (
+        !el.checkVisibility({ opacityProperty: true, visibilityProperty: true })
+      )
+        continue;
+      const box = el.getBoundingClientRect();
+      if (box.width < 1 || box.height < 1) continue;
+      const x = (box.left + box.right) / 2;
+      const y = (box.top + box.bottom) / 2;
+      let cut = null;
+      let scrolled = false;
+      for (
+        let up = el.parentElement;
+        up && !cut && !scrolled;
+        up = up.parentElement
+      ) {
+        const style = getComputedStyle(up);
+        if (style.overflowX === "visible" && style.overflowY === "visible")
+          continue;
+        const frame = up.getBoundingClientRect();
+        const out_x = x < frame.left || x > frame.right;
+        const out_y = y < frame.top || y > frame.bottom;
+        if (
+          (out_x && !scrolls(style.overflowX)) ||
+          (out_y && !scrolls(style.overflowY))
+        )
+          cut = `cut off by ${name(up)}`;
+        else if (out_x || out_y) scrolled = true;
+      }
+      if (!cut && !scrolled) {
+        const out_x = x < 0 || x >= innerWidth;
+        const out_y = y < 0 || y >= innerHeight;
+        if ((out_x && !page_scrolls.x) || (out_y && !page_scrolls.y))
+          cut = "past the window's edge";
+        else if (out_x || out_y) scrolled = true;
+      }
+      if (!cut && !scrolled) {
+        const hit = document.elementFromPoint(x, y);
+        if (hit === el || el.contains(hit) || hit?.closest(".toasts")) continue;
+        cut = `under ${hit ? name(hit) : "nothing"}`;
+      }
+      if (cut) found.push(`"${label(el)}" ${cut}`);
+    }
+    return found;
+  });
+}
+
 // Sliders the user cannot work: a track no wider than its knob can travel,
 // or a value pushed onto a line of its own. Each found names the slider.
 export function crampedSliders(page) {
@@ -653,6 +730,145 @@ export async function openPrepared(page) {
   return { state, program };
 }
 
+// The UI scales a screen's layout is checked at: as the game opens, and the
+// largest it offers.
+export const SCALES = [1, 1.3];
+
+// Sets the UI scale as the player does, with the game's Ctrl+0 and Ctrl+=
+// keys (no reload), and waits until it has taken.
+export async function setScale(page, scale) {
+  const steps = { 1: 0, 1.15: 1, 1.3: 2 }[scale];
+  if (steps === undefined) throw new Error(`setScale: no step to ${scale}`);
+  const now = await page.evaluate(() =>
+    localStorage.getItem("tovrane.uiScale"),
+  );
+  if (Number(now ?? 1) === scale) return;
+  await page.keyboard.press("Control+0");
+  for (let i = 0; i < steps; i++) await page.keyboard.press("Control+Equal");
+  await page.waitForFunction(
+    (s) => Number(localStorage.getItem("tovrane.uiScale") ?? 1) === s,
+    scale,
+    { timeout: bound(5000) },
+  );
+  await settled(page);
+}
+
+// The layout check of one screen as it stands: no notice over what the user
+// must reach, no box past its column, no cramped slider, every control in
+// reach, and with `fits` nothing scrolling sideways (the shot at `path`, if
+// any, taken again once a late resize has fitted); with `framesScroll` a
+// table may scroll sideways in its frame, the page itself not. `at` names the screen, its
+// size and scale in each line.
+export async function layoutCheck(
+  page,
+  at,
+  { fits = false, path = null, framesScroll = false } = {},
+) {
+  const covered = await noticesOver(page);
+  check(
+    covered.length === 0,
+    `${at} has no notice over a table, a card, a header action or the dugout, and every pane's foot in view${covered.length ? `: ${covered.join(", ")}` : ""}`,
+  );
+  const past = await spills(page);
+  check(
+    past.length === 0,
+    `${at} keeps every box within its column${past.length ? `: ${past.join(", ")}` : ""}`,
+  );
+  const cramped = await crampedSliders(page);
+  check(
+    cramped.length === 0,
+    `${at} has every slider's track wider than its knob${cramped.length ? `: ${cramped.join(", ")}` : ""}`,
+  );
+  const unreachable = await outOfReach(page);
+  check(
+    unreachable.length === 0,
+    `${at} has every button, link and tab in sight and taking a click at its centre${unreachable.length ? `: ${unreachable.join(", ")}` : ""}`,
+  );
+  if (fits) {
+    const scrolling = async () =>
+      (await sidewaysScroll(page)).filter(
+        (w) => !framesScroll || w.startsWith("the page"),
+      );
+    let wide = await scrolling();
+    // A chart sized by its resize observer can lag the new size on a busy
+    // machine: it gets the time a resize may take before it is called too
+    // wide.
+    if (wide.length > 0) {
+      await until(
+        "the page to fit its new size",
+        async () => (wide = await scrolling()).length === 0,
+        2000,
+      ).catch(() => undefined);
+      if (path) await page.screenshot({ path });
+    }
+    check(
+      wide.length === 0,
+      `${at} fits without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`,
+    );
+  }
+}
+
+// How a screen's boxes (the visible ones of `selectors`, in that order) stand
+// to one another: for each pair, side by side, one above the other, or
+// overlapping. Two layouts with the same answer have the same arrangement,
+// whatever their sizes.
+export function arrangement(page, selectors) {
+  return page.evaluate((selectors) => {
+    const boxes = selectors
+      .map((sel) => [sel, document.querySelector(sel)])
+      .filter(([, el]) => el && el.checkVisibility())
+      .map(([sel, el]) => [sel, el.getBoundingClientRect()]);
+    const relations = [];
+    for (let i = 0; i < boxes.length; i++)
+      for (let j = i + 1; j < boxes.length; j++) {
+        const [a, ra] = boxes[i];
+        const [b, rb] = boxes[j];
+        const apart_x = ra.right <= rb.left + 1 || rb.right <= ra.left + 1;
+        const apart_y = ra.bottom <= rb.top + 1 || rb.bottom <= ra.top + 1;
+        const how = apart_x
+          ? ra.left < rb.left
+            ? "left of"
+            : "right of"
+          : apart_y
+            ? ra.top < rb.top
+              ? "above"
+              : "below"
+            : "over";
+        relations.push(`${a} ${how} ${b}`);
+      }
+    return relations;
+  }, selectors);
+}
+
+// Checks that `screen` at the largest scale on the smallest window stands
+// arranged as at 100% on a window that size over the scale (1024x680 at 130%
+// is a 788x523 page): the layout follows the width the page really has. Left
+// at 100% on the smaller window; the journey sets its size back.
+export async function sameArrangement(page, screen, selectors) {
+  const scale = SCALES[SCALES.length - 1];
+  const size = SIZES[SIZES.length - 1];
+  await setScale(page, scale);
+  await page.setViewportSize(size);
+  await settled(page);
+  const zoomed = await arrangement(page, selectors);
+  await setScale(page, 1);
+  const page_size = {
+    width: Math.round(size.width / scale),
+    height: Math.round(size.height / scale),
+  };
+  await page.setViewportSize(page_size);
+  await settled(page);
+  const plain = await arrangement(page, selectors);
+  const differ = [
+    ...zoomed.filter((r) => !plain.includes(r)).map((r) => `zoomed: ${r}`),
+    ...plain.filter((r) => !zoomed.includes(r)).map((r) => `plain: ${r}`),
+  ];
+  check(
+    differ.length === 0 && zoomed.length > 0,
+    `${screen} at ${size.width}x${size.height} at ${Math.round(scale * 100)}% is arranged as at ${page_size.width}x${page_size.height} at 100%${differ.length ? `: ${differ.join(", ")}` : ""}`,
+  );
+}
+
 // Runs a journey: parses `<tovrane-bridge> <screenshot folder> [chromium]`,
 // starts the bridge on a temporary data folder, opens the page at `viewport`
 // and hands `body` the page and helpers. Exits non-zero on the first failure,
@@ -669,11 +885,10 @@ export async function openPrepared(page) {
 // browser, bridge, restart, args, addSave }: `addSave(name)` copies the
 // prepared save `name` into the data folder as the newest save (with no save
 // open, the next openSave opens it); `shoot(name)` saves `name.png` as the page
-// stands, `shootSizes(name)` saves `name-1400x900.png` and
-// `name-1024x680.png` and returns to the journey's viewport, failing at
-// either size on a notice over what the user must reach, a cramped slider
-// or a box running past its column (with `{ fits: true }` also when
-// anything scrolls sideways), and `restart()`
+// stands, `shootSizes(name)` runs layoutCheck at both sizes at the UI scale
+// of 100% and again at 130%, saves `name-1400x900.png`, `name-1024x680.png`
+// and `name-1024x680-130.png`, and returns to the journey's viewport at
+// 100%, and `restart()`
 // stops the bridge, starts it again on the same data folder and answers the
 // new page address (the bridge handed over as `bridge` is the first one;
 // read the current one from `restart`'s answer).
@@ -742,48 +957,32 @@ export async function journey(
       await page.screenshot({ path: join(shotDir, `${shot}.png`) });
     };
     const shootSizes = async (shot, { fits = false } = {}) => {
-      for (const size of SIZES) {
-        await page.setViewportSize(size);
-        await settled(page);
-        await page.screenshot({
-          path: join(shotDir, `${shot}-${size.width}x${size.height}.png`),
-        });
-        const covered = await noticesOver(page);
-        check(
-          covered.length === 0,
-          `${shot} at ${size.width}x${size.height} has no notice over a table, a card, a header action or the dugout, and every pane's foot in view${covered.length ? `: ${covered.join(", ")}` : ""}`,
-        );
-        const past = await spills(page);
-        check(
-          past.length === 0,
-          `${shot} at ${size.width}x${size.height} keeps every box within its column${past.length ? `: ${past.join(", ")}` : ""}`,
-        );
-        const cramped = await crampedSliders(page);
-        check(
-          cramped.length === 0,
-          `${shot} at ${size.width}x${size.height} has every slider's track wider than its knob${cramped.length ? `: ${cramped.join(", ")}` : ""}`,
-        );
-        if (fits) {
-          let wide = await sidewaysScroll(page);
-          // A chart sized by its resize observer can lag the new size on a
-          // busy machine: it gets the time a resize may take before it is
-          // called too wide.
-          if (wide.length > 0) {
-            await until(
-              "the page to fit its new size",
-              async () => (wide = await sidewaysScroll(page)).length === 0,
-              2000,
-            ).catch(() => undefined);
-            await page.screenshot({
-              path: join(shotDir, `${shot}-${size.width}x${size.height}.png`),
-            });
-          }
-          check(
-            wide.length === 0,
-            `${shot} fits ${size.width}x${size.height} without scrolling sideways${wide.length ? `: ${wide.join(", ")}` : ""}`,
-          );
+      for (const scale of SCALES) {
+        await setScale(page, scale);
+        for (const size of SIZES) {
+          await page.setViewportSize(size);
+          await settled(page);
+          // One shot at the largest scale, on the smallest window, is
+          // enough to look at; the checks run at both sizes.
+          const at = `${size.width}x${size.height}${scale === 1 ? "" : ` at ${Math.round(scale * 100)}%`}`;
+          const file =
+            scale === 1
+              ? `${shot}-${size.width}x${size.height}.png`
+              : size === SIZES[1]
+                ? `${shot}-${size.width}x${size.height}-${Math.round(scale * 100)}.png`
+                : null;
+          const path = file && join(shotDir, file);
+          if (path) await page.screenshot({ path });
+          // At the larger scale a table too wide for its column scrolls
+          // in its frame, every column readable there.
+          await layoutCheck(page, `${shot} at ${at}`, {
+            fits,
+            path,
+            framesScroll: scale !== 1,
+          });
         }
       }
+      await setScale(page, 1);
       await page.setViewportSize(viewport);
     };
     const restart = async () => {
