@@ -15,6 +15,8 @@ import {
   headerAction,
   journey,
   leavePage,
+  sameArrangement,
+  SIZES,
   startSeason,
   nav,
 } from "./support.mjs";
@@ -73,6 +75,16 @@ await journey(
     const staff_order = await order_names(page);
     check(staff_order.length === 9, "nine hitters bat");
     await shots("lineup-batting");
+    // The largest scale on the smallest window lays the card out as a
+    // window of its size over the scale would at 100%.
+    await sameArrangement(page, "The Lineup", [
+      ".lineup-summary",
+      ".lineup-order-panel",
+      ".lineup-field-panel",
+      ".lineup-next",
+      ".lineup-detail",
+    ]);
+    await page.setViewportSize(SIZES[0]);
 
     // Moved and put back.
     await page
