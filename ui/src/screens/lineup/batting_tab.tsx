@@ -554,56 +554,60 @@ function DefensePanel({ starter, position }: { starter: HitterRow; position: Hit
   );
 }
 
+// Nine columns in the narrow pane: tight cells, and where even they cannot
+// fit, the table scrolls in its own frame rather than run under the page.
 function FieldingLines({ lines }: { lines: HitterRow["fielding_stats"] }) {
   return (
-    <table className="lineup-mini">
-      <thead>
-        <tr>
-          <th>Pos</th>
-          <th className="num" title="Games">
-            G
-          </th>
-          <th className="num" title="Innings in the field">
-            Inn
-          </th>
-          <th className="num" title="Errors">
-            E
-          </th>
-          <th className="num" title="Fielding pct">
-            FPct
-          </th>
-          <th className="num" title="Outs above average at the position">
-            OAA
-          </th>
-          <th className="num" title="Range runs above average at the position">
-            Rng
-          </th>
-          <th className="num" title="Arm runs above average at the position">
-            Arm
-          </th>
-          <th className="num" title="Fielding runs above average at the position">
-            Fld
-          </th>
-        </tr>
-      </thead>
-      <tbody>
-        {lines.map((f) => (
-          <tr key={f.position}>
-            <td>
-              <PositionTag pos={f.position} />
-            </td>
-            <td className="num">{f.g}</td>
-            <td className="num">{formatInnings(f.outs)}</td>
-            <td className="num">{f.e}</td>
-            <td className="num">{fielding_pct(f)}</td>
-            <td className="num">{runs(f.oaa)}</td>
-            <td className="num">{runs(f.rng)}</td>
-            <td className="num">{runs(f.arm)}</td>
-            <td className="num">{runs(f.fld)}</td>
+    <div className="lineup-mini-frame" data-scrolls-sideways="">
+      <table className="lineup-mini lineup-fielding">
+        <thead>
+          <tr>
+            <th>Pos</th>
+            <th className="num" title="Games">
+              G
+            </th>
+            <th className="num" title="Innings in the field">
+              Inn
+            </th>
+            <th className="num" title="Errors">
+              E
+            </th>
+            <th className="num" title="Fielding pct">
+              FPct
+            </th>
+            <th className="num" title="Outs above average at the position">
+              OAA
+            </th>
+            <th className="num" title="Range runs above average at the position">
+              Rng
+            </th>
+            <th className="num" title="Arm runs above average at the position">
+              Arm
+            </th>
+            <th className="num" title="Fielding runs above average at the position">
+              Fld
+            </th>
           </tr>
-        ))}
-      </tbody>
-    </table>
+        </thead>
+        <tbody>
+          {lines.map((f) => (
+            <tr key={f.position}>
+              <td>
+                <PositionTag pos={f.position} />
+              </td>
+              <td className="num">{f.g}</td>
+              <td className="num">{formatInnings(f.outs)}</td>
+              <td className="num">{f.e}</td>
+              <td className="num">{fielding_pct(f)}</td>
+              <td className="num">{runs(f.oaa)}</td>
+              <td className="num">{runs(f.rng)}</td>
+              <td className="num">{runs(f.arm)}</td>
+              <td className="num">{runs(f.fld)}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
   );
 }
 
