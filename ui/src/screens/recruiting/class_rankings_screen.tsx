@@ -222,7 +222,7 @@ function table_columns(): Column<ClassRanking>[] {
       className: "class-best",
       sort: (r) => r.best ?? "",
       render: (r) => (
-        <span className="class-cut">
+        <span className="class-cut" title={best_text(r)}>
           {r.best !== null && r.best_id !== null ? <PlayerLink id={r.best_id}>{r.best}</PlayerLink> : best_text(r)}
         </span>
       ),
