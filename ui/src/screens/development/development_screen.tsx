@@ -243,10 +243,15 @@ function Highlight({
               <span className="development-face">
                 <Face playerId={r.player_id} roster={roster} size={40} />
               </span>
-              <span className="development-who">
+              <span className="development-who" title={r.name}>
                 <PlayerLink id={r.player_id}>{r.name}</PlayerLink>
-                <span className="cell-faint">
-                  {r.position} · {r.class} · {r.potential} · {r.ovr_before} → {r.ovr_after}
+                <span className="cell-faint development-line">
+                  <span>
+                    {r.position} · {r.class} · {r.potential} ·
+                  </span>{" "}
+                  <span>
+                    {r.ovr_before} → {r.ovr_after}
+                  </span>
                 </span>
               </span>
               <SignedNumber value={gain(r)} />
