@@ -441,7 +441,7 @@ export function DataTable<Row>(props: DataTableProps<Row>) {
   if (wide) classes.push("is-wide");
 
   return (
-    <div className={classes.join(" ")} ref={frame}>
+    <div className={classes.join(" ")} ref={frame} data-scrolls-sideways={wide ? "" : undefined}>
       <table
         ref={table}
         tabIndex={onSelect ? 0 : undefined}
