@@ -11,6 +11,7 @@ import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { checkCuts } from "./cuts.mjs";
 import { bound, callRaw, check, journey, until } from "./support.mjs";
 
 const fixtures = fileURLToPath(new URL("./fixtures/", import.meta.url));
@@ -135,6 +136,7 @@ await journey(
     );
     await tab("Conferences");
     await screenshots("setup-conferences");
+    await checkCuts(page, ".board-list", "League Setup's conference list");
 
     // Out through the chooser's Main Menu: the save is left closed.
     await tab("Universe");

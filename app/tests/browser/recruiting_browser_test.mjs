@@ -19,6 +19,7 @@ import {
   openSave,
   settled,
 } from "./support.mjs";
+import { checkCuts } from "./cuts.mjs";
 
 const timeout = { timeout: bound(20000) };
 const board = (page) =>
@@ -448,6 +449,7 @@ await journey(
     );
     watcher.clean("Class Rankings");
     await shootSizes("class-rankings", { fits: true });
+    await checkCuts(page, ".class-table, .team-block", "Every class");
 
     // 10. Development, which now has its phase.
     await headerAction(page, "Continue to Development").click();

@@ -1,0 +1,56 @@
+import { check, SCALES, setScale, settled, SIZES } from "./support.mjs";
+
+// Text cut short without saying so. A box that clips its text must show an
+// ellipsis (or a clamp's) where it cuts, and carry the whole text in a
+// title on itself or a box around it, so a hover reads what the cut hides.
+// Each found names the box and the text it hides. `scope` is a selector
+// of the boxes to look in.
+export function bareCuts(page, scope) {
+  return page.evaluate((scope) => {
+    const found = [];
+    for (const root of document.querySelectorAll(scope))
+      for (const el of [root, ...root.querySelectorAll("*")]) {
+        const style = getComputedStyle(el);
+        const text = el.textContent.trim();
+        if (!text || el.closest("[aria-hidden='true']")) continue;
+        if (el.offsetWidth === 0 || el.offsetHeight === 0) continue;
+        const clamped = style.webkitLineClamp !== "none";
+        const cut = clamped
+          ? el.scrollHeight > el.clientHeight + 1
+          : style.overflowX !== "visible" &&
+            el.scrollWidth > el.clientWidth + 1;
+        if (!cut) continue;
+        // An ellipsis cuts a box's own text only: text inside a button or
+        // another box of its own is clipped whole.
+        const own = [...el.childNodes].some(
+          (n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim(),
+        );
+        const marked = clamped || (style.textOverflow === "ellipsis" && own);
+        const titled = el.closest("[title]")?.getAttribute("title") ?? "";
+        if (!marked || !titled.includes(text))
+          found.push(
+            `${el.tagName.toLowerCase()}.${[...el.classList].join(".")} "${text}"${marked ? "" : " without an ellipsis"}${titled.includes(text) ? "" : " without its text on hover"}`,
+          );
+      }
+    return found;
+  }, scope);
+}
+
+// Checks `scope` for bare cuts at both window sizes and both scales the
+// layout check uses, then puts the page back as it stood.
+export async function checkCuts(page, scope, what) {
+  const was = page.viewportSize();
+  for (const size of SIZES)
+    for (const scale of SCALES) {
+      await page.setViewportSize(size);
+      await setScale(page, scale);
+      await settled(page);
+      const bare = await bareCuts(page, scope);
+      check(
+        bare.length === 0,
+        `${what} at ${size.width}x${size.height} and ${scale * 100} % cuts text only with an ellipsis and its whole text on hover${bare.length ? `: ${bare.join(", ")}` : ""}`,
+      );
+    }
+  await setScale(page, 1);
+  await page.setViewportSize(was);
+}
