@@ -3,7 +3,8 @@
 // hitter down marks the card unsaved, Undo puts it back, and a saved order
 // is still there after the page reloads; the Lineup entry pressed at once
 // after Start Season opens the Lineup, which stays when the new season's
-// state arrives. Screenshots of the three tabs at
+// state arrives; a week later the spot's fielding lines fit its pane on the
+// smallest window. Screenshots of the three tabs at
 // the window's two sizes land in the screenshot folder for a person to look at.
 // Run: node lineup_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
@@ -159,6 +160,22 @@ await journey(
         (await nav(page, "Lineup").getAttribute("aria-current")) === "page",
       "the Lineup picked while the season started stays open",
     );
+
+    // A week played: the spot's pane lists its fielding lines, whose nine
+    // figures fit the pane on the smallest window.
+    await sim1.click();
+    await headerAction(page, "Sim Week 2").waitFor({ timeout: bound(120000) });
+    await callsAnswered(page);
+    await page.getByRole("button", { name: "Batting Order" }).click();
+    await page.setViewportSize(SIZES[1]);
+    const lines = page.locator(".lineup-mini-frame");
+    await lines.waitFor({ timeout: bound(15000) });
+    const fit = await lines.evaluate((el) => [el.scrollWidth, el.clientWidth]);
+    check(
+      fit[0] <= fit[1] + 1,
+      `the fielding lines show every column in the pane at ${SIZES[1].width}x${SIZES[1].height} (${fit[0]} in ${fit[1]})`,
+    );
+    await shots("lineup-played");
   },
   // The bridge draws its own key, as the desktop program does.
   { key: null },
