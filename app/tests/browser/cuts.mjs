@@ -36,9 +36,42 @@ export function bareCuts(page, scope) {
   }, scope);
 }
 
+// Text from `mark` to the end of its line that a clipping box around it
+// hides, even in part: the figure a card exists to show. Each found names
+// the text.
+export function hiddenFigures(page, scope, mark) {
+  return page.evaluate(
+    ([scope, mark]) => {
+      const found = [];
+      for (const root of document.querySelectorAll(scope)) {
+        const texts = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        for (let node; (node = texts.nextNode());) {
+          const at = node.textContent.indexOf(mark);
+          if (at < 0) continue;
+          const range = document.createRange();
+          range.setStart(node, at);
+          range.setEnd(node, node.textContent.length);
+          const box = range.getBoundingClientRect();
+          for (let up = node.parentElement; up; up = up.parentElement) {
+            if (getComputedStyle(up).overflowX === "visible") continue;
+            const frame = up.getBoundingClientRect();
+            if (box.right > frame.right + 1 || box.left < frame.left - 1) {
+              found.push(`"${node.parentElement.textContent.trim()}"`);
+              break;
+            }
+          }
+        }
+      }
+      return found;
+    },
+    [scope, mark],
+  );
+}
+
 // Checks `scope` for bare cuts at both window sizes and both scales the
-// layout check uses, then puts the page back as it stood.
-export async function checkCuts(page, scope, what) {
+// layout check uses, and with `whole` for text from that mark on hidden in
+// part, then puts the page back as it stood.
+export async function checkCuts(page, scope, what, { whole = null } = {}) {
   const was = page.viewportSize();
   for (const size of SIZES)
     for (const scale of SCALES) {
@@ -49,6 +82,12 @@ export async function checkCuts(page, scope, what) {
       check(
         bare.length === 0,
         `${what} at ${size.width}x${size.height} and ${scale * 100} % cuts text only with an ellipsis and its whole text on hover${bare.length ? `: ${bare.join(", ")}` : ""}`,
+      );
+      if (whole === null) continue;
+      const hidden = await hiddenFigures(page, scope, whole);
+      check(
+        hidden.length === 0,
+        `${what} at ${size.width}x${size.height} and ${scale * 100} % show every figure from "${whole}" on whole${hidden.length ? `: ${hidden.join(", ")}` : ""}`,
       );
     }
   await setScale(page, 1);

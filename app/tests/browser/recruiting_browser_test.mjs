@@ -460,6 +460,11 @@ await journey(
       (await call(page, "game_state")).phase === "development",
       '"Continue to Development" reaches the Development screen',
     );
+    // The cards exist for each player's OVR change: never cut.
+    await page.locator(".development-highlight li").first().waitFor(timeout);
+    await checkCuts(page, ".development-highlights", "Development's cards", {
+      whole: "→",
+    });
     watcher.clean("Development");
   },
   { saves: ["first-season-closed"] },
