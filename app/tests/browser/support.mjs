@@ -524,6 +524,19 @@ export function outOfReach(page) {
         .trim()
         .slice(0, 40);
     const scrolls = (v) => v === "auto" || v === "scroll";
+    // What may lie over a control for a while: a notice (noticesOver's to
+    // name), a popover the journey opened for its shot, and a table's sticky
+    // head over one of its rows scrolled under it (the frame scrolls it back).
+    const passed_over = (hit, el) => {
+      if (!hit) return false;
+      const over = hit.closest('.toasts, [role="dialog"], [role="listbox"]');
+      if (over && !over.contains(el)) return true;
+      const head = hit.closest("thead");
+      if (!head?.parentElement.contains(el)) return false;
+      for (let up = hit; up !== head.parentElement; up = up.parentElement)
+        if (getComputedStyle(up).position === "sticky") return true;
+      return false;
+    };
     const root = document.scrollingElement;
     const page_scrolls = {
       x: root.scrollWidth > root.clientWidth + 1,
@@ -575,7 +588,7 @@ export function outOfReach(page) {
       }
       if (!cut && !scrolled) {
         const hit = document.elementFromPoint(x, y);
-        if (hit === el || el.contains(hit) || hit?.closest(".toasts")) continue;
+        if (hit === el || el.contains(hit) || passed_over(hit, el)) continue;
         cut = `under ${hit ? name(hit) : "nothing"}`;
       }
       if (cut) found.push(`"${label(el)}" ${cut}`);
