@@ -8,7 +8,9 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <tuple>
@@ -192,7 +194,19 @@ std::uint64_t save_seed_from_clock(std::uint64_t nanos_low, std::uint64_t nanos_
     return seed_hash({nanos_low, nanos_high});
 }
 
+std::optional<std::uint64_t> fixed_save_seed(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    const std::string_view digits(text);
+    std::uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return seed;
+}
+
 std::uint64_t new_save_seed() {
+    // The browser journeys fix the seed, so that every run draws the same
+    // names and a layout a long name breaks breaks again.
+    if (const auto fixed = fixed_save_seed(std::getenv("TP_SAVE_SEED"))) return *fixed;
     const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
     // The clock counts in 64 bits, so the high half of the 128-bit count is 0.

@@ -49,6 +49,8 @@ Result<bool> has_column(Sql& db, std::string_view table, std::string_view column
 
 // A new save's seed from nanoseconds since 1970 (before 1970 counts as 0).
 std::uint64_t save_seed_from_clock(std::uint64_t nanos_low, std::uint64_t nanos_high);
+// A seed fixed by TP_SAVE_SEED (decimal digits), else one from the clock.
+std::optional<std::uint64_t> fixed_save_seed(const char* text);
 std::uint64_t new_save_seed();
 
 // A save ready to become the open one.

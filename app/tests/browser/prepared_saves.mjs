@@ -24,6 +24,12 @@ import {
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
+// Every save the journeys make, by the runner here or through the page,
+// draws its world from one seed (TP_SAVE_SEED; a run may set another to try
+// it), so that two runs draw the same names and a fault a name brings out
+// comes back.
+export const SAVE_SEED = process.env.TP_SAVE_SEED || "20270214";
+
 const COACH = {
   firstName: "Pat",
   lastName: "Quinn",
@@ -104,7 +110,7 @@ export function nextSeason({ run, sql, open }) {
 // What the recipes share: a change to it makes every save anew.
 const SHARED = [line, newSave, closeSeason, nextSeason]
   .map(String)
-  .concat(PLAY_SEASON, JSON.stringify(COACH))
+  .concat(PLAY_SEASON, JSON.stringify(COACH), SAVE_SEED)
   .join("\n");
 
 // Each recipe gets `run(...lines)` (one runner process on the recipe's own
@@ -244,7 +250,12 @@ const SAVES = join("com.quennel.tovranepellmaw", "saves");
 // Runs `recipe` with `runner` on the data folder `scratch` and answers the
 // save file it leaves there; `name` heads its errors.
 export function prepareIn(name, recipe, runner, scratch) {
-  const env = { ...process.env, XDG_DATA_HOME: scratch, HOME: scratch };
+  const env = {
+    ...process.env,
+    XDG_DATA_HOME: scratch,
+    HOME: scratch,
+    TP_SAVE_SEED: SAVE_SEED,
+  };
   const run = (...lines) => {
     const done = spawnSync(runner, [], {
       input: lines.join("\n") + "\n",

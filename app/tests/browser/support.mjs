@@ -14,7 +14,7 @@ import {
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
-import { preparedSave } from "./prepared_saves.mjs";
+import { preparedSave, SAVE_SEED } from "./prepared_saves.mjs";
 
 // A journey waits on what it can see, never for a fixed time; where a wait
 // needs a bound, the bound is the time an idle machine needs with room to
@@ -110,7 +110,7 @@ export async function startBridge(bridgePath, data, key = null) {
     bridgePath,
     key === null ? [] : [`--test-invoke-key=${key}`],
     {
-      env: { ...process.env, XDG_DATA_HOME: data },
+      env: { ...process.env, XDG_DATA_HOME: data, TP_SAVE_SEED: SAVE_SEED },
       stdio: ["ignore", "pipe", "inherit"],
     },
   );

@@ -59,6 +59,25 @@ TEST(SaveSeed, zero_elapsed_time_gives_the_fixed_seed) {
     EXPECT_EQ(save_seed_from_clock(1797045245000000000ULL, 0), 0xf1b84b23ac13ad88ULL);
 }
 
+TEST(SaveSeed, a_fixed_seed_is_whole_decimal_digits_or_none) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint64_t> seed;
+    };
+    const Case cases[] = {
+        {nullptr, std::nullopt},
+        {"", std::nullopt},
+        {"117", 117},
+        {"18446744073709551615", 18446744073709551615ULL},
+        {"18446744073709551616", std::nullopt},
+        {"-1", std::nullopt},
+        {"12 ", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fixed_save_seed(c.text), c.seed) << (c.text ? c.text : "(unset)");
+}
+
 TEST(CreateSave, trims_the_name_and_starts_in_the_preseason_of_2027) {
     ScratchDir dir;
     const fs::path folder = dir.file("saves");
