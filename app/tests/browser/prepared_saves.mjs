@@ -17,6 +17,7 @@ import {
   mkdirSync,
   mkdtempSync,
   readdirSync,
+  readFileSync,
   renameSync,
   rmSync,
   statSync,
@@ -224,6 +225,69 @@ const RECIPES = {
       if (season === 4) throw new Error("no faces are carved within 4 seasons");
       nextSeason(ctx);
     }
+  },
+  // The worst case for every name column: the built-in league with its
+  // longest school names where they are seen most (the user's conference,
+  // then the programs of most prestige), the user at the longest of them,
+  // every nickname the longest, and every player and coach, the user too,
+  // named with the longest first and last names the world's tables draw;
+  // its regular season a week old.
+  "longest-names": ({ run, sql, open }) => {
+    const [universe] = run(line("universe_detail", { id: "builtin" }));
+    const programs = universe.programs;
+    const longest = (names) =>
+      names.reduce((a, b) => (b.length > a.length ? b : a));
+    const schools = programs
+      .map((p) => p.school)
+      .sort((a, b) => b.length - a.length);
+    const nickname = longest(programs.map((p) => p.nickname));
+    const mine = programs.find((p) => p.school === schools[0]).conference;
+    [...programs]
+      .sort(
+        (a, b) =>
+          (b.conference === mine) - (a.conference === mine) ||
+          b.prestige - a.prestige,
+      )
+      .forEach((p, i) => {
+        p.school = schools[i];
+        p.nickname = nickname;
+      });
+    const [, listed] = run(
+      line("create_save", {
+        name: "Prepared Longest Names",
+        universe,
+        rules: null,
+      }),
+      line("list_programs"),
+      line("close_save"),
+    );
+    const user = listed.find((p) => p.school === schools[0]);
+    run(
+      open(),
+      line("choose_program", { programId: user.id, ...COACH }),
+      line("close_save"),
+    );
+    const table = (file) =>
+      longest(
+        readFileSync(new URL(`../../../engine/data/${file}`, import.meta.url), {
+          encoding: "utf8",
+        })
+          .split("\r\n")
+          .map((row) => row.split(",")[0]),
+      );
+    const surname = table("surnames.csv");
+    sql(
+      `UPDATE players SET first_name = '${table("player_first_names.csv")}', last_name = '${surname}'`,
+    );
+    sql(
+      `UPDATE coaches SET first_name = '${table("coach_first_names.csv")}', last_name = '${surname}'`,
+    );
+    run(
+      open(),
+      line("advance"),
+      line("sim", { scope: "week" }),
+      line("close_save"),
+    );
   },
 };
 
