@@ -5,7 +5,9 @@
 # training picks are left unused), then Sim Week 1. Each step waits for the
 # screen it needs (a control's colour at its place in the 1400 by 900
 # window) and for the save to show what the step did; the Home screen after
-# the week is kept as a picture. Then the window closes as a logout would.
+# the week is kept as a picture, and so is the next game's Game Day on the
+# smallest window at the largest scale. Then the window closes as a logout
+# would.
 # Usage: with_display.sh desktop_week.sh <tovrane-pellmaw> <screenshot folder>
 set -euo pipefail
 program="$1"
@@ -203,7 +205,30 @@ wait_until "the first week's games to be played" week_played
 wait_until "the Home screen after the week" settled_after "$before"
 shoot "$shots/home-after-week-1.png"
 echo "ok - a week played through the window: $(query 'SELECT COUNT(*) FROM games WHERE home_runs IS NOT NULL') games"
-echo "# screenshot: $shots/home-after-week-1.png"
+
+# Game Day on the smallest window at the largest scale: Play Next Game and
+# Play Ball from the header at 1400 by 900, then the window shrinks to 1024
+# by 680 and Ctrl+= twice takes the scale to 130 %, a page 788 by 523.
+game_set() { [ "$(query 'SELECT COUNT(*) FROM games WHERE managed = 1 AND home_runs IS NULL')" -gt 0 ]; }
+game_started() { [ "$(query 'SELECT COUNT(*) FROM live_games')" -gt 0 ]; }
+sized() { xwininfo -id "$window" 2>/dev/null | grep -q 'geometry 1024x680'; }
+before=$(picture)
+click 1164 57
+wait_until "the next game to be set for Game Day" game_set
+wait_until "Game Day's pregame" settled_after "$before"
+before=$(picture)
+click 1328 40
+wait_until "the game to start" game_started
+wait_until "the live game" settled_after "$before"
+before=$(picture)
+xdotool windowsize "$window" 1024 680
+wait_until "the window at 1024x680" sized
+# Keys go to the window under the pointer, which the shrink left outside it.
+xdotool mousemove --window "$window" 600 8
+xdotool key ctrl+equal ctrl+equal
+wait_until "Game Day at 1024x680 and 130 %" settled_after "$before"
+shoot "$shots/gameday-1024x680-130.png"
+echo "# screenshots: $shots/home-after-week-1.png $shots/gameday-1024x680-130.png"
 
 kill -TERM "$app_pid"
 status=0
