@@ -166,7 +166,9 @@ await journey(
     await sim1.click();
     await headerAction(page, "Sim Week 2").waitFor({ timeout: bound(120000) });
     await callsAnswered(page);
-    await page.getByRole("button", { name: "Batting Order" }).click();
+    await page
+      .getByRole("button", { name: "Batting Order", exact: true })
+      .click();
     await page.setViewportSize(SIZES[1]);
     const lines = page.locator(".lineup-mini-frame");
     await lines.waitFor({ timeout: bound(15000) });

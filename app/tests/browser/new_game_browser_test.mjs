@@ -108,6 +108,11 @@ await journey(
         "true",
       "an imported universe joins the library, selected, with a notice",
     );
+    // Read, the notice is put away: it would lie over the shots to come.
+    const dismiss = page
+      .locator(".toasts")
+      .getByRole("button", { name: "Dismiss" });
+    while ((await dismiss.count()) > 0) await dismiss.first().click();
     await page.waitForFunction(
       () =>
         document
