@@ -11,9 +11,11 @@ import {
   check,
   headerAction,
   journey,
+  layoutCheck,
   newSave,
   openSave,
   sameArrangement,
+  setScale,
   settled,
   startSeason,
 } from "./support.mjs";
@@ -51,6 +53,16 @@ async function shoot_both(page, shootSizes, name) {
       `at ${width}x${height} the dugout's bullpen shows without scrolling`,
     );
   }
+  // At 115 % the board's middle column once shrank under the dugout too.
+  await setScale(page, 1.15);
+  for (const [width, height] of SIZES) {
+    await page.setViewportSize({ width, height });
+    await settled(page);
+    await layoutCheck(page, `live at ${width}x${height} and 115%`, {
+      fits: true,
+    });
+  }
+  await setScale(page, 1);
   // The largest scale on the smallest window lays the game out as a window
   // of its size over the scale would at 100%.
   const boxes = [
