@@ -3,6 +3,7 @@ import { check, SCALES, setScale, settled, SIZES } from "./support.mjs";
 // Text cut short without saying so. A box that clips its text must show an
 // ellipsis (or a clamp's) where it cuts, and carry the whole text in a
 // title on itself or a box around it, so a hover reads what the cut hides.
+// A box that scrolls its content cuts nothing.
 // Each found names the box and the text it hides. `scope` is a selector
 // of the boxes to look in.
 export function bareCuts(page, scope) {
@@ -17,7 +18,7 @@ export function bareCuts(page, scope) {
         const clamped = style.webkitLineClamp !== "none";
         const cut = clamped
           ? el.scrollHeight > el.clientHeight + 1
-          : style.overflowX !== "visible" &&
+          : (style.overflowX === "hidden" || style.overflowX === "clip") &&
             el.scrollWidth > el.clientWidth + 1;
         if (!cut) continue;
         // An ellipsis cuts a box's own text only: text inside a button or

@@ -21,6 +21,7 @@ import {
   startSeason,
   visit,
 } from "./support.mjs";
+import { checkCuts } from "./cuts.mjs";
 
 const pane = (page) => page.locator(".detail-pane");
 
@@ -211,6 +212,15 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
   );
   await page.keyboard.press("Escape");
   await shoot("standings", { fits: true });
+
+  // The Rankings' long schools are cut with an ellipsis, the conference
+  // after them whole.
+  await visit(page, "Rankings");
+  await page
+    .locator(".data-table tbody tr[data-key]")
+    .first()
+    .waitFor({ timeout: bound(15000) });
+  await checkCuts(page, ".data-table", "Rankings");
 
   // The largest UI scale on the smallest window: every school and player
   // name column keeps room for the longest first word of its names, the
