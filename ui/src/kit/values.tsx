@@ -124,20 +124,25 @@ export function StatTile({
   );
 }
 
+// `columns` tiles a row; with `minWidth`, at most `columns` a row and as many
+// as fit at that width, so a narrow column wraps the tiles before it cuts them.
 export function Tiles({
   columns,
+  minWidth,
   dense = false,
   children,
 }: {
   columns: number;
+  minWidth?: number;
   dense?: boolean;
   children?: ReactNode;
 }) {
+  const tracks =
+    minWidth === undefined
+      ? `repeat(${columns}, minmax(0, 1fr))`
+      : `repeat(auto-fit, minmax(min(100%, max(${minWidth}px, (100% - ${columns - 1} * var(--s2)) / ${columns})), 1fr))`;
   return (
-    <div
-      className={`tiles${dense ? " is-dense" : ""}`}
-      style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))` }}
-    >
+    <div className={`tiles${dense ? " is-dense" : ""}`} style={{ gridTemplateColumns: tracks }}>
       {children}
     </div>
   );

@@ -280,7 +280,7 @@ function Overview({
   const players = new Map(data.roster.players.map((p) => [p.id, p]));
   return (
     <div className="program-overview">
-      <Tiles columns={4}>
+      <Tiles columns={4} minWidth={110}>
         <StatTile label="Overall" value={row ? `${row.w}-${row.l}` : "0-0"} tone="team" numeric />
         <StatTile
           label="Conference"
