@@ -525,11 +525,14 @@ export function outOfReach(page) {
         .slice(0, 40);
     const scrolls = (v) => v === "auto" || v === "scroll";
     // What may lie over a control for a while: a notice (noticesOver's to
-    // name), a popover the journey opened for its shot, and a table's sticky
+    // name), a popover the journey opened for its shot, a play's banner on
+    // Game Day's field (it lives two seconds at most), and a table's sticky
     // head over one of its rows scrolled under it (the frame scrolls it back).
     const passed_over = (hit, el) => {
       if (!hit) return false;
-      const over = hit.closest('.toasts, [role="dialog"], [role="listbox"]');
+      const over = hit.closest(
+        '.toasts, [role="dialog"], [role="listbox"], .gd-banner',
+      );
       if (over && !over.contains(el)) return true;
       const head = hit.closest("thead");
       if (!head?.parentElement.contains(el)) return false;
