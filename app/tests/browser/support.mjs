@@ -573,8 +573,9 @@ export function outOfReach(page) {
         if (style.overflowX === "visible" && style.overflowY === "visible")
           continue;
         const frame = up.getBoundingClientRect();
-        const out_x = x < frame.left || x > frame.right;
-        const out_y = y < frame.top || y > frame.bottom;
+        // A centre on the frame's very edge shows no pixel to click.
+        const out_x = x < frame.left + 1 || x > frame.right - 1;
+        const out_y = y < frame.top + 1 || y > frame.bottom - 1;
         if (
           (out_x && !scrolls(style.overflowX)) ||
           (out_y && !scrolls(style.overflowY))
