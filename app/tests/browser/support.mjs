@@ -974,9 +974,11 @@ export async function journey(
       await page.screenshot({ path: join(shotDir, `${shot}.png`) });
     };
     const shootSizes = async (shot, { fits = false } = {}) => {
-      for (const scale of SCALES) {
+      // Each scale walks the sizes from where the last left off, so the
+      // window changes size once a step.
+      for (const [n, scale] of SCALES.entries()) {
         await setScale(page, scale);
-        for (const size of SIZES) {
+        for (const size of n % 2 ? [...SIZES].reverse() : SIZES) {
           await page.setViewportSize(size);
           await settled(page);
           // One shot at the largest scale, on the smallest window, is
