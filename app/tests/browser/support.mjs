@@ -751,17 +751,22 @@ export async function openPrepared(page) {
 // largest it offers.
 export const SCALES = [1, 1.3];
 
-// Sets the UI scale as the player does, with the game's Ctrl+0 and Ctrl+=
-// keys (no reload), and waits until it has taken.
-export async function setScale(page, scale) {
-  const steps = { 1: 0, 1.15: 1, 1.3: 2 }[scale];
-  if (steps === undefined) throw new Error(`setScale: no step to ${scale}`);
-  const now = await page.evaluate(() =>
-    localStorage.getItem("tovrane.uiScale"),
+// The UI scale the page stands at.
+export async function scaleOf(page) {
+  return page.evaluate(() =>
+    Number(localStorage.getItem("tovrane.uiScale") ?? 1),
   );
-  if (Number(now ?? 1) === scale) return;
+}
+
+// Sets the UI scale as the player does, with the game's Ctrl+0, Ctrl+= and
+// Ctrl+- keys (no reload), and waits until it has taken.
+export async function setScale(page, scale) {
+  const steps = { 0.9: -1, 1: 0, 1.15: 1, 1.3: 2 }[scale];
+  if (steps === undefined) throw new Error(`setScale: no step to ${scale}`);
+  if ((await scaleOf(page)) === scale) return;
   await page.keyboard.press("Control+0");
-  for (let i = 0; i < steps; i++) await page.keyboard.press("Control+Equal");
+  for (let i = 0; i < Math.abs(steps); i++)
+    await page.keyboard.press(steps > 0 ? "Control+Equal" : "Control+Minus");
   await page.waitForFunction(
     (s) => Number(localStorage.getItem("tovrane.uiScale") ?? 1) === s,
     scale,
@@ -904,8 +909,8 @@ export async function sameArrangement(page, screen, selectors) {
 // open, the next openSave opens it); `shoot(name)` saves `name.png` as the page
 // stands, `shootSizes(name)` runs layoutCheck at both sizes at the UI scale
 // of 100% and again at 130%, saves `name-1400x900.png`, `name-1024x680.png`
-// and `name-1024x680-130.png`, and returns to the journey's viewport at
-// 100%, and `restart()`
+// and `name-1024x680-130.png`, and returns to the journey's viewport and the
+// scale it found, and `restart()`
 // stops the bridge, starts it again on the same data folder and answers the
 // new page address (the bridge handed over as `bridge` is the first one;
 // read the current one from `restart`'s answer).
@@ -974,6 +979,7 @@ export async function journey(
       await page.screenshot({ path: join(shotDir, `${shot}.png`) });
     };
     const shootSizes = async (shot, { fits = false } = {}) => {
+      const found = await scaleOf(page);
       // Each scale walks the sizes from where the last left off, so the
       // window changes size once a step.
       for (const [n, scale] of SCALES.entries()) {
@@ -1001,7 +1007,7 @@ export async function journey(
           });
         }
       }
-      await setScale(page, 1);
+      await setScale(page, found);
       await page.setViewportSize(viewport);
     };
     const restart = async () => {
