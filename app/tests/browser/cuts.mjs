@@ -71,9 +71,12 @@ export function hiddenFigures(page, scope, mark) {
 
 // Checks `scope` for bare cuts at both window sizes and both scales the
 // layout check uses, and with `whole` for text from that mark on hidden in
-// part, then puts the page back as it stood.
+// part, then puts the page back as it stood, at its scale.
 export async function checkCuts(page, scope, what, { whole = null } = {}) {
   const was = page.viewportSize();
+  const scaled = await page.evaluate(() =>
+    Number(localStorage.getItem("tovrane.uiScale") ?? 1),
+  );
   for (const size of SIZES)
     for (const scale of SCALES) {
       await page.setViewportSize(size);
@@ -91,6 +94,6 @@ export async function checkCuts(page, scope, what, { whole = null } = {}) {
         `${what} at ${size.width}x${size.height} and ${scale * 100} % show every figure from "${whole}" on whole${hidden.length ? `: ${hidden.join(", ")}` : ""}`,
       );
     }
-  await setScale(page, 1);
+  await setScale(page, scaled);
   await page.setViewportSize(was);
 }
