@@ -63,8 +63,8 @@ async function shoot_both(page, shootSizes, name) {
     });
   }
   await setScale(page, 1);
-  // The largest scale on the smallest window lays the game out as a window
-  // of its size over the scale would at 100%.
+  // The largest scale lays the game out as a window of its size over the
+  // scale would at 100%, on both window sizes.
   const boxes = [
     ".gd-linescore-row",
     ".gd-board",

@@ -76,8 +76,8 @@ await journey(
     const staff_order = await order_names(page);
     check(staff_order.length === 9, "nine hitters bat");
     await shots("lineup-batting");
-    // The largest scale on the smallest window lays the card out as a
-    // window of its size over the scale would at 100%.
+    // The largest scale lays the card out as a window of its size over the
+    // scale would at 100%, on both window sizes.
     await sameArrangement(page, "The Lineup", [
       ".lineup-summary",
       ".lineup-order-panel",

@@ -862,33 +862,35 @@ export function arrangement(page, selectors) {
   }, selectors);
 }
 
-// Checks that `screen` at the largest scale on the smallest window stands
-// arranged as at 100% on a window that size over the scale (1024x680 at 130%
-// is a 788x523 page): the layout follows the width the page really has. Left
-// at 100% on the smaller window; the journey sets its size back.
+// Checks that `screen` at the largest scale stands arranged as at 100% on a
+// window that size over the scale (1024x680 at 130% is a 788x523 page,
+// 1400x900 a 1077x692 one), on both window sizes: the layout follows the
+// width the page really has. Left at 100% on the last page size; the journey
+// sets its size back.
 export async function sameArrangement(page, screen, selectors) {
   const scale = SCALES[SCALES.length - 1];
-  const size = SIZES[SIZES.length - 1];
-  await setScale(page, scale);
-  await page.setViewportSize(size);
-  await settled(page);
-  const zoomed = await arrangement(page, selectors);
-  await setScale(page, 1);
-  const page_size = {
-    width: Math.round(size.width / scale),
-    height: Math.round(size.height / scale),
-  };
-  await page.setViewportSize(page_size);
-  await settled(page);
-  const plain = await arrangement(page, selectors);
-  const differ = [
-    ...zoomed.filter((r) => !plain.includes(r)).map((r) => `zoomed: ${r}`),
-    ...plain.filter((r) => !zoomed.includes(r)).map((r) => `plain: ${r}`),
-  ];
-  check(
-    differ.length === 0 && zoomed.length > 0,
-    `${screen} at ${size.width}x${size.height} at ${Math.round(scale * 100)}% is arranged as at ${page_size.width}x${page_size.height} at 100%${differ.length ? `: ${differ.join(", ")}` : ""}`,
-  );
+  for (const size of SIZES) {
+    await setScale(page, scale);
+    await page.setViewportSize(size);
+    await settled(page);
+    const zoomed = await arrangement(page, selectors);
+    await setScale(page, 1);
+    const page_size = {
+      width: Math.round(size.width / scale),
+      height: Math.round(size.height / scale),
+    };
+    await page.setViewportSize(page_size);
+    await settled(page);
+    const plain = await arrangement(page, selectors);
+    const differ = [
+      ...zoomed.filter((r) => !plain.includes(r)).map((r) => `zoomed: ${r}`),
+      ...plain.filter((r) => !zoomed.includes(r)).map((r) => `plain: ${r}`),
+    ];
+    check(
+      differ.length === 0 && zoomed.length > 0,
+      `${screen} at ${size.width}x${size.height} at ${Math.round(scale * 100)}% is arranged as at ${page_size.width}x${page_size.height} at 100%${differ.length ? `: ${differ.join(", ")}` : ""}`,
+    );
+  }
 }
 
 // Runs a journey: parses `<tovrane-bridge> <screenshot folder> [chromium]`,
