@@ -20,6 +20,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
 #include "recruiting/signing/class_ranks.hpp"
+#include "season/form.hpp"
 
 namespace tp {
 
@@ -54,13 +55,13 @@ const std::string& user_years() {
 }
 
 // The user's wins in one of his (program, year) pairs, found through the
-// games' program indexes: a win at home, and else a finished game away (the
-// home side not ahead); then how many of them he managed.
+// games' program indexes: a finished game at home, and one away; then how
+// many of them he managed.
 constexpr std::string_view kSeasonWins =
     "SELECT COUNT(*), COALESCE(SUM(w.managed = 1), 0) FROM (SELECT g.managed FROM games g "
-    "WHERE g.home_id = ?1 AND g.year = ?2 AND g.home_runs > g.away_runs "
-    "UNION ALL SELECT g.managed FROM games g WHERE g.away_id = ?1 AND g.year = ?2 "
-    "AND g.home_runs IS NOT NULL AND (g.home_runs > g.away_runs) IS NOT 1) w";
+    "WHERE g.home_id = ?1 AND g.year = ?2 AND g.home_runs IS NOT NULL AND " TP_HOME_WON("g.")
+    " UNION ALL SELECT g.managed FROM games g WHERE g.away_id = ?1 AND g.year = ?2 "
+    "AND g.home_runs IS NOT NULL AND NOT " TP_HOME_WON("g.") ") w";
 
 constexpr std::string_view kMe = "(SELECT id FROM me)";
 constexpr std::int64_t kFiftyWins = 50;
