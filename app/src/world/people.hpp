@@ -34,9 +34,7 @@ constexpr std::string_view to_stored_text(PlayerStatus s) {
 // damaged save).
 constexpr std::optional<PlayerStatus> from_stored_text(std::type_identity<PlayerStatus>,
                                                        std::string_view text) {
-    for (std::size_t i = 0; i < kPlayerStatusTexts.size(); ++i)
-        if (kPlayerStatusTexts[i] == text) return static_cast<PlayerStatus>(i);
-    return std::nullopt;
+    return member_of<PlayerStatus>(kPlayerStatusTexts, text);
 }
 
 // The player's rating set goes into the hitting or the pitching columns by
