@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <initializer_list>
@@ -21,6 +22,7 @@
 #include "platform/files.hpp"
 #include "recruiting/signing/class_ranks.hpp"
 #include "season/form.hpp"
+#include "store/offer_status.hpp"
 
 namespace tp {
 
@@ -136,8 +138,6 @@ std::vector<Existence> existence_conditions() {
                      "AND b.program_id = a.program_id AND b.year > a.year WHERE a.coach_id = {} "
                      "AND a.security < 35 AND b.security >= 60",
                      kMe)},
-        // Any accepted offer in the save.
-        {"new_job", "SELECT 1 FROM job_offers WHERE status = 'accepted'"},
         {"fired", fmt::format("SELECT 1 FROM evaluations WHERE coach_id = {} AND outcome = '{}'",
                               kMe, evaluation_outcome_text(EvaluationOutcome::Fired))},
         {"lifer",
@@ -292,6 +292,13 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
         const bool found = TP_TRY(
             db.one<bool>(fmt::format("{} SELECT EXISTS ({})", user_years(), condition.query)));
         met[achievement_index(condition.id)] = found;
+    }
+    // Any accepted offer in the save, each status read as its word: a word
+    // outside the set is a damaged save, not an offer never taken.
+    if (wanted("new_job")) {
+        const auto statuses = TP_TRY(db.all<OfferStatus>("SELECT DISTINCT status FROM job_offers"));
+        met[achievement_index("new_job")] =
+            std::ranges::find(statuses, OfferStatus::Accepted) != statuses.end();
     }
     if (wanted("decade")) {
         const auto seasons = TP_TRY(db.one<std::int64_t>(
