@@ -24,9 +24,7 @@ constexpr std::string_view stage_text(Stage s) {
 
 // A stored stage; any other text is no value.
 constexpr std::optional<Stage> parse_stage(std::string_view text) {
-    for (std::size_t i = 0; i < kStageTexts.size(); ++i)
-        if (kStageTexts[i] == text) return static_cast<Stage>(i);
-    return std::nullopt;
+    return member_of<Stage>(kStageTexts, text);
 }
 
 // The hooks the save's column reader and binder find a stage's word by.

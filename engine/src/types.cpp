@@ -11,8 +11,7 @@ namespace {
 template <class E, std::size_t N>
 std::expected<E, std::string> find_text(const std::array<std::string_view, N>& texts,
                                         std::string_view text, std::string_view message) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (texts[i] == text) return static_cast<E>(i);
+    if (const auto found = member_of<E>(texts, text)) return *found;
     return std::unexpected(fmt::format(fmt::runtime(message), text));
 }
 

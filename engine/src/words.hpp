@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -50,6 +52,17 @@ template <class E, std::size_t N>
 consteval bool words_fit(const std::array<std::string_view, N>& words,
                          Repeats repeats = Repeats::Refused) {
     return has_members<E, N>() && words_given(words, repeats);
+}
+
+// The member whose word `text` is, exactly; any other text is none, and the
+// caller decides what that means (for a stored word, a damaged save).
+template <class E>
+requires std::is_enum_v<E>
+constexpr std::optional<E> member_of(std::span<const std::string_view> words,
+                                     std::string_view text) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i] == text) return static_cast<E>(i);
+    return std::nullopt;
 }
 
 }  // namespace tp

@@ -24,6 +24,10 @@ EOT
 [ $failed -eq 0 ] || exit 1
 cp "$SAVE" "$WORK/played.sqlite"
 GAME=$(sqlite3 "$SAVE" "SELECT MIN(id) FROM games WHERE home_runs IS NOT NULL AND (home_id = 7 OR away_id = 7)")
+# A player of the user's program whose status is no status: every list of
+# the program's players answers the damage rather than leaving him out.
+BENCHED="UPDATE players SET status = 'benched' WHERE id = (SELECT MIN(id) FROM players WHERE program_id = 7)"
+BENCHED_ANSWER='^\{"err":"save file is damaged: players\.status holds an unknown text \\"benched\\""\}$'
 
 # damage | command | the answer
 while IFS='|' read -r damage command want; do
@@ -41,8 +45,11 @@ UPDATE games SET stage = 'spring' WHERE id = $GAME|{"cmd":"schedule","args":{"pr
 UPDATE batting_lines SET ab = 9999999999 WHERE game_id = $GAME|{"cmd":"box_score","args":{"gameId":$GAME}}|^\{"err":"save file is damaged: batting_lines\.ab holds 9999999999, out of range"\}$
 UPDATE batting_lines SET h = -3 WHERE game_id = $GAME|{"cmd":"team_stats","args":{"programId":7}}|^\{"err":"save file is damaged: [^"]+out of range"\}$
 UPDATE players SET position = 'XX' WHERE program_id = 7|{"cmd":"roster","args":{"programId":7}}|^\{"err":"save file is damaged: unknown position: XX"\}$
+$BENCHED|{"cmd":"roster","args":{"programId":7}}|$BENCHED_ANSWER
+$BENCHED|{"cmd":"lineup"}|$BENCHED_ANSWER
+$BENCHED|{"cmd":"sim","args":{"scope":"day"}}|$BENCHED_ANSWER
 EOT
-planted=7
+planted=10
 
 # ---- The offseason of a small league ----------------------------------------
 
@@ -133,6 +140,7 @@ review|$INVITE, 400000, 'withdrawn')|{"cmd":"accept_invite","args":{"conferenceI
 review|$INVITE, -250000, 'open')|{"cmd":"evaluation"}|${DAMAGED}conference_invites\.exit_fee holds -250000, out of range"\}$
 signed|UPDATE recruit_pitches SET gain = -999999 WHERE id = $PITCH|{"cmd":"recruits"}|${DAMAGED}recruit_pitches\.gain holds -999999, out of range"\}$
 signed|INSERT INTO projects (program_id, kind, to_level, cost, started_year, ready_year) VALUES (1, 'gym', 2, 1, $YEAR, 1900)|{"cmd":"budget"}|${DAMAGED}projects\.ready_year holds 1900, out of range"\}$
+signed|INSERT INTO projects (program_id, kind, to_level, cost, started_year, ready_year) VALUES (1, 'gym', 300, 1, $YEAR, $((YEAR + 1)))|{"cmd":"budget"}|${DAMAGED}projects\.to_level holds 300, out of range"\}$
 review|INSERT OR REPLACE INTO rushmore_faces (scope, scope_id, player_id, year) VALUES ('program', 1, 99999999, $YEAR)|{"cmd":"rushmore","args":{"scope":{"kind":"program","id":1}}}|${DAMAGED}rushmore_faces\.player_id holds 99999999, no such player"\}$
 review|INSERT OR REPLACE INTO rushmore_faces (scope, scope_id, player_id, year) VALUES ('national', 0, $FACE, 9999)|{"cmd":"rushmore","args":{"scope":{"kind":"national"}}}|${DAMAGED}rushmore_faces\.year holds 9999, out of range"\}$
 signed|UPDATE players SET stars = 9 WHERE id = $RECRUIT|{"cmd":"recruits"}|${DAMAGED}players\.stars holds 9, out of range"\}$

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <initializer_list>
@@ -20,6 +21,8 @@
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
 #include "recruiting/signing/class_ranks.hpp"
+#include "season/form.hpp"
+#include "store/offer_status.hpp"
 
 namespace tp {
 
@@ -54,13 +57,13 @@ const std::string& user_years() {
 }
 
 // The user's wins in one of his (program, year) pairs, found through the
-// games' program indexes: a win at home, and else a finished game away (the
-// home side not ahead); then how many of them he managed.
+// games' program indexes: a finished game at home, and one away; then how
+// many of them he managed.
 constexpr std::string_view kSeasonWins =
     "SELECT COUNT(*), COALESCE(SUM(w.managed = 1), 0) FROM (SELECT g.managed FROM games g "
-    "WHERE g.home_id = ?1 AND g.year = ?2 AND g.home_runs > g.away_runs "
-    "UNION ALL SELECT g.managed FROM games g WHERE g.away_id = ?1 AND g.year = ?2 "
-    "AND g.home_runs IS NOT NULL AND (g.home_runs > g.away_runs) IS NOT 1) w";
+    "WHERE g.home_id = ?1 AND g.year = ?2 AND g.home_runs IS NOT NULL AND " TP_HOME_WON("g.")
+    " UNION ALL SELECT g.managed FROM games g WHERE g.away_id = ?1 AND g.year = ?2 "
+    "AND g.home_runs IS NOT NULL AND NOT " TP_HOME_WON("g.") ") w";
 
 constexpr std::string_view kMe = "(SELECT id FROM me)";
 constexpr std::int64_t kFiftyWins = 50;
@@ -135,8 +138,6 @@ std::vector<Existence> existence_conditions() {
                      "AND b.program_id = a.program_id AND b.year > a.year WHERE a.coach_id = {} "
                      "AND a.security < 35 AND b.security >= 60",
                      kMe)},
-        // Any accepted offer in the save.
-        {"new_job", "SELECT 1 FROM job_offers WHERE status = 'accepted'"},
         {"fired", fmt::format("SELECT 1 FROM evaluations WHERE coach_id = {} AND outcome = '{}'",
                               kMe, evaluation_outcome_text(EvaluationOutcome::Fired))},
         {"lifer",
@@ -291,6 +292,13 @@ Result<std::array<bool, kAchievements.size()>> met_achievements(Sql& db, ClosedC
         const bool found = TP_TRY(
             db.one<bool>(fmt::format("{} SELECT EXISTS ({})", user_years(), condition.query)));
         met[achievement_index(condition.id)] = found;
+    }
+    // Any accepted offer in the save, each status read as its word: a word
+    // outside the set is a damaged save, not an offer never taken.
+    if (wanted("new_job")) {
+        const auto statuses = TP_TRY(db.all<OfferStatus>("SELECT DISTINCT status FROM job_offers"));
+        met[achievement_index("new_job")] =
+            std::ranges::find(statuses, OfferStatus::Accepted) != statuses.end();
     }
     if (wanted("decade")) {
         const auto seasons = TP_TRY(db.one<std::int64_t>(

@@ -182,7 +182,7 @@ Result<BudgetView> budget_view(Sql& db, const GameRow& game) {
          TP_TRY(db.all<OpenRow>("SELECT kind, to_level, ready_year, renovation FROM projects "
                                 "WHERE program_id = ?1 AND done = 0",
                                 program)))
-        open.push_back({kind, static_cast<std::uint8_t>(to_level),
+        open.push_back({kind, TP_TRY(stored_to_level(to_level)),
                         TP_TRY(stored_ready_year(ready_year, game.year)), renovation});
     std::vector<FinishedUpgrade> finished;
     using DoneRow = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t>;
@@ -190,7 +190,7 @@ Result<BudgetView> budget_view(Sql& db, const GameRow& game) {
          TP_TRY(db.all<DoneRow>("SELECT kind, to_level, cost, ready_year FROM projects "
                                 "WHERE program_id = ?1 AND done = 1 AND renovation = 0",
                                 program)))
-        finished.push_back({kind, cost, static_cast<std::uint8_t>(to_level),
+        finished.push_back({kind, cost, TP_TRY(stored_to_level(to_level)),
                             TP_TRY(stored_ready_year(ready_year, game.year))});
     std::optional<FacilityGate> gate;
     if (v.current && v.current->home_games > 0)

@@ -71,6 +71,10 @@ Result<std::int64_t> stored_ready_year(std::int64_t ready_year, std::int64_t yea
                          year + kMostSeasonsAhead);
 }
 
+Result<std::uint8_t> stored_to_level(std::int64_t to_level) {
+    return stored_within("projects.to_level", to_level, std::uint8_t{1}, kMaxFacilityLevel);
+}
+
 Result<void> complete_projects(Tx& db, std::int64_t year) {
     if (const auto odd = TP_TRY(db.maybe<std::int64_t>(
             "SELECT ready_year FROM projects WHERE done = 0 AND (ready_year < ?1 OR ready_year > "

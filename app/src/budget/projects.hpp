@@ -30,6 +30,10 @@ Result<void> complete_projects(Tx& db, std::int64_t year);
 // season, or more than ten past `year`, is damage.
 Result<std::int64_t> stored_ready_year(std::int64_t ready_year, std::int64_t year);
 
+// A project builds a level from 1 to the top one, or renovates one: any
+// other stored level is damage.
+Result<std::uint8_t> stored_to_level(std::int64_t to_level);
+
 // The user's projects, in the budget phase; both answer with the budget view.
 Result<json::Value> start_project_command(OpenSave& save, FacilityKind kind);
 Result<json::Value> renovate_command(OpenSave& save, FacilityKind kind);

@@ -39,13 +39,12 @@ Result<void> accept_offer(Db& db, std::int64_t program_id, const BeforeCommit& t
     TP_TRY(w.execute("DELETE FROM depth_charts WHERE program_id IN (?1, ?2)", old_program,
                      program_id));
     TP_TRY(w.execute("DELETE FROM recruit_favorites"));
-    TP_TRY(
-        w.execute("UPDATE job_offers SET status = CASE WHEN program_id = ?2 THEN 'accepted' ELSE "
-                  "'declined' END\nWHERE year = ?1 AND status = 'open'",
-                  game.year, program_id));
     TP_TRY(w.execute(
-        "UPDATE conference_invites SET status = 'declined' WHERE year = ?1 AND status = 'open'",
-        game.year));
+        "UPDATE job_offers SET status = CASE WHEN program_id = ?2 THEN ?3 ELSE ?4 "
+        "END\nWHERE year = ?1 AND status = ?5",
+        game.year, program_id, OfferStatus::Accepted, OfferStatus::Declined, OfferStatus::Open));
+    TP_TRY(w.execute("UPDATE conference_invites SET status = ?2 WHERE year = ?1 AND status = ?3",
+                     game.year, OfferStatus::Declined, OfferStatus::Open));
     if (then) TP_TRY(then(w));
     return tx.commit();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/world/generation.hpp"
 #include "engine/world/world_data.hpp"
+#include "store/offer_status.hpp"
 #include "world/staff.hpp"
 
 namespace tp {
@@ -44,11 +45,10 @@ Result<void> job_offers_for_user(Tx& db, const GameRow& game, std::int64_t user_
 Result<void> fill_head_vacancies(Tx& db, const GameRow& game) {
     const std::int64_t year = game.year;
     // 1. What the user did not take lapses.
-    TP_TRY(db.execute(
-        "UPDATE job_offers SET status = 'declined' WHERE year = ?1 AND status = 'open'", year));
-    TP_TRY(db.execute(
-        "UPDATE conference_invites SET status = 'declined' WHERE year = ?1 AND status = 'open'",
-        year));
+    TP_TRY(db.execute("UPDATE job_offers SET status = ?2 WHERE year = ?1 AND status = ?3", year,
+                      OfferStatus::Declined, OfferStatus::Open));
+    TP_TRY(db.execute("UPDATE conference_invites SET status = ?2 WHERE year = ?1 AND status = ?3",
+                      year, OfferStatus::Declined, OfferStatus::Open));
 
     // 2. Every program without a head coach hires a new one, generated.
     const auto jobs = TP_TRY(open_head_jobs(db));

@@ -36,8 +36,8 @@ constexpr std::string_view kInvite =
 constexpr std::string_view kConferenceOf = "SELECT conference_id FROM programs WHERE id = ?1";
 constexpr std::string_view kMoveProgram = "UPDATE programs SET conference_id = ?1 WHERE id = ?2";
 constexpr std::string_view kCloseInvites =
-    "UPDATE conference_invites SET status = CASE WHEN conference_id = ?2 THEN 'accepted' ELSE "
-    "'declined' END\nWHERE year = ?1 AND status = 'open'";
+    "UPDATE conference_invites SET status = CASE WHEN conference_id = ?2 THEN ?3 ELSE ?4 END\n"
+    "WHERE year = ?1 AND status = ?5";
 
 // The present conference's payout, U included, to the nearest 5,000.
 std::int64_t exit_fee(const std::vector<InviteProgram>& programs, std::int64_t conference_id) {
@@ -121,7 +121,8 @@ Result<void> accept_invite(Db& db, std::int64_t conference_id, const BeforeCommi
     Tx& w = tx.writes();
     TP_TRY(w.execute(kMoveProgram, conference_id, user));
     TP_TRY(w.execute(kMoveProgram, from, swap));
-    TP_TRY(w.execute(kCloseInvites, game.year, conference_id));
+    TP_TRY(w.execute(kCloseInvites, game.year, conference_id, OfferStatus::Accepted,
+                     OfferStatus::Declined, OfferStatus::Open));
     if (then) TP_TRY(then(w));
     return tx.commit();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/stage.hpp"
 #include "records/awards_query.hpp"
+#include "season/form.hpp"
 #include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
 
@@ -65,12 +66,11 @@ constexpr std::string_view kLeaderName =
 
 // The champion's games won and lost in the final.
 constexpr std::string_view kFinalSeries =
-    "SELECT SUM(CASE WHEN (g.home_id = b.champion_id AND g.home_runs > g.away_runs) "
-    "OR (g.away_id = b.champion_id AND g.away_runs > g.home_runs) THEN 1 ELSE 0 END), "
-    "SUM(CASE WHEN (g.home_id = b.champion_id AND g.home_runs < g.away_runs) "
-    "OR (g.away_id = b.champion_id AND g.away_runs < g.home_runs) THEN 1 ELSE 0 END) "
+    "SELECT SUM(" TP_SIDE_WON("g.", "b.champion_id") "), "
+    "SUM(NOT " TP_SIDE_WON("g.", "b.champion_id") ") "
     "FROM games g JOIN brackets b ON b.id = g.bracket_id "
-    "WHERE b.year = ?1 AND b.stage = ?2 AND g.home_runs IS NOT NULL";
+    "WHERE b.year = ?1 AND b.stage = ?2 AND g.home_runs IS NOT NULL "
+    "AND b.champion_id IN (g.home_id, g.away_id)";
 
 constexpr std::string_view kNationalAwards =
     "a.conference_id IS NULL AND a.kind IN ('player_of_year', 'pitcher_of_year', "

@@ -28,7 +28,7 @@ constexpr std::string_view kUnplayedGames =
     "(home_id = ?2 OR away_id = ?2) AND home_runs IS NULL ORDER BY day, id";
 
 constexpr std::string_view kFinishedRegular =
-    "SELECT day, home_id, away_id, home_runs > away_runs FROM games WHERE year = ?1 AND "
+    "SELECT day, home_id, away_id, " TP_HOME_WON("") " FROM games WHERE year = ?1 AND "
     "stage = ?2 AND home_runs IS NOT NULL";
 
 constexpr std::string_view kFinishedOwn =

@@ -50,6 +50,7 @@ Result<HometownMap> hometown_map(Sql& db, std::int64_t program_id) {
     HometownMap out;
     auto& [city, state, lat, lon] = *campus_row;
     out.campus = {city, state, lat, lon};
+    TP_TRY(check_player_statuses(db, program_id));
 
     using Row =
         std::tuple<std::int64_t, std::string, std::string, std::string, std::string, std::string,

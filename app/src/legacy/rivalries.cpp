@@ -16,6 +16,7 @@
 
 #include "engine/postseason/finish.hpp"
 #include "engine/stage.hpp"
+#include "engine/who_won.hpp"
 
 namespace tp {
 
@@ -321,7 +322,7 @@ Result<RivalryInputs> load_rivalry_inputs(Sql& db, std::optional<std::int64_t> o
     for (std::size_t i = 0; i < out.games.size(); ++i) {
         RivalryGame& g = out.games[i];
         g.in_field = reached_the_field(g.home_id, g.year) && reached_the_field(g.away_id, g.year);
-        const std::int64_t loser = g.home_runs > g.away_runs ? g.away_id : g.home_id;
+        const std::int64_t loser = home_won(g.home_runs, g.away_runs) ? g.away_id : g.home_id;
         g.elimination = g.stage != Finish::None && *finishes.find(loser, g.year) != kNoSeason &&
                         *last_game.find(loser, g.year) == i;
     }

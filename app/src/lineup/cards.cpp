@@ -94,6 +94,7 @@ Error card_refusal(std::string_view text) {
 }  // namespace
 
 Result<RosterMap> load_roster_players(Sql& db, std::optional<std::int64_t> program_id) {
+    TP_TRY(check_player_statuses(db, program_id));
     const std::string sql = TP_TRY(roster_query(db, program_id));
     Stmt s = TP_TRY(db.prepare(sql));
     TP_TRY(s.bind(program_id, PlayerStatus::Rostered));

@@ -27,6 +27,7 @@ std::array<std::int32_t, N> rounded_points(std::span<const double> points) {
 }
 
 Result<std::map<std::int64_t, std::string>> load_names(Sql& db, std::int64_t program_id) {
+    TP_TRY(check_player_statuses(db, program_id));
     Stmt s =
         TP_TRY(db.prepare("SELECT id, first_name || ' ' || last_name FROM players "
                           "WHERE program_id = ?1 AND status = ?2"));

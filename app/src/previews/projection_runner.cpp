@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/stage.hpp"
+#include "engine/who_won.hpp"
 #include "lib/id_values.hpp"
 #include "lib/save_cache.hpp"
 #include "store/rules.hpp"
@@ -75,7 +76,7 @@ Result<ProjectionInputs> load_projection_inputs(Sql& db, const GameRow& game, co
         const auto home_runs = TP_TRY(rows.get<std::optional<std::int64_t>>(3));
         const auto away_runs = TP_TRY(rows.get<std::optional<std::int64_t>>(4));
         if (line == Line::Current && home_runs && away_runs)
-            g.result = *home_runs > *away_runs ? kHomeWon : kAwayWon;
+            g.result = home_won(*home_runs, *away_runs) ? kHomeWon : kAwayWon;
         games.push_back(g);
     }
 

@@ -31,15 +31,14 @@ constexpr std::string_view kRegularGames =
     "SELECT home_id, away_id FROM games WHERE year = ?1 AND stage = ?2";
 
 // The program's home games and its away games apart, each along its own
-// index, instead of every game of the year. Who won is `home_won`'s rule: a
-// stored tie goes to the away side.
+// index, instead of every game of the year.
 constexpr std::string_view kLastRegular =
     "SELECT COALESCE(SUM(won), 0), COALESCE(SUM(1 - won), 0) FROM ("
-    "SELECT CASE WHEN home_runs > away_runs THEN 1 ELSE 0 END AS won FROM games "
+    "SELECT " TP_HOME_WON("") " AS won FROM games "
     "WHERE home_id = ?1 AND year = ?2 AND stage = ?3 "
     "AND home_runs IS NOT NULL AND away_runs IS NOT NULL "
     "UNION ALL "
-    "SELECT CASE WHEN home_runs > away_runs THEN 0 ELSE 1 END FROM games "
+    "SELECT NOT " TP_HOME_WON("") " FROM games "
     "WHERE away_id = ?1 AND home_id <> ?1 AND year = ?2 AND stage = ?3 "
     "AND home_runs IS NOT NULL AND away_runs IS NOT NULL)";
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/who_won.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -98,10 +99,9 @@ Result<std::vector<BracketView>> bracket_views(Sql& db, std::int64_t year, const
             BracketTeamView team{seed, program_id, std::move(school), 0, 0};
             for (const BracketGameView& g : b.games) {
                 if (!g.home_runs || !g.away_runs) continue;
-                if (g.home_id == program_id)
-                    ++(*g.home_runs > *g.away_runs ? team.w : team.l);
-                else if (g.away_id == program_id)
-                    ++(*g.away_runs > *g.home_runs ? team.w : team.l);
+                if (g.home_id != program_id && g.away_id != program_id) continue;
+                const bool won = (g.home_id == program_id) == home_won(*g.home_runs, *g.away_runs);
+                ++(won ? team.w : team.l);
             }
             b.teams.push_back(std::move(team));
         }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/who_won.hpp"
 #include "engine/words.hpp"
 #include "store/game_row.hpp"
 
@@ -22,8 +23,9 @@ std::optional<std::string> beaten_by(const BracketView& b, std::int64_t program)
     std::optional<std::int64_t> by;
     for (const BracketGameView& g : b.games) {
         if (!g.home_runs || !g.away_runs) continue;
-        if (g.home_id == program && *g.away_runs > *g.home_runs) by = g.away_id;
-        if (g.away_id == program && *g.home_runs > *g.away_runs) by = g.home_id;
+        const bool home_side_won = home_won(*g.home_runs, *g.away_runs);
+        if (g.home_id == program && !home_side_won) by = g.away_id;
+        if (g.away_id == program && home_side_won) by = g.home_id;
     }
     if (!by) return std::nullopt;
     const BracketTeamView* team = team_of(b, *by);

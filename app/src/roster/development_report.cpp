@@ -81,6 +81,7 @@ Result<std::vector<HistoryPoint>> player_history(Sql& db, std::int64_t player_id
 
 Result<std::vector<DevelopmentReportRow>> development_report(Sql& db, std::int64_t program_id,
                                                              std::int64_t year) {
+    TP_TRY(check_player_statuses(db, program_id));
     Stmt s = TP_TRY(db.prepare(kReport));
     TP_TRY(s.bind(year, program_id, PlayerStatus::Rostered));
     std::vector<DevelopmentReportRow> out;

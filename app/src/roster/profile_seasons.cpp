@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/schedule/calendar.hpp"
+#include "engine/who_won.hpp"
 #include "store/box_lines.hpp"
 #include "world/roster.hpp"
 
@@ -86,6 +87,7 @@ Result<GameLogEntry> read_game(const Stmt& s, int opponent_column) {
     e.opponent = TP_TRY(s.get<std::string>(4));
     e.runs_for = TP_TRY(s.get<std::uint32_t>(5));
     e.runs_against = TP_TRY(s.get<std::uint32_t>(6));
+    e.won = side_won(e.home, e.runs_for, e.runs_against);
     e.opponent_id = TP_TRY(s.get<std::int64_t>(opponent_column));
     return e;
 }
@@ -257,6 +259,7 @@ json::Value game_log_entry_json(const GameLogEntry& e) {
     v.add("opponent_id", e.opponent_id);
     v.add("runs_for", e.runs_for);
     v.add("runs_against", e.runs_against);
+    v.add("won", e.won);
     if (e.batting) {
         const GameBatting& b = *e.batting;
         json::Value o = json::Object{};

@@ -56,6 +56,7 @@ struct GameLogEntry {
     std::int64_t opponent_id = 0;
     std::uint32_t runs_for = 0;
     std::uint32_t runs_against = 0;
+    bool won = false;  // by the one rule, so a stored tie reads as the standings count it
     std::optional<GameBatting> batting;
     std::optional<GamePitching> pitching;
 };

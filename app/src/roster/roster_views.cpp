@@ -42,6 +42,7 @@ Result<RatingsRow> read_ratings_row(const Stmt& s, std::int64_t year) {
 }  // namespace
 
 Result<std::vector<RatingsRow>> load_ratings_rows(Sql& db, std::int64_t year) {
+    TP_TRY(check_player_statuses(db, std::nullopt));
     Stmt s = TP_TRY(db.prepare(kRatingsQuery));
     TP_TRY(s.bind(PlayerStatus::Rostered));
     std::vector<RatingsRow> out;
@@ -287,6 +288,7 @@ Result<json::Value> player_ratings_command(OpenSave& save, std::optional<Ratings
     std::string text;
     json::Writer out(text);
     out.begin_array();
+    TP_TRY(check_player_statuses(save.conn, std::nullopt));
     Stmt s = TP_TRY(save.conn.prepare(kRatingsQuery));
     TP_TRY(s.bind(PlayerStatus::Rostered));
     while (TP_TRY(s.step())) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "engine/who_won.hpp"
 #include "store/game_row.hpp"
 #include "world/facility_store.hpp"
 
@@ -43,9 +44,9 @@ Result<BracketGame<std::int64_t>> read_bracket_game(const Stmt& row) {
     BracketGame<std::int64_t> g;
     g.slot = static_cast<std::uint8_t>(std::clamp<std::int64_t>(slot, 0, 255));
     if (home_runs && away_runs) {
-        const bool home_won = *home_runs > *away_runs;
-        g.winner = home_won ? home : away;
-        g.loser = home_won ? away : home;
+        const bool home_side_won = home_won(*home_runs, *away_runs);
+        g.winner = home_side_won ? home : away;
+        g.loser = home_side_won ? away : home;
     }
     return g;
 }

@@ -1,10 +1,13 @@
 // A program's form: how many of its last ten games it won and lost, and its
 // current streak, over its finished games of the year in the order played,
-// postseason included. With it, the one rule for who won a stored score,
-// so the standings, the Home page and the season records count alike.
+// postseason included. With it, the rule for who won a stored score as the
+// save's queries state it, so the standings, the Home page and the season
+// records count alike.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/who_won.hpp"
 
 namespace tp {
 
@@ -15,17 +18,12 @@ struct WinLoss {
     bool operator==(const WinLoss&) const = default;
 };
 
-// A game is played until it is decided, so no tie comes out of play; a tied
-// score that is stored all the same goes to the away side, as the season
-// records count it.
-constexpr bool home_won(std::int64_t home_runs, std::int64_t away_runs) {
-    return home_runs > away_runs;
-}
-
-// The same rule seen from one side of the game.
-constexpr bool side_won(bool home, std::int64_t runs_for, std::int64_t runs_against) {
-    return home ? home_won(runs_for, runs_against) : !home_won(runs_against, runs_for);
-}
+// `home_won` in a query, for a finished game of the games table: `g` is the
+// table's alias with its dot ("g.") or "". TP_HOME_WON is 1 when the home
+// side won; TP_SIDE_WON(g, id) is 1 when the program `id` (a column or a
+// parameter of the game's two sides) won.
+#define TP_HOME_WON(g) "(" g "home_runs > " g "away_runs)"
+#define TP_SIDE_WON(g, id) "((" g "home_id = " id ") = " TP_HOME_WON(g) ")"
 
 // Fed one result at a time, the earliest game first.
 struct Form {

@@ -9,6 +9,7 @@
 #include "engine/postseason/rpi.hpp"
 #include "engine/schedule/calendar.hpp"
 #include "engine/stage.hpp"
+#include "engine/who_won.hpp"
 #include "lib/id_names.hpp"
 #include "store/game_row.hpp"
 
@@ -30,7 +31,7 @@ Result<std::vector<RpiMove>> rpi_moves(Sql& db, std::int64_t year, std::int32_t 
     while (TP_TRY(s.step())) {
         const auto [day, home, away, home_runs, away_runs] = TP_TRY(s.row<Row>());
         // A tie on the stored score goes to the away side, as in the records.
-        const TeamGame home_side{home, away, home_runs > away_runs, true};
+        const TeamGame home_side{home, away, home_won(home_runs, away_runs), true};
         const TeamGame away_side{away, home, !home_side.won, false};
         current.push_back(home_side);
         current.push_back(away_side);

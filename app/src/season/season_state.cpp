@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/stage.hpp"
+#include "season/form.hpp"
 
 namespace tp {
 
@@ -109,7 +110,7 @@ Result<std::optional<Standing>> postseason_standing(Sql& db, const GameRow& row)
     }
     const auto losses = TP_TRY(db.one<std::int64_t>(
         "SELECT COUNT(*) FROM games WHERE bracket_id = ?1 AND home_runs IS NOT NULL AND "
-        "((home_id = ?2 AND home_runs < away_runs) OR (away_id = ?2 AND away_runs < home_runs))",
+        "(home_id = ?2 OR away_id = ?2) AND NOT " TP_SIDE_WON("", "?2"),
         last->id, program));
     const std::int64_t allowed = last->format == BracketFormat::Single ? 1 : 2;
     return std::optional<Standing>(losses >= allowed ? Standing::Out : Standing::Alive);

@@ -12,6 +12,7 @@
 
 #include "engine/history/story_facts.hpp"
 #include "engine/stage.hpp"
+#include "engine/who_won.hpp"
 #include "lib/id_names.hpp"
 #include "store/game_row.hpp"
 
@@ -101,8 +102,9 @@ Result<std::vector<WeekNote>> week_notes(Sql& db, std::int32_t week) {
     for (const auto& [day, home_id, away_id, home_runs, away_runs, conference] : games) {
         const bool in_week = day >= start;
         if (in_week && !before) before = conference_leaders(programs, tallies);
-        tally_game(tallies[home_id], home_runs > away_runs, conference, in_week);
-        tally_game(tallies[away_id], away_runs > home_runs, conference, in_week);
+        const bool home_side_won = home_won(home_runs, away_runs);
+        tally_game(tallies[home_id], home_side_won, conference, in_week);
+        tally_game(tallies[away_id], !home_side_won, conference, in_week);
     }
     const auto after = conference_leaders(programs, tallies);
     if (!before) before = after;

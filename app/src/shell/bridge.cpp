@@ -21,10 +21,8 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <future>
 #include <map>
@@ -39,6 +37,7 @@
 #include "host/startup.hpp"
 #include "lib/invoke.hpp"
 #include "lib/json.hpp"
+#include "shell/connection_workers.hpp"
 #include "universes/universes.hpp"
 
 namespace tp {
@@ -54,11 +53,6 @@ constexpr auto kHeadTime = std::chrono::seconds(3);
 constexpr std::size_t kMaxHeadBytes = 16u << 10;
 // Connections waiting for their head; past this many the oldest goes.
 constexpr std::size_t kMaxWaiting = 2048;
-// Workers answering requests whose heads have come, up to this many at once,
-// and a few more kept for calls: readers that take a file slowly each hold
-// a worker while it is written, and may hold every one of the others.
-constexpr std::size_t kMaxWorkers = 512;
-constexpr std::size_t kCallWorkers = 32;
 // A connection that sends or takes nothing for this long while a request is
 // answered is dropped; an idle one between calls sooner.
 constexpr time_t kReadWriteTimeoutSeconds = 3;
@@ -84,80 +78,6 @@ void close_socket(int sock) {
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
 }
-
-// The workers behind the requests. A request that finds no idle worker
-// starts one, so it is answered at once however many others are under way.
-// Calls go before any other request waiting, and only calls may take the
-// last few workers: other requests never hold more than kMaxWorkers.
-class ConnectionWorkers {
-  public:
-    ~ConnectionWorkers() { shutdown(); }
-
-    // False once shut down: the job is not run.
-    bool enqueue(std::function<void()> fn, bool call) {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return false;
-        (call ? calls_ : others_).push_back(std::move(fn));
-        // Jobs that may be taken now beyond the idle workers each need a new
-        // one.
-        const bool start =
-            call ? calls_.size() > idle_ : others_.size() > idle_ && busy_others_ < kMaxWorkers;
-        if (start && threads_.size() < kMaxWorkers + kCallWorkers) {
-            try {
-                threads_.emplace_back([this] { work(); });
-                return true;
-            } catch (const std::system_error&) {
-                // Out of threads: the job waits for one of those running.
-            }
-        }
-        wake_.notify_one();
-        return true;
-    }
-
-    void shutdown() {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
-    }
-
-  private:
-    bool takeable() const {
-        return !calls_.empty() || (!others_.empty() && busy_others_ < kMaxWorkers);
-    }
-
-    void work() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ++idle_;
-            wake_.wait(lock, [this] { return takeable() || stopping_; });
-            --idle_;
-            if (!takeable()) return;
-            const bool call = !calls_.empty();
-            auto& jobs = call ? calls_ : others_;
-            std::function<void()> job = std::move(jobs.front());
-            jobs.pop_front();
-            if (!call) ++busy_others_;
-            lock.unlock();
-            job();
-            lock.lock();
-            if (!call) --busy_others_;
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> calls_;
-    std::deque<std::function<void()>> others_;
-    std::vector<std::thread> threads_;
-    std::size_t idle_ = 0;
-    std::size_t busy_others_ = 0;
-    bool stopping_ = false;
-};
 
 // Reads request heads for every connection at once on one thread, so a
 // connection that trickles its head, or sends none, holds no worker: it is

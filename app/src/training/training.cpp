@@ -129,6 +129,7 @@ Result<void> ai_training_picks(Tx& db, const GameRow& game) {
     for (std::int64_t program : programs) {
         if (game.user_program_id && *game.user_program_id == program) continue;
         const TrainingCapacity capacity = TP_TRY(training_capacity(db, program));
+        TP_TRY(check_player_statuses(db, program));
         std::vector<AiTrainee> trainees;
         {
             Stmt rows =

@@ -34,6 +34,7 @@ namespace {
 // players.
 Result<std::vector<DirectoryProgram>> read_directory(Sql& db, std::optional<std::int64_t> program) {
     std::unordered_map<std::int64_t, OverallTotal> totals;
+    TP_TRY(check_player_statuses(db, program));
     {
         // Apart, so that one program's read goes by its index; every
         // program's goes by it too, program by program.

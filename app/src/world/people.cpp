@@ -23,6 +23,13 @@ constexpr std::string_view kInsertPitcher =
     "control, iq) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
 
+// Only a damaged row is ever found, and reading its word answers the damage.
+constexpr std::string_view kProgramOddStatus =
+    "SELECT status FROM players WHERE program_id = ?1 AND status NOT IN (?2, ?3, ?4, ?5) LIMIT 1";
+constexpr std::string_view kLeagueOddStatus =
+    "SELECT status FROM players WHERE ?1 IS NULL AND status NOT IN (?2, ?3, ?4, ?5) LIMIT 1";
+static_assert(kPlayerStatusTexts.size() == 4, "a status added is one more word to look past");
+
 constexpr std::string_view kInsertCoach =
     "INSERT INTO coaches (program_id, first_name, last_name, role, recruiting, scouting, "
     "development)\nVALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
@@ -58,6 +65,13 @@ Result<void> bind_player_row(Stmt& s, int first, std::optional<std::int64_t> pro
 }
 
 }  // namespace
+
+Result<void> check_player_statuses(Sql& db, std::optional<std::int64_t> program_id) {
+    TP_TRY(db.maybe<PlayerStatus>(program_id ? kProgramOddStatus : kLeagueOddStatus, program_id,
+                                  PlayerStatus::Recruit, PlayerStatus::Rostered,
+                                  PlayerStatus::Departed, PlayerStatus::Unsigned));
+    return {};
+}
 
 Result<void> insert_generated_players(Sql& db, std::optional<std::int64_t> program_id,
                                       PlayerStatus status, std::span<const NewPlayer> players,

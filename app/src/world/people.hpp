@@ -34,10 +34,13 @@ constexpr std::string_view to_stored_text(PlayerStatus s) {
 // damaged save).
 constexpr std::optional<PlayerStatus> from_stored_text(std::type_identity<PlayerStatus>,
                                                        std::string_view text) {
-    for (std::size_t i = 0; i < kPlayerStatusTexts.size(); ++i)
-        if (kPlayerStatusTexts[i] == text) return static_cast<PlayerStatus>(i);
-    return std::nullopt;
+    return member_of<PlayerStatus>(kPlayerStatusTexts, text);
 }
+
+// Every player of the program (without one, of the league) holds a status
+// of the set. A list picks its players by status, so a player whose word is
+// damaged would be left out of it without a word: it answers the damage.
+Result<void> check_player_statuses(Sql& db, std::optional<std::int64_t> program_id);
 
 // The player's rating set goes into the hitting or the pitching columns by
 // his position; the other set stays NULL. Answers the new row's id.

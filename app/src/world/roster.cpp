@@ -54,6 +54,7 @@ Result<ProgramRoster> load_roster_rows(Sql& db, std::int64_t program_id, std::in
             return std::unexpected(Error::damaged(fmt::format("no program {}", program_id)));
         out.program = std::move(*entry);
     }
+    TP_TRY(check_player_statuses(db, program_id));
     Stmt s = TP_TRY(db.prepare(
         fmt::format("SELECT {} FROM players WHERE program_id = ?1 AND status = ?2 ORDER BY id",
                     kRosterColumns)));

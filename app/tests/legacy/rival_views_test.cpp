@@ -4,9 +4,11 @@
 // season.
 #include "legacy/rival_views.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history_fixture.hpp"
@@ -250,6 +252,43 @@ TEST_F(RivalViews, a_rival_without_its_program_or_conference_row_is_a_damaged_sa
     const auto missing_program = rivalry_series(db, 3, 6);
     ASSERT_FALSE(missing_program);
     EXPECT_EQ(missing_program.error().text(), "save file is damaged: missing a row of programs");
+}
+
+// No pair's heat is below 0 or anywhere near a million; past either bound
+// the row is damaged, read from the pair's side (1), and one too hot also as
+// the league's hottest (from 3, which is not in the pair).
+TEST_F(RivalViews, a_heat_outside_its_range_is_a_damaged_save) {
+    test::exec_ok(db, "PRAGMA ignore_check_constraints = ON");
+    const struct {
+        std::string_view heat;
+        std::string_view holds;
+        std::vector<std::int64_t> from;
+    } cases[] = {
+        {"-0.5", "-0.5", {1}},
+        {"1000000.5", "1000000.5", {1, 3}},
+        {"1e12", "1000000000000", {1, 3}},
+        {"9e999", "inf", {1, 3}},
+    };
+    for (const auto& c : cases) {
+        test::exec_ok(db, fmt::format("UPDATE rivalries SET heat = {} WHERE program_a = 1 AND "
+                                      "program_b = 2",
+                                      c.heat));
+        for (const std::int64_t program : c.from) {
+            const auto r = rivals(db, program);
+            ASSERT_FALSE(r) << c.heat << " from " << program;
+            EXPECT_EQ(
+                r.error().text(),
+                fmt::format("save file is damaged: rivalries.heat holds {}, out of range", c.holds))
+                << c.heat << " from " << program;
+        }
+    }
+    // Both bounds are heat a pair may hold.
+    for (const std::string_view heat : {"0", "1000000"}) {
+        test::exec_ok(db, fmt::format("UPDATE rivalries SET heat = {} WHERE program_a = 1 AND "
+                                      "program_b = 2",
+                                      heat));
+        EXPECT_EQ(rivals_of(1).size(), 2U) << heat;
+    }
 }
 
 TEST_F(RivalViews, answers_keep_their_keys_in_order) {

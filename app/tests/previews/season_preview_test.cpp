@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "lineup/lineup_view.hpp"
 #include "lineup/save_card.hpp"
@@ -176,24 +178,36 @@ TEST(SeasonPreview, cuts_the_schedule_into_series) {
     EXPECT_EQ(p.away_games, 2u);
 }
 
-// Last season's regular-season record counts a stored tie for the away side.
+// Last season's regular-season record counts a stored tie for the away side:
+// a tie at home is lost and one away is won, so each case changes with the
+// rule.
 TEST(SeasonPreview, last_regular_season_gives_a_stored_tie_to_the_away_side) {
-    Db db = copy_of(league());
-    const std::int64_t last = load_game_row(db)->year - 1;
-    run(db, fmt::format("INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, "
+    struct Case {
+        std::string_view name;
+        std::string_view tie;  // (home, away, home runs, away runs)
+        std::pair<std::uint32_t, std::uint32_t> record;
+    };
+    const Case cases[] = {
+        {"won at home, tied at home", "1, 2, 2, 2", {1, 1}},
+        {"won at home, tied away", "2, 1, 1, 1", {2, 0}},
+    };
+    for (const Case& c : cases) {
+        Db db = copy_of(league());
+        const std::int64_t last = load_game_row(db)->year - 1;
+        run(db,
+            fmt::format("INSERT INTO seasons (program_id, year, w, l, conf_w, conf_l, conf_rank, "
                         "rpi_rank, finish, prestige_before, prestige_after, conference_id) "
                         "SELECT 1, {0}, 2, 1, 0, 0, 1, NULL, 'none', 50, 50, conference_id "
                         "FROM programs WHERE id = 1",
                         last));
-    // Won at home, tied at home, tied away.
-    run(db, fmt::format("INSERT INTO games (id, year, day, stage, home_id, away_id, home_runs, "
-                        "away_runs) VALUES (9201, {0}, 1, 'regular', 1, 2, 5, 3), "
-                        "(9202, {0}, 2, 'regular', 1, 2, 2, 2), "
-                        "(9203, {0}, 3, 'regular', 2, 1, 1, 1)",
-                        last));
-    const SeasonPreview p = preview_of(db);
-    ASSERT_TRUE(p.last_regular);
-    EXPECT_EQ(*p.last_regular, (std::pair<std::uint32_t, std::uint32_t>{2, 1}));
+        run(db, fmt::format("INSERT INTO games (id, year, day, stage, home_id, away_id, "
+                            "home_runs, away_runs) VALUES (9201, {0}, 1, 'regular', 1, 2, 5, 3), "
+                            "(9202, {0}, 2, 'regular', {1})",
+                            last, c.tie));
+        const SeasonPreview p = preview_of(db);
+        ASSERT_TRUE(p.last_regular) << c.name;
+        EXPECT_EQ(*p.last_regular, c.record) << c.name;
+    }
 }
 
 TEST(SeasonPreview, shows_the_three_biggest_risers_by_gain_then_id) {

@@ -74,11 +74,16 @@ TEST(Form, last_ten_and_streak_over_the_games_in_order) {
 }
 
 TEST(Form, every_stored_score_has_one_winner) {
-    for (const auto& [home_runs, away_runs] :
-         {std::pair(5u, 2u), std::pair(2u, 5u), std::pair(3u, 3u), std::pair(0u, 0u)}) {
-        const bool home = side_won(true, home_runs, away_runs);
-        EXPECT_NE(home, side_won(false, away_runs, home_runs)) << home_runs << "-" << away_runs;
-        EXPECT_EQ(home, home_won(home_runs, away_runs)) << home_runs << "-" << away_runs;
+    struct Case {
+        std::uint32_t home_runs, away_runs;
+        bool home_won;
+    };
+    for (const Case& c : {Case{5, 2, true}, Case{2, 5, false}, Case{3, 3, false}, Case{0, 0, false},
+                          Case{1, 0, true}}) {
+        const std::string score = std::to_string(c.home_runs) + "-" + std::to_string(c.away_runs);
+        EXPECT_EQ(home_won(c.home_runs, c.away_runs), c.home_won) << score;
+        EXPECT_EQ(side_won(true, c.home_runs, c.away_runs), c.home_won) << score;
+        EXPECT_EQ(side_won(false, c.away_runs, c.home_runs), !c.home_won) << score;
     }
 }
 

@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +28,7 @@
 #include "commands.hpp"
 #include "host/packed_ui.hpp"
 #include "lib/invoke.hpp"
+#include "shell/connection_workers.hpp"
 #include "support/shell_fakes.hpp"
 #include "support/temp_folder.hpp"
 #include "support/time_factor.hpp"
@@ -557,6 +560,50 @@ TEST_F(BridgeTest, serves_the_page_with_the_key_reader_but_never_the_key) {
     EXPECT_EQ(missing->status, 404);
     EXPECT_EQ(bridge_->page_url().rfind(bridge_->origin() + "/#key=", 0), 0u);
     EXPECT_NE(bridge_->page_url().find("rX%3C%5D6k-Qe%262b%7D%5Bo%404%23Vz"), std::string::npos);
+}
+
+// Other requests hold every worker they may, and one more waits for a
+// worker: a call is still answered at once, by a worker kept for calls. The
+// cap is lowered for the test; the reserve is the bridge's own.
+TEST(ConnectionWorkers, a_call_is_answered_while_other_requests_hold_every_worker_they_may) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        std::atomic<int> held{0};
+        void hold() {
+            ++held;
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [this] { return open; });
+        }
+        void open_all() {
+            {
+                std::lock_guard lock(mutex);
+                open = true;
+            }
+            opened.notify_all();
+        }
+    } gate;
+    std::promise<void> answered;
+    constexpr int kOthers = 3;
+    ConnectionWorkers workers(kOthers);
+    // Opened before the workers are joined, however the test ends.
+    const struct Opener {
+        Gate& gate;
+        ~Opener() { gate.open_all(); }
+    } opener{gate};
+
+    for (int i = 0; i < kOthers + 1; ++i)
+        ASSERT_TRUE(workers.enqueue([&gate] { gate.hold(); }, false));
+    const auto deadline = std::chrono::steady_clock::now() + scaled(std::chrono::seconds(2));
+    while (gate.held < kOthers && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(gate.held.load(), kOthers);
+
+    ASSERT_TRUE(workers.enqueue([&answered] { answered.set_value(); }, true));
+    EXPECT_EQ(answered.get_future().wait_for(scaled(std::chrono::seconds(2))),
+              std::future_status::ready);
+    EXPECT_EQ(gate.held.load(), kOthers) << "an other request went past its cap";
 }
 
 TEST(Bridge, listens_only_on_the_loopback_address) {

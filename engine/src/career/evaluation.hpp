@@ -27,9 +27,7 @@ constexpr std::string_view evaluation_outcome_text(EvaluationOutcome o) {
 // any other stored word is no outcome.
 constexpr std::optional<EvaluationOutcome> from_stored_text(std::type_identity<EvaluationOutcome>,
                                                             std::string_view text) {
-    for (std::size_t i = 0; i < kEvaluationOutcomeTexts.size(); ++i)
-        if (kEvaluationOutcomeTexts[i] == text) return static_cast<EvaluationOutcome>(i);
-    return std::nullopt;
+    return member_of<EvaluationOutcome>(kEvaluationOutcomeTexts, text);
 }
 constexpr std::string_view to_stored_text(EvaluationOutcome o) {
     return evaluation_outcome_text(o);

@@ -41,9 +41,7 @@ constexpr std::string_view facility_label(FacilityKind k) {
 
 // Exact, case-sensitive; any other text is no kind.
 constexpr std::optional<FacilityKind> parse_facility_kind(std::string_view text) {
-    for (int i = 0; i < kFacilityKindCount; ++i)
-        if (kFacilityWords[i] == text) return kFacilityKinds[i];
-    return std::nullopt;
+    return member_of<FacilityKind>(kFacilityWords, text);
 }
 
 // One facility as the computations see it: age is a given year minus the

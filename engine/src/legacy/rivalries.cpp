@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/who_won.hpp"
+
 namespace tp {
 
 namespace {
@@ -137,7 +139,7 @@ RivalryYear rivalry_year(std::span<const RivalryGame> games,
         YearPairMarks& p = year_pair(pairs, pair_key(g.home_id, g.away_id));
         p.marks.push_back(rivalry_mark(g));
         p.pair.games += 1;
-        const std::int64_t winner = g.home_runs > g.away_runs ? g.home_id : g.away_id;
+        const std::int64_t winner = home_won(g.home_runs, g.away_runs) ? g.home_id : g.away_id;
         if (winner == p.pair.program_a) p.pair.a_wins += 1;
     }
     // A pair placed first and second may not have met that year: it counts
@@ -232,7 +234,7 @@ std::vector<RivalryPair> update_rivalries(std::span<const RivalryGame> games,
         RivalryPair& pair = it->second;
         pair.heat += fade(as_of - g.year) * game_heat(g);
         pair.games += 1;
-        const std::int64_t winner = g.home_runs > g.away_runs ? g.home_id : g.away_id;
+        const std::int64_t winner = home_won(g.home_runs, g.away_runs) ? g.home_id : g.away_id;
         if (winner == pair.program_a) pair.a_wins += 1;
     }
 

@@ -32,9 +32,7 @@ constexpr std::string_view bracket_format_text(BracketFormat f) {
 // other stored word is no format.
 constexpr std::optional<BracketFormat> from_stored_text(std::type_identity<BracketFormat>,
                                                         std::string_view text) {
-    for (std::size_t i = 0; i < kBracketFormatTexts.size(); ++i)
-        if (kBracketFormatTexts[i] == text) return static_cast<BracketFormat>(i);
-    return std::nullopt;
+    return member_of<BracketFormat>(kBracketFormatTexts, text);
 }
 constexpr std::string_view to_stored_text(BracketFormat f) {
     return bracket_format_text(f);

@@ -22,9 +22,7 @@ Finish stage_finish(Stage stage) {
 }
 
 std::optional<Finish> parse_finish(std::string_view text) {
-    for (std::size_t i = 0; i < kFinishTexts.size(); ++i)
-        if (kFinishTexts[i] == text) return static_cast<Finish>(i);
-    return std::nullopt;
+    return member_of<Finish>(kFinishTexts, text);
 }
 
 }  // namespace tp

@@ -9,8 +9,7 @@
 namespace tp {
 
 std::expected<Hand, std::string> parse_hand(std::string_view text) {
-    for (int i = 0; i < kHandCount; ++i)
-        if (kHandTexts[i] == text) return static_cast<Hand>(i);
+    if (const auto found = member_of<Hand>(kHandTexts, text)) return *found;
     return std::unexpected(fmt::format("unknown hand: {}", text));
 }
 

@@ -7,8 +7,7 @@
 namespace tp {
 
 std::expected<PlateCall, std::string> parse_plate_call(std::string_view text) {
-    for (int i = 0; i < kPlateCallCount; ++i)
-        if (kPlateCallTexts[i] == text) return static_cast<PlateCall>(i);
+    if (const auto found = member_of<PlateCall>(kPlateCallTexts, text)) return *found;
     return std::unexpected(fmt::format("unknown call: {}", text));
 }
 

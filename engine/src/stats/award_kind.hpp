@@ -34,9 +34,7 @@ constexpr std::string_view award_kind_text(AwardKind k) {
 // Exact, case-sensitive; any other text is no kind, and the caller decides
 // what that means.
 constexpr std::optional<AwardKind> parse_award_kind(std::string_view text) {
-    for (std::size_t i = 0; i < kAwardKindTexts.size(); ++i)
-        if (kAwardKindTexts[i] == text) return static_cast<AwardKind>(i);
-    return std::nullopt;
+    return member_of<AwardKind>(kAwardKindTexts, text);
 }
 
 }  // namespace tp

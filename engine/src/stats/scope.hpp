@@ -30,9 +30,7 @@ constexpr std::string_view scope_kind_text(ScopeKind kind) {
 
 // A stored scope word; any other text is no value.
 constexpr std::optional<ScopeKind> parse_scope_kind(std::string_view text) {
-    for (std::size_t i = 0; i < kScopeWords.size(); ++i)
-        if (kScopeWords[i] == text) return static_cast<ScopeKind>(i);
-    return std::nullopt;
+    return member_of<ScopeKind>(kScopeWords, text);
 }
 
 // The hooks the save's column reader and binder find a scope's word by.

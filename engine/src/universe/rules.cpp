@@ -6,9 +6,7 @@
 namespace tp {
 
 std::optional<ConferenceTournaments> parse_conference_tournaments(std::string_view text) {
-    for (std::size_t i = 0; i < kConferenceTournamentTexts.size(); ++i)
-        if (kConferenceTournamentTexts[i] == text) return static_cast<ConferenceTournaments>(i);
-    return std::nullopt;
+    return member_of<ConferenceTournaments>(kConferenceTournamentTexts, text);
 }
 
 std::string rules_json(const Rules& r) {

@@ -48,9 +48,7 @@ constexpr std::string_view coach_role_text(CoachRole r) {
 
 // A stored role; any other text is no value.
 constexpr std::optional<CoachRole> parse_coach_role(std::string_view text) {
-    for (std::size_t i = 0; i < kCoachRoleTexts.size(); ++i)
-        if (kCoachRoleTexts[i] == text) return static_cast<CoachRole>(i);
-    return std::nullopt;
+    return member_of<CoachRole>(kCoachRoleTexts, text);
 }
 
 // The hooks the save's column reader and binder find a role's word by.

@@ -100,6 +100,7 @@ export function entry(week: number, won: boolean, over: Partial<GameLogEntry> = 
     opponent_id: 9,
     runs_for: won ? 5 : 2,
     runs_against: won ? 3 : 4,
+    won,
     batting: { position: "SS", ab: 4, r: 1, h: 2, doubles: 1, triples: 0, hr: 0, rbi: 1, bb: 0, so: 1, sb: 0 },
     pitching: null,
     ...over,

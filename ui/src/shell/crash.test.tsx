@@ -1,7 +1,7 @@
-import { act, cleanup, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../api/client";
-import { ErrorBoundary } from "./crash";
+import { CrashScreen, ErrorBoundary } from "./crash";
 import { scripted } from "../context/test_fixtures";
 
 function Broken(): never {
@@ -65,5 +65,31 @@ describe("ErrorBoundary", () => {
     expect(report.startsWith("lineup slot 10 of 9\n\n")).toBe(true);
     expect(report).toContain("Components:");
     expect(report).not.toContain("Writing the report");
+  });
+});
+
+describe("CrashScreen", () => {
+  it.each([
+    {
+      name: "says where the logs folder is when nothing can open it",
+      open_folder: () => ({ path: "/home/coach/data/logs", opened: false }),
+      shown: "The logs folder can't be opened from here. It is at /home/coach/data/logs",
+    },
+    { name: "says nothing once the folder opened", open_folder: () => null, shown: null },
+    {
+      name: "says nothing when the call fails",
+      open_folder: () => {
+        throw "the folder could not be opened";
+      },
+      shown: null,
+    },
+  ])("$name", async ({ open_folder, shown }) => {
+    const back = scripted({ open_folder });
+    setTransport(back.transport);
+    render(<CrashScreen report="UI error report text" />);
+    fireEvent.click(screen.getByRole("button", { name: "Open Logs Folder" }));
+    await act(async () => undefined);
+    expect(back.calls.map((c) => [c.name, c.args.kind])).toEqual([["open_folder", "logs"]]);
+    expect(screen.queryByRole("status")?.textContent ?? null).toBe(shown);
   });
 });

@@ -7,6 +7,7 @@ import { api } from "../api/client";
 import { failure_text } from "../api/transport";
 import { Button } from "../kit/buttons";
 import { Icon } from "../kit/icons";
+import { UnopenedFolder, unopened_of, type Unopened } from "./unopened_folder";
 
 // Writes the text to the clipboard; true when it got there.
 export async function copy_text(text: string): Promise<boolean> {
@@ -41,6 +42,14 @@ function CopyButton({ text, size, label }: { text: string; size?: "sm"; label: s
 }
 
 export function CrashScreen({ report }: { report: string }) {
+  const [unopened, setUnopened] = useState<Unopened | null>(null);
+  const open_logs = () => {
+    setUnopened(null);
+    api.openFolder("logs").then(
+      (answer) => setUnopened(unopened_of("logs", answer)),
+      () => undefined,
+    );
+  };
   return (
     <div className="crash-screen" role="alert">
       <div className="crash-box">
@@ -50,7 +59,7 @@ export function CrashScreen({ report }: { report: string }) {
         <pre className="crash-report">{report === "" ? "Writing the report…" : report}</pre>
         <div className="crash-buttons">
           <CopyButton text={report} label="Copy Report" />
-          <Button onClick={() => void api.openFolder("logs").catch(() => undefined)}>Open Logs Folder</Button>
+          <Button onClick={open_logs}>Open Logs Folder</Button>
           <Button
             variant="primary"
             onClick={() => {
@@ -62,6 +71,7 @@ export function CrashScreen({ report }: { report: string }) {
             Main Menu
           </Button>
         </div>
+        <UnopenedFolder unopened={unopened} />
       </div>
     </div>
   );

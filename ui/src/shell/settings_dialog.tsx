@@ -9,13 +9,14 @@ import { failure_text } from "../api/transport";
 import { Modal } from "../kit/modal";
 import { ErrorLine } from "../kit/placeholders";
 import { setReduceMotion } from "../theme/motion";
-import { DisplaySettings, FileSettings, PlaySettings, type FolderKind } from "./settings_groups";
+import { DisplaySettings, FileSettings, PlaySettings } from "./settings_groups";
+import { unopened_of, type FolderKind, type Unopened } from "./unopened_folder";
 
 export function SettingsDialog({ onClose }: { onClose: () => void }) {
   const [settings, setSettings] = useState<Settings | null>(null);
   const [version, setVersion] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [unopened, setUnopened] = useState<{ kind: FolderKind; path: string } | null>(null);
+  const [unopened, setUnopened] = useState<Unopened | null>(null);
 
   useEffect(() => {
     let live = true;
@@ -46,7 +47,7 @@ export function SettingsDialog({ onClose }: { onClose: () => void }) {
   const open_folder = (kind: FolderKind) => {
     setUnopened(null);
     api.openFolder(kind).then(
-      (answer) => setUnopened(answer === null ? null : { kind, path: answer.path }),
+      (answer) => setUnopened(unopened_of(kind, answer)),
       (reason: unknown) => setError(failure_text(reason)),
     );
   };

@@ -9,6 +9,7 @@ import { getNavigationPosition, setNavigationPosition, type NavigationPosition }
 import { Segmented, Toggle } from "../kit/inputs";
 import { UiScaleControl } from "../theme/scale";
 import { gameday_speed, hints_on, set_gameday_speed, set_hints, type GameDaySpeed } from "../context/hints";
+import { UnopenedFolder, type FolderKind, type Unopened } from "./unopened_folder";
 
 const on_off = (on: boolean) => (on ? "On" : "Off");
 
@@ -111,16 +112,13 @@ export function PlaySettings() {
   );
 }
 
-export type FolderKind = "saves" | "logs";
-
-// Where nothing can show a folder (a browser over the bridge), the group says
-// where it is, as text the player can select and copy.
+// Where nothing can show a folder, the group says where it is.
 export function FileSettings({
   onOpen,
   unopened = null,
 }: {
   onOpen: (kind: FolderKind) => void;
-  unopened?: { kind: FolderKind; path: string } | null;
+  unopened?: Unopened | null;
 }) {
   return (
     <section className="settings-group">
@@ -133,12 +131,7 @@ export function FileSettings({
           Open Logs Folder
         </Button>
       </div>
-      {unopened && (
-        <p className="settings-folder" role="status">
-          The {unopened.kind} folder can't be opened from here. It is at{" "}
-          <code className="settings-folder-path">{unopened.path}</code>
-        </p>
-      )}
+      <UnopenedFolder unopened={unopened} />
     </section>
   );
 }

@@ -348,6 +348,7 @@ export type GameLogEntry = {
   opponent_id: number;
   runs_for: number;
   runs_against: number;
+  won: boolean;
   batting: GameBatting | null;
   pitching: GamePitching | null;
 };

@@ -126,7 +126,7 @@ export function GameLog({ profile }: { profile: PlayerProfile }) {
 }
 
 function GameRow({ game, pitcher }: { game: GameLogEntry; pitcher: boolean }) {
-  const won = game.runs_for > game.runs_against;
+  const won = game.won;
   const b = game.batting;
   const p = game.pitching;
   return (

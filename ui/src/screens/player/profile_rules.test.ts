@@ -81,6 +81,12 @@ describe("game log groups", () => {
     expect(record_tone(0, 2)).toBe("bad");
   });
 
+  it("counts a stored tie as the back end decided it: the away side's win", () => {
+    const tied = { runs_for: 4, runs_against: 4 };
+    const groups = group_games([entry(3, false, { ...tied, home: true }), entry(3, true, { ...tied, home: false })]);
+    expect(groups.map((g) => [g.w, g.l])).toEqual([[1, 1]]);
+  });
+
   it("starts a new group whenever the week changes back", () => {
     expect(group_games([entry(1, true), entry(2, true), entry(1, true)]).map((g) => g.short)).toEqual(["1", "2", "1"]);
   });

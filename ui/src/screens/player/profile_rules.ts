@@ -122,7 +122,7 @@ export function group_games(games: readonly GameLogEntry[]): GameGroup[] {
       groups.push(group);
     }
     group.games.push(game);
-    if (game.runs_for > game.runs_against) group.w += 1;
+    if (game.won) group.w += 1;
     else group.l += 1;
   }
   return groups;
