@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../api/client";
-import { CrashScreen, ErrorBoundary } from "./crash";
+import { CrashNotice, CrashScreen, ErrorBoundary } from "./crash";
 import { scripted } from "../context/test_fixtures";
 
 function Broken(): never {
@@ -68,28 +68,34 @@ describe("ErrorBoundary", () => {
   });
 });
 
-describe("CrashScreen", () => {
-  it.each([
-    {
-      name: "says where the logs folder is when nothing can open it",
-      open_folder: () => ({ path: "/home/coach/data/logs", opened: false }),
-      shown: "The logs folder can't be opened from here. It is at /home/coach/data/logs",
+// What each place that opens the logs folder says after asking for it.
+const folder_answers = [
+  {
+    name: "says where the logs folder is when nothing can open it",
+    open_folder: () => ({ path: "/home/coach/data/logs", opened: false }),
+    shown: "The logs folder can't be opened from here. It is at /home/coach/data/logs",
+  },
+  { name: "says nothing once the folder opened", open_folder: () => null, shown: null },
+  {
+    name: "says nothing when the call fails",
+    open_folder: () => {
+      throw "the folder could not be opened";
     },
-    { name: "says nothing once the folder opened", open_folder: () => null, shown: null },
-    {
-      name: "says nothing when the call fails",
-      open_folder: () => {
-        throw "the folder could not be opened";
-      },
-      shown: null,
-    },
-  ])("$name", async ({ open_folder, shown }) => {
-    const back = scripted({ open_folder });
+    shown: null,
+  },
+];
+
+describe.each([
+  { place: "the crash screen", button: "Open Logs Folder", draw: () => <CrashScreen report="UI error report text" /> },
+  { place: "the main menu's crash notice", button: "Open Folder", draw: () => <CrashNotice /> },
+])("$place", ({ button, draw }) => {
+  it.each(folder_answers)("$name", async ({ open_folder, shown }) => {
+    const back = scripted({ open_folder, last_crash: () => ({ report: "UI error report text" }) });
     setTransport(back.transport);
-    render(<CrashScreen report="UI error report text" />);
-    fireEvent.click(screen.getByRole("button", { name: "Open Logs Folder" }));
+    render(draw());
+    fireEvent.click(await screen.findByRole("button", { name: button }));
     await act(async () => undefined);
-    expect(back.calls.map((c) => [c.name, c.args.kind])).toEqual([["open_folder", "logs"]]);
-    expect(screen.queryByRole("status")?.textContent ?? null).toBe(shown);
+    expect(back.calls.filter((c) => c.name === "open_folder").map((c) => c.args.kind)).toEqual(["logs"]);
+    expect(document.querySelector(".unopened-folder")?.textContent ?? null).toBe(shown);
   });
 });

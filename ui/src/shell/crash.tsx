@@ -41,7 +41,8 @@ function CopyButton({ text, size, label }: { text: string; size?: "sm"; label: s
   );
 }
 
-export function CrashScreen({ report }: { report: string }) {
+// Opens the logs folder, or keeps where it is when nothing can show it.
+function useOpenLogs(): [Unopened | null, () => void] {
   const [unopened, setUnopened] = useState<Unopened | null>(null);
   const open_logs = () => {
     setUnopened(null);
@@ -50,6 +51,11 @@ export function CrashScreen({ report }: { report: string }) {
       () => undefined,
     );
   };
+  return [unopened, open_logs];
+}
+
+export function CrashScreen({ report }: { report: string }) {
+  const [unopened, open_logs] = useOpenLogs();
   return (
     <div className="crash-screen" role="alert">
       <div className="crash-box">
@@ -116,6 +122,7 @@ export class ErrorBoundary extends Component<{ children?: ReactNode }, BoundaryS
 // dismissed.
 export function CrashNotice() {
   const [crash, setCrash] = useState<{ report: string } | null>(null);
+  const [unopened, open_logs] = useOpenLogs();
   useEffect(() => {
     let live = true;
     api.lastCrash().then(
@@ -132,7 +139,7 @@ export function CrashNotice() {
       <span>The game closed unexpectedly last time. A report was saved.</span>
       <span className="crash-notice-buttons">
         <CopyButton text={crash.report} size="sm" label="Copy Report" />
-        <Button size="sm" onClick={() => void api.openFolder("logs").catch(() => undefined)}>
+        <Button size="sm" onClick={open_logs}>
           Open Folder
         </Button>
         <Button
@@ -145,6 +152,7 @@ export function CrashNotice() {
           Dismiss
         </Button>
       </span>
+      <UnopenedFolder unopened={unopened} />
     </div>
   );
 }
