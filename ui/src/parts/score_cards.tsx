@@ -2,7 +2,7 @@
 // errors once final, the day before, and the conference and rivalry marks.
 
 import type { NationalGame } from "../api/commands";
-import { played } from "./season_rules";
+import { home_won, played } from "./season_rules";
 import "./season_widgets.css";
 
 export function ScoreCard({
@@ -19,7 +19,7 @@ export function ScoreCard({
   onOpen: () => void;
 }) {
   const done = played(game);
-  const away_won = done && (game.away_runs ?? 0) > (game.home_runs ?? 0);
+  const away_won = done && !home_won({ home_runs: game.home_runs ?? 0, away_runs: game.away_runs ?? 0 });
   const lines = [
     { id: game.away_id, school: game.away, r: game.away_runs, h: game.away_hits, e: game.away_errors, won: away_won },
     {

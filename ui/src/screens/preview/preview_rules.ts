@@ -5,6 +5,7 @@
 import type { GamePreview, PreviewMeeting, PreviewTeam, Stage, StarterCard } from "../../api/commands";
 import { formatInnings, formatRunAverage } from "../../kit/format";
 import { rename } from "../../naming/naming";
+import { home_won } from "../../parts/season_rules";
 import { STAGE_WORDS } from "../../parts/words";
 
 export function preview_stage_label(stage: Stage): string {
@@ -60,10 +61,6 @@ export function compare_rows([away, home]: readonly [PreviewTeam, PreviewTeam]):
     unit("Starter", 2),
     unit("Bullpen", 3),
   ];
-}
-
-function home_won(m: PreviewMeeting): boolean {
-  return m.home_runs > m.away_runs;
 }
 
 // Meetings won by this game's home team against the rest.
