@@ -37,18 +37,34 @@ KeptSpan& span_of(KeptTops& tops, std::string_view span) {
 }
 
 Result<void> read_tops(Sql& db, KeptTops& out) {
-    using Row = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
-    for (const auto& [span, code, pitching, player, year, program, last_year, pa, outs, bits] :
-         TP_TRY(db.all<Row>("SELECT span, stat, pitching, player_id, year, program_id, "
-                            "last_year, pa, outs, value_bits FROM record_tops "
-                            "ORDER BY span, stat, pitching, player_id, year, program_id"))) {
-        const std::size_t s = stat_index(code, pitching);
-        if (s == kRecordStatCount)
-            return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
-        span_of(out, span).tops[s].push_back(
-            KeptTop{player, program, year, last_year, static_cast<std::uint32_t>(pa),
-                    static_cast<std::uint32_t>(outs), std::bit_cast<double>(bits)});
+    // Stepped row by row: a grown save keeps tens of thousands, in runs of
+    // one statistic each, so its span and code are looked up once a run.
+    Stmt rows = TP_TRY(
+        db.prepare("SELECT span, stat, pitching, player_id, year, program_id, last_year, pa, "
+                   "outs, value_bits FROM record_tops "
+                   "ORDER BY span, stat, pitching, player_id, year, program_id"));
+    std::string span, code;
+    bool pitching = false;
+    std::vector<KeptTop>* list = nullptr;
+    while (TP_TRY(rows.step())) {
+        std::string row_span = TP_TRY(rows.get<std::string>(0));
+        std::string row_code = TP_TRY(rows.get<std::string>(1));
+        const bool row_pitching = TP_TRY(rows.get<bool>(2));
+        if (!list || row_span != span || row_code != code || row_pitching != pitching) {
+            span = std::move(row_span);
+            code = std::move(row_code);
+            pitching = row_pitching;
+            const std::size_t s = stat_index(code, pitching);
+            if (s == kRecordStatCount)
+                return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
+            list = &span_of(out, span).tops[s];
+        }
+        list->push_back(
+            KeptTop{TP_TRY(rows.get<std::int64_t>(3)), TP_TRY(rows.get<std::int64_t>(5)),
+                    TP_TRY(rows.get<std::int64_t>(4)), TP_TRY(rows.get<std::int64_t>(6)),
+                    static_cast<std::uint32_t>(TP_TRY(rows.get<std::int64_t>(7))),
+                    static_cast<std::uint32_t>(TP_TRY(rows.get<std::int64_t>(8))),
+                    std::bit_cast<double>(TP_TRY(rows.get<std::int64_t>(9)))});
     }
     using Count = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t>;
     for (const auto& [span, code, pitching, lines, positions] : TP_TRY(db.all<Count>(
