@@ -16,9 +16,12 @@
 // never handed out again. Inside a transaction nothing is found or kept,
 // since a read there may stand on changes not yet committed.
 //
-// Two kinds of slot bend the rule where the answer says why:
+// Three kinds of slot bend the rule where the answer says why:
 // - computed: an answer that stands on its key alone (a seed, or every
 //   input in full), never on what the save holds, so no write moves it;
+// - kept by key: an answer whose key names every part of the save it reads
+//   (read outside any transaction), so only a write that moves the key
+//   retires it;
 // - handed over: a value its taker changes and puts back, taken and put
 //   at stamps the caller read outside any uncommitted write.
 #pragma once
@@ -99,6 +102,21 @@ class SaveCache {
             make_room<Slot>(kAnyStamp);
         }
         Answer<Slot> answer = compute();
+        keep<Slot>(kAnyStamp, key, answer);
+        return answer;
+    }
+
+    // The slot's answer for `key`, or `read()` kept there, whatever the
+    // stamp: for answers whose key names all they stand on, so that writes
+    // which move none of it keep them. A failed read keeps nothing.
+    template <class Slot, class Read>
+    Result<Answer<Slot>> kept_by_key(const typename Slot::Key& key, Read read) {
+        if (Answer<Slot> kept = find<Slot>(kAnyStamp, key)) return kept;
+        {
+            const std::lock_guard lock(mutex_);
+            make_room<Slot>(kAnyStamp);
+        }
+        Answer<Slot> answer = TP_TRY(read());
         keep<Slot>(kAnyStamp, key, answer);
         return answer;
     }

@@ -1,7 +1,8 @@
 // The nation's seasons and careers ranked from the kept best of the
 // departed players and the live players' lines valued now, and a whole
-// ranking of one statistic with every folded line; both remembered while
-// nothing in the save changes.
+// ranking of one statistic with every folded line. What is read of the
+// folded lines is remembered from one season close to the next, what is
+// valued of the live ones while nothing in the save changes.
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -23,11 +25,64 @@ namespace tp {
 
 namespace {
 
+// What the folded lines stand on: the seasons closed and folded, the year
+// whose baselines value them, and the connection with nothing written by
+// another one since. A sim, a lineup or a star on a recruit moves none of it.
+struct FoldedKey {
+    std::uint64_t connection = 0;
+    std::int64_t data_version = 0;
+    std::optional<std::int64_t> through;
+    std::int64_t latest = 0;
+    std::int64_t current_year = 0;
+    friend bool operator==(const FoldedKey&, const FoldedKey&) = default;
+};
+
+// None inside a transaction, whose reads may stand on writes not yet
+// committed: there the folded lines are read afresh.
+Result<std::optional<FoldedKey>> folded_key(Sql& db, std::int64_t current_year) {
+    if (db.in_transaction()) return std::optional<FoldedKey>{};
+    const SaveStamp stamp = TP_TRY(save_stamp(db));
+    FoldedKey key;
+    key.connection = stamp.connection;
+    key.data_version = stamp.data_version;
+    key.through =
+        TP_TRY(db.maybe<std::int64_t>("SELECT through_year FROM record_tops_state WHERE id = 1"));
+    key.latest = TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
+    key.current_year = current_year;
+    return std::optional(key);
+}
+
+// `read()`, remembered in the slot from one season close to the next.
+template <class Slot, class Read>
+Result<std::shared_ptr<const typename Slot::Value>> until_next_close(Sql& db,
+                                                                     std::int64_t current_year,
+                                                                     Read read) {
+    const std::optional<FoldedKey> key = TP_TRY(folded_key(db, current_year));
+    if (!key) return read();
+    return save_cache(db).kept_by_key<Slot>(*key, read);
+}
+
+// The kept best of the departed, remembered until the next close.
+struct KeptTopsSlot {
+    using Key = FoldedKey;
+    using Value = std::optional<KeptTops>;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::shared_ptr<const std::optional<KeptTops>>> remembered_tops(Sql& db,
+                                                                       std::int64_t current_year) {
+    return until_next_close<KeptTopsSlot>(
+        db, current_year, [&]() -> Result<std::shared_ptr<const std::optional<KeptTops>>> {
+            return std::make_shared<const std::optional<KeptTops>>(TP_TRY(kept_record_tops(db)));
+        });
+}
+
 // None while the kept best lags behind the save.
 Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
     Sql& db, const Span& span, std::int64_t current_year) {
-    std::optional<KeptTops> kept = TP_TRY(kept_record_tops(db));
-    if (!kept) return std::optional<record_book_detail::KeptRanking>{};
+    const auto tops = TP_TRY(remembered_tops(db, current_year));
+    if (!*tops) return std::optional<record_book_detail::KeptRanking>{};
+    const KeptTops* kept = &**tops;
     const bool careers = span.kind == SpanKind::Career;
 
     // 1. The live players' closed seasons, then the open year's lines.
@@ -55,8 +110,18 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
 
     // 2. Valued as every line is; a career asks no games of its programs.
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
-    const FieldingByPlayer fielding =
-        TP_TRY(players_fielding_lines(db, players, current_year, contexts));
+    // The open year's fielding in one pass over its box lines: nearly every
+    // one of them is a live player's, and asking player by player took
+    // most of a page's time once weeks were played.
+    FieldingByPlayer fielding = TP_TRY(players_stored_fielding(db, players, contexts));
+    if (open) {
+        const FieldingByPlayer year = TP_TRY(
+            fielding_lines(db, FieldingFilter::of_year(current_year), current_year, contexts));
+        for (const auto& [player, own] : year) {
+            std::vector<FieldingLine>& into = fielding[player];
+            into.insert(into.end(), own.begin(), own.end());
+        }
+    }
     const auto listed = TP_TRY(record_book_detail::listed_positions(db, players));
     TeamGames team_games;
     if (!careers) {
@@ -77,23 +142,66 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
     out.careers = careers;
     out.joined = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
     if (careers) out.joined = national_career_lines(out.joined);
-    out.live = out.joined.size();
 
-    // 3. A player is never both kept and live, so only the kept lines' order
-    // among themselves matters to a tie.
+    // 3. The live lines' values; the kept ones are shared, not copied.
     std::array<bool, kRecordStatCount> all{};
     all.fill(true);
     out.every = every_stat_values(out.joined, all);
-    out.kept = std::move(careers ? kept->careers : kept->seasons);
-    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
-        out.kept_from[s] = out.joined.size();
-        for (const KeptTop& top : out.kept.tops[s])
-            out.joined.push_back(top.line);
-    }
+    out.kept = std::shared_ptr<const KeptSpan>(tops, careers ? &kept->careers : &kept->seasons);
     return std::optional(std::move(out));
 }
 
 }  // namespace
+
+record_book_detail::RankedHead record_book_detail::KeptRanking::head(std::size_t s,
+                                                                     std::size_t keep) const {
+    const RecordStat& stat = RECORD_STATS[s];
+    auto before = [lower = stat.lower_is_better](double a, double b) {
+        return lower ? std::strong_order(a, b) : std::strong_order(b, a);
+    };
+
+    // 1. The live lines' best, and the kept ones in the same order: equal
+    // values by player and year, then as they were kept.
+    const std::vector<StatValueAt> live = sort_stat_values(every[s], joined, stat, keep);
+    const std::vector<KeptTop>& tops = kept->tops[s];
+    std::vector<std::size_t> order(tops.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
+        const std::strong_ordering by_value = before(tops[a].value, tops[b].value);
+        if (by_value != 0) return by_value < 0;
+        return std::tie(tops[a].player_id, tops[a].first_year, a) <
+               std::tie(tops[b].player_id, tops[b].first_year, b);
+    });
+
+    // 2. Merged: a player is never both live and kept, so the player and
+    // year settle every tie between the two, as ranking them together does.
+    RankedHead out;
+    const std::size_t n = std::min(keep, live.size() + order.size());
+    out.values.reserve(n);
+    out.lines.reserve(n);
+    std::size_t l = 0, k = 0;
+    while (out.values.size() < n) {
+        bool take_live = k == order.size();
+        if (!take_live && l < live.size()) {
+            const RecordLine& a = joined[live[l].line];
+            const KeptTop& b = tops[order[k]];
+            const std::strong_ordering by_value = before(live[l].value, b.value);
+            take_live = by_value != 0 ? by_value < 0
+                                      : std::tie(a.player_id, a.first_year) <
+                                            std::tie(b.player_id, b.first_year);
+        }
+        if (take_live) {
+            out.values.push_back({out.lines.size(), live[l].value});
+            out.lines.push_back(joined[live[l].line]);
+            ++l;
+        } else {
+            out.values.push_back({out.lines.size(), tops[order[k]].value});
+            out.lines.push_back(kept_line(tops[order[k]]));
+            ++k;
+        }
+    }
+    return out;
+}
 
 // The kept ranking, remembered while nothing in the save changes: the
 // Record Book opens on the leaders, and a ranking's first page follows.
@@ -140,17 +248,18 @@ Result<std::shared_ptr<const std::vector<KeptCareer>>> read_kept_careers(Sql& db
     return std::shared_ptr<const std::vector<KeptCareer>>(std::move(out));
 }
 
-// The folded careers, remembered while nothing in the save changes: a coach
-// flips between a ranking's statistics.
+// The folded careers, remembered until the next close: a coach flips
+// between a ranking's statistics, and sims between his looks.
 struct KeptCareersSlot {
-    using Key = NoKey;
+    using Key = FoldedKey;
     using Value = std::vector<KeptCareer>;
     static constexpr std::size_t kKeys = 1;
 };
 
-Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(Sql& db) {
-    return save_cache(db).remembered<KeptCareersSlot>(db, NoKey{},
-                                                      [&] { return read_kept_careers(db); });
+Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(
+    Sql& db, std::int64_t current_year) {
+    return until_next_close<KeptCareersSlot>(db, current_year,
+                                             [&] { return read_kept_careers(db); });
 }
 
 // A folded season with what ranking it needs, its counts in 16 bits: a
@@ -250,11 +359,12 @@ Result<std::shared_ptr<const std::optional<std::vector<KeptSeason>>>> read_kept_
     return std::make_shared<const std::optional<std::vector<KeptSeason>>>(std::move(out));
 }
 
-// The folded seasons, remembered while nothing in the save changes: a
-// ranking's later pages rank every one of them for each statistic a coach
-// turns to, and reading them from the save took ten times a page's time.
+// The folded seasons, remembered until the next close: a page past the
+// kept best, a search or a sort by name ranks every one of them for each
+// statistic a coach turns to, and reading them from the save took ten
+// times a page's time.
 struct KeptSeasonsSlot {
-    using Key = std::int64_t;  // the current year, whose baselines value them
+    using Key = FoldedKey;
     using Value = std::optional<std::vector<KeptSeason>>;
     static constexpr std::size_t kKeys = 1;
 };
@@ -282,7 +392,7 @@ Result<std::vector<record_book_detail::CareerValue>> ranked_whole(
         return {};
     };
     if (!ranking.careers) {
-        const auto folded = TP_TRY(save_cache(db).remembered<KeptSeasonsSlot>(
+        const auto folded = TP_TRY(until_next_close<KeptSeasonsSlot>(
             db, current_year, [&] { return read_kept_seasons(db, current_year); }));
         if (*folded) {
             RecordLine line;
@@ -294,7 +404,7 @@ Result<std::vector<record_book_detail::CareerValue>> ranked_whole(
             TP_TRY(each_kept_season(db, current_year, take_valued));
         }
     }
-    const auto kept = ranking.careers ? TP_TRY(remembered_kept_careers(db))
+    const auto kept = ranking.careers ? TP_TRY(remembered_kept_careers(db, current_year))
                                       : std::make_shared<const std::vector<KeptCareer>>();
     RecordLine line;
     line.pa_needed = kCareerPaNeeded;

@@ -119,12 +119,13 @@ Result<RecordBook> kept_leaders(Sql& db, const record_book_detail::KeptRanking& 
     RecordBook book;
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         const RecordStat& stat = RECORD_STATS[s];
-        const std::vector<StatValueAt> ranked = ranking.head(s, kLeadersPerStat);
+        const record_book_detail::RankedHead head = ranking.head(s, kLeadersPerStat);
+        const std::vector<StatValueAt>& ranked = head.values;
         const std::vector<std::uint64_t> ranks = shared_ranks(ranked);
         StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
         table.rows.reserve(ranked.size());
         for (std::size_t i = 0; i < ranked.size(); ++i) {
-            const RecordLine& line = ranking.joined[ranked[i].line];
+            const RecordLine& line = head.lines[ranked[i].line];
             record_book_detail::Identity who =
                 TP_TRY(identities.of(line.player_id, line.program_id));
             table.rows.push_back(
@@ -495,16 +496,18 @@ Result<bool> write_kept_page(LeaderboardWriter& w, Sql& db, const Span& span, st
     const std::size_t first = bounds.first;
     const std::size_t end = bounds.end;
     w.set_page(total, first);
-    if (end <= kKeptPerStat || ranking->kept.tops[s].size() == ranking->kept.counts[s].lines) {
+    const std::size_t kept_tops = ranking->kept->tops[s].size();
+    if (end <= kept_tops || kept_tops == ranking->kept->counts[s].lines) {
         RankedStat r;
         r.stat = &RECORD_STATS[s];
-        r.values = ranking->head(s, end);
+        record_book_detail::RankedHead head = ranking->head(s, end);
+        r.values = std::move(head.values);
         r.ranks = shared_ranks(r.values);
         r.first = first;
         w.list_positions(ranking->positions(s));
         record_book_detail::Identities identities(db);
         TP_TRY(identities.expect_rows(r.values.size() - r.first));
-        TP_TRY(w.write_table(r, ranking->joined, identities));
+        TP_TRY(w.write_table(r, head.lines, identities));
         return true;
     }
     const auto whole = TP_TRY(record_book_detail::remembered_whole(db, *ranking, s, current_year));

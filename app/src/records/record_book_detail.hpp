@@ -152,28 +152,30 @@ struct SpanLines {
 Result<SpanLines> span_lines(Sql& db, const Span& span, const Scope& scope,
                              std::int64_t current_year);
 
+// The head of a kept ranking: its values best first, each pointing at its
+// own line of `lines`.
+struct RankedHead {
+    std::vector<StatValueAt> values;
+    std::vector<RecordLine> lines;
+};
+
 // The nation's seasons or careers ready to rank: the lines of everyone but
 // the departed, valued now, and each statistic's kept best of the departed.
 // Ranked together they give the head of every ranking as ranking every line
 // does, from a few thousand lines instead of every season of the save.
 struct KeptRanking {
     bool careers = false;
-    std::vector<RecordLine> joined;  // the live lines, then each statistic's kept ones
-    std::size_t live = 0;            // how many of them are live
-    std::array<std::size_t, kRecordStatCount> kept_from{};
-    EveryStatValues every;  // the live lines' values
-    KeptSpan kept;
+    std::vector<RecordLine> joined;  // the live lines
+    EveryStatValues every;           // their values
+    // The kept best of the departed, read once for every ranking until the
+    // next season close.
+    std::shared_ptr<const KeptSpan> kept;
 
-    // The first `keep` values of the statistic, best first, and their ranks.
-    std::vector<StatValueAt> head(std::size_t s, std::size_t keep) const {
-        std::vector<StatValueAt> values = every[s];
-        for (std::size_t k = 0; k < kept.tops[s].size(); ++k)
-            values.push_back({kept_from[s] + k, kept.tops[s][k].value});
-        return sort_stat_values(values, joined, RECORD_STATS[s], keep);
-    }
-    std::uint64_t total(std::size_t s) const { return kept.counts[s].lines + every[s].size(); }
+    // The first `keep` lines of the statistic, best first.
+    RankedHead head(std::size_t s, std::size_t keep) const;
+    std::uint64_t total(std::size_t s) const { return kept->counts[s].lines + every[s].size(); }
     std::uint32_t positions(std::size_t s) const {
-        std::uint32_t out = kept.counts[s].positions;
+        std::uint32_t out = kept->counts[s].positions;
         for (const StatValueAt& v : every[s])
             out |= 1u << static_cast<unsigned>(joined[v.line].listed);
         return out;

@@ -37,24 +37,34 @@ KeptSpan& span_of(KeptTops& tops, std::string_view span) {
 }
 
 Result<void> read_tops(Sql& db, KeptTops& out) {
-    using Row = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t, std::int64_t,
-                           std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
-    for (const auto& [span, code, pitching, player, year, program, last_year, pa, outs, bits] :
-         TP_TRY(db.all<Row>("SELECT span, stat, pitching, player_id, year, program_id, "
-                            "last_year, pa, outs, value_bits FROM record_tops "
-                            "ORDER BY span, stat, pitching, player_id, year, program_id"))) {
-        const std::size_t s = stat_index(code, pitching);
-        if (s == kRecordStatCount)
-            return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
-        KeptTop top;
-        top.line.player_id = player;
-        top.line.program_id = program;
-        top.line.first_year = year;
-        top.line.last_year = last_year;
-        top.line.batting.pa = static_cast<std::uint32_t>(pa);
-        top.line.pitching.outs = static_cast<std::uint32_t>(outs);
-        top.value = std::bit_cast<double>(bits);
-        span_of(out, span).tops[s].push_back(top);
+    // Stepped row by row: a grown save keeps tens of thousands, in runs of
+    // one statistic each, so its span and code are looked up once a run.
+    Stmt rows = TP_TRY(
+        db.prepare("SELECT span, stat, pitching, player_id, year, program_id, last_year, pa, "
+                   "outs, value_bits FROM record_tops "
+                   "ORDER BY span, stat, pitching, player_id, year, program_id"));
+    std::string span, code;
+    bool pitching = false;
+    std::vector<KeptTop>* list = nullptr;
+    while (TP_TRY(rows.step())) {
+        std::string row_span = TP_TRY(rows.get<std::string>(0));
+        std::string row_code = TP_TRY(rows.get<std::string>(1));
+        const bool row_pitching = TP_TRY(rows.get<bool>(2));
+        if (!list || row_span != span || row_code != code || row_pitching != pitching) {
+            span = std::move(row_span);
+            code = std::move(row_code);
+            pitching = row_pitching;
+            const std::size_t s = stat_index(code, pitching);
+            if (s == kRecordStatCount)
+                return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
+            list = &span_of(out, span).tops[s];
+        }
+        list->push_back(
+            KeptTop{TP_TRY(rows.get<std::int64_t>(3)), TP_TRY(rows.get<std::int64_t>(5)),
+                    TP_TRY(rows.get<std::int64_t>(4)), TP_TRY(rows.get<std::int64_t>(6)),
+                    static_cast<std::uint32_t>(TP_TRY(rows.get<std::int64_t>(7))),
+                    static_cast<std::uint32_t>(TP_TRY(rows.get<std::int64_t>(8))),
+                    std::bit_cast<double>(TP_TRY(rows.get<std::int64_t>(9)))});
     }
     using Count = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t>;
     for (const auto& [span, code, pitching, lines, positions] : TP_TRY(db.all<Count>(
@@ -84,7 +94,7 @@ KeptSpan merged_span(const KeptSpan& kept, std::span<const RecordLine> lines) {
         joined.reserve(kept.tops[s].size() + fresh[s].size());
         for (const KeptTop& top : kept.tops[s]) {
             values.push_back({joined.size(), top.value});
-            joined.push_back(top.line);
+            joined.push_back(kept_line(top));
         }
         out.counts[s] = kept.counts[s];
         for (const StatValueAt& v : fresh[s]) {
@@ -93,10 +103,14 @@ KeptSpan merged_span(const KeptSpan& kept, std::span<const RecordLine> lines) {
             out.counts[s].lines += 1;
             out.counts[s].positions |= 1u << static_cast<unsigned>(lines[v.line].listed);
         }
-        for (const StatValueAt& v : sort_stat_values(values, joined, RECORD_STATS[s], kKeptPerStat))
-            out.tops[s].push_back({joined[v.line], v.value});
+        for (const StatValueAt& v :
+             sort_stat_values(values, joined, RECORD_STATS[s], kKeptPerStat)) {
+            const RecordLine& l = joined[v.line];
+            out.tops[s].push_back({l.player_id, l.program_id, l.first_year, l.last_year,
+                                   l.batting.pa, l.pitching.outs, v.value});
+        }
         std::ranges::sort(out.tops[s], {}, [](const KeptTop& t) {
-            return std::tuple(t.line.player_id, t.line.first_year, t.line.program_id);
+            return std::tuple(t.player_id, t.first_year, t.program_id);
         });
     }
     return out;
@@ -105,9 +119,7 @@ KeptSpan merged_span(const KeptSpan& kept, std::span<const RecordLine> lines) {
 // Only the rows that changed are written: a close moves few of them.
 Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
                         const KeptSpan& after) {
-    auto key = [](const KeptTop& t) {
-        return std::tuple(t.line.player_id, t.line.first_year, t.line.program_id);
-    };
+    auto key = [](const KeptTop& t) { return std::tuple(t.player_id, t.first_year, t.program_id); };
     Stmt remove = TP_TRY(
         db.prepare("DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
                    "player_id = ?4 AND year = ?5 AND program_id = ?6"));
@@ -125,16 +137,15 @@ Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
         };
         for (const KeptTop& t : before.tops[s]) {
             if (has(after.tops[s], t)) continue;
-            TP_TRY(remove.bind(span, stat.code, stat.pitching, t.line.player_id, t.line.first_year,
-                               t.line.program_id));
+            TP_TRY(remove.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
+                               t.program_id));
             TP_TRY(remove.run());
             remove.reset();
         }
         for (const KeptTop& t : after.tops[s]) {
             if (has(before.tops[s], t)) continue;
-            TP_TRY(insert.bind(span, stat.code, stat.pitching, t.line.player_id, t.line.first_year,
-                               t.line.program_id, t.line.last_year, std::int64_t{t.line.batting.pa},
-                               std::int64_t{t.line.pitching.outs},
+            TP_TRY(insert.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
+                               t.program_id, t.last_year, std::int64_t{t.pa}, std::int64_t{t.outs},
                                std::bit_cast<std::int64_t>(t.value)));
             TP_TRY(insert.run());
             insert.reset();
@@ -260,6 +271,17 @@ Result<void> refold_all(Tx& db) {
 }
 
 }  // namespace
+
+RecordLine kept_line(const KeptTop& top) {
+    RecordLine line;
+    line.player_id = top.player_id;
+    line.program_id = top.program_id;
+    line.first_year = top.first_year;
+    line.last_year = top.last_year;
+    line.batting.pa = top.pa;
+    line.pitching.outs = top.outs;
+    return line;
+}
 
 Result<std::optional<KeptTops>> kept_record_tops(Sql& db) {
     const auto through =

@@ -2,8 +2,8 @@
 // valued for good, so the season close folds them once into the best careers
 // and the best seasons of each statistic of the nation, with how many lines
 // each statistic ranks and at which listed positions; the leaders and a
-// ranking's first page then value only the lines of players still playing
-// and merge them with these. Nothing here ranks for a reader: it keeps what
+// ranking's pages then value only the lines of players still playing and
+// merge them with these. Nothing here ranks for a reader: it keeps what
 // ranking needs.
 #pragma once
 
@@ -19,15 +19,25 @@
 
 namespace tp {
 
-// A folded line kept among a statistic's best, and its value there.
+// A folded line kept among a statistic's best: what its row shows and what
+// its order needs, no more, since a grown save keeps tens of thousands.
 struct KeptTop {
-    RecordLine line;  // its player, program, years, plate appearances and outs
+    std::int64_t player_id = 0;
+    std::int64_t program_id = 0;
+    std::int64_t first_year = 0;
+    std::int64_t last_year = 0;
+    std::uint32_t pa = 0;
+    std::uint32_t outs = 0;
     double value = 0.0;
 };
 
-// How many of a statistic's best are kept: a ranking's first page at its
-// smallest size.
-inline constexpr std::size_t kKeptPerStat = 25;
+// The line a kept top stands for, with the parts a row shows.
+RecordLine kept_line(const KeptTop& top);
+
+// How many of a statistic's best are kept: the pages a coach pages through
+// (104 pages of 25 lines, or 26 of 100) rank a few thousand lines and never
+// every folded one.
+inline constexpr std::size_t kKeptPerStat = 2600;
 
 using KeptTopLists = std::array<std::vector<KeptTop>, kRecordStatCount>;
 

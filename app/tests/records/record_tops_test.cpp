@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/save_cache.hpp"
 #include "store/save_db.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/in_transaction.hpp"
@@ -79,6 +80,18 @@ std::string every_line_list(Db& db, Span span, const StatFilter& stat) {
     auto text = leaderboard_text(tx->writes(), span, Scope::national(), kStatsYear, stat);
     EXPECT_TRUE(text) << test::error_text(text);
     return text ? *text : std::string();
+}
+
+// Pages of both spans, the first asked before anything else is read.
+void expect_same_pages(Db& db, std::string_view when) {
+    for (const Span span : {Span::best_seasons(), Span::career()})
+        for (const StatFilter& stat :
+             {StatFilter{"WAR", false}, StatFilter{"HR", false}, StatFilter{"ERA", true}})
+            for (const RankingPage page : {RankingPage{25, 25}, RankingPage{0, 25},
+                                           RankingPage{40, 10}, RankingPage{1000000, 25}})
+                EXPECT_EQ(read_page(db, span, stat, page), every_line_page(db, span, stat, page))
+                    << when << " " << stat.code << " from " << page.offset
+                    << (span.kind == SpanKind::Career ? " careers" : " seasons");
 }
 
 void expect_same_leaders(Db& db, std::string_view when) {
@@ -199,6 +212,18 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
     add_player(db, 300, 2, "LF");
     add_pitch(db, {.game = game, .player = 107, .program = 1, .outs = 90, .so = 40});
     expect_same_leaders(db, "the open year");
+
+    // The first pages after a reopened save (nothing remembered), after a
+    // day of the open year played and after a small write: what was read
+    // of the folded lines before any of them must not show an old page.
+    save_cache(db).clear();
+    expect_same_pages(db, "a reopened save");
+    const std::int64_t next = add_game(db, 2, 3, 5, 2);
+    add_bat(db, {.game = next, .player = 105, .program = 2, .pa = 40, .ab = 30, .h = 20, .hr = 12});
+    add_pitch(db, {.game = next, .player = 107, .program = 1, .outs = 30, .so = 20});
+    expect_same_pages(db, "a day played");
+    exec_ok(db, "INSERT INTO recruit_favorites (recruit_id) VALUES (300)");
+    expect_same_pages(db, "a small write");
 }
 
 // A save made before the named migration: two programs, five closed years of
