@@ -89,9 +89,12 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
     std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, kept->live));
     std::vector<std::int64_t> players = kept->live;
     const bool open = !TP_TRY(season_closed(db, current_year));
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
+    OpenYearLines year;
+    if (open) year = TP_TRY(open_year_lines(db, current_year, contexts));
     if (open) {
         std::vector<std::int64_t> newcomers;
-        for (const SeasonLine& line : TP_TRY(season_lines(db, current_year, current_year))) {
+        for (const SeasonLine& line : year.lines) {
             if (!std::ranges::binary_search(kept->live, line.player_id))
                 newcomers.push_back(line.player_id);
             lines.push_back(line);
@@ -109,15 +112,12 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
     }
 
     // 2. Valued as every line is; a career asks no games of its programs.
-    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
-    // The open year's fielding in one pass over its box lines: nearly every
-    // one of them is a live player's, and asking player by player took
-    // most of a page's time once weeks were played.
+    // The open year's fielding all at once: nearly every one of its box
+    // lines is a live player's, and asking player by player took most of a
+    // page's time once weeks were played.
     FieldingByPlayer fielding = TP_TRY(players_stored_fielding(db, players, contexts));
     if (open) {
-        const FieldingByPlayer year = TP_TRY(
-            fielding_lines(db, FieldingFilter::of_year(current_year), current_year, contexts));
-        for (const auto& [player, own] : year) {
+        for (const auto& [player, own] : year.fielding) {
             std::vector<FieldingLine>& into = fielding[player];
             into.insert(into.end(), own.begin(), own.end());
         }
