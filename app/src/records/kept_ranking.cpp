@@ -11,9 +11,11 @@
 #include <compare>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -77,52 +79,37 @@ Result<std::shared_ptr<const std::optional<KeptTops>>> remembered_tops(Sql& db,
         });
 }
 
-// None while the kept best lags behind the save.
-Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
-    Sql& db, const Span& span, std::int64_t current_year) {
-    const auto tops = TP_TRY(remembered_tops(db, current_year));
-    if (!*tops) return std::optional<record_book_detail::KeptRanking>{};
-    const KeptTops* kept = &**tops;
-    const bool careers = span.kind == SpanKind::Career;
+// The live players' closed seasons valued, with the listed positions of
+// those players they were valued at.
+struct ValuedClosed {
+    std::map<std::int64_t, std::string> listed;
+    std::vector<RecordLine> lines;
+};
 
-    // 1. The live players' closed seasons, then the open year's lines.
-    std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, kept->live));
-    std::vector<std::int64_t> players = kept->live;
-    const bool open = !TP_TRY(season_closed(db, current_year));
-    if (open) {
-        std::vector<std::int64_t> newcomers;
-        for (const SeasonLine& line : TP_TRY(season_lines(db, current_year, current_year))) {
-            if (!std::ranges::binary_search(kept->live, line.player_id))
-                newcomers.push_back(line.player_id);
-            lines.push_back(line);
-        }
-        // A folded player with a line this year would count twice: rank
-        // every line instead.
-        if (!newcomers.empty() &&
-            TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM player_seasons WHERE player_id IN "
-                                "(SELECT value FROM json_each(?1)))",
-                                fmt::format("[{}]", fmt::join(newcomers, ",")))))
-            return std::optional<record_book_detail::KeptRanking>{};
-        players.insert(players.end(), newcomers.begin(), newcomers.end());
-        std::ranges::sort(players);
-        players.erase(std::ranges::unique(players).begin(), players.end());
-    }
+// Remembered until the next close while those positions stay: a sim adds
+// nothing to a closed season, and valuing them took most of a page's time.
+struct ValuedClosedSlot {
+    using Key = std::pair<FoldedKey, bool>;  // and whether careers
+    using Value = ValuedClosed;
+    static constexpr std::size_t kKeys = 2;
+};
 
-    // 2. Valued as every line is; a career asks no games of its programs.
-    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
-    // The open year's fielding in one pass over its box lines: nearly every
-    // one of them is a live player's, and asking player by player took
-    // most of a page's time once weeks were played.
-    FieldingByPlayer fielding = TP_TRY(players_stored_fielding(db, players, contexts));
-    if (open) {
-        const FieldingByPlayer year = TP_TRY(
-            fielding_lines(db, FieldingFilter::of_year(current_year), current_year, contexts));
-        for (const auto& [player, own] : year) {
-            std::vector<FieldingLine>& into = fielding[player];
-            into.insert(into.end(), own.begin(), own.end());
-        }
-    }
-    const auto listed = TP_TRY(record_book_detail::listed_positions(db, players));
+Result<std::shared_ptr<const ValuedClosed>> valued_closed(
+    Sql& db, const KeptTops& kept, bool careers, const std::map<std::int64_t, std::string>& listed,
+    const LeagueContexts& contexts, std::int64_t current_year, bool open) {
+    auto out = std::make_shared<ValuedClosed>();
+    for (const auto& [player, position] : listed)
+        if (std::ranges::binary_search(kept.live, player)) out->listed.emplace(player, position);
+    const std::optional<FoldedKey> key = TP_TRY(folded_key(db, current_year));
+    // The same stamp the slots kept by key use: only the key retires them.
+    SaveCache& cache = save_cache(db);
+    if (key)
+        if (auto found = cache.find<ValuedClosedSlot>(SaveStamp{}, {*key, careers});
+            found && found->listed == out->listed)
+            return found;
+
+    const std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, kept.live));
+    const FieldingByPlayer fielding = TP_TRY(players_stored_fielding(db, kept.live, contexts));
     TeamGames team_games;
     if (!careers) {
         std::vector<std::int64_t> years;
@@ -136,11 +123,60 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
                  "(SELECT value FROM json_each(?1))",
                  fmt::format("[{}]", fmt::join(years, ","))))))
             team_games.emplace(std::pair(program, y), games);
-        if (open) team_games.merge(TP_TRY(record_team_games(db, current_year)));
     }
+    out->lines = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
+    if (key) cache.keep<ValuedClosedSlot>(SaveStamp{}, {*key, careers}, out);
+    return std::shared_ptr<const ValuedClosed>(std::move(out));
+}
+
+// None while the kept best lags behind the save.
+Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
+    Sql& db, const Span& span, std::int64_t current_year) {
+    const auto tops = TP_TRY(remembered_tops(db, current_year));
+    if (!*tops) return std::optional<record_book_detail::KeptRanking>{};
+    const KeptTops* kept = &**tops;
+    const bool careers = span.kind == SpanKind::Career;
+
+    // 1. The open year's lines.
+    std::vector<std::int64_t> players = kept->live;
+    const bool open = !TP_TRY(season_closed(db, current_year));
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, current_year));
+    OpenYearLines year;
+    if (open) {
+        year = TP_TRY(open_year_lines(db, current_year, contexts));
+        std::vector<std::int64_t> newcomers;
+        for (const SeasonLine& line : year.lines)
+            if (!std::ranges::binary_search(kept->live, line.player_id))
+                newcomers.push_back(line.player_id);
+        // A folded player with a line this year would count twice: rank
+        // every line instead.
+        if (!newcomers.empty() &&
+            TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM player_seasons WHERE player_id IN "
+                                "(SELECT value FROM json_each(?1)))",
+                                fmt::format("[{}]", fmt::join(newcomers, ",")))))
+            return std::optional<record_book_detail::KeptRanking>{};
+        players.insert(players.end(), newcomers.begin(), newcomers.end());
+        std::ranges::sort(players);
+        players.erase(std::ranges::unique(players).begin(), players.end());
+    }
+
+    // 2. Valued as every line is, the live players' closed seasons first; a
+    // career asks no games of its programs. A line counts only the fielding
+    // of its own year, so the open year's lines need only that year's.
+    const auto listed = TP_TRY(record_book_detail::listed_positions(db, players));
+    const auto closed =
+        TP_TRY(valued_closed(db, *kept, careers, listed, contexts, current_year, open));
     record_book_detail::KeptRanking out;
     out.careers = careers;
-    out.joined = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
+    out.joined.reserve(closed->lines.size() + year.lines.size());
+    out.joined.insert(out.joined.end(), closed->lines.begin(), closed->lines.end());
+    if (open) {
+        TeamGames team_games;
+        if (!careers) team_games = TP_TRY(record_team_games(db, current_year));
+        const std::vector<RecordLine> own =
+            TP_TRY(value_record_lines(year.lines, contexts, year.fielding, listed, team_games));
+        out.joined.insert(out.joined.end(), own.begin(), own.end());
+    }
     if (careers) out.joined = national_career_lines(out.joined);
 
     // 3. The live lines' values; the kept ones are shared, not copied.

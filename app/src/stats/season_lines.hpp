@@ -159,6 +159,17 @@ Result<bool> season_closed(Sql& db, std::int64_t year);
 Result<std::vector<SeasonLine>> season_lines(Sql& db, std::optional<std::int64_t> year,
                                              std::int64_t open_year);
 
+// The open year's live lines, as season_lines and fielding_lines of that
+// year give them (the year's stored fielding first), while the year is
+// open. Its box lines are summed a game at a time and the sums kept on the
+// connection, so a read after a sim week sums that week's games only.
+struct OpenYearLines {
+    std::vector<SeasonLine> lines;
+    FieldingByPlayer fielding;
+};
+Result<OpenYearLines> open_year_lines(Sql& db, std::int64_t open_year,
+                                      const LeagueContexts& contexts);
+
 // The lines of season_lines whose program is one of `programs`, in the same
 // order: the whole list's subsequence.
 Result<std::vector<SeasonLine>> programs_season_lines(Sql& db, std::optional<std::int64_t> year,

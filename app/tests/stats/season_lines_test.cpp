@@ -207,6 +207,32 @@ TEST(FieldingLines, stored_rows_by_year_then_live_rows_by_games) {
     EXPECT_EQ(raw.at(10)[2].above, raw.at(10)[2].raw.runs);
 }
 
+// The open year's lines summed a game at a time and kept between reads
+// answer what summing every box line answers, also once games are added.
+TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
+    Db db = two_seasons();
+    auto expect_whole = [&](std::string_view when) {
+        const LeagueContexts contexts = *league_totals(db, kStatsYear);
+        auto got = open_year_lines(db, kStatsYear, contexts);
+        ASSERT_TRUE(got) << test::error_text(got);
+        EXPECT_EQ(got->lines, lines_of(db, kStatsYear)) << when;
+        EXPECT_EQ(got->fielding,
+                  *fielding_lines(db, FieldingFilter::of_year(kStatsYear), kStatsYear, contexts))
+            << when;
+    };
+    expect_whole("first read");
+    add_player(db, 13, 2, "C");
+    const std::int64_t g3 = add_game(db, 1, 2, 2, 1);
+    add_bat(db, {.game = g3, .player = 12, .program = 2, .position = "CF", .pa = 4, .ab = 3});
+    add_bat(db, {.game = g3, .player = 13, .program = 2, .position = "C", .pa = 2, .ab = 2});
+    add_pitch(db, {.game = g3, .player = 11, .program = 1, .outs = 27, .so = 4, .def = -750});
+    expect_whole("a game added");
+    // Lines of an earlier game gone (as no play removes them): summed afresh.
+    exec_ok(db, "DELETE FROM batting_lines WHERE game_id = (SELECT MIN(id) FROM games)");
+    exec_ok(db, "DELETE FROM pitching_lines WHERE game_id = (SELECT MIN(id) FROM games)");
+    expect_whole("a game's lines gone");
+}
+
 TEST(FieldingLines, filters_decide_whether_the_live_year_is_read) {
     Db db = two_seasons();
     auto count = [&](const FieldingFilter& f) {
