@@ -100,7 +100,8 @@ bool into_next_season(bench::CommandSave& s) {
 }
 
 // The first later page where nothing of it is remembered from before: after
-// opening the save, after a star on a recruit and after a sim week, with
+// opening the save, after a star on a recruit, after a sim week and after
+// opening the save again with those weeks played, with
 // the peak memory of the session a coach has around them (open, Home, the
 // leaderboards, later pages, three sims each followed by a later page).
 // False when a call fails.
@@ -113,14 +114,19 @@ bool first_pages(bench::CommandSave& s, benchmark::State& state) {
                "n", "p50 cpu", "p95 cpu", "bytes");
     std::vector<double> cpu;
     std::size_t bytes = 0;
-    for (int i = 0; i < kOpenings; ++i) {
-        if (!s.call("close_save", "{}") || !s.call("open_save", bench::kOpenCopy)) return fail();
-        const auto t = timed_call(s, "leaderboard", kSecondPage);
-        if (!t) return fail();
-        cpu.push_back(t->first);
-        bytes = t->second;
-    }
-    print_figures("opening the save", cpu, bytes);
+    auto openings = [&](std::string_view what) {
+        cpu.clear();
+        for (int i = 0; i < kOpenings; ++i) {
+            if (!s.call("close_save", "{}") || !s.call("open_save", bench::kOpenCopy)) return false;
+            const auto t = timed_call(s, "leaderboard", kSecondPage);
+            if (!t) return false;
+            cpu.push_back(t->first);
+            bytes = t->second;
+        }
+        print_figures(what, cpu, bytes);
+        return true;
+    };
+    if (!openings("opening the save")) return fail();
 
     // A star put on a recruit and taken off in turn: through the command
     // while a class is open, else written as the command writes it.
@@ -169,6 +175,9 @@ bool first_pages(bench::CommandSave& s, benchmark::State& state) {
         bytes = t->second;
     }
     if (!cpu.empty()) print_figures("a sim week", cpu, bytes);
+    // Opened again with the weeks played: the open year's lines are summed
+    // from every game played so far.
+    if (!openings("opening the save after the sim weeks")) return fail();
     return true;
 }
 

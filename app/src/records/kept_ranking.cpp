@@ -64,20 +64,29 @@ Result<std::shared_ptr<const typename Slot::Value>> until_next_close(Sql& db,
     return save_cache(db).kept_by_key<Slot>(*key, read);
 }
 
-// The kept best of the departed, remembered until the next close.
-struct KeptTopsSlot {
+// What is kept of the departed before any statistic's best, remembered
+// until the next close.
+struct KeptStateSlot {
     using Key = FoldedKey;
-    using Value = std::optional<KeptTops>;
+    using Value = std::optional<KeptState>;
     static constexpr std::size_t kKeys = 1;
 };
 
-Result<std::shared_ptr<const std::optional<KeptTops>>> remembered_tops(Sql& db,
-                                                                       std::int64_t current_year) {
-    return until_next_close<KeptTopsSlot>(
-        db, current_year, [&]() -> Result<std::shared_ptr<const std::optional<KeptTops>>> {
-            return std::make_shared<const std::optional<KeptTops>>(TP_TRY(kept_record_tops(db)));
+Result<std::shared_ptr<const std::optional<KeptState>>> remembered_state(
+    Sql& db, std::int64_t current_year) {
+    return until_next_close<KeptStateSlot>(
+        db, current_year, [&]() -> Result<std::shared_ptr<const std::optional<KeptState>>> {
+            return std::make_shared<const std::optional<KeptState>>(TP_TRY(kept_record_state(db)));
         });
 }
+
+// One statistic's kept best, remembered until the next close: the leaders
+// ask every statistic's of a span, a page only its own.
+struct KeptStatTopsSlot {
+    using Key = std::tuple<FoldedKey, bool, std::size_t>;  // and careers, and the statistic
+    using Value = std::vector<KeptTop>;
+    static constexpr std::size_t kKeys = 2 * kRecordStatCount;
+};
 
 // The live players' closed seasons valued, with the listed positions of
 // those players they were valued at.
@@ -95,11 +104,12 @@ struct ValuedClosedSlot {
 };
 
 Result<std::shared_ptr<const ValuedClosed>> valued_closed(
-    Sql& db, const KeptTops& kept, bool careers, const std::map<std::int64_t, std::string>& listed,
-    const LeagueContexts& contexts, std::int64_t current_year, bool open) {
+    Sql& db, const std::vector<std::int64_t>& live, bool careers,
+    const std::map<std::int64_t, std::string>& listed, const LeagueContexts& contexts,
+    std::int64_t current_year, bool open) {
     auto out = std::make_shared<ValuedClosed>();
     for (const auto& [player, position] : listed)
-        if (std::ranges::binary_search(kept.live, player)) out->listed.emplace(player, position);
+        if (std::ranges::binary_search(live, player)) out->listed.emplace(player, position);
     const std::optional<FoldedKey> key = TP_TRY(folded_key(db, current_year));
     // The same stamp the slots kept by key use: only the key retires them.
     SaveCache& cache = save_cache(db);
@@ -108,23 +118,59 @@ Result<std::shared_ptr<const ValuedClosed>> valued_closed(
             found && found->listed == out->listed)
             return found;
 
-    const std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, kept.live));
-    const FieldingByPlayer fielding = TP_TRY(players_stored_fielding(db, kept.live, contexts));
-    TeamGames team_games;
-    if (!careers) {
-        std::vector<std::int64_t> years;
-        for (const SeasonLine& line : lines)
-            if (line.year != current_year || !open) years.push_back(line.year);
-        std::ranges::sort(years);
-        years.erase(std::ranges::unique(years).begin(), years.end());
-        for (const auto& [program, y, games] :
-             TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
-                 "SELECT program_id, year, games FROM record_team_games WHERE year IN "
-                 "(SELECT value FROM json_each(?1))",
-                 fmt::format("[{}]", fmt::join(years, ","))))))
-            team_games.emplace(std::pair(program, y), games);
+    // Valued afresh: the closed seasons of `players` (ascending).
+    auto valued = [&](std::span<const std::int64_t> players) -> Result<std::vector<RecordLine>> {
+        const std::vector<SeasonLine> lines = TP_TRY(closed_season_lines(db, players));
+        const FieldingByPlayer fielding = TP_TRY(players_stored_fielding(db, players, contexts));
+        TeamGames team_games;
+        if (!careers) {
+            std::vector<std::int64_t> years;
+            for (const SeasonLine& line : lines)
+                if (line.year != current_year || !open) years.push_back(line.year);
+            std::ranges::sort(years);
+            years.erase(std::ranges::unique(years).begin(), years.end());
+            for (const auto& [program, y, games] :
+                 TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+                     "SELECT program_id, year, games FROM record_team_games WHERE year IN "
+                     "(SELECT value FROM json_each(?1))",
+                     fmt::format("[{}]", fmt::join(years, ","))))))
+                team_games.emplace(std::pair(program, y), games);
+        }
+        return value_record_lines(lines, contexts, fielding, listed, team_games);
+    };
+
+    // As the close valued them, but for players listed elsewhere since.
+    std::optional<std::vector<RecordLine>> kept_lines = TP_TRY(kept_live_lines(db, live));
+    if (!kept_lines) {
+        out->lines = TP_TRY(valued(live));
+    } else {
+        std::vector<std::int64_t> moved;
+        for (const RecordLine& line : *kept_lines) {
+            if (!moved.empty() && moved.back() == line.player_id) continue;
+            const auto now = listed.find(line.player_id);
+            const auto position = now == listed.end()
+                                      ? Result<Position>(Position::DH)
+                                      : record_book_detail::parsed_position(now->second);
+            if (!position || *position != line.listed) moved.push_back(line.player_id);
+        }
+        // A career's seasons ask no games of their programs.
+        if (careers)
+            for (RecordLine& line : *kept_lines) {
+                line.pa_needed = 2.0;
+                line.outs_needed = 3.0;
+            }
+        if (!moved.empty()) {
+            std::erase_if(*kept_lines, [&](const RecordLine& line) {
+                return std::ranges::binary_search(moved, line.player_id);
+            });
+            const std::vector<RecordLine> again = TP_TRY(valued(moved));
+            kept_lines->insert(kept_lines->end(), again.begin(), again.end());
+            std::ranges::stable_sort(*kept_lines, {}, [](const RecordLine& l) {
+                return std::tuple(l.player_id, l.first_year, l.program_id);
+            });
+        }
+        out->lines = std::move(*kept_lines);
     }
-    out->lines = TP_TRY(value_record_lines(lines, contexts, fielding, listed, team_games));
     if (key) cache.keep<ValuedClosedSlot>(SaveStamp{}, {*key, careers}, out);
     return std::shared_ptr<const ValuedClosed>(std::move(out));
 }
@@ -132,9 +178,9 @@ Result<std::shared_ptr<const ValuedClosed>> valued_closed(
 // None while the kept best lags behind the save.
 Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
     Sql& db, const Span& span, std::int64_t current_year) {
-    const auto tops = TP_TRY(remembered_tops(db, current_year));
-    if (!*tops) return std::optional<record_book_detail::KeptRanking>{};
-    const KeptTops* kept = &**tops;
+    const auto state = TP_TRY(remembered_state(db, current_year));
+    if (!*state) return std::optional<record_book_detail::KeptRanking>{};
+    const KeptState* kept = &**state;
     const bool careers = span.kind == SpanKind::Career;
 
     // 1. The open year's lines.
@@ -165,32 +211,43 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
     // of its own year, so the open year's lines need only that year's.
     const auto listed = TP_TRY(record_book_detail::listed_positions(db, players));
     const auto closed =
-        TP_TRY(valued_closed(db, *kept, careers, listed, contexts, current_year, open));
+        TP_TRY(valued_closed(db, kept->live, careers, listed, contexts, current_year, open));
     record_book_detail::KeptRanking out;
     out.careers = careers;
-    out.joined.reserve(closed->lines.size() + year.lines.size());
-    out.joined.insert(out.joined.end(), closed->lines.begin(), closed->lines.end());
+    out.closed = std::shared_ptr<const std::vector<RecordLine>>(closed, &closed->lines);
     if (open) {
         TeamGames team_games;
-        if (!careers) team_games = TP_TRY(record_team_games(db, current_year));
-        const std::vector<RecordLine> own =
+        if (!careers && !year.lines.empty())
+            team_games = TP_TRY(record_team_games(db, current_year));
+        out.own =
             TP_TRY(value_record_lines(year.lines, contexts, year.fielding, listed, team_games));
-        out.joined.insert(out.joined.end(), own.begin(), own.end());
     }
-    if (careers) out.joined = national_career_lines(out.joined);
+    if (careers) {
+        std::vector<RecordLine> joined;
+        joined.reserve(out.closed->size() + out.own.size());
+        joined.insert(joined.end(), out.closed->begin(), out.closed->end());
+        joined.insert(joined.end(), out.own.begin(), out.own.end());
+        out.own = national_career_lines(joined);
+        out.closed = std::make_shared<const std::vector<RecordLine>>();
+    }
 
-    // 3. The live lines' values; the kept ones are shared, not copied.
+    // 3. The live lines' values, the second part's indexed after the
+    // first's; each statistic's kept best is read apart.
     std::array<bool, kRecordStatCount> all{};
     all.fill(true);
-    out.every = every_stat_values(out.joined, all);
-    out.kept = std::shared_ptr<const KeptSpan>(tops, careers ? &kept->careers : &kept->seasons);
+    out.every = every_stat_values(*out.closed, all);
+    const EveryStatValues own = every_stat_values(out.own, all);
+    for (std::size_t s = 0; s < kRecordStatCount; ++s)
+        for (const StatValueAt& v : own[s])
+            out.every[s].push_back({out.closed->size() + v.line, v.value});
+    out.counts = careers ? kept->careers : kept->seasons;
     return std::optional(std::move(out));
 }
 
 }  // namespace
 
-record_book_detail::RankedHead record_book_detail::KeptRanking::head(std::size_t s,
-                                                                     std::size_t keep) const {
+record_book_detail::RankedHead record_book_detail::KeptRanking::head(
+    std::size_t s, std::size_t keep, std::span<const KeptTop> tops) const {
     const RecordStat& stat = RECORD_STATS[s];
     auto before = [lower = stat.lower_is_better](double a, double b) {
         return lower ? std::strong_order(a, b) : std::strong_order(b, a);
@@ -198,8 +255,8 @@ record_book_detail::RankedHead record_book_detail::KeptRanking::head(std::size_t
 
     // 1. The live lines' best, and the kept ones in the same order: equal
     // values by player and year, then as they were kept.
+    const LinesInTwo joined = lines();
     const std::vector<StatValueAt> live = sort_stat_values(every[s], joined, stat, keep);
-    const std::vector<KeptTop>& tops = kept->tops[s];
     std::vector<std::size_t> order(tops.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
@@ -258,6 +315,17 @@ Result<std::shared_ptr<const record_book_detail::KeptRanking>> record_book_detai
         }));
     if (!*kept) return std::shared_ptr<const record_book_detail::KeptRanking>{};
     return std::shared_ptr<const record_book_detail::KeptRanking>(kept, &**kept);
+}
+
+Result<std::shared_ptr<const std::vector<KeptTop>>> record_book_detail::kept_tops(
+    Sql& db, const KeptRanking& ranking, std::size_t s, std::int64_t current_year) {
+    const std::optional<FoldedKey> key = TP_TRY(folded_key(db, current_year));
+    auto read = [&]() -> Result<std::shared_ptr<const std::vector<KeptTop>>> {
+        return std::make_shared<const std::vector<KeptTop>>(
+            TP_TRY(kept_stat_tops(db, ranking.careers, s)));
+    };
+    if (!key) return read();
+    return save_cache(db).kept_by_key<KeptStatTopsSlot>({*key, ranking.careers, s}, read);
 }
 
 namespace {
@@ -420,7 +488,7 @@ Result<std::vector<record_book_detail::CareerValue>> ranked_whole(
                        line.batting.pa, line.pitching.outs});
     };
     for (const StatValueAt& v : ranking.every[s])
-        take(ranking.joined[v.line], v.value);
+        take(ranking.lines()[v.line], v.value);
     auto take_valued = [&](const RecordLine& line) -> Result<void> {
         if (!record_book_detail::qualifies(line, stat)) return {};
         if (const record_book_detail::Value v = stat.value(line.batting, line.pitching, line.war))

@@ -114,12 +114,14 @@ bool kept_span(const Span& span, const Scope& scope) {
 }
 
 // The leaders of the kept ranking: each statistic's first ten.
-Result<RecordBook> kept_leaders(Sql& db, const record_book_detail::KeptRanking& ranking) {
+Result<RecordBook> kept_leaders(Sql& db, const record_book_detail::KeptRanking& ranking,
+                                std::int64_t current_year) {
     record_book_detail::Identities identities(db);
     RecordBook book;
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         const RecordStat& stat = RECORD_STATS[s];
-        const record_book_detail::RankedHead head = ranking.head(s, kLeadersPerStat);
+        const auto tops = TP_TRY(record_book_detail::kept_tops(db, ranking, s, current_year));
+        const record_book_detail::RankedHead head = ranking.head(s, kLeadersPerStat, *tops);
         const std::vector<StatValueAt>& ranked = head.values;
         const std::vector<std::uint64_t> ranks = shared_ranks(ranked);
         StatTable table{std::string(stat.code), std::string(stat.description), stat.format, {}};
@@ -145,7 +147,7 @@ Result<RecordBook> record_book(Sql& db, const Span& span, const Scope& scope,
     RecordBook book;
     if (!filter && kept_span(span, scope))
         if (const auto ranking = TP_TRY(record_book_detail::kept_ranking(db, span, current_year)))
-            return kept_leaders(db, *ranking);
+            return kept_leaders(db, *ranking, current_year);
     TP_TRY(rank_stats(
         db, span, scope, current_year, filter, std::nullopt,
         [&](const RankedStat& r, std::span<const RecordLine> lines,
@@ -496,11 +498,11 @@ Result<bool> write_kept_page(LeaderboardWriter& w, Sql& db, const Span& span, st
     const std::size_t first = bounds.first;
     const std::size_t end = bounds.end;
     w.set_page(total, first);
-    const std::size_t kept_tops = ranking->kept->tops[s].size();
-    if (end <= kept_tops || kept_tops == ranking->kept->counts[s].lines) {
+    const auto tops = TP_TRY(record_book_detail::kept_tops(db, *ranking, s, current_year));
+    if (end <= tops->size() || tops->size() == ranking->counts[s].lines) {
         RankedStat r;
         r.stat = &RECORD_STATS[s];
-        record_book_detail::RankedHead head = ranking->head(s, end);
+        record_book_detail::RankedHead head = ranking->head(s, end, *tops);
         r.values = std::move(head.values);
         r.ranks = shared_ranks(r.values);
         r.first = first;

@@ -86,6 +86,21 @@ struct StatValueAt {
     double value = 0.0;
 };
 
+// Lines held in two parts and indexed as one list, the first part's first:
+// a list that shares most of its lines with others need not copy them.
+struct LinesInTwo {
+    // A list in one part converts.
+    LinesInTwo(std::span<const RecordLine> first_part, std::span<const RecordLine> second_part = {})
+        : first(first_part), second(second_part) {}
+    LinesInTwo(const std::vector<RecordLine>& lines) : first(lines) {}
+    std::span<const RecordLine> first;
+    std::span<const RecordLine> second;
+    const RecordLine& operator[](std::size_t i) const {
+        return i < first.size() ? first[i] : second[i - first.size()];
+    }
+    std::size_t size() const { return first.size() + second.size(); }
+};
+
 // The lines that qualify for the statistic and have a value, in line order.
 std::vector<StatValueAt> stat_values(std::span<const RecordLine> lines, const RecordStat& stat);
 
@@ -97,9 +112,8 @@ EveryStatValues every_stat_values(std::span<const RecordLine> lines,
 
 // Best value first (lowest for lower-is-better), then the lower player id,
 // the earlier first year, the earlier line: the first `keep` of them.
-std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
-                                          std::span<const RecordLine> lines, const RecordStat& stat,
-                                          std::size_t keep);
+std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values, LinesInTwo lines,
+                                          const RecordStat& stat, std::size_t keep);
 
 // Each program's finished games, the postseason's too, by (program, year):
 // of one year, or of every year.

@@ -165,19 +165,23 @@ struct RankedHead {
 // does, from a few thousand lines instead of every season of the save.
 struct KeptRanking {
     bool careers = false;
-    std::vector<RecordLine> joined;  // the live lines
-    EveryStatValues every;           // their values
-    // The kept best of the departed, read once for every ranking until the
-    // next season close.
-    std::shared_ptr<const KeptSpan> kept;
+    // The live lines: the live players' closed seasons, shared with every
+    // ranking until the next close, then the open year's. A career's are
+    // all summed into the second part.
+    std::shared_ptr<const std::vector<RecordLine>> closed;
+    std::vector<RecordLine> own;
+    EveryStatValues every;  // their values, indexed as lines() is
+    LinesInTwo lines() const { return {*closed, own}; }
+    KeptCounts counts{};  // what the departed's lines count
 
-    // The first `keep` lines of the statistic, best first.
-    RankedHead head(std::size_t s, std::size_t keep) const;
-    std::uint64_t total(std::size_t s) const { return kept->counts[s].lines + every[s].size(); }
+    // The first `keep` lines of the statistic, best first, merged with its
+    // kept best.
+    RankedHead head(std::size_t s, std::size_t keep, std::span<const KeptTop> tops) const;
+    std::uint64_t total(std::size_t s) const { return counts[s].lines + every[s].size(); }
     std::uint32_t positions(std::size_t s) const {
-        std::uint32_t out = kept->counts[s].positions;
+        std::uint32_t out = counts[s].positions;
         for (const StatValueAt& v : every[s])
-            out |= 1u << static_cast<unsigned>(joined[v.line].listed);
+            out |= 1u << static_cast<unsigned>(lines()[v.line].listed);
         return out;
     }
 };
@@ -186,6 +190,12 @@ struct KeptRanking {
 // nothing in the save changes; none while the kept best lags behind the save.
 Result<std::shared_ptr<const KeptRanking>> kept_ranking(Sql& db, const Span& span,
                                                         std::int64_t current_year);
+
+// The statistic's kept best of the ranking's span, remembered until the
+// next season close.
+Result<std::shared_ptr<const std::vector<KeptTop>>> kept_tops(Sql& db, const KeptRanking& ranking,
+                                                              std::size_t s,
+                                                              std::int64_t current_year);
 
 // One line of a whole ranking, as little of it as its row shows.
 struct CareerValue {

@@ -233,9 +233,8 @@ EveryStatValues every_stat_values(std::span<const RecordLine> lines,
     return out;
 }
 
-std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values,
-                                          std::span<const RecordLine> lines, const RecordStat& stat,
-                                          std::size_t keep) {
+std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values, LinesInTwo lines,
+                                          const RecordStat& stat, std::size_t keep) {
     // The keys sorted are small and hold all the order needs, so a long list
     // is sorted without reaching into its lines at every comparison.
     struct Key {

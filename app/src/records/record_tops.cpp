@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <vector>
 
 #include "lib/row_insert.hpp"
 #include "world/people.hpp"
@@ -21,6 +26,19 @@ namespace {
 
 constexpr std::string_view kCareerSpan = "career";
 constexpr std::string_view kSeasonsSpan = "best_seasons";
+
+// Whether the kept best is folded through the latest closed year.
+Result<bool> kept_in_step(Sql& db) {
+    const auto through =
+        TP_TRY(db.maybe<std::int64_t>("SELECT through_year FROM record_tops_state WHERE id = 1"));
+    const std::int64_t latest =
+        TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
+    return through && *through == latest;
+}
+
+Result<std::vector<std::int64_t>> live_players(Sql& db) {
+    return db.all<std::int64_t>("SELECT player_id FROM record_live ORDER BY player_id");
+}
 
 // Players are folded a batch at a time, so a grown save's first fill never
 // holds every season at once.
@@ -34,6 +52,32 @@ std::size_t stat_index(std::string_view code, bool pitching) {
 
 KeptSpan& span_of(KeptTops& tops, std::string_view span) {
     return span == kCareerSpan ? tops.careers : tops.seasons;
+}
+
+Result<void> read_counts(Sql& db, KeptCounts& careers, KeptCounts& seasons) {
+    using Count = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t>;
+    for (const auto& [span, code, pitching, lines, positions] : TP_TRY(db.all<Count>(
+             "SELECT span, stat, pitching, lines, positions FROM record_top_counts"))) {
+        const std::size_t s = stat_index(code, pitching);
+        if (s == kRecordStatCount)
+            return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
+        (span == kCareerSpan ? careers : seasons)[s] = {static_cast<std::uint64_t>(lines),
+                                                        static_cast<std::uint32_t>(positions)};
+    }
+    return {};
+}
+
+// A kept top from its columns player_id, year, program_id, last_year, pa,
+// outs and value_bits, from `first` on.
+Result<KeptTop> read_top(const Stmt& row, int first) {
+    auto at = [&](int i) { return row.get<std::int64_t>(first + i); };
+    return KeptTop{TP_TRY(at(0)),
+                   TP_TRY(at(2)),
+                   TP_TRY(at(1)),
+                   TP_TRY(at(3)),
+                   static_cast<std::uint32_t>(TP_TRY(at(4))),
+                   static_cast<std::uint32_t>(TP_TRY(at(5))),
+                   std::bit_cast<double>(TP_TRY(at(6)))};
 }
 
 Result<void> read_tops(Sql& db, KeptTops& out) {
@@ -59,23 +103,9 @@ Result<void> read_tops(Sql& db, KeptTops& out) {
                 return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
             list = &span_of(out, span).tops[s];
         }
-        list->push_back(
-            KeptTop{TP_TRY(rows.get<std::int64_t>(3)), TP_TRY(rows.get<std::int64_t>(5)),
-                    TP_TRY(rows.get<std::int64_t>(4)), TP_TRY(rows.get<std::int64_t>(6)),
-                    static_cast<std::uint32_t>(TP_TRY(rows.get<std::int64_t>(7))),
-                    static_cast<std::uint32_t>(TP_TRY(rows.get<std::int64_t>(8))),
-                    std::bit_cast<double>(TP_TRY(rows.get<std::int64_t>(9)))});
+        list->push_back(TP_TRY(read_top(rows, 3)));
     }
-    using Count = std::tuple<std::string, std::string, bool, std::int64_t, std::int64_t>;
-    for (const auto& [span, code, pitching, lines, positions] : TP_TRY(db.all<Count>(
-             "SELECT span, stat, pitching, lines, positions FROM record_top_counts"))) {
-        const std::size_t s = stat_index(code, pitching);
-        if (s == kRecordStatCount)
-            return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
-        span_of(out, span).counts[s] = {static_cast<std::uint64_t>(lines),
-                                        static_cast<std::uint32_t>(positions)};
-    }
-    return {};
+    return read_counts(db, out.careers.counts, out.seasons.counts);
 }
 
 // The kept best of one span merged with newly folded lines, each statistic
@@ -210,6 +240,151 @@ Result<TeamGames> kept_team_games(Sql& db) {
     return out;
 }
 
+// The live lines' stored form: how many, then line after line its player, program and
+// year, then its 15 batting and 13 pitching counts, each a LEB128 varint;
+// the listed position it was valued at in a byte; then which of its twelve
+// doubles (the defence, FIP base, the rates' needs and the eight value
+// parts) are not all zero bits, in two bytes, and those doubles' bits,
+// little-endian. Most counts fit a byte and half the doubles are zero.
+constexpr std::size_t kLineReals = 12;
+
+class LinePacker {
+  public:
+    explicit LinePacker(std::vector<std::uint8_t>& out) : out_(out) {}
+    void varint(std::uint64_t v) {
+        for (; v >= 0x80; v >>= 7)
+            out_.push_back(static_cast<std::uint8_t>(v | 0x80));
+        out_.push_back(static_cast<std::uint8_t>(v));
+    }
+    void fixed(std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+
+  private:
+    std::vector<std::uint8_t>& out_;
+};
+
+// Reads what LinePacker wrote; past the end or a varint too long, it fails
+// and reads zeros from then on.
+class LineReader {
+  public:
+    explicit LineReader(std::span<const std::uint8_t> in) : in_(in) {}
+    bool more() const { return ok_ && at_ < in_.size(); }
+    bool ok() const { return ok_; }
+    std::uint64_t varint() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (at_ >= in_.size()) break;
+            const std::uint8_t b = in_[at_++];
+            v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        ok_ = false;
+        return 0;
+    }
+    std::uint64_t fixed(std::size_t bytes) {
+        if (in_.size() - at_ < bytes) {
+            ok_ = false;
+            at_ = in_.size();
+            return 0;
+        }
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            v |= static_cast<std::uint64_t>(in_[at_ + i]) << (8 * i);
+        at_ += bytes;
+        return v;
+    }
+
+  private:
+    std::span<const std::uint8_t> in_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+template <class Line>
+auto line_counts(Line& l) {
+    auto& b = l.batting;
+    auto& p = l.pitching;
+    return std::array{&b.g,  &b.pa,  &b.ab, &b.r,  &b.h,   &b.doubles, &b.triples,
+                      &b.hr, &b.rbi, &b.bb, &b.so, &b.hbp, &b.sb,      &b.cs,
+                      &b.sf, &p.g,   &p.gs, &p.w,  &p.l,   &p.sv,      &p.outs,
+                      &p.h,  &p.r,   &p.er, &p.bb, &p.so,  &p.hr,      &p.hbp};
+}
+
+template <class Line>
+auto line_reals(Line& l) {
+    return std::array{&l.pitching.def,    &l.pitching.fip_base, &l.pa_needed,      &l.outs_needed,
+                      &l.war.batting,     &l.war.fielding,      &l.war.positional, &l.war.pitching,
+                      &l.war.replacement, &l.war.war,           &l.war.arm,        &l.war.framing};
+}
+static_assert(std::tuple_size_v<decltype(line_reals(std::declval<RecordLine&>()))> == kLineReals);
+
+std::vector<std::uint8_t> packed_lines(std::span<const RecordLine> lines) {
+    std::vector<std::uint8_t> out;
+    LinePacker p(out);
+    p.varint(lines.size());
+    for (const RecordLine& l : lines) {
+        for (const std::int64_t id : {l.player_id, l.program_id, l.first_year})
+            p.varint(static_cast<std::uint64_t>(id));
+        for (const std::uint32_t* c : line_counts(l))
+            p.varint(*c);
+        p.fixed(static_cast<std::uint8_t>(l.listed), 1);
+        std::uint64_t present = 0;
+        const auto reals = line_reals(l);
+        for (std::size_t i = 0; i < kLineReals; ++i)
+            if (std::bit_cast<std::uint64_t>(*reals[i]) != 0) present |= 1u << i;
+        p.fixed(present, 2);
+        for (const double* r : reals)
+            if (std::bit_cast<std::uint64_t>(*r) != 0) p.fixed(std::bit_cast<std::uint64_t>(*r), 8);
+    }
+    return out;
+}
+
+// None when the bytes are not whole lines of the stored form.
+std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8_t> bytes) {
+    LineReader r(bytes);
+    // Each line takes at least 34 bytes: a damaged count asks no more room.
+    const std::uint64_t n = r.varint();
+    if (n > bytes.size() / 34) return std::nullopt;
+    std::vector<RecordLine> out;
+    out.reserve(n);
+    while (r.more()) {
+        RecordLine& l = out.emplace_back();
+        for (std::int64_t* id : {&l.player_id, &l.program_id, &l.first_year})
+            *id = static_cast<std::int64_t>(r.varint());
+        l.last_year = l.first_year;
+        for (std::uint32_t* c : line_counts(l)) {
+            const std::uint64_t v = r.varint();
+            if (v > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+            *c = static_cast<std::uint32_t>(v);
+        }
+        const std::uint64_t listed = r.fixed(1);
+        if (listed >= static_cast<std::uint64_t>(kPositionCount)) return std::nullopt;
+        l.listed = static_cast<Position>(listed);
+        const std::uint64_t present = r.fixed(2);
+        const auto reals = line_reals(l);
+        for (std::size_t i = 0; i < kLineReals; ++i)
+            *reals[i] = present >> i & 1 ? std::bit_cast<double>(r.fixed(8)) : 0.0;
+    }
+    if (!r.ok() || out.size() != n) return std::nullopt;
+    return out;
+}
+
+// The live players' closed seasons valued as a page values them, kept for
+// the fold in step with the save.
+Result<void> keep_live_lines(Tx& db, std::int64_t open_year) {
+    const std::vector<std::int64_t> live = TP_TRY(live_players(db));
+    const std::vector<RecordLine> lines =
+        TP_TRY(closed_record_lines(db, live, open_year, TP_TRY(kept_team_games(db))));
+    return db.execute(
+        "INSERT INTO record_live_lines (id, through_year, lines) "
+        "SELECT 1, through_year, ?1 FROM record_tops_state WHERE id = 1 "
+        "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year, "
+        "lines = excluded.lines",
+        packed_lines(lines));
+}
+
 // Folds the players' closed seasons into the kept best; they leave the live.
 Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::int64_t open_year,
                           const TeamGames& team_games) {
@@ -264,10 +439,11 @@ Result<void> refold_all(Tx& db) {
     const std::int64_t open_year =
         TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
     TP_TRY(fold_players(db, departed, open_year, TP_TRY(kept_team_games(db))));
-    return db.execute(
-        "INSERT INTO record_tops_state (id, through_year) VALUES (1, ?1) "
-        "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year",
-        through);
+    TP_TRY(
+        db.execute("INSERT INTO record_tops_state (id, through_year) VALUES (1, ?1) "
+                   "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year",
+                   through));
+    return keep_live_lines(db, open_year);
 }
 
 }  // namespace
@@ -283,16 +459,25 @@ RecordLine kept_line(const KeptTop& top) {
     return line;
 }
 
-Result<std::optional<KeptTops>> kept_record_tops(Sql& db) {
-    const auto through =
-        TP_TRY(db.maybe<std::int64_t>("SELECT through_year FROM record_tops_state WHERE id = 1"));
-    const std::int64_t latest =
-        TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
-    if (!through || *through != latest) return std::optional<KeptTops>{};
-    KeptTops out;
-    TP_TRY(read_tops(db, out));
-    out.live = TP_TRY(db.all<std::int64_t>("SELECT player_id FROM record_live ORDER BY player_id"));
+Result<std::optional<KeptState>> kept_record_state(Sql& db) {
+    if (!TP_TRY(kept_in_step(db))) return std::optional<KeptState>{};
+    KeptState out;
+    TP_TRY(read_counts(db, out.careers, out.seasons));
+    out.live = TP_TRY(live_players(db));
     return std::optional(std::move(out));
+}
+
+Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s) {
+    const RecordStat& stat = RECORD_STATS.at(s);
+    Stmt rows =
+        TP_TRY(db.prepare("SELECT player_id, year, program_id, last_year, pa, outs, value_bits "
+                          "FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 "
+                          "ORDER BY player_id, year, program_id"));
+    TP_TRY(rows.bind(careers ? kCareerSpan : kSeasonsSpan, stat.code, stat.pitching));
+    std::vector<KeptTop> out;
+    while (TP_TRY(rows.step()))
+        out.push_back(TP_TRY(read_top(rows, 0)));
+    return out;
 }
 
 Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const RecordLine&)>& take) {
@@ -444,7 +629,8 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
             team_games.emplace(std::pair(program, y), games);
         TP_TRY(fold_players(db, departed, year, team_games));
     }
-    return db.execute("UPDATE record_tops_state SET through_year = ?1 WHERE id = 1", year);
+    TP_TRY(db.execute("UPDATE record_tops_state SET through_year = ?1 WHERE id = 1", year));
+    return keep_live_lines(db, year);
 }
 
 }  // namespace
@@ -462,9 +648,42 @@ Result<void> close_record_tops(Tx& db, std::int64_t year) {
     return db.execute("DELETE FROM record_tops_state");
 }
 
+Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
+                                                               std::span<const std::int64_t> live) {
+    using None = std::optional<std::vector<RecordLine>>;
+    const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
+        "SELECT l.lines FROM record_live_lines l JOIN record_tops_state s "
+        "ON s.id = 1 AND s.through_year = l.through_year WHERE l.id = 1"));
+    if (!bytes) return None{};
+    std::optional<std::vector<RecordLine>> lines = unpacked_lines(*bytes);
+    if (!lines) return None{};
+    // Kept for these players and no others, each one's lines together.
+    std::size_t at = 0;
+    for (const RecordLine& l : *lines) {
+        if (at > 0 && live[at - 1] == l.player_id) continue;
+        if (at == live.size() || live[at] != l.player_id) return None{};
+        ++at;
+    }
+    if (at != live.size()) return None{};
+    return lines;
+}
+
 Result<void> fill_record_tops(Db& db) {
-    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"))) return {};
     // As at the close, a line that cannot be valued leaves nothing kept.
+    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"))) {
+        // A save from before the live lines were kept gets them now.
+        if (!TP_TRY(kept_in_step(db)) ||
+            TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_live_lines l "
+                                "JOIN record_tops_state s ON s.id = 1 "
+                                "AND s.through_year = l.through_year)")))
+            return {};
+        Transaction tx = TP_TRY(Transaction::begin(db));
+        const std::int64_t open_year =
+            TP_TRY(tx.writes().one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
+        const Result<void> kept = keep_live_lines(tx.writes(), open_year);
+        if (!kept) return kept.error().kind == ErrorKind::Damaged ? Result<void>{} : kept;
+        return tx.commit();
+    }
     Transaction tx = TP_TRY(Transaction::begin(db));
     const Result<void> folded = refold_all(tx.writes());
     if (!folded) return folded.error().kind == ErrorKind::Damaged ? Result<void>{} : folded;

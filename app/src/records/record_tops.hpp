@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "lib/db.hpp"
@@ -58,25 +59,42 @@ struct KeptSpan {
 struct KeptTops {
     KeptSpan careers;
     KeptSpan seasons;
-    std::vector<std::int64_t> live;  // players with closed seasons not folded in, ascending
 };
 
-// The kept leaders, or none while a closed year is not folded in yet.
-Result<std::optional<KeptTops>> kept_record_tops(Sql& db);
+// What ranking needs of the kept leaders before any statistic's own: each
+// span's counts and the live players. None while a closed year is not
+// folded in yet.
+struct KeptState {
+    KeptCounts careers{};
+    KeptCounts seasons{};
+    std::vector<std::int64_t> live;  // ascending
+};
+Result<std::optional<KeptState>> kept_record_state(Sql& db);
+
+// One statistic's kept best of a span (careers or best seasons), by player,
+// year and program: a page of one ranking reads its own list only.
+Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s);
 
 // Every folded player's career, by player, as national_career_lines sums it:
 // its counts, FIP base and the value parts a statistic ranks on (the other
 // value parts, the defence and the listed position are left at zero). Read
-// only while kept_record_tops gives the kept leaders.
+// only while kept_record_state gives the kept leaders.
 Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const RecordLine&)>& take);
 
 // Every folded player's season line, by player, year and program, valued as
 // value_record_lines values it with the open year's baselines: the counts,
 // value parts and FIP base a statistic ranks on and the plate appearances
 // and outs its rates need (the rest, the listed position too, left at zero). Read
-// only while kept_record_tops gives the kept leaders.
+// only while kept_record_state gives the kept leaders.
 Result<void> each_kept_season(Sql& db, std::int64_t open_year,
                               const std::function<Result<void>(const RecordLine&)>& take);
+
+// The live players' closed seasons, by player, year and program, valued at
+// the close as value_record_lines values them with their programs' games
+// (each at the listed position of its `listed`); none when what is kept is
+// not for the present fold and these players.
+Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
+                                                               std::span<const std::int64_t> live);
 
 // The season close of `year`: the year's finished games kept, its players
 // marked, and every player who has departed since folded in.

@@ -43,7 +43,7 @@ RecordBook every_line_book(Db& db, Span span) {
 }
 
 RecordBook kept_book(Db& db, Span span) {
-    const auto kept = kept_record_tops(db);
+    const auto kept = kept_record_state(db);
     EXPECT_TRUE(kept && kept->has_value()) << "the leaders are not kept";
     auto book = record_book(db, span, Scope::national(), kStatsYear, std::nullopt);
     EXPECT_TRUE(book) << test::error_text(book);
@@ -140,13 +140,15 @@ void add_season(Db& db, Counts& c, std::int64_t player, std::int64_t year, std::
     const std::uint32_t ab = pa - c.next(6);
     const std::uint32_t h = c.next(ab / 2);
     const std::uint32_t outs = pitcher ? 9 + c.next(60) : 0;
+    // Runs allowed give each year its runs per win, so values are not all zero.
+    const std::uint32_t er = outs / 9 + c.next(4);
     exec_ok(db, fmt::format("INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, "
                             "r, h, doubles, hr, rbi, bb, so, sb, sf, p_g, p_w, p_sv, p_outs, p_h, "
-                            "p_er, p_bb, p_so, p_hr) VALUES ({}, {}, {}, 5, {}, {}, {}, {}, {}, "
-                            "{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {})",
+                            "p_r, p_er, p_bb, p_so, p_hr) VALUES ({}, {}, {}, 5, {}, {}, {}, {}, "
+                            "{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {})",
                             player, year, program, pa, ab, c.next(5), h, c.next(3), c.next(3),
                             c.next(6), pa - ab, c.next(8), c.next(3), c.next(2), pitcher ? 4 : 0,
-                            c.next(3), c.next(2), outs, c.next(10), outs / 9 + c.next(4), c.next(6),
+                            c.next(3), c.next(2), outs, c.next(10), er + 1, er, c.next(6),
                             c.next(12), c.next(2)));
 }
 
@@ -205,12 +207,12 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
                                 "MIN(year) + 3 = {0}) OR id = {1}",
                                 year, 100 + (year * 7) % 200));
     }
-    // The open year's lines join live, a folded player's career unchanged.
+    // The open year's lines join live: the live players' and a newcomer's.
     const std::int64_t game = add_game(db, 1, 2, 4, 1);
     add_bat(db, {.game = game, .player = 104, .program = 1, .pa = 60, .ab = 50, .h = 30, .hr = 9});
     add_bat(db, {.game = game, .player = 300, .program = 2, .pa = 5, .ab = 5, .h = 5});
     add_player(db, 300, 2, "LF");
-    add_pitch(db, {.game = game, .player = 107, .program = 1, .outs = 90, .so = 40});
+    add_pitch(db, {.game = game, .player = 109, .program = 1, .outs = 90, .so = 40});
     expect_same_leaders(db, "the open year");
 
     // The first pages after a reopened save (nothing remembered), after a
@@ -219,11 +221,43 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
     save_cache(db).clear();
     expect_same_pages(db, "a reopened save");
     const std::int64_t next = add_game(db, 2, 3, 5, 2);
-    add_bat(db, {.game = next, .player = 105, .program = 2, .pa = 40, .ab = 30, .h = 20, .hr = 12});
-    add_pitch(db, {.game = next, .player = 107, .program = 1, .outs = 30, .so = 20});
+    add_bat(db, {.game = next, .player = 114, .program = 2, .pa = 40, .ab = 30, .h = 20, .hr = 12});
+    add_pitch(db, {.game = next, .player = 109, .program = 1, .outs = 30, .so = 20});
     expect_same_pages(db, "a day played");
     exec_ok(db, "INSERT INTO recruit_favorites (recruit_id) VALUES (300)");
     expect_same_pages(db, "a small write");
+
+    // Live players listed elsewhere since the close are valued there, their
+    // closed seasons remembered or read as the close kept them.
+    exec_ok(db,
+            "UPDATE players SET position = CASE position WHEN 'SS' THEN 'C' WHEN 'C' THEN 'CF' "
+            "ELSE 'SS' END WHERE id IN (SELECT player_id FROM record_live)");
+    expect_same_pages(db, "live players moved");
+    save_cache(db).clear();
+    expect_same_pages(db, "live players moved, reopened");
+
+    // The kept live lines serve only whole and for the present fold; a save
+    // without them gets them back on opening.
+    for (const char* damage : {"UPDATE record_live_lines SET lines = substr(lines, 1, 1000)",
+                               "UPDATE record_live_lines SET lines = X'05'",
+                               "UPDATE record_live_lines SET through_year = through_year - 1",
+                               "DELETE FROM record_live_lines"}) {
+        auto copy = db.backup_to_memory();
+        ASSERT_TRUE(copy) << test::error_text(copy);
+        exec_ok(*copy, damage);
+        expect_same_pages(*copy, damage);
+    }
+    exec_ok(db, "DELETE FROM record_live_lines");
+    ASSERT_TRUE(fill_record_tops(db));
+    EXPECT_TRUE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_live_lines)"));
+    save_cache(db).clear();
+    expect_same_pages(db, "the live lines kept again");
+
+    // A folded player's line this year, which play never writes, ranks
+    // every line, his career unchanged.
+    const std::int64_t last = add_game(db, 1, 3, 6, 2);
+    add_pitch(db, {.game = last, .player = 107, .program = 1, .outs = 30, .so = 20});
+    expect_same_leaders(db, "a folded player's line this year");
 }
 
 // A save made before the named migration: two programs, five closed years of
