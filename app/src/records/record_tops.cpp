@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "lib/packed_bytes.hpp"
 #include "lib/row_insert.hpp"
 #include "world/people.hpp"
 
@@ -240,67 +241,13 @@ Result<TeamGames> kept_team_games(Sql& db) {
     return out;
 }
 
-// The live lines' stored form: how many, then line after line its player, program and
-// year, then its 15 batting and 13 pitching counts, each a LEB128 varint;
+// The live lines' stored form: how many, then line after line its player,
+// program and year, its 15 batting and 13 pitching counts, each a varint;
 // the listed position it was valued at in a byte; then which of its twelve
 // doubles (the defence, FIP base, the rates' needs and the eight value
-// parts) are not all zero bits, in two bytes, and those doubles' bits,
-// little-endian. Most counts fit a byte and half the doubles are zero.
+// parts) are not all zero bits, in two bytes, and those doubles. Most
+// counts fit a byte and half the doubles are zero.
 constexpr std::size_t kLineReals = 12;
-
-class LinePacker {
-  public:
-    explicit LinePacker(std::vector<std::uint8_t>& out) : out_(out) {}
-    void varint(std::uint64_t v) {
-        for (; v >= 0x80; v >>= 7)
-            out_.push_back(static_cast<std::uint8_t>(v | 0x80));
-        out_.push_back(static_cast<std::uint8_t>(v));
-    }
-    void fixed(std::uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-
-  private:
-    std::vector<std::uint8_t>& out_;
-};
-
-// Reads what LinePacker wrote; past the end or a varint too long, it fails
-// and reads zeros from then on.
-class LineReader {
-  public:
-    explicit LineReader(std::span<const std::uint8_t> in) : in_(in) {}
-    bool more() const { return ok_ && at_ < in_.size(); }
-    bool ok() const { return ok_; }
-    std::uint64_t varint() {
-        std::uint64_t v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            if (at_ >= in_.size()) break;
-            const std::uint8_t b = in_[at_++];
-            v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
-            if (!(b & 0x80)) return v;
-        }
-        ok_ = false;
-        return 0;
-    }
-    std::uint64_t fixed(std::size_t bytes) {
-        if (in_.size() - at_ < bytes) {
-            ok_ = false;
-            at_ = in_.size();
-            return 0;
-        }
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < bytes; ++i)
-            v |= static_cast<std::uint64_t>(in_[at_ + i]) << (8 * i);
-        at_ += bytes;
-        return v;
-    }
-
-  private:
-    std::span<const std::uint8_t> in_;
-    std::size_t at_ = 0;
-    bool ok_ = true;
-};
 
 template <class Line>
 auto line_counts(Line& l) {
@@ -322,7 +269,7 @@ static_assert(std::tuple_size_v<decltype(line_reals(std::declval<RecordLine&>())
 
 std::vector<std::uint8_t> packed_lines(std::span<const RecordLine> lines) {
     std::vector<std::uint8_t> out;
-    LinePacker p(out);
+    BytePacker p(out);
     p.varint(lines.size());
     for (const RecordLine& l : lines) {
         for (const std::int64_t id : {l.player_id, l.program_id, l.first_year})
@@ -336,14 +283,14 @@ std::vector<std::uint8_t> packed_lines(std::span<const RecordLine> lines) {
             if (std::bit_cast<std::uint64_t>(*reals[i]) != 0) present |= 1u << i;
         p.fixed(present, 2);
         for (const double* r : reals)
-            if (std::bit_cast<std::uint64_t>(*r) != 0) p.fixed(std::bit_cast<std::uint64_t>(*r), 8);
+            if (std::bit_cast<std::uint64_t>(*r) != 0) p.real(*r);
     }
     return out;
 }
 
 // None when the bytes are not whole lines of the stored form.
 std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8_t> bytes) {
-    LineReader r(bytes);
+    ByteReader r(bytes);
     // Each line takes at least 34 bytes: a damaged count asks no more room.
     const std::uint64_t n = r.varint();
     if (n > bytes.size() / 34) return std::nullopt;
@@ -365,7 +312,7 @@ std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8
         const std::uint64_t present = r.fixed(2);
         const auto reals = line_reals(l);
         for (std::size_t i = 0; i < kLineReals; ++i)
-            *reals[i] = present >> i & 1 ? std::bit_cast<double>(r.fixed(8)) : 0.0;
+            *reals[i] = present >> i & 1 ? r.real() : 0.0;
     }
     if (!r.ok() || out.size() != n) return std::nullopt;
     return out;

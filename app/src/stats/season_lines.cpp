@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "lib/save_cache.hpp"
+#include "stats/open_year_sums.hpp"
 #include "store/box_lines.hpp"
 #include "store/game_row.hpp"
 #include "world/people.hpp"
@@ -320,8 +321,6 @@ Result<void> add_league_sums(Sql& db, std::string_view sql, std::int64_t open_ye
     return {};
 }
 
-using LineKey = std::pair<std::int64_t, std::int64_t>;  // player, program
-
 }  // namespace
 
 Result<std::vector<std::int64_t>> years_along_index(Sql& db, std::string_view next_year) {
@@ -551,111 +550,6 @@ Result<FieldingByPlayer> fielding_lines(Sql& db, const FieldingFilter& filter,
 
 namespace {
 
-// The open year's games with box lines, in id order.
-constexpr std::string_view kYearGamesWithLines =
-    "SELECT g.id FROM games g WHERE g.year = ?1 AND (EXISTS (SELECT 1 FROM batting_lines b "
-    "WHERE b.game_id = g.id) OR EXISTS (SELECT 1 FROM pitching_lines l WHERE l.game_id = g.id)) "
-    "ORDER BY g.id";
-
-// The sums of kLiveBattingLines, kLivePitchingLines and kLiveFielding over
-// a list of games (?1, a JSON array), each line found by its key.
-constexpr std::string_view kGamesBatting =
-    "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
-    "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
-    "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
-    "FROM batting_lines b WHERE b.game_id IN (SELECT value FROM json_each(?1)) "
-    "GROUP BY b.player_id, b.program_id";
-constexpr std::string_view kGamesPitching =
-    "SELECT l.player_id, l.program_id, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
-    "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
-    "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
-    "FROM pitching_lines l WHERE l.game_id IN (SELECT value FROM json_each(?1)) "
-    "GROUP BY l.player_id, l.program_id";
-constexpr std::string_view kGamesFielding =
-    "SELECT b.player_id, b.program_id, b.position, COUNT(*), SUM(b.pa), SUM(b.fo), SUM(b.po), "
-    "SUM(b.a), SUM(b.e), SUM(b.oaa), SUM(b.fld), SUM(b.rng), SUM(b.arm), SUM(b.frm) "
-    "FROM batting_lines b WHERE b.game_id IN (SELECT value FROM json_each(?1)) "
-    "AND b.position != '' GROUP BY b.player_id, b.program_id, b.position";
-
-// The open year's box lines summed through a set of games, whole numbers
-// only (the runs in thousandths), so adding a week's sums to them gives
-// the bits summing every game at once gives.
-struct OpenYearSums {
-    std::vector<std::int64_t> games;  // summed, in id order
-    std::map<LineKey, std::array<std::int64_t, 15>> batting;
-    std::map<LineKey, std::array<std::int64_t, 14>> pitching;
-    using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string>;  // with the position
-    std::map<FieldingKey, std::array<std::int64_t, 11>> fielding;
-};
-
-// The sums handed from one read to the next on the connection. A game's
-// lines are written with its result and never change while its year is
-// open, so a write that adds games leaves the old sums good.
-struct OpenYearSumsSlot {
-    using Key = std::int64_t;  // the open year
-    using Value = OpenYearSums;
-    static constexpr std::size_t kKeys = 1;
-};
-
-template <std::size_t N>
-Result<void> add_sums(const Stmt& s, int first, std::array<std::int64_t, N>& into) {
-    for (std::size_t i = 0; i < N; ++i)
-        into[i] +=
-            TP_TRY(s.get<std::optional<std::int64_t>>(first + static_cast<int>(i))).value_or(0);
-    return {};
-}
-
-Result<void> add_games(Sql& db, std::span<const std::int64_t> games, OpenYearSums& sums) {
-    if (games.empty()) return {};
-    const std::string ids = fmt::format("[{}]", fmt::join(games, ","));
-    {
-        Stmt s = TP_TRY(db.prepare(kGamesBatting));
-        TP_TRY(s.bind(ids));
-        while (TP_TRY(s.step()))
-            TP_TRY(add_sums(s, 2,
-                            sums.batting[LineKey{TP_TRY(s.get<std::int64_t>(0)),
-                                                 TP_TRY(s.get<std::int64_t>(1))}]));
-    }
-    {
-        Stmt s = TP_TRY(db.prepare(kGamesPitching));
-        TP_TRY(s.bind(ids));
-        while (TP_TRY(s.step()))
-            TP_TRY(add_sums(s, 2,
-                            sums.pitching[LineKey{TP_TRY(s.get<std::int64_t>(0)),
-                                                  TP_TRY(s.get<std::int64_t>(1))}]));
-    }
-    {
-        Stmt s = TP_TRY(db.prepare(kGamesFielding));
-        TP_TRY(s.bind(ids));
-        while (TP_TRY(s.step()))
-            TP_TRY(add_sums(s, 3,
-                            sums.fielding[OpenYearSums::FieldingKey{
-                                TP_TRY(s.get<std::int64_t>(0)), TP_TRY(s.get<std::int64_t>(1)),
-                                TP_TRY(s.get<std::string>(2))}]));
-    }
-    return {};
-}
-
-// The sums through every game of the year with lines: those handed over,
-// when every game they summed still has lines, with the newer games added.
-Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year) {
-    const std::vector<std::int64_t> games =
-        TP_TRY(db.all<std::int64_t>(kYearGamesWithLines, open_year));
-    // Inside a transaction the lines may not be committed: nothing is handed.
-    const bool handed = !db.in_transaction();
-    OpenYearSums sums;
-    if (handed) {
-        if (std::optional<OpenYearSums> kept =
-                save_cache(db).take<OpenYearSumsSlot>(SaveStamp{}, open_year))
-            if (std::ranges::includes(games, kept->games)) sums = std::move(*kept);
-    }
-    std::vector<std::int64_t> fresh;
-    std::ranges::set_difference(games, sums.games, std::back_inserter(fresh));
-    TP_TRY(add_games(db, fresh, sums));
-    sums.games = games;
-    return sums;
-}
-
 Result<std::uint32_t> count_of(std::int64_t v) {
     if (v < 0 || v > std::numeric_limits<std::uint32_t>::max())
         return std::unexpected(Error::damaged(fmt::format("a box line sum holds {}", v)));
@@ -727,8 +621,7 @@ Result<OpenYearLines> open_year_lines(Sql& db, std::int64_t open_year,
     });
     for (const auto& [position, f] : rows)
         out.fielding[f.player_id].push_back(fielding_line(f, contexts));
-    if (!db.in_transaction())
-        save_cache(db).put<OpenYearSumsSlot>(SaveStamp{}, open_year, std::move(sums));
+    hand_open_year_sums(db, open_year, std::move(sums));
     return out;
 }
 

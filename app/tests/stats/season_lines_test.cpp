@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "lib/save_cache.hpp"
+#include "stats/open_year_sums.hpp"
 #include "store/save_db.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/in_transaction.hpp"
@@ -227,10 +229,40 @@ TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
     add_bat(db, {.game = g3, .player = 13, .program = 2, .position = "C", .pa = 2, .ab = 2});
     add_pitch(db, {.game = g3, .player = 11, .program = 1, .outs = 27, .so = 4, .def = -750});
     expect_whole("a game added");
+
+    // Kept in the save as a sim keeps them, then read by a fresh connection,
+    // also with a game played since; kept sums that are cut short, of
+    // another year or not sums at all are passed over.
+    ASSERT_TRUE(test::in_transaction(db, keep_open_year_sums));
+    EXPECT_EQ(*db.one<std::int64_t>("SELECT games FROM open_year_sums"), 3);
+    save_cache(db).clear();
+    expect_whole("kept, then reopened");
+    const std::int64_t g4 = add_game(db, 2, 1, 3, 2);
+    add_bat(db,
+            {.game = g4, .player = 13, .program = 2, .position = "C", .pa = 5, .ab = 4, .h = 2});
+    save_cache(db).clear();
+    expect_whole("kept, then a game added");
+    for (const char* damage : {"UPDATE open_year_sums SET sums = substr(sums, 1, 9)",
+                               "UPDATE open_year_sums SET sums = X'02050300'",
+                               "UPDATE open_year_sums SET year = year - 1, games = 9"}) {
+        exec_ok(db, "SAVEPOINT damage");
+        exec_ok(db, damage);
+        save_cache(db).clear();
+        expect_whole(damage);
+        exec_ok(db, "ROLLBACK TO damage; RELEASE damage");
+    }
+
     // Lines of an earlier game gone (as no play removes them): summed afresh.
     exec_ok(db, "DELETE FROM batting_lines WHERE game_id = (SELECT MIN(id) FROM games)");
     exec_ok(db, "DELETE FROM pitching_lines WHERE game_id = (SELECT MIN(id) FROM games)");
     expect_whole("a game's lines gone");
+    save_cache(db).clear();
+    expect_whole("a game's lines gone, reopened");
+
+    // Once the season closes nothing is kept for it.
+    exec_ok(db, "INSERT INTO player_seasons (player_id, year, program_id) VALUES (10, 2027, 1)");
+    ASSERT_TRUE(test::in_transaction(db, keep_open_year_sums));
+    EXPECT_FALSE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM open_year_sums)"));
 }
 
 TEST(FieldingLines, filters_decide_whether_the_live_year_is_read) {

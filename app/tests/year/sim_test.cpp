@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "lib/save_cache.hpp"
 #include "results/play_days.hpp"
 #include "season/postseason.hpp"
+#include "stats/open_year_sums.hpp"
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
@@ -355,6 +357,29 @@ TEST_F(Sim, a_round_finishes_the_current_stage_across_all_brackets) {
                        "SELECT COUNT(*) FROM games WHERE stage NOT IN ('regular', "
                        "'conference') AND home_runs IS NOT NULL"),
               0);
+}
+
+// The sim keeps the open year's box-line sums in the save, so the first read
+// after it (or after the save is opened again) starts from them.
+TEST_F(Sim, keeps_the_open_years_sums_it_played) {
+    play_ok(17);
+    OpenSave save{"test", std::move(db_)};
+    auto simmed = sim_command(save, {SimScopeKind::Week, 0});
+    db_ = std::move(save.conn);
+    ASSERT_TRUE(simmed) << error_text(simmed);
+    EXPECT_EQ(count_of(db_, "SELECT games FROM open_year_sums WHERE year = 2027"),
+              count_of(db_, "SELECT COUNT(DISTINCT game_id) FROM batting_lines"));
+    const auto summed_afresh = [&]() -> Result<OpenYearSums> {
+        Transaction tx = TP_TRY(Transaction::begin(db_));
+        TP_TRY(tx.writes().exec("DELETE FROM open_year_sums"));
+        return open_year_sums(tx.writes(), kYear);
+    }();
+    ASSERT_TRUE(summed_afresh) << error_text(summed_afresh);
+    save_cache(db_).clear();
+    const auto kept = open_year_sums(db_, kYear);
+    ASSERT_TRUE(kept) << error_text(kept);
+    EXPECT_FALSE(kept->batting.empty());
+    EXPECT_EQ(*kept, *summed_afresh);
 }
 
 }  // namespace TP_TEST_SCOPE

@@ -1,0 +1,201 @@
+// The open year's sums, handed from read to read and kept by the sim.
+#include "stats/open_year_sums.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "lib/packed_bytes.hpp"
+#include "lib/save_cache.hpp"
+#include "stats/season_lines.hpp"
+
+namespace tp {
+namespace {
+
+// The open year's games with box lines, in id order.
+constexpr std::string_view kYearGamesWithLines =
+    "SELECT g.id FROM games g WHERE g.year = ?1 AND (EXISTS (SELECT 1 FROM batting_lines b "
+    "WHERE b.game_id = g.id) OR EXISTS (SELECT 1 FROM pitching_lines l WHERE l.game_id = g.id)) "
+    "ORDER BY g.id";
+
+// The box lines of a list of games (?1, a JSON array), each found by its
+// key, in the columns summed into kLiveBattingLines and kLiveFielding (a
+// line counts for fielding where its position flag is 1), and into
+// kLivePitchingLines. Summed here rather than grouped by the statement: a
+// week's lines are summed once, in the order read.
+constexpr std::string_view kGamesBattingLines =
+    "SELECT b.player_id, b.program_id, 1, b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, "
+    "b.rbi, b.bb, b.so, b.hbp, b.sb, b.cs, b.sf, b.position != '', b.position, 1, b.pa, b.fo, "
+    "b.po, b.a, b.e, b.oaa, b.fld, b.rng, b.arm, b.frm "
+    "FROM batting_lines b WHERE b.game_id IN (SELECT value FROM json_each(?1))";
+constexpr int kFieldingFlag = 17;
+constexpr std::string_view kGamesPitchingLines =
+    "SELECT l.player_id, l.program_id, 1, l.seq = 0, l.decision IS 'W', l.decision IS 'L', "
+    "l.decision IS 'S', l.outs, l.h, l.r, l.er, l.bb, l.so, l.hr, l.hbp, l.def "
+    "FROM pitching_lines l WHERE l.game_id IN (SELECT value FROM json_each(?1))";
+
+// The sums handed from one read to the next on the connection. A game's
+// lines are written with its result and never change while its year is
+// open, so a write that adds games leaves the old sums good.
+struct OpenYearSumsSlot {
+    using Key = std::int64_t;  // the open year
+    using Value = OpenYearSums;
+    static constexpr std::size_t kKeys = 1;
+};
+
+template <std::size_t N>
+Result<void> add_sums(const Stmt& s, int first, std::array<std::int64_t, N>& into) {
+    for (std::size_t i = 0; i < N; ++i)
+        into[i] +=
+            TP_TRY(s.get<std::optional<std::int64_t>>(first + static_cast<int>(i))).value_or(0);
+    return {};
+}
+
+Result<void> add_games(Sql& db, std::span<const std::int64_t> games, OpenYearSums& sums) {
+    if (games.empty()) return {};
+    const std::string ids = fmt::format("[{}]", fmt::join(games, ","));
+    Stmt bat = TP_TRY(db.prepare(kGamesBattingLines));
+    TP_TRY(bat.bind(ids));
+    while (TP_TRY(bat.step())) {
+        const LineKey key{TP_TRY(bat.get<std::int64_t>(0)), TP_TRY(bat.get<std::int64_t>(1))};
+        TP_TRY(add_sums(bat, 2, sums.batting[key]));
+        if (TP_TRY(bat.get<std::optional<std::int64_t>>(kFieldingFlag)) == 1)
+            TP_TRY(add_sums(bat, kFieldingFlag + 2,
+                            sums.fielding[OpenYearSums::FieldingKey{
+                                key.first, key.second,
+                                TP_TRY(bat.get<std::string>(kFieldingFlag + 1))}]));
+    }
+    Stmt pitch = TP_TRY(db.prepare(kGamesPitchingLines));
+    TP_TRY(pitch.bind(ids));
+    while (TP_TRY(pitch.step()))
+        TP_TRY(add_sums(pitch, 2,
+                        sums.pitching[LineKey{TP_TRY(pitch.get<std::int64_t>(0)),
+                                              TP_TRY(pitch.get<std::int64_t>(1))}]));
+    return {};
+}
+
+// The sums' stored form: the games summed (each a varint of its step from
+// the one before), then each map's size and entries in key order, every
+// id and sum a signed varint and a position its text.
+template <class Key, std::size_t N>
+void pack_map(BytePacker& p, const std::map<Key, std::array<std::int64_t, N>>& map) {
+    p.varint(map.size());
+    for (const auto& [key, sums] : map) {
+        p.signed_varint(std::get<0>(key));
+        p.signed_varint(std::get<1>(key));
+        if constexpr (std::tuple_size_v<Key> == 3) p.text(std::get<2>(key));
+        for (const std::int64_t v : sums)
+            p.signed_varint(v);
+    }
+}
+
+template <class Key, std::size_t N>
+bool unpack_map(ByteReader& r, std::map<Key, std::array<std::int64_t, N>>& map) {
+    const std::uint64_t n = r.varint();
+    for (std::uint64_t i = 0; i < n && r.ok(); ++i) {
+        Key key;
+        std::get<0>(key) = r.signed_varint();
+        std::get<1>(key) = r.signed_varint();
+        if constexpr (std::tuple_size_v<Key> == 3) std::get<2>(key) = r.text();
+        std::array<std::int64_t, N> sums{};
+        for (std::int64_t& v : sums)
+            v = r.signed_varint();
+        // In key order and each key once, as they were written.
+        if (!map.empty() && !(std::prev(map.end())->first < key)) return false;
+        map.emplace_hint(map.end(), std::move(key), sums);
+    }
+    return r.ok();
+}
+
+std::vector<std::uint8_t> packed_sums(const OpenYearSums& sums) {
+    std::vector<std::uint8_t> out;
+    BytePacker p(out);
+    p.varint(sums.games.size());
+    std::int64_t before = 0;
+    for (const std::int64_t game : sums.games) {
+        p.signed_varint(game - before);
+        before = game;
+    }
+    pack_map(p, sums.batting);
+    pack_map(p, sums.pitching);
+    pack_map(p, sums.fielding);
+    return out;
+}
+
+std::optional<OpenYearSums> unpacked_sums(std::span<const std::uint8_t> bytes) {
+    ByteReader r(bytes);
+    OpenYearSums sums;
+    const std::uint64_t games = r.varint();
+    if (games > r.left()) return std::nullopt;
+    sums.games.reserve(games);
+    std::int64_t game = 0;
+    for (std::uint64_t i = 0; i < games && r.ok(); ++i) {
+        const std::int64_t step = r.signed_varint();
+        if (i > 0 && step <= 0) return std::nullopt;
+        sums.games.push_back(game += step);
+    }
+    if (!unpack_map(r, sums.batting) || !unpack_map(r, sums.pitching) ||
+        !unpack_map(r, sums.fielding) || r.more())
+        return std::nullopt;
+    return sums;
+}
+
+// The sums the save keeps for the year, when they sum more than `than`
+// games, all of them still with lines.
+Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
+                                                std::span<const std::int64_t> games,
+                                                std::size_t than) {
+    const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
+        "SELECT sums FROM open_year_sums WHERE id = 1 AND year = ?1 AND games > ?2", open_year,
+        static_cast<std::int64_t>(than)));
+    if (!bytes) return std::optional<OpenYearSums>{};
+    std::optional<OpenYearSums> sums = unpacked_sums(*bytes);
+    if (!sums || !std::ranges::includes(games, sums->games)) return std::optional<OpenYearSums>{};
+    return sums;
+}
+
+}  // namespace
+
+Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year) {
+    const std::vector<std::int64_t> games =
+        TP_TRY(db.all<std::int64_t>(kYearGamesWithLines, open_year));
+    OpenYearSums sums;
+    // Inside a transaction the lines may not be committed: nothing is handed.
+    if (!db.in_transaction())
+        if (std::optional<OpenYearSums> kept =
+                save_cache(db).take<OpenYearSumsSlot>(SaveStamp{}, open_year))
+            if (std::ranges::includes(games, kept->games)) sums = std::move(*kept);
+    if (sums.games.size() < games.size())
+        if (std::optional<OpenYearSums> stored =
+                TP_TRY(stored_sums(db, open_year, games, sums.games.size())))
+            sums = std::move(*stored);
+    std::vector<std::int64_t> fresh;
+    std::ranges::set_difference(games, sums.games, std::back_inserter(fresh));
+    TP_TRY(add_games(db, fresh, sums));
+    sums.games = games;
+    return sums;
+}
+
+void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums) {
+    if (!db.in_transaction())
+        save_cache(db).put<OpenYearSumsSlot>(SaveStamp{}, open_year, std::move(sums));
+}
+
+Result<void> keep_open_year_sums(Tx& db) {
+    const std::int64_t year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
+    if (TP_TRY(season_closed(db, year))) return db.execute("DELETE FROM open_year_sums");
+    const OpenYearSums sums = TP_TRY(open_year_sums(db, year));
+    return db.execute(
+        "INSERT INTO open_year_sums (id, year, games, sums) VALUES (1, ?1, ?2, ?3) "
+        "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
+        "sums = excluded.sums",
+        year, static_cast<std::int64_t>(sums.games.size()), packed_sums(sums));
+}
+
+}  // namespace tp

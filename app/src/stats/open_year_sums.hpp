@@ -1,0 +1,50 @@
+// The open year's box lines summed by player and program, whole numbers
+// only (the runs in thousandths), so adding a week's sums to them gives the
+// bits summing every game at once gives. They are summed a game at a time:
+// handed from one read to the next on the connection, and kept in the save
+// by each sim, so a read after a sim or after opening a save mid-season sums
+// only the games played since.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "lib/db.hpp"
+
+namespace tp {
+
+using LineKey = std::pair<std::int64_t, std::int64_t>;  // player, program
+
+struct OpenYearSums {
+    std::vector<std::int64_t> games;  // summed, in id order
+    // Games, PA, AB, R, H, 2B, 3B, HR, RBI, BB, SO, HBP, SB, CS, SF.
+    std::map<LineKey, std::array<std::int64_t, 15>> batting;
+    // Games, starts, W, L, S, outs, H, R, ER, BB, SO, HR, HBP, the defence.
+    std::map<LineKey, std::array<std::int64_t, 14>> pitching;
+    // By position too: games, PA, outs, PO, A, E and the five runs.
+    using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string>;
+    std::map<FieldingKey, std::array<std::int64_t, 11>> fielding;
+
+    friend bool operator==(const OpenYearSums&, const OpenYearSums&) = default;
+};
+
+// The sums through every game of `open_year` with box lines: those handed
+// over or kept in the save (whichever sums more), when every game they
+// summed still has lines, with the newer games added. A game's lines are
+// written with its result and never change while its year is open.
+Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year);
+
+// Hands the sums to the connection's next read; nothing inside a
+// transaction, whose lines may never be committed.
+void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums);
+
+// Keeps the open year's sums in the save, once the sim's days are played;
+// none once the year's season is closed.
+Result<void> keep_open_year_sums(Tx& db);
+
+}  // namespace tp
