@@ -9,9 +9,10 @@
 // TP_READS_KEEP names a file to keep the save in once it stands in a season;
 // TP_READS_ONLY=first runs the first pages alone, =session the session alone.
 // Then the rankings' later pages, each asked after another list's, and the
-// first later page after opening the save, after a sim week and after a
-// star on a recruit, with the peak memory of a coach's session around them
-// (a save that ended its postseason is first brought into its next season).
+// first later page after opening the save, after a star on a recruit, after
+// a sim week and after opening it again with those weeks played, with the
+// peak memory of a coach's session around them (a save that ended its
+// postseason is first brought into its next season).
 // Run it alone, on one core:
 //   TP_READS_SAVE=/path/to/save.sqlite taskset -c 0 build/bench/bench
 //     --benchmark_filter=saved_reads  (one line)
@@ -101,10 +102,7 @@ bool into_next_season(bench::CommandSave& s) {
 
 // The first later page where nothing of it is remembered from before: after
 // opening the save, after a star on a recruit, after a sim week and after
-// opening the save again with those weeks played, with
-// the peak memory of the session a coach has around them (open, Home, the
-// leaderboards, later pages, three sims each followed by a later page).
-// False when a call fails.
+// opening the save again with those weeks played. False when a call fails.
 bool first_pages(bench::CommandSave& s, benchmark::State& state) {
     auto fail = [&] {
         state.SkipWithError(s.error.c_str());

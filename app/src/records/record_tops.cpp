@@ -20,6 +20,7 @@
 
 #include "lib/packed_bytes.hpp"
 #include "lib/row_insert.hpp"
+#include "records/record_book_detail.hpp"
 #include "world/people.hpp"
 
 namespace tp {
@@ -319,17 +320,46 @@ std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8
 }
 
 // The live players' closed seasons valued as a page values them, kept for
-// the fold in step with the save.
-Result<void> keep_live_lines(Tx& db, std::int64_t open_year) {
+// the fold in step with the save. A close that follows the fold `since`
+// stood for keeps what was kept then of the players still live and values
+// only the lines of the year it closes, `open_year`.
+Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::int64_t> since) {
     const std::vector<std::int64_t> live = TP_TRY(live_players(db));
-    const std::vector<RecordLine> lines =
-        TP_TRY(closed_record_lines(db, live, open_year, TP_TRY(kept_team_games(db))));
+    std::optional<std::vector<RecordLine>> lines;
+    if (since)
+        if (const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
+                "SELECT lines FROM record_live_lines WHERE id = 1 AND through_year = ?1", *since)))
+            lines = unpacked_lines(*bytes);
+    if (lines) {
+        auto gone = [&](std::int64_t player) { return !std::ranges::binary_search(live, player); };
+        std::erase_if(*lines, [&](const RecordLine& l) { return gone(l.player_id); });
+        std::vector<SeasonLine> year = TP_TRY(season_lines(db, open_year, open_year));
+        std::erase_if(year, [&](const SeasonLine& l) { return gone(l.player_id); });
+        std::vector<std::int64_t> players;
+        for (const SeasonLine& l : year)
+            if (players.empty() || players.back() != l.player_id) players.push_back(l.player_id);
+        const LeagueContexts contexts = TP_TRY(recent_league_totals(db, open_year));
+        TeamGames team_games;
+        for (const auto& [program, games] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
+                 "SELECT program_id, games FROM record_team_games WHERE year = ?1", open_year))))
+            team_games.emplace(std::pair(program, open_year), games);
+        const std::vector<RecordLine> valued = TP_TRY(value_record_lines(
+            year, contexts,
+            TP_TRY(fielding_lines(db, FieldingFilter::of_year(open_year), open_year, contexts)),
+            TP_TRY(record_book_detail::listed_positions(db, players)), team_games));
+        lines->insert(lines->end(), valued.begin(), valued.end());
+        std::ranges::stable_sort(*lines, {}, [](const RecordLine& l) {
+            return std::tuple(l.player_id, l.first_year, l.program_id);
+        });
+    } else {
+        lines = TP_TRY(closed_record_lines(db, live, open_year, TP_TRY(kept_team_games(db))));
+    }
     return db.execute(
         "INSERT INTO record_live_lines (id, through_year, lines) "
         "SELECT 1, through_year, ?1 FROM record_tops_state WHERE id = 1 "
         "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year, "
         "lines = excluded.lines",
-        packed_lines(lines));
+        packed_lines(*lines));
 }
 
 // Folds the players' closed seasons into the kept best; they leave the live.
@@ -390,7 +420,7 @@ Result<void> refold_all(Tx& db) {
         db.execute("INSERT INTO record_tops_state (id, through_year) VALUES (1, ?1) "
                    "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year",
                    through));
-    return keep_live_lines(db, open_year);
+    return keep_live_lines(db, open_year, std::nullopt);
 }
 
 }  // namespace
@@ -577,7 +607,7 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
         TP_TRY(fold_players(db, departed, year, team_games));
     }
     TP_TRY(db.execute("UPDATE record_tops_state SET through_year = ?1 WHERE id = 1", year));
-    return keep_live_lines(db, year);
+    return keep_live_lines(db, year, through);
 }
 
 }  // namespace
@@ -627,7 +657,7 @@ Result<void> fill_record_tops(Db& db) {
         Transaction tx = TP_TRY(Transaction::begin(db));
         const std::int64_t open_year =
             TP_TRY(tx.writes().one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
-        const Result<void> kept = keep_live_lines(tx.writes(), open_year);
+        const Result<void> kept = keep_live_lines(tx.writes(), open_year, std::nullopt);
         if (!kept) return kept.error().kind == ErrorKind::Damaged ? Result<void>{} : kept;
         return tx.commit();
     }

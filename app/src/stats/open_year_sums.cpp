@@ -66,10 +66,10 @@ Result<void> add_games(Sql& db, std::span<const std::int64_t> games, OpenYearSum
         const LineKey key{TP_TRY(bat.get<std::int64_t>(0)), TP_TRY(bat.get<std::int64_t>(1))};
         TP_TRY(add_sums(bat, 2, sums.batting[key]));
         if (TP_TRY(bat.get<std::optional<std::int64_t>>(kFieldingFlag)) == 1)
-            TP_TRY(add_sums(bat, kFieldingFlag + 2,
-                            sums.fielding[OpenYearSums::FieldingKey{
-                                key.first, key.second,
-                                TP_TRY(bat.get<std::string>(kFieldingFlag + 1))}]));
+            TP_TRY(add_sums(
+                bat, kFieldingFlag + 2,
+                sums.fielding[OpenYearSums::FieldingKey{
+                    key.first, key.second, TP_TRY(bat.get<std::string>(kFieldingFlag + 1))}]));
     }
     Stmt pitch = TP_TRY(db.prepare(kGamesPitchingLines));
     TP_TRY(pitch.bind(ids));

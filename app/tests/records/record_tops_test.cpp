@@ -201,6 +201,11 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
         EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_season_values"),
                   *db.one<std::int64_t>("SELECT COUNT(*) FROM player_seasons WHERE player_id "
                                         "NOT IN (SELECT player_id FROM record_live)"));
+        // The live players' closed seasons are kept whole for the fold.
+        const auto live = *db.all<std::int64_t>("SELECT player_id FROM record_live ORDER BY 1");
+        const auto live_lines = kept_live_lines(db, live);
+        ASSERT_TRUE(live_lines) << test::error_text(live_lines);
+        EXPECT_TRUE(live_lines->has_value()) << year;
         expect_same_leaders(db, fmt::format("closed {}", year));
         exec_ok(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN (SELECT "
                                 "player_id FROM player_seasons GROUP BY player_id HAVING "
