@@ -268,11 +268,12 @@ auto line_reals(Line& l) {
 }
 static_assert(std::tuple_size_v<decltype(line_reals(std::declval<RecordLine&>()))> == kLineReals);
 
-std::vector<std::uint8_t> packed_lines(std::span<const RecordLine> lines) {
+std::vector<std::uint8_t> packed_lines(std::span<const RecordLine* const> lines) {
     std::vector<std::uint8_t> out;
     BytePacker p(out);
     p.varint(lines.size());
-    for (const RecordLine& l : lines) {
+    for (const RecordLine* line : lines) {
+        const RecordLine& l = *line;
         for (const std::int64_t id : {l.player_id, l.program_id, l.first_year})
             p.varint(static_cast<std::uint64_t>(id));
         for (const std::uint32_t* c : line_counts(l))
@@ -326,6 +327,8 @@ std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8
 Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::int64_t> since) {
     const std::vector<std::int64_t> live = TP_TRY(live_players(db));
     std::optional<std::vector<RecordLine>> lines;
+    std::vector<RecordLine> valued;
+    std::vector<const RecordLine*> order;  // what is kept, in (player, year, program) order
     if (since)
         if (const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
                 "SELECT lines FROM record_live_lines WHERE id = 1 AND through_year = ?1", *since)))
@@ -343,23 +346,32 @@ Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::
         for (const auto& [program, games] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
                  "SELECT program_id, games FROM record_team_games WHERE year = ?1", open_year))))
             team_games.emplace(std::pair(program, open_year), games);
-        const std::vector<RecordLine> valued = TP_TRY(value_record_lines(
+        valued = TP_TRY(value_record_lines(
             year, contexts,
             TP_TRY(fielding_lines(db, FieldingFilter::of_year(open_year), open_year, contexts)),
             TP_TRY(record_book_detail::listed_positions(db, players)), team_games));
-        lines->insert(lines->end(), valued.begin(), valued.end());
-        std::ranges::stable_sort(*lines, {}, [](const RecordLine& l) {
-            return std::tuple(l.player_id, l.first_year, l.program_id);
-        });
+        // Both in (player, year, program) order: merged, not sorted.
+        auto key = [](const RecordLine* l) {
+            return std::tuple(l->player_id, l->first_year, l->program_id);
+        };
+        std::vector<const RecordLine*> kept, added;
+        for (const RecordLine& l : *lines)
+            kept.push_back(&l);
+        for (const RecordLine& l : valued)
+            added.push_back(&l);
+        order.reserve(kept.size() + added.size());
+        std::ranges::merge(kept, added, std::back_inserter(order), {}, key, key);
     } else {
         lines = TP_TRY(closed_record_lines(db, live, open_year, TP_TRY(kept_team_games(db))));
+        for (const RecordLine& l : *lines)
+            order.push_back(&l);
     }
     return db.execute(
         "INSERT INTO record_live_lines (id, through_year, lines) "
         "SELECT 1, through_year, ?1 FROM record_tops_state WHERE id = 1 "
         "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year, "
         "lines = excluded.lines",
-        packed_lines(*lines));
+        packed_lines(order));
 }
 
 // Folds the players' closed seasons into the kept best; they leave the live.
