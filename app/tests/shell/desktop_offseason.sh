@@ -104,12 +104,15 @@ rgb_at() { "$python" -I -S "$here/colours_at.py" "$window" "$@" 2>/dev/null; }
 continue_x=485
 continue_y=196
 
-# The menu has given way once Continue is no longer drawn where it was. On
-# a busy machine a press can be lost while the menu draws itself again: with
-# the button still there after twenty seconds (times the factor) it is
-# pressed once more.
+# The menu has given way once Continue is no longer drawn where it was,
+# under the pointer or without it: a lost press can leave the button drawn
+# as if the pointer had left it. On a busy machine a press can be lost while
+# the menu draws itself again: with the button still there after twenty
+# seconds (times the factor) it is pressed once more.
 menu_left() {
-  [ "$(rgb_at "$continue_x" "$continue_y")" != "$continue_rgb" ] && return 0
+  local now
+  now=$(rgb_at "$continue_x" "$continue_y")
+  [ "$now" != "$continue_rgb" ] && [ "$now" != "$idle_rgb" ] && return 0
   if [ "$presses" -lt 2 ] && [ $((SECONDS - pressed_at)) -ge "$(scaled 20 | cut -d. -f1)" ]; then
     echo "# Continue pressed again"
     click "$continue_x" "$continue_y"
@@ -127,6 +130,7 @@ open_save_in_window() {
   window=""
   wait_until "the window Tovrane Pellmaw at 1400x900" find_window
   wait_until "the main menu to settle" settled_after none
+  idle_rgb=$(rgb_at "$continue_x" "$continue_y")
   # The pointer rests on Continue first, so that the button's hover colour
   # is not taken for the save opening.
   xdotool mousemove --window "$window" "$continue_x" "$continue_y"
