@@ -564,12 +564,16 @@ export function outOfReach(page) {
       const y = (box.top + box.bottom) / 2;
       let cut = null;
       let scrolled = false;
+      // A box pinned to the window (a dialog, a notice) stays where it is
+      // however far the page scrolls: past the window's edge it is lost.
+      let pinned = getComputedStyle(el).position === "fixed";
       for (
         let up = el.parentElement;
         up && !cut && !scrolled;
         up = up.parentElement
       ) {
         const style = getComputedStyle(up);
+        if (style.position === "fixed") pinned = true;
         if (style.overflowX === "visible" && style.overflowY === "visible")
           continue;
         const frame = up.getBoundingClientRect();
@@ -586,7 +590,10 @@ export function outOfReach(page) {
       if (!cut && !scrolled) {
         const out_x = x < 0 || x >= innerWidth;
         const out_y = y < 0 || y >= innerHeight;
-        if ((out_x && !page_scrolls.x) || (out_y && !page_scrolls.y))
+        if (
+          (out_x && (pinned || !page_scrolls.x)) ||
+          (out_y && (pinned || !page_scrolls.y))
+        )
           cut = "past the window's edge";
         else if (out_x || out_y) scrolled = true;
       }
