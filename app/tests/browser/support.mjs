@@ -641,6 +641,15 @@ export function crampedSliders(page) {
   });
 }
 
+// Whether all of `locator`'s box shows in the page's scrolling frame as it
+// stands, without a scroll.
+export const inSight = (locator) =>
+  locator.evaluate((el) => {
+    const box = el.getBoundingClientRect();
+    const frame = el.closest(".frame-content").getBoundingClientRect();
+    return box.top >= frame.top - 1 && box.bottom <= frame.bottom + 1;
+  });
+
 export const nav = (page, name) =>
   page
     .getByRole("navigation", { name: "Navigation" })
