@@ -142,6 +142,27 @@ await journey(
       .getByRole("heading", { name: "Recruiting", level: 1 })
       .waitFor(timeout);
     await board(page).first().waitFor(timeout);
+
+    // Recruiting's sidebar (an offseason's, with Postseason in it) stands
+    // whole above its foot on the smallest window at the largest scale.
+    await page.setViewportSize({ width: 1024, height: 680 });
+    await setScale(page, 1.3);
+    const last = await page.evaluate(() => {
+      const list = document.querySelector(".nav-list");
+      const entry = [...list.querySelectorAll(".nav-item")].pop();
+      const [box, room] = [entry, list].map((el) => el.getBoundingClientRect());
+      return {
+        name: entry.textContent.trim(),
+        whole: box.top >= room.top - 1 && box.bottom <= room.bottom + 1,
+      };
+    });
+    check(
+      last.whole,
+      `at 1024x680 and 130% the sidebar's last entry, ${last.name}, stands whole above its foot`,
+    );
+    await setScale(page, 1);
+    await page.setViewportSize({ width: 1400, height: 900 });
+
     const recruits = await call(page, "recruits");
     const unsigned = recruits.filter((r) => r.signed_with === null);
     const count_text =

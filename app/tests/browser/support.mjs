@@ -493,6 +493,20 @@ export function noticesOver(page) {
           );
       }
     }
+    // Nor over any of the page's controls, its last ones at the foot of the
+    // frame too: a held notice (a phase's hint) would cover them for good.
+    const notices = boxes(".toast");
+    for (const el of document.querySelectorAll(
+      '.frame-content :is(button, a[href], [role="button"], [role="tab"])',
+    )) {
+      const c = shown(el);
+      if (c.width <= 0 || c.height <= 0) continue;
+      const over = notices.find(([, n]) => meets(n, c));
+      if (over)
+        found.push(
+          `"${over[0].querySelector("strong")?.textContent ?? "a notice"}" over "${(el.getAttribute("aria-label") || el.textContent).trim().slice(0, 40)}"`,
+        );
+    }
     // A pane's foot pushed under the frame's edge by the notices' dock is
     // as far out of reach as one covered.
     for (const foot of document.querySelectorAll(".detail-foot")) {
@@ -805,7 +819,7 @@ export async function layoutCheck(
   const covered = await noticesOver(page);
   check(
     covered.length === 0,
-    `${at} has no notice over a table, a card, a header action or the dugout, and every pane's foot in view${covered.length ? `: ${covered.join(", ")}` : ""}`,
+    `${at} has no notice over a table, a card, a header action, the dugout or any control of the page, and every pane's foot in view${covered.length ? `: ${covered.join(", ")}` : ""}`,
   );
   const past = await spills(page);
   check(
