@@ -2,7 +2,9 @@ import { check, SCALES, setScale, settled, SIZES } from "./support.mjs";
 
 // Text cut short without saying so. A box that clips its text must show an
 // ellipsis (or a clamp's) where it cuts, and carry the whole text in a
-// title on itself or a box around it, so a hover reads what the cut hides.
+// title on itself or a box around it (a player's link previews him), so a
+// hover reads what the cut hides; where the cut falls inside a link or a
+// button, the ellipsis is the link's.
 // A box that scrolls its content cuts nothing.
 // Each found names the box and the text it hides. `scope` is a selector
 // of the boxes to look in.
@@ -21,16 +23,30 @@ export function bareCuts(page, scope) {
           : (style.overflowX === "hidden" || style.overflowX === "clip") &&
             el.scrollWidth > el.clientWidth + 1;
         if (!cut) continue;
-        // An ellipsis cuts a box's own text only: text inside a button or
-        // another box of its own is clipped whole.
+        // An ellipsis cuts a box's own text only: text inside a button, a
+        // link or another box of its own is clipped whole. So the cut must
+        // not fall inside such a box: one that runs past the edge needs the
+        // ellipsis itself.
         const own = [...el.childNodes].some(
           (n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim(),
         );
-        const marked = clamped || (style.textOverflow === "ellipsis" && own);
-        const titled = el.closest("[title]")?.getAttribute("title") ?? "";
-        if (!marked || !titled.includes(text))
+        const edge = el.getBoundingClientRect().right;
+        const inside = [...el.querySelectorAll("*")].find(
+          (d) =>
+            (getComputedStyle(d).display !== "inline" ||
+              d.matches("button, input, select")) &&
+            d.textContent.trim() &&
+            d.getBoundingClientRect().right > edge + 1,
+        );
+        const marked =
+          clamped || (style.textOverflow === "ellipsis" && own && !inside);
+        // A player's link previews him on hover, his whole name with him.
+        const hovered =
+          el.closest(".player-link") !== null ||
+          (el.closest("[title]")?.getAttribute("title") ?? "").includes(text);
+        if (!marked || !hovered)
           found.push(
-            `${el.tagName.toLowerCase()}.${[...el.classList].join(".")} "${text}"${marked ? "" : " without an ellipsis"}${titled.includes(text) ? "" : " without its text on hover"}`,
+            `${el.tagName.toLowerCase()}.${[...el.classList].join(".")} "${text}"${marked ? "" : inside ? ` without an ellipsis (cut inside ${inside.tagName.toLowerCase()}.${[...inside.classList].join(".")})` : " without an ellipsis"}${hovered ? "" : " without its text on hover"}`,
           );
       }
     return found;

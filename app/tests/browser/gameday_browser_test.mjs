@@ -10,6 +10,7 @@ import {
   call,
   check,
   headerAction,
+  inSight,
   journey,
   layoutCheck,
   newSave,
@@ -98,6 +99,47 @@ async function play_until(page, wanted, what) {
   throw new Error(`no ${what} in 40 plate appearances`);
 }
 
+// On the smallest window at the largest scale the dugout stacks under the
+// board: a player picked on the field beside the calls brings the dugout's
+// tab for him into sight, its button for the move shows once a man is
+// picked, and sending it brings the calls back, with no scroll by hand.
+async function substituteFromTheCalls(page, chip, tab, choice, move) {
+  await page.setViewportSize({ width: 1024, height: 680 });
+  await setScale(page, 1.3);
+  await page.locator(".gd-call").scrollIntoViewIfNeeded();
+  await settled(page);
+  check(
+    await inSight(chip),
+    `at 1024x680 and 130% the ${tab} player's chip shows beside the calls`,
+  );
+  await chip.click();
+  const tabs = dugout(page).getByRole("group", { name: "Dugout" });
+  await tabs
+    .getByRole("button", { name: new RegExp(`^${tab}`), pressed: true })
+    .waitFor({ timeout: bound(15000) });
+  await settled(page);
+  const pick = dugout(page).locator("tbody .gd-link").first();
+  check(
+    (await inSight(tabs)) && (await inSight(pick)),
+    `a pick on the field brings the dugout's ${tab} into sight`,
+  );
+  const name = (await pick.textContent()).trim();
+  await pick.click();
+  const button = dugout(page).getByRole("button", { name: move });
+  await button.waitFor({ timeout: bound(15000) });
+  await settled(page);
+  check(await inSight(button), `"${choice}" shows beside the ${tab}'s list`);
+  await button.click();
+  await settled(page);
+  check(
+    await inSight(page.locator(".gd-call")),
+    `sending "${choice}" brings the calls back into sight`,
+  );
+  await setScale(page, 1);
+  await page.setViewportSize({ width: 1400, height: 900 });
+  return name;
+}
+
 function shown_state(page) {
   return page.evaluate(() => ({
     inning: document.querySelector(".gd-inning-number")?.textContent ?? "",
@@ -162,15 +204,13 @@ await journey("gameday", async ({ page, shootSizes, shotDir, watcher }) => {
     .waitFor({ timeout: bound(60000) });
   await play_until(page, (x) => !user_bats(x), "turn in the field");
   await shoot_both(page, shootSizes, "live");
-  await dugout(page)
-    .getByRole("button", { name: /^Bullpen/ })
-    .click();
-  const reliever = dugout(page).locator("tbody .gd-link").first();
-  const reliever_name = (await reliever.textContent()).trim();
-  await reliever.click();
-  await dugout(page)
-    .getByRole("button", { name: /^Bring In / })
-    .click();
+  const reliever_name = await substituteFromTheCalls(
+    page,
+    page.locator(".gd-field .gd-chip:has(+ .gd-chip-meter)"),
+    "Bullpen",
+    "Bring In",
+    /^Bring In /,
+  );
   await page
     .locator(".gd-pbp li.is-sub", { hasText: "pitching for" })
     .first()
@@ -217,9 +257,16 @@ await journey("gameday", async ({ page, shootSizes, shotDir, watcher }) => {
   await bench.click();
   // The bench where a pinch hitter is picked: every name in its column.
   await shoot_both(page, shootSizes, "bench");
-  await dugout(page)
-    .getByRole("button", { name: /^Pinch Hit for / })
-    .click();
+  check(
+    (await substituteFromTheCalls(
+      page,
+      page.locator(".gd-field .gd-chip.is-batter"),
+      "Bench",
+      "Pinch Hit",
+      /^Pinch Hit for /,
+    )) === bench_name,
+    `the batter's chip opens the same bench`,
+  );
   await page
     .locator(".gd-pbp li.is-sub", { hasText: "pinch hits for" })
     .first()

@@ -21,6 +21,7 @@ import {
   pick,
   settled,
 } from "./support.mjs";
+import { checkCuts } from "./cuts.mjs";
 
 const timeout = { timeout: bound(15000) };
 const viewGroup = (page) => page.getByRole("group", { name: "History view" });
@@ -196,6 +197,7 @@ await journey(
       "the conference choice is offered",
     );
     await shootSizes("history-awards", { fits: true });
+    await checkCuts(page, ".frame-body", "History's Awards");
     watcher.clean("history awards");
 
     // The league's programs, the user's own history and the record book.

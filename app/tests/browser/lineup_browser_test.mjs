@@ -16,7 +16,10 @@ import {
   headerAction,
   journey,
   leavePage,
+  inSight,
   sameArrangement,
+  setScale,
+  settled,
   SIZES,
   startSeason,
   nav,
@@ -85,6 +88,22 @@ await journey(
       ".lineup-next",
       ".lineup-detail",
     ]);
+    // On the smallest window at the largest scale the spot's pane stacks
+    // under the order: a hitter picked there brings his pane into sight.
+    await page.setViewportSize(SIZES[1]);
+    await setScale(page, 1.3);
+    const fifth = page.locator(".lineup-order tbody tr").nth(4);
+    await fifth.locator(".lineup-slot-no").click();
+    const picked = page.locator(".lineup-detail .lineup-detail-name", {
+      hasText: staff_order[4],
+    });
+    await picked.waitFor({ timeout: bound(15000) });
+    await settled(page);
+    check(
+      await inSight(picked),
+      `at ${SIZES[1].width}x${SIZES[1].height} and 130% picking ${staff_order[4]} brings his pane into sight`,
+    );
+    await setScale(page, 1);
     await page.setViewportSize(SIZES[0]);
 
     // Moved and put back.

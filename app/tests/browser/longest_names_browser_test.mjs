@@ -14,6 +14,10 @@ import {
   nav,
   openPrepared,
 } from "./support.mjs";
+import { checkCuts } from "./cuts.mjs";
+
+// Where a school's link sits in a box that cuts it.
+const CUT_CHECKED = ["Schedule", "Leaderboards"];
 
 const SCREENS = [
   "Home",
@@ -49,6 +53,8 @@ await journey(
       );
       await callsAnswered(page);
       await shootSizes(`longest-${screen.toLowerCase()}`, { fits: true });
+      if (CUT_CHECKED.includes(screen))
+        await checkCuts(page, ".frame-body", screen);
       watcher.clean(screen);
     }
   },

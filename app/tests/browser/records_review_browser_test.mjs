@@ -19,6 +19,7 @@ import {
   openPrepared,
   openSave,
 } from "./support.mjs";
+import { checkCuts } from "./cuts.mjs";
 
 const squash = (text) => text.replace(/\s+/g, " ").trim();
 const avg = (v) => v.toFixed(3).replace(/^(-?)0\./, "$1.");
@@ -328,6 +329,7 @@ await journey(
       `the field lists ${omaha} programs`,
     );
     await shootSizes("national-review", { fits: true });
+    await checkCuts(page, ".frame-body", "National Review");
     await page
       .getByRole("searchbox", { name: "Find a school" })
       .fill("no such school");

@@ -17,6 +17,7 @@ import {
   journey,
   openPrepared,
   openSave,
+  setScale,
   settled,
 } from "./support.mjs";
 import { checkCuts } from "./cuts.mjs";
@@ -32,6 +33,34 @@ const idle = (page) =>
     null,
     timeout,
   );
+
+// On the smallest window at the largest scale a dialog stands whole in the
+// window, its × and its closing button each taking a click where they are
+// drawn (tried, not pressed); `close` closes it. Then the window goes back
+// to its size and scale.
+async function closeInSight(page, what, closing, close) {
+  await page.setViewportSize({ width: 1024, height: 680 });
+  await setScale(page, 1.3);
+  const box = await what.boundingBox();
+  check(
+    box !== null &&
+      box.y >= 0 &&
+      box.y + box.height <= 680 &&
+      box.x >= 0 &&
+      box.x + box.width <= 1024,
+    `at 1024x680 and 130% "${await what.getAttribute("aria-label")}" stands whole in the window (${box && `${Math.round(box.y)} to ${Math.round(box.y + box.height)}`})`,
+  );
+  for (const button of [
+    what.getByRole("button", { name: "Close", exact: true }),
+    closing,
+  ])
+    await button.click({ trial: true, timeout: bound(5000) });
+  check(true, `and its × and "${await closing.textContent()}" take a click`);
+  await close();
+  await what.waitFor({ state: "detached", ...timeout });
+  await setScale(page, 1);
+  await page.setViewportSize({ width: 1400, height: 900 });
+}
 
 async function select(page, id) {
   await board(page)
@@ -113,6 +142,27 @@ await journey(
       .getByRole("heading", { name: "Recruiting", level: 1 })
       .waitFor(timeout);
     await board(page).first().waitFor(timeout);
+
+    // Recruiting's sidebar (an offseason's, with Postseason in it) stands
+    // whole above its foot on the smallest window at the largest scale.
+    await page.setViewportSize({ width: 1024, height: 680 });
+    await setScale(page, 1.3);
+    const last = await page.evaluate(() => {
+      const list = document.querySelector(".nav-list");
+      const entry = [...list.querySelectorAll(".nav-item")].pop();
+      const [box, room] = [entry, list].map((el) => el.getBoundingClientRect());
+      return {
+        name: entry.textContent.trim(),
+        whole: box.top >= room.top - 1 && box.bottom <= room.bottom + 1,
+      };
+    });
+    check(
+      last.whole,
+      `at 1024x680 and 130% the sidebar's last entry, ${last.name}, stands whole above its foot`,
+    );
+    await setScale(page, 1);
+    await page.setViewportSize({ width: 1400, height: 900 });
+
     const recruits = await call(page, "recruits");
     const unsigned = recruits.filter((r) => r.signed_with === null);
     const count_text =
@@ -271,9 +321,9 @@ await journey(
     await week.locator(".results-tiles").waitFor(timeout);
     watcher.clean("Week results");
     await shootSizes("week-results", { fits: true });
-    await week.getByRole("button", { name: "Done", exact: true }).click();
-    await week.waitFor({ state: "detached", ...timeout });
-    check(true, '"CPU Finish Week" shows "Week results"');
+    const done = week.getByRole("button", { name: "Done", exact: true });
+    await closeInSight(page, week, done, () => done.click());
+    check(true, '"CPU Finish Week" shows "Week results", closed by "Done"');
 
     // 6. End Week, four times; the week's receipt goes with it.
     await pane(page)
@@ -355,8 +405,12 @@ await journey(
     );
     watcher.clean("Signing results");
     await shootSizes("signing-results", { fits: true });
-    await page.keyboard.press("Enter");
-    await results.waitFor({ state: "detached", ...timeout });
+    await closeInSight(
+      page,
+      results,
+      results.getByRole("button", { name: /^(Done|Next Wave)$/ }),
+      () => page.keyboard.press("Enter"),
+    );
     const mine = (await call(page, "recruits"))
       .filter((r) => r.signed_with === program.school)
       .map((r) => r.id);

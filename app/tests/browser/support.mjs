@@ -493,6 +493,20 @@ export function noticesOver(page) {
           );
       }
     }
+    // Nor over any of the page's controls, its last ones at the foot of the
+    // frame too: a held notice (a phase's hint) would cover them for good.
+    const notices = boxes(".toast");
+    for (const el of document.querySelectorAll(
+      '.frame-content :is(button, a[href], [role="button"], [role="tab"])',
+    )) {
+      const c = shown(el);
+      if (c.width <= 0 || c.height <= 0) continue;
+      const over = notices.find(([, n]) => meets(n, c));
+      if (over)
+        found.push(
+          `"${over[0].querySelector("strong")?.textContent ?? "a notice"}" over "${(el.getAttribute("aria-label") || el.textContent).trim().slice(0, 40)}"`,
+        );
+    }
     // A pane's foot pushed under the frame's edge by the notices' dock is
     // as far out of reach as one covered.
     for (const foot of document.querySelectorAll(".detail-foot")) {
@@ -564,12 +578,16 @@ export function outOfReach(page) {
       const y = (box.top + box.bottom) / 2;
       let cut = null;
       let scrolled = false;
+      // A box pinned to the window (a dialog, a notice) stays where it is
+      // however far the page scrolls: past the window's edge it is lost.
+      let pinned = getComputedStyle(el).position === "fixed";
       for (
         let up = el.parentElement;
         up && !cut && !scrolled;
         up = up.parentElement
       ) {
         const style = getComputedStyle(up);
+        if (style.position === "fixed") pinned = true;
         if (style.overflowX === "visible" && style.overflowY === "visible")
           continue;
         const frame = up.getBoundingClientRect();
@@ -586,7 +604,10 @@ export function outOfReach(page) {
       if (!cut && !scrolled) {
         const out_x = x < 0 || x >= innerWidth;
         const out_y = y < 0 || y >= innerHeight;
-        if ((out_x && !page_scrolls.x) || (out_y && !page_scrolls.y))
+        if (
+          (out_x && (pinned || !page_scrolls.x)) ||
+          (out_y && (pinned || !page_scrolls.y))
+        )
           cut = "past the window's edge";
         else if (out_x || out_y) scrolled = true;
       }
@@ -633,6 +654,15 @@ export function crampedSliders(page) {
     return found;
   });
 }
+
+// Whether all of `locator`'s box shows in the page's scrolling frame as it
+// stands, without a scroll.
+export const inSight = (locator) =>
+  locator.evaluate((el) => {
+    const box = el.getBoundingClientRect();
+    const frame = el.closest(".frame-content").getBoundingClientRect();
+    return box.top >= frame.top - 1 && box.bottom <= frame.bottom + 1;
+  });
 
 export const nav = (page, name) =>
   page
@@ -789,7 +819,7 @@ export async function layoutCheck(
   const covered = await noticesOver(page);
   check(
     covered.length === 0,
-    `${at} has no notice over a table, a card, a header action or the dugout, and every pane's foot in view${covered.length ? `: ${covered.join(", ")}` : ""}`,
+    `${at} has no notice over a table, a card, a header action, the dugout or any control of the page, and every pane's foot in view${covered.length ? `: ${covered.join(", ")}` : ""}`,
   );
   const past = await spills(page);
   check(

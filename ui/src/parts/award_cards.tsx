@@ -211,8 +211,9 @@ function Pick({ row, mine }: { row: AwardRow; mine: boolean }) {
         <PlayerLink id={row.player_id} className="aw-pick-name">
           {row.name}
         </PlayerLink>
-        <span className="aw-pick-school">
-          <ProgramLink id={row.program_id}>{row.school}</ProgramLink> · {row.class}
+        <span className="aw-pick-school cut" title={`${row.school} · ${row.class}`}>
+          <ProgramLink id={row.program_id}>{row.school}</ProgramLink>
+          <span className="aw-pick-class">{` · ${row.class}`}</span>
         </span>
       </span>
       <Figures figures={figures} className="aw-pick-figures" />

@@ -374,7 +374,7 @@ function RowLine({
       <span className="lb-rank num">{row.rank}</span>
       <span className="lb-who">
         <PlayerLink id={row.player_id}>{row.name}</PlayerLink>
-        <span className="lb-sub">
+        <span className="lb-sub cut" title={row.school}>
           <ProgramLink id={row.program_id}>{row.school}</ProgramLink>
           {choice.span !== "season" && <span className="lb-years">{` · ${row.years}`}</span>}
         </span>
@@ -400,7 +400,11 @@ function Board({
     <section className="lb-board" aria-label={table.title}>
       <button type="button" className="lb-board-head" aria-label={`${table.title}: full ranking`} onClick={onOpen}>
         <strong>{table.stat}</strong>
-        {table.title !== table.stat && <span className="lb-title">{table.title}</span>}
+        {table.title !== table.stat && (
+          <span className="lb-title" title={table.title}>
+            {table.title}
+          </span>
+        )}
         <span className="lb-full">
           Full list <Icon name="right" size={12} />
         </span>
@@ -611,7 +615,11 @@ function FullRanking({
       />
       <h2 className="lb-ranking-title">
         <strong>{table.stat}</strong>
-        {table.title !== table.stat && <span className="lb-title">{table.title}</span>}
+        {table.title !== table.stat && (
+          <span className="lb-title" title={table.title}>
+            {table.title}
+          </span>
+        )}
       </h2>
       {count === 0 ? (
         <Empty title={empty_ranking(all)} />

@@ -2,11 +2,12 @@
 // box, with the buttons that send the user's substitutions. What a button may
 // do is the back end's to refuse; the screen only leaves out what can't apply.
 
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import type { Action, GameDayView, HitPosition } from "../../api/commands";
 import { Button } from "../../kit/buttons";
 import { Segmented } from "../../kit/inputs";
 import { Select } from "../../kit/select";
+import { reveal } from "../../kit/reveal";
 import { Meter } from "../../kit/values";
 import { BattingLines, PitchingLines } from "../../parts/box_lines";
 import { sheet } from "./live";
@@ -59,6 +60,11 @@ export function Dugout({ view, batting, focus, busy, locked, onAction }: DugoutP
     { value: "box", label: "Box" },
   ];
   const picks = { view, batting, chosen, onChoose: setChosen, busy, locked, onAction };
+  // A man picked brings the move he offers (the tab's last part) into sight.
+  const body = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (chosen !== null) reveal(body.current?.querySelector(".gd-tab > :last-child"));
+  }, [chosen]);
 
   return (
     <aside className="gd-dugout" aria-label="Dugout">
@@ -81,7 +87,7 @@ export function Dugout({ view, batting, focus, busy, locked, onAction }: DugoutP
           )}
         </div>
       )}
-      <div className="gd-dugout-body">
+      <div className="gd-dugout-body" ref={body}>
         {tab === "bullpen" && <Bullpen {...picks} />}
         {tab === "bench" && <Bench {...picks} focus={focus} target={target} onTarget={setTarget} />}
         {tab === "lineup" && <LineupTab {...picks} />}

@@ -1,8 +1,12 @@
 // The live page of Game Day once the game has begun: the line score over the
 // field board (or the final), with the dugout beside it. The dugout starts
-// afresh each half-inning, so its tab follows who is batting.
+// afresh each half-inning, so its tab follows who is batting. Where the page
+// stacks the dugout under the board, a pick on the field brings the dugout
+// into sight and a substitution sent from it brings the calls back.
 
+import { useEffect, useRef } from "react";
 import type { Action, GameDayView } from "../../api/commands";
+import { reveal } from "../../kit/reveal";
 import type { Auto } from "./auto_play";
 import { Dugout } from "./dugout";
 import type { GameDayState } from "./game_day_view";
@@ -34,8 +38,12 @@ export function LiveGame({
   onDoIt: () => void;
 }) {
   const over = view.state.over;
+  const live = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (game.focus) reveal(live.current?.querySelector(".gd-dugout"));
+  }, [game.focus]);
   return (
-    <div className={over ? "gd-live is-final" : "gd-live"}>
+    <div className={over ? "gd-live is-final" : "gd-live"} ref={live}>
       <div className="gd-main">
         <LineScore view={view} />
         {over ? (
@@ -72,7 +80,10 @@ export function LiveGame({
         focus={game.focus}
         busy={game.busy}
         locked={locked}
-        onAction={onAction}
+        onAction={(action) => {
+          onAction(action);
+          reveal(live.current?.querySelector(".gd-call"));
+        }}
       />
     </div>
   );

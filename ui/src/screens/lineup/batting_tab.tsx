@@ -1,9 +1,10 @@
 // The batting order tab: the nine spots in order with their positions, the
 // field they cover, the bench to sub from and the selected spot's hitter.
 
-import { useMemo, useRef, type DragEvent, type KeyboardEvent } from "react";
+import { useEffect, useMemo, useRef, useState, type DragEvent, type KeyboardEvent } from "react";
 import type { Card, HitPosition, HitterRow, LineupModel } from "../../api/commands";
 import { Icon } from "../../kit/icons";
+import { reveal } from "../../kit/reveal";
 import { DataTable, type Column } from "../../kit/table";
 import { PositionTag, Rating, StatTile, Tiles } from "../../kit/values";
 import { formatInnings } from "../../kit/format";
@@ -53,9 +54,21 @@ export function BattingTab({ view, card, slot, dirty, onSelect, onEdit }: Props)
   const here = card.order[slot];
   const starter = here ? hitters.get(here.player_id) : undefined;
   const with_stats = card.order.some((s) => hitters.get(s.player_id)?.stats);
+  // A hitter picked with the pointer brings his spot's detail into sight,
+  // wherever the page put it; walking the order with the keys leaves the
+  // page where it is.
+  const body = useRef<HTMLDivElement>(null);
+  const [picks, setPicks] = useState(0);
+  const pick = (i: number) => {
+    onSelect(i);
+    setPicks((n) => n + 1);
+  };
+  useEffect(() => {
+    if (picks > 0) reveal(body.current?.querySelector(".lineup-detail"));
+  }, [picks]);
 
   return (
-    <div className="lineup-body">
+    <div className="lineup-body" ref={body}>
       <div className="lineup-main">
         <div className="lineup-summary">
           <Tiles columns={3} dense>
@@ -67,7 +80,15 @@ export function BattingTab({ view, card, slot, dirty, onSelect, onEdit }: Props)
         </div>
         <div className="lineup-split">
           <Panel label="Batting order" hint="Drag or Alt+↑↓ to reorder" className="lineup-order-panel">
-            <OrderList view={view} card={card} slot={slot} withStats={with_stats} onSelect={onSelect} onEdit={onEdit} />
+            <OrderList
+              view={view}
+              card={card}
+              slot={slot}
+              withStats={with_stats}
+              onSelect={onSelect}
+              onPick={pick}
+              onEdit={onEdit}
+            />
           </Panel>
           <Panel label="In the field" className="lineup-field-panel">
             <div className="lineup-field" role="group" aria-label="In the field">
@@ -81,7 +102,7 @@ export function BattingTab({ view, card, slot, dirty, onSelect, onEdit }: Props)
                     className="lineup-field-spot"
                     style={{ left: `${left}%`, top: `${top}%` }}
                     aria-pressed={i === slot}
-                    onClick={() => onSelect(i)}
+                    onClick={() => pick(i)}
                   >
                     <span className="lineup-field-top">
                       <span className="lineup-field-pos">{s.position}</span>
@@ -184,6 +205,7 @@ function OrderList({
   slot,
   withStats,
   onSelect,
+  onPick,
   onEdit,
 }: {
   view: LineupModel;
@@ -191,6 +213,7 @@ function OrderList({
   slot: number;
   withStats: boolean;
   onSelect: (slot: number) => void;
+  onPick: (slot: number) => void;
   onEdit: (card: Card) => void;
 }) {
   const hitters = hitter_map(view);
@@ -210,7 +233,7 @@ function OrderList({
             last={i === card.order.length - 1}
             withStats={withStats}
             moves={moves}
-            onSelect={onSelect}
+            onPick={onPick}
           />
         ))}
       </tbody>
@@ -255,7 +278,7 @@ function OrderRow({
   last,
   withStats,
   moves,
-  onSelect,
+  onPick,
 }: {
   spot: Slot;
   index: number;
@@ -264,7 +287,7 @@ function OrderRow({
   last: boolean;
   withStats: boolean;
   moves: ReturnType<typeof useOrderMoves>;
-  onSelect: (slot: number) => void;
+  onPick: (slot: number) => void;
 }) {
   const glove = glove_at(s.position);
   const name = h?.name ?? "Unknown player";
@@ -275,7 +298,7 @@ function OrderRow({
       aria-selected={selected}
       className={selected ? "is-selected" : undefined}
       draggable
-      onClick={() => onSelect(i)}
+      onClick={() => onPick(i)}
       onKeyDown={(e) => moves.on_key(e, i)}
       onDragStart={(e) => moves.on_drag(e, i, s.player_id)}
       onDragOver={(e) => e.preventDefault()}

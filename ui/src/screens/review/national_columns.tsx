@@ -16,7 +16,7 @@ export function review_columns(wide: boolean): Column<SeasonRow>[] {
       label: "School",
       sort: (r) => r.school,
       render: (r) => (
-        <span className="nr-cell-school" title={r.school}>
+        <span className="nr-cell-school cut" title={r.school}>
           <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
         </span>
       ),

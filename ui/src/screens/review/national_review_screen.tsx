@@ -77,7 +77,7 @@ function MoveList({ rows, none }: { rows: readonly SeasonRow[]; none: string }) 
     <ul className="nr-list">
       {rows.map((r) => (
         <li key={r.program_id}>
-          <span className="nr-school">
+          <span className="nr-school cut" title={r.school}>
             <ProgramLink id={r.program_id}>{r.school}</ProgramLink>
           </span>
           <span className="nr-move num">
@@ -105,7 +105,7 @@ function ReviewBoxes({ rows }: { rows: readonly SeasonRow[] }) {
           <ul className="nr-list">
             {omaha.map((t) => (
               <li key={t.row.program_id}>
-                <span className="nr-school">
+                <span className="nr-school cut" title={t.row.school}>
                   <ProgramLink id={t.row.program_id}>{t.row.school}</ProgramLink>
                 </span>
                 <span className={`nr-tag${t.row.finish === "champion" ? " is-champion" : ""}`}>{t.label}</span>

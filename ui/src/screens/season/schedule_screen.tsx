@@ -85,7 +85,7 @@ function schedule_columns(toggles: Toggles): Column<ScheduleLine>[] {
       render: (r) => (
         <span className="opponent-cell">
           <span className="cell-muted">{r.home ? "vs" : "at"}</span>{" "}
-          <span className="opponent-name" title={r.opponent}>
+          <span className="opponent-name cut" title={r.opponent}>
             <ProgramLink id={r.opponent_id}>{r.opponent}</ProgramLink>
           </span>{" "}
           <Marks conference={r.conference} rival={r.rival} />
