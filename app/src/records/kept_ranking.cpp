@@ -241,6 +241,7 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
         for (const StatValueAt& v : own[s])
             out.every[s].push_back({out.closed->size() + v.line, v.value});
     out.counts = careers ? kept->careers : kept->seasons;
+    out.live = std::shared_ptr<const std::vector<std::int64_t>>(state, &kept->live);
     return std::optional(std::move(out));
 }
 
@@ -322,7 +323,7 @@ Result<std::shared_ptr<const std::vector<KeptTop>>> record_book_detail::kept_top
     const std::optional<FoldedKey> key = TP_TRY(folded_key(db, current_year));
     auto read = [&]() -> Result<std::shared_ptr<const std::vector<KeptTop>>> {
         return std::make_shared<const std::vector<KeptTop>>(
-            TP_TRY(kept_stat_tops(db, ranking.careers, s)));
+            TP_TRY(kept_stat_tops(db, ranking.careers, s, ranking.counts[s], *ranking.live)));
     };
     if (!key) return read();
     return save_cache(db).kept_by_key<KeptStatTopsSlot>({*key, ranking.careers, s}, read);

@@ -172,7 +172,8 @@ struct KeptRanking {
     std::vector<RecordLine> own;
     EveryStatValues every;  // their values, indexed as lines() is
     LinesInTwo lines() const { return {*closed, own}; }
-    KeptCounts counts{};  // what the departed's lines count
+    KeptCounts counts{};                                    // what the departed's lines count
+    std::shared_ptr<const std::vector<std::int64_t>> live;  // the live players, ascending
 
     // The first `keep` lines of the statistic, best first, merged with its
     // kept best.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -71,15 +72,44 @@ Result<void> read_counts(Sql& db, KeptCounts& careers, KeptCounts& seasons) {
 
 // A kept top from its columns player_id, year, program_id, last_year, pa,
 // outs and value_bits, from `first` on.
+// A count out of its range or a value that is not a number is damage, as
+// in every stored row, never ranked as it stands.
 Result<KeptTop> read_top(const Stmt& row, int first) {
     auto at = [&](int i) { return row.get<std::int64_t>(first + i); };
-    return KeptTop{TP_TRY(at(0)),
-                   TP_TRY(at(2)),
-                   TP_TRY(at(1)),
-                   TP_TRY(at(3)),
-                   static_cast<std::uint32_t>(TP_TRY(at(4))),
-                   static_cast<std::uint32_t>(TP_TRY(at(5))),
-                   std::bit_cast<double>(TP_TRY(at(6)))};
+    auto count = [&](int i) { return row.get<std::uint32_t>(first + i); };
+    const KeptTop top{TP_TRY(at(0)),
+                      TP_TRY(at(2)),
+                      TP_TRY(at(1)),
+                      TP_TRY(at(3)),
+                      TP_TRY(count(4)),
+                      TP_TRY(count(5)),
+                      std::bit_cast<double>(TP_TRY(at(6)))};
+    if (!std::isfinite(top.value))
+        return std::unexpected(Error::damaged(
+            fmt::format("a kept value of player {} is not a number", top.player_id)));
+    return top;
+}
+
+// Every statistic the kept rows name is one the record book ranks, found
+// along the key a statistic at a time: a page reads its own statistic's
+// rows only and would pass over a row no reader knows.
+Result<void> check_kept_words(Sql& db) {
+    Stmt first = TP_TRY(db.prepare(
+        "SELECT span, stat, pitching FROM record_tops ORDER BY span, stat, pitching LIMIT 1"));
+    Stmt next =
+        TP_TRY(db.prepare("SELECT span, stat, pitching FROM record_tops "
+                          "WHERE (span, stat, pitching) > (?1, ?2, ?3) "
+                          "ORDER BY span, stat, pitching LIMIT 1"));
+    for (Stmt* at = &first; TP_TRY(at->step()); at = &next) {
+        const std::string span = TP_TRY(at->get<std::string>(0));
+        const std::string code = TP_TRY(at->get<std::string>(1));
+        const std::int64_t pitching = TP_TRY(at->get<std::int64_t>(2));
+        if ((pitching != 0 && pitching != 1) || stat_index(code, pitching != 0) == kRecordStatCount)
+            return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
+        next.reset();
+        TP_TRY(next.bind(span, code, pitching));
+    }
+    return {};
 }
 
 Result<void> read_tops(Sql& db, KeptTops& out) {
@@ -108,6 +138,27 @@ Result<void> read_tops(Sql& db, KeptTops& out) {
         list->push_back(TP_TRY(read_top(rows, 3)));
     }
     return read_counts(db, out.careers.counts, out.seasons.counts);
+}
+
+// A statistic's kept best as read: as many lines as the fold keeps of those
+// it counted, so none dropped or added twice; a career once for its player;
+// no player who is still live, whose lines are ranked apart.
+Result<void> check_kept_tops(std::span<const KeptTop> tops, const KeptCount& count, bool careers,
+                             std::span<const std::int64_t> live, std::string_view code) {
+    const std::uint64_t kept = std::min<std::uint64_t>(count.lines, kKeptPerStat);
+    if (tops.size() != kept)
+        return std::unexpected(Error::damaged(
+            fmt::format("{} kept lines of {} where {} are kept", tops.size(), code, kept)));
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        const std::int64_t player = tops[i].player_id;
+        if (careers && i > 0 && tops[i - 1].player_id == player)
+            return std::unexpected(
+                Error::damaged(fmt::format("player {} kept twice among {}", player, code)));
+        if (std::ranges::binary_search(live, player))
+            return std::unexpected(
+                Error::damaged(fmt::format("player {} both kept and live", player)));
+    }
+    return {};
 }
 
 // The kept best of one span merged with newly folded lines, each statistic
@@ -451,12 +502,15 @@ RecordLine kept_line(const KeptTop& top) {
 Result<std::optional<KeptState>> kept_record_state(Sql& db) {
     if (!TP_TRY(kept_in_step(db))) return std::optional<KeptState>{};
     KeptState out;
+    TP_TRY(check_kept_words(db));
     TP_TRY(read_counts(db, out.careers, out.seasons));
     out.live = TP_TRY(live_players(db));
     return std::optional(std::move(out));
 }
 
-Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s) {
+Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s,
+                                            const KeptCount& count,
+                                            std::span<const std::int64_t> live) {
     const RecordStat& stat = RECORD_STATS.at(s);
     Stmt rows =
         TP_TRY(db.prepare("SELECT player_id, year, program_id, last_year, pa, outs, value_bits "
@@ -466,6 +520,7 @@ Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s
     std::vector<KeptTop> out;
     while (TP_TRY(rows.step()))
         out.push_back(TP_TRY(read_top(rows, 0)));
+    TP_TRY(check_kept_tops(out, count, careers, live, stat.code));
     return out;
 }
 

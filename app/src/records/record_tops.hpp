@@ -63,7 +63,7 @@ struct KeptTops {
 
 // What ranking needs of the kept leaders before any statistic's own: each
 // span's counts and the live players. None while a closed year is not
-// folded in yet.
+// folded in yet; damage where a kept row names a statistic no reader knows.
 struct KeptState {
     KeptCounts careers{};
     KeptCounts seasons{};
@@ -72,8 +72,12 @@ struct KeptState {
 Result<std::optional<KeptState>> kept_record_state(Sql& db);
 
 // One statistic's kept best of a span (careers or best seasons), by player,
-// year and program: a page of one ranking reads its own list only.
-Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s);
+// year and program: a page of one ranking reads its own list only. Checked
+// against what the statistic counts and the live players (ascending): a
+// list that cannot be the fold's is damage.
+Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s,
+                                            const KeptCount& count,
+                                            std::span<const std::int64_t> live);
 
 // Every folded player's career, by player, as national_career_lines sums it:
 // its counts, FIP base and the value parts a statistic ranks on (the other

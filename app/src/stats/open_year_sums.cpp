@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <tuple>
 
 #include "lib/packed_bytes.hpp"
 #include "lib/save_cache.hpp"
@@ -42,12 +44,45 @@ constexpr std::string_view kGamesPitchingLines =
 
 // The sums handed from one read to the next on the connection. A game's
 // lines are written with its result and never change while its year is
-// open, so a write that adds games leaves the old sums good.
+// open, so a write that adds games leaves the old sums good; a commit of
+// another connection, which may have changed any line, does not.
 struct OpenYearSumsSlot {
-    using Key = std::int64_t;  // the open year
+    using Key = std::pair<std::int64_t, std::int64_t>;  // the open year, the data version
     using Value = OpenYearSums;
     static constexpr std::size_t kKeys = 1;
 };
+
+// The kept sums this connection wrote or counted the lines of, while no
+// other connection has committed since: the year, the games and lines
+// summed, and the data version.
+struct TrustedSumsSlot {
+    using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+    using Value = bool;
+    static constexpr std::size_t kKeys = 1;
+};
+
+Result<std::int64_t> data_version(Sql& db) {
+    return db.one<std::int64_t>("PRAGMA data_version");
+}
+
+// The box lines the games hold now, counted along both tables' keys a run
+// of consecutive ids at a time: no line is read.
+Result<std::int64_t> lines_of_games(Sql& db, std::span<const std::int64_t> games) {
+    Stmt count = TP_TRY(
+        db.prepare("SELECT (SELECT COUNT(*) FROM batting_lines WHERE game_id BETWEEN ?1 AND ?2) + "
+                   "(SELECT COUNT(*) FROM pitching_lines WHERE game_id BETWEEN ?1 AND ?2)"));
+    std::int64_t lines = 0;
+    for (std::size_t first = 0, last = 0; first < games.size(); first = last) {
+        last = first + 1;
+        while (last < games.size() && games[last] == games[last - 1] + 1)
+            ++last;
+        count.reset();
+        TP_TRY(count.bind(games[first], games[last - 1]));
+        if (!TP_TRY(count.step())) return std::unexpected(Error::database("no count of lines"));
+        lines += TP_TRY(count.get<std::int64_t>(0));
+    }
+    return lines;
+}
 
 template <std::size_t N>
 Result<void> add_sums(const Stmt& s, int first, std::array<std::int64_t, N>& into) {
@@ -63,6 +98,7 @@ Result<void> add_games(Sql& db, std::span<const std::int64_t> games, OpenYearSum
     Stmt bat = TP_TRY(db.prepare(kGamesBattingLines));
     TP_TRY(bat.bind(ids));
     while (TP_TRY(bat.step())) {
+        ++sums.lines;
         const LineKey key{TP_TRY(bat.get<std::int64_t>(0)), TP_TRY(bat.get<std::int64_t>(1))};
         TP_TRY(add_sums(bat, 2, sums.batting[key]));
         if (TP_TRY(bat.get<std::optional<std::int64_t>>(kFieldingFlag)) == 1)
@@ -73,10 +109,12 @@ Result<void> add_games(Sql& db, std::span<const std::int64_t> games, OpenYearSum
     }
     Stmt pitch = TP_TRY(db.prepare(kGamesPitchingLines));
     TP_TRY(pitch.bind(ids));
-    while (TP_TRY(pitch.step()))
+    while (TP_TRY(pitch.step())) {
+        ++sums.lines;
         TP_TRY(add_sums(pitch, 2,
                         sums.pitching[LineKey{TP_TRY(pitch.get<std::int64_t>(0)),
                                               TP_TRY(pitch.get<std::int64_t>(1))}]));
+    }
     return {};
 }
 
@@ -147,55 +185,77 @@ std::optional<OpenYearSums> unpacked_sums(std::span<const std::uint8_t> bytes) {
 }
 
 // The sums the save keeps for the year, when they sum more than `than`
-// games, all of them still with lines.
+// games, all of them still with lines and as many lines as they summed.
 Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
                                                 std::span<const std::int64_t> games,
-                                                std::size_t than) {
-    const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
-        "SELECT sums FROM open_year_sums WHERE id = 1 AND year = ?1 AND games > ?2", open_year,
-        static_cast<std::int64_t>(than)));
-    if (!bytes) return std::optional<OpenYearSums>{};
-    std::optional<OpenYearSums> sums = unpacked_sums(*bytes);
-    if (!sums || !std::ranges::includes(games, sums->games)) return std::optional<OpenYearSums>{};
+                                                std::size_t than, std::int64_t version) {
+    using Row = std::tuple<std::int64_t, std::optional<std::int64_t>, std::vector<std::uint8_t>>;
+    const auto row = TP_TRY(db.maybe<Row>(
+        "SELECT games, lines, sums FROM open_year_sums WHERE id = 1 AND year = ?1 AND games > ?2",
+        open_year, static_cast<std::int64_t>(than)));
+    if (!row || !std::get<1>(*row)) return std::optional<OpenYearSums>{};
+    std::optional<OpenYearSums> sums = unpacked_sums(std::get<2>(*row));
+    if (!sums || static_cast<std::int64_t>(sums->games.size()) != std::get<0>(*row) ||
+        !std::ranges::includes(games, sums->games))
+        return std::optional<OpenYearSums>{};
+    sums->lines = *std::get<1>(*row);
+    // Counted once a connection, and again after another one commits.
+    SaveCache& cache = save_cache(db);
+    const TrustedSumsSlot::Key trusted{open_year, std::get<0>(*row), sums->lines, version};
+    if (!cache.find<TrustedSumsSlot>(SaveStamp{}, trusted)) {
+        if (TP_TRY(lines_of_games(db, sums->games)) != sums->lines)
+            return std::optional<OpenYearSums>{};
+        cache.keep<TrustedSumsSlot>(SaveStamp{}, trusted, std::make_shared<const bool>(true));
+    }
     return sums;
 }
 
 }  // namespace
 
 Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year) {
+    // Read before the games: a commit after it leaves these sums untaken.
+    const std::int64_t version = TP_TRY(data_version(db));
     const std::vector<std::int64_t> games =
         TP_TRY(db.all<std::int64_t>(kYearGamesWithLines, open_year));
     OpenYearSums sums;
     // Inside a transaction the lines may not be committed: nothing is handed.
     if (!db.in_transaction())
         if (std::optional<OpenYearSums> kept =
-                save_cache(db).take<OpenYearSumsSlot>(SaveStamp{}, open_year))
+                save_cache(db).take<OpenYearSumsSlot>(SaveStamp{}, {open_year, version}))
             if (std::ranges::includes(games, kept->games)) sums = std::move(*kept);
     if (sums.games.size() < games.size())
         if (std::optional<OpenYearSums> stored =
-                TP_TRY(stored_sums(db, open_year, games, sums.games.size())))
+                TP_TRY(stored_sums(db, open_year, games, sums.games.size(), version)))
             sums = std::move(*stored);
     std::vector<std::int64_t> fresh;
     std::ranges::set_difference(games, sums.games, std::back_inserter(fresh));
     TP_TRY(add_games(db, fresh, sums));
     sums.games = games;
+    sums.data_version = version;
     return sums;
 }
 
 void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums) {
     if (!db.in_transaction())
-        save_cache(db).put<OpenYearSumsSlot>(SaveStamp{}, open_year, std::move(sums));
+        save_cache(db).put<OpenYearSumsSlot>(SaveStamp{}, {open_year, sums.data_version},
+                                             std::move(sums));
 }
 
 Result<void> keep_open_year_sums(Tx& db) {
     const std::int64_t year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
     if (TP_TRY(season_closed(db, year))) return db.execute("DELETE FROM open_year_sums");
     const OpenYearSums sums = TP_TRY(open_year_sums(db, year));
-    return db.execute(
-        "INSERT INTO open_year_sums (id, year, games, sums) VALUES (1, ?1, ?2, ?3) "
+    const auto games = static_cast<std::int64_t>(sums.games.size());
+    TP_TRY(db.execute(
+        "INSERT INTO open_year_sums (id, year, games, lines, sums) VALUES (1, ?1, ?2, ?3, ?4) "
         "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
-        "sums = excluded.sums",
-        year, static_cast<std::int64_t>(sums.games.size()), packed_sums(sums));
+        "lines = excluded.lines, sums = excluded.sums",
+        year, games, sums.lines, packed_sums(sums)));
+    // Written here, so not counted again: rolled back, the row it stands for
+    // is gone and the older one sums fewer games.
+    save_cache(db).keep<TrustedSumsSlot>(SaveStamp{}, {year, games, sums.lines, sums.data_version},
+                                         std::make_shared<const bool>(true));
+    return {};
 }
 
 }  // namespace tp

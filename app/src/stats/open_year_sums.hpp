@@ -22,6 +22,7 @@ using LineKey = std::pair<std::int64_t, std::int64_t>;  // player, program
 
 struct OpenYearSums {
     std::vector<std::int64_t> games;  // summed, in id order
+    std::int64_t lines = 0;           // the box lines of those games, both sides
     // Games, PA, AB, R, H, 2B, 3B, HR, RBI, BB, SO, HBP, SB, CS, SF.
     std::map<LineKey, std::array<std::int64_t, 15>> batting;
     // Games, starts, W, L, S, outs, H, R, ER, BB, SO, HR, HBP, the defence.
@@ -30,13 +31,24 @@ struct OpenYearSums {
     using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string>;
     std::map<FieldingKey, std::array<std::int64_t, 11>> fielding;
 
-    friend bool operator==(const OpenYearSums&, const OpenYearSums&) = default;
+    // What no other connection had committed when the games were read:
+    // sums handed on are taken only while that still holds.
+    std::int64_t data_version = 0;
+
+    friend bool operator==(const OpenYearSums& a, const OpenYearSums& b) {
+        return a.games == b.games && a.lines == b.lines && a.batting == b.batting &&
+               a.pitching == b.pitching && a.fielding == b.fielding;
+    }
 };
 
 // The sums through every game of `open_year` with box lines: those handed
 // over or kept in the save (whichever sums more), when every game they
 // summed still has lines, with the newer games added. A game's lines are
-// written with its result and never change while its year is open.
+// written with its result and never change while its year is open; what
+// another connection changes all the same retires what was kept of it: its
+// commit, the handed sums; an update of a line, the kept ones (the schema's
+// triggers); a line added or taken, the kept ones too, once the lines of
+// the games they sum are counted again.
 Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year);
 
 // Hands the sums to the connection's next read; nothing inside a

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lib/save_cache.hpp"
+#include "stats/open_year_sums.hpp"
 #include "store/save_db.hpp"
 #include "support/box_lines_fixture.hpp"
 #include "support/in_transaction.hpp"
@@ -28,15 +29,15 @@ using test::kStatsYear;
 
 constexpr std::int64_t kFirstYear = kStatsYear - 8;
 
-// The leaders as ranking every line gives them: without the kept best, and
-// rolled back afterwards.
+// The leaders as ranking every line gives them: without the kept best or
+// the kept sums of the open year, and rolled back afterwards.
 RecordBook every_line_book(Db& db, Span span) {
     auto tx = Transaction::begin(db);
     if (!tx) {
         ADD_FAILURE() << test::error_text(tx);
         return {};
     }
-    EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
+    EXPECT_TRUE(tx->writes().exec("DELETE FROM record_tops_state; DELETE FROM open_year_sums"));
     auto book = record_book(tx->writes(), span, Scope::national(), kStatsYear, std::nullopt);
     EXPECT_TRUE(book) << test::error_text(book);
     return book ? *book : RecordBook{};
@@ -57,7 +58,7 @@ std::string every_line_page(Db& db, Span span, const StatFilter& stat, RankingPa
         ADD_FAILURE() << test::error_text(tx);
         return {};
     }
-    EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
+    EXPECT_TRUE(tx->writes().exec("DELETE FROM record_tops_state; DELETE FROM open_year_sums"));
     auto text = leaderboard_text(tx->writes(), span, Scope::national(), kStatsYear, stat, page);
     EXPECT_TRUE(text) << test::error_text(text);
     return text ? *text : std::string();
@@ -76,7 +77,7 @@ std::string every_line_list(Db& db, Span span, const StatFilter& stat) {
         ADD_FAILURE() << test::error_text(tx);
         return {};
     }
-    EXPECT_TRUE(tx->writes().execute("DELETE FROM record_tops_state"));
+    EXPECT_TRUE(tx->writes().exec("DELETE FROM record_tops_state; DELETE FROM open_year_sums"));
     auto text = leaderboard_text(tx->writes(), span, Scope::national(), kStatsYear, stat);
     EXPECT_TRUE(text) << test::error_text(text);
     return text ? *text : std::string();
@@ -407,6 +408,145 @@ TEST(RecordTops, a_damaged_kept_row_is_refused_by_its_reader) {
             EXPECT_EQ(lines.error().kind, ErrorKind::Damaged) << row.damage;
             EXPECT_EQ(lines.error().text(), fmt::format("save file is damaged: {}", row.error))
                 << row.damage;
+        }
+    }
+}
+
+// Forty players of two programs over three closed years, half of them
+// departed and folded, and a game of the open year: both spans keep their
+// best and the live players' lines.
+Db folded_save() {
+    Db db = test::stats_save();
+    Counts c;
+    for (std::int64_t p = 100; p < 140; ++p)
+        add_player(db, p, 1 + p % 2, p % 3 == 0 ? "SP" : "CF");
+    for (std::int64_t year = kStatsYear - 3; year < kStatsYear; ++year) {
+        add_counted_game(db, 1, 2, 1, year);
+        for (std::int64_t p = 100; p < 140; ++p)
+            add_season(db, c, p, year, 1 + p % 2, p % 3 == 0);
+        EXPECT_TRUE(test::in_transaction(db, close_record_tops, year));
+        if (year == kStatsYear - 2)
+            exec_ok(db, "UPDATE players SET status = 'departed' WHERE id % 2 = 0");
+    }
+    const std::int64_t game = add_game(db, 1, 2, 4, 1);
+    add_bat(db, {.game = game, .player = 101, .program = 2, .pa = 5, .ab = 4, .h = 2, .hr = 1});
+    add_pitch(db, {.game = game, .player = 103, .program = 2, .outs = 27, .so = 9});
+    return db;
+}
+
+// A second connection changes what the first has kept of: a box line of a
+// summed game, a line added to one, a live player's closed season and a
+// folded player's. The first connection's next page is the ranking made
+// afresh, and so is a reopened save's.
+TEST(RecordTops, another_connections_changes_show_on_the_next_page) {
+    test::ScratchDir dir;
+    const auto path = dir.file("two.sqlite");
+    {
+        Db db = folded_save();
+        exec_ok(db, fmt::format("VACUUM INTO '{}'", path.string()));
+    }
+    auto mine = open_save_connection(path);
+    auto other = open_save_connection(path);
+    ASSERT_TRUE(mine && other);
+    // Read, and kept as a sim keeps the open year's sums.
+    expect_same_pages(*mine, "opened");
+    ASSERT_TRUE(test::in_transaction(*mine, keep_open_year_sums));
+    expect_same_pages(*mine, "sums kept");
+
+    const std::int64_t game = *other->one<std::int64_t>("SELECT MAX(game_id) FROM batting_lines");
+    const std::string changes[] = {
+        fmt::format("UPDATE batting_lines SET hr = 30, h = 30, ab = 30, pa = 40 WHERE game_id = {}",
+                    game),
+        fmt::format("INSERT INTO batting_lines (game_id, player_id, program_id, slot, position, "
+                    "pa, ab, r, h, doubles, triples, hr, rbi, bb, so, hbp, sb, cs, sf, entered, "
+                    "fo, po, a, e, oaa, fld, rng, arm, frm) VALUES ({}, 105, 2, 2, 'CF', 60, 50, "
+                    "9, 40, 0, 0, 25, 30, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+                    game),
+        fmt::format("UPDATE player_seasons SET hr = 70, h = 90, ab = 95, pa = 100 "
+                    "WHERE player_id = 107 AND year = {}",
+                    kStatsYear - 1),
+        fmt::format("UPDATE player_seasons SET hr = 80, h = 90, ab = 95, pa = 100 "
+                    "WHERE player_id = 108 AND year = {}",
+                    kStatsYear - 3),
+    };
+    for (const std::string& change : changes) {
+        ASSERT_TRUE(other->exec(change)) << change;
+        expect_same_pages(*mine, change);
+        ASSERT_TRUE(test::in_transaction(*mine, keep_open_year_sums));
+        expect_same_pages(*mine, change + ", then kept");
+        auto reopened = open_save_connection(path);
+        ASSERT_TRUE(reopened);
+        expect_same_pages(*reopened, change + ", reopened");
+    }
+    // Each change led the ranking it was meant to.
+    const std::string hr = read_page(*mine, Span::best_seasons(), {"HR", false}, {0, 3});
+    EXPECT_NE(hr.find("\"value\":80"), std::string::npos) << hr;
+    EXPECT_NE(hr.find("\"value\":70"), std::string::npos) << hr;
+}
+
+// Kept rows are checked as they are read: a row whose statistic no reader
+// knows, a value that is not a number, a count out of range, a line
+// dropped or added twice, a player both kept and live. Each answers the
+// damage, never a page ranked from it; rows that are merely gone are
+// ranked afresh.
+TEST(RecordTops, a_damaged_kept_best_answers_damage_or_the_right_page) {
+    Db db = folded_save();
+    const std::string hr_row =
+        "span = 'best_seasons' AND stat = 'HR' AND pitching = 0 AND player_id = (SELECT "
+        "MIN(player_id) FROM record_tops WHERE span = 'best_seasons' AND stat = 'HR')";
+    const std::int64_t player = *db.one<std::int64_t>(
+        "SELECT MIN(player_id) FROM record_tops WHERE span = 'best_seasons' AND stat = 'HR'");
+    const std::int64_t career = *db.one<std::int64_t>(
+        "SELECT MIN(player_id) FROM record_tops WHERE span = 'career' AND stat = 'WAR'");
+    const std::string war_career =
+        "span = 'career' AND stat = 'WAR' AND pitching = 0 AND player_id = (SELECT "
+        "MIN(player_id) FROM record_tops WHERE span = 'career' AND stat = 'WAR')";
+    struct Case {
+        std::string damage;
+        Span span;
+        std::string error;  // empty: the page ranked afresh
+    };
+    const Case cases[] = {
+        {"SELECT 1", Span::best_seasons(), ""},
+        {"DELETE FROM record_tops_state", Span::best_seasons(), ""},
+        {"UPDATE record_tops SET stat = 'XBH' WHERE " + hr_row, Span::best_seasons(),
+         "no statistic XBH"},
+        {"INSERT INTO record_tops SELECT span, 'HR', 1, player_id, year, program_id, last_year, "
+         "pa, outs, value_bits FROM record_tops WHERE " +
+             hr_row,
+         Span::career(), "no statistic HR"},
+        {"UPDATE record_tops SET value_bits = 9221120237041090560 WHERE " + hr_row,
+         Span::best_seasons(), fmt::format("a kept value of player {} is not a number", player)},
+        {"UPDATE record_tops SET pa = -1 WHERE " + hr_row, Span::best_seasons(),
+         "record_tops.pa holds -1, out of range"},
+        {"DELETE FROM record_tops WHERE " + hr_row, Span::best_seasons(),
+         "37 kept lines of HR where 38 are kept"},
+        {"INSERT INTO record_tops SELECT span, stat, pitching, player_id, year + 9, program_id, "
+         "last_year, pa, outs, value_bits FROM record_tops WHERE " +
+             hr_row,
+         Span::best_seasons(), "39 kept lines of HR where 38 are kept"},
+        {"UPDATE record_top_counts SET lines = lines + 1 WHERE span = 'career' AND stat = 'WAR' "
+         "AND pitching = 0; INSERT INTO record_tops SELECT span, stat, pitching, player_id, "
+         "year + 1, program_id, last_year, pa, outs, value_bits FROM record_tops WHERE " +
+             war_career,
+         Span::career(), fmt::format("player {} kept twice among WAR", career)},
+        {fmt::format("INSERT INTO record_live (player_id) VALUES ({})", player),
+         Span::best_seasons(), fmt::format("player {} both kept and live", player)},
+    };
+    for (const Case& row : cases) {
+        auto copy = db.backup_to_memory();
+        ASSERT_TRUE(copy) << test::error_text(copy);
+        exec_ok(*copy, row.damage);
+        const StatFilter stat =
+            row.span.kind == SpanKind::Career ? StatFilter{"WAR", false} : StatFilter{"HR", false};
+        const auto page = leaderboard_text(*copy, row.span, Scope::national(), kStatsYear, stat,
+                                           RankingPage{0, 25});
+        if (row.error.empty()) {
+            ASSERT_TRUE(page) << row.damage << ": " << test::error_text(page);
+            EXPECT_EQ(*page, every_line_page(*copy, row.span, stat, {0, 25})) << row.damage;
+        } else {
+            ASSERT_FALSE(page) << row.damage;
+            EXPECT_EQ(page.error().text(), "save file is damaged: " + row.error) << row.damage;
         }
     }
 }
