@@ -232,14 +232,15 @@ void WebView::load() {
 
 void WebView::add_check_script(const std::string& script) {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
-    g_signal_connect(content, "script-message-received::check",
-                     G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
-                         char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-                         std::printf("%s\n", text);
-                         std::fflush(stdout);
-                         g_free(text);
-                     }),
-                     nullptr);
+    g_signal_connect(
+        content, "script-message-received::check",
+        G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+            char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+            std::printf("%s\n", text);
+            std::fflush(stdout);
+            g_free(text);
+        }),
+        nullptr);
     webkit_user_content_manager_register_script_message_handler(content, "check");
     WebKitUserScript* check =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

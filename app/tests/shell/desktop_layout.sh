@@ -110,6 +110,8 @@ wrong = [f"in reach: {c}" for c in report["unreachable"]]
 wrong += [f"not {r}" for r in sys.argv[6:] if r not in report["relations"]]
 for line in wrong:
     print(f"#   {line}")
+if not wrong:
+    print(f"# {screen} {width}x{height} {percent} %: steps \"{report['step']}\"; " + "; ".join(report["relations"]))
 sys.exit(2 if wrong else 0)
 EOF
 }

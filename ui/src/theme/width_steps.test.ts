@@ -70,4 +70,17 @@ describe("the root's marks", () => {
     await new Promise((done) => setTimeout(done, 200));
     expect(root.dataset.narrow).toBe("1440 1360 1240 1200 1180 1140 1100");
   });
+
+  it("mark a part that lays out by its own width as it comes", async () => {
+    size(1400, 900);
+    stop = watch_page_steps();
+    expect(root.dataset.box).toBe("");
+    const table = document.createElement("div");
+    table.className = "data-table";
+    Object.defineProperty(table, "clientWidth", { value: 610 });
+    document.body.append(table);
+    await new Promise((done) => setTimeout(done, 0));
+    expect(table.dataset.box).toBe("1060 1000 960 900 800 720 640 620");
+    table.remove();
+  });
 });

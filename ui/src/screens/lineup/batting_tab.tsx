@@ -66,12 +66,7 @@ export function BattingTab({ view, card, slot, dirty, onSelect, onEdit }: Props)
           {view.next_game_day !== null && <NextGame view={view} dirty={dirty} />}
         </div>
         <div className="lineup-split">
-          <Panel
-            label="Batting order"
-            hint="Drag or Alt+↑↓ to reorder"
-            className="lineup-order-panel"
-            steps={ORDER_STEPS}
-          >
+          <Panel label="Batting order" hint="Drag or Alt+↑↓ to reorder" className="lineup-order-panel">
             <OrderList view={view} card={card} slot={slot} withStats={with_stats} onSelect={onSelect} onEdit={onEdit} />
           </Panel>
           <Panel label="In the field" className="lineup-field-panel">
@@ -109,10 +104,6 @@ export function BattingTab({ view, card, slot, dirty, onSelect, onEdit }: Props)
     </div>
   );
 }
-
-// The batting order drops its season columns, then puts the hand and marks
-// under the name, as its panel narrows.
-const ORDER_STEPS = [600, 520] as const;
 
 function NextGame({ view, dirty }: { view: LineupModel; dirty: boolean }) {
   const hitters = hitter_map(view);

@@ -2,11 +2,10 @@
 // condition, a rating that may not count, a readiness meter, the weekly
 // starts pips and a titled panel.
 
-import { useRef, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import type { Hand, Readiness } from "../../api/commands";
 import { Rating, SignedNumber } from "../../kit/values";
 import { PlayerLink } from "../../parts/player_link";
-import { useNarrowSteps } from "../../theme/width_steps";
 
 // Below this a hitter's condition is worth a second look.
 export const TIRED = 65;
@@ -101,15 +100,12 @@ export function StartPips({ starts }: { starts: number }) {
   );
 }
 
-const NO_STEPS: readonly number[] = [];
-
 export function Panel({
   label,
   count,
   hint,
   actions,
   className,
-  steps = NO_STEPS,
   children,
 }: {
   label: ReactNode;
@@ -117,14 +113,10 @@ export function Panel({
   hint?: ReactNode;
   actions?: ReactNode;
   className?: string;
-  // Widths of its own at which the panel's content lays out differently.
-  steps?: readonly number[];
   children?: ReactNode;
 }) {
-  const box = useRef<HTMLElement>(null);
-  useNarrowSteps(box, steps);
   return (
-    <section ref={box} className={`lineup-panel${className ? ` ${className}` : ""}`}>
+    <section className={`lineup-panel${className ? ` ${className}` : ""}`}>
       <div className="lineup-panel-head">
         <span className="eyebrow">{label}</span>
         {count !== undefined && <span className="section-count">{count}</span>}
