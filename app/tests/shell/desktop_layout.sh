@@ -177,9 +177,10 @@ menu_or_game() {
 }
 wait_until "the save's Game Day, opened from Continue" menu_or_game
 
-# Wide enough for the board beside the dugout down to a page 1020 wide; a
-# narrow page stacks the pregame's sides, and on 1180 or less the Lineup
-# puts its order over the field, and on 960 or less over the spot's detail.
+# What a page of each width shows, as a browser lays it out: the pregame's
+# sides stacked on 1240 or less; the board beside the dugout down to 1020,
+# under it below that; the Lineup's order over the field on 1360 or less,
+# and over the spot's detail on 960 or less.
 settings=("1400 900 115" "1400 900 130" "1152 680 115" "1024 680 130")
 for s in "${settings[@]}"; do
   # shellcheck disable=SC2086
