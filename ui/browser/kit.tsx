@@ -28,6 +28,7 @@ import {
   Tiles,
 } from "../src/kit/values";
 import { applyTeamTheme, type TeamColors } from "../src/theme/colour";
+import { watch_page_steps } from "../src/theme/width_steps";
 
 const SCHOOLS: { school: string; colors: TeamColors }[] = [
   { school: "LSU", colors: { primary: "#461D7C", secondary: "#FDD023" } },
@@ -428,6 +429,7 @@ style.textContent = `
 `;
 document.head.append(style);
 
+watch_page_steps();
 const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(

@@ -13,8 +13,10 @@ import { openedWithoutKey } from "./api/transport";
 import { AppRoot } from "./shell/app_root";
 import { ErrorBoundary } from "./shell/crash";
 import { NoKeyPage } from "./shell/no_key";
+import { watch_page_steps } from "./theme/width_steps";
 
 installErrorReporting();
+watch_page_steps();
 
 const root = document.getElementById("root");
 if (root) {

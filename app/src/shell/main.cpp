@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -96,6 +98,12 @@ int main(int argc, char** argv) {
     tp::WebView view(window->gtk(), invoker, config.key, config.script, storage);
     window->hold_quit_while([&view] { return view.calls_in_flight() > 0; });
     tp::set_shell_host(window);
+    // Only the window tests name one: a script that reports the page's layout.
+    if (const char* check = std::getenv("TP_PAGE_CHECK")) {
+        std::ifstream in(check, std::ios::binary);
+        if (!in) fatal(std::string("the page check can't be read: ") + check);
+        view.add_check_script({std::istreambuf_iterator<char>(in), {}});
+    }
 
     tp::setup_hook(*claim, tp::FaultHandler::Install);
 

@@ -230,6 +230,25 @@ void WebView::load() {
     webkit_web_view_load_uri(view_, std::string(kAppPage).c_str());
 }
 
+void WebView::add_check_script(const std::string& script) {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+    g_signal_connect(
+        content, "script-message-received::check",
+        G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+            char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+            std::printf("%s\n", text);
+            std::fflush(stdout);
+            g_free(text);
+        }),
+        nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, "check");
+    WebKitUserScript* check =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, check);
+    webkit_user_script_unref(check);
+}
+
 void WebView::on_message(const std::string& text) {
     auto message = json::parse(text);
     const json::Value* key = message ? message->find("key") : nullptr;

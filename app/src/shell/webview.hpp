@@ -38,6 +38,10 @@ class WebView {
     ~WebView();  // answers still on their way are dropped
 
     void load();
+    // A window test's own look at the page: `script` runs in every page after
+    // the page's scripts, and what it posts to the "check" handler goes to
+    // the standard output, a line each.
+    void add_check_script(const std::string& script);
     WebKitWebView* widget() const { return view_; }
     // Calls taken from the page whose answers have not been handed back yet.
     int calls_in_flight() const { return *in_flight_; }

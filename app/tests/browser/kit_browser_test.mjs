@@ -141,12 +141,22 @@ try {
           .filter((th) => getComputedStyle(th).display !== "none")
           .map((th) => th.textContent),
       );
+  // The table takes its steps from its width a frame after it changes.
+  const widen = (width) =>
+    box.evaluate(
+      (b, w) =>
+        new Promise((done) => {
+          b.style.width = w;
+          requestAnimationFrame(() => requestAnimationFrame(done));
+        }),
+      width,
+    );
   const allHeads = (await shownHeads()).length;
-  await box.evaluate((b) => (b.style.width = "700px"));
+  await widen("700px");
   const at700 = await shownHeads();
-  await box.evaluate((b) => (b.style.width = "600px"));
+  await widen("600px");
   const at600 = await shownHeads();
-  await box.evaluate((b) => (b.style.width = ""));
+  await widen("");
   check(
     allHeads === 11 &&
       at700.length === 8 &&

@@ -80,10 +80,18 @@ export function useUiScale(): UiScale {
 
 // The width the page lays out in, in its own pixels: a plain browser's zoom
 // of the root leaves the window's width unzoomed, while the desktop view's
-// zoom is in it already. The style sheets ask the page's box the same.
-export function layout_width(): number {
+// zoom is in it already. The arrangement steps read it (width_steps.ts).
+function root_zoom(): number {
   const zoom = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("zoom"));
-  return window.innerWidth / (Number.isFinite(zoom) && zoom > 0 ? zoom : 1);
+  return Number.isFinite(zoom) && zoom > 0 ? zoom : 1;
+}
+
+export function layout_width(): number {
+  return window.innerWidth / root_zoom();
+}
+
+export function layout_height(): number {
+  return window.innerHeight / root_zoom();
 }
 
 function subscribe_width(notify: () => void): () => void {
