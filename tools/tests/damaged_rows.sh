@@ -1,8 +1,9 @@
 #!/bin/sh
 # Rows of a played week, and of the offseason of a small league (its
 # evaluations, brackets, players, rivalries, job offers, conference invites
-# and Mount Rushmore in Season Review; its recruits, pitches, commitments,
-# books and facility projects once the class is signed), damaged by hand,
+# and Mount Rushmore in Season Review; its players in the recruiting weeks;
+# its recruits, pitches, commitments, books, facilities and facility
+# projects once the class is signed), damaged by hand,
 # each read back by a command that shows it: the player is told his save is
 # damaged, naming what is wrong, never a bare database text and never an
 # answer built on the bad value. The damage is left as it was planted.
@@ -17,6 +18,12 @@ OPEN='{"cmd":"open_save","args":{"id":"damaged"}} => "phase":"regular_season"'
 phase <<EOT
 {"cmd":"create_save","args":{"name":"Damaged","universe":null,"rules":null}} => "save_id":"damaged"
 {"cmd":"choose_program","args":{"programId":7,"firstName":"Ann","lastName":"Lee","recruiting":34,"scouting":33,"development":33}} => "user_program_id":7
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+[ $failed -eq 0 ] || exit 1
+cp "$SAVE" "$WORK/preseason.sqlite"
+phase <<EOT
+{"cmd":"open_save","args":{"id":"damaged"}} => "phase":"preseason"
 {"cmd":"advance"} => "phase":"regular_season"
 {"cmd":"sim","args":{"scope":"week"}} => "phase":"regular_season"
 {"cmd":"close_save"} => ^\{"ok":null\}$
@@ -50,6 +57,17 @@ $BENCHED|{"cmd":"lineup"}|$BENCHED_ANSWER
 $BENCHED|{"cmd":"sim","args":{"scope":"day"}}|$BENCHED_ANSWER
 EOT
 planted=10
+
+# A computer program's player of no status: its training picks, made as the
+# season starts, answer the damage and the season does not start.
+cp "$WORK/preseason.sqlite" "$SAVE"
+sqlite3 "$SAVE" "PRAGMA ignore_check_constraints = ON; UPDATE players SET status = 'benched' WHERE id = (SELECT MIN(id) FROM players WHERE program_id = 8)"
+phase <<EOT
+{"cmd":"open_save","args":{"id":"damaged"}} => "phase":"preseason"
+{"cmd":"advance"} => $BENCHED_ANSWER
+{"cmd":"game_state"} => "phase":"preseason"
+EOT
+planted=$((planted + 1))
 
 # ---- The offseason of a small league ----------------------------------------
 
@@ -90,6 +108,12 @@ $OPEN
 {"cmd":"advance"} => "phase":"program_investment"
 {"cmd":"advance"} => "phase":"roster_attrition"
 {"cmd":"advance"} => "phase":"recruiting"
+{"cmd":"close_save"} => ^\{"ok":null\}$
+EOT
+[ $failed -eq 0 ] || exit 1
+cp "$SAVE" "$WORK/recruiting.sqlite"
+phase <<EOT
+$OPEN
 {"cmd":"end_recruiting_week"} => "recruiting_week":2
 {"cmd":"end_recruiting_week"} => "recruiting_week":3
 {"cmd":"end_recruiting_week"} => "recruiting_week":4
@@ -115,6 +139,10 @@ INVITE="INSERT INTO conference_invites (year, program_id, conference_id, from_co
 PITCH=$(sql "$SAVE" "SELECT MIN(id) FROM recruit_pitches WHERE year = $YEAR")
 [ -n "$SWAP" ] && [ -n "$PITCH" ] || { echo "no swap member or no pitch to damage"; exit 1; }
 DAMAGED='^\{"err":"save file is damaged: '
+BENCH_FACE="UPDATE players SET status = 'benched' WHERE id = $FACE"
+BENCH_ONE="UPDATE players SET status = 'benched' WHERE id = (SELECT MIN(id) FROM players WHERE program_id = 1 AND status = 'rostered')"
+BENCHED_TEXT='players\.status holds an unknown text \\"benched\\""\}$'
+STADIUM="UPDATE facilities SET level = 300 WHERE program_id = 1 AND kind = 'stadium'"
 
 # start save | damage | command | the answer
 while IFS='|' read -r start damage command want; do
@@ -153,6 +181,23 @@ signed|UPDATE commitments SET program_id = 9999 WHERE recruit_id = $RECRUIT|{"cm
 signed|UPDATE commitments SET program_id = 9999 WHERE recruit_id = $RECRUIT|{"cmd":"recruits"}|${DAMAGED}commitments\.program_id holds 9999, no such program"\}$
 signed|UPDATE budgets SET salaries = 9223372036854775807 WHERE program_id = 1 AND year = $YEAR|{"cmd":"budget"}|${DAMAGED}budgets\.salaries holds 9223372036854775807, out of range"\}$
 signed|UPDATE budgets SET tickets = -40 WHERE program_id = 1 AND year = $YEAR|{"cmd":"budget"}|${DAMAGED}budgets\.tickets holds -40, out of range"\}$
+review|$BENCH_FACE|{"cmd":"rushmore_candidates"}|${DAMAGED}$BENCHED_TEXT
+review|$BENCH_FACE|{"cmd":"rushmore_pick","args":{"playerId":$FACE,"replaceId":null}}|${DAMAGED}$BENCHED_TEXT
+review|$BENCH_FACE|{"cmd":"hometown_map","args":{"programId":1}}|${DAMAGED}$BENCHED_TEXT
+review|$BENCH_FACE|{"cmd":"player_ratings","args":{"view":null}}|${DAMAGED}$BENCHED_TEXT
+review|INSERT OR REPLACE INTO job_offers (year, program_id, status) VALUES ($YEAR, 3, 'pending')|{"cmd":"advance"}|${DAMAGED}job_offers\.status holds an unknown text \\\\"pending\\\\""\}$
+review|$INVITE, 400000, 'withdrawn')|{"cmd":"advance"}|${DAMAGED}conference_invites\.status holds an unknown text \\\\"withdrawn\\\\""\}$
+recruiting|$BENCH_ONE|{"cmd":"recruiting_state"}|${DAMAGED}$BENCHED_TEXT
+recruiting|$BENCH_ONE|{"cmd":"recruits"}|${DAMAGED}$BENCHED_TEXT
+recruiting|$BENCH_ONE|{"cmd":"end_recruiting_week"}|${DAMAGED}$BENCHED_TEXT
+recruiting|$BENCH_ONE; UPDATE game SET recruiting_week = 5|{"cmd":"finish_signing"}|${DAMAGED}$BENCHED_TEXT
+signed|$BENCH_ONE; UPDATE game SET phase = 'class_rankings'|{"cmd":"advance"}|${DAMAGED}$BENCHED_TEXT
+signed|$STADIUM|{"cmd":"budget"}|${DAMAGED}facilities\.level holds 300, out of range"\}$
+signed|$STADIUM|{"cmd":"program_preview","args":{"programId":1}}|${DAMAGED}facilities\.level holds 300, out of range"\}$
+signed|UPDATE facilities SET level = 256 WHERE program_id = 1 AND kind = 'stadium'; UPDATE game SET phase = 'program_investment'|{"cmd":"start_project","args":{"facility":"stadium"}}|${DAMAGED}facilities\.level holds 256, out of range"\}$
+signed|UPDATE facilities SET level = -1 WHERE program_id = 1 AND kind = 'stadium'|{"cmd":"budget"}|${DAMAGED}facilities\.level holds -1, out of range"\}$
+signed|UPDATE facilities SET kind = 'arena' WHERE program_id = 1 AND kind = 'stadium'|{"cmd":"budget"}|${DAMAGED}facilities\.kind holds an unknown text \\\\"arena\\\\""\}$
+signed|UPDATE facilities SET kind = 'arena' WHERE program_id = 1 AND kind = 'stadium'; UPDATE game SET phase = 'program_investment'|{"cmd":"start_project","args":{"facility":"stadium"}}|${DAMAGED}facilities\.kind holds an unknown text \\\\"arena\\\\""\}$
 EOT
 
 # The user's own evaluation damaged: the save opens as damaged, since the

@@ -11,7 +11,7 @@ games_in() { answer "$1" | grep -o '"id":' | wc -l; }
 
 NAME='"[^"]+"'
 ROW="\\{\"id\":[0-9]+,\"day\":1,\"week\":1,\"weekday\":\"Tue\",\"stage\":\"regular\",\"home\":(true|false),\"conference\":false,\"opponent_id\":[0-9]+,\"opponent\":$NAME,\"runs_for\":null,\"runs_against\":null,\"managed\":false,\"rival\":false,\"won\":null\\}"
-GAME="\\{\"id\":1,\"day\":1,\"week\":1,\"weekday\":\"Tue\",\"home_id\":[0-9]+,\"home\":$NAME,\"away_id\":[0-9]+,\"away\":$NAME,\"home_runs\":null,\"away_runs\":null,\"home_hits\":null,\"away_hits\":null,\"home_errors\":null,\"away_errors\":null,\"conference\":false,\"rival\":false\\}"
+GAME="\\{\"id\":1,\"day\":1,\"week\":1,\"weekday\":\"Tue\",\"home_id\":[0-9]+,\"home\":$NAME,\"away_id\":[0-9]+,\"away\":$NAME,\"home_runs\":null,\"away_runs\":null,\"home_hits\":null,\"away_hits\":null,\"home_errors\":null,\"away_errors\":null,\"conference\":false,\"rival\":false,\"home_won\":null\\}"
 
 phase <<EOT
 {"cmd":"schedule","args":{"programId":1}} => ^\{"err":"no save is open"\}$

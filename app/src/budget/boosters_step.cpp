@@ -10,6 +10,7 @@
 #include "engine/finance/finances.hpp"
 #include "engine/world/world_data.hpp"
 #include "world/boosters.hpp"
+#include "world/facility_store.hpp"
 
 namespace tp {
 namespace {
@@ -31,11 +32,10 @@ using FacilityLevels = std::unordered_map<std::int64_t, std::vector<FacilityLeve
 
 Result<FacilityLevels> load_levels_by_program(Sql& db) {
     FacilityLevels out;
-    using Row = std::tuple<std::int64_t, std::string, std::int64_t>;
-    for (const auto& [program, word, level] : TP_TRY(db.all<Row>(
+    using Row = std::tuple<std::int64_t, FacilityKind, std::int64_t>;
+    for (const auto& [program, kind, level] : TP_TRY(db.all<Row>(
              "SELECT program_id, kind, level FROM facilities ORDER BY program_id, kind")))
-        if (const auto kind = parse_facility_kind(word))
-            out[program].push_back({*kind, static_cast<std::uint8_t>(level)});
+        out[program].push_back({kind, TP_TRY(stored_facility_level(level))});
     return out;
 }
 

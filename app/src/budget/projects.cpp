@@ -81,6 +81,7 @@ Result<void> complete_projects(Tx& db, std::int64_t year) {
             "?2) LIMIT 1",
             kFirstSeason, year + kMostSeasonsAhead)))
         return std::unexpected(stored_ready_year(*odd, year).error());
+    TP_TRY(check_facility_rows(db));
     // Due projects are found by done = 0, so the facilities go first. The due
     // projects are gathered once, rather than looked for from every facility.
     TP_TRY(

@@ -44,7 +44,10 @@ Result<void> job_offers_for_user(Tx& db, const GameRow& game, std::int64_t user_
 
 Result<void> fill_head_vacancies(Tx& db, const GameRow& game) {
     const std::int64_t year = game.year;
-    // 1. What the user did not take lapses.
+    // 1. What the user did not take lapses. The year's answers are read
+    // first: a word outside the set would neither lapse nor count as taken.
+    TP_TRY(db.all<OfferStatus>("SELECT status FROM job_offers WHERE year = ?1", year));
+    TP_TRY(db.all<OfferStatus>("SELECT status FROM conference_invites WHERE year = ?1", year));
     TP_TRY(db.execute("UPDATE job_offers SET status = ?2 WHERE year = ?1 AND status = ?3", year,
                       OfferStatus::Declined, OfferStatus::Open));
     TP_TRY(db.execute("UPDATE conference_invites SET status = ?2 WHERE year = ?1 AND status = ?3",

@@ -115,9 +115,10 @@ Result<json::Value> open_folder(const std::string& kind) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return std::unexpected(Error::file(ec));
-    if (show_in_file_manager(folder)) return nullptr;
+    if (show_in_file_manager_answered(folder)) return nullptr;
     // Where nothing can show a folder (a browser over the bridge, a desktop
-    // without a file manager), the player is told where it is instead.
+    // without a file manager, an opener that has not answered in time), the
+    // player is told where it is instead.
     json::Value out;
     out.add("path", folder.string());
     out.add("opened", false);

@@ -9,6 +9,7 @@
 #include "legacy/rushmore_model.hpp"
 #include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
+#include "world/people.hpp"
 #include "world/staff.hpp"
 
 namespace tp {
@@ -165,7 +166,9 @@ Result<void> update_mountains(Tx& db, std::int64_t year, const RushmoreRanking& 
 
 Result<RushmoreRanking> close_rushmore(Tx& db, std::int64_t year) {
     // The closed season's league sums are final now: kept, the baselines of
-    // this and every later read sum no season twice.
+    // this and every later read sum no season twice. Careers are picked by
+    // status, so a damaged word is answered before anything is kept.
+    TP_TRY(check_player_statuses(db, std::nullopt));
     TP_TRY(keep_league_sums(db));
     RushmoreRanking ranking = TP_TRY(settle_and_rank(db, year));
     TP_TRY(update_mountains(db, year, ranking));

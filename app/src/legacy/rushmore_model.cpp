@@ -598,6 +598,9 @@ Result<std::shared_ptr<const RushmoreHistory>> rushmore_history(Sql& db) {
     // another one since: the same history.
     return save_cache(db).remembered<RushmoreHistorySlot>(
         db, NoKey{}, [&]() -> Result<std::shared_ptr<const RushmoreHistory>> {
+            // Careers are picked by status: a damaged word would drop a
+            // player's lines and honours without a word.
+            TP_TRY(check_player_statuses(db, std::nullopt));
             return std::make_shared<const RushmoreHistory>(TP_TRY(latest_season_year(db)));
         });
 }

@@ -162,7 +162,10 @@ Result<std::map<std::int64_t, DevelopmentFactors>> load_factors(
 
 }  // namespace
 
+// Both steps pick players by status: one whose word is damaged would be
+// left as he is without a word, so the league's words are checked first.
 Result<void> depart_graduates(Tx& db, std::int64_t year) {
+    TP_TRY(check_player_statuses(db, std::nullopt));
     TP_TRY(db.execute(fmt::format("{}{}", kPlayerOwners, kDepart), year - 4, PlayerStatus::Departed,
                       PlayerStatus::Rostered));
     return db.execute(kDepartUnattached, year - 4, PlayerStatus::Departed, PlayerStatus::Rostered);
@@ -170,6 +173,7 @@ Result<void> depart_graduates(Tx& db, std::int64_t year) {
 
 Result<void> run_development(Tx& db, const GameRow& game) {
     const std::int64_t year = game.year;
+    TP_TRY(check_player_statuses(db, std::nullopt));
 
     // 1. Read once: staffs, playing time, the returning players, the factors.
     const auto staffs = TP_TRY(load_staffs(db));

@@ -1,8 +1,9 @@
 // Starting `xdg-open`. It usually hands the target on and exits at once, and
 // its exit status tells whether a handler took it; but on some desktops it
 // runs the handler itself and stays as long as the file manager. So it gets
-// a moment to answer, and after that it is taken as accepted and reaped in
-// the background rather than holding a worker.
+// a moment to answer, and after that it is taken as accepted (or, where the
+// caller can show the path instead, as unopened) and reaped in the
+// background rather than holding a worker.
 #include "platform/opener.hpp"
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -27,7 +29,10 @@ constexpr auto kOpenerPatience = std::chrono::seconds(2);
 std::mutex g_opener_mutex;
 OpenHandler g_handler;
 
-std::expected<void, std::string> run_xdg_open(const std::string& target) {
+// What an opener still running after its patience counts as.
+enum class LateOpener : std::uint8_t { Accepted, Unopened };
+
+std::expected<void, std::string> run_xdg_open(const std::string& target, LateOpener late) {
     std::string program = "xdg-open";
     std::string argument = target;
     std::array<char*, 3> argv{program.data(), argument.data(), nullptr};
@@ -55,16 +60,19 @@ std::expected<void, std::string> run_xdg_open(const std::string& target) {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+    if (late == LateOpener::Unopened)
+        return std::unexpected(std::string("xdg-open did not answer in time"));
     return {};
 }
 
-std::expected<void, std::string> open_target(const std::string& target) {
+std::expected<void, std::string> open_target(const std::string& target,
+                                             LateOpener late = LateOpener::Accepted) {
     OpenHandler handler;
     {
         std::lock_guard lock(g_opener_mutex);
         handler = g_handler;
     }
-    return handler ? handler(target) : run_xdg_open(target);
+    return handler ? handler(target) : run_xdg_open(target, late);
 }
 
 bool starts_with_ascii_nocase(std::string_view text, std::string_view prefix) {
@@ -85,6 +93,12 @@ std::expected<void, std::string> open_path(const std::filesystem::path& path) {
 
 Result<void> show_in_file_manager(const std::filesystem::path& folder) {
     if (auto opened = open_path(folder); !opened)
+        return std::unexpected(Error::file(opened.error()));
+    return {};
+}
+
+Result<void> show_in_file_manager_answered(const std::filesystem::path& folder) {
+    if (auto opened = open_target(folder.string(), LateOpener::Unopened); !opened)
         return std::unexpected(Error::file(opened.error()));
     return {};
 }

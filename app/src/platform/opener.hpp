@@ -23,6 +23,12 @@ std::expected<void, std::string> open_path(const std::filesystem::path& path);
 // The folder in the file manager; a failure is a file error.
 Result<void> show_in_file_manager(const std::filesystem::path& folder);
 
+// The same for a caller that shows the folder's path when nothing opened:
+// an opener that has not answered within its patience fails too, since
+// nothing says the folder opened (without a file manager, a busy machine
+// can take longer than that to say so).
+Result<void> show_in_file_manager_answered(const std::filesystem::path& folder);
+
 // Only http, https, mailto and tel addresses are handed on; anything else is
 // refused so a page can never start a local program through the opener.
 std::expected<void, std::string> open_url(std::string_view url);

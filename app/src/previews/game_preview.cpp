@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/schedule/calendar.hpp"
+#include "engine/who_won.hpp"
 #include "gameday/setup.hpp"
 #include "season/standings.hpp"
 #include "store/box_lines.hpp"
@@ -217,6 +218,7 @@ json::Value game_preview_json(const GamePreview& p) {
         e.add("home_id", m.home_id);
         e.add("home_runs", m.home_runs);
         e.add("away_runs", m.away_runs);
+        e.add("home_won", home_won(m.home_runs, m.away_runs));
         meetings.push_back(std::move(e));
     }
     v.add("meetings", std::move(meetings));

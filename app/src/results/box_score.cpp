@@ -9,6 +9,7 @@
 #include "engine/schedule/calendar.hpp"
 #include "engine/stage.hpp"
 #include "engine/unicode.hpp"
+#include "engine/who_won.hpp"
 
 namespace tp {
 namespace {
@@ -206,6 +207,9 @@ json::Value box_score_json(const BoxScore& box) {
     v.add("weekday", box.weekday);
     v.add("stage", stage_text(box.stage));
     v.add("teams", json::Array{box_team_json(box.teams[0]), box_team_json(box.teams[1])});
+    // Who won, by the one rule every reader of a score keeps, so the
+    // interface decides no winner itself.
+    v.add("home_won", home_won(box.teams[1].runs, box.teams[0].runs));
     return v;
 }
 

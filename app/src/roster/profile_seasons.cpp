@@ -259,7 +259,6 @@ json::Value game_log_entry_json(const GameLogEntry& e) {
     v.add("opponent_id", e.opponent_id);
     v.add("runs_for", e.runs_for);
     v.add("runs_against", e.runs_against);
-    v.add("won", e.won);
     if (e.batting) {
         const GameBatting& b = *e.batting;
         json::Value o = json::Object{};
@@ -295,6 +294,8 @@ json::Value game_log_entry_json(const GameLogEntry& e) {
     } else {
         v.add("pitching", nullptr);
     }
+    // Added to the entry's own keys, so it comes after them.
+    v.add("won", e.won);
     return v;
 }
 

@@ -105,6 +105,10 @@ json::Value national_game_json(const NationalGame& g) {
     v.add("away_errors", g.away_errors);
     v.add("conference", g.conference);
     v.add("rival", g.rival);
+    if (g.home_runs && g.away_runs)
+        v.add("home_won", home_won(*g.home_runs, *g.away_runs));
+    else
+        v.add("home_won", nullptr);
     return v;
 }
 

@@ -305,11 +305,16 @@ Result<void> season_has_its_games(Db& db, const GameRow& row) {
     return {};
 }
 
-// A move that went through; `year_unmade` when the new year it began still
-// lacks its schedule or rankings.
+// A move that went through; `year_unmade` holds why when the new year it
+// began still lacks its schedule or rankings.
 struct MoveMade {
-    bool year_unmade = false;
+    std::optional<Error> year_unmade;
 };
+
+// What every command answers while the new year cannot be made.
+Error unmade_year(const Error& why) {
+    return Error::message(fmt::format("the new season could not be set up: {}", why.text()));
+}
 
 // The move; `then`, when given, runs inside its transaction after every step.
 Result<MoveMade> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeCommit& then) {
@@ -349,7 +354,7 @@ Result<MoveMade> move_on(Db& db, std::span<const PhaseMove> moves, const BeforeC
         if (auto year = ensure_year_made(db); !year) {
             app_log(fmt::format("the new year's schedule waits for the next command: {}",
                                 year.error().text()));
-            made.year_unmade = true;
+            made.year_unmade = year.error();
         }
     }
     return made;
@@ -377,8 +382,7 @@ Result<void> make_unmade_year(OpenSave& save) {
     if (!unmade) return {};
     if (auto made = ensure_year_made(save.conn); !made) {
         if (made.error().is_fault()) app_log(made.error().text());
-        return std::unexpected(Error::message(
-            fmt::format("the new season could not be set up: {}", made.error().text())));
+        return std::unexpected(unmade_year(made.error()));
     }
     unmade = false;
     return {};
@@ -389,7 +393,12 @@ Result<json::Value> advance_command(OpenSave& save) {
     const Phase from = TP_TRY(load_game_row(save.conn)).phase;
     const MoveMade made =
         TP_TRY(move_on(save.conn, phase_moves(), read_game_state_into(save, state)));
-    if (made.year_unmade) save.held.get<UnmadeYearSlot>() = true;
+    // The move has committed, but a year that could not be set up is no
+    // season to play: the answer says so, as the next command would.
+    if (made.year_unmade) {
+        save.held.get<UnmadeYearSlot>() = true;
+        return std::unexpected(unmade_year(*made.year_unmade));
+    }
     // The new year's schedule came after the commit; the state shows it when
     // it can be read.
     if (next_phase(from).new_year) {

@@ -1,8 +1,13 @@
 #include "host/settings.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "commands.hpp"
 #include "lib/invoke.hpp"
@@ -183,6 +188,48 @@ TEST_F(Settings_, open_folder_creates_and_opens_only_the_two_folders) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         ::unsetenv("XDG_DATA_HOME");
+}
+
+// The real opener, found on the PATH: one that refuses and one that has not
+// answered within its patience (as one without a file manager can take on a
+// busy machine) both leave the folder unopened, and the answer says where it
+// is. Neither depends on how long the machine takes.
+TEST_F(Settings_, open_folder_shows_the_path_when_the_opener_fails_or_does_not_answer) {
+    const struct {
+        const char* name;
+        const char* script;
+    } openers[] = {
+        {"refused", "#!/bin/sh\nexit 3\n"},
+        {"no answer in time", "#!/bin/sh\nexec sleep 4 >/dev/null 2>&1 </dev/null\n"},
+    };
+    const auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            ::setenv(name, v->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    const auto path = saved("PATH");
+    const auto data_home = saved("XDG_DATA_HOME");
+    ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    const auto bin = root_ / "bin";
+    std::filesystem::create_directories(bin);
+    ::setenv("PATH", fmt::format("{}:{}", bin.string(), path.value_or("")).c_str(), 1);
+    for (const auto& o : openers) {
+        { std::ofstream(bin / "xdg-open") << o.script; }
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        auto answer = open_folder("logs");
+        ASSERT_TRUE(answer) << o.name << ": " << answer.error().text();
+        json::Value where;
+        where.add("path", (root_ / kAppIdentifier / "logs").string());
+        where.add("opened", false);
+        EXPECT_EQ(json::write(*answer), json::write(where)) << o.name;
+    }
+    restore("PATH", path);
+    restore("XDG_DATA_HOME", data_home);
 }
 
 }  // namespace TP_TEST_SCOPE

@@ -162,7 +162,11 @@ TEST_F(RivalViews, the_head_to_head_gives_a_tie_to_the_away_side_and_never_as_on
     EXPECT_EQ(other.w, 3u);
     EXPECT_EQ(other.l, 3u);
     EXPECT_EQ(other.streak, -1);
+    ASSERT_TRUE(other.last);
+    EXPECT_EQ(other.last->game_id, super_2031);
     EXPECT_FALSE(other.last->home);
+    EXPECT_EQ(other.last->runs_for, 3u);
+    EXPECT_EQ(other.last->runs_against, 4u);
 }
 
 TEST_F(RivalViews, streaks_run_back_from_the_latest_meeting) {

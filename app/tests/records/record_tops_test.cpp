@@ -243,15 +243,50 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
     expect_same_pages(db, "live players moved, reopened");
 
     // The kept live lines serve only whole and for the present fold; a save
-    // without them gets them back on opening.
-    for (const char* damage : {"UPDATE record_live_lines SET lines = substr(lines, 1, 1000)",
-                               "UPDATE record_live_lines SET lines = X'05'",
-                               "UPDATE record_live_lines SET through_year = through_year - 1",
-                               "DELETE FROM record_live_lines"}) {
+    // without them gets them back on opening. Lines kept on other seasons
+    // (another fold's) or for another set of live players are whole lines
+    // that would show wrong figures: they are made by keeping the lines
+    // again on a copy so changed.
+    const auto lines_kept_on = [&](const std::string& change) {
+        auto other = db.backup_to_memory();
+        EXPECT_TRUE(other) << test::error_text(other);
+        if (!other) return std::vector<std::uint8_t>{};
+        exec_ok(*other, change + "; DELETE FROM record_live_lines");
+        EXPECT_TRUE(fill_record_tops(*other));
+        const auto bytes =
+            other->one<std::vector<std::uint8_t>>("SELECT lines FROM record_live_lines");
+        EXPECT_TRUE(bytes) << test::error_text(bytes);
+        return bytes ? *bytes : std::vector<std::uint8_t>{};
+    };
+    const std::vector<std::uint8_t> other_seasons = lines_kept_on(fmt::format(
+        "UPDATE player_seasons SET hr = hr + 5, h = h + 5 WHERE year = {}", kStatsYear - 1));
+    const std::vector<std::uint8_t> other_players = lines_kept_on(
+        "DELETE FROM record_live WHERE player_id = (SELECT s.player_id FROM player_seasons s "
+        "JOIN record_live l ON l.player_id = s.player_id ORDER BY s.hr DESC, s.player_id LIMIT 1)");
+    const struct {
+        const char* name;
+        const char* damage;
+        const std::vector<std::uint8_t>* lines;
+    } damages[] = {
+        {"cut short", "UPDATE record_live_lines SET lines = substr(lines, 1, 1000)", nullptr},
+        {"one byte", "UPDATE record_live_lines SET lines = X'05'", nullptr},
+        {"an older fold", "UPDATE record_live_lines SET through_year = through_year - 1", nullptr},
+        {"another fold's lines",
+         "UPDATE record_live_lines SET through_year = through_year - 1, lines = ?1",
+         &other_seasons},
+        {"another set of players", "UPDATE record_live_lines SET lines = ?1", &other_players},
+        {"none", "DELETE FROM record_live_lines", nullptr},
+    };
+    for (const auto& d : damages) {
         auto copy = db.backup_to_memory();
         ASSERT_TRUE(copy) << test::error_text(copy);
-        exec_ok(*copy, damage);
-        expect_same_pages(*copy, damage);
+        if (d.lines) {
+            ASSERT_FALSE(d.lines->empty()) << d.name;
+            ASSERT_TRUE(copy->execute(d.damage, *d.lines)) << d.name;
+        } else {
+            exec_ok(*copy, d.damage);
+        }
+        expect_same_pages(*copy, d.name);
     }
     exec_ok(db, "DELETE FROM record_live_lines");
     ASSERT_TRUE(fill_record_tops(db));

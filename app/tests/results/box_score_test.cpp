@@ -316,7 +316,7 @@ TEST(BoxScore, the_commands_answer_in_key_order) {
             out += m.key + " ";
         return out;
     };
-    EXPECT_EQ(keys(v), "id year week weekday stage teams ");
+    EXPECT_EQ(keys(v), "id year week weekday stage teams home_won ");
     const json::Value& away = v.find("teams")->as_array()[0];
     EXPECT_EQ(keys(away),
               "program_id school nickname runs hits errors innings batting pitching star ");

@@ -344,19 +344,19 @@ TEST(GameLog, lists_finished_games_by_day_then_game_with_both_lines_merged) {
     EXPECT_EQ(json::write(game_log_entry_json((*games)[1])),
               fmt::format(R"({{"game_id":{},"week":1,"weekday":"Mon","stage":"regular",)"
                           R"("home":true,"opponent":"School 03","opponent_id":3,"runs_for":5,)"
-                          R"("runs_against":5,"won":false,"batting":null,)"
+                          R"("runs_against":5,"batting":null,)"
                           R"("pitching":{{"started":true,)"
                           R"("outs":18,"h":0,"r":0,"er":0,"bb":0,"so":0,"hr":0,"pitches":0,)"
-                          R"("decision":null}}}})",
+                          R"("decision":null}},"won":false}})",
                           nightcap));
     EXPECT_EQ(json::write(game_log_entry_json((*games)[3])),
               fmt::format(R"({{"game_id":{},"week":2,"weekday":"Wed","stage":"regular",)"
                           R"("home":false,"opponent":"School 03","opponent_id":3,"runs_for":2,)"
-                          R"("runs_against":6,"won":false,"batting":{{"position":"SS","ab":4,)"
+                          R"("runs_against":6,"batting":{{"position":"SS","ab":4,)"
                           R"("r":0,"h":1,)"
                           R"("doubles":0,"triples":0,"hr":0,"rbi":0,"bb":0,"so":0,"sb":0}},)"
                           R"("pitching":{{"started":false,"outs":3,"h":0,"r":0,"er":0,"bb":0,)"
-                          R"("so":0,"hr":0,"pitches":14,"decision":"S"}}}})",
+                          R"("so":0,"hr":0,"pitches":14,"decision":"S"}},"won":false}})",
                           day9));
     const json::Value sun = game_log_entry_json((*games)[2]);
     EXPECT_EQ(sun.find("week")->as_int(), 1);

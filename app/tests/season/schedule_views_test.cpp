@@ -213,7 +213,7 @@ TEST(ScheduleCommands, answer_their_keys_in_order) {
         "[{{\"id\":1,\"day\":{},\"week\":1,\"weekday\":\"Tue\",\"home_id\":{},\"home\":\"{}\","
         "\"away_id\":{},\"away\":\"{}\",\"home_runs\":3,\"away_runs\":1,\"home_hits\":6,"
         "\"away_hits\":4,\"home_errors\":1,\"away_errors\":0,\"conference\":false,"
-        "\"rival\":false}},{{\"id\":2,",
+        "\"rival\":false,\"home_won\":true}},{{\"id\":2,",
         day, home_id, home, away_id, away)))
         << json::write(*week);
     EXPECT_EQ(json::write(*national_games_command(save, 0)), "[]");

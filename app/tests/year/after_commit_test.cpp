@@ -1,7 +1,8 @@
 // Every command that writes, run through the command table over a year of a
 // small league with the store's fault seam armed at its statements after the
 // commit: whatever fails there, an error is answered only when the save is as
-// it was, and a stored change is always answered as a success. CI sweeps the
+// it was or when a move's new year could not be set up (which the answer
+// says), and any other stored change is answered as a success. CI sweeps the
 // statements around the commit, the first after it and a thinning of the
 // rest; TP_FAULT_SWEEP=every sweeps every statement of every command.
 #include <fmt/format.h>
@@ -162,14 +163,19 @@ class AfterCommit : public testing::DataFolderTest {
             ++runs;
             EXPECT_FALSE(copy.conn.in_transaction()) << name << ", statement " << nth;
             const bool stored = rows_of(copy.conn, probe) != before;
-            if (!r) {
+            // A new year that could not be set up is no season to play: the
+            // move stands and its answer says so.
+            const bool unmade =
+                !r && r.error().text().starts_with("the new season could not be set up: ");
+            if (!r && !unmade) {
                 EXPECT_FALSE(stored)
                     << name << ": statement " << nth << " of " << total << " (the commit at "
                     << commit
                     << ") failed after the commit and the answer is an error: " << r.error().text();
             } else {
-                EXPECT_TRUE(stored) << name << ": statement " << nth << " failed, the answer is "
-                                    << "a success, and the change is not stored";
+                EXPECT_TRUE(stored)
+                    << name << ": statement " << nth << " failed, the answer is "
+                    << (r ? "a success" : r.error().text()) << ", and the change is not stored";
             }
             if (::testing::Test::HasFailure()) return;
         }

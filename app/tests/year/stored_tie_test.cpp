@@ -14,9 +14,11 @@
 #include "engine/universe/universe.hpp"
 #include "history/timeline.hpp"
 #include "legacy/rivalries.hpp"
+#include "results/box_score.hpp"
 #include "results/bracket_view.hpp"
 #include "results/postseason_run.hpp"
 #include "roster/profile_seasons.hpp"
+#include "season/schedule_views.hpp"
 #include "season/season_state.hpp"
 #include "season/standings.hpp"
 #include "season/week_notes.hpp"
@@ -126,6 +128,28 @@ Reading read_game_logs(Db& db) {
     return {won(10), won(11)};
 }
 
+// The answers the interface marks the winner by: it decides none itself.
+Reading home_won_key(const json::Value& answer) {
+    const json::Value* key = answer.find("home_won");
+    EXPECT_TRUE(key && key->kind() == json::Kind::Bool) << json::write(answer);
+    const bool home = key && key->kind() == json::Kind::Bool && key->as_bool();
+    return {home, !home};
+}
+
+Reading read_box_score(Db& db) {
+    const auto game = answer_of(db.one<std::int64_t>(
+        "SELECT id FROM games WHERE home_id = ?1 AND away_id = ?2", kRegularHome, kRegularAway));
+    return home_won_key(box_score_json(answer_of(box_score(db, game))));
+}
+
+Reading read_score_card(Db& db) {
+    for (const NationalGame& g : answer_of(national_games(db, kStatsYear, 2)))
+        if (g.home_id == kRegularHome && g.away_id == kRegularAway)
+            return home_won_key(national_game_json(g));
+    ADD_FAILURE() << "no card of the tie";
+    return {};
+}
+
 // The regular season's pair, program_a its home side.
 template <class Pair>
 Reading pair_reading(const std::vector<Pair>& pairs) {
@@ -190,6 +214,8 @@ TEST(StoredTie, every_reader_counts_a_tied_score_for_the_away_side) {
         {"standings", read_standings},
         {"the week's conference race", read_week_notes},
         {"a player's game log", read_game_logs},
+        {"the box score", read_box_score},
+        {"the week's score cards", read_score_card},
         {"a rivalry's season", read_rivalry_year},
         {"a rivalry's meetings", read_rivalry_heat},
         {"a bracket's records", read_bracket_records},

@@ -2,6 +2,7 @@
 // answer are read into their enums wherever code decides on them: a word
 // outside the column's set is a damaged save, named by its table and column,
 // never a silent default, and reading it writes nothing.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,22 +10,42 @@
 #include <string_view>
 
 #include "achievements/achievements.hpp"
+#include "budget/boosters_step.hpp"
+#include "budget/budget_step.hpp"
+#include "budget/budget_view.hpp"
+#include "budget/projects.hpp"
 #include "career/accept_offer.hpp"
 #include "career/evaluation_view.hpp"
 #include "conferences/invites.hpp"
 #include "engine/universe/universe.hpp"
+#include "legacy/hometown_map.hpp"
+#include "legacy/mountains.hpp"
+#include "legacy/rushmore_views.hpp"
 #include "lineup/lineup_view.hpp"
+#include "offseason/player_development.hpp"
+#include "recruiting/signing/signing.hpp"
+#include "recruiting/views/board.hpp"
+#include "recruiting/views/detail.hpp"
+#include "recruiting/views/state.hpp"
+#include "recruiting/week/week.hpp"
+#include "recruiting/world/class_opening.hpp"
+#include "recruiting/world/world.hpp"
 #include "results/bracket_view.hpp"
 #include "results/play_days.hpp"
 #include "roster/development_report.hpp"
 #include "roster/profile.hpp"
 #include "roster/roster_views.hpp"
+#include "season/brackets.hpp"
 #include "season/season_state.hpp"
 #include "store/game_row.hpp"
+#include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
 #include "support/world_fixture.hpp"
+#include "training/training.hpp"
 #include "world/directory.hpp"
+#include "world/programs.hpp"
 #include "world/roster.hpp"
+#include "year/advance.hpp"
 #include "year/game_state.hpp"
 
 namespace tp {
@@ -174,6 +195,167 @@ TEST(StoredWords, a_player_of_an_unknown_status_is_damage_in_every_list_of_playe
             << c.name;
         EXPECT_EQ(test::dump_tables(db), before) << c.name;
     }
+}
+
+// The twelve-program league in its second recruiting week: seniors gone,
+// the class open, program 1 the user's.
+const Db& offseason() {
+    static const Db db = [] {
+        Db db = test::world_save(11, test::twelve_universe(), kYear);
+        test::exec_ok(db,
+                      "UPDATE players SET status = 'departed' WHERE status = 'rostered' AND "
+                      "hs_class <= 2023");
+        const auto opened = test::in_transaction(db, open_recruiting_class, 11, kYear);
+        EXPECT_TRUE(opened) << test::error_text(opened);
+        test::exec_ok(db,
+                      "UPDATE game SET phase = 'recruiting', recruiting_week = 2, "
+                      "user_program_id = 1 WHERE id = 1");
+        return db;
+    }();
+    return db;
+}
+
+// A command on a copy of `base` damaged by `plant`: it answers `message`
+// and every table is as it was planted.
+void expect_damage(const Db& base, std::string_view name, std::string_view plant,
+                   const std::function<Result<void>(OpenSave&)>& run, std::string_view message) {
+    OpenSave save{"damaged", test::copy_of(base)};
+    test::exec_ok(save.conn, "PRAGMA ignore_check_constraints = ON");
+    test::exec_ok(save.conn, plant);
+    const auto before = test::dump_tables(save.conn);
+    const Result<void> r = run(save);
+    ASSERT_FALSE(r) << name << ": " << plant;
+    EXPECT_EQ(r.error().text(), message) << name << ": " << plant;
+    EXPECT_FALSE(save.conn.in_transaction()) << name;
+    EXPECT_EQ(test::dump_tables(save.conn), before) << name << ": " << plant;
+}
+
+template <class F, class... A>
+Result<void> written(OpenSave& save, F&& writer, A&&... args) {
+    return done(test::in_transaction(save.conn, std::forward<F>(writer), std::forward<A>(args)...));
+}
+
+GameRow game_of(OpenSave& save) {
+    const auto row = load_game_row(save.conn);
+    EXPECT_TRUE(row) << test::error_text(row);
+    return row.value_or(GameRow{});
+}
+
+std::string benched(std::int64_t program) {
+    return fmt::format(
+        "UPDATE players SET status = 'benched' WHERE id = (SELECT MIN(id) FROM players WHERE "
+        "program_id = {} AND status = 'rostered')",
+        program);
+}
+
+// The offseason's steps and views pick players by status too, and the ones
+// that write would write around a player whose word is damaged.
+TEST(StoredWords, a_player_of_an_unknown_status_is_damage_in_every_offseason_read) {
+    struct Case {
+        std::string_view name;
+        std::int64_t program;  // whose player is damaged
+        std::string_view setup;
+        std::function<Result<void>(OpenSave&)> run;
+    };
+    const auto face = [](OpenSave& s) -> Result<std::int64_t> {
+        return s.conn.one<std::int64_t>("SELECT id FROM players WHERE status = 'benched'");
+    };
+    const auto recruit = [](OpenSave& s) -> Result<std::int64_t> {
+        return s.conn.one<std::int64_t>(
+            "SELECT MIN(id) FROM players WHERE hs_class = 2027 AND stars IS NOT NULL");
+    };
+    const Case cases[] = {
+        {"the seniors' departure", 1, "",
+         [](OpenSave& s) { return written(s, depart_graduates, kYear); }},
+        {"the development step", 1, "UPDATE game SET phase = 'development'",
+         [](OpenSave& s) { return written(s, run_development, game_of(s)); }},
+        {"Signing Day's close", 1, "UPDATE game SET recruiting_week = 5",
+         [](OpenSave& s) { return finish_signing(s.conn); }},
+        {"the recruiting week", 1, "", [](OpenSave& s) { return end_recruiting_week(s.conn); }},
+        {"the recruiting state", 1, "", [](OpenSave& s) { return done(recruiting_state(s.conn)); }},
+        {"the recruits board", 1, "",
+         [](OpenSave& s) { return done(recruits_command(s, std::nullopt)); }},
+        {"one recruit", 1, "",
+         [&](OpenSave& s) -> Result<void> { return done(recruit_command(s, TP_TRY(recruit(s)))); }},
+        {"Mount Rushmore's candidates", 1, "",
+         [](OpenSave& s) { return done(rushmore_candidates(s.conn)); }},
+        {"a Mount Rushmore", 1, "",
+         [](OpenSave& s) { return done(rushmore_view(s.conn, Scope::program(1))); }},
+        {"a Mount Rushmore pick", 1, "",
+         [&](OpenSave& s) -> Result<void> {
+             return rushmore_pick(s.conn, TP_TRY(face(s)), std::nullopt);
+         }},
+        {"the mountains at the season's close", 1, "",
+         [](OpenSave& s) { return done(test::in_transaction(s.conn, close_rushmore, kYear)); }},
+        {"the hometown map", 1, "", [](OpenSave& s) { return done(hometown_map(s.conn, 1)); }},
+        {"the computer programs' training picks", 2, "UPDATE game SET phase = 'preseason'",
+         [](OpenSave& s) { return written(s, ai_training_picks, game_of(s)); }},
+        {"the ratings list", 1, "",
+         [](OpenSave& s) { return done(player_ratings_command(s, std::nullopt)); }},
+        {"a page of the ratings", 1, "",
+         [](OpenSave& s) { return done(player_ratings_command(s, RatingsView{})); }},
+    };
+    for (const Case& c : cases)
+        expect_damage(offseason(), c.name, benched(c.program) + "; " + std::string(c.setup), c.run,
+                      R"(save file is damaged: players.status holds an unknown text "benched")");
+}
+
+// Leaving Season Review lapses the offers and invites not taken: an answer
+// outside the words would be neither lapsed nor taken.
+TEST(StoredWords, an_unknown_answer_to_an_offer_is_damage_when_season_review_is_left) {
+    const std::pair<std::string_view, std::string_view> plants[] = {
+        {kPendingOffer,
+         R"(save file is damaged: job_offers.status holds an unknown text "pending")"},
+        {kWithdrawnInvite,
+         R"(save file is damaged: conference_invites.status holds an unknown text "withdrawn")"},
+    };
+    for (const auto& [plant, message] : plants)
+        expect_damage(
+            offseason(), "leaving Season Review", plant,
+            [](OpenSave& s) { return advance_phase(s.conn); }, message);
+}
+
+// A facility's level outside 0..5, or a kind that is no facility, in every
+// reader and writer of facilities: never cut to eight bits or skipped.
+TEST(StoredWords, a_damaged_facility_row_is_damage_in_every_reader_and_writer) {
+    const std::pair<std::string_view, std::string_view> damages[] = {
+        {"UPDATE facilities SET level = 300 WHERE program_id = 1 AND kind = 'stadium'",
+         "save file is damaged: facilities.level holds 300, out of range"},
+        {"UPDATE facilities SET level = 256 WHERE program_id = 1 AND kind = 'stadium'",
+         "save file is damaged: facilities.level holds 256, out of range"},
+        {"UPDATE facilities SET level = -1 WHERE program_id = 1 AND kind = 'stadium'",
+         "save file is damaged: facilities.level holds -1, out of range"},
+        {"UPDATE facilities SET kind = 'arena' WHERE program_id = 1 AND kind = 'stadium'",
+         R"(save file is damaged: facilities.kind holds an unknown text "arena")"},
+    };
+    const std::pair<std::string_view, std::function<Result<void>(OpenSave&)>> readers[] = {
+        {"the budget", [](OpenSave& s) { return done(budget_view(s.conn, game_of(s))); }},
+        {"a new project",
+         [](OpenSave& s) {
+             return written(s, start_facility_project, 1, kYear, FacilityKind::Stadium,
+                            ProjectChoice::Upgrade);
+         }},
+        {"a renovation",
+         [](OpenSave& s) {
+             return written(s, start_facility_project, 1, kYear, FacilityKind::Stadium,
+                            ProjectChoice::Renovation);
+         }},
+        {"the program preview", [](OpenSave& s) { return done(program_preview_command(s, 1)); }},
+        {"the recruiting world", [](OpenSave& s) { return done(load_recruiting_world(s.conn)); }},
+        {"the development step",
+         [](OpenSave& s) { return written(s, run_development, game_of(s)); }},
+        {"hosting a regional",
+         [](OpenSave& s) { return done(can_host(s.conn, 1, NationalRound::Regional)); }},
+        {"the books", [](OpenSave& s) { return written(s, compute_budgets, game_of(s)); }},
+        {"the boosters",
+         [](OpenSave& s) {
+             return written(s, update_boosters, std::uint64_t{11}, kYear, AlumniStandings{});
+         }},
+        {"finished projects", [](OpenSave& s) { return written(s, complete_projects, kYear + 1); }},
+    };
+    for (const auto& [damage, message] : damages)
+        for (const auto& [name, run] : readers)
+            expect_damage(offseason(), name, damage, run, message);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A new year whose schedule or preseason rankings fail after its move has
-// committed, on a twelve-program league: the move is answered as made, and
-// the session that answered it makes what is missing before its next command
+// committed, on a twelve-program league: the move answers that the season
+// could not be set up, and the session makes what is missing before its next command
 // reads or moves the year, or answers why it cannot and changes nothing. No
 // regular season starts without its games, and no postseason is drawn from a
 // season nobody played. CI fails the first statements after the commit, a
@@ -168,14 +168,21 @@ TEST_F(UnmadeYear, a_failure_after_the_move_is_made_good_before_the_next_command
         save.conn.fail_statement(0);
         // The seam counts a text of several statements once: an early point
         // may still fall inside the move, which then keeps nothing.
-        if (!moved) {
-            EXPECT_EQ(phase_of(save), Phase::Development) << where;
-            continue;
-        }
+        if (!moved && phase_of(save) == Phase::Development) continue;
         ASSERT_EQ(phase_of(save), Phase::Preseason) << where;
-        if (regular_games(save) == 0)
+        const bool scheduled = regular_games(save) > 0;
+        const bool ranked =
+            number(save, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028") > 0;
+        // A year the move could not set up is never answered as a season
+        // to play.
+        if (moved)
+            EXPECT_TRUE(scheduled && ranked) << where << ": the move answered an unmade year";
+        else
+            EXPECT_TRUE(moved.error().text().starts_with("the new season could not be set up: "))
+                << where << ": " << moved.error().text();
+        if (!scheduled)
             ++unscheduled;
-        else if (number(save, "SELECT COUNT(*) FROM preseason_rankings WHERE year = 2028") == 0)
+        else if (!ranked)
             ++unranked;
         play_on(save, where);
         if (HasFailure()) return;
@@ -209,7 +216,8 @@ TEST_F(UnmadeYear, a_full_disk_refuses_every_command_until_there_is_room) {
         tried.conn.fail_statement(nth);
         const auto moved = run(tried, "advance", "{}");
         tried.conn.fail_statement(0);
-        if (moved && regular_games(tried) == 0) save.emplace(std::move(tried));
+        if (!moved && phase_of(tried) == Phase::Preseason && regular_games(tried) == 0)
+            save.emplace(std::move(tried));
     }
     ASSERT_TRUE(save) << "no failure after the commit left the year without its games";
     ASSERT_TRUE(save->conn.exec(

@@ -41,7 +41,7 @@ export function BoxScoreView({ box, programId }: { box: BoxScore; programId: num
   const cells = inning_cells(away.innings, home.innings);
   const head = box.stage === "regular" ? `Week ${box.week}` : stage_label(box.stage);
   const team = box.teams[side];
-  const loser = away.runs < home.runs ? 0 : away.runs > home.runs ? 1 : null;
+  const loser = box.home_won ? 0 : 1;
   return (
     <div className="box-score" aria-label="Box score">
       <div className="box-head eyebrow">

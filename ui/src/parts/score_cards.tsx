@@ -2,7 +2,7 @@
 // errors once final, the day before, and the conference and rivalry marks.
 
 import type { NationalGame } from "../api/commands";
-import { home_won, played } from "./season_rules";
+import { played } from "./season_rules";
 import "./season_widgets.css";
 
 export function ScoreCard({
@@ -19,7 +19,7 @@ export function ScoreCard({
   onOpen: () => void;
 }) {
   const done = played(game);
-  const away_won = done && !home_won({ home_runs: game.home_runs ?? 0, away_runs: game.away_runs ?? 0 });
+  const away_won = game.home_won === false;
   const lines = [
     { id: game.away_id, school: game.away, r: game.away_runs, h: game.away_hits, e: game.away_errors, won: away_won },
     {
@@ -28,7 +28,7 @@ export function ScoreCard({
       r: game.home_runs,
       h: game.home_hits,
       e: game.home_errors,
-      won: done && !away_won,
+      won: game.home_won === true,
     },
   ];
   return (

@@ -77,12 +77,6 @@ export function played(game: Pick<NationalGame, "home_runs" | "away_runs">): boo
   return game.home_runs !== null && game.away_runs !== null;
 }
 
-// A final score's winner: the home side on more runs; a stored tie, which
-// play never writes, goes to the away side as in the standings.
-export function home_won(game: { home_runs: number; away_runs: number }): boolean {
-  return game.home_runs > game.away_runs;
-}
-
 // Standings: games behind the leader, the cut line and the marks.
 export function games_behind(
   first: Pick<StandingsLine, "conf_w" | "conf_l">,

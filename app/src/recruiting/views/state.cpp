@@ -82,6 +82,8 @@ Result<RecruitingState> recruiting_state(Sql& db) {
             out.scouts_max += slot.max;
         }
 
+    // The open slots count players by status: a damaged word is no slot.
+    TP_TRY(check_player_statuses(db, program));
     const auto [returning, signed_now] = TP_TRY((db.one<std::tuple<std::int64_t, std::int64_t>>(
         "SELECT COUNT(*) FILTER (WHERE hs_class < ?2), COUNT(*) FILTER (WHERE hs_class = ?2 AND "
         "stars IS NOT NULL)\n         FROM players WHERE program_id = ?1 AND status = ?3",

@@ -391,7 +391,9 @@ Result<RecruitingWorld> load_recruiting_world(Sql& db) {
             index.emplace(world.programs.back().id, world.programs.size() - 1);
         }
     }
-    // 3-5. What each program offers and who recruits for it.
+    // 3-5. What each program offers and who recruits for it; a player whose
+    // status is damaged would silently leave his program's depth.
+    TP_TRY(check_player_statuses(db, std::nullopt));
     TP_TRY(load_clubhouses(db, year, index, world.programs));
     TP_TRY(load_roster_overalls(db, year, index, world.programs));
     TP_TRY(load_program_coaches(db, index, world.programs));

@@ -59,6 +59,8 @@ export type BoxScore = {
   weekday: Weekday;
   stage: Stage;
   teams: [away: BoxTeam, home: BoxTeam];
+  // The back end's word on who won: a stored tie goes to the away side.
+  home_won: boolean;
 };
 
 // The postseason's brackets of the current year, by id.

@@ -244,6 +244,8 @@ export type NationalGame = {
   away_errors: number | null;
   conference: boolean;
   rival: boolean;
+  // The back end's word on who won; null while unplayed.
+  home_won: boolean | null;
 };
 
 // A record as a pair: [wins, losses].

@@ -133,6 +133,8 @@ export type PreviewMeeting = {
   home_id: number;
   home_runs: number;
   away_runs: number;
+  // The back end's word on who won.
+  home_won: boolean;
 };
 export type GamePreview = {
   id: number;

@@ -157,6 +157,7 @@ describe("conference scoreboard", () => {
           conference: weekday !== "Tue",
           home_runs: final ? 3 : null,
           away_runs: final ? 2 : null,
+          home_won: final ? true : null,
         },
         {
           ...base,
@@ -168,6 +169,7 @@ describe("conference scoreboard", () => {
           conference: false,
           home_runs: final ? 1 : null,
           away_runs: final ? 4 : null,
+          home_won: final ? false : null,
         },
         {
           ...base,
@@ -179,6 +181,7 @@ describe("conference scoreboard", () => {
           conference: false,
           home_runs: null,
           away_runs: null,
+          home_won: null,
         },
       ];
     }),

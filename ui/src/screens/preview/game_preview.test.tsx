@@ -29,7 +29,18 @@ describe("Game preview dialog", () => {
   it("shows the matchup, the comparison, the meetings and both lineups", async () => {
     answer_from({
       game_preview: game_preview({
-        meetings: [{ game_id: 5, week: 1, weekday: "Fri", stage: "regular", home_id: 2, home_runs: 2, away_runs: 6 }],
+        meetings: [
+          {
+            game_id: 5,
+            week: 1,
+            weekday: "Fri",
+            stage: "regular",
+            home_id: 2,
+            home_runs: 2,
+            away_runs: 6,
+            home_won: false,
+          },
+        ],
       }),
     });
     render(

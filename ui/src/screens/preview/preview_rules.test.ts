@@ -25,6 +25,8 @@ const meeting = (
   home_id,
   home_runs,
   away_runs,
+  // The back end's word; the fixtures' scores are never tied.
+  home_won: home_runs > away_runs,
   ...over,
 });
 
@@ -93,6 +95,10 @@ describe("game preview texts", () => {
     expect(meeting_line(meeting(4, 1, 7, 0, { stage: "conference", weekday: "Thu" }), teams)).toBe(
       "Conference Tournament · Thu · Alpha def. Bravo 7-0",
     );
+    // A stored tie is the visitor's as the back end answers it: the screen decides no winner.
+    const tie = meeting(5, 1, 3, 3, { home_won: false });
+    expect(series_title([tie], teams)).toBe("Bravo leads 1-0");
+    expect(meeting_line(tie, teams)).toBe("Wk 1 · Fri · Bravo def. Alpha 3-3");
   });
 
   it("writes rates without the leading zero and dashes without a plate appearance", () => {

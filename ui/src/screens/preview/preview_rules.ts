@@ -5,7 +5,6 @@
 import type { GamePreview, PreviewMeeting, PreviewTeam, Stage, StarterCard } from "../../api/commands";
 import { formatInnings, formatRunAverage } from "../../kit/format";
 import { rename } from "../../naming/naming";
-import { home_won } from "../../parts/season_rules";
 import { STAGE_WORDS } from "../../parts/words";
 
 export function preview_stage_label(stage: Stage): string {
@@ -68,7 +67,7 @@ export function series_title(
   meetings: readonly PreviewMeeting[],
   [away, home]: readonly [PreviewTeam, PreviewTeam],
 ): string {
-  const won_by_home = meetings.filter((m) => (m.home_id === home.program_id) === home_won(m)).length;
+  const won_by_home = meetings.filter((m) => (m.home_id === home.program_id) === m.home_won).length;
   const won_by_away = meetings.length - won_by_home;
   if (won_by_home === won_by_away) return `Series tied ${won_by_home}-${won_by_away}`;
   return won_by_home > won_by_away
@@ -80,7 +79,7 @@ export function meeting_line(m: PreviewMeeting, [away, home]: readonly [PreviewT
   const when = m.stage === "regular" ? `Wk ${m.week}` : preview_stage_label(m.stage);
   const at_home = m.home_id === home.program_id ? home : away;
   const visitor = at_home === home ? away : home;
-  const [winner, loser] = home_won(m) ? [at_home, visitor] : [visitor, at_home];
+  const [winner, loser] = m.home_won ? [at_home, visitor] : [visitor, at_home];
   const score = `${Math.max(m.home_runs, m.away_runs)}-${Math.min(m.home_runs, m.away_runs)}`;
   return `${when} · ${m.weekday} · ${winner.school} def. ${loser.school} ${score}`;
 }

@@ -103,6 +103,7 @@ const BOX: BoxScore = {
   weekday: "Fri",
   stage: "regular",
   teams: [side(9, "Visitors", [0, 1, 0, 0, 0, 0, 1, 0, 0]), side(1, "Homers", [1, 0, 0, 2, 0, 0, 0, 1])],
+  home_won: true,
 };
 
 const row = (id: number, runs: [number, number] | null, managed = false): ScheduleRow => ({
@@ -155,6 +156,23 @@ describe("Schedule", () => {
     expect(batting.querySelector("tfoot")?.textContent).toContain("5");
     expect(screen.getByText("HR:").parentElement?.textContent).toBe("HR: B. Bench");
     expect(screen.getByText("8.1")).toBeTruthy();
+  });
+
+  it("marks the box score's loser as the back end answers, a stored tie going to the away side", async () => {
+    const tied = side(1, "Homers", [1, 0, 0, 1, 0, 0, 0, 0, 0]);
+    const cases: [string, BoxScore, string][] = [
+      ["the home side won", BOX, "Visitors"],
+      ["a stored tie", { ...BOX, teams: [BOX.teams[0], tied], home_won: false }, "Homers"],
+    ];
+    for (const [name, box, loser] of cases) {
+      await show_schedule({
+        schedule: games as unknown as JsonValue,
+        box_score: (args) => Promise.resolve({ ...box, id: args["gameId"] } as unknown as JsonValue),
+      });
+      const marked = [...document.querySelectorAll(".box-team.is-loser")].map((t) => t.textContent);
+      expect(marked, name).toEqual([`${loser}${box.teams[loser === "Homers" ? 1 : 0].runs}`]);
+      cleanup();
+    }
   });
 
   it("marks each played game won or lost with its score and leaves the rest blank", async () => {
