@@ -10,9 +10,9 @@
 // TP_READS_ONLY=first runs the first pages alone, =session the session alone.
 // Then the rankings' later pages, each asked after another list's, and the
 // first later page after opening the save, after a star on a recruit, after
-// a sim week and after opening it again with those weeks played, with the
-// peak memory of a coach's session around them (a save that ended its
-// postseason is first brought into its next season).
+// a lineup save, after a sim week and after opening it again with those
+// weeks played, with the peak memory of a coach's session around them (a
+// save that ended its postseason is first brought into its next season).
 // Run it alone, on one core:
 //   TP_READS_SAVE=/path/to/save.sqlite taskset -c 0 build/bench/bench
 //     --benchmark_filter=saved_reads  (one line)
@@ -101,8 +101,8 @@ bool into_next_season(bench::CommandSave& s) {
 }
 
 // The first later page where nothing of it is remembered from before: after
-// opening the save, after a star on a recruit, after a sim week and after
-// opening the save again with those weeks played. False when a call fails.
+// opening the save, after a star on a recruit, after a lineup save, after a
+// sim week and after opening the save again with those weeks played. False when a call fails.
 bool first_pages(bench::CommandSave& s, benchmark::State& state) {
     auto fail = [&] {
         state.SkipWithError(s.error.c_str());
@@ -159,6 +159,22 @@ bool first_pages(bench::CommandSave& s, benchmark::State& state) {
         bytes = t->second;
     }
     if (!cpu.empty()) print_figures("a star on a recruit", cpu, bytes);
+
+    // The coach's lineup card saved as it stands.
+    cpu.clear();
+    for (int i = 0; i < kPageCalls; ++i) {
+        const auto lineup = s.call("lineup", "{}");
+        const json::Value* card = lineup ? lineup->find("card") : nullptr;
+        if (!card) return fail();
+        json::Value args = json::Object{};
+        args.add("card", *card);
+        if (!s.call("save_lineup", json::write(args))) return fail();
+        const auto t = timed_call(s, "leaderboard", kSecondPage);
+        if (!t) return fail();
+        cpu.push_back(t->first);
+        bytes = t->second;
+    }
+    print_figures("a lineup save", cpu, bytes);
 
     cpu.clear();
     for (int i = 0; i < kPageCalls; ++i) {

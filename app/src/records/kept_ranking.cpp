@@ -89,10 +89,12 @@ struct KeptStatTopsSlot {
 };
 
 // The live players' closed seasons valued, with the listed positions of
-// those players they were valued at.
+// those players they were valued at, and their values of every statistic
+// (none for careers, which sum them with the open year's first).
 struct ValuedClosed {
     std::map<std::int64_t, std::string> listed;
     std::vector<RecordLine> lines;
+    EveryStatValues every;
 };
 
 // Remembered until the next close while those positions stay: a sim adds
@@ -171,6 +173,11 @@ Result<std::shared_ptr<const ValuedClosed>> valued_closed(
         }
         out->lines = std::move(*kept_lines);
     }
+    if (!careers) {
+        std::array<bool, kRecordStatCount> all{};
+        all.fill(true);
+        out->every = every_stat_values(out->lines, all);
+    }
     if (key) cache.keep<ValuedClosedSlot>(SaveStamp{}, {*key, careers}, out);
     return std::shared_ptr<const ValuedClosed>(std::move(out));
 }
@@ -235,7 +242,9 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
     // first's; each statistic's kept best is read apart.
     std::array<bool, kRecordStatCount> all{};
     all.fill(true);
-    out.every = every_stat_values(*out.closed, all);
+    // The closed lines' values are kept with them: a sim or a small write
+    // values only the open year's again.
+    if (!careers) out.every = closed->every;
     const EveryStatValues own = every_stat_values(out.own, all);
     for (std::size_t s = 0; s < kRecordStatCount; ++s)
         for (const StatValueAt& v : own[s])

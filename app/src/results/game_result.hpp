@@ -20,6 +20,7 @@
 #include "engine/sim/result.hpp"
 #include "lib/db.hpp"
 #include "season/season_state.hpp"
+#include "stats/open_year_sums.hpp"
 
 namespace tp {
 
@@ -49,6 +50,9 @@ class PendingBoxes {
     // Writes the lines and adds everything gathered to the stored totals,
     // then starts afresh.
     Result<void> write(Sql& db);
+    // The sums of every line added since the object was made, for the open
+    // year's kept sums.
+    const PlayedSums& played() const { return played_; }
 
   private:
     struct BattingRow {
@@ -88,6 +92,7 @@ class PendingBoxes {
     std::map<std::pair<std::int64_t, std::int64_t>, Team> teams_;
     std::map<std::int64_t, std::array<Fielding, kPositionCount>> positions_;  // by year
     std::unordered_set<PlayerYear, PlayerYearHash> players_;
+    PlayedSums played_;
 };
 
 // Writes `result` as the game's result. Uses the game's id, home_id and

@@ -202,7 +202,10 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<Stage> stop_stag
         if (held) break;
         if (stop_stage && !TP_TRY(stage_undecided(w, row.year, *stop_stage))) break;
     }
-    return boxes.write(w);
+    TP_TRY(boxes.write(w));
+    // The record book's first read after the days, or after the save is
+    // opened again, then sums no game they played.
+    return keep_open_year_sums(w, boxes.played());
 }
 
 }  // namespace tp

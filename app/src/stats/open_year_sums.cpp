@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "lib/packed_bytes.hpp"
 #include "lib/save_cache.hpp"
@@ -90,6 +93,40 @@ Result<void> add_sums(const Stmt& s, int first, std::array<std::int64_t, N>& int
         into[i] +=
             TP_TRY(s.get<std::optional<std::int64_t>>(first + static_cast<int>(i))).value_or(0);
     return {};
+}
+
+// `from` added into `into`: put in key order, then one pass over the two.
+template <class Key, class Hashed, std::size_t N>
+void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into, const Hashed& from) {
+    std::vector<std::pair<Key, const std::array<std::int64_t, N>*>> sorted;
+    sorted.reserve(from.size());
+    for (const auto& [key, sums] : from) {
+        if constexpr (std::tuple_size_v<Key> == 3)
+            sorted.emplace_back(
+                Key{std::get<0>(key), std::get<1>(key), std::string(std::get<2>(key))}, &sums);
+        else
+            sorted.emplace_back(key, &sums);
+    }
+    std::ranges::sort(sorted, {}, [](const auto& e) -> const Key& { return e.first; });
+    auto at = into.begin();
+    for (const auto& [key, sums] : sorted) {
+        while (at != into.end() && at->first < key)
+            ++at;
+        if (at == into.end() || key < at->first)
+            at = into.emplace_hint(at, key, *sums);
+        else
+            for (std::size_t i = 0; i < N; ++i)
+                at->second[i] += (*sums)[i];
+    }
+}
+
+// Whether two lists of games in id order share one.
+bool shares_a_game(std::span<const std::int64_t> a, std::span<const std::int64_t> b) {
+    for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        if (a[i] == b[j]) return true;
+        a[i] < b[j] ? ++i : ++j;
+    }
+    return false;
 }
 
 Result<void> add_games(Sql& db, std::span<const std::int64_t> games, OpenYearSums& sums) {
@@ -241,20 +278,112 @@ void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums) {
                                              std::move(sums));
 }
 
-Result<void> keep_open_year_sums(Tx& db) {
+std::size_t PlayedSums::KeyHash::operator()(const LineKey& k) const noexcept {
+    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+    return std::hash<std::uint64_t>{}(u(k.first) * 1000003u + u(k.second));
+}
+
+std::size_t PlayedSums::FieldingHash::operator()(const FieldingKey& k) const noexcept {
+    return KeyHash{}({std::get<0>(k), std::get<1>(k)}) * 31u +
+           std::hash<std::string_view>{}(std::get<2>(k));
+}
+
+void PlayedSums::add_batting(const LineKey& key, std::string_view position,
+                             std::span<const std::int64_t, 14> counts,
+                             std::span<const std::int64_t, 9> fielding) {
+    ++lines_;
+    std::array<std::int64_t, 15>& b = batting_[key];
+    b[0] += 1;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        b[i + 1] += counts[i];
+    if (position.empty()) return;
+    std::array<std::int64_t, 11>& f = fielding_[FieldingKey{key.first, key.second, position}];
+    f[0] += 1;
+    f[1] += counts[0];  // PA
+    for (std::size_t i = 0; i < fielding.size(); ++i)
+        f[i + 2] += fielding[i];
+}
+
+void PlayedSums::add_pitching(const LineKey& key, bool starter, std::string_view decision,
+                              std::span<const std::int64_t, 8> counts, std::int64_t def) {
+    ++lines_;
+    std::array<std::int64_t, 14>& p = pitching_[key];
+    p[0] += 1;
+    p[1] += starter ? 1 : 0;
+    p[2] += decision == "W" ? 1 : 0;
+    p[3] += decision == "L" ? 1 : 0;
+    p[4] += decision == "S" ? 1 : 0;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        p[i + 5] += counts[i];
+    p[13] += def;
+}
+
+Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
     const std::int64_t year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
     if (TP_TRY(season_closed(db, year))) return db.execute("DELETE FROM open_year_sums");
-    const OpenYearSums sums = TP_TRY(open_year_sums(db, year));
-    const auto games = static_cast<std::int64_t>(sums.games.size());
+    std::vector<std::int64_t> games = played.games_;
+    std::ranges::sort(games);
+    const std::int64_t version = TP_TRY(data_version(db));
+    SaveCache& cache = save_cache(db);
+    // Sums kept for an earlier year leave this one's to the games played
+    // now: the reads add any the sims did not play. With none kept at all
+    // (a save from before they were, or from before they counted their
+    // lines), the year so far is summed once.
+    std::optional<OpenYearSums> sums;
+    bool trusted = false;
+    using Kept = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>,
+                            std::vector<std::uint8_t>>;
+    if (const auto kept = TP_TRY(
+            db.maybe<Kept>("SELECT year, games, lines, sums FROM open_year_sums WHERE id = 1"))) {
+        const auto& [kept_year, kept_games, kept_lines, blob] = *kept;
+        if (kept_year < year) {
+            sums = OpenYearSums{};
+            trusted = true;
+        } else if (kept_year == year && kept_lines) {
+            sums = unpacked_sums(blob);
+            if (sums && static_cast<std::int64_t>(sums->games.size()) != kept_games) sums.reset();
+            if (sums) {
+                sums->lines = *kept_lines;
+                // Still as trusted as the row it adds to: a row never counted
+                // stays to be counted by the next read.
+                trusted = cache.find<TrustedSumsSlot>(
+                              SaveStamp{}, {year, kept_games, *kept_lines, version}) != nullptr;
+            }
+        }
+    }
+    // A game summed twice would count twice: then everything is summed afresh.
+    if (sums && shares_a_game(sums->games, games)) sums.reset();
+    if (sums && games.empty()) return {};
+    // Counted once a connection, as a read counts them: sums that no longer
+    // match their lines are summed afresh rather than carried on.
+    if (sums && !trusted) {
+        trusted = TP_TRY(lines_of_games(db, sums->games)) == sums->lines;
+        if (!trusted) sums.reset();
+    }
+    if (sums) {
+        add_sums_into(sums->batting, played.batting_);
+        add_sums_into(sums->pitching, played.pitching_);
+        add_sums_into(sums->fielding, played.fielding_);
+        std::vector<std::int64_t> all;
+        all.reserve(sums->games.size() + games.size());
+        std::ranges::merge(sums->games, games, std::back_inserter(all));
+        sums->games = std::move(all);
+        sums->lines += played.lines_;
+    } else {
+        sums = TP_TRY(open_year_sums(db, year));
+        trusted = true;
+    }
+    const auto count = static_cast<std::int64_t>(sums->games.size());
     TP_TRY(db.execute(
         "INSERT INTO open_year_sums (id, year, games, lines, sums) VALUES (1, ?1, ?2, ?3, ?4) "
         "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
         "lines = excluded.lines, sums = excluded.sums",
-        year, games, sums.lines, packed_sums(sums)));
+        year, count, sums->lines, packed_sums(*sums)));
     // Written here, so not counted again: rolled back, the row it stands for
     // is gone and the older one sums fewer games.
-    save_cache(db).keep<TrustedSumsSlot>(SaveStamp{}, {year, games, sums.lines, sums.data_version},
-                                         std::make_shared<const bool>(true));
+    if (trusted)
+        cache.keep<TrustedSumsSlot>(SaveStamp{}, {year, count, sums->lines, version},
+                                    std::make_shared<const bool>(true));
     return {};
 }
 

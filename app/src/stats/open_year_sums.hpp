@@ -7,10 +7,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,8 +59,43 @@ Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year);
 // transaction, whose lines may never be committed.
 void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums);
 
-// Keeps the open year's sums in the save, once the sim's days are played;
-// none once the year's season is closed.
-Result<void> keep_open_year_sums(Tx& db);
+// The sums of the box lines a call stores, gathered a line at a time as
+// the statements reading the stored lines add them, for the kept sums.
+class PlayedSums {
+  public:
+    void add_game(std::int64_t game) { games_.push_back(game); }
+    // A batting line's counts from PA to SF and, where it has a position (a
+    // text that lives as long as the program), its fielding from FO on: FO,
+    // PO, A, E and the five runs in thousandths.
+    void add_batting(const LineKey& key, std::string_view position,
+                     std::span<const std::int64_t, 14> counts,
+                     std::span<const std::int64_t, 9> fielding);
+    // A pitching line's counts in the order of the sums (outs, H, R, ER, BB,
+    // SO, HR, HBP) and its defence in thousandths.
+    void add_pitching(const LineKey& key, bool starter, std::string_view decision,
+                      std::span<const std::int64_t, 8> counts, std::int64_t def);
+
+  private:
+    friend Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played);
+    struct KeyHash {
+        std::size_t operator()(const LineKey& k) const noexcept;
+    };
+    using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string_view>;
+    struct FieldingHash {
+        std::size_t operator()(const FieldingKey& k) const noexcept;
+    };
+    std::vector<std::int64_t> games_;
+    std::int64_t lines_ = 0;  // batting and pitching lines, as the kept sums count them
+    // Hashed, not ordered: a week adds tens of thousands of lines.
+    std::unordered_map<LineKey, std::array<std::int64_t, 15>, KeyHash> batting_;
+    std::unordered_map<LineKey, std::array<std::int64_t, 14>, KeyHash> pitching_;
+    std::unordered_map<FieldingKey, std::array<std::int64_t, 11>, FieldingHash> fielding_;
+};
+
+// Keeps the open year's sums in the save once a call's days are played:
+// the kept ones with the sums of the games it `played` added, without
+// reading any line again; summed afresh from the lines where none are kept
+// at all. None once the year's season is closed.
+Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played);
 
 }  // namespace tp

@@ -9,7 +9,6 @@
 #include "engine/schedule/calendar.hpp"
 #include "gameday/live_game.hpp"
 #include "results/play_days.hpp"
-#include "stats/open_year_sums.hpp"
 #include "year/game_state.hpp"
 
 namespace tp {
@@ -141,9 +140,6 @@ Result<std::optional<std::int64_t>> play_to_next_game(Tx& db) {
 Result<json::Value> sim_command(OpenSave& save, SimScope scope) {
     Transaction tx = TP_TRY(Transaction::begin(save.conn));
     TP_TRY(sim_days(tx.writes(), scope));
-    // The record book's first read after the sim, or after the save is
-    // opened again, then sums no game the sim played.
-    TP_TRY(keep_open_year_sums(tx.writes()));
     json::Value answer = game_state_json(TP_TRY(load_game_state(save.save_id, tx.writes())));
     TP_TRY(tx.commit());
     return answer;

@@ -485,7 +485,7 @@ TEST(RecordTops, another_connections_changes_show_on_the_next_page) {
     ASSERT_TRUE(mine && other);
     // Read, and kept as a sim keeps the open year's sums.
     expect_same_pages(*mine, "opened");
-    ASSERT_TRUE(test::in_transaction(*mine, keep_open_year_sums));
+    ASSERT_TRUE(test::in_transaction(*mine, keep_open_year_sums, PlayedSums{}));
     expect_same_pages(*mine, "sums kept");
 
     const std::int64_t game = *other->one<std::int64_t>("SELECT MAX(game_id) FROM batting_lines");
@@ -507,7 +507,7 @@ TEST(RecordTops, another_connections_changes_show_on_the_next_page) {
     for (const std::string& change : changes) {
         ASSERT_TRUE(other->exec(change)) << change;
         expect_same_pages(*mine, change);
-        ASSERT_TRUE(test::in_transaction(*mine, keep_open_year_sums));
+        ASSERT_TRUE(test::in_transaction(*mine, keep_open_year_sums, PlayedSums{}));
         expect_same_pages(*mine, change + ", then kept");
         auto reopened = open_save_connection(path);
         ASSERT_TRUE(reopened);

@@ -209,6 +209,11 @@ TEST(FieldingLines, stored_rows_by_year_then_live_rows_by_games) {
     EXPECT_EQ(raw.at(10)[2].above, raw.at(10)[2].raw.runs);
 }
 
+// The open year's sums kept as after days that played nothing new.
+Result<void> keep_afresh(Tx& db) {
+    return keep_open_year_sums(db, {});
+}
+
 // The open year's lines summed a game at a time and kept between reads
 // answer what summing every box line answers, also once games are added.
 TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
@@ -233,7 +238,7 @@ TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
     // Kept in the save as a sim keeps them, then read by a fresh connection,
     // also with a game played since; kept sums that are cut short, of
     // another year or not sums at all are passed over.
-    ASSERT_TRUE(test::in_transaction(db, keep_open_year_sums));
+    ASSERT_TRUE(test::in_transaction(db, keep_afresh));
     EXPECT_EQ(*db.one<std::int64_t>("SELECT games FROM open_year_sums"), 3);
     save_cache(db).clear();
     expect_whole("kept, then reopened");
@@ -261,7 +266,7 @@ TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
 
     // Once the season closes nothing is kept for it.
     exec_ok(db, "INSERT INTO player_seasons (player_id, year, program_id) VALUES (10, 2027, 1)");
-    ASSERT_TRUE(test::in_transaction(db, keep_open_year_sums));
+    ASSERT_TRUE(test::in_transaction(db, keep_afresh));
     EXPECT_FALSE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM open_year_sums)"));
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@
 #include "season/season_state.hpp"
 #include "store/game_row.hpp"
 #include "support/in_transaction.hpp"
+#include "support/save_test_support.hpp"
 #include "support/season_fixture.hpp"
 #include "support/world_fixture.hpp"
 #include "training/training.hpp"
@@ -356,6 +358,47 @@ TEST(StoredWords, a_damaged_facility_row_is_damage_in_every_reader_and_writer) {
     for (const auto& [damage, message] : damages)
         for (const auto& [name, run] : readers)
             expect_damage(offseason(), name, damage, run, message);
+}
+
+// The league's statuses are read through once and trusted while only this
+// connection writes under the schema's check: a word planted after a read
+// that found none is still damage, whoever planted it.
+TEST(StoredWords, a_status_planted_after_a_clean_read_is_damage_all_the_same) {
+    static const Db season = test::league_season_save(11);
+    const std::string damage =
+        R"(save file is damaged: players.status holds an unknown text "benched")";
+    const std::function<Result<void>(Db&)> league = [](Db& db) {
+        return done(program_directory(db));
+    };
+    const std::function<Result<void>(Db&)> program = [](Db& db) {
+        return done(load_roster_rows(db, 1, kYear));
+    };
+    struct Case {
+        std::string_view name;
+        bool by_another;
+    };
+    for (const Case c : {Case{"another connection", true}, Case{"this one, checks aside", false}}) {
+        test::ScratchDir dir;
+        const std::filesystem::path path = dir.file("words.sqlite");
+        Db copy = test::copy_of(season);
+        test::exec_ok(copy, fmt::format("VACUUM INTO '{}'", path.string()));
+        Db db = *Db::open(path, OpenMode::ReadWrite);
+        Db other = *Db::open(path, OpenMode::ReadWrite);
+        Db& planter = c.by_another ? other : db;
+        ASSERT_TRUE(league(db)) << c.name;
+        // A write of this connection's own under the check moves nothing.
+        test::exec_ok(db,
+                      "UPDATE players SET status = 'departed' WHERE id = "
+                      "(SELECT MAX(id) FROM players WHERE program_id = 1)");
+        ASSERT_TRUE(league(db)) << c.name;
+        test::exec_ok(planter, "PRAGMA ignore_check_constraints = ON");
+        test::exec_ok(planter, kBenched);
+        for (const auto& read : {league, program}) {
+            const Result<void> r = read(db);
+            ASSERT_FALSE(r) << c.name;
+            EXPECT_EQ(r.error().text(), damage) << c.name;
+        }
+    }
 }
 
 }  // namespace
