@@ -279,15 +279,20 @@ void WebView::on_message(const std::string& text) {
                 call, a.has_value(), a ? script_literal(*a) : script_literal(a.error())};
             // Always through the main loop: a worker that finds the loop idle
             // (the window closing while a command runs) must never touch the
-            // view itself, and the view may be gone by then.
-            g_idle_add(
+            // view itself, and the view may be gone by then. At the loop's
+            // default priority, beside the page's own messages: at idle
+            // priority the frames of a spinner or a shimmer, which a busy
+            // machine draws back to back, would hold the answer back for
+            // as long as they run.
+            g_idle_add_full(
+                G_PRIORITY_DEFAULT,
                 [](gpointer data) -> gboolean {
                     std::unique_ptr<PendingAnswer> p(static_cast<PendingAnswer*>(data));
                     if (*p->alive) p->view->answer(p->id, p->ok, p->json);
                     --*p->in_flight;
                     return G_SOURCE_REMOVE;
                 },
-                pending);
+                pending, nullptr);
         });
     if (!found) {
         --*in_flight_;

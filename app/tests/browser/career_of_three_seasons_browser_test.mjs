@@ -17,6 +17,7 @@
 import {
   call,
   check,
+  chooseView,
   endWeek,
   headerAction,
   journey,
@@ -621,11 +622,13 @@ await journey(
       .locator('table[aria-label="Standings"]')
       .getByRole("button", { name: user.program.school, exact: true })
       .click();
+    // The views are pressed once the page has its program, as a player would.
+    const { program: shown } = await call(page, "roster", {
+      programId: user.program.id,
+    });
+    await heading(page, `${shown.school} ${shown.nickname}`).waitFor(wait);
     const program_views = page.getByRole("group", { name: "Program view" });
-    await program_views.waitFor(wait);
-    await program_views
-      .getByRole("button", { name: "Rivalries", exact: true })
-      .click();
+    await chooseView(program_views, "Rivalries");
     const rivals = await call(page, "rivals", { programId: user.program.id });
     if (rivals.length > 0) {
       await page.locator(".rival-detail").getByText("By season").waitFor(wait);
@@ -642,9 +645,7 @@ await journey(
       );
     }
     await screen_done("program rivalries", { header: false, fits: true });
-    await program_views
-      .getByRole("button", { name: "Program History", exact: true })
-      .click();
+    await chooseView(program_views, "Program History");
     await page.getByText("Honors").first().waitFor(wait);
     await page
       .locator(".skeleton")

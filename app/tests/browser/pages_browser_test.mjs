@@ -13,6 +13,7 @@ import {
   bound,
   call,
   check,
+  chooseView,
   closeSave,
   journey,
   leavePage,
@@ -77,7 +78,7 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
 
   const views = page.getByRole("group", { name: "Program view" });
   for (const view of PROGRAM_VIEWS) {
-    await views.getByRole("button", { name: view, exact: true }).click();
+    await chooseView(views, view);
     if (view === "Overview")
       await page.getByText("Recent results").waitFor({ timeout: bound(15000) });
     if (view === "Roster")
@@ -116,7 +117,7 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
   }
 
   // A played game shows its box score; an unplayed one opens the preview.
-  await views.getByRole("button", { name: "Overview", exact: true }).click();
+  await chooseView(views, "Overview");
   const next = page
     .getByRole("list", { name: "Next up" })
     .locator(".program-game > button")
@@ -148,7 +149,7 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
   await dialog.waitFor({ state: "detached", timeout: bound(15000) });
   watcher.clean("preview from Next up");
 
-  await views.getByRole("button", { name: "Schedule", exact: true }).click();
+  await chooseView(views, "Schedule");
   const first_played = played[0];
   await page
     .locator(
@@ -186,7 +187,7 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
   check(true, `the conference link opens the ${mine.name} page`);
   const conf_views = page.getByRole("group", { name: "Conference view" });
   for (const view of CONFERENCE_VIEWS) {
-    await conf_views.getByRole("button", { name: view, exact: true }).click();
+    await chooseView(conf_views, view);
     if (view === "Overview")
       await page
         .getByText("Conference race")
@@ -282,10 +283,12 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
     .locator('table[aria-label="Standings"]')
     .getByRole("button", { name: other.school, exact: true })
     .click();
+  // The views are pressed once the page has its program, as a player would.
   await page
-    .getByRole("group", { name: "Program view" })
-    .getByRole("button", { name: "Rivalries", exact: true })
-    .click();
+    .getByRole("heading", { name: title, level: 1 })
+    .waitFor({ timeout: bound(15000) });
+  const views_after = page.getByRole("group", { name: "Program view" });
+  await chooseView(views_after, "Rivalries");
   if (rivals.length === 0) {
     await page
       .getByText("No rivals yet")
@@ -321,10 +324,7 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
   }
   await shootSizes("program-rivalries-closed", { fits: true });
   watcher.clean("Rivalries after the close");
-  await page
-    .getByRole("group", { name: "Program view" })
-    .getByRole("button", { name: "Program History", exact: true })
-    .click();
+  await chooseView(views_after, "Program History");
   await page
     .getByText("Honors")
     .first()
@@ -348,17 +348,13 @@ await journey("pages", async ({ page, shootSizes, watcher, addSave }) => {
     .getByRole("heading", { name: mine.name, level: 1 })
     .waitFor({ timeout: bound(15000) });
   const conf_views_after = page.getByRole("group", { name: "Conference view" });
-  await conf_views_after
-    .getByRole("button", { name: "History", exact: true })
-    .click();
+  await chooseView(conf_views_after, "History");
   await page
     .getByText(String(year), { exact: true })
     .first()
     .waitFor({ timeout: bound(15000) });
   await shootSizes("conference-history-closed", { fits: true });
-  await conf_views_after
-    .getByRole("button", { name: "Awards", exact: true })
-    .click();
+  await chooseView(conf_views_after, "Awards");
   await page
     .getByText("No awards yet")
     .waitFor({ state: "detached", timeout: bound(15000) });

@@ -676,6 +676,17 @@ export async function visit(page, name) {
     .getByRole("heading", { name, level: 1 })
     .waitFor({ timeout: bound(15000) });
 }
+// Presses the view `name` of the tab group `group` and waits until the
+// group shows it chosen, so that a press a render swallowed fails here, by
+// name, and not later on what the view should have drawn.
+export async function chooseView(group, name) {
+  const tab = group.getByRole("button", { name, exact: true });
+  await tab.click({ timeout: bound(15000) });
+  await until(
+    `the ${name} view to be chosen`,
+    async () => (await tab.getAttribute("aria-pressed")) === "true",
+  );
+}
 export const headerAction = (page, name) =>
   page.locator(".page-actions").getByRole("button", { name, exact: true });
 

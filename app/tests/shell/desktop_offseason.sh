@@ -104,12 +104,14 @@ rgb_at() { "$python" -I -S "$here/colours_at.py" "$window" "$@" 2>/dev/null; }
 continue_x=485
 continue_y=196
 
-# The menu has given way once Continue is no longer drawn where it was,
-# under the pointer or without it: a lost press can leave the button drawn
-# as if the pointer had left it. On a busy machine a press can be lost while
-# the menu draws itself again: with the button still there after twenty
-# seconds (times the factor) it is pressed once more.
-menu_left() {
+# The press is taken once Continue is no longer drawn as it was, under the
+# pointer or without it: a lost press can leave the button drawn as if the
+# pointer had left it. Taken is not opened: the button's spinner is the save
+# still opening, and each step waits for its own screen after this. On a
+# busy machine a press can be lost while the menu draws itself again: with
+# the button still there after twenty seconds (times the factor) it is
+# pressed once more.
+press_taken() {
   local now
   now=$(rgb_at "$continue_x" "$continue_y")
   [ "$now" != "$continue_rgb" ] && [ "$now" != "$idle_rgb" ] && return 0
@@ -140,7 +142,7 @@ open_save_in_window() {
   click "$continue_x" "$continue_y"
   presses=1
   pressed_at=$SECONDS
-  wait_until "the main menu to give way to the save" menu_left
+  wait_until "Continue to take the press" press_taken
 }
 
 # The Signing Day primer over the dimmed board: its panel lighter than the

@@ -295,6 +295,16 @@ function eyebrow_parts(eyebrow: ReactNode): ReactNode {
   ));
 }
 
+// A school's band before its colours have come: plain surfaces, the same size.
+const PENDING_BAND = {
+  "--team": "var(--surface-3)",
+  "--team-ink": "var(--text)",
+  "--team-mark": "var(--border-strong)",
+} as CSSProperties;
+
+// `school` "pending" draws the band of a school still on its way, so that
+// what lies below the header stays where the pointer found it when the
+// school comes.
 export function PageHeader({
   eyebrow,
   title,
@@ -303,7 +313,7 @@ export function PageHeader({
 }: {
   eyebrow?: ReactNode;
   title: ReactNode;
-  school?: TeamColors | null;
+  school?: TeamColors | "pending" | null;
   actions?: ReactNode;
 }) {
   const text = (
@@ -315,7 +325,10 @@ export function PageHeader({
   return (
     <header className="page-header">
       {school ? (
-        <div className="school-band" style={schoolTheme(school) as CSSProperties}>
+        <div
+          className="school-band"
+          style={school === "pending" ? PENDING_BAND : (schoolTheme(school) as CSSProperties)}
+        >
           {text}
         </div>
       ) : (

@@ -543,4 +543,14 @@ describe("PageHeader", () => {
       "7-1 (0-0)",
     ]);
   });
+
+  it("draws a school's band before its colours come, so the page below keeps its place", () => {
+    const view = render(<PageHeader title="Program" school="pending" />);
+    const band = () => document.querySelector(".page-header .school-band") as HTMLElement | null;
+    expect(band()?.style.getPropertyValue("--team")).toBe("var(--surface-3)");
+    view.rerender(<PageHeader title="Abbot College Owls" school={{ primary: "#7a1f2b", secondary: "#f2c14e" }} />);
+    expect(band()?.style.getPropertyValue("--team")).toMatch(/^#/);
+    view.rerender(<PageHeader title="Standings" school={null} />);
+    expect(band()).toBeNull();
+  });
 });

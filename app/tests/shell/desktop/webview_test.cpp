@@ -1,7 +1,8 @@
 // The desktop view on a real (virtual) display: a page on the game's scheme
 // calls commands through the injected shell object, forged calls without the
-// key go nowhere, the zoom request reaches the view, and addresses outside
-// the game open through the opener instead of the view. Every test waits for
+// key go nowhere, answers come while the window keeps redrawing, the zoom
+// request reaches the view, and addresses outside the game open through the
+// opener instead of the view. Every test waits for
 // what it checks (a title the page sets, a decision the view was asked for,
 // a call seen), never for a fixed time.
 #include "shell/webview.hpp"
@@ -103,6 +104,16 @@ class DesktopView : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)); }
 };
 
+// The game's commands behind a shown window's view, on one worker.
+struct GameView {
+    testing::ShellFakes fakes;
+    Session session;
+    Invoker invoker{game_commands(), session, 1};
+    Window window;
+    WebView view{window.gtk(), invoker, kKey, shell_script(kKey)};
+    GameView() { window.show(); }
+};
+
 TEST_F(DesktopView, answers_keyed_calls_by_id_and_drops_forged_ones) {
     testing::ShellFakes fakes;
     Session session;
@@ -169,12 +180,9 @@ TEST_F(DesktopView, answers_keyed_calls_by_id_and_drops_forged_ones) {
 }
 
 TEST_F(DesktopView, outside_addresses_open_outside_and_the_view_stays) {
-    testing::ShellFakes fakes;
-    Session session;
-    Invoker invoker(game_commands(), session, 1);
-    Window window;
-    WebView view(window.gtk(), invoker, kKey, shell_script(kKey));
-    window.show();
+    GameView game;
+    auto& fakes = game.fakes;
+    WebView& view = game.view;
     NavigationWatch navigations;
 
     // Each address is tried from a page of its own: a second navigation
@@ -218,6 +226,22 @@ window.__TOVRANE_SHELL__.invoke("app_info", {{}}).then(() => {{ document.title =
     }
     EXPECT_EQ(opened(),
               (std::vector<std::string>{"https://example.com/roster", "mailto:coach@example.com"}));
+}
+
+TEST_F(DesktopView, answers_reach_the_page_while_the_window_redraws_without_pause) {
+    // A busy machine draws a spinner's frames back to back, so the loop is
+    // never idle while a save opens: the answer must not wait for it to be.
+    GameView game;
+    const char* page = R"HTML(<!doctype html><title>start</title><script>
+window.__TOVRANE_SHELL__.invoke("app_info", {}).then(() => { document.title = "answered"; });
+</script>)HTML";
+    const guint frames = g_idle_add_full(
+        GDK_PRIORITY_REDRAW, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr,
+        nullptr);
+    webkit_web_view_load_html(game.view.widget(), page, "tovrane://app/test.html");
+    const std::string title = wait_for_title(game.view.widget(), "answered");
+    g_source_remove(frames);
+    EXPECT_EQ(title, "answered") << "the answer waited for the window to stop drawing";
 }
 
 TEST_F(DesktopView, an_answer_arriving_after_the_view_is_gone_is_dropped) {

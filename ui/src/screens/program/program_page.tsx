@@ -87,7 +87,9 @@ function useProgramData(programId: number) {
   return { load, data, lines };
 }
 
-// The school's name in its colours, its conference and town above it.
+// The school's name in its colours, its conference and town above it; a
+// plain band of the same size until they come, so the views' tabs never move
+// under a press.
 function ProgramHeader({ data }: { data: Loaded | undefined }) {
   const shell = useShell();
   const program = data?.roster.program;
@@ -108,7 +110,7 @@ function ProgramHeader({ data }: { data: Loaded | undefined }) {
       {shell.header.actions}
     </>
   );
-  return <PageHeader eyebrow={eyebrow} title={title} school={program?.colors ?? null} actions={actions} />;
+  return <PageHeader eyebrow={eyebrow} title={title} school={program?.colors ?? "pending"} actions={actions} />;
 }
 
 type ViewProps = {
