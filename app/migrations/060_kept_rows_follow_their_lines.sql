@@ -7,14 +7,24 @@
 -- year's baselines and so in every value of that year. A line added to or
 -- taken from a summed game is found by the count of lines the sums keep;
 -- play adds lines only with a game's result.
-ALTER TABLE open_year_sums ADD COLUMN lines INTEGER;
+-- The sums kept before they counted their lines are summed again anyway:
+-- the table is made anew with the count, which also lets a save whose
+-- version was set back take this step again.
+DROP TABLE IF EXISTS open_year_sums;
+CREATE TABLE open_year_sums (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  year INTEGER NOT NULL,
+  games INTEGER NOT NULL,
+  sums BLOB NOT NULL,
+  lines INTEGER
+) STRICT;
 
-CREATE TRIGGER batting_lines_changed AFTER UPDATE ON batting_lines
+CREATE TRIGGER IF NOT EXISTS batting_lines_changed AFTER UPDATE ON batting_lines
 BEGIN
   DELETE FROM open_year_sums;
 END;
 
-CREATE TRIGGER pitching_lines_changed AFTER UPDATE ON pitching_lines
+CREATE TRIGGER IF NOT EXISTS pitching_lines_changed AFTER UPDATE ON pitching_lines
 BEGIN
   DELETE FROM open_year_sums;
 END;
@@ -22,28 +32,28 @@ END;
 -- A closed season of the folded years changed or taken away. No trigger
 -- watches the rows added: the close adds a season's worth of them, and
 -- each trigger would cost every one of its rows.
-CREATE TRIGGER player_seasons_changed AFTER UPDATE ON player_seasons
+CREATE TRIGGER IF NOT EXISTS player_seasons_changed AFTER UPDATE ON player_seasons
 WHEN MIN(OLD.year, NEW.year) <= (SELECT through_year FROM record_tops_state WHERE id = 1)
 BEGIN
   DELETE FROM record_tops_state;
   DELETE FROM record_live_lines;
 END;
 
-CREATE TRIGGER player_seasons_removed AFTER DELETE ON player_seasons
+CREATE TRIGGER IF NOT EXISTS player_seasons_removed AFTER DELETE ON player_seasons
 WHEN OLD.year <= (SELECT through_year FROM record_tops_state WHERE id = 1)
 BEGIN
   DELETE FROM record_tops_state;
   DELETE FROM record_live_lines;
 END;
 
-CREATE TRIGGER player_fielding_changed AFTER UPDATE ON player_fielding
+CREATE TRIGGER IF NOT EXISTS player_fielding_changed AFTER UPDATE ON player_fielding
 WHEN MIN(OLD.year, NEW.year) <= (SELECT through_year FROM record_tops_state WHERE id = 1)
 BEGIN
   DELETE FROM record_tops_state;
   DELETE FROM record_live_lines;
 END;
 
-CREATE TRIGGER player_fielding_removed AFTER DELETE ON player_fielding
+CREATE TRIGGER IF NOT EXISTS player_fielding_removed AFTER DELETE ON player_fielding
 WHEN OLD.year <= (SELECT through_year FROM record_tops_state WHERE id = 1)
 BEGIN
   DELETE FROM record_tops_state;
