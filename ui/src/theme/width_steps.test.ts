@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { UI_SCALE_EVENT } from "./scale";
 import { narrow_steps, watch_page_steps } from "./width_steps";
 
@@ -69,6 +69,28 @@ describe("the root's marks", () => {
     size(1077, 692);
     await new Promise((done) => setTimeout(done, 200));
     expect(root.dataset.narrow).toBe("1440 1360 1240 1200 1180 1140 1100");
+  });
+
+  // On a busy machine the zoom can land seconds after the scale was set.
+  it("follow a zoom that lands late, and stop measuring once it has settled", () => {
+    vi.useFakeTimers({ toFake: ["requestAnimationFrame", "performance", "setTimeout"] });
+    try {
+      size(1400, 900);
+      stop = watch_page_steps();
+      window.dispatchEvent(new Event(UI_SCALE_EVENT));
+      vi.advanceTimersByTime(6000);
+      expect(root.dataset.narrow).toBe("1440");
+      size(1077, 692);
+      vi.advanceTimersByTime(100);
+      expect(root.dataset.narrow).toBe("1440 1360 1240 1200 1180 1140 1100");
+      // Settled: a later change of width without an event is not followed.
+      vi.advanceTimersByTime(3000);
+      size(1400, 900);
+      vi.advanceTimersByTime(100);
+      expect(root.dataset.narrow).toBe("1440 1360 1240 1200 1180 1140 1100");
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("mark a part that lays out by its own width as it comes", async () => {

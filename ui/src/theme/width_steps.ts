@@ -50,10 +50,13 @@ function mark(element: Element, name: string, steps: string): void {
   if (element.getAttribute(name) !== steps) element.setAttribute(name, steps);
 }
 
-// How long the root is measured again on every frame after the scale
-// changes: the desktop view takes its new zoom a moment later, through the
-// window's own channel, and tells the page of it by no event of its own.
+// After the scale changes the root is measured again on every frame: the
+// desktop view takes its new zoom a moment later, through the window's own
+// channel, and tells the page of it by no event of its own. On a busy
+// machine that moment can be seconds, so the frames go on until the width
+// has moved (or for long at the most), then a little longer for it to settle.
 const ZOOM_SETTLE_MS = 2000;
+const ZOOM_WAIT_MS = 30000;
 
 // Marks the root now and again whenever the window's size or the scale
 // changes. Installed once, before the first render, so no screen draws in
@@ -69,14 +72,23 @@ export function watch_page_steps(): () => void {
     mark(root, "data-short", narrow_steps(layout_height(), PAGE_HEIGHT_STEPS));
     for (const box of boxes) mark_box(box);
   };
+  let from = 0;
   let until = 0;
+  let moved = false;
   let frame = 0;
   const follow = () => {
     update();
-    frame = performance.now() < until ? requestAnimationFrame(follow) : 0;
+    const now = performance.now();
+    if (!moved && layout_width() !== from) {
+      moved = true;
+      until = now + ZOOM_SETTLE_MS;
+    }
+    frame = now < until ? requestAnimationFrame(follow) : 0;
   };
   const on_scale = () => {
-    until = performance.now() + ZOOM_SETTLE_MS;
+    from = layout_width();
+    moved = false;
+    until = performance.now() + ZOOM_WAIT_MS;
     if (frame === 0) follow();
   };
   const sized = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(update);
