@@ -6,6 +6,7 @@
 // decisions, and "Done" returns Home with the new record. Screenshots at 1400x900 and 1024x680.
 // Run: node gameday_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  BOXES,
   bound,
   call,
   check,
@@ -66,16 +67,7 @@ async function shoot_both(page, shootSizes, name) {
   await setScale(page, 1);
   // The largest scale lays the game out as a window of its size over the
   // scale would at 100%, on both window sizes.
-  const boxes = [
-    ".gd-linescore-row",
-    ".gd-board",
-    ".gd-side",
-    ".gd-field",
-    ".gd-matchup",
-    ".gd-pace",
-    ".gd-dugout",
-  ];
-  await sameArrangement(page, "Game Day", boxes);
+  await sameArrangement(page, "Game Day", BOXES["gameday-live"]);
   await page.setViewportSize({ width: 1400, height: 900 });
 }
 

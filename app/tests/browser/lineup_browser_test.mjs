@@ -8,6 +8,7 @@
 // the window's two sizes land in the screenshot folder for a person to look at.
 // Run: node lineup_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  BOXES,
   bound,
   call,
   callsAnswered,
@@ -81,13 +82,7 @@ await journey(
     await shots("lineup-batting");
     // The largest scale lays the card out as a window of its size over the
     // scale would at 100%, on both window sizes.
-    await sameArrangement(page, "The Lineup", [
-      ".lineup-summary",
-      ".lineup-order-panel",
-      ".lineup-field-panel",
-      ".lineup-next",
-      ".lineup-detail",
-    ]);
+    await sameArrangement(page, "The Lineup", BOXES.lineup);
     // On the smallest window at the largest scale the spot's pane stacks
     // under the order: a hitter picked there brings his pane into sight.
     await page.setViewportSize(SIZES[1]);

@@ -8,13 +8,32 @@ import {
   copyFileSync,
   mkdirSync,
   mkdtempSync,
+  readFileSync,
   rmSync,
   utimesSync,
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { runInNewContext } from "node:vm";
 import { chromium } from "playwright-core";
 import { preparedSave, SAVE_SEED } from "./prepared_saves.mjs";
+
+// The layout checks the page runs on itself (in_page.js, which the window
+// tests run in the window too), and the boxes each checked screen arranges.
+const IN_PAGE = readFileSync(new URL("./in_page.js", import.meta.url), "utf8");
+export const BOXES = (() => {
+  const scope = {};
+  runInNewContext(IN_PAGE, scope);
+  return scope.tpInPage.boxes;
+})();
+
+// Runs in_page.js's `fn` on `args` in the page, the file evaluated first: a
+// page loaded afresh has not got it.
+function inPage(page, fn, ...args) {
+  return page.evaluate(
+    `${IN_PAGE}\ntpInPage.${fn}(...${JSON.stringify(args)});`,
+  );
+}
 
 // A journey waits on what it can see, never for a fixed time; where a wait
 // needs a bound, the bound is the time an idle machine needs with room to
@@ -521,105 +540,11 @@ export function noticesOver(page) {
   });
 }
 
-// Buttons, links and tabs the user cannot press: each visible, enabled one
-// must take a click at its centre, so its centre lies in sight (a frame that
-// clips without scrolling, or the window's edge, cuts it off for good) and
-// nothing else lies over it there. One a scrolling frame holds out of view is
-// reached by scrolling; a notice over one is noticesOver's to name. Each found
-// names the control and what stands in its way.
+// Buttons, links and tabs the user cannot press, each named with what
+// stands in its way (in_page.js says when one is in reach); a notice over one
+// is noticesOver's to name.
 export function outOfReach(page) {
-  return page.evaluate(() => {
-    const found = [];
-    const name = (el) =>
-      `${el.tagName.toLowerCase()}${[...el.classList].map((c) => `.${c}`).join("")}`;
-    const label = (el) =>
-      (el.getAttribute("aria-label") || el.textContent || el.title || name(el))
-        .replace(/\s+/g, " ")
-        .trim()
-        .slice(0, 40);
-    const scrolls = (v) => v === "auto" || v === "scroll";
-    // What may lie over a control for a while: a notice (noticesOver's to
-    // name), a popover the journey opened for its shot, a play's banner on
-    // Game Day's field (it lives two seconds at most), and a table's sticky
-    // head over one of its rows scrolled under it (the frame scrolls it back).
-    const passed_over = (hit, el) => {
-      if (!hit) return false;
-      const over = hit.closest(
-        '.toasts, [role="dialog"], [role="listbox"], .gd-banner',
-      );
-      if (over && !over.contains(el)) return true;
-      const head = hit.closest("thead");
-      if (!head?.parentElement.contains(el)) return false;
-      for (let up = hit; up !== head.parentElement; up = up.parentElement)
-        if (getComputedStyle(up).position === "sticky") return true;
-      return false;
-    };
-    const root = document.scrollingElement;
-    const page_scrolls = {
-      x: root.scrollWidth > root.clientWidth + 1,
-      y: root.scrollHeight > root.clientHeight + 1,
-    };
-    // An open modal dialog is all the user can press until it closes.
-    const modal = [...document.querySelectorAll('[aria-modal="true"]')].find(
-      (d) => d.checkVisibility(),
-    );
-    for (const el of (modal ?? document).querySelectorAll(
-      'button, a[href], [role="button"], [role="link"], [role="tab"]',
-    )) {
-      if (el.disabled || el.getAttribute("aria-disabled") === "true") continue;
-      if (el.closest('[inert], [aria-hidden="true"]')) continue;
-      if (
-        !el.checkVisibility({ opacityProperty: true, visibilityProperty: true })
-      )
-        continue;
-      const box = el.getBoundingClientRect();
-      if (box.width < 1 || box.height < 1) continue;
-      const x = (box.left + box.right) / 2;
-      const y = (box.top + box.bottom) / 2;
-      let cut = null;
-      let scrolled = false;
-      // A box pinned to the window (a dialog, a notice) stays where it is
-      // however far the page scrolls: past the window's edge it is lost.
-      let pinned = getComputedStyle(el).position === "fixed";
-      for (
-        let up = el.parentElement;
-        up && !cut && !scrolled;
-        up = up.parentElement
-      ) {
-        const style = getComputedStyle(up);
-        if (style.position === "fixed") pinned = true;
-        if (style.overflowX === "visible" && style.overflowY === "visible")
-          continue;
-        const frame = up.getBoundingClientRect();
-        // A centre on the frame's very edge shows no pixel to click.
-        const out_x = x < frame.left + 1 || x > frame.right - 1;
-        const out_y = y < frame.top + 1 || y > frame.bottom - 1;
-        if (
-          (out_x && !scrolls(style.overflowX)) ||
-          (out_y && !scrolls(style.overflowY))
-        )
-          cut = `cut off by ${name(up)}`;
-        else if (out_x || out_y) scrolled = true;
-      }
-      if (!cut && !scrolled) {
-        const out_x = x < 0 || x >= innerWidth;
-        const out_y = y < 0 || y >= innerHeight;
-        if (
-          (out_x && (pinned || !page_scrolls.x)) ||
-          (out_y && (pinned || !page_scrolls.y))
-        )
-          cut = "past the window's edge";
-        else if (out_x || out_y) scrolled = true;
-      }
-      if (!cut && !scrolled) {
-        const hit = document.elementFromPoint(x, y);
-        if (hit === el || el.contains(hit) || passed_over(hit, el)) continue;
-        cut = `under ${hit ? name(hit) : "nothing"}`;
-      }
-      if (cut) found.push(`"${label(el)}" ${cut}`);
-    }
-    return found;
-  });
+  return inPage(page, "outOfReach");
 }
 
 // Sliders the user cannot work: a track no wider than its knob can travel,
@@ -872,35 +797,10 @@ export async function layoutCheck(
 }
 
 // How a screen's boxes (the visible ones of `selectors`, in that order) stand
-// to one another: for each pair, side by side, one above the other, or
-// overlapping. Two layouts with the same answer have the same arrangement,
-// whatever their sizes.
+// to one another, pair by pair (see in_page.js). Two layouts with the same
+// answer have the same arrangement, whatever their sizes.
 export function arrangement(page, selectors) {
-  return page.evaluate((selectors) => {
-    const boxes = selectors
-      .map((sel) => [sel, document.querySelector(sel)])
-      .filter(([, el]) => el && el.checkVisibility())
-      .map(([sel, el]) => [sel, el.getBoundingClientRect()]);
-    const relations = [];
-    for (let i = 0; i < boxes.length; i++)
-      for (let j = i + 1; j < boxes.length; j++) {
-        const [a, ra] = boxes[i];
-        const [b, rb] = boxes[j];
-        const apart_x = ra.right <= rb.left + 1 || rb.right <= ra.left + 1;
-        const apart_y = ra.bottom <= rb.top + 1 || rb.bottom <= ra.top + 1;
-        const how = apart_x
-          ? ra.left < rb.left
-            ? "left of"
-            : "right of"
-          : apart_y
-            ? ra.top < rb.top
-              ? "above"
-              : "below"
-            : "over";
-        relations.push(`${a} ${how} ${b}`);
-      }
-    return relations;
-  }, selectors);
+  return inPage(page, "arrangement", selectors);
 }
 
 // Checks that `screen` at the largest scale stands arranged as at 100% on a

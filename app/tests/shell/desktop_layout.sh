@@ -16,47 +16,13 @@ program="$1"
 runner="$2"
 shots="$3"
 mkdir -p "$shots"
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-window=""
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source-path=SCRIPTDIR source=window_support.sh
+. "$here/window_support.sh"
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 
-shoot() { xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$1"; }
-
-stop() {
-  echo "not ok - $1"
-  [ -s "$work/report" ] && echo "last report: $(cat "$work/report")"
-  [ -n "$window" ] && shoot "$shots/failure.png" && echo "the window as it stood: $shots/failure.png"
-  cat "$work/stderr" 2>/dev/null || true
-  cat "$XDG_DATA_HOME/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
-  exit 1
-}
-
-# Seconds scaled by the test script's time factor (with_display.sh sets it).
-scaled() { awk -v s="$1" -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%d", s * f + 0.5 }'; }
-
-# wait_until <what> <command...>: polls for up to 90 seconds times the factor.
-wait_until() {
-  local what="$1"
-  shift
-  local deadline=$((SECONDS + $(scaled 90)))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if "$@"; then
-      echo "ok - $what (${SECONDS}s)"
-      return 0
-    fi
-    [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || stop "the program stopped while waiting for $what"
-    sleep 0.25
-  done
-  stop "timed out waiting for $what"
-}
+stop_notes() { if [ -s "$work/report" ]; then echo "last report: $(cat "$work/report")"; fi; }
 
 run() {
   local answers
@@ -64,11 +30,6 @@ run() {
   case "$answers" in
     *'{"err"'*) printf '%s\n' "$answers"; stop "the runner refused a command" ;;
   esac
-}
-
-find_window() {
-  window=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Tovrane Pellmaw": .* 1400x900+.*/\1/p' | head -n 1)
-  [ -n "$window" ]
 }
 
 # Keys go to the window under the pointer, which rests in its top left
@@ -164,7 +125,9 @@ echo "ok - a season is played by commands to its first Game Day"
 
 # Opened from the main menu's Continue, which stands beside the newest save;
 # a save with a game set opens on its Game Day.
-TP_PAGE_CHECK="$here/page_check.js" "$program" >"$work/stdout" 2>"$work/stderr" &
+# The window runs one script: the journeys' in-page checks, then the report.
+cat "$here/../browser/in_page.js" "$here/page_check.js" >"$work/page_check.js"
+TP_PAGE_CHECK="$work/page_check.js" "$program" >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 wait_until "the window Tovrane Pellmaw at 1400x900" find_window
 page_checking() { grep -q '^tp-ready' "$work/stdout"; }
@@ -202,9 +165,4 @@ for s in "${settings[@]}"; do
 done
 echo "# screenshots: $shots/gameday-live-1400x900-130.png $shots/gameday-live-1024x680-130.png $shots/lineup-1400x900-130.png $shots/lineup-1024x680-130.png"
 
-kill -TERM "$app_pid"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || stop "exit status $status"
-echo "ok - the window closed cleanly"
+close_window

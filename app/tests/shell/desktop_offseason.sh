@@ -12,46 +12,9 @@ program="$1"
 runner="$2"
 shots="$3"
 mkdir -p "$shots"
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-window=""
-
-shoot() { xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$1"; }
-
-stop() {
-  echo "not ok - $1"
-  [ -n "$window" ] && shoot "$shots/failure.png" && echo "the window as it stood: $shots/failure.png"
-  cat "$work/stderr" 2>/dev/null || true
-  cat "$XDG_DATA_HOME/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
-  exit 1
-}
-
-# Seconds scaled by the test script's time factor (with_display.sh sets it).
-scaled() { awk -v s="$1" -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%.1f", s * f }'; }
-
-# wait_until <what> <command...>: polls for up to 90 seconds times the factor.
-wait_until() {
-  local what="$1"
-  shift
-  local deadline=$((SECONDS + $(scaled 90 | cut -d. -f1)))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if "$@"; then
-      echo "ok - $what (${SECONDS}s)"
-      return 0
-    fi
-    [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || stop "the program stopped while waiting for $what"
-    # A look at a colour grabs and converts the whole window: a quarter
-    # second between looks sees the same screens at a fraction of the cost.
-    sleep 0.25
-  done
-  stop "timed out waiting for $what"
-}
-
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source-path=SCRIPTDIR source=window_support.sh
+. "$here/window_support.sh"
 picture() { xwd -id "$window" -silent | md5sum; }
 
 # Another picture than $1, and then the same one on every look, half a
@@ -85,16 +48,10 @@ run() {
   printf '%s\n' "$answers"
 }
 
-find_window() {
-  window=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Tovrane Pellmaw": .* 1400x900+.*/\1/p' | head -n 1)
-  [ -n "$window" ]
-}
-
 # Debian's own interpreter: a version manager's shim in front of it would
 # cost more than the look itself.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-here="$(cd "$(dirname "$0")" && pwd)"
 
 # rgb_at <x> <y> [<x> <y> ...]: those pixels of the window as "r g b", a
 # line each, read in one look that grabs only them.
@@ -115,7 +72,7 @@ press_taken() {
   local now
   now=$(rgb_at "$continue_x" "$continue_y")
   [ "$now" != "$continue_rgb" ] && [ "$now" != "$idle_rgb" ] && return 0
-  if [ "$presses" -lt 2 ] && [ $((SECONDS - pressed_at)) -ge "$(scaled 20 | cut -d. -f1)" ]; then
+  if [ "$presses" -lt 2 ] && [ $((SECONDS - pressed_at)) -ge "$(scaled 20)" ]; then
     echo "# Continue pressed again"
     click "$continue_x" "$continue_y"
     presses=$((presses + 1))
@@ -152,19 +109,6 @@ primer_drawn() {
   rgb_at 600 545 300 545 905 525 | awk '
     { sum[NR] = $1 + $2 + $3 }
     END { exit !(NR == 3 && sum[2] < 40 && sum[1] >= sum[2] + 40 && sum[3] > 300) }'
-}
-
-close_window() {
-  kill -TERM "$app_pid"
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq 0 ] || stop "exit status $status"
-  if grep -q "dropped" "$work/stderr"; then
-    cat "$work/stderr"
-    exit 1
-  fi
-  echo "ok - the window closed cleanly"
 }
 
 # A season played by commands into its review.

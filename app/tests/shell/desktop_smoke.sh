@@ -8,13 +8,8 @@
 # Usage: with_display.sh desktop_smoke.sh <tovrane-pellmaw>
 set -euo pipefail
 program="$1"
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source-path=SCRIPTDIR source=window_support.sh
+. "$(dirname "$0")/window_support.sh"
 
 "$program" 2>"$work/stderr" &
 app_pid=$!

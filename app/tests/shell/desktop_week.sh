@@ -13,53 +13,16 @@ set -euo pipefail
 program="$1"
 shots="$2"
 mkdir -p "$shots"
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source-path=SCRIPTDIR source=window_support.sh
+. "$here/window_support.sh"
 save="$XDG_DATA_HOME/com.quennel.tovranepellmaw/saves/desk-week.sqlite"
-window=""
-
-# The window as a PNG file.
-shoot() { xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$1"; }
-
-stop() {
-  echo "$1"
-  [ -s "$work/seen" ] && echo "last seen: $(cat "$work/seen")"
-  [ -n "$window" ] && shoot "$shots/failure.png" && echo "the window as it stood: $shots/failure.png"
-  cat "$work/stderr"
-  cat "$XDG_DATA_HOME/com.quennel.tovranepellmaw/logs/app.log" 2>/dev/null || true
-  exit 1
-}
-
-# Seconds scaled by the test script's time factor (with_display.sh sets it).
-scaled() { awk -v s="$1" -v f="${TP_TEST_TIME_FACTOR:-4}" 'BEGIN { printf "%.1f", s * f }'; }
-
-# wait_until <what> <command...>: polls for up to 90 seconds times the
-# factor, however long each look takes on a busy machine.
-wait_until() {
-  local what="$1"
-  shift
-  local deadline=$((SECONDS + $(scaled 90 | cut -d. -f1)))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    if "$@"; then
-      echo "ok - $what (${SECONDS}s)"
-      return 0
-    fi
-    kill -0 "$app_pid" 2>/dev/null || stop "the program stopped while waiting for $what"
-    sleep 0.25
-  done
-  stop "timed out waiting for $what"
-}
+stop_notes() { if [ -s "$work/seen" ]; then echo "last seen: $(cat "$work/seen")"; fi; }
 
 # Debian's own interpreter: a version manager's shim in front of it would
 # cost more than the look itself.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
-here="$(cd "$(dirname "$0")" && pwd)"
 
 # near <r g b> <r> <g> <b>: the colour is that one, give or take 24 in each
 # channel.
@@ -131,10 +94,6 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 "$program" 2>"$work/stderr" &
 app_pid=$!
-find_window() {
-  window=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Tovrane Pellmaw": .* 1400x900+.*/\1/p' | head -n 1)
-  [ -n "$window" ]
-}
 wait_until "the window Tovrane Pellmaw at 1400x900" find_window
 
 # Main menu: the gold New Game button.
@@ -182,13 +141,13 @@ armed() {
 start_season() {
   in_phase preseason || return 0
   click 1313 56
-  local deadline=$((SECONDS + $(scaled 5 | cut -d. -f1)))
+  local deadline=$((SECONDS + $(scaled 5)))
   until armed; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
   xdotool key Return
-  deadline=$((SECONDS + $(scaled 10 | cut -d. -f1)))
+  deadline=$((SECONDS + $(scaled 10)))
   until in_phase regular_season; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.2
@@ -230,13 +189,4 @@ wait_until "Game Day at 1024x680 and 130 %" settled_after "$before"
 shoot "$shots/gameday-1024x680-130.png"
 echo "# screenshots: $shots/home-after-week-1.png $shots/gameday-1024x680-130.png"
 
-kill -TERM "$app_pid"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || stop "exit status $status"
-if grep -q "dropped" "$work/stderr"; then
-  cat "$work/stderr"
-  exit 1
-fi
-echo "window closed cleanly"
+close_window
