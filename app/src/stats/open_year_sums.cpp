@@ -29,6 +29,12 @@ constexpr std::string_view kYearGamesWithLines =
     "WHERE b.game_id = g.id) OR EXISTS (SELECT 1 FROM pitching_lines l WHERE l.game_id = g.id)) "
     "ORDER BY g.id";
 
+// The year's results through the last day of a list of games (?2, a JSON
+// array): when they are that list's alone, no game was played before it.
+constexpr std::string_view kResultsThroughTheirDays =
+    "SELECT COUNT(*) FROM games WHERE year = ?1 AND home_runs IS NOT NULL AND day <= "
+    "(SELECT MAX(day) FROM games WHERE id IN (SELECT value FROM json_each(?2)))";
+
 // The box lines of a list of games (?1, a JSON array), each found by its
 // key, in the columns summed into kLiveBattingLines and kLiveFielding (a
 // line counts for fielding where its position flag is 1), and into
@@ -61,6 +67,16 @@ struct OpenYearSumsSlot {
 struct TrustedSumsSlot {
     using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
     using Value = bool;
+    static constexpr std::size_t kKeys = 1;
+};
+
+// The kept row's bytes with their sums, as this connection last wrote or
+// read them, so the next sim or read that finds the row as it was takes
+// the sums without unpacking them again. The bytes are the whole key: no
+// other write can make them stand for other sums.
+struct PackedSumsSlot {
+    using Key = std::vector<std::uint8_t>;
+    using Value = OpenYearSums;
     static constexpr std::size_t kKeys = 1;
 };
 
@@ -221,6 +237,16 @@ std::optional<OpenYearSums> unpacked_sums(std::span<const std::uint8_t> bytes) {
     return sums;
 }
 
+// The sums of a kept row's bytes: those held for the same bytes, else
+// unpacked. A read leaves a copy held for the sim after it.
+std::optional<OpenYearSums> sums_of_row(Sql& db, std::vector<std::uint8_t> bytes, bool leave_held) {
+    SaveCache& cache = save_cache(db);
+    std::optional<OpenYearSums> sums = cache.take<PackedSumsSlot>(SaveStamp{}, bytes);
+    if (!sums) sums = unpacked_sums(bytes);
+    if (sums && leave_held) cache.put<PackedSumsSlot>(SaveStamp{}, std::move(bytes), *sums);
+    return sums;
+}
+
 // The sums the save keeps for the year, when they sum more than `than`
 // games, all of them still with lines and as many lines as they summed.
 Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
@@ -231,7 +257,8 @@ Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
         "SELECT games, lines, sums FROM open_year_sums WHERE id = 1 AND year = ?1 AND games > ?2",
         open_year, static_cast<std::int64_t>(than)));
     if (!row || !std::get<1>(*row)) return std::optional<OpenYearSums>{};
-    std::optional<OpenYearSums> sums = unpacked_sums(std::get<2>(*row));
+    std::optional<OpenYearSums> sums =
+        sums_of_row(db, std::move(std::get<2>(*row)), /*leave_held=*/true);
     if (!sums || static_cast<std::int64_t>(sums->games.size()) != std::get<0>(*row) ||
         !std::ranges::includes(games, sums->games))
         return std::optional<OpenYearSums>{};
@@ -333,14 +360,15 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
     bool trusted = false;
     using Kept = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>,
                             std::vector<std::uint8_t>>;
-    if (const auto kept = TP_TRY(
-            db.maybe<Kept>("SELECT year, games, lines, sums FROM open_year_sums WHERE id = 1"))) {
-        const auto& [kept_year, kept_games, kept_lines, blob] = *kept;
+    auto kept =
+        TP_TRY(db.maybe<Kept>("SELECT year, games, lines, sums FROM open_year_sums WHERE id = 1"));
+    if (kept) {
+        auto& [kept_year, kept_games, kept_lines, blob] = *kept;
         if (kept_year < year) {
             sums = OpenYearSums{};
             trusted = true;
         } else if (kept_year == year && kept_lines) {
-            sums = unpacked_sums(blob);
+            sums = sums_of_row(db, std::move(blob), /*leave_held=*/false);
             if (sums && static_cast<std::int64_t>(sums->games.size()) != kept_games) sums.reset();
             if (sums) {
                 sums->lines = *kept_lines;
@@ -350,6 +378,14 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
                               SaveStamp{}, {year, kept_games, *kept_lines, version}) != nullptr;
             }
         }
+    } else if (!games.empty() &&
+               TP_TRY(db.one<std::int64_t>(kResultsThroughTheirDays, year,
+                                           fmt::format("[{}]", fmt::join(games, ",")))) ==
+                   static_cast<std::int64_t>(games.size())) {
+        // None kept, as after the close, and no game played before these:
+        // the year's sums start here, with nothing to read again.
+        sums = OpenYearSums{};
+        trusted = true;
     }
     // A game summed twice would count twice: then everything is summed afresh.
     if (sums && shares_a_game(sums->games, games)) sums.reset();
@@ -374,16 +410,19 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
         trusted = true;
     }
     const auto count = static_cast<std::int64_t>(sums->games.size());
+    std::vector<std::uint8_t> bytes = packed_sums(*sums);
     TP_TRY(db.execute(
         "INSERT INTO open_year_sums (id, year, games, lines, sums) VALUES (1, ?1, ?2, ?3, ?4) "
         "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
         "lines = excluded.lines, sums = excluded.sums",
-        year, count, sums->lines, packed_sums(*sums)));
+        year, count, sums->lines, bytes));
     // Written here, so not counted again: rolled back, the row it stands for
     // is gone and the older one sums fewer games.
     if (trusted)
         cache.keep<TrustedSumsSlot>(SaveStamp{}, {year, count, sums->lines, version},
                                     std::make_shared<const bool>(true));
+    // Rolled back, the row keeps other bytes and these sums are never taken.
+    cache.put<PackedSumsSlot>(SaveStamp{}, std::move(bytes), std::move(*sums));
     return {};
 }
 
