@@ -111,28 +111,53 @@ Result<void> add_sums(const Stmt& s, int first, std::array<std::int64_t, N>& int
     return {};
 }
 
-// `from` added into `into`: put in key order, then one pass over the two.
-template <class Key, class Hashed, std::size_t N>
-void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into, const Hashed& from) {
-    std::vector<std::pair<Key, const std::array<std::int64_t, N>*>> sorted;
+// Lines added into `into`: put in key order, then one pass over the two,
+// each key's lines summed before they meet the kept ones.
+template <class Key, std::size_t N, class Line>
+void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into,
+                   const std::vector<Line>& from) {
+    using LineKey = decltype(Line::key);
+    std::vector<const Line*> sorted;
     sorted.reserve(from.size());
-    for (const auto& [key, sums] : from) {
-        if constexpr (std::tuple_size_v<Key> == 3)
-            sorted.emplace_back(
-                Key{std::get<0>(key), std::get<1>(key), std::string(std::get<2>(key))}, &sums);
-        else
-            sorted.emplace_back(key, &sums);
-    }
-    std::ranges::sort(sorted, {}, [](const auto& e) -> const Key& { return e.first; });
+    for (const Line& line : from)
+        sorted.push_back(&line);
+    std::ranges::stable_sort(sorted, {}, [](const Line* l) -> const LineKey& { return l->key; });
     auto at = into.begin();
-    for (const auto& [key, sums] : sorted) {
-        while (at != into.end() && at->first < key)
+    for (std::size_t i = 0; i < sorted.size();) {
+        const LineKey& key = sorted[i]->key;
+        std::array<std::int64_t, N> sums = sorted[i]->sums;
+        for (++i; i < sorted.size() && sorted[i]->key == key; ++i)
+            for (std::size_t k = 0; k < N; ++k)
+                sums[k] += sorted[i]->sums[k];
+        const auto before = [&](const Key& kept) {
+            if constexpr (std::tuple_size_v<Key> == 3)
+                return std::tie(std::get<0>(kept), std::get<1>(kept)) <
+                           std::tie(std::get<0>(key), std::get<1>(key)) ||
+                       (std::tie(std::get<0>(kept), std::get<1>(kept)) ==
+                            std::tie(std::get<0>(key), std::get<1>(key)) &&
+                        std::string_view(std::get<2>(kept)) < std::get<2>(key));
+            else
+                return kept < key;
+        };
+        while (at != into.end() && before(at->first))
             ++at;
-        if (at == into.end() || key < at->first)
-            at = into.emplace_hint(at, key, *sums);
+        bool same = at != into.end();
+        if constexpr (std::tuple_size_v<Key> == 3)
+            same = same && std::get<0>(at->first) == std::get<0>(key) &&
+                   std::get<1>(at->first) == std::get<1>(key) &&
+                   std::get<2>(at->first) == std::get<2>(key);
         else
-            for (std::size_t i = 0; i < N; ++i)
-                at->second[i] += (*sums)[i];
+            same = same && at->first == key;
+        if (!same) {
+            Key made;
+            std::get<0>(made) = std::get<0>(key);
+            std::get<1>(made) = std::get<1>(key);
+            if constexpr (std::tuple_size_v<Key> == 3) std::get<2>(made) = std::get<2>(key);
+            at = into.emplace_hint(at, std::move(made), sums);
+        } else {
+            for (std::size_t k = 0; k < N; ++k)
+                at->second[k] += sums[k];
+        }
     }
 }
 
@@ -305,44 +330,30 @@ void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums) {
                                              std::move(sums));
 }
 
-std::size_t PlayedSums::KeyHash::operator()(const LineKey& k) const noexcept {
-    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
-    return std::hash<std::uint64_t>{}(u(k.first) * 1000003u + u(k.second));
-}
-
-std::size_t PlayedSums::FieldingHash::operator()(const FieldingKey& k) const noexcept {
-    return KeyHash{}({std::get<0>(k), std::get<1>(k)}) * 31u +
-           std::hash<std::string_view>{}(std::get<2>(k));
-}
-
 void PlayedSums::add_batting(const LineKey& key, std::string_view position,
                              std::span<const std::int64_t, 14> counts,
                              std::span<const std::int64_t, 9> fielding) {
-    ++lines_;
-    std::array<std::int64_t, 15>& b = batting_[key];
-    b[0] += 1;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        b[i + 1] += counts[i];
+    Line<LineKey, 15>& b = batting_.emplace_back(Line<LineKey, 15>{key});
+    b.sums[0] = 1;
+    std::ranges::copy(counts, b.sums.begin() + 1);
     if (position.empty()) return;
-    std::array<std::int64_t, 11>& f = fielding_[FieldingKey{key.first, key.second, position}];
-    f[0] += 1;
-    f[1] += counts[0];  // PA
-    for (std::size_t i = 0; i < fielding.size(); ++i)
-        f[i + 2] += fielding[i];
+    Line<FieldingKey, 11>& f =
+        fielding_.emplace_back(Line<FieldingKey, 11>{{key.first, key.second, position}});
+    f.sums[0] = 1;
+    f.sums[1] = counts[0];  // PA
+    std::ranges::copy(fielding, f.sums.begin() + 2);
 }
 
 void PlayedSums::add_pitching(const LineKey& key, bool starter, std::string_view decision,
                               std::span<const std::int64_t, 8> counts, std::int64_t def) {
-    ++lines_;
-    std::array<std::int64_t, 14>& p = pitching_[key];
-    p[0] += 1;
-    p[1] += starter ? 1 : 0;
-    p[2] += decision == "W" ? 1 : 0;
-    p[3] += decision == "L" ? 1 : 0;
-    p[4] += decision == "S" ? 1 : 0;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        p[i + 5] += counts[i];
-    p[13] += def;
+    Line<LineKey, 14>& p = pitching_.emplace_back(Line<LineKey, 14>{key});
+    p.sums[0] = 1;
+    p.sums[1] = starter ? 1 : 0;
+    p.sums[2] = decision == "W" ? 1 : 0;
+    p.sums[3] = decision == "L" ? 1 : 0;
+    p.sums[4] = decision == "S" ? 1 : 0;
+    std::ranges::copy(counts, p.sums.begin() + 5);
+    p.sums[13] = def;
 }
 
 Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
@@ -404,7 +415,7 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
         all.reserve(sums->games.size() + games.size());
         std::ranges::merge(sums->games, games, std::back_inserter(all));
         sums->games = std::move(all);
-        sums->lines += played.lines_;
+        sums->lines += static_cast<std::int64_t>(played.batting_.size() + played.pitching_.size());
     } else {
         sums = TP_TRY(open_year_sums(db, year));
         trusted = true;
