@@ -29,6 +29,12 @@ constexpr std::string_view kYearGamesWithLines =
     "WHERE b.game_id = g.id) OR EXISTS (SELECT 1 FROM pitching_lines l WHERE l.game_id = g.id)) "
     "ORDER BY g.id";
 
+// The year's results through the last day of a list of games (?2, a JSON
+// array): when they are that list's alone, no game was played before it.
+constexpr std::string_view kResultsThroughTheirDays =
+    "SELECT COUNT(*) FROM games WHERE year = ?1 AND home_runs IS NOT NULL AND day <= "
+    "(SELECT MAX(day) FROM games WHERE id IN (SELECT value FROM json_each(?2)))";
+
 // The box lines of a list of games (?1, a JSON array), each found by its
 // key, in the columns summed into kLiveBattingLines and kLiveFielding (a
 // line counts for fielding where its position flag is 1), and into
@@ -64,6 +70,16 @@ struct TrustedSumsSlot {
     static constexpr std::size_t kKeys = 1;
 };
 
+// The kept row's bytes with their sums, as this connection last wrote or
+// read them, so the next sim or read that finds the row as it was takes
+// the sums without unpacking them again. The bytes are the whole key: no
+// other write can make them stand for other sums.
+struct PackedSumsSlot {
+    using Key = std::vector<std::uint8_t>;
+    using Value = OpenYearSums;
+    static constexpr std::size_t kKeys = 1;
+};
+
 Result<std::int64_t> data_version(Sql& db) {
     return db.one<std::int64_t>("PRAGMA data_version");
 }
@@ -95,28 +111,53 @@ Result<void> add_sums(const Stmt& s, int first, std::array<std::int64_t, N>& int
     return {};
 }
 
-// `from` added into `into`: put in key order, then one pass over the two.
-template <class Key, class Hashed, std::size_t N>
-void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into, const Hashed& from) {
-    std::vector<std::pair<Key, const std::array<std::int64_t, N>*>> sorted;
+// Lines added into `into`: put in key order, then one pass over the two,
+// each key's lines summed before they meet the kept ones.
+template <class Key, std::size_t N, class Line>
+void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into,
+                   const std::vector<Line>& from) {
+    using LineKey = decltype(Line::key);
+    std::vector<const Line*> sorted;
     sorted.reserve(from.size());
-    for (const auto& [key, sums] : from) {
-        if constexpr (std::tuple_size_v<Key> == 3)
-            sorted.emplace_back(
-                Key{std::get<0>(key), std::get<1>(key), std::string(std::get<2>(key))}, &sums);
-        else
-            sorted.emplace_back(key, &sums);
-    }
-    std::ranges::sort(sorted, {}, [](const auto& e) -> const Key& { return e.first; });
+    for (const Line& line : from)
+        sorted.push_back(&line);
+    std::ranges::stable_sort(sorted, {}, [](const Line* l) -> const LineKey& { return l->key; });
     auto at = into.begin();
-    for (const auto& [key, sums] : sorted) {
-        while (at != into.end() && at->first < key)
+    for (std::size_t i = 0; i < sorted.size();) {
+        const LineKey& key = sorted[i]->key;
+        std::array<std::int64_t, N> sums = sorted[i]->sums;
+        for (++i; i < sorted.size() && sorted[i]->key == key; ++i)
+            for (std::size_t k = 0; k < N; ++k)
+                sums[k] += sorted[i]->sums[k];
+        const auto before = [&](const Key& kept) {
+            if constexpr (std::tuple_size_v<Key> == 3)
+                return std::tie(std::get<0>(kept), std::get<1>(kept)) <
+                           std::tie(std::get<0>(key), std::get<1>(key)) ||
+                       (std::tie(std::get<0>(kept), std::get<1>(kept)) ==
+                            std::tie(std::get<0>(key), std::get<1>(key)) &&
+                        std::string_view(std::get<2>(kept)) < std::get<2>(key));
+            else
+                return kept < key;
+        };
+        while (at != into.end() && before(at->first))
             ++at;
-        if (at == into.end() || key < at->first)
-            at = into.emplace_hint(at, key, *sums);
+        bool same = at != into.end();
+        if constexpr (std::tuple_size_v<Key> == 3)
+            same = same && std::get<0>(at->first) == std::get<0>(key) &&
+                   std::get<1>(at->first) == std::get<1>(key) &&
+                   std::get<2>(at->first) == std::get<2>(key);
         else
-            for (std::size_t i = 0; i < N; ++i)
-                at->second[i] += (*sums)[i];
+            same = same && at->first == key;
+        if (!same) {
+            Key made;
+            std::get<0>(made) = std::get<0>(key);
+            std::get<1>(made) = std::get<1>(key);
+            if constexpr (std::tuple_size_v<Key> == 3) std::get<2>(made) = std::get<2>(key);
+            at = into.emplace_hint(at, std::move(made), sums);
+        } else {
+            for (std::size_t k = 0; k < N; ++k)
+                at->second[k] += sums[k];
+        }
     }
 }
 
@@ -221,6 +262,16 @@ std::optional<OpenYearSums> unpacked_sums(std::span<const std::uint8_t> bytes) {
     return sums;
 }
 
+// The sums of a kept row's bytes: those held for the same bytes, else
+// unpacked. A read leaves a copy held for the sim after it.
+std::optional<OpenYearSums> sums_of_row(Sql& db, std::vector<std::uint8_t> bytes, bool leave_held) {
+    SaveCache& cache = save_cache(db);
+    std::optional<OpenYearSums> sums = cache.take<PackedSumsSlot>(SaveStamp{}, bytes);
+    if (!sums) sums = unpacked_sums(bytes);
+    if (sums && leave_held) cache.put<PackedSumsSlot>(SaveStamp{}, std::move(bytes), *sums);
+    return sums;
+}
+
 // The sums the save keeps for the year, when they sum more than `than`
 // games, all of them still with lines and as many lines as they summed.
 Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
@@ -231,7 +282,8 @@ Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
         "SELECT games, lines, sums FROM open_year_sums WHERE id = 1 AND year = ?1 AND games > ?2",
         open_year, static_cast<std::int64_t>(than)));
     if (!row || !std::get<1>(*row)) return std::optional<OpenYearSums>{};
-    std::optional<OpenYearSums> sums = unpacked_sums(std::get<2>(*row));
+    std::optional<OpenYearSums> sums =
+        sums_of_row(db, std::move(std::get<2>(*row)), /*leave_held=*/true);
     if (!sums || static_cast<std::int64_t>(sums->games.size()) != std::get<0>(*row) ||
         !std::ranges::includes(games, sums->games))
         return std::optional<OpenYearSums>{};
@@ -278,44 +330,30 @@ void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums) {
                                              std::move(sums));
 }
 
-std::size_t PlayedSums::KeyHash::operator()(const LineKey& k) const noexcept {
-    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
-    return std::hash<std::uint64_t>{}(u(k.first) * 1000003u + u(k.second));
-}
-
-std::size_t PlayedSums::FieldingHash::operator()(const FieldingKey& k) const noexcept {
-    return KeyHash{}({std::get<0>(k), std::get<1>(k)}) * 31u +
-           std::hash<std::string_view>{}(std::get<2>(k));
-}
-
 void PlayedSums::add_batting(const LineKey& key, std::string_view position,
                              std::span<const std::int64_t, 14> counts,
                              std::span<const std::int64_t, 9> fielding) {
-    ++lines_;
-    std::array<std::int64_t, 15>& b = batting_[key];
-    b[0] += 1;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        b[i + 1] += counts[i];
+    Line<LineKey, 15>& b = batting_.emplace_back(Line<LineKey, 15>{key});
+    b.sums[0] = 1;
+    std::ranges::copy(counts, b.sums.begin() + 1);
     if (position.empty()) return;
-    std::array<std::int64_t, 11>& f = fielding_[FieldingKey{key.first, key.second, position}];
-    f[0] += 1;
-    f[1] += counts[0];  // PA
-    for (std::size_t i = 0; i < fielding.size(); ++i)
-        f[i + 2] += fielding[i];
+    Line<FieldingKey, 11>& f =
+        fielding_.emplace_back(Line<FieldingKey, 11>{{key.first, key.second, position}});
+    f.sums[0] = 1;
+    f.sums[1] = counts[0];  // PA
+    std::ranges::copy(fielding, f.sums.begin() + 2);
 }
 
 void PlayedSums::add_pitching(const LineKey& key, bool starter, std::string_view decision,
                               std::span<const std::int64_t, 8> counts, std::int64_t def) {
-    ++lines_;
-    std::array<std::int64_t, 14>& p = pitching_[key];
-    p[0] += 1;
-    p[1] += starter ? 1 : 0;
-    p[2] += decision == "W" ? 1 : 0;
-    p[3] += decision == "L" ? 1 : 0;
-    p[4] += decision == "S" ? 1 : 0;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        p[i + 5] += counts[i];
-    p[13] += def;
+    Line<LineKey, 14>& p = pitching_.emplace_back(Line<LineKey, 14>{key});
+    p.sums[0] = 1;
+    p.sums[1] = starter ? 1 : 0;
+    p.sums[2] = decision == "W" ? 1 : 0;
+    p.sums[3] = decision == "L" ? 1 : 0;
+    p.sums[4] = decision == "S" ? 1 : 0;
+    std::ranges::copy(counts, p.sums.begin() + 5);
+    p.sums[13] = def;
 }
 
 Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
@@ -333,14 +371,15 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
     bool trusted = false;
     using Kept = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>,
                             std::vector<std::uint8_t>>;
-    if (const auto kept = TP_TRY(
-            db.maybe<Kept>("SELECT year, games, lines, sums FROM open_year_sums WHERE id = 1"))) {
-        const auto& [kept_year, kept_games, kept_lines, blob] = *kept;
+    auto kept =
+        TP_TRY(db.maybe<Kept>("SELECT year, games, lines, sums FROM open_year_sums WHERE id = 1"));
+    if (kept) {
+        auto& [kept_year, kept_games, kept_lines, blob] = *kept;
         if (kept_year < year) {
             sums = OpenYearSums{};
             trusted = true;
         } else if (kept_year == year && kept_lines) {
-            sums = unpacked_sums(blob);
+            sums = sums_of_row(db, std::move(blob), /*leave_held=*/false);
             if (sums && static_cast<std::int64_t>(sums->games.size()) != kept_games) sums.reset();
             if (sums) {
                 sums->lines = *kept_lines;
@@ -350,6 +389,14 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
                               SaveStamp{}, {year, kept_games, *kept_lines, version}) != nullptr;
             }
         }
+    } else if (!games.empty() &&
+               TP_TRY(db.one<std::int64_t>(kResultsThroughTheirDays, year,
+                                           fmt::format("[{}]", fmt::join(games, ",")))) ==
+                   static_cast<std::int64_t>(games.size())) {
+        // None kept, as after the close, and no game played before these:
+        // the year's sums start here, with nothing to read again.
+        sums = OpenYearSums{};
+        trusted = true;
     }
     // A game summed twice would count twice: then everything is summed afresh.
     if (sums && shares_a_game(sums->games, games)) sums.reset();
@@ -368,22 +415,25 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
         all.reserve(sums->games.size() + games.size());
         std::ranges::merge(sums->games, games, std::back_inserter(all));
         sums->games = std::move(all);
-        sums->lines += played.lines_;
+        sums->lines += static_cast<std::int64_t>(played.batting_.size() + played.pitching_.size());
     } else {
         sums = TP_TRY(open_year_sums(db, year));
         trusted = true;
     }
     const auto count = static_cast<std::int64_t>(sums->games.size());
+    std::vector<std::uint8_t> bytes = packed_sums(*sums);
     TP_TRY(db.execute(
         "INSERT INTO open_year_sums (id, year, games, lines, sums) VALUES (1, ?1, ?2, ?3, ?4) "
         "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
         "lines = excluded.lines, sums = excluded.sums",
-        year, count, sums->lines, packed_sums(*sums)));
+        year, count, sums->lines, bytes));
     // Written here, so not counted again: rolled back, the row it stands for
     // is gone and the older one sums fewer games.
     if (trusted)
         cache.keep<TrustedSumsSlot>(SaveStamp{}, {year, count, sums->lines, version},
                                     std::make_shared<const bool>(true));
+    // Rolled back, the row keeps other bytes and these sums are never taken.
+    cache.put<PackedSumsSlot>(SaveStamp{}, std::move(bytes), std::move(*sums));
     return {};
 }
 

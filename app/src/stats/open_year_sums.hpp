@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,19 +76,19 @@ class PlayedSums {
 
   private:
     friend Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played);
-    struct KeyHash {
-        std::size_t operator()(const LineKey& k) const noexcept;
+    // One line's sums each, kept in the order played: a week adds tens of
+    // thousands, and sorting them once costs less than finding each one's
+    // player among the rest as it comes.
+    template <class Key, std::size_t N>
+    struct Line {
+        Key key;
+        std::array<std::int64_t, N> sums{};
     };
     using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string_view>;
-    struct FieldingHash {
-        std::size_t operator()(const FieldingKey& k) const noexcept;
-    };
     std::vector<std::int64_t> games_;
-    std::int64_t lines_ = 0;  // batting and pitching lines, as the kept sums count them
-    // Hashed, not ordered: a week adds tens of thousands of lines.
-    std::unordered_map<LineKey, std::array<std::int64_t, 15>, KeyHash> batting_;
-    std::unordered_map<LineKey, std::array<std::int64_t, 14>, KeyHash> pitching_;
-    std::unordered_map<FieldingKey, std::array<std::int64_t, 11>, FieldingHash> fielding_;
+    std::vector<Line<LineKey, 15>> batting_;
+    std::vector<Line<LineKey, 14>> pitching_;
+    std::vector<Line<FieldingKey, 11>> fielding_;
 };
 
 // Keeps the open year's sums in the save once a call's days are played:

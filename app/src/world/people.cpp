@@ -2,13 +2,11 @@
 #include "world/people.hpp"
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "engine/check.hpp"
 #include "engine/ratings.hpp"
 #include "lib/row_insert.hpp"
-#include "lib/save_cache.hpp"
 
 namespace tp {
 namespace {
@@ -29,26 +27,12 @@ constexpr std::string_view kInsertPitcher =
 // Only a damaged row is ever found, and reading its word answers the damage.
 constexpr std::string_view kProgramOddStatus =
     "SELECT status FROM players WHERE program_id = ?1 AND status NOT IN (?2, ?3, ?4, ?5) LIMIT 1";
-constexpr std::string_view kLeagueOddStatus =
-    "SELECT status FROM players WHERE ?1 IS NULL AND status NOT IN (?2, ?3, ?4, ?5) LIMIT 1";
 static_assert(kPlayerStatusTexts.size() == 4, "a status added is one more word to look past");
-
-// The stamp at which every player of the league last held a word of the set.
-// The schema's check keeps any other word out of this connection's own
-// writes, so the answer holds until another connection commits, or until
-// this one writes with the checks set aside.
-struct LeagueStatusesSlot {
-    using Key = NoKey;
-    using Value = SaveStamp;
-    static constexpr std::size_t kKeys = 1;
-};
-
-Result<bool> league_statuses_checked(Sql& db, const SaveStamp& now) {
-    const auto passed = save_cache(db).find<LeagueStatusesSlot>(SaveStamp{}, NoKey{});
-    if (!passed || !passed->unchanged_outside(now)) return false;
-    if (passed->changes == now.changes) return true;
-    return TP_TRY(db.one<std::int64_t>("PRAGMA ignore_check_constraints")) == 0;
-}
+// The league's players of an odd status, along the index of them alone:
+// the condition is the index's own, word for word.
+constexpr std::string_view kLeagueOddStatus =
+    "SELECT status FROM players WHERE status NOT IN ('recruit', 'rostered', 'departed', "
+    "'unsigned') LIMIT 1";
 
 constexpr std::string_view kInsertCoach =
     "INSERT INTO coaches (program_id, first_name, last_name, role, recruiting, scouting, "
@@ -87,14 +71,13 @@ Result<void> bind_player_row(Stmt& s, int first, std::optional<std::int64_t> pro
 }  // namespace
 
 Result<void> check_player_statuses(Sql& db, std::optional<std::int64_t> program_id) {
-    const SaveStamp now = TP_TRY(save_stamp(db));
-    if (TP_TRY(league_statuses_checked(db, now))) return {};
-    TP_TRY(db.maybe<PlayerStatus>(program_id ? kProgramOddStatus : kLeagueOddStatus, program_id,
-                                  PlayerStatus::Recruit, PlayerStatus::Rostered,
-                                  PlayerStatus::Departed, PlayerStatus::Unsigned));
-    if (!program_id)
-        save_cache(db).keep<LeagueStatusesSlot>(SaveStamp{}, NoKey{},
-                                                std::make_shared<const SaveStamp>(now));
+    if (program_id) {
+        TP_TRY(db.maybe<PlayerStatus>(kProgramOddStatus, program_id, PlayerStatus::Recruit,
+                                      PlayerStatus::Rostered, PlayerStatus::Departed,
+                                      PlayerStatus::Unsigned));
+        return {};
+    }
+    TP_TRY(db.maybe<PlayerStatus>(kLeagueOddStatus));
     return {};
 }
 

@@ -380,6 +380,16 @@ TEST_F(Sim, keeps_the_open_years_sums_it_played) {
     ASSERT_TRUE(kept) << error_text(kept);
     EXPECT_FALSE(kept->batting.empty());
     EXPECT_EQ(*kept, *summed_afresh);
+
+    // None kept while the year already has results, as after an edit retired
+    // them: the next sim keeps the whole year again, not its own games only.
+    ASSERT_TRUE(db_.execute("DELETE FROM open_year_sums"));
+    OpenSave again{"test", std::move(db_)};
+    simmed = sim_command(again, {SimScopeKind::Week, 0});
+    db_ = std::move(again.conn);
+    ASSERT_TRUE(simmed) << error_text(simmed);
+    EXPECT_EQ(count_of(db_, "SELECT games FROM open_year_sums WHERE year = 2027"),
+              count_of(db_, "SELECT COUNT(DISTINCT game_id) FROM batting_lines"));
 }
 
 }  // namespace TP_TEST_SCOPE
