@@ -52,17 +52,20 @@
     unreachable: tpInPage.outOfReach(),
   });
 
-  // Still once the same report comes twice a quarter second apart, with no
-  // skeleton shimmering and no ball in flight; up to ten seconds, then the
-  // report goes as it stands and says so.
+  // Still once the same report comes for a whole second, a look every
+  // quarter, with no skeleton shimmering and no ball in flight: longer than
+  // the page takes to follow a zoom the view gives it unannounced. Up to ten
+  // seconds, then the report goes as it stands and says so.
   const still_report = async () => {
     const start = performance.now();
     let last = "";
+    let same = 0;
     for (;;) {
       const busy =
         document.querySelector(".skeleton, .gd-ball, .gd-banner") !== null;
       const now = JSON.stringify(report());
-      const still = !busy && now === last;
+      same = !busy && now === last ? same + 1 : 0;
+      const still = same >= 4;
       if (still || performance.now() - start > 10000) {
         window.webkit.messageHandlers.check.postMessage(
           `tp-check ${JSON.stringify({ still, ...JSON.parse(now), targets: targets() })}`,

@@ -61,6 +61,27 @@ describe("the root's marks", () => {
 
   // The desktop view takes its zoom a moment after the scale is set, with
   // no event the page sees.
+  // The window applies the saved scale as it starts: a zoom with no scale
+  // set in the page, and a width every reader must take.
+  it("follow a zoom that comes with no scale event", () => {
+    vi.useFakeTimers({ toFake: ["setInterval"] });
+    try {
+      size(1400, 900);
+      stop = watch_page_steps();
+      const heard = vi.fn();
+      window.addEventListener("resize", heard);
+      size(1217, 783);
+      vi.advanceTimersByTime(250);
+      expect(root.dataset.narrow).toBe("1440 1360 1240");
+      expect(heard).toHaveBeenCalledTimes(1);
+      vi.advanceTimersByTime(1000);
+      expect(heard).toHaveBeenCalledTimes(1);
+      window.removeEventListener("resize", heard);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("follow the desktop view's zoom that arrives after the scale", async () => {
     size(1400, 900);
     stop = watch_page_steps();
@@ -72,8 +93,8 @@ describe("the root's marks", () => {
   });
 
   // On a busy machine the zoom can land seconds after the scale was set.
-  it("follow a zoom that lands late, and stop measuring once it has settled", () => {
-    vi.useFakeTimers({ toFake: ["requestAnimationFrame", "performance", "setTimeout"] });
+  it("follow a zoom that lands late, then look at the width only four times a second", () => {
+    vi.useFakeTimers({ toFake: ["requestAnimationFrame", "performance", "setTimeout", "setInterval"] });
     try {
       size(1400, 900);
       stop = watch_page_steps();
@@ -83,11 +104,14 @@ describe("the root's marks", () => {
       size(1077, 692);
       vi.advanceTimersByTime(100);
       expect(root.dataset.narrow).toBe("1440 1360 1240 1200 1180 1140 1100");
-      // Settled: a later change of width without an event is not followed.
-      vi.advanceTimersByTime(3000);
+      // Settled: a later change of width without an event waits for the
+      // next look, however long after.
+      vi.advanceTimersByTime(60000);
       size(1400, 900);
       vi.advanceTimersByTime(100);
       expect(root.dataset.narrow).toBe("1440 1360 1240 1200 1180 1140 1100");
+      vi.advanceTimersByTime(250);
+      expect(root.dataset.narrow).toBe("1440");
     } finally {
       vi.useRealTimers();
     }

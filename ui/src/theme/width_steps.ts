@@ -57,6 +57,12 @@ function mark(element: Element, name: string, steps: string): void {
 // has moved (or for long at the most), then a little longer for it to settle.
 const ZOOM_SETTLE_MS = 2000;
 const ZOOM_WAIT_MS = 30000;
+// The view may also take a zoom with no scale set in the page at all (the
+// window applies the saved scale as it starts) or later than the frames
+// wait: the width is looked at four times a second for the page's whole life,
+// and a change nobody announced is announced as a resize, so every reader
+// of the width takes it.
+const LOOK_MS = 250;
 
 // Marks the root now and again whenever the window's size or the scale
 // changes. Installed once, before the first render, so no screen draws in
@@ -65,7 +71,10 @@ export function watch_page_steps(): () => void {
   const root = document.documentElement;
   const boxes = new Set<HTMLElement>();
   const mark_box = (box: HTMLElement) => mark(box, "data-box", narrow_steps(content_width(box), BOX_STEPS));
+  let seen = "";
+  const size_now = () => `${layout_width()}x${layout_height()}`;
   const update = () => {
+    seen = size_now();
     const width = layout_width();
     mark(root, "data-narrow", narrow_steps(width));
     mark(root, "data-box", narrow_steps(width, BOX_STEPS));
@@ -109,7 +118,11 @@ export function watch_page_steps(): () => void {
   update();
   window.addEventListener("resize", update);
   window.addEventListener(UI_SCALE_EVENT, on_scale);
+  const look = window.setInterval(() => {
+    if (size_now() !== seen) window.dispatchEvent(new Event("resize"));
+  }, LOOK_MS);
   return () => {
+    window.clearInterval(look);
     window.removeEventListener("resize", update);
     window.removeEventListener(UI_SCALE_EVENT, on_scale);
     sized?.disconnect();
