@@ -23,11 +23,11 @@
 namespace tp {
 namespace {
 
-// The open year's games with box lines, in id order.
-constexpr std::string_view kYearGamesWithLines =
-    "SELECT g.id FROM games g WHERE g.year = ?1 AND (EXISTS (SELECT 1 FROM batting_lines b "
-    "WHERE b.game_id = g.id) OR EXISTS (SELECT 1 FROM pitching_lines l WHERE l.game_id = g.id)) "
-    "ORDER BY g.id";
+// The next game from ?1 on that holds a line of each box table.
+constexpr std::string_view kNextBattingGame =
+    "SELECT game_id FROM batting_lines WHERE game_id >= ?1 ORDER BY game_id LIMIT 1";
+constexpr std::string_view kNextPitchingGame =
+    "SELECT game_id FROM pitching_lines WHERE game_id >= ?1 ORDER BY game_id LIMIT 1";
 
 // The year's results through the last day of a list of games (?2, a JSON
 // array): when they are that list's alone, no game was played before it.
@@ -101,6 +101,43 @@ Result<std::int64_t> lines_of_games(Sql& db, std::span<const std::int64_t> games
         lines += TP_TRY(count.get<std::int64_t>(0));
     }
     return lines;
+}
+
+// The games (in id order) that hold a line of the table `next` seeks
+// along into `with`, the others into `without`: one seek for each game
+// with lines and each run of games without.
+Result<void> split_by_lines(Sql& db, std::string_view next, std::span<const std::int64_t> games,
+                            std::vector<std::int64_t>& with, std::vector<std::int64_t>& without) {
+    Stmt seek = TP_TRY(db.prepare(next));
+    std::size_t i = 0;
+    while (i < games.size()) {
+        seek.reset();
+        TP_TRY(seek.bind(games[i]));
+        if (!TP_TRY(seek.step())) break;
+        const std::int64_t found = TP_TRY(seek.get<std::int64_t>(0));
+        for (; i < games.size() && games[i] < found; ++i)
+            without.push_back(games[i]);
+        if (i < games.size() && games[i] == found) with.push_back(games[i++]);
+    }
+    without.insert(without.end(), games.begin() + static_cast<std::ptrdiff_t>(i), games.end());
+    return {};
+}
+
+// The open year's games with box lines, in id order: sought from one game
+// with lines to the next, where probing each of the year's games searched
+// both tables for every game not yet played.
+Result<std::vector<std::int64_t>> year_games_with_lines(Sql& db, std::int64_t open_year) {
+    // Sorted here: the statement's own sort cost more than the listing.
+    std::vector<std::int64_t> games =
+        TP_TRY(db.all<std::int64_t>("SELECT id FROM games WHERE year = ?1", open_year));
+    std::ranges::sort(games);
+    std::vector<std::int64_t> batting, rest, pitching, none;
+    TP_TRY(split_by_lines(db, kNextBattingGame, games, batting, rest));
+    TP_TRY(split_by_lines(db, kNextPitchingGame, rest, pitching, none));
+    std::vector<std::int64_t> out;
+    out.reserve(batting.size() + pitching.size());
+    std::ranges::merge(batting, pitching, std::back_inserter(out));
+    return out;
 }
 
 template <std::size_t N>
@@ -279,8 +316,7 @@ Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
 Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year) {
     // Read before the games: a commit after it leaves these sums untaken.
     const std::int64_t version = TP_TRY(data_version(db));
-    const std::vector<std::int64_t> games =
-        TP_TRY(db.all<std::int64_t>(kYearGamesWithLines, open_year));
+    const std::vector<std::int64_t> games = TP_TRY(year_games_with_lines(db, open_year));
     OpenYearSums sums;
     // Inside a transaction the lines may not be committed: nothing is handed.
     if (!db.in_transaction())
