@@ -46,9 +46,21 @@ Result<std::map<std::int64_t, std::string>> record_book_detail::listed_positions
     if (!players) {
         rows = TP_TRY(db.all<Row>("SELECT id, position FROM players"));
     } else if (!players->empty()) {
-        rows = TP_TRY(db.all<Row>(
-            "SELECT id, position FROM players WHERE id IN (SELECT value FROM json_each(?1))",
-            fmt::format("[{}]", fmt::join(*players, ","))));
+        std::vector<std::int64_t> wanted(players->begin(), players->end());
+        std::ranges::sort(wanted);
+        // Players of a few years lie close together: their stretch of the
+        // register is stepped through, where a list searched each of them.
+        if (static_cast<std::uint64_t>(wanted.back() - wanted.front()) / 4 < wanted.size()) {
+            rows = TP_TRY(db.all<Row>("SELECT id, position FROM players WHERE id BETWEEN ?1 AND ?2",
+                                      wanted.front(), wanted.back()));
+            std::erase_if(rows, [&](const Row& row) {
+                return !std::ranges::binary_search(wanted, std::get<0>(row));
+            });
+        } else {
+            rows = TP_TRY(db.all<Row>(
+                "SELECT id, position FROM players WHERE id IN (SELECT value FROM json_each(?1))",
+                fmt::format("[{}]", fmt::join(wanted, ","))));
+        }
     }
     for (auto& [id, position] : rows)
         listed.emplace(id, std::move(position));
@@ -183,18 +195,24 @@ Result<record_book_detail::ValuedLines> read_valued_lines(Sql& db, std::optional
 
 Result<TeamGames> record_team_games(Sql& db, std::optional<std::int64_t> year) {
     TeamGames out;
-    // The year's own games through its index, not every game of the save.
-    const std::string_view sql =
-        year ? "SELECT t, year, COUNT(*) FROM ("
-               "SELECT home_id AS t, year FROM games WHERE year = ?1 AND home_runs IS NOT NULL "
-               "UNION ALL SELECT away_id, year FROM games WHERE year = ?1 AND home_runs IS NOT "
-               "NULL) GROUP BY t, year"
-             : "SELECT t, year, COUNT(*) FROM ("
-               "SELECT home_id AS t, year FROM games WHERE home_runs IS NOT NULL "
-               "UNION ALL SELECT away_id, year FROM games WHERE home_runs IS NOT NULL) "
-               "GROUP BY t, year";
+    // A year's own games through its index, each read once and counted
+    // here for both sides.
+    if (year) {
+        using Sides = std::tuple<std::int64_t, std::int64_t>;
+        for (const auto& [home, away] : TP_TRY(db.all<Sides>(
+                 "SELECT home_id, away_id FROM games WHERE year = ?1 AND home_runs IS NOT NULL",
+                 *year))) {
+            ++out[std::pair(home, *year)];
+            ++out[std::pair(away, *year)];
+        }
+        return out;
+    }
     using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-    const std::vector<Row> rows = year ? TP_TRY(db.all<Row>(sql, *year)) : TP_TRY(db.all<Row>(sql));
+    const std::vector<Row> rows =
+        TP_TRY(db.all<Row>("SELECT t, year, COUNT(*) FROM ("
+                           "SELECT home_id AS t, year FROM games WHERE home_runs IS NOT NULL "
+                           "UNION ALL SELECT away_id, year FROM games WHERE home_runs IS NOT NULL) "
+                           "GROUP BY t, year"));
     for (const auto& [program, y, games] : rows)
         out.emplace(std::pair(program, y), games);
     return out;
