@@ -51,16 +51,22 @@ Result<std::map<std::int64_t, std::string>> record_book_detail::listed_positions
         // Players of a few years lie close together: their stretch of the
         // register is stepped through, where a list searched each of them.
         if (static_cast<std::uint64_t>(wanted.back() - wanted.front()) / 4 < wanted.size()) {
-            rows = TP_TRY(db.all<Row>("SELECT id, position FROM players WHERE id BETWEEN ?1 AND ?2",
-                                      wanted.front(), wanted.back()));
-            std::erase_if(rows, [&](const Row& row) {
-                return !std::ranges::binary_search(wanted, std::get<0>(row));
-            });
-        } else {
-            rows = TP_TRY(db.all<Row>(
-                "SELECT id, position FROM players WHERE id IN (SELECT value FROM json_each(?1))",
-                fmt::format("[{}]", fmt::join(wanted, ","))));
+            // In id order: only the positions of the players asked are taken.
+            Stmt stretch = TP_TRY(db.prepare(
+                "SELECT id, position FROM players WHERE id BETWEEN ?1 AND ?2 ORDER BY id"));
+            TP_TRY(stretch.bind(wanted.front(), wanted.back()));
+            auto next = wanted.begin();
+            while (TP_TRY(stretch.step())) {
+                const std::int64_t id = TP_TRY(stretch.get<std::int64_t>(0));
+                next = std::lower_bound(next, wanted.end(), id);
+                if (next == wanted.end() || *next != id) continue;
+                listed.emplace_hint(listed.end(), id, TP_TRY(stretch.get<std::string>(1)));
+            }
+            return listed;
         }
+        rows = TP_TRY(db.all<Row>(
+            "SELECT id, position FROM players WHERE id IN (SELECT value FROM json_each(?1))",
+            fmt::format("[{}]", fmt::join(wanted, ","))));
     }
     for (auto& [id, position] : rows)
         listed.emplace(id, std::move(position));
