@@ -46,9 +46,27 @@ Result<std::map<std::int64_t, std::string>> record_book_detail::listed_positions
     if (!players) {
         rows = TP_TRY(db.all<Row>("SELECT id, position FROM players"));
     } else if (!players->empty()) {
+        std::vector<std::int64_t> wanted(players->begin(), players->end());
+        std::ranges::sort(wanted);
+        // Players of a few years lie close together: their stretch of the
+        // register is stepped through, where a list searched each of them.
+        if (static_cast<std::uint64_t>(wanted.back() - wanted.front()) / 4 < wanted.size()) {
+            // In id order: only the positions of the players asked are taken.
+            Stmt stretch = TP_TRY(db.prepare(
+                "SELECT id, position FROM players WHERE id BETWEEN ?1 AND ?2 ORDER BY id"));
+            TP_TRY(stretch.bind(wanted.front(), wanted.back()));
+            auto next = wanted.begin();
+            while (TP_TRY(stretch.step())) {
+                const std::int64_t id = TP_TRY(stretch.get<std::int64_t>(0));
+                next = std::lower_bound(next, wanted.end(), id);
+                if (next == wanted.end() || *next != id) continue;
+                listed.emplace_hint(listed.end(), id, TP_TRY(stretch.get<std::string>(1)));
+            }
+            return listed;
+        }
         rows = TP_TRY(db.all<Row>(
             "SELECT id, position FROM players WHERE id IN (SELECT value FROM json_each(?1))",
-            fmt::format("[{}]", fmt::join(*players, ","))));
+            fmt::format("[{}]", fmt::join(wanted, ","))));
     }
     for (auto& [id, position] : rows)
         listed.emplace(id, std::move(position));
@@ -183,18 +201,24 @@ Result<record_book_detail::ValuedLines> read_valued_lines(Sql& db, std::optional
 
 Result<TeamGames> record_team_games(Sql& db, std::optional<std::int64_t> year) {
     TeamGames out;
-    // The year's own games through its index, not every game of the save.
-    const std::string_view sql =
-        year ? "SELECT t, year, COUNT(*) FROM ("
-               "SELECT home_id AS t, year FROM games WHERE year = ?1 AND home_runs IS NOT NULL "
-               "UNION ALL SELECT away_id, year FROM games WHERE year = ?1 AND home_runs IS NOT "
-               "NULL) GROUP BY t, year"
-             : "SELECT t, year, COUNT(*) FROM ("
-               "SELECT home_id AS t, year FROM games WHERE home_runs IS NOT NULL "
-               "UNION ALL SELECT away_id, year FROM games WHERE home_runs IS NOT NULL) "
-               "GROUP BY t, year";
+    // A year's own games through its index, each read once and counted
+    // here for both sides.
+    if (year) {
+        using Sides = std::tuple<std::int64_t, std::int64_t>;
+        for (const auto& [home, away] : TP_TRY(db.all<Sides>(
+                 "SELECT home_id, away_id FROM games WHERE year = ?1 AND home_runs IS NOT NULL",
+                 *year))) {
+            ++out[std::pair(home, *year)];
+            ++out[std::pair(away, *year)];
+        }
+        return out;
+    }
     using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-    const std::vector<Row> rows = year ? TP_TRY(db.all<Row>(sql, *year)) : TP_TRY(db.all<Row>(sql));
+    const std::vector<Row> rows =
+        TP_TRY(db.all<Row>("SELECT t, year, COUNT(*) FROM ("
+                           "SELECT home_id AS t, year FROM games WHERE home_runs IS NOT NULL "
+                           "UNION ALL SELECT away_id, year FROM games WHERE home_runs IS NOT NULL) "
+                           "GROUP BY t, year"));
     for (const auto& [program, y, games] : rows)
         out.emplace(std::pair(program, y), games);
     return out;

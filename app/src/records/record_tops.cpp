@@ -96,10 +96,16 @@ Result<KeptTop> read_top(const Stmt& row, int first) {
 Result<void> check_kept_words(Sql& db) {
     Stmt first = TP_TRY(db.prepare(
         "SELECT span, stat, pitching FROM record_tops ORDER BY span, stat, pitching LIMIT 1"));
-    Stmt next =
-        TP_TRY(db.prepare("SELECT span, stat, pitching FROM record_tops "
-                          "WHERE (span, stat, pitching) > (?1, ?2, ?3) "
-                          "ORDER BY span, stat, pitching LIMIT 1"));
+    // The next key sought a column at a time: compared as one row value,
+    // the key is sought at its first row and every row of it stepped over.
+    Stmt next = TP_TRY(db.prepare(
+        "SELECT * FROM (SELECT span, stat, pitching FROM record_tops WHERE span = ?1 AND "
+        "stat = ?2 AND pitching > ?3 ORDER BY pitching LIMIT 1) "
+        "UNION ALL SELECT * FROM (SELECT span, stat, pitching FROM record_tops WHERE span = ?1 "
+        "AND stat > ?2 ORDER BY stat, pitching LIMIT 1) "
+        "UNION ALL SELECT * FROM (SELECT span, stat, pitching FROM record_tops WHERE span > ?1 "
+        "ORDER BY span, stat, pitching LIMIT 1) "
+        "ORDER BY 1, 2, 3 LIMIT 1"));
     for (Stmt* at = &first; TP_TRY(at->step()); at = &next) {
         const std::string span = TP_TRY(at->get<std::string>(0));
         const std::string code = TP_TRY(at->get<std::string>(1));

@@ -23,11 +23,17 @@
 namespace tp {
 namespace {
 
-// The open year's games with box lines, in id order.
-constexpr std::string_view kYearGamesWithLines =
-    "SELECT g.id FROM games g WHERE g.year = ?1 AND (EXISTS (SELECT 1 FROM batting_lines b "
-    "WHERE b.game_id = g.id) OR EXISTS (SELECT 1 FROM pitching_lines l WHERE l.game_id = g.id)) "
-    "ORDER BY g.id";
+// The games from ?1 to ?2 that hold a line of each box table, sought from
+// one to the next along the table's key in one statement: a statement a
+// game took a lock on the save's log each time.
+constexpr std::string_view kBattingGamesBetween =
+    "WITH RECURSIVE next(id) AS (SELECT (SELECT MIN(game_id) FROM batting_lines WHERE game_id "
+    ">= ?1) UNION ALL SELECT (SELECT MIN(game_id) FROM batting_lines WHERE game_id > next.id) "
+    "FROM next WHERE next.id < ?2) SELECT id FROM next WHERE id <= ?2";
+constexpr std::string_view kPitchingGamesBetween =
+    "WITH RECURSIVE next(id) AS (SELECT (SELECT MIN(game_id) FROM pitching_lines WHERE game_id "
+    ">= ?1) UNION ALL SELECT (SELECT MIN(game_id) FROM pitching_lines WHERE game_id > next.id) "
+    "FROM next WHERE next.id < ?2) SELECT id FROM next WHERE id <= ?2";
 
 // The year's results through the last day of a list of games (?2, a JSON
 // array): when they are that list's alone, no game was played before it.
@@ -101,6 +107,52 @@ Result<std::int64_t> lines_of_games(Sql& db, std::span<const std::int64_t> games
         lines += TP_TRY(count.get<std::int64_t>(0));
     }
     return lines;
+}
+
+// The games among `games` (in id order) that hold a line of the table
+// `between` seeks along from ?1 to ?2.
+Result<std::vector<std::int64_t>> with_lines(Sql& db, std::string_view between,
+                                             std::span<const std::int64_t> games) {
+    std::vector<std::int64_t> found =
+        TP_TRY(db.all<std::int64_t>(between, games.front(), games.back()));
+    std::ranges::sort(found);
+    std::vector<std::int64_t> out;
+    std::ranges::set_intersection(games, found, std::back_inserter(out));
+    return out;
+}
+
+// The open year's games with box lines, in id order: sought from one game
+// with batting lines to the next, then each run of the year's games
+// without any among the pitching lines. Probing each of the year's games
+// searched both tables for every game not yet played.
+Result<std::vector<std::int64_t>> year_games_with_lines(Sql& db, std::int64_t open_year) {
+    // Sorted here: the statement's own sort cost more than the listing.
+    std::vector<std::int64_t> games =
+        TP_TRY(db.all<std::int64_t>("SELECT id FROM games WHERE year = ?1", open_year));
+    if (games.empty()) return games;
+    std::ranges::sort(games);
+    std::vector<std::int64_t> out = TP_TRY(with_lines(db, kBattingGamesBetween, games));
+    // The year's games not yet played follow those played: one run, as a rule.
+    std::vector<std::int64_t> pitched;
+    for (std::size_t i = 0, b = 0; i < games.size();) {
+        while (b < out.size() && out[b] < games[i])
+            ++b;
+        if (b < out.size() && out[b] == games[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < games.size() && !(b < out.size() && out[b] == games[end]))
+            ++end;
+        const std::vector<std::int64_t> run =
+            TP_TRY(with_lines(db, kPitchingGamesBetween, std::span(games).subspan(i, end - i)));
+        pitched.insert(pitched.end(), run.begin(), run.end());
+        i = end;
+    }
+    std::vector<std::int64_t> both;
+    both.reserve(out.size() + pitched.size());
+    std::ranges::merge(out, pitched, std::back_inserter(both));
+    return both;
 }
 
 template <std::size_t N>
@@ -304,8 +356,7 @@ Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
 Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year) {
     // Read before the games: a commit after it leaves these sums untaken.
     const std::int64_t version = TP_TRY(data_version(db));
-    const std::vector<std::int64_t> games =
-        TP_TRY(db.all<std::int64_t>(kYearGamesWithLines, open_year));
+    const std::vector<std::int64_t> games = TP_TRY(year_games_with_lines(db, open_year));
     OpenYearSums sums;
     // Inside a transaction the lines may not be committed: nothing is handed.
     if (!db.in_transaction())

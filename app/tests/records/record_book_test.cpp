@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "records/record_book_detail.hpp"
 #include "records/record_tops.hpp"
 #include "support/box_lines_fixture.hpp"
 
@@ -666,6 +667,27 @@ TEST(RecordBook, leaders_json_keys_in_order) {
         R"({"batting":[{"stat":"HR","title":"Home runs","format":"count","rows":[)"
         R"({"rank":1,"pa":100,"outs":0,"player_id":10,"name":"Ann Able","position":"SS",)"
         R"("program_id":3,"school":"School 03","years":"2026","value":5.0}]}],"pitching":[]})");
+}
+
+// The listed positions of exactly the players asked, whether their ids lie
+// close together (their stretch of the register is read) or far apart,
+// asked in any order, some not in the register at all.
+TEST(RecordBook, listed_positions_are_those_of_the_players_asked) {
+    Db db = test::stats_save();
+    const std::map<std::int64_t, std::string> register_of = {
+        {1, "C"}, {2, "SS"}, {3, "P"}, {5, "CF"}, {6, "1B"}, {1000, "LF"}, {5000, "2B"}};
+    for (const auto& [id, position] : register_of)
+        test::add_player(db, id, 1, position);
+    const std::vector<std::vector<std::int64_t>> asks = {
+        {3, 1, 2}, {1, 3}, {6, 5, 4, 3, 2, 1}, {1, 5000}, {2, 4, 1000}, {5000}, {7, 8}, {}};
+    for (const std::vector<std::int64_t>& ask : asks) {
+        std::map<std::int64_t, std::string> expected;
+        for (const std::int64_t id : ask)
+            if (register_of.contains(id)) expected.emplace(id, register_of.at(id));
+        const auto got = record_book_detail::listed_positions(db, std::span(ask));
+        ASSERT_TRUE(got) << test::error_text(got);
+        EXPECT_EQ(*got, expected) << ::testing::PrintToString(ask);
+    }
 }
 
 }  // namespace TP_TEST_SCOPE

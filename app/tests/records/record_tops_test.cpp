@@ -550,6 +550,10 @@ TEST(RecordTops, a_damaged_kept_best_answers_damage_or_the_right_page) {
          "pa, outs, value_bits FROM record_tops WHERE " +
              hr_row,
          Span::career(), "no statistic HR"},
+        {"UPDATE record_tops SET pitching = 2 WHERE " + hr_row, Span::best_seasons(),
+         "no statistic HR"},
+        {"UPDATE record_tops SET stat = 'zzz' WHERE " + war_career, Span::career(),
+         "no statistic zzz"},
         {"UPDATE record_tops SET value_bits = 9221120237041090560 WHERE " + hr_row,
          Span::best_seasons(), fmt::format("a kept value of player {} is not a number", player)},
         {"UPDATE record_tops SET pa = -1 WHERE " + hr_row, Span::best_seasons(),

@@ -264,6 +264,19 @@ TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
     save_cache(db).clear();
     expect_whole("a game's lines gone, reopened");
 
+    // Games not played among those that were, one with pitching lines
+    // alone, and a game of last year with lines among this year's games.
+    add_game(db, 1, 2, std::nullopt, std::nullopt, 2);
+    const std::int64_t g5 = add_game(db, 2, 1, 0, 1, 2);
+    add_pitch(db, {.game = g5, .player = 11, .program = 1, .outs = 3});
+    const std::int64_t last_year = add_game(db, 1, 2, 1, 0, 9, kClosedYear);
+    add_bat(db, {.game = last_year, .player = 12, .program = 2, .position = "CF", .pa = 1});
+    add_game(db, 2, 1, std::nullopt, std::nullopt, 3);
+    expect_whole("games between without lines or with pitching alone");
+    ASSERT_TRUE(test::in_transaction(db, keep_afresh));
+    save_cache(db).clear();
+    expect_whole("games between without lines or with pitching alone, kept");
+
     // Once the season closes nothing is kept for it.
     exec_ok(db, "INSERT INTO player_seasons (player_id, year, program_id) VALUES (10, 2027, 1)");
     ASSERT_TRUE(test::in_transaction(db, keep_afresh));
