@@ -10,6 +10,7 @@
 //
 // Run: node first_steps_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  actionReady,
   bound,
   call,
   check,
@@ -94,7 +95,7 @@ await journey(
       "the preseason's hint leaves when the season starts",
     );
     await headerAction(page, "Sim Week 1").click();
-    await headerAction(page, "Sim Week 2").waitFor(timeout);
+    await actionReady(page, "Sim Week 2");
     await nav(page, "Home").click();
     await page.locator(".home-tiles").waitFor(timeout);
     await shootSizes("home-season", { fits: true });

@@ -7,6 +7,7 @@
 // champion. Screenshots at 1400x900 and 1024x680 land in the given folder.
 // Run: node season_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  actionReady,
   bound,
   call,
   check,
@@ -81,7 +82,7 @@ await journey("season", async ({ page, shootSizes: shoot }) => {
       timeout: bound(20000),
     });
   }
-  await headerAction(page, "Sim Week 3").waitFor({ timeout: bound(60000) });
+  await actionReady(page, "Sim Week 3");
   check(true, "two weeks simmed through the header's action");
 
   // Schedule: every played game with its score and the running record.

@@ -615,6 +615,16 @@ export async function chooseView(group, name) {
 export const headerAction = (page, name) =>
   page.locator(".page-actions").getByRole("button", { name, exact: true });
 
+// Waits until the header action `name` stands and can be pressed. A sim's
+// next action shows as soon as the days are played, but stays locked while
+// the shell reads the schedule again and shows the result's notice: a check
+// made while it is locked can run before that notice has come.
+export async function actionReady(page, name, ms = 60000) {
+  const action = headerAction(page, name);
+  await action.waitFor({ timeout: bound(ms) });
+  await until(`${name} to be pressable`, () => action.isEnabled(), ms);
+}
+
 // Presses Start Season and, where unused training picks ask for a second
 // press, its confirmation; done once the season's first action (`next`)
 // stands or the confirmation is pressed.

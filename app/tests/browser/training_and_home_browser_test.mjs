@@ -6,6 +6,7 @@
 // three at 1400x900 and 1024x680.
 // Run: node training_and_home_browser_test.mjs <tovrane-bridge> <screenshot folder> [chromium]
 import {
+  actionReady,
   bound,
   call,
   check,
@@ -174,7 +175,7 @@ await journey("training", async ({ page, shoot, shootSizes, watcher }) => {
   // league has notes.
   await headerAction(page, "Sim Week 1").click({ timeout: bound(20000) });
   await headerAction(page, "Sim Week 2").click({ timeout: bound(60000) });
-  await headerAction(page, "Sim Week 3").waitFor({ timeout: bound(60000) });
+  await actionReady(page, "Sim Week 3");
   check(true, "two weeks simmed through the header's action");
   // The sim's result leaves by itself; only the phases' hints stay, until
   // the user closes them.
