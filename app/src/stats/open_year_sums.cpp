@@ -172,7 +172,8 @@ void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into, const Hashe
     sorted.reserve(from.size());
     for (const Entry& entry : from)
         sorted.push_back(&entry);
-    std::ranges::sort(sorted, {}, [](const Entry* e) -> const auto& { return e->first; });
+    std::ranges::sort(
+        sorted, {}, [](const Entry* e) -> const auto& { return e->first; });
     auto at = into.begin();
     for (const Entry* entry : sorted) {
         const auto& key = entry->first;
@@ -276,8 +277,12 @@ bool unpack_map(ByteReader& r, std::map<Key, std::array<std::int64_t, N>>& map) 
     return r.ok();
 }
 
-std::vector<std::uint8_t> packed_sums(const OpenYearSums& sums) {
+// `expected`, the size of the row these sums grew from: reserved with room
+// for a week's new keys, as growing by doubling took a megabyte of fresh
+// memory every call.
+std::vector<std::uint8_t> packed_sums(const OpenYearSums& sums, std::size_t expected = 0) {
     std::vector<std::uint8_t> out;
+    out.reserve(expected + expected / 4);
     BytePacker p(out);
     p.varint(sums.games.size());
     std::int64_t before = 0;
@@ -429,6 +434,7 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
     // lines), the year so far is summed once.
     std::optional<OpenYearSums> sums;
     bool trusted = false;
+    std::size_t kept_bytes = 0;
     using Kept = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>,
                             std::vector<std::uint8_t>>;
     auto kept =
@@ -439,6 +445,7 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
             sums = OpenYearSums{};
             trusted = true;
         } else if (kept_year == year && kept_lines) {
+            kept_bytes = blob.size();
             sums = sums_of_row(db, std::move(blob), /*leave_held=*/false);
             if (sums && static_cast<std::int64_t>(sums->games.size()) != kept_games) sums.reset();
             if (sums) {
@@ -481,7 +488,7 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
         trusted = true;
     }
     const auto count = static_cast<std::int64_t>(sums->games.size());
-    std::vector<std::uint8_t> bytes = packed_sums(*sums);
+    std::vector<std::uint8_t> bytes = packed_sums(*sums, kept_bytes);
     TP_TRY(db.execute(
         "INSERT INTO open_year_sums (id, year, games, lines, sums) VALUES (1, ?1, ?2, ?3, ?4) "
         "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
