@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "lib/packed_bytes.hpp"
@@ -51,10 +53,6 @@ std::size_t stat_index(std::string_view code, bool pitching) {
     for (std::size_t s = 0; s < kRecordStatCount; ++s)
         if (stat_matches(RECORD_STATS[s], code, pitching)) return s;
     return kRecordStatCount;
-}
-
-KeptSpan& span_of(KeptTops& tops, std::string_view span) {
-    return span == kCareerSpan ? tops.careers : tops.seasons;
 }
 
 Result<void> read_counts(Sql& db, KeptCounts& careers, KeptCounts& seasons) {
@@ -118,34 +116,6 @@ Result<void> check_kept_words(Sql& db) {
     return {};
 }
 
-Result<void> read_tops(Sql& db, KeptTops& out) {
-    // Stepped row by row: a grown save keeps tens of thousands, in runs of
-    // one statistic each, so its span and code are looked up once a run.
-    Stmt rows = TP_TRY(
-        db.prepare("SELECT span, stat, pitching, player_id, year, program_id, last_year, pa, "
-                   "outs, value_bits FROM record_tops "
-                   "ORDER BY span, stat, pitching, player_id, year, program_id"));
-    std::string span, code;
-    bool pitching = false;
-    std::vector<KeptTop>* list = nullptr;
-    while (TP_TRY(rows.step())) {
-        std::string row_span = TP_TRY(rows.get<std::string>(0));
-        std::string row_code = TP_TRY(rows.get<std::string>(1));
-        const bool row_pitching = TP_TRY(rows.get<bool>(2));
-        if (!list || row_span != span || row_code != code || row_pitching != pitching) {
-            span = std::move(row_span);
-            code = std::move(row_code);
-            pitching = row_pitching;
-            const std::size_t s = stat_index(code, pitching);
-            if (s == kRecordStatCount)
-                return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
-            list = &span_of(out, span).tops[s];
-        }
-        list->push_back(TP_TRY(read_top(rows, 3)));
-    }
-    return read_counts(db, out.careers.counts, out.seasons.counts);
-}
-
 // A statistic's kept best as read: as many lines as the fold keeps of those
 // it counted, so none dropped or added twice; a career once for its player;
 // no player who is still live, whose lines are ranked apart.
@@ -167,86 +137,127 @@ Result<void> check_kept_tops(std::span<const KeptTop> tops, const KeptCount& cou
     return {};
 }
 
-// The kept best of one span merged with newly folded lines, each statistic
-// cut back to the kept number, and the counts grown by them.
-KeptSpan merged_span(const KeptSpan& kept, std::span<const RecordLine> lines) {
-    const EveryStatValues fresh = every_stat_values(lines, [] {
-        std::array<bool, kRecordStatCount> all{};
-        all.fill(true);
-        return all;
-    }());
-    KeptSpan out;
-    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
-        // The kept lines first, then the new ones: a player is never in both.
-        std::vector<RecordLine> joined;
-        std::vector<StatValueAt> values;
-        joined.reserve(kept.tops[s].size() + fresh[s].size());
-        for (const KeptTop& top : kept.tops[s]) {
-            values.push_back({joined.size(), top.value});
-            joined.push_back(kept_line(top));
-        }
-        out.counts[s] = kept.counts[s];
-        for (const StatValueAt& v : fresh[s]) {
-            values.push_back({joined.size(), v.value});
-            joined.push_back(lines[v.line]);
-            out.counts[s].lines += 1;
-            out.counts[s].positions |= 1u << static_cast<unsigned>(lines[v.line].listed);
-        }
-        for (const StatValueAt& v :
-             sort_stat_values(values, joined, RECORD_STATS[s], kKeptPerStat)) {
-            const RecordLine& l = joined[v.line];
-            out.tops[s].push_back({l.player_id, l.program_id, l.first_year, l.last_year,
-                                   l.batting.pa, l.pitching.outs, v.value});
-        }
-        std::ranges::sort(out.tops[s], {}, [](const KeptTop& t) {
-            return std::tuple(t.player_id, t.first_year, t.program_id);
-        });
-    }
-    return out;
-}
+// A kept line's value in the order of the index the kept best keep (a
+// double's bits as a whole number, a negative one's turned about), written
+// as the index writes it: only then does the index serve a statement.
+constexpr std::string_view kValueOrder =
+    "CASE WHEN value_bits >= 0 THEN value_bits ELSE -9223372036854775807 - value_bits - 2 END";
 
-// Only the rows that changed are written: a close moves few of them.
-Result<void> write_span(Tx& db, std::string_view span, const KeptSpan& before,
-                        const KeptSpan& after) {
-    auto key = [](const KeptTop& t) { return std::tuple(t.player_id, t.first_year, t.program_id); };
+// Newly folded lines merged into one span's kept best and its counts. Of
+// each statistic's new lines only those ahead of its last kept line (all of
+// them while fewer are kept) go in, and the lines they push past the kept
+// number go out, both found along the index of values: reading every kept
+// line, as a close did, cost most of it.
+Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
+                            std::span<const RecordLine> lines) {
+    if (lines.empty()) return {};
+    std::array<bool, kRecordStatCount> all{};
+    all.fill(true);
+    const EveryStatValues fresh = every_stat_values(lines, all);
+    Stmt size = TP_TRY(db.prepare(
+        "SELECT COUNT(*) FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3"));
+    // A statistic's kept lines from its worst value on: the lowest first
+    // where the highest is best, the highest first where the lowest is.
+    constexpr std::string_view kByValue =
+        "SELECT player_id, year, program_id, last_year, pa, outs, value_bits FROM record_tops "
+        "WHERE span = ?1 AND stat = ?2 AND pitching = ?3 ORDER BY {} {}";
+    Stmt lowest = TP_TRY(db.prepare(fmt::format(kByValue, kValueOrder, "ASC")));
+    Stmt highest = TP_TRY(db.prepare(fmt::format(kByValue, kValueOrder, "DESC")));
     Stmt remove = TP_TRY(
         db.prepare("DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
                    "player_id = ?4 AND year = ?5 AND program_id = ?6"));
     Stmt insert = TP_TRY(db.prepare(
         "INSERT INTO record_tops (span, stat, pitching, player_id, year, program_id, last_year, "
-        "pa, outs, value_bits) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"));
+        "pa, outs, value_bits) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+        "ON CONFLICT DO NOTHING"));
     Stmt count = TP_TRY(
         db.prepare("INSERT INTO record_top_counts (span, stat, pitching, lines, positions) "
                    "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (span, stat, pitching) DO UPDATE SET "
                    "lines = excluded.lines, positions = excluded.positions"));
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        if (fresh[s].empty()) continue;
         const RecordStat& stat = RECORD_STATS[s];
-        auto has = [&](const std::vector<KeptTop>& list, const KeptTop& t) {
-            return std::ranges::binary_search(list, key(t), {}, key);
+        // Best value first, then by player, year and program: a player is
+        // never both kept and new, so this is the order of ranking them all.
+        const auto before = [lower = stat.lower_is_better](const KeptTop& a, const KeptTop& b) {
+            const std::strong_ordering by_value =
+                lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
+            if (by_value != 0) return by_value < 0;
+            return std::tie(a.player_id, a.first_year, a.program_id) <
+                   std::tie(b.player_id, b.first_year, b.program_id);
         };
-        for (const KeptTop& t : before.tops[s]) {
-            if (has(after.tops[s], t)) continue;
-            TP_TRY(remove.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
-                               t.program_id));
-            TP_TRY(remove.run());
-            remove.reset();
+        // The last `n` kept lines, last first: the index gives them by
+        // value, and those tied with the nth are all read and put in order.
+        auto last_lines = [&](std::int64_t n) -> Result<std::vector<KeptTop>> {
+            Stmt& rows = stat.lower_is_better ? highest : lowest;
+            rows.reset();
+            TP_TRY(rows.bind(span, stat.code, stat.pitching));
+            std::vector<KeptTop> out;
+            while (TP_TRY(rows.step())) {
+                const KeptTop top = TP_TRY(read_top(rows, 0));
+                if (std::cmp_greater_equal(out.size(), n) &&
+                    std::strong_order(top.value, out[static_cast<std::size_t>(n) - 1].value) != 0)
+                    break;
+                out.push_back(top);
+            }
+            rows.reset();
+            std::ranges::sort(out,
+                              [&](const KeptTop& a, const KeptTop& b) { return before(b, a); });
+            out.resize(std::min(out.size(), static_cast<std::size_t>(n)));
+            return out;
+        };
+
+        // 1. The best of the new lines, ahead of the last kept line when
+        // the list is full.
+        std::vector<KeptTop> added;
+        for (const StatValueAt& v : sort_stat_values(fresh[s], lines, stat, kKeptPerStat)) {
+            const RecordLine& l = lines[v.line];
+            added.push_back({l.player_id, l.program_id, l.first_year, l.last_year, l.batting.pa,
+                             l.pitching.outs, v.value});
         }
-        for (const KeptTop& t : after.tops[s]) {
-            if (has(before.tops[s], t)) continue;
+        size.reset();
+        TP_TRY(size.bind(span, stat.code, stat.pitching));
+        if (!TP_TRY(size.step())) return std::unexpected(Error::database("no count of kept lines"));
+        const auto kept = TP_TRY(size.get<std::int64_t>(0));
+        if (kept >= static_cast<std::int64_t>(kKeptPerStat)) {
+            const std::vector<KeptTop> cut = TP_TRY(last_lines(1));
+            added.erase(std::ranges::find_if_not(
+                            added, [&](const KeptTop& t) { return before(t, cut.front()); }),
+                        added.end());
+        }
+
+        // 2. Those in, and as many of the last lines as they push past the
+        // kept number out.
+        for (const KeptTop& t : added) {
+            insert.reset();
             TP_TRY(insert.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
                                t.program_id, t.last_year, std::int64_t{t.pa}, std::int64_t{t.outs},
                                std::bit_cast<std::int64_t>(t.value)));
             TP_TRY(insert.run());
-            insert.reset();
+            // Kept already while he was live: the kept best cannot be the fold's.
+            if (db.changes() == 0)
+                return std::unexpected(
+                    Error::damaged(fmt::format("player {} both kept and live", t.player_id)));
         }
-        if (before.counts[s].lines == after.counts[s].lines &&
-            before.counts[s].positions == after.counts[s].positions)
-            continue;
-        TP_TRY(count.bind(span, stat.code, stat.pitching,
-                          static_cast<std::int64_t>(after.counts[s].lines),
-                          std::int64_t{after.counts[s].positions}));
-        TP_TRY(count.run());
+        const std::int64_t past = kept + static_cast<std::int64_t>(added.size()) -
+                                  static_cast<std::int64_t>(kKeptPerStat);
+        if (past > 0)
+            for (const KeptTop& t : TP_TRY(last_lines(past))) {
+                remove.reset();
+                TP_TRY(remove.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
+                                   t.program_id));
+                TP_TRY(remove.run());
+            }
+
+        // 3. Every new line counted, kept or not.
+        KeptCount& n = counts[s];
+        n.lines += fresh[s].size();
+        for (const StatValueAt& v : fresh[s])
+            n.positions |= 1u << static_cast<unsigned>(lines[v.line].listed);
         count.reset();
+        TP_TRY(count.bind(span, stat.code, stat.pitching, static_cast<std::int64_t>(n.lines),
+                          std::int64_t{n.positions}));
+        TP_TRY(count.run());
     }
     return {};
 }
@@ -435,21 +446,20 @@ Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::
 Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::int64_t open_year,
                           const TeamGames& team_games) {
     if (players.empty()) return {};
-    KeptTops before;
-    TP_TRY(read_tops(db, before));
-    KeptTops kept = before;
+    // A row no reader knows is damage here too, as when every kept row was read.
+    TP_TRY(check_kept_words(db));
+    KeptCounts careers{}, seasons{};
+    TP_TRY(read_counts(db, careers, seasons));
     for (std::size_t from = 0; from < players.size(); from += kFoldBatch) {
         const auto batch = players.subspan(from, std::min(kFoldBatch, players.size() - from));
-        const std::vector<RecordLine> seasons =
+        const std::vector<RecordLine> lines =
             TP_TRY(closed_record_lines(db, batch, open_year, team_games));
-        kept.seasons = merged_span(kept.seasons, seasons);
-        const std::vector<RecordLine> careers = national_career_lines(seasons);
-        kept.careers = merged_span(kept.careers, careers);
-        TP_TRY(keep_careers(db, careers));
-        TP_TRY(keep_season_values(db, seasons));
+        TP_TRY(fold_into_span(db, kSeasonsSpan, seasons, lines));
+        const std::vector<RecordLine> whole = national_career_lines(lines);
+        TP_TRY(fold_into_span(db, kCareerSpan, careers, whole));
+        TP_TRY(keep_careers(db, whole));
+        TP_TRY(keep_season_values(db, lines));
     }
-    TP_TRY(write_span(db, kCareerSpan, before.careers, kept.careers));
-    TP_TRY(write_span(db, kSeasonsSpan, before.seasons, kept.seasons));
     return db.execute(
         "DELETE FROM record_live WHERE player_id IN (SELECT value FROM json_each(?1))",
         fmt::format("[{}]", fmt::join(players, ",")));

@@ -40,8 +40,6 @@ RecordLine kept_line(const KeptTop& top);
 // every folded one.
 inline constexpr std::size_t kKeptPerStat = 2600;
 
-using KeptTopLists = std::array<std::vector<KeptTop>, kRecordStatCount>;
-
 // What a statistic ranks of the folded lines: how many, and the listed
 // positions among them (bit n for position n).
 struct KeptCount {
@@ -49,17 +47,6 @@ struct KeptCount {
     std::uint32_t positions = 0;
 };
 using KeptCounts = std::array<KeptCount, kRecordStatCount>;
-
-// One span's kept best: per statistic, by player, year and program.
-struct KeptSpan {
-    KeptTopLists tops;
-    KeptCounts counts{};
-};
-
-struct KeptTops {
-    KeptSpan careers;
-    KeptSpan seasons;
-};
 
 // What ranking needs of the kept leaders before any statistic's own: each
 // span's counts and the live players. None while a closed year is not

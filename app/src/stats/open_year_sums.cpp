@@ -163,24 +163,20 @@ Result<void> add_sums(const Stmt& s, int first, std::array<std::int64_t, N>& int
     return {};
 }
 
-// Lines added into `into`: put in key order, then one pass over the two,
-// each key's lines summed before they meet the kept ones.
-template <class Key, std::size_t N, class Line>
-void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into,
-                   const std::vector<Line>& from) {
-    using LineKey = decltype(Line::key);
-    std::vector<const Line*> sorted;
+// The played sums added into `into`: put in key order, then one pass over
+// the two. Each key is played once, so any sort gives the same order.
+template <class Key, std::size_t N, class Hashed>
+void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into, const Hashed& from) {
+    using Entry = typename Hashed::value_type;
+    std::vector<const Entry*> sorted;
     sorted.reserve(from.size());
-    for (const Line& line : from)
-        sorted.push_back(&line);
-    std::ranges::stable_sort(sorted, {}, [](const Line* l) -> const LineKey& { return l->key; });
+    for (const Entry& entry : from)
+        sorted.push_back(&entry);
+    std::ranges::sort(
+        sorted, {}, [](const Entry* e) -> const auto& { return e->first; });
     auto at = into.begin();
-    for (std::size_t i = 0; i < sorted.size();) {
-        const LineKey& key = sorted[i]->key;
-        std::array<std::int64_t, N> sums = sorted[i]->sums;
-        for (++i; i < sorted.size() && sorted[i]->key == key; ++i)
-            for (std::size_t k = 0; k < N; ++k)
-                sums[k] += sorted[i]->sums[k];
+    for (const Entry* entry : sorted) {
+        const auto& key = entry->first;
         const auto before = [&](const Key& kept) {
             if constexpr (std::tuple_size_v<Key> == 3)
                 return std::tie(std::get<0>(kept), std::get<1>(kept)) <
@@ -205,10 +201,10 @@ void add_sums_into(std::map<Key, std::array<std::int64_t, N>>& into,
             std::get<0>(made) = std::get<0>(key);
             std::get<1>(made) = std::get<1>(key);
             if constexpr (std::tuple_size_v<Key> == 3) std::get<2>(made) = std::get<2>(key);
-            at = into.emplace_hint(at, std::move(made), sums);
+            at = into.emplace_hint(at, std::move(made), entry->second);
         } else {
             for (std::size_t k = 0; k < N; ++k)
-                at->second[k] += sums[k];
+                at->second[k] += entry->second[k];
         }
     }
 }
@@ -281,8 +277,12 @@ bool unpack_map(ByteReader& r, std::map<Key, std::array<std::int64_t, N>>& map) 
     return r.ok();
 }
 
-std::vector<std::uint8_t> packed_sums(const OpenYearSums& sums) {
+// `expected`, the size of the row these sums grew from: reserved with room
+// for a week's new keys, as growing by doubling took a megabyte of fresh
+// memory every call.
+std::vector<std::uint8_t> packed_sums(const OpenYearSums& sums, std::size_t expected = 0) {
     std::vector<std::uint8_t> out;
+    out.reserve(expected + expected / 4);
     BytePacker p(out);
     p.varint(sums.games.size());
     std::int64_t before = 0;
@@ -381,30 +381,44 @@ void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums) {
                                              std::move(sums));
 }
 
+std::size_t PlayedSums::KeyHash::operator()(const LineKey& k) const noexcept {
+    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+    return std::hash<std::uint64_t>{}(u(k.first) * 1000003u + u(k.second));
+}
+
+std::size_t PlayedSums::FieldingHash::operator()(const FieldingKey& k) const noexcept {
+    return KeyHash{}({std::get<0>(k), std::get<1>(k)}) * 31u +
+           std::hash<std::string_view>{}(std::get<2>(k));
+}
+
 void PlayedSums::add_batting(const LineKey& key, std::string_view position,
                              std::span<const std::int64_t, 14> counts,
                              std::span<const std::int64_t, 9> fielding) {
-    Line<LineKey, 15>& b = batting_.emplace_back(Line<LineKey, 15>{key});
-    b.sums[0] = 1;
-    std::ranges::copy(counts, b.sums.begin() + 1);
+    ++lines_;
+    std::array<std::int64_t, 15>& b = batting_[key];
+    b[0] += 1;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        b[i + 1] += counts[i];
     if (position.empty()) return;
-    Line<FieldingKey, 11>& f =
-        fielding_.emplace_back(Line<FieldingKey, 11>{{key.first, key.second, position}});
-    f.sums[0] = 1;
-    f.sums[1] = counts[0];  // PA
-    std::ranges::copy(fielding, f.sums.begin() + 2);
+    std::array<std::int64_t, 11>& f = fielding_[FieldingKey{key.first, key.second, position}];
+    f[0] += 1;
+    f[1] += counts[0];  // PA
+    for (std::size_t i = 0; i < fielding.size(); ++i)
+        f[i + 2] += fielding[i];
 }
 
 void PlayedSums::add_pitching(const LineKey& key, bool starter, std::string_view decision,
                               std::span<const std::int64_t, 8> counts, std::int64_t def) {
-    Line<LineKey, 14>& p = pitching_.emplace_back(Line<LineKey, 14>{key});
-    p.sums[0] = 1;
-    p.sums[1] = starter ? 1 : 0;
-    p.sums[2] = decision == "W" ? 1 : 0;
-    p.sums[3] = decision == "L" ? 1 : 0;
-    p.sums[4] = decision == "S" ? 1 : 0;
-    std::ranges::copy(counts, p.sums.begin() + 5);
-    p.sums[13] = def;
+    ++lines_;
+    std::array<std::int64_t, 14>& p = pitching_[key];
+    p[0] += 1;
+    p[1] += starter ? 1 : 0;
+    p[2] += decision == "W" ? 1 : 0;
+    p[3] += decision == "L" ? 1 : 0;
+    p[4] += decision == "S" ? 1 : 0;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        p[i + 5] += counts[i];
+    p[13] += def;
 }
 
 Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
@@ -420,6 +434,7 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
     // lines), the year so far is summed once.
     std::optional<OpenYearSums> sums;
     bool trusted = false;
+    std::size_t kept_bytes = 0;
     using Kept = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>,
                             std::vector<std::uint8_t>>;
     auto kept =
@@ -430,6 +445,7 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
             sums = OpenYearSums{};
             trusted = true;
         } else if (kept_year == year && kept_lines) {
+            kept_bytes = blob.size();
             sums = sums_of_row(db, std::move(blob), /*leave_held=*/false);
             if (sums && static_cast<std::int64_t>(sums->games.size()) != kept_games) sums.reset();
             if (sums) {
@@ -466,13 +482,13 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
         all.reserve(sums->games.size() + games.size());
         std::ranges::merge(sums->games, games, std::back_inserter(all));
         sums->games = std::move(all);
-        sums->lines += static_cast<std::int64_t>(played.batting_.size() + played.pitching_.size());
+        sums->lines += played.lines_;
     } else {
         sums = TP_TRY(open_year_sums(db, year));
         trusted = true;
     }
     const auto count = static_cast<std::int64_t>(sums->games.size());
-    std::vector<std::uint8_t> bytes = packed_sums(*sums);
+    std::vector<std::uint8_t> bytes = packed_sums(*sums, kept_bytes);
     TP_TRY(db.execute(
         "INSERT INTO open_year_sums (id, year, games, lines, sums) VALUES (1, ?1, ?2, ?3, ?4) "
         "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "

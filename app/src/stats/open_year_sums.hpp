@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -76,19 +77,21 @@ class PlayedSums {
 
   private:
     friend Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played);
-    // One line's sums each, kept in the order played: a week adds tens of
-    // thousands, and sorting them once costs less than finding each one's
-    // player among the rest as it comes.
-    template <class Key, std::size_t N>
-    struct Line {
-        Key key;
-        std::array<std::int64_t, N> sums{};
+    struct KeyHash {
+        std::size_t operator()(const LineKey& k) const noexcept;
     };
     using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string_view>;
+    struct FieldingHash {
+        std::size_t operator()(const FieldingKey& k) const noexcept;
+    };
     std::vector<std::int64_t> games_;
-    std::vector<Line<LineKey, 15>> batting_;
-    std::vector<Line<LineKey, 14>> pitching_;
-    std::vector<Line<FieldingKey, 11>> fielding_;
+    std::int64_t lines_ = 0;  // batting and pitching lines, as the kept sums count them
+    // Summed by player as they come: a week's lines one by one took some
+    // seven megabytes of memory fresh from the system every call, and its
+    // page faults cost more than looking each player up.
+    std::unordered_map<LineKey, std::array<std::int64_t, 15>, KeyHash> batting_;
+    std::unordered_map<LineKey, std::array<std::int64_t, 14>, KeyHash> pitching_;
+    std::unordered_map<FieldingKey, std::array<std::int64_t, 11>, FieldingHash> fielding_;
 };
 
 // Keeps the open year's sums in the save once a call's days are played:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -84,12 +85,16 @@ std::string every_line_list(Db& db, Span span, const StatFilter& stat) {
 }
 
 // Pages of both spans, the first asked before anything else is read.
-void expect_same_pages(Db& db, std::string_view when) {
+void expect_same_pages(Db& db, std::string_view when,
+                       std::initializer_list<StatFilter> stats = {StatFilter{"WAR", false},
+                                                                  StatFilter{"HR", false},
+                                                                  StatFilter{"ERA", true}},
+                       std::initializer_list<RankingPage> pages = {
+                           RankingPage{25, 25}, RankingPage{0, 25}, RankingPage{40, 10},
+                           RankingPage{1000000, 25}}) {
     for (const Span span : {Span::best_seasons(), Span::career()})
-        for (const StatFilter& stat :
-             {StatFilter{"WAR", false}, StatFilter{"HR", false}, StatFilter{"ERA", true}})
-            for (const RankingPage page : {RankingPage{25, 25}, RankingPage{0, 25},
-                                           RankingPage{40, 10}, RankingPage{1000000, 25}})
+        for (const StatFilter& stat : stats)
+            for (const RankingPage page : pages)
                 EXPECT_EQ(read_page(db, span, stat, page), every_line_page(db, span, stat, page))
                     << when << " " << stat.code << " from " << page.offset
                     << (span.kind == SpanKind::Career ? " careers" : " seasons");
@@ -326,6 +331,43 @@ Db older_save_with_departed_players(const std::filesystem::path& path, std::stri
     return db;
 }
 
+// More departed players than the kept best hold, folded over three closes:
+// the second pushes lines past the kept number out, the third meets a full
+// list and keeps only the lines ahead of its last one. Counts tie often, so
+// the last kept line shares its value with lines on both sides; the pages
+// at and past the kept depth are the ranking of every line.
+TEST(RecordTops, closes_past_the_kept_number_push_the_last_lines_out) {
+    Db db = test::stats_save();
+    Counts c;
+    constexpr std::int64_t kPerClose = 1500;
+    for (std::int64_t close = 0; close < 4; ++close) {
+        const std::int64_t year = kStatsYear - 4 + close;
+        add_counted_game(db, 1, 2, 1, year);
+        const std::int64_t first = 1000 + close * kPerClose;
+        for (std::int64_t p = first; p < first + kPerClose; ++p) {
+            add_player(db, p, 1 + p % 2, p % 10 == 0 ? "SP" : "CF");
+            add_season(db, c, p, year, 1 + p % 2, p % 10 == 0);
+        }
+        ASSERT_TRUE(test::in_transaction(db, close_record_tops, year));
+        exec_ok(db, "UPDATE players SET status = 'departed'");
+    }
+    // Folded in three equal closes: a statistic every line counts for is
+    // past the kept number after the first two, and counts ties often (HR)
+    // only after the last.
+    for (const char* stat : {"WAR", "K%"}) {
+        const auto lines = db.one<std::int64_t>(
+            "SELECT lines FROM record_top_counts WHERE span = 'best_seasons' AND stat = ?1 AND "
+            "pitching = 0",
+            stat);
+        ASSERT_TRUE(lines) << test::error_text(lines);
+        EXPECT_GT(*lines * 2, static_cast<std::int64_t>(3 * kKeptPerStat)) << stat;
+    }
+    expect_same_pages(
+        db, "past the kept number",
+        {StatFilter{"HR", false}, StatFilter{"WAR", false}, StatFilter{"K%", false}},
+        {RankingPage{0, 25}, RankingPage{2575, 25}, RankingPage{2590, 20}, RankingPage{4400, 25}});
+}
+
 TEST(RecordTops, a_save_from_before_them_folds_its_departed_players_on_opening) {
     test::ScratchDir dir;
     const auto path = dir.file("tops.sqlite");
@@ -369,14 +411,20 @@ TEST(RecordTops, a_save_folded_before_careers_were_kept_keeps_them_on_opening) {
 
 // A line that cannot be valued keeps nothing and stops no close: the
 // leaders rank every line and report the damage as before.
-TEST(RecordTops, a_damaged_line_at_the_close_keeps_nothing_and_the_close_goes_on) {
+// Two shortstops of two programs, each with a closed season and still playing.
+Db two_closed_shortstops(Counts& c) {
     Db db = test::stats_save();
     add_player(db, 100, 1, "SS");
     add_player(db, 101, 2, "SS");
-    Counts c;
     add_season(db, c, 100, kStatsYear - 2, 1, false);
     add_season(db, c, 101, kStatsYear - 2, 2, false);
-    ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 2));
+    EXPECT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 2));
+    return db;
+}
+
+TEST(RecordTops, a_damaged_line_at_the_close_keeps_nothing_and_the_close_goes_on) {
+    Counts c;
+    Db db = two_closed_shortstops(c);
     exec_ok(db, "UPDATE players SET status = 'departed', position = 'XX' WHERE id = 100");
     add_season(db, c, 101, kStatsYear - 1, 2, false);
     ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 1));
@@ -389,6 +437,27 @@ TEST(RecordTops, a_damaged_line_at_the_close_keeps_nothing_and_the_close_goes_on
 // Both tables are strict, but a count below zero or past what a count holds
 // is still damage: each reader refuses it by its column instead of ranking
 // it as a wrapped count.
+// A player kept among the best while he still played is folded again when
+// he leaves: the kept best cannot be the fold's, so the close keeps nothing
+// and goes on, and the record book ranks every line.
+TEST(RecordTops, a_live_player_kept_at_the_close_keeps_nothing_and_the_close_goes_on) {
+    Counts c;
+    Db db = two_closed_shortstops(c);
+    exec_ok(db, fmt::format("INSERT INTO record_tops (span, stat, pitching, player_id, year, "
+                            "program_id, last_year, pa, outs, value_bits) VALUES ('best_seasons', "
+                            "'WAR', 0, 101, {0}, 2, {0}, 10, 0, 0)",
+                            kStatsYear - 2));
+    exec_ok(db, "UPDATE players SET status = 'departed' WHERE id = 101");
+    add_season(db, c, 100, kStatsYear - 1, 1, false);
+    ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 1));
+    EXPECT_FALSE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"));
+    const StatFilter war{"WAR", false};
+    const auto page = leaderboard_text(db, Span::best_seasons(), Scope::national(), kStatsYear, war,
+                                       RankingPage{0, 25});
+    ASSERT_TRUE(page) << test::error_text(page);
+    EXPECT_EQ(*page, every_line_page(db, Span::best_seasons(), war, {0, 25}));
+}
+
 TEST(RecordTops, a_damaged_kept_row_is_refused_by_its_reader) {
     Db db = test::stats_save();
     add_player(db, 100, 1, "SS");
