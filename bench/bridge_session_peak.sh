@@ -1,7 +1,7 @@
 #!/bin/sh
 # The bridge's peak resident memory (VmHWM) over a coach's session at a grown
-# save: open, Home, the leaderboards, later pages, then three sim weeks each
-# followed by a later page. The save must stand in a regular season (the
+# save: open, Home, the leaderboards, later pages, a searched page and one
+# past the kept best, then three sim weeks each followed by a later page. The save must stand in a regular season (the
 # saved-reads benchmark keeps one with TP_READS_KEEP). By hand, alone:
 #   bench/bridge_session_peak.sh build/tovrane-bridge /path/to/season.sqlite
 set -eu
@@ -39,6 +39,10 @@ call leaderboard '{"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"s
 call leaderboard "$page"
 call leaderboard '{"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":2500,"limit":25}}'
 call leaderboard '{"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":25,"limit":25}}'
+# The pages that rank every folded line: the screen's search and a page past
+# the kept best.
+call leaderboard '{"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":25,"limit":25},"filter":{"search":"son","position":null,"programId":null,"sort":"rank"}}'
+call leaderboard '{"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000,"limit":100}}'
 for _ in 1 2 3; do
     call sim '{"scope":"week"}'
     call leaderboard "$page"

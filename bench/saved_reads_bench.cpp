@@ -51,6 +51,19 @@ constexpr int kOpenings = 5;
 constexpr std::string_view kSecondPage =
     R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":25,"limit":25}})";
 
+// The pages that rank every folded line: the screen's search, a sort by
+// name, and a page past the kept best, of the best seasons and the careers.
+constexpr std::pair<std::string_view, std::string_view> kWholePages[] = {
+    {"opening the save, a searched page of seasons",
+     R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":25,"limit":25},"filter":{"search":"son","position":null,"programId":null,"sort":"rank"}})"},
+    {"opening the save, careers sorted by player",
+     R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"WAR","pitching":false,"page":{"offset":0,"limit":25},"filter":{"search":"","position":null,"programId":null,"sort":"player"}})"},
+    {"opening the save, seasons past the kept depth",
+     R"({"span":{"kind":"best_seasons"},"scope":{"kind":"national"},"stat":"WAR","pitching":true,"page":{"offset":100000,"limit":100}})"},
+    {"opening the save, careers past the kept depth",
+     R"({"span":{"kind":"career"},"scope":{"kind":"national"},"stat":"ERA","pitching":true,"page":{"offset":5000,"limit":25}})"},
+};
+
 // Processor milliseconds of one call and the answer's size, or none.
 std::optional<std::pair<double, std::size_t>> timed_call(bench::CommandSave& s,
                                                          std::string_view name,
@@ -112,11 +125,11 @@ bool first_pages(bench::CommandSave& s, benchmark::State& state) {
                "n", "p50 cpu", "p95 cpu", "bytes");
     std::vector<double> cpu;
     std::size_t bytes = 0;
-    auto openings = [&](std::string_view what) {
+    auto openings = [&](std::string_view what, std::string_view page = kSecondPage) {
         cpu.clear();
         for (int i = 0; i < kOpenings; ++i) {
             if (!s.call("close_save", "{}") || !s.call("open_save", bench::kOpenCopy)) return false;
-            const auto t = timed_call(s, "leaderboard", kSecondPage);
+            const auto t = timed_call(s, "leaderboard", page);
             if (!t) return false;
             cpu.push_back(t->first);
             bytes = t->second;
@@ -192,6 +205,8 @@ bool first_pages(bench::CommandSave& s, benchmark::State& state) {
     // Opened again with the weeks played: the open year's lines are summed
     // from every game played so far.
     if (!openings("opening the save after the sim weeks")) return fail();
+    for (const auto& [what, page] : kWholePages)
+        if (!openings(what, page)) return fail();
     return true;
 }
 

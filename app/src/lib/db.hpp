@@ -374,6 +374,12 @@ Result<T> Stmt::get(int column) const {
         auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
         return std::vector<std::uint8_t>(
             p, p + static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    } else if constexpr (std::is_same_v<T, std::span<const std::uint8_t>>) {
+        // The row's own bytes, good until the statement moves on.
+        if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB)
+            return std::unexpected(column_type_error(column));
+        auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+        return T(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
     } else {
         static_assert(sizeof(T) == 0, "no column reader for this type");
     }

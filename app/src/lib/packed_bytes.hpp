@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,13 +47,9 @@ class ByteReader {
     bool more() const { return ok_ && at_ < in_.size(); }
     std::size_t left() const { return in_.size() - at_; }
     std::uint64_t varint() {
-        std::uint64_t v = 0;
-        for (int shift = 0; shift < 64 && at_ < in_.size(); shift += 7) {
-            const std::uint8_t b = in_[at_++];
-            v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
-            if (!(b & 0x80)) return v;
-        }
-        return fail();
+        // Most stored counts fit a byte.
+        if (at_ < in_.size() && in_[at_] < 0x80) return in_[at_++];
+        return long_varint();
     }
     std::int64_t signed_varint() {
         const std::uint64_t v = varint();
@@ -66,7 +63,17 @@ class ByteReader {
         at_ += bytes;
         return v;
     }
-    double real() { return std::bit_cast<double>(fixed(8)); }
+    double real() {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (left() < 8) return std::bit_cast<double>(fail());
+            double v;
+            std::memcpy(&v, in_.data() + at_, 8);
+            at_ += 8;
+            return v;
+        } else {
+            return std::bit_cast<double>(fixed(8));
+        }
+    }
     std::string text() {
         const std::uint64_t n = varint();
         if (n > left()) {
@@ -79,6 +86,15 @@ class ByteReader {
     }
 
   private:
+    std::uint64_t long_varint() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64 && at_ < in_.size(); shift += 7) {
+            const std::uint8_t b = in_[at_++];
+            v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        return fail();
+    }
     std::uint64_t fail() {
         ok_ = false;
         at_ = in_.size();

@@ -340,149 +340,6 @@ Result<std::shared_ptr<const std::vector<KeptTop>>> record_book_detail::kept_top
 
 namespace {
 
-// The folded careers with what valuing them needs, by player.
-struct KeptCareer {
-    BattingTotals batting;
-    PitchingTotals pitching;
-    double war = 0.0, fielding = 0.0, arm = 0.0, framing = 0.0;
-    std::int64_t player_id = 0;
-    std::int64_t program_id = 0;
-    std::int64_t first_year = 0;
-    std::int64_t last_year = 0;
-};
-
-Result<std::shared_ptr<const std::vector<KeptCareer>>> read_kept_careers(Sql& db) {
-    auto out = std::make_shared<std::vector<KeptCareer>>();
-    TP_TRY(each_kept_career(db, [&](const RecordLine& c) -> Result<void> {
-        out->push_back({c.batting, c.pitching, c.war.war, c.war.fielding, c.war.arm, c.war.framing,
-                        c.player_id, c.program_id, c.first_year, c.last_year});
-        return {};
-    }));
-    out->shrink_to_fit();
-    return std::shared_ptr<const std::vector<KeptCareer>>(std::move(out));
-}
-
-// The folded careers, remembered until the next close: a coach flips
-// between a ranking's statistics, and sims between his looks.
-struct KeptCareersSlot {
-    using Key = FoldedKey;
-    using Value = std::vector<KeptCareer>;
-    static constexpr std::size_t kKeys = 1;
-};
-
-Result<std::shared_ptr<const std::vector<KeptCareer>>> remembered_kept_careers(
-    Sql& db, std::int64_t current_year) {
-    return until_next_close<KeptCareersSlot>(db, current_year,
-                                             [&] { return read_kept_careers(db); });
-}
-
-// A folded season with what ranking it needs, its counts in 16 bits: a
-// grown save folds hundreds of thousands of them.
-struct KeptSeason {
-    double war = 0.0, fielding = 0.0, arm = 0.0, framing = 0.0, fip_base = 0.0;
-    std::int64_t player_id = 0;
-    std::int64_t program_id = 0;
-    std::int32_t year = 0;
-    std::uint32_t games = 0;  // its program's, for the rates: 2 PA or 3 outs a game
-    std::array<std::uint16_t, 22> counts{};
-};
-
-// The season's line as each_kept_season gives it, from its kept form.
-void season_line_of(const KeptSeason& k, RecordLine& line) {
-    const auto& n = k.counts;
-    line.player_id = k.player_id;
-    line.program_id = k.program_id;
-    line.first_year = line.last_year = k.year;
-    line.batting = {};
-    line.pitching = {};
-    BattingTotals& b = line.batting;
-    std::tie(b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb,
-             b.sf) =
-        std::tuple(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10], n[11], n[12]);
-    PitchingTotals& p = line.pitching;
-    std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
-        std::tuple(n[13], n[14], n[15], n[16], n[17], n[18], n[19], n[20], n[21]);
-    p.fip_base = k.fip_base;
-    line.war = {};
-    line.war.war = k.war;
-    line.war.fielding = k.fielding;
-    line.war.arm = k.arm;
-    line.war.framing = k.framing;
-    line.pa_needed = 2.0 * static_cast<double>(k.games);
-    line.outs_needed = 3.0 * static_cast<double>(k.games);
-}
-
-// The line in its kept form, or none when a part does not fit it (a count
-// past 16 bits, say): the folded seasons are then read from the save each
-// time.
-std::optional<KeptSeason> kept_season_of(const RecordLine& line) {
-    const BattingTotals& b = line.batting;
-    const PitchingTotals& p = line.pitching;
-    const std::array<std::uint32_t, 22> n = {
-        b.pa, b.ab, b.r, b.h,  b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp,
-        b.sb, b.sf, p.w, p.sv, p.outs,    p.h,       p.er, p.bb,  p.so, p.hr, p.hbp};
-    const double games = line.pa_needed / 2.0;
-    using Year = std::numeric_limits<std::int32_t>;
-    if (!(games >= 0.0 && games <= 4294967295.0) || line.first_year < Year::min() ||
-        line.first_year > Year::max())
-        return std::nullopt;
-    KeptSeason k;
-    for (std::size_t i = 0; i < n.size(); ++i) {
-        if (n[i] > 0xffff) return std::nullopt;
-        k.counts[i] = static_cast<std::uint16_t>(n[i]);
-    }
-    k.war = line.war.war;
-    k.fielding = line.war.fielding;
-    k.arm = line.war.arm;
-    k.framing = line.war.framing;
-    k.fip_base = line.pitching.fip_base;
-    k.player_id = line.player_id;
-    k.program_id = line.program_id;
-    k.year = static_cast<std::int32_t>(line.first_year);
-    k.games = static_cast<std::uint32_t>(games);
-    // Whatever did not survive the trip leaves the line to the save.
-    RecordLine back;
-    season_line_of(k, back);
-    const bool same =
-        back.batting == b && back.pitching.fip_base == p.fip_base && back.pitching.w == p.w &&
-        back.pitching.sv == p.sv && back.pitching.outs == p.outs && back.pitching.h == p.h &&
-        back.pitching.er == p.er && back.pitching.bb == p.bb && back.pitching.so == p.so &&
-        back.pitching.hr == p.hr && back.pitching.hbp == p.hbp && back.war == line.war &&
-        back.first_year == line.first_year && back.last_year == line.last_year &&
-        back.pa_needed == line.pa_needed && back.outs_needed == line.outs_needed;
-    if (!same) return std::nullopt;
-    return k;
-}
-
-// Every folded season in its kept form, or none when one does not fit it.
-Result<std::shared_ptr<const std::optional<std::vector<KeptSeason>>>> read_kept_seasons(
-    Sql& db, std::int64_t current_year) {
-    std::vector<KeptSeason> out;
-    bool fits = true;
-    TP_TRY(each_kept_season(db, current_year, [&](const RecordLine& line) -> Result<void> {
-        if (!fits) return {};
-        const std::optional<KeptSeason> k = kept_season_of(line);
-        if (k)
-            out.push_back(*k);
-        else
-            fits = false;
-        return {};
-    }));
-    if (!fits) return std::make_shared<const std::optional<std::vector<KeptSeason>>>();
-    out.shrink_to_fit();
-    return std::make_shared<const std::optional<std::vector<KeptSeason>>>(std::move(out));
-}
-
-// The folded seasons, remembered until the next close: a page past the
-// kept best, a search or a sort by name ranks every one of them for each
-// statistic a coach turns to, and reading them from the save took ten
-// times a page's time.
-struct KeptSeasonsSlot {
-    using Key = FoldedKey;
-    using Value = std::optional<std::vector<KeptSeason>>;
-    static constexpr std::size_t kKeys = 1;
-};
-
 // Every line the statistic ranks, best first: the live ones of the kept
 // ranking and every folded one, a folded career kept whole rather than
 // summed from its seasons and a folded season valued from its kept parts.
@@ -499,44 +356,21 @@ Result<std::vector<record_book_detail::CareerValue>> ranked_whole(
     };
     for (const StatValueAt& v : ranking.every[s])
         take(ranking.lines()[v.line], v.value);
-    auto take_valued = [&](const RecordLine& line) -> Result<void> {
-        if (!record_book_detail::qualifies(line, stat)) return {};
+    auto take_valued = [&](const RecordLine& line) {
+        if (!record_book_detail::qualifies(line, stat)) return;
         if (const record_book_detail::Value v = stat.value(line.batting, line.pitching, line.war))
             take(line, *v);
-        return {};
     };
-    if (!ranking.careers) {
-        const auto folded = TP_TRY(until_next_close<KeptSeasonsSlot>(
-            db, current_year, [&] { return read_kept_seasons(db, current_year); }));
-        if (*folded) {
-            RecordLine line;
-            for (const KeptSeason& k : **folded) {
-                season_line_of(k, line);
-                TP_TRY(take_valued(line));
-            }
-        } else {
-            TP_TRY(each_kept_season(db, current_year, take_valued));
-        }
-    }
-    const auto kept = ranking.careers ? TP_TRY(remembered_kept_careers(db, current_year))
-                                      : std::make_shared<const std::vector<KeptCareer>>();
-    RecordLine line;
-    line.pa_needed = kCareerPaNeeded;
-    line.outs_needed = kCareerOutsNeeded;
-    for (const KeptCareer& c : *kept) {
-        line.batting = c.batting;
-        line.pitching = c.pitching;
-        line.war.war = c.war;
-        line.war.fielding = c.fielding;
-        line.war.arm = c.arm;
-        line.war.framing = c.framing;
-        line.player_id = c.player_id;
-        line.program_id = c.program_id;
-        line.first_year = c.first_year;
-        line.last_year = c.last_year;
-        if (!record_book_detail::qualifies(line, stat)) continue;
-        if (const record_book_detail::Value v = stat.value(line.batting, line.pitching, line.war))
-            take(line, *v);
+    // The packs the folds keep, else every folded line read and valued.
+    const std::size_t live = out.size();
+    if (!TP_TRY(each_packed_line(db, ranking.careers, take_valued))) {
+        out.resize(live);
+        auto valued = [&](const RecordLine& line) -> Result<void> {
+            take_valued(line);
+            return {};
+        };
+        TP_TRY(ranking.careers ? each_kept_career(db, valued)
+                               : each_kept_season(db, current_year, valued));
     }
     std::ranges::sort(
         out, [lower = stat.lower_is_better](const record_book_detail::CareerValue& a,

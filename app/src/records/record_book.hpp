@@ -6,6 +6,7 @@
 // value figures the engine's; nothing here writes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -119,6 +120,18 @@ std::vector<StatValueAt> sort_stat_values(std::span<const StatValueAt> values, L
 // of one year, or of every year.
 using TeamGames = std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>;
 Result<TeamGames> record_team_games(Sql& db, std::optional<std::int64_t> year);
+
+// A season line's rates ask two plate appearances or three outs for each of
+// its program's finished games that year; a program that has finished none
+// yet still asks one game's worth.
+inline void set_rates_needs(RecordLine& line, const TeamGames& team_games) {
+    const auto games = team_games.find(std::pair(line.program_id, line.first_year));
+    const double n = games == team_games.end()
+                         ? 1.0
+                         : static_cast<double>(std::max<std::int64_t>(games->second, 1));
+    line.pa_needed = 2.0 * n;
+    line.outs_needed = 3.0 * n;
+}
 
 // Season lines valued as the record book ranks them: the player's listed
 // position now, the year's baselines, his fielding there, and his program's

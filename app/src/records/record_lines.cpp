@@ -252,13 +252,7 @@ Result<std::vector<RecordLine>> value_record_lines(
         r.pitching = line.pitching;
         r.pitching.fip_base =
             context ? record_book_detail::d(line.pitching.outs) * context->fip_constant / 3.0 : 0.0;
-        // A program that has finished no game yet still asks one game's worth.
-        const auto games_it = team_games.find(std::pair(line.program_id, line.year));
-        const double n = games_it == team_games.end()
-                             ? 1.0
-                             : static_cast<double>(std::max<std::int64_t>(games_it->second, 1));
-        r.pa_needed = 2.0 * n;
-        r.outs_needed = 3.0 * n;
+        set_rates_needs(r, team_games);
         r.listed = position;
         out.push_back(r);
     }

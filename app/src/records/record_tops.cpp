@@ -315,7 +315,9 @@ Result<TeamGames> kept_team_games(Sql& db) {
 // the listed position it was valued at in a byte; then which of its twelve
 // doubles (the defence, FIP base, the rates' needs and the eight value
 // parts) are not all zero bits, in two bytes, and those doubles. Most
-// counts fit a byte and half the doubles are zero.
+// counts fit a byte and half the doubles are zero. The packs of folded
+// lines add to each line, in a varint, how many years after its first it
+// ends (a career's span).
 constexpr std::size_t kLineReals = 12;
 
 template <class Line>
@@ -336,7 +338,10 @@ auto line_reals(Line& l) {
 }
 static_assert(std::tuple_size_v<decltype(line_reals(std::declval<RecordLine&>()))> == kLineReals);
 
-std::vector<std::uint8_t> packed_lines(std::span<const RecordLine* const> lines) {
+enum class LastYear : bool { Same, Kept };
+
+std::vector<std::uint8_t> packed_lines(std::span<const RecordLine* const> lines,
+                                       LastYear last = LastYear::Same) {
     std::vector<std::uint8_t> out;
     BytePacker p(out);
     p.varint(lines.size());
@@ -354,38 +359,179 @@ std::vector<std::uint8_t> packed_lines(std::span<const RecordLine* const> lines)
         p.fixed(present, 2);
         for (const double* r : reals)
             if (std::bit_cast<std::uint64_t>(*r) != 0) p.real(*r);
+        if (last == LastYear::Kept)
+            p.varint(static_cast<std::uint64_t>(l.last_year - l.first_year));
     }
     return out;
 }
 
-// None when the bytes are not whole lines of the stored form.
-std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8_t> bytes) {
+// Each line of the stored form handed to `take` as it is read: false when
+// the bytes are not whole lines of it, and what was handed is then no good.
+template <class Take>
+bool each_unpacked_line(std::span<const std::uint8_t> bytes, LastYear last, Take take) {
     ByteReader r(bytes);
     // Each line takes at least 34 bytes: a damaged count asks no more room.
     const std::uint64_t n = r.varint();
-    if (n > bytes.size() / 34) return std::nullopt;
-    std::vector<RecordLine> out;
-    out.reserve(n);
+    if (n > bytes.size() / 34) return false;
+    std::uint64_t read = 0;
+    RecordLine l;
     while (r.more()) {
-        RecordLine& l = out.emplace_back();
+        l = RecordLine{};
         for (std::int64_t* id : {&l.player_id, &l.program_id, &l.first_year})
             *id = static_cast<std::int64_t>(r.varint());
         l.last_year = l.first_year;
         for (std::uint32_t* c : line_counts(l)) {
             const std::uint64_t v = r.varint();
-            if (v > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+            if (v > std::numeric_limits<std::uint32_t>::max()) return false;
             *c = static_cast<std::uint32_t>(v);
         }
         const std::uint64_t listed = r.fixed(1);
-        if (listed >= static_cast<std::uint64_t>(kPositionCount)) return std::nullopt;
+        if (listed >= static_cast<std::uint64_t>(kPositionCount)) return false;
         l.listed = static_cast<Position>(listed);
         const std::uint64_t present = r.fixed(2);
         const auto reals = line_reals(l);
         for (std::size_t i = 0; i < kLineReals; ++i)
             *reals[i] = present >> i & 1 ? r.real() : 0.0;
+        if (last == LastYear::Kept) {
+            // No career spans a thousand years: damage, not a line.
+            const std::uint64_t years = r.varint();
+            if (years > 1000) return false;
+            l.last_year = l.first_year + static_cast<std::int64_t>(years);
+        }
+        if (!r.ok() || ++read > n) return false;
+        take(l);
     }
-    if (!r.ok() || out.size() != n) return std::nullopt;
+    return r.ok() && read == n;
+}
+
+// None when the bytes are not whole lines of the stored form.
+std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8_t> bytes) {
+    std::vector<RecordLine> out;
+    ByteReader head(bytes);
+    if (const std::uint64_t n = head.varint(); head.ok() && n <= bytes.size() / 34) out.reserve(n);
+    if (!each_unpacked_line(bytes, LastYear::Same, [&](const RecordLine& l) { out.push_back(l); }))
+        return std::nullopt;
     return out;
+}
+
+// The folded careers each_kept_career gives, of the listed players alone
+// (a JSON list of ids) when there is a list.
+template <class Take>
+Result<void> kept_careers_of(Sql& db, const std::optional<std::string>& players, Take take) {
+    Stmt s = TP_TRY(db.prepare(
+        fmt::format("SELECT {} FROM record_careers {}ORDER BY player_id", kCareerColumns,
+                    players ? "WHERE player_id IN (SELECT value FROM json_each(?1)) " : "")));
+    if (players) TP_TRY(s.bind_from(1, *players));
+    // The table is strict, but a count out of its range is still damage:
+    // refused by its column, never wrapped into a record.
+    auto whole = [&](int column) { return s.get<std::int64_t>(column); };
+    auto count = [&](int column) { return s.get<std::uint32_t>(column); };
+    auto real = [&](int column) -> Result<double> {
+        return std::bit_cast<double>(TP_TRY(whole(column)));
+    };
+    RecordLine c;
+    c.pa_needed = kCareerPaNeeded;
+    c.outs_needed = kCareerOutsNeeded;
+    while (TP_TRY(s.step())) {
+        c.player_id = TP_TRY(whole(0));
+        c.program_id = TP_TRY(whole(1));
+        c.first_year = TP_TRY(whole(2));
+        c.last_year = TP_TRY(whole(3));
+        std::array<std::uint32_t, 28> n{};
+        for (std::size_t i = 0; i < n.size(); ++i)
+            n[i] = TP_TRY(count(static_cast<int>(i) + 4));
+        c.batting = {n[0], n[1], n[2],  n[3],  n[4],  n[5],  n[6], n[7],
+                     n[8], n[9], n[10], n[11], n[12], n[13], n[14]};
+        c.pitching = {n[15], n[16], n[17], n[18], n[19], n[20], n[21],
+                      n[22], n[23], n[24], n[25], n[26], n[27]};  // no defence kept
+        c.pitching.fip_base = TP_TRY(real(32));
+        c.war.war = TP_TRY(real(33));
+        c.war.fielding = TP_TRY(real(34));
+        c.war.arm = TP_TRY(real(35));
+        c.war.framing = TP_TRY(real(36));
+        TP_TRY(take(c));
+    }
+    return {};
+}
+
+// The folded seasons each_kept_season gives, of the listed players alone
+// (a JSON list of ids) when there is a list.
+template <class Take>
+Result<void> kept_seasons_of(Sql& db, std::int64_t open_year,
+                             const std::optional<std::string>& players, Take take) {
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, open_year));
+    const TeamGames team_games = TP_TRY(kept_team_games(db));
+    // Both tables in their key order, side by side: the season rows of the
+    // players still playing are stepped over.
+    const std::string_view listed =
+        players ? "WHERE player_id IN (SELECT value FROM json_each(?1)) " : "";
+    Stmt values = TP_TRY(db.prepare(fmt::format(
+        "SELECT player_id, year, program_id, war_bits, fielding_bits, arm_bits, framing_bits "
+        "FROM record_season_values {}ORDER BY player_id, year, program_id",
+        listed)));
+    // Only the counts a statistic reads; the others stay at zero.
+    Stmt lines = TP_TRY(db.prepare(fmt::format(
+        "SELECT player_id, year, program_id, pa, ab, r, h, doubles, triples, hr, rbi, bb, so, "
+        "hbp, sb, sf, p_w, p_sv, p_outs, p_h, p_er, p_bb, p_so, p_hr, p_hbp "
+        "FROM player_seasons {}ORDER BY player_id, year, program_id",
+        listed)));
+    if (players) {
+        TP_TRY(values.bind_from(1, *players));
+        TP_TRY(lines.bind_from(1, *players));
+    }
+    // Each value read as the other stored rows are: a count out of its range
+    // is damage named by its column, never a wrapped count.
+    using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    auto key = [](const Stmt& row) -> Result<Key> {
+        return Key(TP_TRY(row.get<std::int64_t>(0)), TP_TRY(row.get<std::int64_t>(1)),
+                   TP_TRY(row.get<std::int64_t>(2)));
+    };
+    std::array<std::uint32_t, 22> counts{};
+    auto read_counts = [&]() -> Result<void> {
+        for (int c = 0; c < 22; ++c)
+            counts[static_cast<std::size_t>(c)] = TP_TRY(lines.get<std::uint32_t>(3 + c));
+        return {};
+    };
+    RecordLine line;
+    bool more_lines = TP_TRY(lines.step());
+    while (TP_TRY(values.step())) {
+        const Key wanted = TP_TRY(key(values));
+        while (more_lines && TP_TRY(key(lines)) < wanted)
+            more_lines = TP_TRY(lines.step());
+        if (!more_lines || TP_TRY(key(lines)) != wanted)
+            return std::unexpected(Error::damaged(fmt::format(
+                "no season of player {} in {}", std::get<0>(wanted), std::get<1>(wanted))));
+        std::tie(line.player_id, line.first_year, line.program_id) = wanted;
+        line.last_year = line.first_year;
+        TP_TRY(read_counts());
+        BattingTotals& b = line.batting;
+        std::tie(b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb,
+                 b.sf) =
+            std::tuple(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
+                       counts[7], counts[8], counts[9], counts[10], counts[11], counts[12]);
+        PitchingTotals& p = line.pitching;
+        std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
+            std::tuple(counts[13], counts[14], counts[15], counts[16], counts[17], counts[18],
+                       counts[19], counts[20], counts[21]);
+        // As the season was valued when it was folded.
+        const auto context = contexts.find(line.first_year);
+        line.pitching.fip_base =
+            context == contexts.end()
+                ? 0.0
+                : static_cast<double>(line.pitching.outs) * context->second.fip_constant / 3.0;
+        line.war = {};
+        auto real = [&](int column) -> Result<double> {
+            return std::bit_cast<double>(TP_TRY(values.get<std::int64_t>(column)));
+        };
+        line.war.war = TP_TRY(real(3));
+        line.war.fielding = TP_TRY(real(4));
+        line.war.arm = TP_TRY(real(5));
+        line.war.framing = TP_TRY(real(6));
+        set_rates_needs(line, team_games);
+        TP_TRY(take(line));
+        more_lines = TP_TRY(lines.step());
+    }
+    return {};
 }
 
 // The live players' closed seasons valued as a page values them, kept for
@@ -442,6 +588,72 @@ Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::
         packed_lines(order));
 }
 
+// The folded lines of each span as the record book ranks them, in the
+// packs' stored form a batch to a row: a search, a sort by name or a page
+// past the kept best streams these rather than read and value every folded
+// line again. A batch stays small enough for its read to reuse the memory
+// of the one before.
+constexpr std::size_t kPackLines = 512;
+constexpr std::int64_t kPackFormat = 1;
+
+// Whether the span's packs hold as many lines as the fold noted it packed.
+Result<bool> packs_whole(Sql& db, std::string_view span) {
+    return db.one<bool>(
+        fmt::format("SELECT COALESCE((SELECT {} FROM record_line_pack_counts WHERE id = 1) = "
+                    "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = ?1), 0)",
+                    span == kCareerSpan ? "careers" : "seasons"),
+        span);
+}
+
+Result<bool> both_packs_whole(Sql& db) {
+    return TP_TRY(packs_whole(db, kCareerSpan)) && TP_TRY(packs_whole(db, kSeasonsSpan));
+}
+
+Result<void> note_packed_lines(Tx& db) {
+    return db.execute(
+        "INSERT OR REPLACE INTO record_line_pack_counts (id, careers, seasons) VALUES (1, "
+        "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = ?1), "
+        "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = ?2))",
+        kCareerSpan, kSeasonsSpan);
+}
+
+// The listed players' folded careers and seasons (a JSON list of ids;
+// every folded line without one) added to the packs.
+Result<void> pack_lines(Tx& db, std::int64_t open_year, const std::optional<std::string>& players) {
+    std::vector<RecordLine> batch;
+    batch.reserve(kPackLines);
+    std::vector<const RecordLine*> order;
+    std::string_view span;
+    auto flush = [&]() -> Result<void> {
+        if (batch.empty()) return {};
+        order.clear();
+        for (const RecordLine& l : batch)
+            order.push_back(&l);
+        TP_TRY(db.execute(
+            "INSERT INTO record_line_packs (span, format, lines, packed) VALUES (?1, ?2, ?3, ?4)",
+            span, kPackFormat, static_cast<std::int64_t>(batch.size()),
+            packed_lines(order, LastYear::Kept)));
+        batch.clear();
+        return {};
+    };
+    auto take = [&](const RecordLine& l) -> Result<void> {
+        batch.push_back(l);
+        return batch.size() == kPackLines ? flush() : Result<void>{};
+    };
+    span = kCareerSpan;
+    TP_TRY(kept_careers_of(db, players, take));
+    TP_TRY(flush());
+    span = kSeasonsSpan;
+    TP_TRY(kept_seasons_of(db, open_year, players, take));
+    return flush();
+}
+
+Result<void> repack_lines(Tx& db, std::int64_t open_year) {
+    TP_TRY(db.execute("DELETE FROM record_line_packs"));
+    TP_TRY(pack_lines(db, open_year, std::nullopt));
+    return note_packed_lines(db);
+}
+
 // Folds the players' closed seasons into the kept best; they leave the live.
 Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::int64_t open_year,
                           const TeamGames& team_games) {
@@ -450,6 +662,8 @@ Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::in
     TP_TRY(check_kept_words(db));
     KeptCounts careers{}, seasons{};
     TP_TRY(read_counts(db, careers, seasons));
+    // Packs that lag (a save from before they were kept) are made afresh.
+    const bool packed = TP_TRY(both_packs_whole(db));
     for (std::size_t from = 0; from < players.size(); from += kFoldBatch) {
         const auto batch = players.subspan(from, std::min(kFoldBatch, players.size() - from));
         const std::vector<RecordLine> lines =
@@ -459,7 +673,9 @@ Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::in
         TP_TRY(fold_into_span(db, kCareerSpan, careers, whole));
         TP_TRY(keep_careers(db, whole));
         TP_TRY(keep_season_values(db, lines));
+        if (packed) TP_TRY(pack_lines(db, open_year, fmt::format("[{}]", fmt::join(batch, ","))));
     }
+    TP_TRY(packed ? note_packed_lines(db) : repack_lines(db, open_year));
     return db.execute(
         "DELETE FROM record_live WHERE player_id IN (SELECT value FROM json_each(?1))",
         fmt::format("[{}]", fmt::join(players, ",")));
@@ -473,6 +689,8 @@ Result<void> refold_all(Tx& db) {
     TP_TRY(db.execute("DELETE FROM record_team_games"));
     TP_TRY(db.execute("DELETE FROM record_careers"));
     TP_TRY(db.execute("DELETE FROM record_season_values"));
+    TP_TRY(db.execute("DELETE FROM record_line_packs"));
+    TP_TRY(db.execute("INSERT OR REPLACE INTO record_line_pack_counts VALUES (1, 0, 0)"));
     const std::int64_t through =
         TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
     TP_TRY(db.execute(
@@ -541,112 +759,12 @@ Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s
 }
 
 Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const RecordLine&)>& take) {
-    Stmt s = TP_TRY(db.prepare(
-        fmt::format("SELECT {} FROM record_careers ORDER BY player_id", kCareerColumns)));
-    // The table is strict, but a count out of its range is still damage:
-    // refused by its column, never wrapped into a record.
-    auto whole = [&](int column) { return s.get<std::int64_t>(column); };
-    auto count = [&](int column) { return s.get<std::uint32_t>(column); };
-    auto real = [&](int column) -> Result<double> {
-        return std::bit_cast<double>(TP_TRY(whole(column)));
-    };
-    RecordLine c;
-    c.pa_needed = kCareerPaNeeded;
-    c.outs_needed = kCareerOutsNeeded;
-    while (TP_TRY(s.step())) {
-        c.player_id = TP_TRY(whole(0));
-        c.program_id = TP_TRY(whole(1));
-        c.first_year = TP_TRY(whole(2));
-        c.last_year = TP_TRY(whole(3));
-        std::array<std::uint32_t, 28> n{};
-        for (std::size_t i = 0; i < n.size(); ++i)
-            n[i] = TP_TRY(count(static_cast<int>(i) + 4));
-        c.batting = {n[0], n[1], n[2],  n[3],  n[4],  n[5],  n[6], n[7],
-                     n[8], n[9], n[10], n[11], n[12], n[13], n[14]};
-        c.pitching = {n[15], n[16], n[17], n[18], n[19], n[20], n[21],
-                      n[22], n[23], n[24], n[25], n[26], n[27]};  // no defence kept
-        c.pitching.fip_base = TP_TRY(real(32));
-        c.war.war = TP_TRY(real(33));
-        c.war.fielding = TP_TRY(real(34));
-        c.war.arm = TP_TRY(real(35));
-        c.war.framing = TP_TRY(real(36));
-        TP_TRY(take(c));
-    }
-    return {};
+    return kept_careers_of(db, std::nullopt, take);
 }
 
 Result<void> each_kept_season(Sql& db, std::int64_t open_year,
                               const std::function<Result<void>(const RecordLine&)>& take) {
-    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, open_year));
-    const TeamGames team_games = TP_TRY(kept_team_games(db));
-    // Both tables in their key order, side by side: the season rows of the
-    // players still playing are stepped over.
-    Stmt values = TP_TRY(db.prepare(
-        "SELECT player_id, year, program_id, war_bits, fielding_bits, arm_bits, framing_bits "
-        "FROM record_season_values ORDER BY player_id, year, program_id"));
-    // Only the counts a statistic reads; the others stay at zero.
-    Stmt lines = TP_TRY(db.prepare(
-        "SELECT player_id, year, program_id, pa, ab, r, h, doubles, triples, hr, rbi, bb, so, "
-        "hbp, sb, sf, p_w, p_sv, p_outs, p_h, p_er, p_bb, p_so, p_hr, p_hbp "
-        "FROM player_seasons ORDER BY player_id, year, program_id"));
-    // Each value read as the other stored rows are: a count out of its range
-    // is damage named by its column, never a wrapped count.
-    using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-    auto key = [](const Stmt& row) -> Result<Key> {
-        return Key(TP_TRY(row.get<std::int64_t>(0)), TP_TRY(row.get<std::int64_t>(1)),
-                   TP_TRY(row.get<std::int64_t>(2)));
-    };
-    std::array<std::uint32_t, 22> counts{};
-    auto read_counts = [&]() -> Result<void> {
-        for (int c = 0; c < 22; ++c)
-            counts[static_cast<std::size_t>(c)] = TP_TRY(lines.get<std::uint32_t>(3 + c));
-        return {};
-    };
-    RecordLine line;
-    bool more_lines = TP_TRY(lines.step());
-    while (TP_TRY(values.step())) {
-        const Key wanted = TP_TRY(key(values));
-        while (more_lines && TP_TRY(key(lines)) < wanted)
-            more_lines = TP_TRY(lines.step());
-        if (!more_lines || TP_TRY(key(lines)) != wanted)
-            return std::unexpected(Error::damaged(fmt::format(
-                "no season of player {} in {}", std::get<0>(wanted), std::get<1>(wanted))));
-        std::tie(line.player_id, line.first_year, line.program_id) = wanted;
-        line.last_year = line.first_year;
-        TP_TRY(read_counts());
-        BattingTotals& b = line.batting;
-        std::tie(b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb,
-                 b.sf) =
-            std::tuple(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
-                       counts[7], counts[8], counts[9], counts[10], counts[11], counts[12]);
-        PitchingTotals& p = line.pitching;
-        std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
-            std::tuple(counts[13], counts[14], counts[15], counts[16], counts[17], counts[18],
-                       counts[19], counts[20], counts[21]);
-        // As the season was valued when it was folded.
-        const auto context = contexts.find(line.first_year);
-        line.pitching.fip_base =
-            context == contexts.end()
-                ? 0.0
-                : static_cast<double>(line.pitching.outs) * context->second.fip_constant / 3.0;
-        line.war = {};
-        auto real = [&](int column) -> Result<double> {
-            return std::bit_cast<double>(TP_TRY(values.get<std::int64_t>(column)));
-        };
-        line.war.war = TP_TRY(real(3));
-        line.war.fielding = TP_TRY(real(4));
-        line.war.arm = TP_TRY(real(5));
-        line.war.framing = TP_TRY(real(6));
-        const auto games = team_games.find(std::pair(line.program_id, line.first_year));
-        const double n = games == team_games.end()
-                             ? 1.0
-                             : static_cast<double>(std::max<std::int64_t>(games->second, 1));
-        line.pa_needed = 2.0 * n;
-        line.outs_needed = 3.0 * n;
-        TP_TRY(take(line));
-        more_lines = TP_TRY(lines.step());
-    }
-    return {};
+    return kept_seasons_of(db, open_year, std::nullopt, take);
 }
 
 namespace {
@@ -731,16 +849,20 @@ Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
 Result<void> fill_record_tops(Db& db) {
     // As at the close, a line that cannot be valued leaves nothing kept.
     if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"))) {
-        // A save from before the live lines were kept gets them now.
-        if (!TP_TRY(kept_in_step(db)) ||
+        // A save from before the live lines or the packs were kept gets them now.
+        if (!TP_TRY(kept_in_step(db))) return {};
+        const bool lines_kept =
             TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_live_lines l "
                                 "JOIN record_tops_state s ON s.id = 1 "
-                                "AND s.through_year = l.through_year)")))
-            return {};
+                                "AND s.through_year = l.through_year)"));
+        const bool packed = TP_TRY(both_packs_whole(db));
+        if (lines_kept && packed) return {};
         Transaction tx = TP_TRY(Transaction::begin(db));
         const std::int64_t open_year =
             TP_TRY(tx.writes().one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
-        const Result<void> kept = keep_live_lines(tx.writes(), open_year, std::nullopt);
+        Result<void> kept =
+            lines_kept ? Result<void>{} : keep_live_lines(tx.writes(), open_year, std::nullopt);
+        if (kept && !packed) kept = repack_lines(tx.writes(), open_year);
         if (!kept) return kept.error().kind == ErrorKind::Damaged ? Result<void>{} : kept;
         return tx.commit();
     }
@@ -748,6 +870,28 @@ Result<void> fill_record_tops(Db& db) {
     const Result<void> folded = refold_all(tx.writes());
     if (!folded) return folded.error().kind == ErrorKind::Damaged ? Result<void>{} : folded;
     return tx.commit();
+}
+
+Result<bool> each_packed_line(Sql& db, bool careers,
+                              const std::function<void(const RecordLine&)>& take) {
+    const std::string_view span = careers ? kCareerSpan : kSeasonsSpan;
+    if (!TP_TRY(packs_whole(db, span))) return false;
+    Stmt packs = TP_TRY(db.prepare(
+        "SELECT format, lines, packed FROM record_line_packs WHERE span = ?1 ORDER BY id"));
+    TP_TRY(packs.bind(span));
+    while (TP_TRY(packs.step())) {
+        const auto format = TP_TRY(packs.get<std::int64_t>(0));
+        const auto lines = TP_TRY(packs.get<std::int64_t>(1));
+        const auto bytes = TP_TRY(packs.get<std::span<const std::uint8_t>>(2));
+        std::int64_t read = 0;
+        const bool whole = format == kPackFormat &&
+                           each_unpacked_line(bytes, LastYear::Kept, [&](const RecordLine& l) {
+                               ++read;
+                               take(l);
+                           });
+        if (!whole || read != lines) return false;
+    }
+    return true;
 }
 
 }  // namespace tp

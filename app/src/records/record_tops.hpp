@@ -80,6 +80,13 @@ Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const Re
 Result<void> each_kept_season(Sql& db, std::int64_t open_year,
                               const std::function<Result<void>(const RecordLine&)>& take);
 
+// Every folded career as each_kept_career gives it, or every folded season
+// as each_kept_season does, in no set order, from the packs the folds keep:
+// false when they do not hold every such line whole, and what was handed is
+// then no good.
+Result<bool> each_packed_line(Sql& db, bool careers,
+                              const std::function<void(const RecordLine&)>& take);
+
 // The live players' closed seasons, by player, year and program, valued at
 // the close as value_record_lines values them with their programs' games
 // (each at the listed position of its `listed`); none when what is kept is
@@ -91,7 +98,8 @@ Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
 // marked, and every player who has departed since folded in.
 Result<void> close_record_tops(Tx& db, std::int64_t year);
 
-// A save whose closed seasons were never folded gets them all.
+// A save whose closed seasons were never folded gets them all; one folded
+// before its live lines or its packs were kept gets those.
 Result<void> fill_record_tops(Db& db);
 
 }  // namespace tp

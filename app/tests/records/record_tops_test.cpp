@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/save_cache.hpp"
+#include "records/record_args.hpp"
 #include "stats/open_year_sums.hpp"
 #include "store/save_db.hpp"
 #include "support/box_lines_fixture.hpp"
@@ -586,6 +588,68 @@ TEST(RecordTops, another_connections_changes_show_on_the_next_page) {
     const std::string hr = read_page(*mine, Span::best_seasons(), {"HR", false}, {0, 3});
     EXPECT_NE(hr.find("\"value\":80"), std::string::npos) << hr;
     EXPECT_NE(hr.find("\"value\":70"), std::string::npos) << hr;
+}
+
+// A searched or re-sorted ranking reads the folded careers and seasons from
+// the packs each close keeps. Packs that do not hold every folded line
+// whole are passed over for the lines themselves, and a save without them
+// gets them on opening.
+TEST(RecordTops, shown_rankings_read_packed_lines_only_while_they_are_whole) {
+    Db db = folded_save();
+    const auto packed = [](Db& db) {
+        return *db.one<bool>(
+            "SELECT (SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = "
+            "'best_seasons') = (SELECT COUNT(*) FROM record_season_values) AND "
+            "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = 'career') = "
+            "(SELECT COUNT(*) FROM record_careers)");
+    };
+    ASSERT_TRUE(packed(db));
+    const RankingFilter shown[] = {
+        {"", std::nullopt, std::nullopt, RankingSort::Player},
+        {"", Position::Center, std::nullopt, RankingSort::Rank},
+    };
+    const auto expect_shown_pages = [&](Db& db, std::string_view when) {
+        for (const Span span : {Span::best_seasons(), Span::career()})
+            for (const StatFilter& stat : {StatFilter{"HR", false}, StatFilter{"ERA", true}})
+                for (const RankingFilter& f : shown) {
+                    const auto read = leaderboard_text(db, span, Scope::national(), kStatsYear,
+                                                       stat, RankingPage{0, 25}, f);
+                    ASSERT_TRUE(read) << when << ": " << test::error_text(read);
+                    auto tx = Transaction::begin(db);
+                    ASSERT_TRUE(tx) << test::error_text(tx);
+                    ASSERT_TRUE(tx->writes().exec(
+                        "DELETE FROM record_tops_state; DELETE FROM open_year_sums"));
+                    const auto afresh = leaderboard_text(tx->writes(), span, Scope::national(),
+                                                         kStatsYear, stat, RankingPage{0, 25}, f);
+                    ASSERT_TRUE(afresh) << when << ": " << test::error_text(afresh);
+                    EXPECT_EQ(*read, *afresh)
+                        << when << " " << stat.code
+                        << (span.kind == SpanKind::Career ? " careers" : " seasons");
+                }
+    };
+    const char* damages[] = {
+        "SELECT 1",
+        "DELETE FROM record_line_packs",
+        "DELETE FROM record_line_packs WHERE span = 'career'",
+        "UPDATE record_line_packs SET lines = lines + 1",
+        "INSERT INTO record_line_packs (span, format, lines, packed) "
+        "SELECT span, format, lines, packed FROM record_line_packs",
+        "UPDATE record_line_packs SET format = 2",
+        "UPDATE record_line_packs SET packed = substr(packed, 1, 100)",
+        "UPDATE record_line_packs SET packed = X'05'",
+    };
+    for (const char* damage : damages) {
+        auto copy = db.backup_to_memory();
+        ASSERT_TRUE(copy) << test::error_text(copy);
+        exec_ok(*copy, damage);
+        expect_shown_pages(*copy, damage);
+    }
+    exec_ok(db, "DELETE FROM record_line_packs");
+    ASSERT_FALSE(packed(db));
+    ASSERT_TRUE(fill_record_tops(db));
+    EXPECT_TRUE(packed(db));
+    save_cache(db).clear();
+    expect_shown_pages(db, "packed again on opening");
 }
 
 // Kept rows are checked as they are read: a row whose statistic no reader
