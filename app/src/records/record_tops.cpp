@@ -360,7 +360,8 @@ std::vector<std::uint8_t> packed_lines(std::span<const RecordLine* const> lines,
         for (const double* r : reals)
             if (std::bit_cast<std::uint64_t>(*r) != 0) p.real(*r);
         if (last == LastYear::Kept)
-            p.varint(static_cast<std::uint64_t>(l.last_year - l.first_year));
+            p.varint(static_cast<std::uint64_t>(l.last_year) -
+                     static_cast<std::uint64_t>(l.first_year));
     }
     return out;
 }
@@ -395,7 +396,8 @@ bool each_unpacked_line(std::span<const std::uint8_t> bytes, LastYear last, Take
         if (last == LastYear::Kept) {
             // No career spans a thousand years: damage, not a line.
             const std::uint64_t years = r.varint();
-            if (years > 1000) return false;
+            if (years > 1000 || l.first_year > std::numeric_limits<std::int64_t>::max() - 1000)
+                return false;
             l.last_year = l.first_year + static_cast<std::int64_t>(years);
         }
         if (!r.ok() || ++read > n) return false;
@@ -596,11 +598,15 @@ Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::
 constexpr std::size_t kPackLines = 512;
 constexpr std::int64_t kPackFormat = 1;
 
-// Whether the span's packs hold as many lines as the fold noted it packed.
+// Whether the span's packs hold as many lines as were noted for the fold
+// that stands: a fold that did not pack (a build from before the packs)
+// leaves them noted for another.
 Result<bool> packs_whole(Sql& db, std::string_view span) {
     return db.one<bool>(
-        fmt::format("SELECT COALESCE((SELECT {} FROM record_line_pack_counts WHERE id = 1) = "
-                    "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = ?1), 0)",
+        fmt::format("SELECT COALESCE((SELECT c.{} = (SELECT COALESCE(SUM(lines), 0) "
+                    "FROM record_line_packs WHERE span = ?1) FROM record_line_pack_counts c "
+                    "JOIN record_tops_state s ON s.id = 1 AND s.through_year = c.through_year "
+                    "WHERE c.id = 1), 0)",
                     span == kCareerSpan ? "careers" : "seasons"),
         span);
 }
@@ -609,11 +615,13 @@ Result<bool> both_packs_whole(Sql& db) {
     return TP_TRY(packs_whole(db, kCareerSpan)) && TP_TRY(packs_whole(db, kSeasonsSpan));
 }
 
+// The packs noted whole for the fold that stands.
 Result<void> note_packed_lines(Tx& db) {
     return db.execute(
-        "INSERT OR REPLACE INTO record_line_pack_counts (id, careers, seasons) VALUES (1, "
-        "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = ?1), "
-        "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = ?2))",
+        "INSERT OR REPLACE INTO record_line_pack_counts (id, careers, seasons, through_year) "
+        "SELECT 1, (SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = ?1), "
+        "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = ?2), "
+        "through_year FROM record_tops_state WHERE id = 1",
         kCareerSpan, kSeasonsSpan);
 }
 
@@ -655,15 +663,16 @@ Result<void> repack_lines(Tx& db, std::int64_t open_year) {
 }
 
 // Folds the players' closed seasons into the kept best; they leave the live.
+// Whole packs get the players' lines; packs that lag (a save from before
+// them, or one whose folded lines were damaged when it was last opened) are
+// left to the next opening, so the close reads no more than the new lines.
 Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::int64_t open_year,
-                          const TeamGames& team_games) {
+                          const TeamGames& team_games, bool packed) {
     if (players.empty()) return {};
     // A row no reader knows is damage here too, as when every kept row was read.
     TP_TRY(check_kept_words(db));
     KeptCounts careers{}, seasons{};
     TP_TRY(read_counts(db, careers, seasons));
-    // Packs that lag (a save from before they were kept) are made afresh.
-    const bool packed = TP_TRY(both_packs_whole(db));
     for (std::size_t from = 0; from < players.size(); from += kFoldBatch) {
         const auto batch = players.subspan(from, std::min(kFoldBatch, players.size() - from));
         const std::vector<RecordLine> lines =
@@ -675,7 +684,6 @@ Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::in
         TP_TRY(keep_season_values(db, lines));
         if (packed) TP_TRY(pack_lines(db, open_year, fmt::format("[{}]", fmt::join(batch, ","))));
     }
-    TP_TRY(packed ? note_packed_lines(db) : repack_lines(db, open_year));
     return db.execute(
         "DELETE FROM record_live WHERE player_id IN (SELECT value FROM json_each(?1))",
         fmt::format("[{}]", fmt::join(players, ",")));
@@ -690,7 +698,6 @@ Result<void> refold_all(Tx& db) {
     TP_TRY(db.execute("DELETE FROM record_careers"));
     TP_TRY(db.execute("DELETE FROM record_season_values"));
     TP_TRY(db.execute("DELETE FROM record_line_packs"));
-    TP_TRY(db.execute("INSERT OR REPLACE INTO record_line_pack_counts VALUES (1, 0, 0)"));
     const std::int64_t through =
         TP_TRY(db.one<std::int64_t>("SELECT COALESCE(MAX(year), 0) FROM player_seasons"));
     TP_TRY(db.execute(
@@ -712,11 +719,12 @@ Result<void> refold_all(Tx& db) {
         PlayerStatus::Departed));
     const std::int64_t open_year =
         TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
-    TP_TRY(fold_players(db, departed, open_year, TP_TRY(kept_team_games(db))));
+    TP_TRY(fold_players(db, departed, open_year, TP_TRY(kept_team_games(db)), true));
     TP_TRY(
         db.execute("INSERT INTO record_tops_state (id, through_year) VALUES (1, ?1) "
                    "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year",
                    through));
+    TP_TRY(note_packed_lines(db));
     return keep_live_lines(db, open_year, std::nullopt);
 }
 
@@ -795,6 +803,7 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
         "SELECT l.player_id FROM record_live l JOIN players p ON p.id = l.player_id "
         "WHERE p.status = ?1 ORDER BY 1",
         PlayerStatus::Departed));
+    const bool packed = TP_TRY(both_packs_whole(db));
     if (!departed.empty()) {
         // Only the years the departed played in.
         TeamGames team_games;
@@ -805,9 +814,10 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
                  "WHERE s.player_id IN (SELECT value FROM json_each(?1)))",
                  fmt::format("[{}]", fmt::join(departed, ","))))))
             team_games.emplace(std::pair(program, y), games);
-        TP_TRY(fold_players(db, departed, year, team_games));
+        TP_TRY(fold_players(db, departed, year, team_games, packed));
     }
     TP_TRY(db.execute("UPDATE record_tops_state SET through_year = ?1 WHERE id = 1", year));
+    if (packed) TP_TRY(note_packed_lines(db));
     return keep_live_lines(db, year, through);
 }
 
@@ -848,28 +858,34 @@ Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
 
 Result<void> fill_record_tops(Db& db) {
     // As at the close, a line that cannot be valued leaves nothing kept.
-    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"))) {
-        // A save from before the live lines or the packs were kept gets them now.
-        if (!TP_TRY(kept_in_step(db))) return {};
-        const bool lines_kept =
-            TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_live_lines l "
-                                "JOIN record_tops_state s ON s.id = 1 "
-                                "AND s.through_year = l.through_year)"));
-        const bool packed = TP_TRY(both_packs_whole(db));
-        if (lines_kept && packed) return {};
-        Transaction tx = TP_TRY(Transaction::begin(db));
-        const std::int64_t open_year =
-            TP_TRY(tx.writes().one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
-        Result<void> kept =
-            lines_kept ? Result<void>{} : keep_live_lines(tx.writes(), open_year, std::nullopt);
-        if (kept && !packed) kept = repack_lines(tx.writes(), open_year);
-        if (!kept) return kept.error().kind == ErrorKind::Damaged ? Result<void>{} : kept;
+    auto kept = [&](Transaction& tx, const Result<void>& done) -> Result<void> {
+        if (!done) return done.error().kind == ErrorKind::Damaged ? Result<void>{} : done;
         return tx.commit();
+    };
+    if (TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"))) {
+        // A save from before the live lines or the packs were kept gets them
+        // now, each on its own: a damaged folded line keeps no packs but
+        // leaves the live lines kept.
+        if (!TP_TRY(kept_in_step(db))) return {};
+        auto open_year = [](Tx& tx) {
+            return tx.one<std::int64_t>("SELECT year FROM game WHERE id = 1");
+        };
+        if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_live_lines l "
+                                 "JOIN record_tops_state s ON s.id = 1 "
+                                 "AND s.through_year = l.through_year)"))) {
+            Transaction tx = TP_TRY(Transaction::begin(db));
+            const std::int64_t year = TP_TRY(open_year(tx.writes()));
+            TP_TRY(kept(tx, keep_live_lines(tx.writes(), year, std::nullopt)));
+        }
+        if (!TP_TRY(both_packs_whole(db))) {
+            Transaction tx = TP_TRY(Transaction::begin(db));
+            const std::int64_t year = TP_TRY(open_year(tx.writes()));
+            TP_TRY(kept(tx, repack_lines(tx.writes(), year)));
+        }
+        return {};
     }
     Transaction tx = TP_TRY(Transaction::begin(db));
-    const Result<void> folded = refold_all(tx.writes());
-    if (!folded) return folded.error().kind == ErrorKind::Damaged ? Result<void>{} : folded;
-    return tx.commit();
+    return kept(tx, refold_all(tx.writes()));
 }
 
 Result<bool> each_packed_line(Sql& db, bool careers,

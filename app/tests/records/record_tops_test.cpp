@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -590,66 +592,112 @@ TEST(RecordTops, another_connections_changes_show_on_the_next_page) {
     EXPECT_NE(hr.find("\"value\":70"), std::string::npos) << hr;
 }
 
-// A searched or re-sorted ranking reads the folded careers and seasons from
-// the packs each close keeps. Packs that do not hold every folded line
-// whole are passed over for the lines themselves, and a save without them
-// gets them on opening.
-TEST(RecordTops, shown_rankings_read_packed_lines_only_while_they_are_whole) {
-    Db db = folded_save();
-    const auto packed = [](Db& db) {
-        return *db.one<bool>(
-            "SELECT (SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = "
-            "'best_seasons') = (SELECT COUNT(*) FROM record_season_values) AND "
-            "(SELECT COALESCE(SUM(lines), 0) FROM record_line_packs WHERE span = 'career') = "
-            "(SELECT COUNT(*) FROM record_careers)");
+// The folded careers and seasons the packs hold: each line's every field,
+// doubles by their bits, sorted; none when the packs are not read.
+std::optional<std::vector<std::string>> packed_lines_of(Db& db, bool careers) {
+    std::vector<std::string> out;
+    const auto line_text = [](const RecordLine& l) {
+        const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+        const BattingTotals& b = l.batting;
+        const PitchingTotals& p = l.pitching;
+        return fmt::format(
+            "{} {} {} {} {} | {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} | {} {} {} {} {} {} "
+            "{} {} {} {} {} {} {} {} {} | {} {} {} {} {} {} {} {} {} {}",
+            l.player_id, l.program_id, l.first_year, l.last_year, static_cast<int>(l.listed), b.g,
+            b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb, b.cs,
+            b.sf, p.g, p.gs, p.w, p.l, p.sv, p.outs, p.h, p.r, p.er, p.bb, p.so, p.hr, p.hbp,
+            bits(p.def), bits(p.fip_base), bits(l.pa_needed), bits(l.outs_needed),
+            bits(l.war.batting), bits(l.war.fielding), bits(l.war.positional), bits(l.war.pitching),
+            bits(l.war.replacement), bits(l.war.war), bits(l.war.arm), bits(l.war.framing));
     };
-    ASSERT_TRUE(packed(db));
+    const auto packed =
+        each_packed_line(db, careers, [&](const RecordLine& l) { out.push_back(line_text(l)); });
+    EXPECT_TRUE(packed) << test::error_text(packed);
+    if (!packed || !*packed) return std::nullopt;
+    std::ranges::sort(out);
+    std::vector<std::string> kept;
+    const auto take = [&](const RecordLine& l) -> Result<void> {
+        kept.push_back(line_text(l));
+        return {};
+    };
+    EXPECT_TRUE(careers ? each_kept_career(db, take) : each_kept_season(db, kStatsYear, take));
+    std::ranges::sort(kept);
+    EXPECT_EQ(out, kept) << (careers ? "careers" : "seasons");
+    return out;
+}
+
+// A searched or re-sorted ranking, and a whole one, read the folded careers
+// and seasons from the packs each close keeps, line for line what the save
+// holds. Packs that do not hold every folded line whole, or were kept for
+// another fold, are not read: the rankings are then made from the lines
+// themselves, and a save without packs gets them on opening.
+TEST(RecordTops, rankings_read_packed_lines_only_while_they_are_whole) {
+    Db db = folded_save();
+    for (const bool careers : {true, false}) {
+        const auto lines = packed_lines_of(db, careers);
+        ASSERT_TRUE(lines) << careers;
+        EXPECT_FALSE(lines->empty()) << careers;
+    }
     const RankingFilter shown[] = {
         {"", std::nullopt, std::nullopt, RankingSort::Player},
         {"", Position::Center, std::nullopt, RankingSort::Rank},
     };
-    const auto expect_shown_pages = [&](Db& db, std::string_view when) {
+    const auto expect_rankings = [&](Db& db, std::string_view when) {
         for (const Span span : {Span::best_seasons(), Span::career()})
-            for (const StatFilter& stat : {StatFilter{"HR", false}, StatFilter{"ERA", true}})
+            for (const StatFilter& stat : {StatFilter{"HR", false}, StatFilter{"ERA", true}}) {
+                const std::string what =
+                    fmt::format("{} {} {}", when, stat.code,
+                                span.kind == SpanKind::Career ? "careers" : "seasons");
                 for (const RankingFilter& f : shown) {
                     const auto read = leaderboard_text(db, span, Scope::national(), kStatsYear,
                                                        stat, RankingPage{0, 25}, f);
-                    ASSERT_TRUE(read) << when << ": " << test::error_text(read);
+                    ASSERT_TRUE(read) << what << ": " << test::error_text(read);
                     auto tx = Transaction::begin(db);
                     ASSERT_TRUE(tx) << test::error_text(tx);
                     ASSERT_TRUE(tx->writes().exec(
                         "DELETE FROM record_tops_state; DELETE FROM open_year_sums"));
                     const auto afresh = leaderboard_text(tx->writes(), span, Scope::national(),
                                                          kStatsYear, stat, RankingPage{0, 25}, f);
-                    ASSERT_TRUE(afresh) << when << ": " << test::error_text(afresh);
-                    EXPECT_EQ(*read, *afresh)
-                        << when << " " << stat.code
-                        << (span.kind == SpanKind::Career ? " careers" : " seasons");
+                    ASSERT_TRUE(afresh) << what << ": " << test::error_text(afresh);
+                    EXPECT_EQ(*read, *afresh) << what;
                 }
+                const auto whole = leaderboard_text(db, span, Scope::national(), kStatsYear, stat);
+                ASSERT_TRUE(whole) << what << ": " << test::error_text(whole);
+                EXPECT_EQ(*whole, every_line_list(db, span, stat)) << what << ", whole";
+            }
     };
-    const char* damages[] = {
-        "SELECT 1",
-        "DELETE FROM record_line_packs",
-        "DELETE FROM record_line_packs WHERE span = 'career'",
-        "UPDATE record_line_packs SET lines = lines + 1",
-        "INSERT INTO record_line_packs (span, format, lines, packed) "
-        "SELECT span, format, lines, packed FROM record_line_packs",
-        "UPDATE record_line_packs SET format = 2",
-        "UPDATE record_line_packs SET packed = substr(packed, 1, 100)",
-        "UPDATE record_line_packs SET packed = X'05'",
+    expect_rankings(db, "packed");
+    struct Damage {
+        const char* change;
+        bool careers_read, seasons_read;  // each span's packs still read whole
     };
-    for (const char* damage : damages) {
+    const Damage damages[] = {
+        {"DELETE FROM record_line_packs", false, false},
+        {"DELETE FROM record_line_packs WHERE span = 'best_seasons'", true, false},
+        {"UPDATE record_line_packs SET lines = lines + 1", false, false},
+        {"INSERT INTO record_line_packs (span, format, lines, packed) "
+         "SELECT span, format, lines, packed FROM record_line_packs",
+         false, false},
+        {"UPDATE record_line_packs SET format = 2 WHERE span = 'best_seasons'", true, false},
+        {"UPDATE record_line_packs SET packed = substr(packed, 1, 100)", false, false},
+        {"UPDATE record_line_packs SET packed = X'05' WHERE span = 'career'", false, true},
+        {"UPDATE record_line_pack_counts SET through_year = through_year - 1", false, false},
+        {"DELETE FROM record_line_pack_counts", false, false},
+    };
+    for (const Damage& d : damages) {
         auto copy = db.backup_to_memory();
         ASSERT_TRUE(copy) << test::error_text(copy);
-        exec_ok(*copy, damage);
-        expect_shown_pages(*copy, damage);
+        exec_ok(*copy, d.change);
+        EXPECT_EQ(packed_lines_of(*copy, true).has_value(), d.careers_read) << d.change;
+        EXPECT_EQ(packed_lines_of(*copy, false).has_value(), d.seasons_read) << d.change;
+        expect_rankings(*copy, d.change);
     }
     exec_ok(db, "DELETE FROM record_line_packs");
-    ASSERT_FALSE(packed(db));
     ASSERT_TRUE(fill_record_tops(db));
-    EXPECT_TRUE(packed(db));
     save_cache(db).clear();
-    expect_shown_pages(db, "packed again on opening");
+    for (const bool careers : {true, false})
+        EXPECT_TRUE(packed_lines_of(db, careers)) << "packed again on opening, " << careers;
+    expect_rankings(db, "packed again on opening");
 }
 
 // Kept rows are checked as they are read: a row whose statistic no reader
