@@ -84,6 +84,7 @@ class SaveCache {
         if (Answer<Slot> kept = find<Slot>(stamp, key)) return kept;
         {
             const std::lock_guard lock(mutex_);
+            drop_stale(stamp);
             make_room<Slot>(stamp);
         }
         Answer<Slot> answer = TP_TRY(read());
@@ -170,18 +171,24 @@ class SaveCache {
     struct Base {
         virtual ~Base() = default;
         virtual void clear() = 0;
+        virtual void drop_unless(const SaveStamp& stamp) = 0;
     };
     template <class Slot>
     struct Entries : Base {
         SaveStamp stamp;
         std::vector<std::pair<typename Slot::Key, Answer<Slot>>> answers;
         void clear() override { answers.clear(); }
+        void drop_unless(const SaveStamp& now) override {
+            if (!(stamp == now) && !(stamp == kAnyStamp)) answers.clear();
+        }
     };
     template <class Slot>
     struct Handed : Base {
         SaveStamp stamp;
         std::vector<std::pair<typename Slot::Key, typename Slot::Value>> values;
         void clear() override { values.clear(); }
+        // A handed value waits for its taker across writes.
+        void drop_unless(const SaveStamp&) override {}
     };
     // One address per kind of entries, whichever file asks: a slot handed
     // over and one of answers never share their entries.
@@ -206,6 +213,16 @@ class SaveCache {
         return slot_of<Handed<Slot>>();
     }
 
+    // Once the save has moved on, every answer of an older stamp is only
+    // memory: a whole ranking or the register would otherwise stay held
+    // through the sims until its own slot is asked again.
+    void drop_stale(const SaveStamp& stamp) {
+        if (stamp == last_stamp_) return;
+        last_stamp_ = stamp;
+        for (auto& [id, slot] : slots_)
+            slot->drop_unless(stamp);
+    }
+
     template <class Slot>
     Entries<Slot>& make_room(const SaveStamp& stamp) {
         Entries<Slot>& slot = entries<Slot>();
@@ -216,6 +233,7 @@ class SaveCache {
 
     std::mutex mutex_;
     std::map<const void*, std::unique_ptr<Base>> slots_;
+    SaveStamp last_stamp_;
 };
 
 // The cache of the connection `db` works on, made with it and dropped with it.

@@ -83,13 +83,12 @@ class IdSlots {
 // a long ranking; remembered like the valued lines, so flipping between
 // statistics does not read the whole register again.
 struct People {
-    struct Person {
-        std::string name;
-        std::optional<Position> parsed;  // none for a damaged one, refused when shown
-    };
-    std::vector<Person> players;
-    // Each player's position again, packed: a long ranking lists every
-    // line's, and a byte an entry stays in the cache.
+    // The players' names laid end to end, entry i's from name_at[i] to
+    // name_at[i + 1]: a couple of hundred thousand short strings cost more
+    // to hold one by one than their text does.
+    std::string names;
+    std::vector<std::size_t> name_at{0};
+    // Each player's position, packed: a long ranking lists every line's.
     std::vector<std::uint8_t> positions;
     static constexpr std::uint8_t kDamaged = 0xFF;
     std::unordered_map<std::int64_t, std::string> damaged;  // the position texts refused
@@ -97,9 +96,9 @@ struct People {
     IdSlots player_slots{{}};
     IdSlots school_slots{{}};
 
-    const Person* player(std::int64_t id) const {
-        const auto slot = player_slots.find(id);
-        return slot ? &players[*slot] : nullptr;
+    std::size_t player_count() const { return positions.size(); }
+    std::string_view name(std::size_t slot) const {
+        return std::string_view(names).substr(name_at[slot], name_at[slot + 1] - name_at[slot]);
     }
     const std::string* school(std::int64_t id) const {
         const auto slot = school_slots.find(id);
@@ -108,14 +107,22 @@ struct People {
 };
 
 // The players' rows (every one, or those of `players`) and every school.
-// Each row's texts go straight into its entry: the whole register runs to
+// Each row's texts go straight into the joined names, copied from the row
+// once: the whole register runs to a couple of hundred thousand players.
 
 namespace {
 
-// a couple of hundred thousand players.
 Result<std::shared_ptr<const People>> read_people(
     Sql& db, std::optional<std::span<const std::int64_t>> players) {
     auto people = std::make_shared<People>();
+    // Sized once: grown by doubling, the register's entries would be held
+    // twice over at the last step.
+    const auto expected = players ? static_cast<std::int64_t>(players->size())
+                                  : TP_TRY(db.one<std::int64_t>("SELECT COUNT(*) FROM players"));
+    const auto rows = static_cast<std::size_t>(std::max<std::int64_t>(expected, 0));
+    people->positions.reserve(rows);
+    people->name_at.reserve(rows + 1);
+    people->names.reserve(rows * 16);
     Stmt s =
         TP_TRY(db.prepare(players ? "SELECT id, first_name, last_name, position FROM players "
                                     "WHERE id IN (SELECT value FROM json_each(?1))"
@@ -131,26 +138,23 @@ Result<std::shared_ptr<const People>> read_people(
                                 static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
     };
     std::vector<std::int64_t> ids;
+    ids.reserve(rows);
     while (TP_TRY(s.step())) {
         const std::int64_t id = TP_TRY(s.get<std::int64_t>(0));
-        People::Person& who = people->players.emplace_back();
         const std::string_view first = TP_TRY(text(1));
         const std::string_view last = TP_TRY(text(2));
-        who.name.reserve(first.size() + 1 + last.size());
-        who.name.append(first).append(" ").append(last);
+        people->names.append(first).append(" ").append(last);
+        people->name_at.push_back(people->names.size());
         const std::string_view position = TP_TRY(text(3));
         if (auto parsed = parse_position(position)) {
-            who.parsed = *parsed;
+            people->positions.push_back(static_cast<std::uint8_t>(*parsed));
         } else {
+            people->positions.push_back(People::kDamaged);
             people->damaged.try_emplace(id, position);
         }
         ids.push_back(id);
     }
-    people->players.shrink_to_fit();
-    people->positions.reserve(people->players.size());
-    for (const People::Person& who : people->players)
-        people->positions.push_back(who.parsed ? static_cast<std::uint8_t>(*who.parsed)
-                                               : People::kDamaged);
+    people->names.shrink_to_fit();
     people->player_slots = IdSlots(ids);
     ids.clear();
     for (auto& [id, school] : TP_TRY(
@@ -211,10 +215,10 @@ Result<std::shared_ptr<const NamePlaces>> read_name_places(Sql& db, bool players
     out->people = TP_TRY(remembered_people(db));
     out->players = players;
     const People& people = *out->people;
-    const std::size_t n = players ? people.players.size() : people.schools.size();
+    const std::size_t n = players ? people.player_count() : people.schools.size();
     std::vector<std::string> keys(n);
     for (std::size_t i = 0; i < n; ++i)
-        keys[i] = collation_key(players ? people.players[i].name : people.schools[i]);
+        keys[i] = collation_key(players ? people.name(i) : std::string_view(people.schools[i]));
     std::vector<std::uint32_t> by_name(n);
     for (std::size_t i = 0; i < n; ++i)
         by_name[i] = static_cast<std::uint32_t>(i);
@@ -254,10 +258,11 @@ Result<std::shared_ptr<const LoweredNames>> read_lowered_names(Sql& db) {
     auto out = std::make_shared<LoweredNames>();
     out->people = TP_TRY(remembered_people(db));
     const People& people = *out->people;
-    out->name_at.reserve(people.players.size() + 1);
-    for (const People::Person& who : people.players) {
+    out->name_at.reserve(people.player_count() + 1);
+    out->names.reserve(people.names.size() + people.player_count());
+    for (std::size_t i = 0; i < people.player_count(); ++i) {
         out->name_at.push_back(static_cast<std::uint32_t>(out->names.size()));
-        append_lowered(out->names, who.name);
+        append_lowered(out->names, people.name(i));
         out->names += '\n';
     }
     out->name_at.push_back(static_cast<std::uint32_t>(out->names.size()));
@@ -359,13 +364,10 @@ Error Identities::missing(std::int64_t player_id, std::int64_t program_id) {
 
 Result<IdentityView> Identities::view(std::int64_t player_id, std::int64_t program_id) {
     if (people_) {
-        const People::Person* who = people_->player(player_id);
+        const auto slot = people_->player_slots.find(player_id);
         const std::string* school = people_->school(program_id);
-        if (!who || !school) return std::unexpected(missing(player_id, program_id));
-        return IdentityView{
-            who->name,
-            who->parsed ? *who->parsed : TP_TRY(parsed_position(people_->damaged.at(player_id))),
-            *school};
+        if (!slot || !school) return std::unexpected(missing(player_id, program_id));
+        return IdentityView{people_->name(*slot), TP_TRY(position(player_id, program_id)), *school};
     }
     const Identity* who = TP_TRY(looked_up(player_id, program_id));
     return IdentityView{who->name, who->position, who->school};

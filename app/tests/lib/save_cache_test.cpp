@@ -128,6 +128,39 @@ TEST(SaveCache, an_answer_is_kept_until_its_save_changes) {
     }
 }
 
+// Once the save has moved on, asking any slot lets go of every answer
+// kept at an older stamp, not only that slot's: a long list read once must
+// not stay in memory through later writes until it is asked for again.
+// Answers that stand on their key alone are kept.
+struct ListSlot {
+    using Key = NoKey;
+    using Value = std::vector<std::int64_t>;
+    static constexpr std::size_t kKeys = 1;
+};
+
+TEST(SaveCache, a_stale_answer_is_let_go_once_the_save_moves_on) {
+    Db save = save_of(1);
+    std::weak_ptr<const std::vector<std::int64_t>> list;
+    {
+        auto answer = save_cache(save).remembered<ListSlot>(save, NoKey{}, [] {
+            return Result<std::shared_ptr<const std::vector<std::int64_t>>>(
+                std::make_shared<const std::vector<std::int64_t>>(1000, 7));
+        });
+        ASSERT_TRUE(answer);
+        list = *answer;
+    }
+    int computes = 0;
+    EXPECT_EQ(squared(save, 5, computes), 25);
+    int reads = 0;
+    EXPECT_EQ(counted(save, reads), 1);
+    EXPECT_FALSE(list.expired()) << "let go while the save stood still";
+    ASSERT_TRUE(save.exec("INSERT INTO t DEFAULT VALUES"));
+    EXPECT_EQ(counted(save, reads), 2);
+    EXPECT_TRUE(list.expired());
+    EXPECT_EQ(squared(save, 5, computes), 25);
+    EXPECT_EQ(computes, 1);
+}
+
 // A computed answer stands on its key: another key is worked out, and one
 // worked out inside a transaction serves outside it.
 TEST(SaveCache, a_computed_answer_is_kept_for_its_key_alone) {
