@@ -277,6 +277,10 @@ bool unpack_map(ByteReader& r, std::map<Key, std::array<std::int64_t, N>>& map) 
     return r.ok();
 }
 
+// The form packed_sums writes, named in the kept row: a row of another form
+// is not read.
+constexpr std::int64_t kSumsFormat = 1;
+
 // `expected`, the size of the row these sums grew from: reserved with room
 // for a week's new keys, as growing by doubling took a megabyte of fresh
 // memory every call.
@@ -330,9 +334,10 @@ Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
                                                 std::span<const std::int64_t> games,
                                                 std::size_t than, std::int64_t version) {
     using Row = std::tuple<std::int64_t, std::optional<std::int64_t>, std::vector<std::uint8_t>>;
-    const auto row = TP_TRY(db.maybe<Row>(
-        "SELECT games, lines, sums FROM open_year_sums WHERE id = 1 AND year = ?1 AND games > ?2",
-        open_year, static_cast<std::int64_t>(than)));
+    const auto row =
+        TP_TRY(db.maybe<Row>("SELECT games, lines, sums FROM open_year_sums "
+                             "WHERE id = 1 AND year = ?1 AND games > ?2 AND format = ?3",
+                             open_year, static_cast<std::int64_t>(than), kSumsFormat));
     if (!row || !std::get<1>(*row)) return std::optional<OpenYearSums>{};
     std::optional<OpenYearSums> sums =
         sums_of_row(db, std::move(std::get<2>(*row)), /*leave_held=*/true);
@@ -438,7 +443,9 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
     using Kept = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>,
                             std::vector<std::uint8_t>>;
     auto kept =
-        TP_TRY(db.maybe<Kept>("SELECT year, games, lines, sums FROM open_year_sums WHERE id = 1"));
+        TP_TRY(db.maybe<Kept>("SELECT year, games, lines, sums FROM open_year_sums "
+                              "WHERE id = 1 AND format = ?1",
+                              kSumsFormat));
     if (kept) {
         auto& [kept_year, kept_games, kept_lines, blob] = *kept;
         if (kept_year < year) {
@@ -489,11 +496,12 @@ Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
     }
     const auto count = static_cast<std::int64_t>(sums->games.size());
     std::vector<std::uint8_t> bytes = packed_sums(*sums, kept_bytes);
-    TP_TRY(db.execute(
-        "INSERT INTO open_year_sums (id, year, games, lines, sums) VALUES (1, ?1, ?2, ?3, ?4) "
-        "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
-        "lines = excluded.lines, sums = excluded.sums",
-        year, count, sums->lines, bytes));
+    TP_TRY(
+        db.execute("INSERT INTO open_year_sums (id, year, games, lines, sums, format) "
+                   "VALUES (1, ?1, ?2, ?3, ?4, ?5) "
+                   "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
+                   "lines = excluded.lines, sums = excluded.sums, format = excluded.format",
+                   year, count, sums->lines, bytes, kSumsFormat));
     // Written here, so not counted again: rolled back, the row it stands for
     // is gone and the older one sums fewer games.
     if (trusted)

@@ -267,11 +267,16 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
         EXPECT_TRUE(bytes) << test::error_text(bytes);
         return bytes ? *bytes : std::vector<std::uint8_t>{};
     };
-    const std::vector<std::uint8_t> other_seasons = lines_kept_on(fmt::format(
-        "UPDATE player_seasons SET hr = hr + 5, h = h + 5 WHERE year = {}", kStatsYear - 1));
     const std::vector<std::uint8_t> other_players = lines_kept_on(
         "DELETE FROM record_live WHERE player_id = (SELECT s.player_id FROM player_seasons s "
         "JOIN record_live l ON l.player_id = s.player_id ORDER BY s.hr DESC, s.player_id LIMIT 1)");
+    // Lines with other figures for the same players: their seasons changed
+    // where no trigger sees it (a change it sees leaves no fold to keep
+    // lines for), and the lines kept again.
+    const std::vector<std::uint8_t> other_seasons = lines_kept_on(fmt::format(
+        "DROP TRIGGER player_seasons_changed; UPDATE player_seasons SET hr = hr + 5, h = h + 5 "
+        "WHERE year = {}",
+        kStatsYear - 1));
     const struct {
         const char* name;
         const char* damage;
@@ -290,7 +295,7 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
         auto copy = db.backup_to_memory();
         ASSERT_TRUE(copy) << test::error_text(copy);
         if (d.lines) {
-            ASSERT_FALSE(d.lines->empty()) << d.name;
+            ASSERT_GT(d.lines->size(), 1u) << d.name << ": no lines kept to damage with";
             ASSERT_TRUE(copy->execute(d.damage, *d.lines)) << d.name;
         } else {
             exec_ok(*copy, d.damage);

@@ -256,6 +256,27 @@ TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
         expect_whole(damage);
         exec_ok(db, "ROLLBACK TO damage; RELEASE damage");
     }
+    // Sums of another stored form are passed over, even bytes that would
+    // read whole as this form: here those kept where a line shows more hits.
+    {
+        auto other = db.backup_to_memory();
+        ASSERT_TRUE(other) << test::error_text(other);
+        exec_ok(*other,
+                "UPDATE batting_lines SET h = h + 3 WHERE game_id = ("
+                "SELECT MAX(game_id) FROM batting_lines)");
+        ASSERT_TRUE(test::in_transaction(*other, keep_afresh));
+        using Row = std::tuple<std::int64_t, std::int64_t, std::vector<std::uint8_t>>;
+        const auto row = other->one<Row>("SELECT games, lines, sums FROM open_year_sums");
+        ASSERT_TRUE(row) << test::error_text(row);
+        exec_ok(db, "SAVEPOINT damage");
+        const auto& [games, lines, bytes] = *row;
+        ASSERT_TRUE(
+            db.execute("UPDATE open_year_sums SET games = ?1, lines = ?2, sums = ?3, format = 2",
+                       games, lines, bytes));
+        save_cache(db).clear();
+        expect_whole("sums of another form");
+        exec_ok(db, "ROLLBACK TO damage; RELEASE damage");
+    }
 
     // Lines of an earlier game gone (as no play removes them): summed afresh.
     exec_ok(db, "DELETE FROM batting_lines WHERE game_id = (SELECT MIN(id) FROM games)");
