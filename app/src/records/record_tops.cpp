@@ -406,6 +406,10 @@ bool each_unpacked_line(std::span<const std::uint8_t> bytes, LastYear last, Take
     return r.ok() && read == n;
 }
 
+// The form packed_lines writes the kept live lines in, named in their row:
+// a row of another form is not read.
+constexpr std::int64_t kLiveLinesFormat = 1;
+
 // None when the bytes are not whole lines of the stored form.
 std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8_t> bytes) {
     std::vector<RecordLine> out;
@@ -547,7 +551,9 @@ Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::
     std::vector<const RecordLine*> order;  // what is kept, in (player, year, program) order
     if (since)
         if (const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
-                "SELECT lines FROM record_live_lines WHERE id = 1 AND through_year = ?1", *since)))
+                "SELECT lines FROM record_live_lines WHERE id = 1 AND through_year = ?1 "
+                "AND format = ?2",
+                *since, kLiveLinesFormat)))
             lines = unpacked_lines(*bytes);
     if (lines) {
         auto gone = [&](std::int64_t player) { return !std::ranges::binary_search(live, player); };
@@ -583,11 +589,11 @@ Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::
             order.push_back(&l);
     }
     return db.execute(
-        "INSERT INTO record_live_lines (id, through_year, lines) "
-        "SELECT 1, through_year, ?1 FROM record_tops_state WHERE id = 1 "
+        "INSERT INTO record_live_lines (id, through_year, lines, format) "
+        "SELECT 1, through_year, ?1, ?2 FROM record_tops_state WHERE id = 1 "
         "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year, "
-        "lines = excluded.lines",
-        packed_lines(order));
+        "lines = excluded.lines, format = excluded.format",
+        packed_lines(order), kLiveLinesFormat);
 }
 
 // The folded lines of each span as the record book ranks them, in the
@@ -841,7 +847,8 @@ Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
     using None = std::optional<std::vector<RecordLine>>;
     const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
         "SELECT l.lines FROM record_live_lines l JOIN record_tops_state s "
-        "ON s.id = 1 AND s.through_year = l.through_year WHERE l.id = 1"));
+        "ON s.id = 1 AND s.through_year = l.through_year WHERE l.id = 1 AND l.format = ?1",
+        kLiveLinesFormat));
     if (!bytes) return None{};
     std::optional<std::vector<RecordLine>> lines = unpacked_lines(*bytes);
     if (!lines) return None{};
@@ -872,7 +879,8 @@ Result<void> fill_record_tops(Db& db) {
         };
         if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_live_lines l "
                                  "JOIN record_tops_state s ON s.id = 1 "
-                                 "AND s.through_year = l.through_year)"))) {
+                                 "AND s.through_year = l.through_year WHERE l.format = ?1)",
+                                 kLiveLinesFormat))) {
             Transaction tx = TP_TRY(Transaction::begin(db));
             const std::int64_t year = TP_TRY(open_year(tx.writes()));
             TP_TRY(kept(tx, keep_live_lines(tx.writes(), year, std::nullopt)));

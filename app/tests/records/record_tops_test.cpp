@@ -289,6 +289,8 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
          "UPDATE record_live_lines SET through_year = through_year - 1, lines = ?1",
          &other_seasons},
         {"another set of players", "UPDATE record_live_lines SET lines = ?1", &other_players},
+        // Whole lines, in a row that names another stored form.
+        {"another form", "UPDATE record_live_lines SET format = 2, lines = ?1", &other_seasons},
         {"none", "DELETE FROM record_live_lines", nullptr},
     };
     for (const auto& d : damages) {
