@@ -410,6 +410,12 @@ bool each_unpacked_line(std::span<const std::uint8_t> bytes, LastYear last, Take
 // a row of another form is not read.
 constexpr std::int64_t kLiveLinesFormat = 1;
 
+// The kept live lines' row while it serves: kept for the fold that stands,
+// in the form written here (?1, kLiveLinesFormat).
+constexpr std::string_view kStandingLiveLines =
+    "FROM record_live_lines l JOIN record_tops_state s ON s.id = 1 "
+    "AND s.through_year = l.through_year WHERE l.id = 1 AND l.format = ?1";
+
 // None when the bytes are not whole lines of the stored form.
 std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8_t> bytes) {
     std::vector<RecordLine> out;
@@ -846,9 +852,7 @@ Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
                                                                std::span<const std::int64_t> live) {
     using None = std::optional<std::vector<RecordLine>>;
     const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
-        "SELECT l.lines FROM record_live_lines l JOIN record_tops_state s "
-        "ON s.id = 1 AND s.through_year = l.through_year WHERE l.id = 1 AND l.format = ?1",
-        kLiveLinesFormat));
+        fmt::format("SELECT l.lines {}", kStandingLiveLines), kLiveLinesFormat));
     if (!bytes) return None{};
     std::optional<std::vector<RecordLine>> lines = unpacked_lines(*bytes);
     if (!lines) return None{};
@@ -877,9 +881,7 @@ Result<void> fill_record_tops(Db& db) {
         auto open_year = [](Tx& tx) {
             return tx.one<std::int64_t>("SELECT year FROM game WHERE id = 1");
         };
-        if (!TP_TRY(db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_live_lines l "
-                                 "JOIN record_tops_state s ON s.id = 1 "
-                                 "AND s.through_year = l.through_year WHERE l.format = ?1)",
+        if (!TP_TRY(db.one<bool>(fmt::format("SELECT EXISTS (SELECT 1 {})", kStandingLiveLines),
                                  kLiveLinesFormat))) {
             Transaction tx = TP_TRY(Transaction::begin(db));
             const std::int64_t year = TP_TRY(open_year(tx.writes()));
