@@ -25,14 +25,18 @@ constexpr std::string_view kInsertPitcher =
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
 
 // Only a damaged row is ever found, and reading its word answers the damage.
-constexpr std::string_view kProgramOddStatus =
-    "SELECT status FROM players WHERE program_id = ?1 AND status NOT IN (?2, ?3, ?4, ?5) LIMIT 1";
-static_assert(kPlayerStatusTexts.size() == 4, "a status added is one more word to look past");
 // The league's players of an odd status, along the index of them alone:
 // the condition is the index's own, word for word.
 constexpr std::string_view kLeagueOddStatus =
     "SELECT status FROM players WHERE status NOT IN ('recruit', 'rostered', 'departed', "
     "'unsigned') LIMIT 1";
+static_assert(kPlayerStatusTexts.size() == 4, "a status added is one more word to look past");
+// A program's, along the same index: the program's own index read all the
+// players it ever had, some five hundred at year fifty, for every program
+// the preseason's training picks visit. The program is no index's key here.
+constexpr std::string_view kProgramOddStatus =
+    "SELECT status FROM players WHERE rowid IN (SELECT rowid FROM players WHERE status NOT IN "
+    "('recruit', 'rostered', 'departed', 'unsigned')) AND +program_id = ?1 LIMIT 1";
 
 constexpr std::string_view kInsertCoach =
     "INSERT INTO coaches (program_id, first_name, last_name, role, recruiting, scouting, "
@@ -72,9 +76,7 @@ Result<void> bind_player_row(Stmt& s, int first, std::optional<std::int64_t> pro
 
 Result<void> check_player_statuses(Sql& db, std::optional<std::int64_t> program_id) {
     if (program_id) {
-        TP_TRY(db.maybe<PlayerStatus>(kProgramOddStatus, program_id, PlayerStatus::Recruit,
-                                      PlayerStatus::Rostered, PlayerStatus::Departed,
-                                      PlayerStatus::Unsigned));
+        TP_TRY(db.maybe<PlayerStatus>(kProgramOddStatus, program_id));
         return {};
     }
     TP_TRY(db.maybe<PlayerStatus>(kLeagueOddStatus));
