@@ -19,6 +19,7 @@
 #include "lib/session.hpp"
 #include "platform/data_dir.hpp"
 #include "shell/bridge.hpp"
+#include "year/saves.hpp"
 
 namespace {
 
@@ -86,5 +87,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     (*bridge)->wait();
     tp::set_shell_host(nullptr);
+    // Quitting closes the open save as closing it does: what it keeps of
+    // the reads goes into it.
+    (void)tp::close_save_command(session);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "results/game_result.hpp"
 #include "results/play_days.hpp"
 #include "season/postseason.hpp"
+#include "stats/open_year_sums.hpp"
 #include "store/action_json.hpp"
 #include "store/side_json.hpp"
 
@@ -128,6 +129,7 @@ Result<GameDayView> start_game(Db& db, const Pregame& pick) {
     TP_TRY(picked_sides(db, row, today.game, pick));
 
     // The rest of the day, the live game and its first view are one write.
+    drop_played_sums(db);
     Transaction tx = TP_TRY(Transaction::begin(db));
     Tx& w = tx.writes();
     TP_TRY(play_days(w, today.game.day));
@@ -139,6 +141,7 @@ Result<GameDayView> start_game(Db& db, const Pregame& pick) {
     const LiveState state = TP_TRY(first_pitch(row, today.game, sides, user_side));
     GameDayView view = TP_TRY(build_game_day_view(w, row, today.game, sides, state, Started::Yes));
     TP_TRY(tx.commit());
+    settle_played_sums(db);
     return view;
 }
 

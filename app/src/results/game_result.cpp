@@ -198,14 +198,14 @@ void PendingBoxes::add_lines(std::int64_t game_id, std::int64_t away_id, std::in
     }
 
     // Summed as the stored lines will read: the values just gathered.
-    if (batting.empty() && pitching.empty()) return;
-    played_.add_game(game_id);
+    if (!played_ || (batting.empty() && pitching.empty())) return;
+    played_->add_game(game_id);
     for (auto r = batting_.end() - static_cast<std::ptrdiff_t>(batting.size()); r != batting_.end();
          ++r) {
         const std::span<const std::int64_t, 27> v(r->values);
-        played_.add_batting({v[1], v[2]}, position_text(r->position),
-                            v.subspan<4, 14>(),   // PA to SF
-                            v.subspan<18, 9>());  // FO to FRM
+        played_->add_batting({v[1], v[2]}, position_text(r->position),
+                             v.subspan<4, 14>(),   // PA to SF
+                             v.subspan<18, 9>());  // FO to FRM
     }
     for (auto r = pitching_.end() - static_cast<std::ptrdiff_t>(pitching.size());
          r != pitching_.end(); ++r) {
@@ -213,7 +213,7 @@ void PendingBoxes::add_lines(std::int64_t game_id, std::int64_t away_id, std::in
         // outs, H, R, ER, BB, SO, HR, HBP
         const std::array<std::int64_t, 8> counts = {v[4],  v[7],  v[8],  v[9],
                                                     v[10], v[11], v[13], v[12]};
-        played_.add_pitching({v[1], v[2]}, v[3] == 0, decision_text(r->decision), counts, v[14]);
+        played_->add_pitching({v[1], v[2]}, v[3] == 0, decision_text(r->decision), counts, v[14]);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -50,9 +51,11 @@ class PendingBoxes {
     // Writes the lines and adds everything gathered to the stored totals,
     // then starts afresh.
     Result<void> write(Sql& db);
-    // The sums of every line added since the object was made, for the open
-    // year's kept sums.
-    const PlayedSums& played() const { return played_; }
+    // Sums the lines added from now on for the open year's sums, which cost
+    // a sim its time only while a read has sums to add them to.
+    void sum_played() { played_.emplace(); }
+    // What was summed since sum_played, taken out; none without it.
+    std::optional<PlayedSums> take_played() { return std::exchange(played_, std::nullopt); }
 
   private:
     struct BattingRow {
@@ -92,7 +95,7 @@ class PendingBoxes {
     std::map<std::pair<std::int64_t, std::int64_t>, Team> teams_;
     std::map<std::int64_t, std::array<Fielding, kPositionCount>> positions_;  // by year
     std::unordered_set<PlayerYear, PlayerYearHash> players_;
-    PlayedSums played_;
+    std::optional<PlayedSums> played_;
 };
 
 // Writes `result` as the game's result. Uses the game's id, home_id and

@@ -7,9 +7,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/sim/day_side.hpp"
@@ -19,6 +21,7 @@
 #include "results/game_result.hpp"
 #include "season/postseason.hpp"
 #include "season/season_state.hpp"
+#include "stats/open_year_sums.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -169,9 +172,12 @@ Result<bool> stage_undecided(Sql& db, std::int64_t year, Stage stage) {
 Result<void> play_days(Db& db, std::int32_t until, std::optional<Stage> stop_stage) {
     const GameRow row = TP_TRY(load_game_row(db));
     if (!TP_TRY(next_open_day(db, row.year))) return {};
+    drop_played_sums(db);
     Transaction tx = TP_TRY(Transaction::begin(db));
     TP_TRY(play_days(tx.writes(), until, stop_stage));
-    return tx.commit();
+    TP_TRY(tx.commit());
+    settle_played_sums(db);
+    return {};
 }
 
 Result<void> play_days(Tx& w, std::int32_t until, std::optional<Stage> stop_stage) {
@@ -185,6 +191,7 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<Stage> stop_stag
     // added to them once, at the end: a row a program instead of a row a game.
     // The box lines go in at the end of each day.
     PendingBoxes boxes;
+    if (TP_TRY(open_year_sums_handed(w, row.year))) boxes.sum_played();
     std::optional<std::int32_t> last_day;
     for (;;) {
         // Every game before the day last played is played, so the search starts there.
@@ -203,9 +210,11 @@ Result<void> play_days(Tx& w, std::int32_t until, std::optional<Stage> stop_stag
         if (stop_stage && !TP_TRY(stage_undecided(w, row.year, *stop_stage))) break;
     }
     TP_TRY(boxes.write(w));
-    // The record book's first read after the days, or after the save is
-    // opened again, then sums no game they played.
-    return keep_open_year_sums(w, boxes.played());
+    // The record book's first read after the days then sums no game they
+    // played, once the command that played them has committed.
+    if (std::optional<PlayedSums> played = boxes.take_played())
+        hold_played_sums(w, row.year, std::move(*played));
+    return {};
 }
 
 }  // namespace tp

@@ -25,6 +25,7 @@
 #include "platform/data_dir.hpp"
 #include "shell/webview.hpp"
 #include "shell/window.hpp"
+#include "year/saves.hpp"
 
 namespace {
 
@@ -122,5 +123,8 @@ int main(int argc, char** argv) {
     gtk_main();
     window->hold_quit_while(nullptr);
     tp::set_shell_host(nullptr);
+    // Quitting closes the open save as closing it does: what it keeps of
+    // the reads goes into it.
+    (void)tp::close_save_command(session);
     return 0;
 }

@@ -35,12 +35,6 @@ constexpr std::string_view kPitchingGamesBetween =
     ">= ?1) UNION ALL SELECT (SELECT MIN(game_id) FROM pitching_lines WHERE game_id > next.id) "
     "FROM next WHERE next.id < ?2) SELECT id FROM next WHERE id <= ?2";
 
-// The year's results through the last day of a list of games (?2, a JSON
-// array): when they are that list's alone, no game was played before it.
-constexpr std::string_view kResultsThroughTheirDays =
-    "SELECT COUNT(*) FROM games WHERE year = ?1 AND home_runs IS NOT NULL AND day <= "
-    "(SELECT MAX(day) FROM games WHERE id IN (SELECT value FROM json_each(?2)))";
-
 // The box lines of a list of games (?1, a JSON array), each found by its
 // key, in the columns summed into kLiveBattingLines and kLiveFielding (a
 // line counts for fielding where its position flag is 1), and into
@@ -76,13 +70,12 @@ struct TrustedSumsSlot {
     static constexpr std::size_t kKeys = 1;
 };
 
-// The kept row's bytes with their sums, as this connection last wrote or
-// read them, so the next sim or read that finds the row as it was takes
-// the sums without unpacking them again. The bytes are the whole key: no
-// other write can make them stand for other sums.
-struct PackedSumsSlot {
-    using Key = std::vector<std::uint8_t>;
-    using Value = OpenYearSums;
+// What the days played inside a command's transaction summed, with their
+// year: handed to the connection's next read only once that command has
+// committed, since rolled back they stand for lines never stored.
+struct PlayedSumsSlot {
+    using Key = NoKey;
+    using Value = std::pair<std::int64_t, std::vector<PlayedSums>>;
     static constexpr std::size_t kKeys = 1;
 };
 
@@ -281,12 +274,8 @@ bool unpack_map(ByteReader& r, std::map<Key, std::array<std::int64_t, N>>& map) 
 // is not read.
 constexpr std::int64_t kSumsFormat = 1;
 
-// `expected`, the size of the row these sums grew from: reserved with room
-// for a week's new keys, as growing by doubling took a megabyte of fresh
-// memory every call.
-std::vector<std::uint8_t> packed_sums(const OpenYearSums& sums, std::size_t expected = 0) {
+std::vector<std::uint8_t> packed_sums(const OpenYearSums& sums) {
     std::vector<std::uint8_t> out;
-    out.reserve(expected + expected / 4);
     BytePacker p(out);
     p.varint(sums.games.size());
     std::int64_t before = 0;
@@ -318,16 +307,6 @@ std::optional<OpenYearSums> unpacked_sums(std::span<const std::uint8_t> bytes) {
     return sums;
 }
 
-// The sums of a kept row's bytes: those held for the same bytes, else
-// unpacked. A read leaves a copy held for the sim after it.
-std::optional<OpenYearSums> sums_of_row(Sql& db, std::vector<std::uint8_t> bytes, bool leave_held) {
-    SaveCache& cache = save_cache(db);
-    std::optional<OpenYearSums> sums = cache.take<PackedSumsSlot>(SaveStamp{}, bytes);
-    if (!sums) sums = unpacked_sums(bytes);
-    if (sums && leave_held) cache.put<PackedSumsSlot>(SaveStamp{}, std::move(bytes), *sums);
-    return sums;
-}
-
 // The sums the save keeps for the year, when they sum more than `than`
 // games, all of them still with lines and as many lines as they summed.
 Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
@@ -339,8 +318,7 @@ Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
                              "WHERE id = 1 AND year = ?1 AND games > ?2 AND format = ?3",
                              open_year, static_cast<std::int64_t>(than), kSumsFormat));
     if (!row || !std::get<1>(*row)) return std::optional<OpenYearSums>{};
-    std::optional<OpenYearSums> sums =
-        sums_of_row(db, std::move(std::get<2>(*row)), /*leave_held=*/true);
+    std::optional<OpenYearSums> sums = unpacked_sums(std::get<2>(*row));
     if (!sums || static_cast<std::int64_t>(sums->games.size()) != std::get<0>(*row) ||
         !std::ranges::includes(games, sums->games))
         return std::optional<OpenYearSums>{};
@@ -354,6 +332,25 @@ Result<std::optional<OpenYearSums>> stored_sums(Sql& db, std::int64_t open_year,
         cache.keep<TrustedSumsSlot>(SaveStamp{}, trusted, std::make_shared<const bool>(true));
     }
     return sums;
+}
+
+// The row that keeps the year's sums, replaced whole, unless another
+// connection has committed since the lines were read: it may have changed
+// one of them. Counted as trusted when written: they are not counted again.
+Result<void> write_sums(Sql& db, std::int64_t year, const OpenYearSums& sums) {
+    const auto count = static_cast<std::int64_t>(sums.games.size());
+    const std::int64_t before = db.total_changes();
+    TP_TRY(db.execute(
+        "INSERT INTO open_year_sums (id, year, games, lines, sums, format) "
+        "SELECT 1, ?1, ?2, ?3, ?4, ?5 WHERE (SELECT data_version FROM pragma_data_version) = ?6 "
+        "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
+        "lines = excluded.lines, sums = excluded.sums, format = excluded.format",
+        year, count, sums.lines, packed_sums(sums), kSumsFormat, sums.data_version));
+    if (db.total_changes() != before)
+        save_cache(db).keep<TrustedSumsSlot>(SaveStamp{},
+                                             {year, count, sums.lines, sums.data_version},
+                                             std::make_shared<const bool>(true));
+    return {};
 }
 
 }  // namespace
@@ -426,89 +423,83 @@ void PlayedSums::add_pitching(const LineKey& key, bool starter, std::string_view
     p[13] += def;
 }
 
-Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played) {
-    const std::int64_t year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
-    if (TP_TRY(season_closed(db, year))) return db.execute("DELETE FROM open_year_sums");
-    std::vector<std::int64_t> games = played.games_;
+std::vector<std::int64_t> PlayedSums::games() const {
+    std::vector<std::int64_t> games = games_;
     std::ranges::sort(games);
+    return games;
+}
+
+void PlayedSums::add_into(OpenYearSums& sums) const {
+    const std::vector<std::int64_t> played = games();
+    std::vector<std::int64_t> all;
+    all.reserve(sums.games.size() + played.size());
+    std::ranges::merge(sums.games, played, std::back_inserter(all));
+    sums.games = std::move(all);
+    sums.lines += lines_;
+    add_sums_into(sums.batting, batting_);
+    add_sums_into(sums.pitching, pitching_);
+    add_sums_into(sums.fielding, fielding_);
+}
+
+Result<bool> open_year_sums_handed(Sql& db, std::int64_t year) {
     const std::int64_t version = TP_TRY(data_version(db));
     SaveCache& cache = save_cache(db);
-    // Sums kept for an earlier year leave this one's to the games played
-    // now: the reads add any the sims did not play. With none kept at all
-    // (a save from before they were, or from before they counted their
-    // lines), the year so far is summed once.
-    std::optional<OpenYearSums> sums;
-    bool trusted = false;
-    std::size_t kept_bytes = 0;
-    using Kept = std::tuple<std::int64_t, std::int64_t, std::optional<std::int64_t>,
-                            std::vector<std::uint8_t>>;
-    auto kept =
-        TP_TRY(db.maybe<Kept>("SELECT year, games, lines, sums FROM open_year_sums "
-                              "WHERE id = 1 AND format = ?1",
-                              kSumsFormat));
-    if (kept) {
-        auto& [kept_year, kept_games, kept_lines, blob] = *kept;
-        if (kept_year < year) {
-            sums = OpenYearSums{};
-            trusted = true;
-        } else if (kept_year == year && kept_lines) {
-            kept_bytes = blob.size();
-            sums = sums_of_row(db, std::move(blob), /*leave_held=*/false);
-            if (sums && static_cast<std::int64_t>(sums->games.size()) != kept_games) sums.reset();
-            if (sums) {
-                sums->lines = *kept_lines;
-                // Still as trusted as the row it adds to: a row never counted
-                // stays to be counted by the next read.
-                trusted = cache.find<TrustedSumsSlot>(
-                              SaveStamp{}, {year, kept_games, *kept_lines, version}) != nullptr;
-            }
-        }
-    } else if (!games.empty() &&
-               TP_TRY(db.one<std::int64_t>(kResultsThroughTheirDays, year,
-                                           fmt::format("[{}]", fmt::join(games, ",")))) ==
-                   static_cast<std::int64_t>(games.size())) {
-        // None kept, as after the close, and no game played before these:
-        // the year's sums start here, with nothing to read again.
-        sums = OpenYearSums{};
-        trusted = true;
+    std::optional<OpenYearSums> sums = cache.take<OpenYearSumsSlot>(SaveStamp{}, {year, version});
+    if (!sums) return false;
+    cache.put<OpenYearSumsSlot>(SaveStamp{}, {year, version}, std::move(*sums));
+    return true;
+}
+
+void hold_played_sums(Sql& db, std::int64_t year, PlayedSums played) {
+    SaveCache& cache = save_cache(db);
+    auto held = cache.take<PlayedSumsSlot>(SaveStamp{}, NoKey{});
+    if (!held || held->first != year) held.emplace(year, std::vector<PlayedSums>{});
+    held->second.push_back(std::move(played));
+    cache.put<PlayedSumsSlot>(SaveStamp{}, NoKey{}, std::move(*held));
+}
+
+void drop_played_sums(Sql& db) {
+    save_cache(db).take<PlayedSumsSlot>(SaveStamp{}, NoKey{});
+}
+
+void settle_played_sums(Sql& db) {
+    if (db.in_transaction()) return;
+    SaveCache& cache = save_cache(db);
+    auto played = cache.take<PlayedSumsSlot>(SaveStamp{}, NoKey{});
+    const auto version = data_version(db);
+    if (!played || !version) return;
+    const auto& [year, days] = *played;
+    std::optional<OpenYearSums> sums = cache.take<OpenYearSumsSlot>(SaveStamp{}, {year, *version});
+    if (!sums) return;
+    for (const PlayedSums& day : days) {
+        // A game summed twice would count twice: the next read sums afresh.
+        if (shares_a_game(sums->games, day.games())) return;
+        day.add_into(*sums);
     }
-    // A game summed twice would count twice: then everything is summed afresh.
-    if (sums && shares_a_game(sums->games, games)) sums.reset();
-    if (sums && games.empty()) return {};
-    // Counted once a connection, as a read counts them: sums that no longer
-    // match their lines are summed afresh rather than carried on.
-    if (sums && !trusted) {
-        trusted = TP_TRY(lines_of_games(db, sums->games)) == sums->lines;
-        if (!trusted) sums.reset();
-    }
-    if (sums) {
-        add_sums_into(sums->batting, played.batting_);
-        add_sums_into(sums->pitching, played.pitching_);
-        add_sums_into(sums->fielding, played.fielding_);
-        std::vector<std::int64_t> all;
-        all.reserve(sums->games.size() + games.size());
-        std::ranges::merge(sums->games, games, std::back_inserter(all));
-        sums->games = std::move(all);
-        sums->lines += played.lines_;
-    } else {
-        sums = TP_TRY(open_year_sums(db, year));
-        trusted = true;
-    }
-    const auto count = static_cast<std::int64_t>(sums->games.size());
-    std::vector<std::uint8_t> bytes = packed_sums(*sums, kept_bytes);
-    TP_TRY(
-        db.execute("INSERT INTO open_year_sums (id, year, games, lines, sums, format) "
-                   "VALUES (1, ?1, ?2, ?3, ?4, ?5) "
-                   "ON CONFLICT (id) DO UPDATE SET year = excluded.year, games = excluded.games, "
-                   "lines = excluded.lines, sums = excluded.sums, format = excluded.format",
-                   year, count, sums->lines, bytes, kSumsFormat));
-    // Written here, so not counted again: rolled back, the row it stands for
-    // is gone and the older one sums fewer games.
-    if (trusted)
-        cache.keep<TrustedSumsSlot>(SaveStamp{}, {year, count, sums->lines, version},
-                                    std::make_shared<const bool>(true));
-    // Rolled back, the row keeps other bytes and these sums are never taken.
-    cache.put<PackedSumsSlot>(SaveStamp{}, std::move(bytes), std::move(*sums));
+    hand_open_year_sums(db, year, std::move(*sums));
+}
+
+Result<void> keep_open_year_sums(Sql& db) {
+    const std::int64_t year = TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
+    if (TP_TRY(season_closed(db, year))) return db.execute("DELETE FROM open_year_sums");
+    // Only sums a read or a sim left on the connection are kept: none there,
+    // the next opening's first read sums the lines as it would have here.
+    SaveCache& cache = save_cache(db);
+    const std::int64_t version = TP_TRY(data_version(db));
+    std::optional<OpenYearSums> handed = cache.take<OpenYearSumsSlot>(SaveStamp{}, {year, version});
+    if (!handed) return {};
+    cache.put<OpenYearSumsSlot>(SaveStamp{}, {year, version}, std::move(*handed));
+    OpenYearSums sums = TP_TRY(open_year_sums(db, year));
+    // A row of as many games and lines as these is theirs: any other change
+    // to their lines retires it.
+    using Kept = std::tuple<std::int64_t, std::int64_t>;
+    const auto kept = TP_TRY(db.maybe<Kept>(
+        "SELECT games, lines FROM open_year_sums WHERE id = 1 AND year = ?1 AND format = ?2 AND "
+        "lines IS NOT NULL",
+        year, kSumsFormat));
+    if (kept != Kept{static_cast<std::int64_t>(sums.games.size()), sums.lines})
+        TP_TRY(write_sums(db, year, sums));
+    hand_open_year_sums(db, year, std::move(sums));
     return {};
 }
 

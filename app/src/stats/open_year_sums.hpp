@@ -1,9 +1,10 @@
 // The open year's box lines summed by player and program, whole numbers
 // only (the runs in thousandths), so adding a week's sums to them gives the
 // bits summing every game at once gives. They are summed a game at a time:
-// handed from one read to the next on the connection, and kept in the save
-// by each sim, so a read after a sim or after opening a save mid-season sums
-// only the games played since.
+// handed from one read to the next on the connection, with the games a sim
+// played added once it commits, and kept in the save as it is closed (or
+// the game quits), so a read after a sim or after opening a save
+// mid-season sums few games, if any.
 #pragma once
 
 #include <array>
@@ -60,7 +61,7 @@ Result<OpenYearSums> open_year_sums(Sql& db, std::int64_t open_year);
 void hand_open_year_sums(Sql& db, std::int64_t open_year, OpenYearSums sums);
 
 // The sums of the box lines a call stores, gathered a line at a time as
-// the statements reading the stored lines add them, for the kept sums.
+// the statements reading the stored lines add them, for the sims' sums.
 class PlayedSums {
   public:
     void add_game(std::int64_t game) { games_.push_back(game); }
@@ -75,8 +76,12 @@ class PlayedSums {
     void add_pitching(const LineKey& key, bool starter, std::string_view decision,
                       std::span<const std::int64_t, 8> counts, std::int64_t def);
 
+    // The games summed, in id order.
+    std::vector<std::int64_t> games() const;
+    // Adds these sums to `sums`, which sum none of these games.
+    void add_into(OpenYearSums& sums) const;
+
   private:
-    friend Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played);
     struct KeyHash {
         std::size_t operator()(const LineKey& k) const noexcept;
     };
@@ -94,10 +99,25 @@ class PlayedSums {
     std::unordered_map<FieldingKey, std::array<std::int64_t, 11>, FieldingHash> fielding_;
 };
 
-// Keeps the open year's sums in the save once a call's days are played:
-// the kept ones with the sums of the games it `played` added, without
-// reading any line again; summed afresh from the lines where none are kept
-// at all. None once the year's season is closed.
-Result<void> keep_open_year_sums(Tx& db, const PlayedSums& played);
+// Whether the connection holds sums of `year` handed on by a read, which
+// what a sim plays now would be added to.
+Result<bool> open_year_sums_handed(Sql& db, std::int64_t year);
+
+// Holds what days played inside a transaction summed, for `year`, beside
+// what the same transaction played before.
+void hold_played_sums(Sql& db, std::int64_t year, PlayedSums played);
+
+// A command that plays days lets go of sums held by a transaction that
+// never committed before it begins its own, and once its own has
+// committed, adds what it held to the sums handed to the next read
+// (nothing that could fail: without them the read sums those games).
+void drop_played_sums(Sql& db);
+void settle_played_sums(Sql& db);
+
+// Keeps the sums handed on the connection in the save, as the save is
+// closed: none handed, nothing is written; none when another connection
+// has committed since they were summed. None once the year's season is
+// closed.
+Result<void> keep_open_year_sums(Sql& db);
 
 }  // namespace tp

@@ -24,6 +24,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/files.hpp"
 #include "recruiting/week/warm_up.hpp"
+#include "stats/open_year_sums.hpp"
 #include "store/rules.hpp"
 #include "store/save_db.hpp"
 #include "store/universe_json.hpp"
@@ -380,11 +381,24 @@ Result<void> delete_save_files(const fs::path& folder, std::string_view id) {
 
 // ---- Commands ----------------------------------------------------------------
 
+namespace {
+
+// What the reads and sims summed of the open year is kept for the next
+// opening of the save about to close; one that cannot take it closes all
+// the same, and its next first read sums those lines again.
+void keep_before_closing(Session& session) {
+    auto hold = session.hold();
+    if (OpenSave* open = hold.save()) (void)keep_open_year_sums(open->conn);
+}
+
+}  // namespace
+
 Result<json::Value> create_save_command(Session& session, std::string name,
                                         std::optional<Universe> universe,
                                         std::optional<Rules> rules) {
     const fs::path folder = TP_TRY(saves_folder());
     const Universe chosen = universe ? std::move(*universe) : default_universe();
+    keep_before_closing(session);
     PreparedSave prepared = TP_TRY(prepare_new_save(folder, name, chosen, rules.value_or(Rules{})));
     json::Value answer = game_state_json(prepared.state);
     session.hold().install(std::move(prepared.save));
@@ -393,6 +407,7 @@ Result<json::Value> create_save_command(Session& session, std::string name,
 
 Result<json::Value> open_save_command(Session& session, std::string id) {
     const fs::path folder = TP_TRY(saves_folder());
+    keep_before_closing(session);
     PreparedSave prepared = TP_TRY(prepare_open_save(folder, id));
     json::Value answer = game_state_json(prepared.state);
     session.hold().install(std::move(prepared.save));
@@ -407,6 +422,7 @@ Result<json::Value> list_saves_command() {
 }
 
 Result<json::Value> close_save_command(Session& session) {
+    keep_before_closing(session);
     session.hold().drop();
     return json::Value(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "engine/schedule/calendar.hpp"
 #include "gameday/live_game.hpp"
 #include "results/play_days.hpp"
+#include "stats/open_year_sums.hpp"
 #include "year/game_state.hpp"
 
 namespace tp {
@@ -66,9 +67,12 @@ Result<SimReach> sim_reach(Sql& db, const GameRow& row, SimScope scope, std::int
 }
 
 Result<void> sim_days(Db& db, SimScope scope) {
+    drop_played_sums(db);
     Transaction tx = TP_TRY(Transaction::begin(db));
     TP_TRY(sim_days(tx.writes(), scope));
-    return tx.commit();
+    TP_TRY(tx.commit());
+    settle_played_sums(db);
+    return {};
 }
 
 Result<void> sim_days(Tx& db, SimScope scope) {
@@ -91,9 +95,11 @@ Result<void> sim_days(Tx& db, SimScope scope) {
 }
 
 Result<std::optional<std::int64_t>> play_to_next_game(Db& db) {
+    drop_played_sums(db);
     Transaction tx = TP_TRY(Transaction::begin(db));
     const auto game = TP_TRY(play_to_next_game(tx.writes()));
     TP_TRY(tx.commit());
+    settle_played_sums(db);
     return game;
 }
 
@@ -138,18 +144,22 @@ Result<std::optional<std::int64_t>> play_to_next_game(Tx& db) {
 // read inside the same transaction: a failed read undoes the days rather
 // than reporting an error for days that were played.
 Result<json::Value> sim_command(OpenSave& save, SimScope scope) {
+    drop_played_sums(save.conn);
     Transaction tx = TP_TRY(Transaction::begin(save.conn));
     TP_TRY(sim_days(tx.writes(), scope));
     json::Value answer = game_state_json(TP_TRY(load_game_state(save.save_id, tx.writes())));
     TP_TRY(tx.commit());
+    settle_played_sums(save.conn);
     return answer;
 }
 
 Result<json::Value> play_next_game_command(OpenSave& save) {
+    drop_played_sums(save.conn);
     Transaction tx = TP_TRY(Transaction::begin(save.conn));
     TP_TRY(play_to_next_game(tx.writes()));
     json::Value answer = game_state_json(TP_TRY(load_game_state(save.save_id, tx.writes())));
     TP_TRY(tx.commit());
+    settle_played_sums(save.conn);
     return answer;
 }
 

@@ -563,9 +563,9 @@ TEST(RecordTops, another_connections_changes_show_on_the_next_page) {
     auto mine = open_save_connection(path);
     auto other = open_save_connection(path);
     ASSERT_TRUE(mine && other);
-    // Read, and kept as a sim keeps the open year's sums.
+    // Read, and the open year's sums kept as a closing save keeps them.
     expect_same_pages(*mine, "opened");
-    ASSERT_TRUE(test::in_transaction(*mine, keep_open_year_sums, PlayedSums{}));
+    ASSERT_TRUE(keep_open_year_sums(*mine));
     expect_same_pages(*mine, "sums kept");
 
     const std::int64_t game = *other->one<std::int64_t>("SELECT MAX(game_id) FROM batting_lines");
@@ -587,7 +587,7 @@ TEST(RecordTops, another_connections_changes_show_on_the_next_page) {
     for (const std::string& change : changes) {
         ASSERT_TRUE(other->exec(change)) << change;
         expect_same_pages(*mine, change);
-        ASSERT_TRUE(test::in_transaction(*mine, keep_open_year_sums, PlayedSums{}));
+        ASSERT_TRUE(keep_open_year_sums(*mine));
         expect_same_pages(*mine, change + ", then kept");
         auto reopened = open_save_connection(path);
         ASSERT_TRUE(reopened);

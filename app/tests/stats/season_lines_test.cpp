@@ -209,9 +209,10 @@ TEST(FieldingLines, stored_rows_by_year_then_live_rows_by_games) {
     EXPECT_EQ(raw.at(10)[2].above, raw.at(10)[2].raw.runs);
 }
 
-// The open year's sums kept as after days that played nothing new.
-Result<void> keep_afresh(Tx& db) {
-    return keep_open_year_sums(db, {});
+// The open year's sums read, then kept as a save keeps them as it closes.
+Result<void> keep_afresh(Db& db) {
+    hand_open_year_sums(db, kStatsYear, TP_TRY(open_year_sums(db, kStatsYear)));
+    return keep_open_year_sums(db);
 }
 
 // The open year's lines summed a game at a time and kept between reads
@@ -235,10 +236,10 @@ TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
     add_pitch(db, {.game = g3, .player = 11, .program = 1, .outs = 27, .so = 4, .def = -750});
     expect_whole("a game added");
 
-    // Kept in the save as a sim keeps them, then read by a fresh connection,
+    // Kept in the save as a closing save keeps them, then read by a fresh connection,
     // also with a game played since; kept sums that are cut short, of
     // another year or not sums at all are passed over.
-    ASSERT_TRUE(test::in_transaction(db, keep_afresh));
+    ASSERT_TRUE(keep_afresh(db));
     EXPECT_EQ(*db.one<std::int64_t>("SELECT games FROM open_year_sums"), 3);
     save_cache(db).clear();
     expect_whole("kept, then reopened");
@@ -264,7 +265,7 @@ TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
         exec_ok(*other,
                 "UPDATE batting_lines SET h = h + 3 WHERE game_id = ("
                 "SELECT MAX(game_id) FROM batting_lines)");
-        ASSERT_TRUE(test::in_transaction(*other, keep_afresh));
+        ASSERT_TRUE(keep_afresh(*other));
         using Row = std::tuple<std::int64_t, std::int64_t, std::vector<std::uint8_t>>;
         const auto row = other->one<Row>("SELECT games, lines, sums FROM open_year_sums");
         ASSERT_TRUE(row) << test::error_text(row);
@@ -294,13 +295,13 @@ TEST(OpenYearLines, games_added_between_reads_answer_the_whole_sums) {
     add_bat(db, {.game = last_year, .player = 12, .program = 2, .position = "CF", .pa = 1});
     add_game(db, 2, 1, std::nullopt, std::nullopt, 3);
     expect_whole("games between without lines or with pitching alone");
-    ASSERT_TRUE(test::in_transaction(db, keep_afresh));
+    ASSERT_TRUE(keep_afresh(db));
     save_cache(db).clear();
     expect_whole("games between without lines or with pitching alone, kept");
 
     // Once the season closes nothing is kept for it.
     exec_ok(db, "INSERT INTO player_seasons (player_id, year, program_id) VALUES (10, 2027, 1)");
-    ASSERT_TRUE(test::in_transaction(db, keep_afresh));
+    ASSERT_TRUE(keep_afresh(db));
     EXPECT_FALSE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM open_year_sums)"));
 }
 

@@ -3,6 +3,7 @@
 // season and in the postseason.
 #include "year/sim.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,6 +17,7 @@
 #include "support/fault_sweep.hpp"
 #include "support/in_transaction.hpp"
 #include "support/season_fixture.hpp"
+#include "support/statement_trace.hpp"
 #include "year/game_state.hpp"
 
 namespace tp {
@@ -359,37 +361,83 @@ TEST_F(Sim, a_round_finishes_the_current_stage_across_all_brackets) {
               0);
 }
 
-// The sim keeps the open year's box-line sums in the save, so the first read
-// after it (or after the save is opened again) starts from them.
-TEST_F(Sim, keeps_the_open_years_sums_it_played) {
-    play_ok(17);
-    OpenSave save{"test", std::move(db_)};
-    auto simmed = sim_command(save, {SimScopeKind::Week, 0});
-    db_ = std::move(save.conn);
-    ASSERT_TRUE(simmed) << error_text(simmed);
-    EXPECT_EQ(count_of(db_, "SELECT games FROM open_year_sums WHERE year = 2027"),
-              count_of(db_, "SELECT COUNT(DISTINCT game_id) FROM batting_lines"));
-    const auto summed_afresh = [&]() -> Result<OpenYearSums> {
-        Transaction tx = TP_TRY(Transaction::begin(db_));
-        TP_TRY(tx.writes().exec("DELETE FROM open_year_sums"));
-        return open_year_sums(tx.writes(), kYear);
-    }();
-    ASSERT_TRUE(summed_afresh) << error_text(summed_afresh);
-    save_cache(db_).clear();
-    const auto kept = open_year_sums(db_, kYear);
-    ASSERT_TRUE(kept) << error_text(kept);
-    EXPECT_FALSE(kept->batting.empty());
-    EXPECT_EQ(*kept, *summed_afresh);
+// The open year's sums a read hands on, and the same summed from every line.
+Result<OpenYearSums> read_sums(Db& db) {
+    OpenYearSums sums = TP_TRY(open_year_sums(db, kYear));
+    hand_open_year_sums(db, kYear, sums);
+    return sums;
+}
 
-    // None kept while the year already has results, as after an edit retired
-    // them: the next sim keeps the whole year again, not its own games only.
-    ASSERT_TRUE(db_.execute("DELETE FROM open_year_sums"));
-    OpenSave again{"test", std::move(db_)};
-    simmed = sim_command(again, {SimScopeKind::Week, 0});
-    db_ = std::move(again.conn);
-    ASSERT_TRUE(simmed) << error_text(simmed);
+Result<OpenYearSums> sums_afresh(Db& db) {
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    TP_TRY(tx.writes().exec("DELETE FROM open_year_sums"));
+    return open_year_sums(tx.writes(), kYear);
+}
+
+void expect_whole_sums(Db& db, const std::string& when) {
+    const auto read = read_sums(db);
+    const auto whole = sums_afresh(db);
+    ASSERT_TRUE(read && whole) << when << ": " << error_text(read) << error_text(whole);
+    EXPECT_FALSE(whole->batting.empty()) << when;
+    EXPECT_EQ(*read, *whole) << when;
+}
+
+Result<json::Value> sim_a_day(Db& db) {
+    // The connection, with any armed fault, goes into the open save and back.
+    OpenSave save{"test", std::move(db)};
+    auto r = sim_command(save, {SimScopeKind::Day, 0});
+    db = std::move(save.conn);
+    return r;
+}
+
+// The games a sim played join the sums handed to the next read once it has
+// committed; a sim that failed anywhere, its read before it included, adds
+// nothing to what the next one hands on. Closing the save keeps them.
+TEST_F(Sim, the_read_after_a_sim_sums_what_it_played_and_nothing_of_a_failed_one) {
+    play_ok(17);
+    // Played with no read to hand them to, the days leave no sums: the first
+    // read sums their lines, and the save keeps them as it closes.
+    EXPECT_FALSE(*db_.one<bool>("SELECT EXISTS (SELECT 1 FROM open_year_sums)"));
+    ASSERT_TRUE(read_sums(db_));
+    ASSERT_TRUE(keep_open_year_sums(db_));
     EXPECT_EQ(count_of(db_, "SELECT games FROM open_year_sums WHERE year = 2027"),
               count_of(db_, "SELECT COUNT(DISTINCT game_id) FROM batting_lines"));
+
+    test::FaultSweep how;
+    how.next = [](std::uint64_t n) { return n + 3; };
+    how.failed = [](Db& copy, const Error&, std::uint64_t nth) {
+        auto simmed = sim_a_day(copy);
+        ASSERT_TRUE(simmed) << error_text(simmed);
+        expect_whole_sums(copy, fmt::format("a sim after one failed at statement {}", nth));
+    };
+    const auto read_then_sim = [](Db& db) -> Result<json::Value> {
+        TP_TRY(read_sums(db));
+        return sim_a_day(db);
+    };
+    EXPECT_GT(test::sweep_faults(db_, read_then_sim, "a read, then a sim day", how), 10u);
+
+    // The read after a sim reads no more than one after nothing at all: no
+    // kept row, no box line.
+    const auto statements_of_a_read = [&] {
+        test::StatementTrace trace(db_);
+        EXPECT_TRUE(read_sums(db_));
+        return trace.count();
+    };
+    ASSERT_TRUE(read_sums(db_));
+    const std::uint64_t unchanged = statements_of_a_read();
+    for (int day = 0; day < 3; ++day) {
+        auto simmed = sim_a_day(db_);
+        ASSERT_TRUE(simmed) << error_text(simmed);
+        EXPECT_EQ(statements_of_a_read(), unchanged) << "after sim " << day + 1;
+        expect_whole_sums(db_, fmt::format("after sim {}", day + 1));
+    }
+
+    // Kept as the save closes, and read whole from the save once reopened.
+    ASSERT_TRUE(keep_open_year_sums(db_));
+    EXPECT_EQ(count_of(db_, "SELECT games FROM open_year_sums WHERE year = 2027"),
+              count_of(db_, "SELECT COUNT(DISTINCT game_id) FROM batting_lines"));
+    save_cache(db_).clear();
+    expect_whole_sums(db_, "reopened");
 }
 
 }  // namespace TP_TEST_SCOPE
