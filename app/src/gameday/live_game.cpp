@@ -129,20 +129,16 @@ Result<GameDayView> start_game(Db& db, const Pregame& pick) {
     TP_TRY(picked_sides(db, row, today.game, pick));
 
     // The rest of the day, the live game and its first view are one write.
-    drop_played_sums(db);
-    Transaction tx = TP_TRY(Transaction::begin(db));
-    Tx& w = tx.writes();
-    TP_TRY(play_days(w, today.game.day));
-    const auto sides = TP_TRY(picked_sides(w, row, today.game, pick));
-    const std::uint8_t user_side = users_side(row, today.game);
-    TP_TRY(w.execute(
-        "INSERT INTO live_games (game_id, user_side, sides, actions) VALUES (?1, ?2, ?3, '[]')",
-        today.game_id, std::int64_t{user_side}, sides_json(sides)));
-    const LiveState state = TP_TRY(first_pitch(row, today.game, sides, user_side));
-    GameDayView view = TP_TRY(build_game_day_view(w, row, today.game, sides, state, Started::Yes));
-    TP_TRY(tx.commit());
-    settle_played_sums(db);
-    return view;
+    return in_playing_transaction(db, [&](Tx& w) -> Result<GameDayView> {
+        TP_TRY(play_days(w, today.game.day));
+        const auto sides = TP_TRY(picked_sides(w, row, today.game, pick));
+        const std::uint8_t user_side = users_side(row, today.game);
+        TP_TRY(w.execute(
+            "INSERT INTO live_games (game_id, user_side, sides, actions) VALUES (?1, ?2, ?3, '[]')",
+            today.game_id, std::int64_t{user_side}, sides_json(sides)));
+        const LiveState state = TP_TRY(first_pitch(row, today.game, sides, user_side));
+        return build_game_day_view(w, row, today.game, sides, state, Started::Yes);
+    });
 }
 
 Result<void> set_game_managed(Sql& db, const GameRow& row, std::int64_t game_id, bool on) {

@@ -172,12 +172,7 @@ Result<bool> stage_undecided(Sql& db, std::int64_t year, Stage stage) {
 Result<void> play_days(Db& db, std::int32_t until, std::optional<Stage> stop_stage) {
     const GameRow row = TP_TRY(load_game_row(db));
     if (!TP_TRY(next_open_day(db, row.year))) return {};
-    drop_played_sums(db);
-    Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(play_days(tx.writes(), until, stop_stage));
-    TP_TRY(tx.commit());
-    settle_played_sums(db);
-    return {};
+    return in_playing_transaction(db, [&](Tx& w) { return play_days(w, until, stop_stage); });
 }
 
 Result<void> play_days(Tx& w, std::int32_t until, std::optional<Stage> stop_stage) {

@@ -484,11 +484,7 @@ Result<void> keep_open_year_sums(Sql& db) {
     if (TP_TRY(season_closed(db, year))) return db.execute("DELETE FROM open_year_sums");
     // Only sums a read or a sim left on the connection are kept: none there,
     // the next opening's first read sums the lines as it would have here.
-    SaveCache& cache = save_cache(db);
-    const std::int64_t version = TP_TRY(data_version(db));
-    std::optional<OpenYearSums> handed = cache.take<OpenYearSumsSlot>(SaveStamp{}, {year, version});
-    if (!handed) return {};
-    cache.put<OpenYearSumsSlot>(SaveStamp{}, {year, version}, std::move(*handed));
+    if (!TP_TRY(open_year_sums_handed(db, year))) return {};
     OpenYearSums sums = TP_TRY(open_year_sums(db, year));
     // A row of as many games and lines as these is theirs: any other change
     // to their lines retires it.

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -113,6 +114,19 @@ void hold_played_sums(Sql& db, std::int64_t year, PlayedSums played);
 // (nothing that could fail: without them the read sums those games).
 void drop_played_sums(Sql& db);
 void settle_played_sums(Sql& db);
+
+// Runs `write` in a transaction of its own, whose days' sums reach the next
+// read as above.
+template <class Write>
+std::invoke_result_t<Write&, Tx&> in_playing_transaction(Db& db, Write write) {
+    drop_played_sums(db);
+    Transaction tx = TP_TRY(Transaction::begin(db));
+    auto out = write(tx.writes());
+    if (!out) return out;
+    TP_TRY(tx.commit());
+    settle_played_sums(db);
+    return out;
+}
 
 // Keeps the sums handed on the connection in the save, as the save is
 // closed: none handed, nothing is written; none when another connection

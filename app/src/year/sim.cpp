@@ -67,12 +67,7 @@ Result<SimReach> sim_reach(Sql& db, const GameRow& row, SimScope scope, std::int
 }
 
 Result<void> sim_days(Db& db, SimScope scope) {
-    drop_played_sums(db);
-    Transaction tx = TP_TRY(Transaction::begin(db));
-    TP_TRY(sim_days(tx.writes(), scope));
-    TP_TRY(tx.commit());
-    settle_played_sums(db);
-    return {};
+    return in_playing_transaction(db, [&](Tx& w) { return sim_days(w, scope); });
 }
 
 Result<void> sim_days(Tx& db, SimScope scope) {
@@ -95,12 +90,7 @@ Result<void> sim_days(Tx& db, SimScope scope) {
 }
 
 Result<std::optional<std::int64_t>> play_to_next_game(Db& db) {
-    drop_played_sums(db);
-    Transaction tx = TP_TRY(Transaction::begin(db));
-    const auto game = TP_TRY(play_to_next_game(tx.writes()));
-    TP_TRY(tx.commit());
-    settle_played_sums(db);
-    return game;
+    return in_playing_transaction(db, [](Tx& w) { return play_to_next_game(w); });
 }
 
 Result<std::optional<std::int64_t>> play_to_next_game(Tx& db) {
@@ -144,23 +134,17 @@ Result<std::optional<std::int64_t>> play_to_next_game(Tx& db) {
 // read inside the same transaction: a failed read undoes the days rather
 // than reporting an error for days that were played.
 Result<json::Value> sim_command(OpenSave& save, SimScope scope) {
-    drop_played_sums(save.conn);
-    Transaction tx = TP_TRY(Transaction::begin(save.conn));
-    TP_TRY(sim_days(tx.writes(), scope));
-    json::Value answer = game_state_json(TP_TRY(load_game_state(save.save_id, tx.writes())));
-    TP_TRY(tx.commit());
-    settle_played_sums(save.conn);
-    return answer;
+    return in_playing_transaction(save.conn, [&](Tx& w) -> Result<json::Value> {
+        TP_TRY(sim_days(w, scope));
+        return game_state_json(TP_TRY(load_game_state(save.save_id, w)));
+    });
 }
 
 Result<json::Value> play_next_game_command(OpenSave& save) {
-    drop_played_sums(save.conn);
-    Transaction tx = TP_TRY(Transaction::begin(save.conn));
-    TP_TRY(play_to_next_game(tx.writes()));
-    json::Value answer = game_state_json(TP_TRY(load_game_state(save.save_id, tx.writes())));
-    TP_TRY(tx.commit());
-    settle_played_sums(save.conn);
-    return answer;
+    return in_playing_transaction(save.conn, [&](Tx& w) -> Result<json::Value> {
+        TP_TRY(play_to_next_game(w));
+        return game_state_json(TP_TRY(load_game_state(save.save_id, w)));
+    });
 }
 
 Result<json::Value> set_managed_command(OpenSave& save, std::int64_t game_id, bool on) {
