@@ -146,15 +146,7 @@ Result<std::shared_ptr<const ValuedClosed>> valued_closed(
     if (!kept_lines) {
         out->lines = TP_TRY(valued(live));
     } else {
-        std::vector<std::int64_t> moved;
-        for (const RecordLine& line : *kept_lines) {
-            if (!moved.empty() && moved.back() == line.player_id) continue;
-            const auto now = listed.find(line.player_id);
-            const auto position = now == listed.end()
-                                      ? Result<Position>(Position::DH)
-                                      : record_book_detail::parsed_position(now->second);
-            if (!position || *position != line.listed) moved.push_back(line.player_id);
-        }
+        const std::vector<std::int64_t> moved = players_listed_elsewhere(*kept_lines, listed);
         // A career's seasons ask no games of their programs.
         if (careers)
             for (RecordLine& line : *kept_lines) {

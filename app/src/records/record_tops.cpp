@@ -143,6 +143,11 @@ Result<void> check_kept_tops(std::span<const KeptTop> tops, const KeptCount& cou
 constexpr std::string_view kValueOrder =
     "CASE WHEN value_bits >= 0 THEN value_bits ELSE -9223372036854775807 - value_bits - 2 END";
 
+// Fewer kept lines than were counted: rows lost since the last fold.
+Error missing_kept_lines(std::string_view code) {
+    return Error::damaged(fmt::format("kept lines of {} are missing", code));
+}
+
 // Newly folded lines merged into one span's kept best and its counts. Of
 // each statistic's new lines only those ahead of its last kept line (all of
 // them while fewer are kept) go in, and the lines they push past the kept
@@ -154,8 +159,6 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
     std::array<bool, kRecordStatCount> all{};
     all.fill(true);
     const EveryStatValues fresh = every_stat_values(lines, all);
-    Stmt size = TP_TRY(db.prepare(
-        "SELECT COUNT(*) FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3"));
     // A statistic's kept lines from its worst value on: the lowest first
     // where the highest is best, the highest first where the lowest is.
     constexpr std::string_view kByValue =
@@ -215,12 +218,13 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
             added.push_back({l.player_id, l.program_id, l.first_year, l.last_year, l.batting.pa,
                              l.pitching.outs, v.value});
         }
-        size.reset();
-        TP_TRY(size.bind(span, stat.code, stat.pitching));
-        if (!TP_TRY(size.step())) return std::unexpected(Error::database("no count of kept lines"));
-        const auto kept = TP_TRY(size.get<std::int64_t>(0));
-        if (kept >= static_cast<std::int64_t>(kKeptPerStat)) {
+        // As many are kept as the fold counted, up to the kept number: the
+        // pages check it as they read, so the close need not count them.
+        KeptCount& n = counts[s];
+        const auto kept = static_cast<std::int64_t>(std::min<std::uint64_t>(n.lines, kKeptPerStat));
+        if (kept == static_cast<std::int64_t>(kKeptPerStat)) {
             const std::vector<KeptTop> cut = TP_TRY(last_lines(1));
+            if (cut.empty()) return std::unexpected(missing_kept_lines(stat.code));
             added.erase(std::ranges::find_if_not(
                             added, [&](const KeptTop& t) { return before(t, cut.front()); }),
                         added.end());
@@ -241,16 +245,19 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
         }
         const std::int64_t past = kept + static_cast<std::int64_t>(added.size()) -
                                   static_cast<std::int64_t>(kKeptPerStat);
-        if (past > 0)
-            for (const KeptTop& t : TP_TRY(last_lines(past))) {
+        if (past > 0) {
+            const std::vector<KeptTop> out = TP_TRY(last_lines(past));
+            if (std::cmp_less(out.size(), past))
+                return std::unexpected(missing_kept_lines(stat.code));
+            for (const KeptTop& t : out) {
                 remove.reset();
                 TP_TRY(remove.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
                                    t.program_id));
                 TP_TRY(remove.run());
             }
+        }
 
         // 3. Every new line counted, kept or not.
-        KeptCount& n = counts[s];
         n.lines += fresh[s].size();
         for (const StatValueAt& v : fresh[s])
             n.positions |= 1u << static_cast<unsigned>(lines[v.line].listed);
@@ -426,14 +433,63 @@ std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8
     return out;
 }
 
-// The folded careers each_kept_career gives, of the listed players alone
-// (a JSON list of ids) when there is a list.
+// A folded career as record_careers keeps it and the packs hold it: its
+// counts, FIP base and the value parts a statistic ranks on, with a career's
+// needs of the rates; no defence, other value parts or listed position.
+RecordLine kept_career(const RecordLine& whole) {
+    RecordLine c;
+    c.player_id = whole.player_id;
+    c.program_id = whole.program_id;
+    c.first_year = whole.first_year;
+    c.last_year = whole.last_year;
+    c.batting = whole.batting;
+    c.pitching = whole.pitching;
+    c.pitching.def = 0.0;
+    c.war.war = whole.war.war;
+    c.war.fielding = whole.war.fielding;
+    c.war.arm = whole.war.arm;
+    c.war.framing = whole.war.framing;
+    c.pa_needed = kCareerPaNeeded;
+    c.outs_needed = kCareerOutsNeeded;
+    return c;
+}
+
+// A folded season as the packs hold it: the counts a statistic reads, the
+// value parts record_season_values keeps, and the FIP base and rates' needs
+// of the open year's baselines and its program's games.
+RecordLine kept_season(const RecordLine& season, const LeagueContexts& contexts,
+                       const TeamGames& team_games) {
+    RecordLine line;
+    line.player_id = season.player_id;
+    line.program_id = season.program_id;
+    line.first_year = line.last_year = season.first_year;
+    const BattingTotals& from = season.batting;
+    BattingTotals& b = line.batting;
+    std::tie(b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb,
+             b.sf) = std::tie(from.pa, from.ab, from.r, from.h, from.doubles, from.triples, from.hr,
+                              from.rbi, from.bb, from.so, from.hbp, from.sb, from.sf);
+    const PitchingTotals& pf = season.pitching;
+    PitchingTotals& p = line.pitching;
+    std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
+        std::tie(pf.w, pf.sv, pf.outs, pf.h, pf.er, pf.bb, pf.so, pf.hr, pf.hbp);
+    // As the season was valued when it was folded.
+    const auto context = contexts.find(line.first_year);
+    p.fip_base = context == contexts.end()
+                     ? 0.0
+                     : static_cast<double>(p.outs) * context->second.fip_constant / 3.0;
+    line.war.war = season.war.war;
+    line.war.fielding = season.war.fielding;
+    line.war.arm = season.war.arm;
+    line.war.framing = season.war.framing;
+    set_rates_needs(line, team_games);
+    return line;
+}
+
+// The folded careers each_kept_career gives.
 template <class Take>
-Result<void> kept_careers_of(Sql& db, const std::optional<std::string>& players, Take take) {
+Result<void> kept_careers_of(Sql& db, Take take) {
     Stmt s = TP_TRY(db.prepare(
-        fmt::format("SELECT {} FROM record_careers {}ORDER BY player_id", kCareerColumns,
-                    players ? "WHERE player_id IN (SELECT value FROM json_each(?1)) " : "")));
-    if (players) TP_TRY(s.bind_from(1, *players));
+        fmt::format("SELECT {} FROM record_careers ORDER BY player_id", kCareerColumns)));
     // The table is strict, but a count out of its range is still damage:
     // refused by its column, never wrapped into a record.
     auto whole = [&](int column) { return s.get<std::int64_t>(column); };
@@ -442,8 +498,6 @@ Result<void> kept_careers_of(Sql& db, const std::optional<std::string>& players,
         return std::bit_cast<double>(TP_TRY(whole(column)));
     };
     RecordLine c;
-    c.pa_needed = kCareerPaNeeded;
-    c.outs_needed = kCareerOutsNeeded;
     while (TP_TRY(s.step())) {
         c.player_id = TP_TRY(whole(0));
         c.program_id = TP_TRY(whole(1));
@@ -461,36 +515,26 @@ Result<void> kept_careers_of(Sql& db, const std::optional<std::string>& players,
         c.war.fielding = TP_TRY(real(34));
         c.war.arm = TP_TRY(real(35));
         c.war.framing = TP_TRY(real(36));
-        TP_TRY(take(c));
+        TP_TRY(take(kept_career(c)));
     }
     return {};
 }
 
-// The folded seasons each_kept_season gives, of the listed players alone
-// (a JSON list of ids) when there is a list.
+// The folded seasons each_kept_season gives.
 template <class Take>
-Result<void> kept_seasons_of(Sql& db, std::int64_t open_year,
-                             const std::optional<std::string>& players, Take take) {
+Result<void> kept_seasons_of(Sql& db, std::int64_t open_year, Take take) {
     const LeagueContexts contexts = TP_TRY(recent_league_totals(db, open_year));
     const TeamGames team_games = TP_TRY(kept_team_games(db));
     // Both tables in their key order, side by side: the season rows of the
     // players still playing are stepped over.
-    const std::string_view listed =
-        players ? "WHERE player_id IN (SELECT value FROM json_each(?1)) " : "";
-    Stmt values = TP_TRY(db.prepare(fmt::format(
+    Stmt values = TP_TRY(db.prepare(
         "SELECT player_id, year, program_id, war_bits, fielding_bits, arm_bits, framing_bits "
-        "FROM record_season_values {}ORDER BY player_id, year, program_id",
-        listed)));
+        "FROM record_season_values ORDER BY player_id, year, program_id"));
     // Only the counts a statistic reads; the others stay at zero.
-    Stmt lines = TP_TRY(db.prepare(fmt::format(
+    Stmt lines = TP_TRY(db.prepare(
         "SELECT player_id, year, program_id, pa, ab, r, h, doubles, triples, hr, rbi, bb, so, "
         "hbp, sb, sf, p_w, p_sv, p_outs, p_h, p_er, p_bb, p_so, p_hr, p_hbp "
-        "FROM player_seasons {}ORDER BY player_id, year, program_id",
-        listed)));
-    if (players) {
-        TP_TRY(values.bind_from(1, *players));
-        TP_TRY(lines.bind_from(1, *players));
-    }
+        "FROM player_seasons ORDER BY player_id, year, program_id"));
     // Each value read as the other stored rows are: a count out of its range
     // is damage named by its column, never a wrapped count.
     using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
@@ -525,13 +569,6 @@ Result<void> kept_seasons_of(Sql& db, std::int64_t open_year,
         std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
             std::tuple(counts[13], counts[14], counts[15], counts[16], counts[17], counts[18],
                        counts[19], counts[20], counts[21]);
-        // As the season was valued when it was folded.
-        const auto context = contexts.find(line.first_year);
-        line.pitching.fip_base =
-            context == contexts.end()
-                ? 0.0
-                : static_cast<double>(line.pitching.outs) * context->second.fip_constant / 3.0;
-        line.war = {};
         auto real = [&](int column) -> Result<double> {
             return std::bit_cast<double>(TP_TRY(values.get<std::int64_t>(column)));
         };
@@ -539,59 +576,70 @@ Result<void> kept_seasons_of(Sql& db, std::int64_t open_year,
         line.war.fielding = TP_TRY(real(4));
         line.war.arm = TP_TRY(real(5));
         line.war.framing = TP_TRY(real(6));
-        set_rates_needs(line, team_games);
-        TP_TRY(take(line));
+        TP_TRY(take(kept_season(line, contexts, team_games)));
         more_lines = TP_TRY(lines.step());
     }
     return {};
 }
 
+// The closing year's season lines, every player's, valued as a page values
+// them, by player and program.
+Result<std::vector<RecordLine>> valued_year_lines(Sql& db, std::int64_t year) {
+    const std::vector<SeasonLine> lines = TP_TRY(season_lines(db, year, year));
+    std::vector<std::int64_t> players;
+    for (const SeasonLine& l : lines)
+        if (players.empty() || players.back() != l.player_id) players.push_back(l.player_id);
+    const LeagueContexts contexts = TP_TRY(recent_league_totals(db, year));
+    TeamGames team_games;
+    for (const auto& [program, games] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
+             "SELECT program_id, games FROM record_team_games WHERE year = ?1", year))))
+        team_games.emplace(std::pair(program, year), games);
+    return value_record_lines(
+        lines, contexts, TP_TRY(fielding_lines(db, FieldingFilter::of_year(year), year, contexts)),
+        TP_TRY(record_book_detail::listed_positions(db, players)), team_games);
+}
+
+// What a close that follows the last fold starts from: the live lines kept
+// then, through the year before, and the closing year's lines valued. The
+// departed players' seasons and the live lines kept next are made of these
+// alone.
+struct LinesSince {
+    std::vector<RecordLine> kept;  // by player, year and program
+    std::vector<RecordLine> year;  // by player and program
+};
+
+auto line_key(const RecordLine& l) {
+    return std::tuple(l.player_id, l.first_year, l.program_id);
+}
+
+// The lines of both lists whose player `wanted` picks, in (player, year,
+// program) order: merged, not sorted.
+template <class Wanted>
+std::vector<const RecordLine*> merged_lines(const LinesSince& since, Wanted wanted) {
+    std::vector<const RecordLine*> kept, added, out;
+    for (const RecordLine& l : since.kept)
+        if (wanted(l.player_id)) kept.push_back(&l);
+    for (const RecordLine& l : since.year)
+        if (wanted(l.player_id)) added.push_back(&l);
+    out.reserve(kept.size() + added.size());
+    auto key = [](const RecordLine* l) { return line_key(*l); };
+    std::ranges::merge(kept, added, std::back_inserter(out), {}, key, key);
+    return out;
+}
+
 // The live players' closed seasons valued as a page values them, kept for
-// the fold in step with the save. A close that follows the fold `since`
-// stood for keeps what was kept then of the players still live and values
-// only the lines of the year it closes, `open_year`.
-Result<void> keep_live_lines(Tx& db, std::int64_t open_year, std::optional<std::int64_t> since) {
+// the fold in step with the save: made of what the last close kept when
+// this close follows it, else valued afresh.
+Result<void> keep_live_lines(Tx& db, std::int64_t open_year, const LinesSince* since) {
     const std::vector<std::int64_t> live = TP_TRY(live_players(db));
-    std::optional<std::vector<RecordLine>> lines;
-    std::vector<RecordLine> valued;
+    std::vector<RecordLine> fresh;
     std::vector<const RecordLine*> order;  // what is kept, in (player, year, program) order
-    if (since)
-        if (const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
-                "SELECT lines FROM record_live_lines WHERE id = 1 AND through_year = ?1 "
-                "AND format = ?2",
-                *since, kLiveLinesFormat)))
-            lines = unpacked_lines(*bytes);
-    if (lines) {
-        auto gone = [&](std::int64_t player) { return !std::ranges::binary_search(live, player); };
-        std::erase_if(*lines, [&](const RecordLine& l) { return gone(l.player_id); });
-        std::vector<SeasonLine> year = TP_TRY(season_lines(db, open_year, open_year));
-        std::erase_if(year, [&](const SeasonLine& l) { return gone(l.player_id); });
-        std::vector<std::int64_t> players;
-        for (const SeasonLine& l : year)
-            if (players.empty() || players.back() != l.player_id) players.push_back(l.player_id);
-        const LeagueContexts contexts = TP_TRY(recent_league_totals(db, open_year));
-        TeamGames team_games;
-        for (const auto& [program, games] : TP_TRY((db.all<std::tuple<std::int64_t, std::int64_t>>(
-                 "SELECT program_id, games FROM record_team_games WHERE year = ?1", open_year))))
-            team_games.emplace(std::pair(program, open_year), games);
-        valued = TP_TRY(value_record_lines(
-            year, contexts,
-            TP_TRY(fielding_lines(db, FieldingFilter::of_year(open_year), open_year, contexts)),
-            TP_TRY(record_book_detail::listed_positions(db, players)), team_games));
-        // Both in (player, year, program) order: merged, not sorted.
-        auto key = [](const RecordLine* l) {
-            return std::tuple(l->player_id, l->first_year, l->program_id);
-        };
-        std::vector<const RecordLine*> kept, added;
-        for (const RecordLine& l : *lines)
-            kept.push_back(&l);
-        for (const RecordLine& l : valued)
-            added.push_back(&l);
-        order.reserve(kept.size() + added.size());
-        std::ranges::merge(kept, added, std::back_inserter(order), {}, key, key);
+    if (since) {
+        order = merged_lines(
+            *since, [&](std::int64_t player) { return std::ranges::binary_search(live, player); });
     } else {
-        lines = TP_TRY(closed_record_lines(db, live, open_year, TP_TRY(kept_team_games(db))));
-        for (const RecordLine& l : *lines)
+        fresh = TP_TRY(closed_record_lines(db, live, open_year, TP_TRY(kept_team_games(db))));
+        for (const RecordLine& l : fresh)
             order.push_back(&l);
     }
     return db.execute(
@@ -637,13 +685,13 @@ Result<void> note_packed_lines(Tx& db) {
         kCareerSpan, kSeasonsSpan);
 }
 
-// The listed players' folded careers and seasons (a JSON list of ids;
-// every folded line without one) added to the packs.
-Result<void> pack_lines(Tx& db, std::int64_t open_year, const std::optional<std::string>& players) {
+// The lines `each` hands to its take added to the span's packs, a batch to
+// a row.
+template <class Each>
+Result<void> pack_span(Tx& db, std::string_view span, Each each) {
     std::vector<RecordLine> batch;
     batch.reserve(kPackLines);
     std::vector<const RecordLine*> order;
-    std::string_view span;
     auto flush = [&]() -> Result<void> {
         if (batch.empty()) return {};
         order.clear();
@@ -660,41 +708,56 @@ Result<void> pack_lines(Tx& db, std::int64_t open_year, const std::optional<std:
         batch.push_back(l);
         return batch.size() == kPackLines ? flush() : Result<void>{};
     };
-    span = kCareerSpan;
-    TP_TRY(kept_careers_of(db, players, take));
-    TP_TRY(flush());
-    span = kSeasonsSpan;
-    TP_TRY(kept_seasons_of(db, open_year, players, take));
+    TP_TRY(each(take));
     return flush();
 }
 
+// Every folded line packed again from what the save keeps of it.
 Result<void> repack_lines(Tx& db, std::int64_t open_year) {
     TP_TRY(db.execute("DELETE FROM record_line_packs"));
-    TP_TRY(pack_lines(db, open_year, std::nullopt));
+    TP_TRY(pack_span(db, kCareerSpan, [&](auto& take) { return kept_careers_of(db, take); }));
+    TP_TRY(pack_span(db, kSeasonsSpan,
+                     [&](auto& take) { return kept_seasons_of(db, open_year, take); }));
     return note_packed_lines(db);
 }
+
+// The valued closed seasons of some departed players, by player, year and
+// program.
+using DepartedLines = std::function<Result<std::vector<RecordLine>>(std::span<const std::int64_t>)>;
 
 // Folds the players' closed seasons into the kept best; they leave the live.
 // Whole packs get the players' lines; packs that lag (a save from before
 // them, or one whose folded lines were damaged when it was last opened) are
 // left to the next opening, so the close reads no more than the new lines.
 Result<void> fold_players(Tx& db, std::span<const std::int64_t> players, std::int64_t open_year,
-                          const TeamGames& team_games, bool packed) {
+                          const TeamGames& team_games, bool packed, const DepartedLines& lines_of) {
     if (players.empty()) return {};
     // A row no reader knows is damage here too, as when every kept row was read.
     TP_TRY(check_kept_words(db));
     KeptCounts careers{}, seasons{};
     TP_TRY(read_counts(db, careers, seasons));
+    const LeagueContexts contexts =
+        packed ? TP_TRY(recent_league_totals(db, open_year)) : LeagueContexts{};
     for (std::size_t from = 0; from < players.size(); from += kFoldBatch) {
         const auto batch = players.subspan(from, std::min(kFoldBatch, players.size() - from));
-        const std::vector<RecordLine> lines =
-            TP_TRY(closed_record_lines(db, batch, open_year, team_games));
+        const std::vector<RecordLine> lines = TP_TRY(lines_of(batch));
         TP_TRY(fold_into_span(db, kSeasonsSpan, seasons, lines));
         const std::vector<RecordLine> whole = national_career_lines(lines);
         TP_TRY(fold_into_span(db, kCareerSpan, careers, whole));
         TP_TRY(keep_careers(db, whole));
         TP_TRY(keep_season_values(db, lines));
-        if (packed) TP_TRY(pack_lines(db, open_year, fmt::format("[{}]", fmt::join(batch, ","))));
+        if (!packed) continue;
+        // Packed as they were just kept, without reading them back.
+        TP_TRY(pack_span(db, kCareerSpan, [&](auto& take) -> Result<void> {
+            for (const RecordLine& c : whole)
+                TP_TRY(take(kept_career(c)));
+            return {};
+        }));
+        TP_TRY(pack_span(db, kSeasonsSpan, [&](auto& take) -> Result<void> {
+            for (const RecordLine& l : lines)
+                TP_TRY(take(kept_season(l, contexts, team_games)));
+            return {};
+        }));
     }
     return db.execute(
         "DELETE FROM record_live WHERE player_id IN (SELECT value FROM json_each(?1))",
@@ -731,13 +794,17 @@ Result<void> refold_all(Tx& db) {
         PlayerStatus::Departed));
     const std::int64_t open_year =
         TP_TRY(db.one<std::int64_t>("SELECT year FROM game WHERE id = 1"));
-    TP_TRY(fold_players(db, departed, open_year, TP_TRY(kept_team_games(db)), true));
+    const TeamGames team_games = TP_TRY(kept_team_games(db));
+    TP_TRY(fold_players(db, departed, open_year, team_games, true,
+                        [&](std::span<const std::int64_t> batch) {
+                            return closed_record_lines(db, batch, open_year, team_games);
+                        }));
     TP_TRY(
         db.execute("INSERT INTO record_tops_state (id, through_year) VALUES (1, ?1) "
                    "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year",
                    through));
     TP_TRY(note_packed_lines(db));
-    return keep_live_lines(db, open_year, std::nullopt);
+    return keep_live_lines(db, open_year, nullptr);
 }
 
 }  // namespace
@@ -779,12 +846,12 @@ Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s
 }
 
 Result<void> each_kept_career(Sql& db, const std::function<Result<void>(const RecordLine&)>& take) {
-    return kept_careers_of(db, std::nullopt, take);
+    return kept_careers_of(db, take);
 }
 
 Result<void> each_kept_season(Sql& db, std::int64_t open_year,
                               const std::function<Result<void>(const RecordLine&)>& take) {
-    return kept_seasons_of(db, open_year, std::nullopt, take);
+    return kept_seasons_of(db, open_year, take);
 }
 
 namespace {
@@ -807,6 +874,11 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
                    "SELECT program_id, year, games FROM team_box_totals "
                    "WHERE year = ?1 AND games > 0",
                    year));
+    // Kept at the last close for the players live then, checked as a page
+    // checks them: the departed's seasons are read from these.
+    std::optional<LinesSince> since;
+    if (auto kept = TP_TRY(kept_live_lines(db, TP_TRY(live_players(db)))))
+        since = LinesSince{std::move(*kept), TP_TRY(valued_year_lines(db, year))};
     TP_TRY(
         db.execute("INSERT OR IGNORE INTO record_live (player_id) "
                    "SELECT DISTINCT player_id FROM player_seasons WHERE year = ?1",
@@ -826,11 +898,34 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
                  "WHERE s.player_id IN (SELECT value FROM json_each(?1)))",
                  fmt::format("[{}]", fmt::join(departed, ","))))))
             team_games.emplace(std::pair(program, y), games);
-        TP_TRY(fold_players(db, departed, year, team_games, packed));
+        auto lines_of =
+            [&](std::span<const std::int64_t> batch) -> Result<std::vector<RecordLine>> {
+            if (!since) return closed_record_lines(db, batch, year, team_games);
+            // As the last close kept them, but for players listed elsewhere
+            // since, whose seasons are valued again.
+            std::vector<RecordLine> out;
+            const auto in_batch = [&](std::int64_t player) {
+                return std::ranges::binary_search(batch, player);
+            };
+            for (const RecordLine* l : merged_lines(*since, in_batch))
+                out.push_back(*l);
+            const std::vector<std::int64_t> moved = players_listed_elsewhere(
+                out, TP_TRY(record_book_detail::listed_positions(db, batch)));
+            if (moved.empty()) return out;
+            std::erase_if(out, [&](const RecordLine& l) {
+                return std::ranges::binary_search(moved, l.player_id);
+            });
+            const std::vector<RecordLine> again =
+                TP_TRY(closed_record_lines(db, moved, year, team_games));
+            out.insert(out.end(), again.begin(), again.end());
+            std::ranges::stable_sort(out, {}, line_key);
+            return out;
+        };
+        TP_TRY(fold_players(db, departed, year, team_games, packed, lines_of));
     }
     TP_TRY(db.execute("UPDATE record_tops_state SET through_year = ?1 WHERE id = 1", year));
     if (packed) TP_TRY(note_packed_lines(db));
-    return keep_live_lines(db, year, through);
+    return keep_live_lines(db, year, since ? &*since : nullptr);
 }
 
 }  // namespace
@@ -846,6 +941,20 @@ Result<void> close_record_tops(Tx& db, std::int64_t year) {
         if (folded.error().kind != ErrorKind::Damaged) return folded;
     }
     return db.execute("DELETE FROM record_tops_state");
+}
+
+std::vector<std::int64_t> players_listed_elsewhere(
+    std::span<const RecordLine> lines, const std::map<std::int64_t, std::string>& listed) {
+    std::vector<std::int64_t> moved;
+    for (const RecordLine& line : lines) {
+        if (!moved.empty() && moved.back() == line.player_id) continue;
+        const auto now = listed.find(line.player_id);
+        const auto position = now == listed.end()
+                                  ? Result<Position>(Position::DH)
+                                  : record_book_detail::parsed_position(now->second);
+        if (!position || *position != line.listed) moved.push_back(line.player_id);
+    }
+    return moved;
 }
 
 Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
@@ -885,7 +994,7 @@ Result<void> fill_record_tops(Db& db) {
                                  kLiveLinesFormat))) {
             Transaction tx = TP_TRY(Transaction::begin(db));
             const std::int64_t year = TP_TRY(open_year(tx.writes()));
-            TP_TRY(kept(tx, keep_live_lines(tx.writes(), year, std::nullopt)));
+            TP_TRY(kept(tx, keep_live_lines(tx.writes(), year, nullptr)));
         }
         if (!TP_TRY(both_packs_whole(db))) {
             Transaction tx = TP_TRY(Transaction::begin(db));

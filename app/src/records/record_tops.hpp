@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "lib/db.hpp"
@@ -93,6 +95,11 @@ Result<bool> each_packed_line(Sql& db, bool careers,
 // not for the present fold and these players.
 Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
                                                                std::span<const std::int64_t> live);
+
+// The players among `lines` (by player) valued at another position than
+// the one `listed` gives them now: their kept lines no longer stand.
+std::vector<std::int64_t> players_listed_elsewhere(
+    std::span<const RecordLine> lines, const std::map<std::int64_t, std::string>& listed);
 
 // The season close of `year`: the year's finished games kept, its players
 // marked, and every player who has departed since folded in.

@@ -202,6 +202,13 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
                                         "player_id = 101 AND year = {}",
                                         year));
         }
+        // Players listed elsewhere since the last close, some of whom leave
+        // at this one: their seasons are valued at their new positions.
+        if (year == kFirstYear + 2)
+            exec_ok(db,
+                    "UPDATE players SET position = CASE position WHEN 'SS' THEN 'C' WHEN 'C' "
+                    "THEN 'CF' ELSE 'SS' END WHERE id IN (SELECT player_id FROM record_live) "
+                    "AND id % 3 = 0");
         ASSERT_TRUE(test::in_transaction(db, close_record_tops, year));
         // Every folded player's career and seasons are kept.
         EXPECT_EQ(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_careers"),
