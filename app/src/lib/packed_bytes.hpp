@@ -86,7 +86,9 @@ class ByteReader {
     }
 
   private:
-    std::uint64_t long_varint() {
+    // Out of line, so the one-byte path inlines where a stored form is read
+    // count after count.
+    [[gnu::noinline]] std::uint64_t long_varint() {
         std::uint64_t v = 0;
         for (int shift = 0; shift < 64 && at_ < in_.size(); shift += 7) {
             const std::uint8_t b = in_[at_++];
