@@ -13,21 +13,20 @@
 #include <vector>
 
 #include "lib/row_insert.hpp"
+#include "stats/open_year_sums.hpp"
 
 namespace tp {
 
 namespace {
 
-// Games, then the fourteen batting counts in the order of the row.
-constexpr std::size_t kBattingCounts = 15;
-// Games, starts, wins, losses, saves, then the nine pitching sums.
-constexpr std::size_t kPitchingCounts = 14;
 // Games, plate appearances, then the nine fielding sums.
-constexpr std::size_t kFielding = 11;
+constexpr std::size_t kFielding = std::tuple_size_v<FieldingSums>;
 
+// The batting counts in the order of the row; the pitching counts, then the
+// defence.
 struct SeasonSums {
-    std::array<std::int64_t, kBattingCounts> batting{};
-    std::array<std::int64_t, kPitchingCounts> pitching{};
+    BattingSums batting{};
+    PitchingSums pitching{};
 };
 
 using Key = std::pair<std::int64_t, std::int64_t>;
@@ -154,7 +153,7 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
         while (TP_TRY(lines.step())) {
             auto& p = seasons[Key{TP_TRY(column(lines, 0)), TP_TRY(column(lines, 1))}].pitching;
             TP_TRY(add_to(p[0], 1));
-            for (std::size_t i = 1; i < kPitchingCounts; ++i)
+            for (std::size_t i = 1; i < std::tuple_size_v<PitchingSums>; ++i)
                 TP_TRY(add_column(p[i], lines, static_cast<int>(i) + 1));
         }
     }

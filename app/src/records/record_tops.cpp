@@ -269,29 +269,55 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
     return {};
 }
 
-constexpr std::string_view kCareerColumns =
-    "player_id, program_id, first_year, last_year, g, pa, ab, r, h, doubles, triples, hr, rbi, "
-    "bb, so, hbp, sb, cs, sf, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, p_bb, p_so, "
-    "p_hr, p_hbp, fip_base_bits, war_bits, fielding_bits, arm_bits, framing_bits";
-constexpr int kCareerColumnCount = 37;
+// A line's counts, its batting then its pitching, in the order of the
+// season counts.
+template <class Line>
+auto line_counts(Line& l) {
+    const auto batting = batting_counts(l.batting);
+    const auto pitching = pitching_counts(l.pitching);
+    std::array<typename decltype(batting)::value_type, kBattingCounts + kPitchingCounts> out;
+    std::ranges::copy(pitching, std::ranges::copy(batting, out.begin()).out);
+    return out;
+}
+
+// A kept career's columns: its ids, its counts in the order of the season
+// counts, its FIP base and the four value parts kept.
+const std::string& career_columns() {
+    static const std::string columns = [] {
+        std::string out = "player_id, program_id, first_year, last_year";
+        for (const std::string_view name : kBattingCountNames)
+            out += fmt::format(", {}", name);
+        for (const std::string_view name : kPitchingCountNames)
+            out += fmt::format(", p_{}", name);
+        return out + ", fip_base_bits, war_bits, fielding_bits, arm_bits, framing_bits";
+    }();
+    return columns;
+}
+constexpr int kCareerCountsAt = 4;
+constexpr int kCareerRealsAt = kCareerCountsAt + static_cast<int>(kBattingCounts + kPitchingCounts);
+constexpr int kCareerColumnCount = kCareerRealsAt + 5;
+
+template <class Line>
+auto career_reals(Line& c) {
+    return std::array{&c.pitching.fip_base, &c.war.war, &c.war.fielding, &c.war.arm,
+                      &c.war.framing};
+}
 
 // The folded players' careers, kept whole for the long career ranking.
 Result<void> keep_careers(Tx& db, std::span<const RecordLine> careers) {
     static const ChunkInserts inserts(
-        fmt::format("INSERT INTO record_careers ({}) VALUES ", kCareerColumns), kCareerColumnCount);
+        fmt::format("INSERT INTO record_careers ({}) VALUES ", career_columns()),
+        kCareerColumnCount);
     return insert_in_chunks(
-        db, inserts, kCareerColumnCount, careers, [](Stmt& s, int first, const RecordLine& c) {
-            const BattingTotals& b = c.batting;
-            const PitchingTotals& p = c.pitching;
-            auto n = [](std::uint32_t v) { return std::int64_t{v}; };
-            auto bits = [](double v) { return std::bit_cast<std::int64_t>(v); };
-            return s.bind_from(first, c.player_id, c.program_id, c.first_year, c.last_year, n(b.g),
-                               n(b.pa), n(b.ab), n(b.r), n(b.h), n(b.doubles), n(b.triples),
-                               n(b.hr), n(b.rbi), n(b.bb), n(b.so), n(b.hbp), n(b.sb), n(b.cs),
-                               n(b.sf), n(p.g), n(p.gs), n(p.w), n(p.l), n(p.sv), n(p.outs), n(p.h),
-                               n(p.r), n(p.er), n(p.bb), n(p.so), n(p.hr), n(p.hbp),
-                               bits(p.fip_base), bits(c.war.war), bits(c.war.fielding),
-                               bits(c.war.arm), bits(c.war.framing));
+        db, inserts, kCareerColumnCount, careers,
+        [](Stmt& s, int first, const RecordLine& c) -> Result<void> {
+            TP_TRY(s.bind_from(first, c.player_id, c.program_id, c.first_year, c.last_year));
+            int at = first + kCareerCountsAt;
+            for (const std::uint32_t* n : line_counts(c))
+                TP_TRY(s.bind_from(at++, std::int64_t{*n}));
+            for (const double* r : career_reals(c))
+                TP_TRY(s.bind_from(at++, std::bit_cast<std::int64_t>(*r)));
+            return {};
         });
 }
 
@@ -326,16 +352,6 @@ Result<TeamGames> kept_team_games(Sql& db) {
 // lines add to each line, in a varint, how many years after its first it
 // ends (a career's span).
 constexpr std::size_t kLineReals = 12;
-
-template <class Line>
-auto line_counts(Line& l) {
-    auto& b = l.batting;
-    auto& p = l.pitching;
-    return std::array{&b.g,  &b.pa,  &b.ab, &b.r,  &b.h,   &b.doubles, &b.triples,
-                      &b.hr, &b.rbi, &b.bb, &b.so, &b.hbp, &b.sb,      &b.cs,
-                      &b.sf, &p.g,   &p.gs, &p.w,  &p.l,   &p.sv,      &p.outs,
-                      &p.h,  &p.r,   &p.er, &p.bb, &p.so,  &p.hr,      &p.hbp};
-}
 
 template <class Line>
 auto line_reals(Line& l) {
@@ -416,6 +432,9 @@ bool each_unpacked_line(std::span<const std::uint8_t> bytes, LastYear last, Take
 // The form packed_lines writes the kept live lines in, named in their row:
 // a row of another form is not read.
 constexpr std::int64_t kLiveLinesFormat = 1;
+// Both forms hold as many counts a line as there are: a count added changes
+// them, and their numbers with them.
+static_assert(kBattingCounts == 15 && kPitchingCounts == 13, "new forms of the lines");
 
 // The kept live lines' row while it serves: kept for the fold that stands,
 // in the form written here (?1, kLiveLinesFormat).
@@ -454,6 +473,18 @@ RecordLine kept_career(const RecordLine& whole) {
     return c;
 }
 
+// Whether a statistic reads a folded season's count, of line_counts' list:
+// the others are neither read back with it nor packed.
+constexpr std::array<bool, kBattingCounts + kPitchingCounts> kRankedCounts = [] {
+    std::array<bool, kBattingCounts + kPitchingCounts> out{};
+    std::size_t i = 0;
+    for (const std::string_view name : kBattingCountNames)
+        out[i++] = name != "g" && name != "cs";
+    for (const std::string_view name : kPitchingCountNames)
+        out[i++] = name != "g" && name != "gs" && name != "l" && name != "r";
+    return out;
+}();
+
 // A folded season as the packs hold it: the counts a statistic reads, the
 // value parts record_season_values keeps, and the FIP base and rates' needs
 // of the open year's baselines and its program's games.
@@ -463,20 +494,15 @@ RecordLine kept_season(const RecordLine& season, const LeagueContexts& contexts,
     line.player_id = season.player_id;
     line.program_id = season.program_id;
     line.first_year = line.last_year = season.first_year;
-    const BattingTotals& from = season.batting;
-    BattingTotals& b = line.batting;
-    std::tie(b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb,
-             b.sf) = std::tie(from.pa, from.ab, from.r, from.h, from.doubles, from.triples, from.hr,
-                              from.rbi, from.bb, from.so, from.hbp, from.sb, from.sf);
-    const PitchingTotals& pf = season.pitching;
-    PitchingTotals& p = line.pitching;
-    std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
-        std::tie(pf.w, pf.sv, pf.outs, pf.h, pf.er, pf.bb, pf.so, pf.hr, pf.hbp);
+    const auto from = line_counts(season);
+    const auto into = line_counts(line);
+    for (std::size_t i = 0; i < into.size(); ++i)
+        if (kRankedCounts[i]) *into[i] = *from[i];
     // As the season was valued when it was folded.
     const auto context = contexts.find(line.first_year);
-    p.fip_base = context == contexts.end()
-                     ? 0.0
-                     : static_cast<double>(p.outs) * context->second.fip_constant / 3.0;
+    line.pitching.fip_base = context == contexts.end() ? 0.0
+                                                       : static_cast<double>(line.pitching.outs) *
+                                                             context->second.fip_constant / 3.0;
     line.war.war = season.war.war;
     line.war.fielding = season.war.fielding;
     line.war.arm = season.war.arm;
@@ -489,7 +515,7 @@ RecordLine kept_season(const RecordLine& season, const LeagueContexts& contexts,
 template <class Take>
 Result<void> kept_careers_of(Sql& db, Take take) {
     Stmt s = TP_TRY(db.prepare(
-        fmt::format("SELECT {} FROM record_careers ORDER BY player_id", kCareerColumns)));
+        fmt::format("SELECT {} FROM record_careers ORDER BY player_id", career_columns())));
     // The table is strict, but a count out of its range is still damage:
     // refused by its column, never wrapped into a record.
     auto whole = [&](int column) { return s.get<std::int64_t>(column); };
@@ -503,18 +529,11 @@ Result<void> kept_careers_of(Sql& db, Take take) {
         c.program_id = TP_TRY(whole(1));
         c.first_year = TP_TRY(whole(2));
         c.last_year = TP_TRY(whole(3));
-        std::array<std::uint32_t, 28> n{};
-        for (std::size_t i = 0; i < n.size(); ++i)
-            n[i] = TP_TRY(count(static_cast<int>(i) + 4));
-        c.batting = {n[0], n[1], n[2],  n[3],  n[4],  n[5],  n[6], n[7],
-                     n[8], n[9], n[10], n[11], n[12], n[13], n[14]};
-        c.pitching = {n[15], n[16], n[17], n[18], n[19], n[20], n[21],
-                      n[22], n[23], n[24], n[25], n[26], n[27]};  // no defence kept
-        c.pitching.fip_base = TP_TRY(real(32));
-        c.war.war = TP_TRY(real(33));
-        c.war.fielding = TP_TRY(real(34));
-        c.war.arm = TP_TRY(real(35));
-        c.war.framing = TP_TRY(real(36));
+        int at = kCareerCountsAt;
+        for (std::uint32_t* n : line_counts(c))
+            *n = TP_TRY(count(at++));
+        for (double* r : career_reals(c))
+            *r = TP_TRY(real(at++));
         TP_TRY(take(kept_career(c)));
     }
     return {};
@@ -531,10 +550,19 @@ Result<void> kept_seasons_of(Sql& db, std::int64_t open_year, Take take) {
         "SELECT player_id, year, program_id, war_bits, fielding_bits, arm_bits, framing_bits "
         "FROM record_season_values ORDER BY player_id, year, program_id"));
     // Only the counts a statistic reads; the others stay at zero.
-    Stmt lines = TP_TRY(db.prepare(
-        "SELECT player_id, year, program_id, pa, ab, r, h, doubles, triples, hr, rbi, bb, so, "
-        "hbp, sb, sf, p_w, p_sv, p_outs, p_h, p_er, p_bb, p_so, p_hr, p_hbp "
-        "FROM player_seasons ORDER BY player_id, year, program_id"));
+    static const std::string ranked_columns = [] {
+        std::string out;
+        std::size_t i = 0;
+        for (const std::string_view name : kBattingCountNames)
+            if (kRankedCounts[i++]) out += fmt::format(", {}", name);
+        for (const std::string_view name : kPitchingCountNames)
+            if (kRankedCounts[i++]) out += fmt::format(", p_{}", name);
+        return out;
+    }();
+    Stmt lines =
+        TP_TRY(db.prepare(fmt::format("SELECT player_id, year, program_id{} FROM player_seasons "
+                                      "ORDER BY player_id, year, program_id",
+                                      ranked_columns)));
     // Each value read as the other stored rows are: a count out of its range
     // is damage named by its column, never a wrapped count.
     using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
@@ -542,13 +570,14 @@ Result<void> kept_seasons_of(Sql& db, std::int64_t open_year, Take take) {
         return Key(TP_TRY(row.get<std::int64_t>(0)), TP_TRY(row.get<std::int64_t>(1)),
                    TP_TRY(row.get<std::int64_t>(2)));
     };
-    std::array<std::uint32_t, 22> counts{};
+    RecordLine line;
+    const auto counts = line_counts(line);
     auto read_counts = [&]() -> Result<void> {
-        for (int c = 0; c < 22; ++c)
-            counts[static_cast<std::size_t>(c)] = TP_TRY(lines.get<std::uint32_t>(3 + c));
+        int at = 3;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            if (kRankedCounts[i]) *counts[i] = TP_TRY(lines.get<std::uint32_t>(at++));
         return {};
     };
-    RecordLine line;
     bool more_lines = TP_TRY(lines.step());
     while (TP_TRY(values.step())) {
         const Key wanted = TP_TRY(key(values));
@@ -560,15 +589,6 @@ Result<void> kept_seasons_of(Sql& db, std::int64_t open_year, Take take) {
         std::tie(line.player_id, line.first_year, line.program_id) = wanted;
         line.last_year = line.first_year;
         TP_TRY(read_counts());
-        BattingTotals& b = line.batting;
-        std::tie(b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb,
-                 b.sf) =
-            std::tuple(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], counts[6],
-                       counts[7], counts[8], counts[9], counts[10], counts[11], counts[12]);
-        PitchingTotals& p = line.pitching;
-        std::tie(p.w, p.sv, p.outs, p.h, p.er, p.bb, p.so, p.hr, p.hbp) =
-            std::tuple(counts[13], counts[14], counts[15], counts[16], counts[17], counts[18],
-                       counts[19], counts[20], counts[21]);
         auto real = [&](int column) -> Result<double> {
             return std::bit_cast<double>(TP_TRY(values.get<std::int64_t>(column)));
         };

@@ -45,7 +45,8 @@ constexpr std::string_view kGamesBattingLines =
     "b.rbi, b.bb, b.so, b.hbp, b.sb, b.cs, b.sf, b.position != '', b.position, 1, b.pa, b.fo, "
     "b.po, b.a, b.e, b.oaa, b.fld, b.rng, b.arm, b.frm "
     "FROM batting_lines b WHERE b.game_id IN (SELECT value FROM json_each(?1))";
-constexpr int kFieldingFlag = 17;
+// The batting sums' columns from 2, then whether the line has a position.
+constexpr int kFieldingFlag = 2 + static_cast<int>(kBattingCounts);
 constexpr std::string_view kGamesPitchingLines =
     "SELECT l.player_id, l.program_id, 1, l.seq = 0, l.decision IS 'W', l.decision IS 'L', "
     "l.decision IS 'S', l.outs, l.h, l.r, l.er, l.bb, l.so, l.hr, l.hbp, l.def "
@@ -273,6 +274,9 @@ bool unpack_map(ByteReader& r, std::map<Key, std::array<std::int64_t, N>>& map) 
 // The form packed_sums writes, named in the kept row: a row of another form
 // is not read.
 constexpr std::int64_t kSumsFormat = 1;
+// The form holds as many sums a line as there are counts: a count added
+// changes it, and its number with it.
+static_assert(kBattingCounts == 15 && kPitchingCounts == 13, "a new form of the sums");
 
 std::vector<std::uint8_t> packed_sums(const OpenYearSums& sums) {
     std::vector<std::uint8_t> out;
@@ -394,15 +398,15 @@ std::size_t PlayedSums::FieldingHash::operator()(const FieldingKey& k) const noe
 }
 
 void PlayedSums::add_batting(const LineKey& key, std::string_view position,
-                             std::span<const std::int64_t, 14> counts,
+                             std::span<const std::int64_t, kBattingCounts - 1> counts,
                              std::span<const std::int64_t, 9> fielding) {
     ++lines_;
-    std::array<std::int64_t, 15>& b = batting_[key];
+    BattingSums& b = batting_[key];
     b[0] += 1;
     for (std::size_t i = 0; i < counts.size(); ++i)
         b[i + 1] += counts[i];
     if (position.empty()) return;
-    std::array<std::int64_t, 11>& f = fielding_[FieldingKey{key.first, key.second, position}];
+    FieldingSums& f = fielding_[FieldingKey{key.first, key.second, position}];
     f[0] += 1;
     f[1] += counts[0];  // PA
     for (std::size_t i = 0; i < fielding.size(); ++i)
@@ -410,9 +414,10 @@ void PlayedSums::add_batting(const LineKey& key, std::string_view position,
 }
 
 void PlayedSums::add_pitching(const LineKey& key, bool starter, std::string_view decision,
-                              std::span<const std::int64_t, 8> counts, std::int64_t def) {
+                              std::span<const std::int64_t, kPitchingCounts - 5> counts,
+                              std::int64_t def) {
     ++lines_;
-    std::array<std::int64_t, 14>& p = pitching_[key];
+    PitchingSums& p = pitching_[key];
     p[0] += 1;
     p[1] += starter ? 1 : 0;
     p[2] += decision == "W" ? 1 : 0;
@@ -420,7 +425,7 @@ void PlayedSums::add_pitching(const LineKey& key, bool starter, std::string_view
     p[4] += decision == "S" ? 1 : 0;
     for (std::size_t i = 0; i < counts.size(); ++i)
         p[i + 5] += counts[i];
-    p[13] += def;
+    p[kPitchingCounts] += def;
 }
 
 std::vector<std::int64_t> PlayedSums::games() const {

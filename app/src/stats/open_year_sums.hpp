@@ -21,21 +21,26 @@
 #include <vector>
 
 #include "lib/db.hpp"
+#include "stats/season_lines.hpp"
 
 namespace tp {
 
 using LineKey = std::pair<std::int64_t, std::int64_t>;  // player, program
 
+// A line's sums in the order of the season counts: the batting counts; the
+// pitching counts, then the defence in thousandths; and by position games,
+// PA, outs, PO, A, E and the five runs in thousandths.
+using BattingSums = std::array<std::int64_t, kBattingCounts>;
+using PitchingSums = std::array<std::int64_t, kPitchingCounts + 1>;
+using FieldingSums = std::array<std::int64_t, 11>;
+
 struct OpenYearSums {
     std::vector<std::int64_t> games;  // summed, in id order
     std::int64_t lines = 0;           // the box lines of those games, both sides
-    // Games, PA, AB, R, H, 2B, 3B, HR, RBI, BB, SO, HBP, SB, CS, SF.
-    std::map<LineKey, std::array<std::int64_t, 15>> batting;
-    // Games, starts, W, L, S, outs, H, R, ER, BB, SO, HR, HBP, the defence.
-    std::map<LineKey, std::array<std::int64_t, 14>> pitching;
-    // By position too: games, PA, outs, PO, A, E and the five runs.
+    std::map<LineKey, BattingSums> batting;
+    std::map<LineKey, PitchingSums> pitching;
     using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string>;
-    std::map<FieldingKey, std::array<std::int64_t, 11>> fielding;
+    std::map<FieldingKey, FieldingSums> fielding;
 
     // What no other connection had committed when the games were read:
     // sums handed on are taken only while that still holds.
@@ -70,12 +75,12 @@ class PlayedSums {
     // text that lives as long as the program), its fielding from FO on: FO,
     // PO, A, E and the five runs in thousandths.
     void add_batting(const LineKey& key, std::string_view position,
-                     std::span<const std::int64_t, 14> counts,
+                     std::span<const std::int64_t, kBattingCounts - 1> counts,
                      std::span<const std::int64_t, 9> fielding);
     // A pitching line's counts in the order of the sums (outs, H, R, ER, BB,
     // SO, HR, HBP) and its defence in thousandths.
     void add_pitching(const LineKey& key, bool starter, std::string_view decision,
-                      std::span<const std::int64_t, 8> counts, std::int64_t def);
+                      std::span<const std::int64_t, kPitchingCounts - 5> counts, std::int64_t def);
 
     // The games summed, in id order.
     std::vector<std::int64_t> games() const;
@@ -95,9 +100,9 @@ class PlayedSums {
     // Summed by player as they come: a week's lines one by one took some
     // seven megabytes of memory fresh from the system every call, and its
     // page faults cost more than looking each player up.
-    std::unordered_map<LineKey, std::array<std::int64_t, 15>, KeyHash> batting_;
-    std::unordered_map<LineKey, std::array<std::int64_t, 14>, KeyHash> pitching_;
-    std::unordered_map<FieldingKey, std::array<std::int64_t, 11>, FieldingHash> fielding_;
+    std::unordered_map<LineKey, BattingSums, KeyHash> batting_;
+    std::unordered_map<LineKey, PitchingSums, KeyHash> pitching_;
+    std::unordered_map<FieldingKey, FieldingSums, FieldingHash> fielding_;
 };
 
 // Whether the connection holds sums of `year` handed on by a read, which

@@ -41,30 +41,24 @@ constexpr std::string_view kListedSeasonFinishes =
     "(SELECT program_id, year FROM player_seasons WHERE player_id IN (SELECT value FROM "
     "json_each(?1)))";
 
-constexpr std::string_view kStoredSeasonLines =
-    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
-    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
-    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s";
-// One year's through its index, in the same (player, program) order.
-constexpr std::string_view kStoredYearLines =
-    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
-    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
-    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s WHERE s.year = ?1 ORDER BY s.player_id, s.program_id";
-// The lines of a list of programs (a JSON array), or of one year of them,
-// in no order: they are put in the whole table's key order after reading,
-// which costs far less than sorting whole rows in SQL.
-constexpr std::string_view kStoredProgramsLines =
-    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
-    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
-    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s WHERE s.program_id IN (SELECT value FROM json_each(?1))";
-constexpr std::string_view kStoredProgramsYearLines =
-    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
-    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
-    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
-    "FROM player_seasons s WHERE s.year = ?2 AND s.program_id IN (SELECT value FROM json_each(?1))";
+// The stored lines: every one; one year's through its index, in the same
+// (player, program) order; and those of a list of programs (a JSON array),
+// or of one year of them, in no order: they are put in the whole table's
+// key order after reading, which costs far less than sorting whole rows in
+// SQL.
+const std::string& stored_lines_sql(bool programs, bool year) {
+    static const auto sql = [](std::string_view where) {
+        return fmt::format("SELECT s.player_id, s.program_id, s.year, {} FROM player_seasons s{}",
+                           season_count_columns("s"), where);
+    };
+    static const std::string all = sql("");
+    static const std::string of_year = sql(" WHERE s.year = ?1 ORDER BY s.player_id, s.program_id");
+    static const std::string of_programs =
+        sql(" WHERE s.program_id IN (SELECT value FROM json_each(?1))");
+    static const std::string of_programs_year =
+        sql(" WHERE s.year = ?2 AND s.program_id IN (SELECT value FROM json_each(?1))");
+    return programs ? (year ? of_programs_year : of_programs) : (year ? of_year : all);
+}
 
 constexpr std::string_view kLiveBattingLines =
     "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
@@ -357,57 +351,40 @@ Result<double> read_thousandths(const Stmt& row, int column) {
     return v ? static_cast<double>(*v) / 1000.0 : 0.0;
 }
 
+std::string season_count_columns(std::string_view alias) {
+    std::string out;
+    for (const std::string_view name : kBattingCountNames)
+        out += fmt::format("{}.{}, ", alias, name);
+    for (const std::string_view name : kPitchingCountNames)
+        out += fmt::format("{}.p_{}, ", alias, name);
+    return out + fmt::format("{}.p_def", alias);
+}
+
 Result<BattingTotals> read_batting_totals(const Stmt& row, int first) {
     BattingTotals b;
-    std::uint32_t* counts[] = {&b.g,   &b.pa, &b.ab, &b.r,   &b.h,  &b.doubles, &b.triples, &b.hr,
-                               &b.rbi, &b.bb, &b.so, &b.hbp, &b.sb, &b.cs,      &b.sf};
-    for (int i = 0; i < 15; ++i)
-        *counts[i] = TP_TRY(row.get<std::uint32_t>(first + i));
+    for (std::uint32_t* c : batting_counts(b))
+        *c = TP_TRY(row.get<std::uint32_t>(first++));
     return b;
 }
 
 Result<PitchingTotals> read_pitching_totals(const Stmt& row, int first) {
     PitchingTotals p;
-    std::uint32_t* counts[] = {&p.g, &p.gs, &p.w,  &p.l,  &p.sv, &p.outs, &p.h,
-                               &p.r, &p.er, &p.bb, &p.so, &p.hr, &p.hbp};
-    for (int i = 0; i < 13; ++i)
-        *counts[i] = TP_TRY(count_or_zero(row, first + i));
-    p.def = TP_TRY(read_thousandths(row, first + 13));
+    for (std::uint32_t* c : pitching_counts(p))
+        *c = TP_TRY(count_or_zero(row, first++));
+    p.def = TP_TRY(read_thousandths(row, first));
     return p;
 }
 
 void add_batting_totals(json::Value& v, const BattingTotals& t) {
-    v.add("g", t.g);
-    v.add("pa", t.pa);
-    v.add("ab", t.ab);
-    v.add("r", t.r);
-    v.add("h", t.h);
-    v.add("doubles", t.doubles);
-    v.add("triples", t.triples);
-    v.add("hr", t.hr);
-    v.add("rbi", t.rbi);
-    v.add("bb", t.bb);
-    v.add("so", t.so);
-    v.add("hbp", t.hbp);
-    v.add("sb", t.sb);
-    v.add("cs", t.cs);
-    v.add("sf", t.sf);
+    const auto counts = batting_counts(t);
+    for (std::size_t i = 0; i < kBattingCounts; ++i)
+        v.add(std::string(kBattingCountNames[i]), *counts[i]);
 }
 
 void add_pitching_totals(json::Value& v, const PitchingTotals& t) {
-    v.add("g", t.g);
-    v.add("gs", t.gs);
-    v.add("w", t.w);
-    v.add("l", t.l);
-    v.add("sv", t.sv);
-    v.add("outs", t.outs);
-    v.add("h", t.h);
-    v.add("r", t.r);
-    v.add("er", t.er);
-    v.add("bb", t.bb);
-    v.add("so", t.so);
-    v.add("hr", t.hr);
-    v.add("hbp", t.hbp);
+    const auto counts = pitching_counts(t);
+    for (std::size_t i = 0; i < kPitchingCounts; ++i)
+        v.add(std::string(kPitchingCountNames[i]), *counts[i]);
     v.add("fip_base", t.fip_base);
 }
 
@@ -454,9 +431,7 @@ Result<std::vector<SeasonLine>> some_season_lines(
     const std::string ids =
         programs ? fmt::format("[{}]", fmt::join(*programs, ",")) : std::string{};
     {
-        Stmt s =
-            TP_TRY(db.prepare(programs ? (year ? kStoredProgramsYearLines : kStoredProgramsLines)
-                                       : (year ? kStoredYearLines : kStoredSeasonLines)));
+        Stmt s = TP_TRY(db.prepare(stored_lines_sql(programs.has_value(), year.has_value())));
         if (programs && year) {
             TP_TRY(s.bind(ids, *year));
         } else if (programs) {
@@ -573,20 +548,16 @@ Result<OpenYearLines> open_year_lines(Sql& db, std::int64_t open_year,
         return line;
     };
     for (const auto& [key, n] : sums.batting) {
-        BattingTotals& b = line_of(key).batting;
-        std::uint32_t* counts[] = {&b.g,       &b.pa,      &b.ab, &b.r,   &b.h,
-                                   &b.doubles, &b.triples, &b.hr, &b.rbi, &b.bb,
-                                   &b.so,      &b.hbp,     &b.sb, &b.cs,  &b.sf};
-        for (std::size_t i = 0; i < n.size(); ++i)
+        const auto counts = batting_counts(line_of(key).batting);
+        for (std::size_t i = 0; i < kBattingCounts; ++i)
             *counts[i] = TP_TRY(count_of(n[i]));
     }
     for (const auto& [key, n] : sums.pitching) {
         PitchingTotals& p = line_of(key).pitching;
-        std::uint32_t* counts[] = {&p.g, &p.gs, &p.w,  &p.l,  &p.sv, &p.outs, &p.h,
-                                   &p.r, &p.er, &p.bb, &p.so, &p.hr, &p.hbp};
-        for (std::size_t i = 0; i < 13; ++i)
+        const auto counts = pitching_counts(p);
+        for (std::size_t i = 0; i < kPitchingCounts; ++i)
             *counts[i] = TP_TRY(count_of(n[i]));
-        p.def = static_cast<double>(n[13]) / 1000.0;
+        p.def = static_cast<double>(n[kPitchingCounts]) / 1000.0;
     }
     out.lines.reserve(live.size());
     for (auto& [key, line] : live)

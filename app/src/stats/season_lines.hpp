@@ -7,12 +7,16 @@
 // (stats/war.hpp); nothing here writes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -82,6 +86,46 @@ struct PitchingTotals {
 
     friend bool operator==(const PitchingTotals&, const PitchingTotals&) = default;
 };
+
+// A line's counts in the one order its stored columns, the box lines' sums,
+// the packed forms and the readers keep them, with their stored names (a
+// pitching count's column is "p_" and its name). A count is added here and
+// every list of them follows.
+inline constexpr std::array<std::string_view, 15> kBattingCountNames = {
+    "g",   "pa", "ab", "r",   "h",  "doubles", "triples", "hr",
+    "rbi", "bb", "so", "hbp", "sb", "cs",      "sf"};
+inline constexpr std::array<std::string_view, 13> kPitchingCountNames = {
+    "g", "gs", "w", "l", "sv", "outs", "h", "r", "er", "bb", "so", "hr", "hbp"};
+inline constexpr std::size_t kBattingCounts = kBattingCountNames.size();
+inline constexpr std::size_t kPitchingCounts = kPitchingCountNames.size();
+// The totals hold as many counts as the lists name (the pitching counts
+// lie before the defence, a double).
+static_assert(sizeof(BattingTotals) == kBattingCounts * sizeof(std::uint32_t));
+static_assert(offsetof(PitchingTotals, def) ==
+              (kPitchingCounts * sizeof(std::uint32_t) + alignof(double) - 1) / alignof(double) *
+                  alignof(double));
+
+// The totals' counts (of a BattingTotals or PitchingTotals, const or not)
+// in the order of the lists.
+template <class Totals>
+auto batting_counts(Totals& b) {
+    return std::array{&b.g,   &b.pa, &b.ab, &b.r,   &b.h,  &b.doubles, &b.triples, &b.hr,
+                      &b.rbi, &b.bb, &b.so, &b.hbp, &b.sb, &b.cs,      &b.sf};
+}
+template <class Totals>
+auto pitching_counts(Totals& p) {
+    return std::array{&p.g, &p.gs, &p.w,  &p.l,  &p.sv, &p.outs, &p.h,
+                      &p.r, &p.er, &p.bb, &p.so, &p.hr, &p.hbp};
+}
+
+static_assert(std::tuple_size_v<decltype(batting_counts(std::declval<BattingTotals&>()))> ==
+              kBattingCounts);
+static_assert(std::tuple_size_v<decltype(pitching_counts(std::declval<PitchingTotals&>()))> ==
+              kPitchingCounts);
+
+// The stored season columns of the table aliased `alias`, as the readers
+// read them: the batting counts, the pitching counts and the defence.
+std::string season_count_columns(std::string_view alias);
 
 // One player's season at one program.
 struct SeasonLine {
