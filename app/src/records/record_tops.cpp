@@ -953,13 +953,11 @@ Result<void> fold_the_close(Tx& db, std::int64_t year) {
 Result<void> close_record_tops(Tx& db, std::int64_t year) {
     // A line that cannot be valued (a damaged row) must not stop the close:
     // the kept best is dropped and the record book ranks every line, which
-    // reports the damage when it is read.
-    {
-        Savepoint sp = TP_TRY(Savepoint::begin(db));
-        const Result<void> folded = fold_the_close(sp.writes(), year);
-        if (folded) return sp.release();
-        if (folded.error().kind != ErrorKind::Damaged) return folded;
-    }
+    // reports the damage when it is read. What the fold wrote before it met
+    // the damage needs no undoing: every reader of the kept rows asks for the
+    // kept state first, and the next opening folds everything afresh.
+    const Result<void> folded = fold_the_close(db, year);
+    if (folded || folded.error().kind != ErrorKind::Damaged) return folded;
     return db.execute("DELETE FROM record_tops_state");
 }
 

@@ -474,6 +474,15 @@ TEST(RecordTops, a_live_player_kept_at_the_close_keeps_nothing_and_the_close_goe
                                        RankingPage{0, 25});
     ASSERT_TRUE(page) << test::error_text(page);
     EXPECT_EQ(*page, every_line_page(db, Span::best_seasons(), war, {0, 25}));
+    // What the fold wrote before it met the damage is never read: the next
+    // opening folds everything afresh.
+    ASSERT_TRUE(fill_record_tops(db));
+    EXPECT_TRUE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"));
+    save_cache(db).clear();
+    const auto again = leaderboard_text(db, Span::best_seasons(), Scope::national(), kStatsYear,
+                                        war, RankingPage{0, 25});
+    ASSERT_TRUE(again) << test::error_text(again);
+    EXPECT_EQ(*again, every_line_page(db, Span::best_seasons(), war, {0, 25}));
 }
 
 TEST(RecordTops, a_damaged_kept_row_is_refused_by_its_reader) {
