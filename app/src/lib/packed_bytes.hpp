@@ -46,7 +46,9 @@ class ByteReader {
     bool ok() const { return ok_; }
     bool more() const { return ok_ && at_ < in_.size(); }
     std::size_t left() const { return in_.size() - at_; }
-    std::uint64_t varint() {
+    // Inlined where a stored form is read count after count: as a call it
+    // took a searched page nearly half its unpacking of the folded lines.
+    [[gnu::always_inline]] std::uint64_t varint() {
         // Most stored counts fit a byte.
         if (at_ < in_.size() && in_[at_] < 0x80) return in_[at_++];
         return long_varint();
@@ -86,9 +88,7 @@ class ByteReader {
     }
 
   private:
-    // Out of line, so the one-byte path inlines where a stored form is read
-    // count after count.
-    [[gnu::noinline]] std::uint64_t long_varint() {
+    std::uint64_t long_varint() {
         std::uint64_t v = 0;
         for (int shift = 0; shift < 64 && at_ < in_.size(); shift += 7) {
             const std::uint8_t b = in_[at_++];

@@ -143,11 +143,6 @@ Result<void> check_kept_tops(std::span<const KeptTop> tops, const KeptCount& cou
 constexpr std::string_view kValueOrder =
     "CASE WHEN value_bits >= 0 THEN value_bits ELSE -9223372036854775807 - value_bits - 2 END";
 
-// Fewer kept lines than were counted: rows lost since the last fold.
-Error missing_kept_lines(std::string_view code) {
-    return Error::damaged(fmt::format("kept lines of {} are missing", code));
-}
-
 // Newly folded lines merged into one span's kept best and its counts. Of
 // each statistic's new lines only those ahead of its last kept line (all of
 // them while fewer are kept) go in, and the lines they push past the kept
@@ -224,7 +219,10 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
         const auto kept = static_cast<std::int64_t>(std::min<std::uint64_t>(n.lines, kKeptPerStat));
         if (kept == static_cast<std::int64_t>(kKeptPerStat)) {
             const std::vector<KeptTop> cut = TP_TRY(last_lines(1));
-            if (cut.empty()) return std::unexpected(missing_kept_lines(stat.code));
+            // Every row of a full list gone: lost since the last fold.
+            if (cut.empty())
+                return std::unexpected(
+                    Error::damaged(fmt::format("kept lines of {} are missing", stat.code)));
             added.erase(std::ranges::find_if_not(
                             added, [&](const KeptTop& t) { return before(t, cut.front()); }),
                         added.end());
@@ -245,17 +243,13 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
         }
         const std::int64_t past = kept + static_cast<std::int64_t>(added.size()) -
                                   static_cast<std::int64_t>(kKeptPerStat);
-        if (past > 0) {
-            const std::vector<KeptTop> out = TP_TRY(last_lines(past));
-            if (std::cmp_less(out.size(), past))
-                return std::unexpected(missing_kept_lines(stat.code));
-            for (const KeptTop& t : out) {
+        if (past > 0)
+            for (const KeptTop& t : TP_TRY(last_lines(past))) {
                 remove.reset();
                 TP_TRY(remove.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
                                    t.program_id));
                 TP_TRY(remove.run());
             }
-        }
 
         // 3. Every new line counted, kept or not.
         n.lines += fresh[s].size();
@@ -272,12 +266,10 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
 // A line's counts, its batting then its pitching, in the order of the
 // season counts.
 template <class Line>
-auto line_counts(Line& l) {
-    const auto batting = batting_counts(l.batting);
-    const auto pitching = pitching_counts(l.pitching);
-    std::array<typename decltype(batting)::value_type, kBattingCounts + kPitchingCounts> out;
-    std::ranges::copy(pitching, std::ranges::copy(batting, out.begin()).out);
-    return out;
+[[gnu::always_inline]] inline auto line_counts(Line& l) {
+    // Made in one piece: the readers ask it of every line.
+    return std::apply([](auto*... count) { return std::array{count...}; },
+                      std::tuple_cat(batting_counts(l.batting), pitching_counts(l.pitching)));
 }
 
 // A kept career's columns: its ids, its counts in the order of the season
@@ -391,8 +383,11 @@ std::vector<std::uint8_t> packed_lines(std::span<const RecordLine* const> lines,
 
 // Each line of the stored form handed to `take` as it is read: false when
 // the bytes are not whole lines of it, and what was handed is then no good.
+// Kept out of its callers: a page's first read unpacks every live line, and
+// inlined into them its many reads of counts made the loop slower.
 template <class Take>
-bool each_unpacked_line(std::span<const std::uint8_t> bytes, LastYear last, Take take) {
+[[gnu::noinline]] bool each_unpacked_line(std::span<const std::uint8_t> bytes, LastYear last,
+                                          Take take) {
     ByteReader r(bytes);
     // Each line takes at least 34 bytes: a damaged count asks no more room.
     const std::uint64_t n = r.varint();

@@ -3,6 +3,8 @@
 // ranking every line afresh; a save from before them gets them on opening.
 #include "records/record_tops.hpp"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,6 +175,20 @@ void add_counted_game(Db& db, std::int64_t home, std::int64_t away, std::int32_t
                                 year, side));
 }
 
+// A table's rows as text, in the order of all their columns.
+std::vector<std::string> table_rows(Db& db, const std::string& table) {
+    const auto columns =
+        db.all<std::string>("SELECT name FROM pragma_table_info(?1) ORDER BY cid", table);
+    EXPECT_TRUE(columns) << test::error_text(columns);
+    const std::string list = columns ? fmt::format("{}", fmt::join(*columns, ", ")) : "1";
+    const auto rows = db.all<std::string>(
+        fmt::format("SELECT json_array({0}) FROM {1} ORDER BY {0}", list, table));
+    EXPECT_TRUE(rows) << test::error_text(rows);
+    return rows ? *rows : std::vector<std::string>{};
+}
+
+std::optional<std::vector<std::string>> packed_lines_of(Db& db, bool careers);
+
 // Two hundred players over four programs, each for up to four years from a year
 // of his own; player 100 splits one season between two programs. Each year
 // closes, then its last-year players and one cut leave.
@@ -224,6 +240,20 @@ TEST(RecordTops, closes_folding_departed_players_give_the_leaders_of_every_line)
         ASSERT_TRUE(live_lines) << test::error_text(live_lines);
         EXPECT_TRUE(live_lines->has_value()) << year;
         expect_same_leaders(db, fmt::format("closed {}", year));
+        // Folded close after close, the kept rows and the packs' lines are those
+        // a fold of every line afresh makes.
+        if (year == kStatsYear - 1) {
+            auto fresh = db.backup_to_memory();
+            ASSERT_TRUE(fresh) << test::error_text(fresh);
+            exec_ok(*fresh, "DELETE FROM record_tops_state");
+            ASSERT_TRUE(fill_record_tops(*fresh));
+            for (const char* table : {"record_tops", "record_top_counts", "record_careers",
+                                      "record_season_values", "record_live", "record_team_games"})
+                EXPECT_EQ(table_rows(*fresh, table), table_rows(db, table)) << table;
+            for (const bool careers : {true, false})
+                EXPECT_EQ(packed_lines_of(*fresh, careers), packed_lines_of(db, careers))
+                    << careers;
+        }
         exec_ok(db, fmt::format("UPDATE players SET status = 'departed' WHERE id IN (SELECT "
                                 "player_id FROM player_seasons GROUP BY player_id HAVING "
                                 "MIN(year) + 3 = {0}) OR id = {1}",
