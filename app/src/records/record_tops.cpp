@@ -289,10 +289,16 @@ constexpr int kCareerCountsAt = 4;
 constexpr int kCareerRealsAt = kCareerCountsAt + static_cast<int>(kBattingCounts + kPitchingCounts);
 constexpr int kCareerColumnCount = kCareerRealsAt + 5;
 
+// The value parts a folded line keeps: those a statistic ranks on.
+template <class Line>
+auto kept_war_parts(Line& l) {
+    return std::array{&l.war.war, &l.war.fielding, &l.war.arm, &l.war.framing};
+}
+
 template <class Line>
 auto career_reals(Line& c) {
-    return std::array{&c.pitching.fip_base, &c.war.war, &c.war.fielding, &c.war.arm,
-                      &c.war.framing};
+    return std::apply([](auto*... real) { return std::array{real...}; },
+                      std::tuple_cat(std::array{&c.pitching.fip_base}, kept_war_parts(c)));
 }
 
 // The folded players' careers, kept whole for the long career ranking.
@@ -319,11 +325,14 @@ Result<void> keep_season_values(Tx& db, std::span<const RecordLine> seasons) {
         "INSERT INTO record_season_values (player_id, year, program_id, war_bits, "
         "fielding_bits, arm_bits, framing_bits) VALUES ",
         7);
-    return insert_in_chunks(db, inserts, 7, seasons, [](Stmt& s, int first, const RecordLine& l) {
-        auto bits = [](double v) { return std::bit_cast<std::int64_t>(v); };
-        return s.bind_from(first, l.player_id, l.first_year, l.program_id, bits(l.war.war),
-                           bits(l.war.fielding), bits(l.war.arm), bits(l.war.framing));
-    });
+    return insert_in_chunks(db, inserts, 7, seasons,
+                            [](Stmt& s, int first, const RecordLine& l) -> Result<void> {
+                                TP_TRY(s.bind_from(first, l.player_id, l.first_year, l.program_id));
+                                int at = first + 3;
+                                for (const double* r : kept_war_parts(l))
+                                    TP_TRY(s.bind_from(at++, std::bit_cast<std::int64_t>(*r)));
+                                return {};
+                            });
 }
 
 Result<TeamGames> kept_team_games(Sql& db) {
@@ -447,22 +456,28 @@ std::optional<std::vector<RecordLine>> unpacked_lines(std::span<const std::uint8
     return out;
 }
 
+// A folded line's ids and the value parts it keeps; nothing else.
+RecordLine kept_ids_and_values(const RecordLine& from) {
+    RecordLine l;
+    l.player_id = from.player_id;
+    l.program_id = from.program_id;
+    l.first_year = from.first_year;
+    l.last_year = from.last_year;
+    const auto parts = kept_war_parts(from);
+    const auto into = kept_war_parts(l);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        *into[i] = *parts[i];
+    return l;
+}
+
 // A folded career as record_careers keeps it and the packs hold it: its
 // counts, FIP base and the value parts a statistic ranks on, with a career's
 // needs of the rates; no defence, other value parts or listed position.
 RecordLine kept_career(const RecordLine& whole) {
-    RecordLine c;
-    c.player_id = whole.player_id;
-    c.program_id = whole.program_id;
-    c.first_year = whole.first_year;
-    c.last_year = whole.last_year;
+    RecordLine c = kept_ids_and_values(whole);
     c.batting = whole.batting;
     c.pitching = whole.pitching;
     c.pitching.def = 0.0;
-    c.war.war = whole.war.war;
-    c.war.fielding = whole.war.fielding;
-    c.war.arm = whole.war.arm;
-    c.war.framing = whole.war.framing;
     c.pa_needed = kCareerPaNeeded;
     c.outs_needed = kCareerOutsNeeded;
     return c;
@@ -485,10 +500,8 @@ constexpr std::array<bool, kBattingCounts + kPitchingCounts> kRankedCounts = [] 
 // of the open year's baselines and its program's games.
 RecordLine kept_season(const RecordLine& season, const LeagueContexts& contexts,
                        const TeamGames& team_games) {
-    RecordLine line;
-    line.player_id = season.player_id;
-    line.program_id = season.program_id;
-    line.first_year = line.last_year = season.first_year;
+    RecordLine line = kept_ids_and_values(season);
+    line.last_year = line.first_year;
     const auto from = line_counts(season);
     const auto into = line_counts(line);
     for (std::size_t i = 0; i < into.size(); ++i)
@@ -498,10 +511,6 @@ RecordLine kept_season(const RecordLine& season, const LeagueContexts& contexts,
     line.pitching.fip_base = context == contexts.end() ? 0.0
                                                        : static_cast<double>(line.pitching.outs) *
                                                              context->second.fip_constant / 3.0;
-    line.war.war = season.war.war;
-    line.war.fielding = season.war.fielding;
-    line.war.arm = season.war.arm;
-    line.war.framing = season.war.framing;
     set_rates_needs(line, team_games);
     return line;
 }
@@ -584,13 +593,9 @@ Result<void> kept_seasons_of(Sql& db, std::int64_t open_year, Take take) {
         std::tie(line.player_id, line.first_year, line.program_id) = wanted;
         line.last_year = line.first_year;
         TP_TRY(read_counts());
-        auto real = [&](int column) -> Result<double> {
-            return std::bit_cast<double>(TP_TRY(values.get<std::int64_t>(column)));
-        };
-        line.war.war = TP_TRY(real(3));
-        line.war.fielding = TP_TRY(real(4));
-        line.war.arm = TP_TRY(real(5));
-        line.war.framing = TP_TRY(real(6));
+        int at = 3;
+        for (double* r : kept_war_parts(line))
+            *r = std::bit_cast<double>(TP_TRY(values.get<std::int64_t>(at++)));
         TP_TRY(take(kept_season(line, contexts, team_games)));
         more_lines = TP_TRY(lines.step());
     }
