@@ -138,11 +138,14 @@ void append_weight(std::string& out, std::uint32_t w) {
 std::string collation_key(std::string_view text, Strength strength) {
     std::string out;
     out.reserve(text.size() * 4);
-    // The second level's accents and the third's cases, one a letter.
+    // The second level's accents and the third's cases, one a letter; a
+    // primary key never reads them, and a long list weighs every name.
+    const bool tertiary = strength == Strength::Tertiary;
     std::string accents;
     std::string cases;
     auto letter = [&](std::uint32_t w, std::uint8_t mark, bool upper) {
         append_weight(out, w);
+        if (!tertiary) return;
         accents += '\x01';
         if (mark) accents += static_cast<char>(mark);
         cases += upper ? '\x02' : '\x01';
@@ -150,18 +153,19 @@ std::string collation_key(std::string_view text, Strength strength) {
     };
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const char32_t c = next_scalar(text, pos);
-        if (c < 0x80) {
-            if (const std::uint16_t w = kAsciiWeight[c]) letter(w, 0, c >= 'A' && c <= 'Z');
+        if (const auto b = static_cast<unsigned char>(text[pos]); b < 0x80) {
+            ++pos;
+            if (const std::uint16_t w = kAsciiWeight[b]) letter(w, 0, b >= 'A' && b <= 'Z');
             continue;
         }
+        const char32_t c = next_scalar(text, pos);
         if (c == 0x85) {
             letter(kNextLineWeight, 0, false);
             continue;
         }
         // Combining accents weigh nothing at the first level.
         if (c >= 0x300 && c <= 0x36F) {
-            accents += static_cast<char>(kMarkWeight[c - 0x300]);
+            if (tertiary) accents += static_cast<char>(kMarkWeight[c - 0x300]);
             continue;
         }
         const auto* fold =

@@ -174,10 +174,6 @@ std::string unicode_lower(std::string_view text) {
     return out;
 }
 
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (char& c : out)

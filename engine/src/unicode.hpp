@@ -27,7 +27,10 @@ bool is_valid_utf8(std::string_view text);
 // Full Unicode lower case (one letter may become several), with the
 // word-final form of capital sigma.
 std::string unicode_lower(std::string_view text);
-char ascii_lower(char c);
+// Inline: a long list lowers every name a letter at a time.
+constexpr char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string ascii_lower(std::string_view text);
 bool ascii_iequal(std::string_view a, std::string_view b);
 

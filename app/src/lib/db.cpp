@@ -272,6 +272,15 @@ Result<std::int64_t> Stmt::get_integer(int column) const {
     return sqlite3_column_int64(stmt_, column);
 }
 
+Result<std::string_view> Stmt::get_text(int column) const {
+    // One call for the row's value, as for a number: the whole register's
+    // names are read at once.
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::unexpected(column_type_error(column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+}
+
 // ---- Db ---------------------------------------------------------------------
 
 Db::Db(std::unique_ptr<db_detail::Connection> conn) : Sql(conn.get()), owned_(std::move(conn)) {}

@@ -135,6 +135,7 @@ class Stmt {
     Error column_type_error(int column) const;
     Error stored_value_error(int column, std::string_view holds) const;
     Result<std::int64_t> get_integer(int column) const;
+    Result<std::string_view> get_text(int column) const;
     template <class Tuple, std::size_t... I>
     Result<Tuple> tuple_row(std::index_sequence<I...>) const;
 
@@ -364,10 +365,10 @@ Result<T> Stmt::get(int column) const {
             return std::unexpected(column_type_error(column));
         return sqlite3_column_double(stmt_, column);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT)
-            return std::unexpected(column_type_error(column));
-        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+        return std::string(TP_TRY(get_text(column)));
+    } else if constexpr (std::is_same_v<T, std::string_view>) {
+        // The row's own text, good until the statement moves on.
+        return get_text(column);
     } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
         if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB)
             return std::unexpected(column_type_error(column));

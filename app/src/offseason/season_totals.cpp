@@ -105,15 +105,6 @@ Result<std::int64_t> column(const Stmt& s, int index) {
     return sqlite3_value_int64(value);
 }
 
-// A word as it lies in the row, good until the next step.
-Result<std::string_view> word(const Stmt& s, int index) {
-    sqlite3_stmt* row = s.handle();
-    if (sqlite3_column_type(row, index) != SQLITE_TEXT) [[unlikely]]
-        return std::unexpected(s.get<std::string>(index).error());
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, index));
-    return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(row, index)));
-}
-
 // The line's value in the column added to `into`.
 [[gnu::always_inline]] inline Result<void> add_column(std::int64_t& into, const Stmt& s,
                                                       int index) {
@@ -138,7 +129,7 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
             TP_TRY(add_to(b[0], 1));
             for (std::size_t i = 1; i < kBattingCounts; ++i)
                 TP_TRY(add_column(b[i], lines, static_cast<int>(i) + 2));
-            const std::string_view position = TP_TRY(word(lines, 2));
+            const std::string_view position = TP_TRY(lines.get<std::string_view>(2));
             if (position.empty()) continue;
             auto& f = fielding[FieldingKey{key.first, key.second, std::string(position)}];
             TP_TRY(add_to(f[0], 1));

@@ -8,8 +8,11 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -22,8 +25,10 @@ namespace tp::record_book_detail {
 
 void append_lowered(std::string& out, std::string_view text) {
     if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        for (const char c : text)
-            out += ascii_lower(c);
+        const std::size_t at = out.size();
+        out.append(text);
+        for (char& c : std::span(out).subspan(at))
+            c = ascii_lower(c);
         return;
     }
     out += unicode_lower(text);
@@ -128,24 +133,15 @@ Result<std::shared_ptr<const People>> read_people(
                                     "WHERE id IN (SELECT value FROM json_each(?1))"
                                   : "SELECT id, first_name, last_name, position FROM players"));
     if (players) TP_TRY(s.bind(fmt::format("[{}]", fmt::join(*players, ","))));
-    sqlite3_stmt* row = s.handle();
-    // A text column as it stands in the row; anything else is refused as
-    // reading it into a string refuses it.
-    auto text = [&](int column) -> Result<std::string_view> {
-        if (sqlite3_column_type(row, column) != SQLITE_TEXT)
-            return std::unexpected(s.get<std::string>(column).error());
-        return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-                                static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
-    };
     std::vector<std::int64_t> ids;
     ids.reserve(rows);
     while (TP_TRY(s.step())) {
         const std::int64_t id = TP_TRY(s.get<std::int64_t>(0));
-        const std::string_view first = TP_TRY(text(1));
-        const std::string_view last = TP_TRY(text(2));
+        const std::string_view first = TP_TRY(s.get<std::string_view>(1));
+        const std::string_view last = TP_TRY(s.get<std::string_view>(2));
         people->names.append(first).append(" ").append(last);
         people->name_at.push_back(people->names.size());
-        const std::string_view position = TP_TRY(text(3));
+        const std::string_view position = TP_TRY(s.get<std::string_view>(3));
         if (auto parsed = parse_position(position)) {
             people->positions.push_back(static_cast<std::uint8_t>(*parsed));
         } else {
@@ -219,15 +215,34 @@ Result<std::shared_ptr<const NamePlaces>> read_name_places(Sql& db, bool players
     std::vector<std::string> keys(n);
     for (std::size_t i = 0; i < n; ++i)
         keys[i] = collation_key(players ? people.name(i) : std::string_view(people.schools[i]));
-    std::vector<std::uint32_t> by_name(n);
-    for (std::size_t i = 0; i < n; ++i)
-        by_name[i] = static_cast<std::uint32_t>(i);
-    std::ranges::sort(by_name, [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    // Put in order by each key's first sixteen bytes as two numbers, the
+    // rest compared only where those agree: most names part within them.
+    struct Head {
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        std::uint32_t entry = 0;
+    };
+    std::vector<Head> by_name(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view key = keys[i];
+        Head& head = by_name[i];
+        // Past its end a key reads as zeros; keys equal so far go to the whole comparison.
+        for (std::size_t b = 0; b < 16; ++b) {
+            const std::uint64_t byte = b < key.size() ? static_cast<unsigned char>(key[b]) : 0;
+            (b < 8 ? head.high : head.low) |= byte << (8 * (7 - b % 8));
+        }
+        head.entry = static_cast<std::uint32_t>(i);
+    }
+    std::ranges::sort(by_name, [&](const Head& a, const Head& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return keys[a.entry] < keys[b.entry];
+    });
     out->place.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        out->place[by_name[i]] = i > 0 && keys[by_name[i]] == keys[by_name[i - 1]]
-                                     ? out->place[by_name[i - 1]]
-                                     : static_cast<std::uint32_t>(i);
+        out->place[by_name[i].entry] = i > 0 && keys[by_name[i].entry] == keys[by_name[i - 1].entry]
+                                           ? out->place[by_name[i - 1].entry]
+                                           : static_cast<std::uint32_t>(i);
     return std::shared_ptr<const NamePlaces>(std::move(out));
 }
 
