@@ -259,17 +259,11 @@ Error Stmt::column_type_error(int column) const {
         column, fmt::format("{} value", type_word(sqlite3_column_type(stmt_, column))));
 }
 
-Result<std::int64_t> Stmt::get_integer(int column) const {
-    // The value asked once for its type and number: a season close reads
-    // millions of counts, and each column call costs as much as the read.
-    sqlite3_value* value = sqlite3_column_value(stmt_, column);
-    if (sqlite3_value_type(value) == SQLITE_INTEGER) return sqlite3_value_int64(value);
-    // Anything else fails as it always has (a column past the row reads NULL).
+Error Stmt::integer_refused(int column) const {
+    // As a column read has always failed (a column past the row reads NULL).
     if (column < 0 || column >= sqlite3_column_count(stmt_))
-        return std::unexpected(Error::database(fmt::format("Invalid column index: {}", column)));
-    if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER)
-        return std::unexpected(column_type_error(column));
-    return sqlite3_column_int64(stmt_, column);
+        return Error::database(fmt::format("Invalid column index: {}", column));
+    return column_type_error(column);
 }
 
 Result<std::string_view> Stmt::get_text(int column) const {

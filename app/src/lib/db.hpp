@@ -134,7 +134,15 @@ class Stmt {
 
     Error column_type_error(int column) const;
     Error stored_value_error(int column, std::string_view holds) const;
-    Result<std::int64_t> get_integer(int column) const;
+    // Inline where the value is a whole number, as nearly every one read is:
+    // a season close reads millions of counts.
+    Result<std::int64_t> get_integer(int column) const {
+        sqlite3_value* value = sqlite3_column_value(stmt_, column);
+        if (sqlite3_value_type(value) == SQLITE_INTEGER) [[likely]]
+            return sqlite3_value_int64(value);
+        return std::unexpected(integer_refused(column));
+    }
+    Error integer_refused(int column) const;
     Result<std::string_view> get_text(int column) const;
     template <class Tuple, std::size_t... I>
     Result<Tuple> tuple_row(std::index_sequence<I...>) const;
