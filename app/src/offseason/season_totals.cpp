@@ -4,6 +4,8 @@
 // in SQL sorted the year's lines three times over; here they are read once.
 #include "offseason/season_totals.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <map>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "lib/row_insert.hpp"
 #include "stats/open_year_sums.hpp"
+#include "stats/season_lines.hpp"
 
 namespace tp {
 
@@ -32,20 +35,22 @@ struct SeasonSums {
 using Key = std::pair<std::int64_t, std::int64_t>;
 using FieldingKey = std::tuple<std::int64_t, std::int64_t, std::string>;
 
-constexpr std::string_view kYearBattingLines =
-    "SELECT b.player_id, b.program_id, b.position, b.pa, b.ab, b.r, b.h, b.doubles, b.triples, "
-    "b.hr, b.rbi, b.bb, b.so, b.hbp, b.sb, b.cs, b.sf, b.fo, b.po, b.a, b.e, b.oaa, b.fld, "
-    "b.rng, b.arm, b.frm FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1";
+// A year's box lines; a line's game and appearance are counted apart.
+const std::string kYearBattingLines = fmt::format(
+    "SELECT b.player_id, b.program_id, b.position, {}, b.fo, b.po, b.a, b.e, b.oaa, b.fld, "
+    "b.rng, b.arm, b.frm FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1",
+    box_count_shares("b", false, "{}", 1));
 
-constexpr std::string_view kYearPitchingLines =
-    "SELECT l.player_id, l.program_id, l.seq = 0, l.decision IS 'W', l.decision IS 'L', "
-    "l.decision IS 'S', l.outs, l.h, l.r, l.er, l.bb, l.so, l.hr, l.hbp, l.def "
-    "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1";
+const std::string kYearPitchingLines = fmt::format(
+    "SELECT l.player_id, l.program_id, {}, l.def "
+    "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1",
+    box_count_shares("l", true, "{}", 1));
 
-constexpr std::string_view kInsertPlayerSeason =
-    "INSERT INTO player_seasons (player_id, year, program_id, g, pa, ab, r, h, doubles, triples, "
-    "hr, rbi, bb, so, hbp, sb, cs, sf, p_g, p_gs, p_w, p_l, p_sv, p_outs, p_h, p_r, p_er, p_bb, "
-    "p_so, p_hr, p_hbp, p_def) VALUES ";
+const std::string kInsertPlayerSeason =
+    fmt::format("INSERT INTO player_seasons (player_id, year, program_id, {}) VALUES ",
+                season_count_columns(""));
+
+constexpr int kPlayerSeasonColumns = 3 + static_cast<int>(kBattingCounts + kPitchingCounts) + 1;
 
 constexpr std::string_view kInsertFielding =
     "INSERT INTO player_fielding (player_id, year, program_id, position, g, pa, outs, po, a, e, "
@@ -156,7 +161,7 @@ Result<void> close_season_totals(Tx& db, std::int64_t year) {
         for (const auto& entry : seasons)
             rows.push_back(&entry);
         TP_TRY(insert_in_chunks(
-            db, kInsertPlayerSeason, 32,
+            db, kInsertPlayerSeason, kPlayerSeasonColumns,
             std::span<const std::pair<const Key, SeasonSums>* const>(rows),
             [&](Stmt& s, int first, const std::pair<const Key, SeasonSums>* row) -> Result<void> {
                 const auto& [key, sums] = *row;

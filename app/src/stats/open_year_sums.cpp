@@ -40,17 +40,17 @@ constexpr std::string_view kPitchingGamesBetween =
 // line counts for fielding where its position flag is 1), and into
 // kLivePitchingLines. Summed here rather than grouped by the statement: a
 // week's lines are summed once, in the order read.
-constexpr std::string_view kGamesBattingLines =
-    "SELECT b.player_id, b.program_id, 1, b.pa, b.ab, b.r, b.h, b.doubles, b.triples, b.hr, "
-    "b.rbi, b.bb, b.so, b.hbp, b.sb, b.cs, b.sf, b.position != '', b.position, 1, b.pa, b.fo, "
+const std::string kGamesBattingLines = fmt::format(
+    "SELECT b.player_id, b.program_id, {}, b.position != '', b.position, 1, b.pa, b.fo, "
     "b.po, b.a, b.e, b.oaa, b.fld, b.rng, b.arm, b.frm "
-    "FROM batting_lines b WHERE b.game_id IN (SELECT value FROM json_each(?1))";
+    "FROM batting_lines b WHERE b.game_id IN (SELECT value FROM json_each(?1))",
+    box_count_shares("b", false));
 // The batting sums' columns from 2, then whether the line has a position.
 constexpr int kFieldingFlag = 2 + static_cast<int>(kBattingCounts);
-constexpr std::string_view kGamesPitchingLines =
-    "SELECT l.player_id, l.program_id, 1, l.seq = 0, l.decision IS 'W', l.decision IS 'L', "
-    "l.decision IS 'S', l.outs, l.h, l.r, l.er, l.bb, l.so, l.hr, l.hbp, l.def "
-    "FROM pitching_lines l WHERE l.game_id IN (SELECT value FROM json_each(?1))";
+const std::string kGamesPitchingLines = fmt::format(
+    "SELECT l.player_id, l.program_id, {}, l.def "
+    "FROM pitching_lines l WHERE l.game_id IN (SELECT value FROM json_each(?1))",
+    box_count_shares("l", true));
 
 // The sums handed from one read to the next on the connection. A game's
 // lines are written with its result and never change while its year is

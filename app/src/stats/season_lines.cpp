@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -60,17 +61,20 @@ const std::string& stored_lines_sql(bool programs, bool year) {
     return programs ? (year ? of_programs_year : of_programs) : (year ? of_year : all);
 }
 
-constexpr std::string_view kLiveBattingLines =
-    "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
-    "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
-    "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
+// A year's box lines summed by player and program, and the defence behind
+// each pitcher.
+const std::string kSummedBattingLines =
+    fmt::format("SELECT b.player_id, b.program_id, {} ", box_count_shares("b", false, "SUM({})"));
+const std::string kSummedPitchingLines = fmt::format(
+    "SELECT l.player_id, l.program_id, {}, SUM(l.def) ", box_count_shares("l", true, "SUM({})"));
+
+const std::string kLiveBattingLines =
+    kSummedBattingLines +
     "FROM batting_lines b JOIN games g ON g.id = b.game_id WHERE g.year = ?1 "
     "GROUP BY b.player_id, b.program_id";
 
-constexpr std::string_view kLivePitchingLines =
-    "SELECT l.player_id, l.program_id, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
-    "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
-    "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
+const std::string kLivePitchingLines =
+    kSummedPitchingLines +
     "FROM pitching_lines l JOIN games g ON g.id = l.game_id WHERE g.year = ?1 "
     "GROUP BY l.player_id, l.program_id";
 
@@ -80,19 +84,15 @@ constexpr std::string_view kLivePitchingLines =
 #define TP_PROGRAMS_YEAR_GAMES                                                               \
     "SELECT id FROM games WHERE home_id IN (SELECT value FROM json_each(?2)) AND year = ?1 " \
     "UNION SELECT id FROM games WHERE away_id IN (SELECT value FROM json_each(?2)) AND year = ?1"
-constexpr std::string_view kProgramsLiveBatting =
-    "SELECT b.player_id, b.program_id, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
-    "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
-    "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
+const std::string kProgramsLiveBatting =
+    kSummedBattingLines +
     "FROM games g CROSS JOIN batting_lines b ON b.game_id = g.id "
     "WHERE g.id IN (" TP_PROGRAMS_YEAR_GAMES
     ") "
     "AND b.program_id IN (SELECT value FROM json_each(?2)) "
     "GROUP BY b.player_id, b.program_id";
-constexpr std::string_view kProgramsLivePitching =
-    "SELECT l.player_id, l.program_id, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
-    "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
-    "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
+const std::string kProgramsLivePitching =
+    kSummedPitchingLines +
     "FROM games g CROSS JOIN pitching_lines l ON l.game_id = g.id "
     "WHERE g.id IN (" TP_PROGRAMS_YEAR_GAMES
     ") "
@@ -352,12 +352,41 @@ Result<double> read_thousandths(const Stmt& row, int column) {
 }
 
 std::string season_count_columns(std::string_view alias) {
+    const std::string prefix = alias.empty() ? std::string() : fmt::format("{}.", alias);
     std::string out;
     for (const std::string_view name : kBattingCountNames)
-        out += fmt::format("{}.{}, ", alias, name);
+        out += fmt::format("{}{}, ", prefix, name);
     for (const std::string_view name : kPitchingCountNames)
-        out += fmt::format("{}.p_{}, ", alias, name);
-    return out + fmt::format("{}.p_def", alias);
+        out += fmt::format("{}p_{}, ", prefix, name);
+    return out + fmt::format("{}p_def", prefix);
+}
+
+std::string box_count_shares(std::string_view alias, bool pitching, std::string_view each,
+                             std::size_t from) {
+    // The counts a box line holds no column of; "{}" stands for the alias.
+    static constexpr std::pair<std::string_view, std::string_view> kWorkedOut[] = {
+        {"g", "1"},
+        {"gs", "{}.seq = 0"},
+        {"w", "{}.decision IS 'W'"},
+        {"l", "{}.decision IS 'L'"},
+        {"sv", "{}.decision IS 'S'"},
+    };
+    const std::span<const std::string_view> names =
+        pitching ? std::span<const std::string_view>(kPitchingCountNames)
+                 : std::span<const std::string_view>(kBattingCountNames);
+    std::string out;
+    for (const std::string_view name : names.subspan(std::min(from, names.size()))) {
+        // A batting line's counts are all its own but the game.
+        const auto* worked = std::ranges::find_if(kWorkedOut, [&](const auto& w) {
+            return w.first == name && (pitching || name == "g");
+        });
+        const std::string share = worked != std::end(kWorkedOut)
+                                      ? fmt::format(fmt::runtime(worked->second), alias)
+                                      : fmt::format("{}.{}", alias, name);
+        if (!out.empty()) out += ", ";
+        out += fmt::format(fmt::runtime(each), share);
+    }
+    return out;
 }
 
 Result<BattingTotals> read_batting_totals(const Stmt& row, int first) {

@@ -123,9 +123,18 @@ static_assert(std::tuple_size_v<decltype(batting_counts(std::declval<BattingTota
 static_assert(std::tuple_size_v<decltype(pitching_counts(std::declval<PitchingTotals&>()))> ==
               kPitchingCounts);
 
-// The stored season columns of the table aliased `alias`, as the readers
-// read them: the batting counts, the pitching counts and the defence.
+// The stored season columns of the table aliased `alias` (bare names for
+// none), as the readers read them: the batting counts, the pitching counts
+// and the defence.
 std::string season_count_columns(std::string_view alias);
+
+// What one box line of the table aliased `alias` adds to each count of the
+// list from `from` on, as expressions joined by commas: a batting line is
+// a game; a pitching line is an appearance, a start when it opened its
+// side's pitching, and the decision it took. `each` wraps every one: "{}"
+// for a line's own shares, "SUM({})" for a group's.
+std::string box_count_shares(std::string_view alias, bool pitching, std::string_view each = "{}",
+                             std::size_t from = 0);
 
 // One player's season at one program.
 struct SeasonLine {
