@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
 #include "world/roster.hpp"
 
@@ -28,9 +29,9 @@ enum Column : int {
     kPrimary,
     kSecondary,
     kNickname,
-    kBatting,                   // 15 counts
-    kPitching = kBatting + 15,  // 13 counts and the defence
-    kYear = kPitching + 14,
+    kBatting,  // the season's columns: the batting counts,
+    kPitching = kBatting + static_cast<int>(kBattingCounts),  // the pitching counts and defence
+    kYear = kPitching + static_cast<int>(kPitchingCounts) + 1,
     kHometown,
     kHomeState,
 };
@@ -42,9 +43,7 @@ constexpr int kSeasonPresent = kBatting;
 constexpr std::string_view kAwardQuery =
     "SELECT a.kind, a.conference_id, c.abbrev, {}, a.player_id, p.first_name, p.last_name, "
     "p.position, p.hs_class, a.program_id, g.school, g.primary_color, g.secondary_color, "
-    "g.nickname, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, s.hr, s.rbi, s.bb, s.so, "
-    "s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, s.p_outs, s.p_h, s.p_r, "
-    "s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def, a.year, p.hometown, p.home_state "
+    "g.nickname, {}, a.year, p.hometown, p.home_state "
     "FROM {} JOIN players p ON p.id = a.player_id JOIN programs g ON g.id = a.program_id "
     "LEFT JOIN conferences c ON c.id = a.conference_id "
     "LEFT JOIN player_seasons s ON s.player_id = a.player_id AND s.year = a.year "
@@ -167,7 +166,8 @@ Result<AwardLookups> load_award_lookups_of(Sql& db, const FieldingFilter& whose)
 
 std::string award_query_sql(AwardTable table, std::string_view filter) {
     const bool awards = table == AwardTable::Awards;
-    return fmt::format(kAwardQuery, awards ? "a.team, a.slot" : "1, NULL",
+    static const std::string season = season_count_columns("s");
+    return fmt::format(kAwardQuery, awards ? "a.team, a.slot" : "1, NULL", season,
                        awards ? "awards a" : "award_finalists a", filter);
 }
 
