@@ -39,12 +39,11 @@ constexpr std::string_view kAwards =
 // key order, and the players who count are picked out once: looking a
 // player's wide row up for every line costs ten times the lines themselves.
 // ?2 is the departed status, ?3 the rostered.
-constexpr std::string_view kLines =
-    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
-    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
-    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+const std::string kLines = fmt::format(
+    "SELECT s.player_id, s.program_id, s.year, {} "
     "FROM player_seasons s NOT INDEXED WHERE s.player_id IN (SELECT id FROM players WHERE "
-    "status = ?2 OR (status = ?3 AND hs_class <= ?1))";
+    "status = ?2 OR (status = ?3 AND hs_class <= ?1))",
+    season_count_columns("s"));
 
 // The same reads for a list of players (?2 of the lines, ?1 of the rest;
 // the statuses follow): each player's lines by his key.
@@ -58,12 +57,11 @@ constexpr std::string_view kListedAwards =
     "SELECT player_id, year, program_id, kind, conference_id IS NULL, team FROM awards "
     "WHERE player_id IN (SELECT value FROM json_each(?1))";
 
-constexpr std::string_view kListedLines =
-    "SELECT s.player_id, s.program_id, s.year, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
-    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
-    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+const std::string kListedLines = fmt::format(
+    "SELECT s.player_id, s.program_id, s.year, {} "
     "FROM json_each(?2) j JOIN players p ON p.id = j.value JOIN player_seasons s ON "
-    "s.player_id = p.id WHERE p.status = ?3 OR (p.status = ?4 AND p.hs_class <= ?1)";
+    "s.player_id = p.id WHERE p.status = ?3 OR (p.status = ?4 AND p.hs_class <= ?1)",
+    season_count_columns("s"));
 
 // The players whose sums are not kept: departed players not settled yet and
 // rostered players whose class is done by the as-of year (?1 is that class;

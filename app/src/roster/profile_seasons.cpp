@@ -1,39 +1,39 @@
 // A player's season lines, game log and honors.
 #include "roster/profile_seasons.hpp"
 
+#include <fmt/format.h>
+
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/schedule/calendar.hpp"
 #include "engine/who_won.hpp"
+#include "stats/season_lines.hpp"
 #include "store/box_lines.hpp"
 #include "world/roster.hpp"
 
 namespace tp {
 namespace {
 
-constexpr std::string_view kStoredSeasons =
-    "SELECT s.year, s.program_id, p.school, s.g, s.pa, s.ab, s.r, s.h, s.doubles, s.triples, "
-    "s.hr, s.rbi, s.bb, s.so, s.hbp, s.sb, s.cs, s.sf, s.p_g, s.p_gs, s.p_w, s.p_l, s.p_sv, "
-    "s.p_outs, s.p_h, s.p_r, s.p_er, s.p_bb, s.p_so, s.p_hr, s.p_hbp, s.p_def "
+const std::string kStoredSeasons = fmt::format(
+    "SELECT s.year, s.program_id, p.school, {} "
     "FROM player_seasons s JOIN programs p ON p.id = s.program_id "
-    "WHERE s.player_id = ?1 ORDER BY s.year";
+    "WHERE s.player_id = ?1 ORDER BY s.year",
+    season_count_columns("s"));
 
-constexpr std::string_view kLiveBatting =
-    "SELECT b.program_id, p.school, COUNT(*), SUM(b.pa), SUM(b.ab), SUM(b.r), SUM(b.h), "
-    "SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), SUM(b.so), SUM(b.hbp), "
-    "SUM(b.sb), SUM(b.cs), SUM(b.sf) "
+const std::string kLiveBatting =
+    fmt::format("SELECT b.program_id, p.school, {} ", box_count_shares("b", false, "SUM({})")) +
     "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES
     ") "
     "CROSS JOIN batting_lines b ON b.game_id = g.id AND b.player_id = y.player_id "
     "AND b.program_id = y.program_id JOIN programs p ON p.id = b.program_id "
     "WHERE y.player_id = ?1 AND y.year = ?2 GROUP BY b.program_id";
 
-constexpr std::string_view kLivePitching =
-    "SELECT l.program_id, p.school, COUNT(*), SUM(l.seq = 0), SUM(l.decision IS 'W'), "
-    "SUM(l.decision IS 'L'), SUM(l.decision IS 'S'), SUM(l.outs), SUM(l.h), SUM(l.r), "
-    "SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
+const std::string kLivePitching =
+    fmt::format("SELECT l.program_id, p.school, {}, SUM(l.def) ",
+                box_count_shares("l", true, "SUM({})")) +
     "FROM player_box_years y CROSS JOIN games g ON g.id IN (" TP_PLAYER_YEAR_GAMES
     ") "
     "CROSS JOIN pitching_lines l ON l.game_id = g.id AND l.player_id = y.player_id "

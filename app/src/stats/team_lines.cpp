@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
+#include "stats/season_lines.hpp"
 #include "store/game_row.hpp"
 
 namespace tp {
@@ -18,20 +20,18 @@ namespace {
 #define TP_PROGRAM_YEAR_GAMES                                          \
     "SELECT id FROM games WHERE home_id = ?1 AND year = ?2 UNION ALL " \
     "SELECT id FROM games WHERE away_id = ?1 AND year = ?2"
-constexpr std::string_view kBattingLines =
-    "SELECT p.id, p.first_name, p.last_name, p.position, COUNT(*), SUM(b.pa), SUM(b.ab), "
-    "SUM(b.r), SUM(b.h), SUM(b.doubles), SUM(b.triples), SUM(b.hr), SUM(b.rbi), SUM(b.bb), "
-    "SUM(b.so), SUM(b.hbp), SUM(b.sb), SUM(b.cs), SUM(b.sf) "
+const std::string kBattingLines =
+    fmt::format("SELECT p.id, p.first_name, p.last_name, p.position, {} ",
+                box_count_shares("b", false, "SUM({})")) +
     "FROM batting_lines b JOIN players p ON p.id = b.player_id "
     "WHERE b.program_id = ?1 "
     "AND b.game_id IN (" TP_PROGRAM_YEAR_GAMES
     ") "
     "GROUP BY p.id ORDER BY SUM(b.pa) DESC, p.id";
 
-constexpr std::string_view kPitchingLines =
-    "SELECT p.id, p.first_name, p.last_name, p.position, COUNT(*), SUM(l.seq = 0), "
-    "SUM(l.decision = 'W'), SUM(l.decision = 'L'), SUM(l.decision = 'S'), SUM(l.outs), SUM(l.h), "
-    "SUM(l.r), SUM(l.er), SUM(l.bb), SUM(l.so), SUM(l.hr), SUM(l.hbp), SUM(l.def) "
+const std::string kPitchingLines =
+    fmt::format("SELECT p.id, p.first_name, p.last_name, p.position, {}, SUM(l.def) ",
+                box_count_shares("l", true, "SUM({})")) +
     "FROM pitching_lines l JOIN players p ON p.id = l.player_id "
     "WHERE l.program_id = ?1 "
     "AND l.game_id IN (" TP_PROGRAM_YEAR_GAMES
