@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <compare>
 #include <cstdint>
 #include <limits>
@@ -333,14 +332,6 @@ Result<std::shared_ptr<const std::vector<KeptTop>>> record_book_detail::kept_top
 
 namespace {
 
-// A value's bits as a number that counts up in the statistic's order,
-// the better first, as `std::strong_order` puts the values.
-std::uint64_t ranked_bits(double value, bool lower_is_better) {
-    auto bits = std::bit_cast<std::uint64_t>(value);
-    bits = bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
-    return lower_is_better ? bits : ~bits;
-}
-
 // Every line the statistic ranks, best first: the live ones of the kept
 // ranking and every folded one, a folded career kept whole rather than
 // summed from its seasons and a folded season valued from its kept parts.
@@ -373,37 +364,15 @@ Result<std::vector<record_book_detail::CareerValue>> ranked_whole(
         TP_TRY(ranking.careers ? each_kept_career(db, valued)
                                : each_kept_season(db, current_year, valued));
     }
-    // Put in order as numbers, each value's bits turned to count up as
-    // the statistic ranks, and each line moved once: the whole list runs
-    // to hundreds of thousands of lines.
-    struct Keyed {
-        std::uint64_t key = 0;
-        std::uint32_t line = 0;
-    };
-    std::vector<Keyed> order(out.size());
-    for (std::size_t i = 0; i < out.size(); ++i)
-        order[i] = {ranked_bits(out[i].value, stat.lower_is_better), static_cast<std::uint32_t>(i)};
-    std::ranges::sort(order, [&](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key) return a.key < b.key;
-        const record_book_detail::CareerValue& x = out[a.line];
-        const record_book_detail::CareerValue& y = out[b.line];
-        return std::tie(x.player_id, x.first_year, x.program_id) <
-               std::tie(y.player_id, y.first_year, y.program_id);
-    });
-    // Each cycle of the order followed round once, every line put in its place.
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i].line == i) continue;
-        const record_book_detail::CareerValue first = out[i];
-        std::size_t at = i;
-        while (order[at].line != i) {
-            const std::size_t from = order[at].line;
-            out[at] = out[from];
-            order[at].line = static_cast<std::uint32_t>(at);
-            at = from;
-        }
-        out[at] = first;
-        order[at].line = static_cast<std::uint32_t>(at);
-    }
+    std::ranges::sort(
+        out, [lower = stat.lower_is_better](const record_book_detail::CareerValue& a,
+                                            const record_book_detail::CareerValue& b) {
+            const std::strong_ordering by_value =
+                lower ? std::strong_order(a.value, b.value) : std::strong_order(b.value, a.value);
+            if (by_value != 0) return by_value < 0;
+            return std::tie(a.player_id, a.first_year, a.program_id) <
+                   std::tie(b.player_id, b.first_year, b.program_id);
+        });
     return out;
 }
 
