@@ -277,10 +277,8 @@ template <class Line>
 const std::string& career_columns() {
     static const std::string columns = [] {
         std::string out = "player_id, program_id, first_year, last_year";
-        for (const std::string_view name : kBattingCountNames)
+        for (const std::string& name : season_count_names())
             out += fmt::format(", {}", name);
-        for (const std::string_view name : kPitchingCountNames)
-            out += fmt::format(", p_{}", name);
         return out + ", fip_base_bits, war_bits, fielding_bits, arm_bits, framing_bits";
     }();
     return columns;
@@ -556,11 +554,8 @@ Result<void> kept_seasons_of(Sql& db, std::int64_t open_year, Take take) {
     // Only the counts a statistic reads; the others stay at zero.
     static const std::string ranked_columns = [] {
         std::string out;
-        std::size_t i = 0;
-        for (const std::string_view name : kBattingCountNames)
-            if (kRankedCounts[i++]) out += fmt::format(", {}", name);
-        for (const std::string_view name : kPitchingCountNames)
-            if (kRankedCounts[i++]) out += fmt::format(", p_{}", name);
+        for (std::size_t i = 0; i < kRankedCounts.size(); ++i)
+            if (kRankedCounts[i]) out += fmt::format(", {}", season_count_names()[i]);
         return out;
     }();
     Stmt lines =

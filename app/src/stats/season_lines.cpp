@@ -351,13 +351,24 @@ Result<double> read_thousandths(const Stmt& row, int column) {
     return v ? static_cast<double>(*v) / 1000.0 : 0.0;
 }
 
+const std::array<std::string, kBattingCounts + kPitchingCounts>& season_count_names() {
+    static const auto names = [] {
+        std::array<std::string, kBattingCounts + kPitchingCounts> out;
+        std::size_t i = 0;
+        for (const std::string_view name : kBattingCountNames)
+            out[i++] = std::string(name);
+        for (const std::string_view name : kPitchingCountNames)
+            out[i++] = fmt::format("p_{}", name);
+        return out;
+    }();
+    return names;
+}
+
 std::string season_count_columns(std::string_view alias) {
     const std::string prefix = alias.empty() ? std::string() : fmt::format("{}.", alias);
     std::string out;
-    for (const std::string_view name : kBattingCountNames)
+    for (const std::string& name : season_count_names())
         out += fmt::format("{}{}, ", prefix, name);
-    for (const std::string_view name : kPitchingCountNames)
-        out += fmt::format("{}p_{}, ", prefix, name);
     return out + fmt::format("{}p_def", prefix);
 }
 

@@ -123,6 +123,10 @@ static_assert(std::tuple_size_v<decltype(batting_counts(std::declval<BattingTota
 static_assert(std::tuple_size_v<decltype(pitching_counts(std::declval<PitchingTotals&>()))> ==
               kPitchingCounts);
 
+// Each count's stored column, in the order of the lists: a batting count's
+// is its name, a pitching count's "p_" and its name.
+const std::array<std::string, kBattingCounts + kPitchingCounts>& season_count_names();
+
 // The stored season columns of the table aliased `alias` (bare names for
 // none), as the readers read them: the batting counts, the pitching counts
 // and the defence.
