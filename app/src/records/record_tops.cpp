@@ -68,10 +68,21 @@ Result<void> read_counts(Sql& db, KeptCounts& careers, KeptCounts& seasons) {
     return {};
 }
 
-// A kept top from its columns player_id, year, program_id, last_year, pa,
-// outs and value_bits, from `first` on.
-// A count out of its range or a value that is not a number is damage, as
-// in every stored row, never ranked as it stands.
+// A kept value's place in the order of its statistic's rows: its bits as a
+// whole number, a negative one's turned about, which orders as
+// std::strong_order orders the doubles.
+std::int64_t value_order(double value) {
+    const auto bits = std::bit_cast<std::int64_t>(value);
+    return bits >= 0 ? bits : bits ^ std::numeric_limits<std::int64_t>::max();
+}
+
+// A kept top's columns, in the order read_top reads them.
+constexpr std::string_view kTopColumns =
+    "player_id, year, program_id, last_year, pa, outs, value_bits, value_order";
+
+// A kept top from its columns (kTopColumns), from `first` on.
+// A count out of its range, a value that is not a number or one kept out of
+// its place is damage, as in every stored row, never ranked as it stands.
 Result<KeptTop> read_top(const Stmt& row, int first) {
     auto at = [&](int i) { return row.get<std::int64_t>(first + i); };
     auto count = [&](int i) { return row.get<std::uint32_t>(first + i); };
@@ -85,6 +96,9 @@ Result<KeptTop> read_top(const Stmt& row, int first) {
     if (!std::isfinite(top.value))
         return std::unexpected(Error::damaged(
             fmt::format("a kept value of player {} is not a number", top.player_id)));
+    if (TP_TRY(at(7)) != value_order(top.value))
+        return std::unexpected(Error::damaged(
+            fmt::format("a kept value of player {} is out of its place", top.player_id)));
     return top;
 }
 
@@ -127,7 +141,10 @@ Result<void> check_kept_tops(std::span<const KeptTop> tops, const KeptCount& cou
             fmt::format("{} kept lines of {} where {} are kept", tops.size(), code, kept)));
     for (std::size_t i = 0; i < tops.size(); ++i) {
         const std::int64_t player = tops[i].player_id;
-        if (careers && i > 0 && tops[i - 1].player_id == player)
+        const bool twice = i > 0 && tops[i - 1].player_id == player &&
+                           (careers || (tops[i - 1].first_year == tops[i].first_year &&
+                                        tops[i - 1].program_id == tops[i].program_id));
+        if (twice)
             return std::unexpected(
                 Error::damaged(fmt::format("player {} kept twice among {}", player, code)));
         if (std::ranges::binary_search(live, player))
@@ -137,17 +154,12 @@ Result<void> check_kept_tops(std::span<const KeptTop> tops, const KeptCount& cou
     return {};
 }
 
-// A kept line's value in the order of the index the kept best keep (a
-// double's bits as a whole number, a negative one's turned about), written
-// as the index writes it: only then does the index serve a statement.
-constexpr std::string_view kValueOrder =
-    "CASE WHEN value_bits >= 0 THEN value_bits ELSE -9223372036854775807 - value_bits - 2 END";
-
 // Newly folded lines merged into one span's kept best and its counts. Of
 // each statistic's new lines only those ahead of its last kept line (all of
 // them while fewer are kept) go in, and the lines they push past the kept
-// number go out, both found along the index of values: reading every kept
-// line, as a close did, cost most of it.
+// number go out, both found at the worst end of the statistic's rows, which
+// are kept in the order of their values: reading every kept line, as a close
+// did, cost most of it.
 Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
                             std::span<const RecordLine> lines) {
     if (lines.empty()) return {};
@@ -157,16 +169,16 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
     // A statistic's kept lines from its worst value on: the lowest first
     // where the highest is best, the highest first where the lowest is.
     constexpr std::string_view kByValue =
-        "SELECT player_id, year, program_id, last_year, pa, outs, value_bits FROM record_tops "
-        "WHERE span = ?1 AND stat = ?2 AND pitching = ?3 ORDER BY {} {}";
-    Stmt lowest = TP_TRY(db.prepare(fmt::format(kByValue, kValueOrder, "ASC")));
-    Stmt highest = TP_TRY(db.prepare(fmt::format(kByValue, kValueOrder, "DESC")));
+        "SELECT {} FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 "
+        "ORDER BY value_order {}";
+    Stmt lowest = TP_TRY(db.prepare(fmt::format(kByValue, kTopColumns, "ASC")));
+    Stmt highest = TP_TRY(db.prepare(fmt::format(kByValue, kTopColumns, "DESC")));
     Stmt remove = TP_TRY(
         db.prepare("DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
-                   "player_id = ?4 AND year = ?5 AND program_id = ?6"));
+                   "value_order = ?4 AND player_id = ?5 AND year = ?6 AND program_id = ?7"));
     Stmt insert = TP_TRY(db.prepare(
         "INSERT INTO record_tops (span, stat, pitching, player_id, year, program_id, last_year, "
-        "pa, outs, value_bits) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+        "pa, outs, value_bits, value_order) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
         "ON CONFLICT DO NOTHING"));
     Stmt count = TP_TRY(
         db.prepare("INSERT INTO record_top_counts (span, stat, pitching, lines, positions) "
@@ -234,9 +246,10 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
             insert.reset();
             TP_TRY(insert.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
                                t.program_id, t.last_year, std::int64_t{t.pa}, std::int64_t{t.outs},
-                               std::bit_cast<std::int64_t>(t.value)));
+                               std::bit_cast<std::int64_t>(t.value), value_order(t.value)));
             TP_TRY(insert.run());
-            // Kept already while he was live: the kept best cannot be the fold's.
+            // The same line kept already, folded while he was live: the kept
+            // best cannot be the fold's.
             if (db.changes() == 0)
                 return std::unexpected(
                     Error::damaged(fmt::format("player {} both kept and live", t.player_id)));
@@ -246,8 +259,8 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
         if (past > 0)
             for (const KeptTop& t : TP_TRY(last_lines(past))) {
                 remove.reset();
-                TP_TRY(remove.bind(span, stat.code, stat.pitching, t.player_id, t.first_year,
-                                   t.program_id));
+                TP_TRY(remove.bind(span, stat.code, stat.pitching, value_order(t.value),
+                                   t.player_id, t.first_year, t.program_id));
                 TP_TRY(remove.run());
             }
 
@@ -657,11 +670,13 @@ Result<void> keep_live_lines(Tx& db, std::int64_t open_year, const LinesSince* s
         for (const RecordLine& l : fresh)
             order.push_back(&l);
     }
+    // The old row out first, so that its pages hold the new one: a row
+    // replaced in place is written to other pages, and its own are written
+    // again as they are freed and cleared.
+    TP_TRY(db.execute("DELETE FROM record_live_lines"));
     return db.execute(
         "INSERT INTO record_live_lines (id, through_year, lines, format) "
-        "SELECT 1, through_year, ?1, ?2 FROM record_tops_state WHERE id = 1 "
-        "ON CONFLICT (id) DO UPDATE SET through_year = excluded.through_year, "
-        "lines = excluded.lines, format = excluded.format",
+        "SELECT 1, through_year, ?1, ?2 FROM record_tops_state WHERE id = 1",
         packed_lines(order), kLiveLinesFormat);
 }
 
@@ -848,14 +863,17 @@ Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s
                                             const KeptCount& count,
                                             std::span<const std::int64_t> live) {
     const RecordStat& stat = RECORD_STATS.at(s);
-    Stmt rows =
-        TP_TRY(db.prepare("SELECT player_id, year, program_id, last_year, pa, outs, value_bits "
-                          "FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 "
-                          "ORDER BY player_id, year, program_id"));
+    Stmt rows = TP_TRY(db.prepare(
+        fmt::format("SELECT {} FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3",
+                    kTopColumns)));
     TP_TRY(rows.bind(careers ? kCareerSpan : kSeasonsSpan, stat.code, stat.pitching));
     std::vector<KeptTop> out;
     while (TP_TRY(rows.step()))
         out.push_back(TP_TRY(read_top(rows, 0)));
+    // Kept in the order of their values; read by player, year and program.
+    std::ranges::sort(out, {}, [](const KeptTop& t) {
+        return std::tuple(t.player_id, t.first_year, t.program_id);
+    });
     TP_TRY(check_kept_tops(out, count, careers, live, stat.code));
     return out;
 }

@@ -9,7 +9,7 @@
 namespace tp {
 
 // The schema version a fully migrated save reports in PRAGMA user_version.
-inline constexpr int kSchemaVersion = 65;
+inline constexpr int kSchemaVersion = 66;
 
 struct MigrationScript {
     int number = 0;

@@ -491,12 +491,20 @@ TEST(RecordTops, a_damaged_line_at_the_close_keeps_nothing_and_the_close_goes_on
 TEST(RecordTops, a_live_player_kept_at_the_close_keeps_nothing_and_the_close_goes_on) {
     Counts c;
     Db db = two_closed_shortstops(c);
-    exec_ok(db, fmt::format("INSERT INTO record_tops (span, stat, pitching, player_id, year, "
-                            "program_id, last_year, pa, outs, value_bits) VALUES ('best_seasons', "
-                            "'WAR', 0, 101, {0}, 2, {0}, 10, 0, 0)",
-                            kStatsYear - 2));
-    exec_ok(db, "UPDATE players SET status = 'departed' WHERE id = 101");
     add_season(db, c, 100, kStatsYear - 1, 1, false);
+    exec_ok(db, "UPDATE players SET status = 'departed' WHERE id = 101");
+    // His season as this close keeps it, kept already.
+    auto folded = db.backup_to_memory();
+    ASSERT_TRUE(folded) << test::error_text(folded);
+    ASSERT_TRUE(test::in_transaction(*folded, close_record_tops, kStatsYear - 1));
+    using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    const auto [pa, value_bits, order] = *folded->one<Row>(
+        "SELECT pa, value_bits, value_order FROM record_tops WHERE span = 'best_seasons' AND "
+        "stat = 'WAR' AND pitching = 0 AND player_id = 101");
+    exec_ok(db, fmt::format("INSERT INTO record_tops (span, stat, pitching, player_id, year, "
+                            "program_id, last_year, pa, outs, value_bits, value_order) VALUES "
+                            "('best_seasons', 'WAR', 0, 101, {0}, 2, {0}, {1}, 0, {2}, {3})",
+                            kStatsYear - 2, pa, value_bits, order));
     ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 1));
     EXPECT_FALSE(*db.one<bool>("SELECT EXISTS (SELECT 1 FROM record_tops_state)"));
     const StatFilter war{"WAR", false};
@@ -781,7 +789,7 @@ TEST(RecordTops, a_damaged_kept_best_answers_damage_or_the_right_page) {
         {"UPDATE record_tops SET stat = 'XBH' WHERE " + hr_row, Span::best_seasons(),
          "no statistic XBH"},
         {"INSERT INTO record_tops SELECT span, 'HR', 1, player_id, year, program_id, last_year, "
-         "pa, outs, value_bits FROM record_tops WHERE " +
+         "pa, outs, value_bits, value_order FROM record_tops WHERE " +
              hr_row,
          Span::career(), "no statistic HR"},
         {"UPDATE record_tops SET pitching = 2 WHERE " + hr_row, Span::best_seasons(),
@@ -790,17 +798,21 @@ TEST(RecordTops, a_damaged_kept_best_answers_damage_or_the_right_page) {
          "no statistic zzz"},
         {"UPDATE record_tops SET value_bits = 9221120237041090560 WHERE " + hr_row,
          Span::best_seasons(), fmt::format("a kept value of player {} is not a number", player)},
+        {"UPDATE record_tops SET value_order = value_order + 1 WHERE " + hr_row,
+         Span::best_seasons(),
+         fmt::format("a kept value of player {} is out of its place", player)},
         {"UPDATE record_tops SET pa = -1 WHERE " + hr_row, Span::best_seasons(),
          "record_tops.pa holds -1, out of range"},
         {"DELETE FROM record_tops WHERE " + hr_row, Span::best_seasons(),
          "37 kept lines of HR where 38 are kept"},
         {"INSERT INTO record_tops SELECT span, stat, pitching, player_id, year + 9, program_id, "
-         "last_year, pa, outs, value_bits FROM record_tops WHERE " +
+         "last_year, pa, outs, value_bits, value_order FROM record_tops WHERE " +
              hr_row,
          Span::best_seasons(), "39 kept lines of HR where 38 are kept"},
         {"UPDATE record_top_counts SET lines = lines + 1 WHERE span = 'career' AND stat = 'WAR' "
          "AND pitching = 0; INSERT INTO record_tops SELECT span, stat, pitching, player_id, "
-         "year + 1, program_id, last_year, pa, outs, value_bits FROM record_tops WHERE " +
+         "year + 1, program_id, last_year, pa, outs, value_bits, value_order FROM record_tops "
+         "WHERE " +
              war_career,
          Span::career(), fmt::format("player {} kept twice among WAR", career)},
         {fmt::format("INSERT INTO record_live (player_id) VALUES ({})", player),
