@@ -761,6 +761,36 @@ TEST(RecordTops, rankings_read_packed_lines_only_while_they_are_whole) {
     expect_rankings(db, "packed again on opening");
 }
 
+// The kept best of a save from before they were held in the order of their
+// values keep every row through the step that puts them in that order, and
+// so does a save that takes the step again; the pages are the ranking of
+// every line.
+TEST(RecordTops, kept_best_put_in_value_order_keep_their_rows) {
+    Db db = folded_save();
+    const auto rows = [&] { return *db.one<std::int64_t>("SELECT COUNT(*) FROM record_tops"); };
+    const std::int64_t kept = rows();
+    ASSERT_GT(*db.one<std::int64_t>("SELECT COUNT(*) FROM record_tops WHERE value_bits < 0"), 0)
+        << "no value below zero kept";
+    exec_ok(db,
+            "CREATE TEMP TABLE old_tops AS SELECT span, stat, pitching, player_id, year, "
+            "program_id, last_year, pa, outs, value_bits FROM record_tops; DROP TABLE record_tops; "
+            "CREATE TABLE record_tops (span TEXT NOT NULL, stat TEXT NOT NULL, pitching INTEGER "
+            "NOT NULL, player_id INTEGER NOT NULL, year INTEGER NOT NULL, program_id INTEGER NOT "
+            "NULL, last_year INTEGER NOT NULL, pa INTEGER NOT NULL, outs INTEGER NOT NULL, "
+            "value_bits INTEGER NOT NULL, PRIMARY KEY (span, stat, pitching, player_id, year, "
+            "program_id)) STRICT, WITHOUT ROWID; INSERT INTO record_tops SELECT * FROM old_tops; "
+            "DROP TABLE old_tops");
+    const auto step = std::ranges::find(migration_scripts(), "record_tops_in_value_order",
+                                        &MigrationScript::name);
+    ASSERT_NE(step, migration_scripts().end());
+    for (const char* when : {"put in value order", "put in value order again"}) {
+        exec_ok(db, step->sql);
+        EXPECT_EQ(rows(), kept) << when;
+        save_cache(db).clear();
+        expect_same_leaders(db, when);
+    }
+}
+
 // Kept rows are checked as they are read: a row whose statistic no reader
 // knows, a value that is not a number, a count out of range, a line
 // dropped or added twice, a player both kept and live. Each answers the
