@@ -196,8 +196,8 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
             return std::tie(a.player_id, a.first_year, a.program_id) <
                    std::tie(b.player_id, b.first_year, b.program_id);
         };
-        // The last `n` kept lines, last first: the index gives them by
-        // value, and those tied with the nth are all read and put in order.
+        // The last `n` kept lines, last first: the rows give them by value,
+        // and those tied with the nth are all read and put in order.
         auto last_lines = [&](std::int64_t n) -> Result<std::vector<KeptTop>> {
             Stmt& rows = stat.lower_is_better ? highest : lowest;
             rows.reset();
@@ -871,7 +871,7 @@ Result<std::vector<KeptTop>> kept_stat_tops(Sql& db, bool careers, std::size_t s
     while (TP_TRY(rows.step()))
         out.push_back(TP_TRY(read_top(rows, 0)));
     // Kept in the order of their values; read by player, year and program.
-    std::ranges::sort(out, {}, [](const KeptTop& t) {
+    std::ranges::stable_sort(out, {}, [](const KeptTop& t) {
         return std::tuple(t.player_id, t.first_year, t.program_id);
     });
     TP_TRY(check_kept_tops(out, count, careers, live, stat.code));

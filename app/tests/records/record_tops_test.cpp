@@ -523,6 +523,25 @@ TEST(RecordTops, a_live_player_kept_at_the_close_keeps_nothing_and_the_close_goe
     EXPECT_EQ(*again, every_line_page(db, Span::best_seasons(), war, {0, 25}));
 }
 
+// Kept while he still played with a value his line no longer gives, his
+// line goes in beside it when he leaves: the close cannot find the old one
+// without reading every kept line, and the pages answer the damage.
+TEST(RecordTops, a_live_players_other_kept_line_answers_damage_after_the_close) {
+    Counts c;
+    Db db = two_closed_shortstops(c);
+    exec_ok(db, fmt::format("INSERT INTO record_tops (span, stat, pitching, player_id, year, "
+                            "program_id, last_year, pa, outs, value_bits, value_order) VALUES "
+                            "('best_seasons', 'WAR', 0, 101, {0}, 2, {0}, 10, 0, 0, 0)",
+                            kStatsYear - 2));
+    exec_ok(db, "UPDATE players SET status = 'departed' WHERE id = 101");
+    add_season(db, c, 100, kStatsYear - 1, 1, false);
+    ASSERT_TRUE(test::in_transaction(db, close_record_tops, kStatsYear - 1));
+    const auto page = leaderboard_text(db, Span::best_seasons(), Scope::national(), kStatsYear,
+                                       StatFilter{"WAR", false}, RankingPage{0, 25});
+    ASSERT_FALSE(page);
+    EXPECT_EQ(page.error().text(), "save file is damaged: 2 kept lines of WAR where 1 are kept");
+}
+
 TEST(RecordTops, a_damaged_kept_row_is_refused_by_its_reader) {
     Db db = test::stats_save();
     add_player(db, 100, 1, "SS");
