@@ -170,37 +170,19 @@ struct KeptRanking {
     // all summed into the second part.
     std::shared_ptr<const std::vector<RecordLine>> closed;
     std::vector<RecordLine> own;
+    EveryStatValues every;  // their values, indexed as lines() is
     LinesInTwo lines() const { return {*closed, own}; }
-    // Their values, indexed as lines() is, in two parts as the lines are:
-    // the closed lines' are shared with them, not copied for each ranking.
-    std::shared_ptr<const EveryStatValues> closed_values;  // none for careers
-    EveryStatValues own_values;
     KeptCounts counts{};                                    // what the departed's lines count
     std::shared_ptr<const std::vector<std::int64_t>> live;  // the live players, ascending
-
-    // The live lines' values of the statistic, the closed lines' first.
-    std::span<const StatValueAt> closed_values_of(std::size_t s) const {
-        return closed_values ? std::span((*closed_values)[s]) : std::span<const StatValueAt>{};
-    }
-    template <class Take>
-    void each_value(std::size_t s, Take take) const {
-        for (const StatValueAt& v : closed_values_of(s))
-            take(v);
-        for (const StatValueAt& v : own_values[s])
-            take(v);
-    }
 
     // The first `keep` lines of the statistic, best first, merged with its
     // kept best.
     RankedHead head(std::size_t s, std::size_t keep, std::span<const KeptTop> tops) const;
-    std::uint64_t total(std::size_t s) const {
-        return counts[s].lines + closed_values_of(s).size() + own_values[s].size();
-    }
+    std::uint64_t total(std::size_t s) const { return counts[s].lines + every[s].size(); }
     std::uint32_t positions(std::size_t s) const {
         std::uint32_t out = counts[s].positions;
-        each_value(s, [&](const StatValueAt& v) {
+        for (const StatValueAt& v : every[s])
             out |= 1u << static_cast<unsigned>(lines()[v.line].listed);
-        });
         return out;
     }
 };
