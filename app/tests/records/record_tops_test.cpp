@@ -805,6 +805,11 @@ TEST(RecordTops, kept_best_put_in_value_order_keep_their_rows) {
     for (const char* when : {"put in value order", "put in value order again"}) {
         exec_ok(db, step->sql);
         EXPECT_EQ(rows(), kept) << when;
+        // The integrity check reads the table as it was declared.
+        EXPECT_EQ(*db.one<std::string>(
+                      "SELECT group_concat(integrity_check, '; ') FROM pragma_integrity_check"),
+                  "ok")
+            << when;
         save_cache(db).clear();
         expect_same_leaders(db, when);
     }
@@ -837,8 +842,8 @@ TEST(RecordTops, a_damaged_kept_best_answers_damage_or_the_right_page) {
         {"DELETE FROM record_tops_state", Span::best_seasons(), ""},
         {"UPDATE record_tops SET stat = 'XBH' WHERE " + hr_row, Span::best_seasons(),
          "no statistic XBH"},
-        {"INSERT INTO record_tops SELECT span, 'HR', 1, player_id, year, program_id, last_year, "
-         "pa, outs, value_bits, value_order FROM record_tops WHERE " +
+        {"INSERT INTO record_tops SELECT span, 'HR', 1, value_order, player_id, year, program_id, "
+         "last_year, pa, outs, value_bits FROM record_tops WHERE " +
              hr_row,
          Span::career(), "no statistic HR"},
         {"UPDATE record_tops SET pitching = 2 WHERE " + hr_row, Span::best_seasons(),
@@ -854,13 +859,13 @@ TEST(RecordTops, a_damaged_kept_best_answers_damage_or_the_right_page) {
          "record_tops.pa holds -1, out of range"},
         {"DELETE FROM record_tops WHERE " + hr_row, Span::best_seasons(),
          "37 kept lines of HR where 38 are kept"},
-        {"INSERT INTO record_tops SELECT span, stat, pitching, player_id, year + 9, program_id, "
-         "last_year, pa, outs, value_bits, value_order FROM record_tops WHERE " +
+        {"INSERT INTO record_tops SELECT span, stat, pitching, value_order, player_id, year + 9, "
+         "program_id, last_year, pa, outs, value_bits FROM record_tops WHERE " +
              hr_row,
          Span::best_seasons(), "39 kept lines of HR where 38 are kept"},
         {"UPDATE record_top_counts SET lines = lines + 1 WHERE span = 'career' AND stat = 'WAR' "
-         "AND pitching = 0; INSERT INTO record_tops SELECT span, stat, pitching, player_id, "
-         "year + 1, program_id, last_year, pa, outs, value_bits, value_order FROM record_tops "
+         "AND pitching = 0; INSERT INTO record_tops SELECT span, stat, pitching, value_order, "
+         "player_id, year + 1, program_id, last_year, pa, outs, value_bits FROM record_tops "
          "WHERE " +
              war_career,
          Span::career(), fmt::format("player {} kept twice among WAR", career)},
