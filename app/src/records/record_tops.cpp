@@ -991,13 +991,10 @@ std::vector<std::int64_t> players_listed_elsewhere(
 Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
                                                                std::span<const std::int64_t> live) {
     using None = std::optional<std::vector<RecordLine>>;
-    // Unpacked from the row's own bytes: a copy of them is megabytes of
-    // fresh memory on the first page after opening.
-    Stmt row = TP_TRY(db.prepare(fmt::format("SELECT l.lines {}", kStandingLiveLines)));
-    TP_TRY(row.bind(kLiveLinesFormat));
-    if (!TP_TRY(row.step())) return None{};
-    std::optional<std::vector<RecordLine>> lines =
-        unpacked_lines(TP_TRY(row.get<std::span<const std::uint8_t>>(0)));
+    const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
+        fmt::format("SELECT l.lines {}", kStandingLiveLines), kLiveLinesFormat));
+    if (!bytes) return None{};
+    std::optional<std::vector<RecordLine>> lines = unpacked_lines(*bytes);
     if (!lines) return None{};
     // Kept for these players and no others, each one's lines together.
     std::size_t at = 0;
