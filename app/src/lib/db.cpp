@@ -293,11 +293,17 @@ Result<Db> Db::open(const std::filesystem::path& path, OpenMode mode) {
     int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
                                            : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                                  SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    // No count of the library's memory: nothing reads it, and keeping it
-    // takes a process-wide lock on every allocation. The setting holds only
-    // when made before the library starts, so at the first open.
-    static const int no_memory_count = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    (void)no_memory_count;
+    // The settings hold only when made before the library starts, so at the
+    // first open. No count of the library's memory: nothing reads it, and
+    // keeping it takes a process-wide lock on every allocation. A statement's
+    // undo copies stay in memory: spilled past 64 KB, a season close's
+    // statements wrote tens of thousands of pages to a temporary file.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+        return true;
+    }();
+    (void)configured;
     auto conn = std::make_unique<db_detail::Connection>();
     int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, nullptr);
     if (rc != SQLITE_OK) {
