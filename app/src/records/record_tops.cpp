@@ -173,9 +173,18 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
         "ORDER BY value_order {}";
     Stmt lowest = TP_TRY(db.prepare(fmt::format(kByValue, kTopColumns, "ASC")));
     Stmt highest = TP_TRY(db.prepare(fmt::format(kByValue, kTopColumns, "DESC")));
-    Stmt remove = TP_TRY(
+    // The lines pushed out lie together at the worst end: those of a worse
+    // value than the last one out, and those tied with it from it on (a tie
+    // ranks by player, year and program). The two ranges go at once, where
+    // seeking each line on its own cost a third of the fold's writes.
+    constexpr std::string_view kWorse =
+        "DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
+        "value_order {} ?4";
+    Stmt remove_lower = TP_TRY(db.prepare(fmt::format(kWorse, "<")));
+    Stmt remove_higher = TP_TRY(db.prepare(fmt::format(kWorse, ">")));
+    Stmt remove_tied = TP_TRY(
         db.prepare("DELETE FROM record_tops WHERE span = ?1 AND stat = ?2 AND pitching = ?3 AND "
-                   "value_order = ?4 AND player_id = ?5 AND year = ?6 AND program_id = ?7"));
+                   "value_order = ?4 AND (player_id, year, program_id) >= (?5, ?6, ?7)"));
     Stmt insert = TP_TRY(db.prepare(
         "INSERT INTO record_tops (span, stat, pitching, player_id, year, program_id, last_year, "
         "pa, outs, value_bits, value_order) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
@@ -256,13 +265,19 @@ Result<void> fold_into_span(Tx& db, std::string_view span, KeptCounts& counts,
         }
         const std::int64_t past = kept + static_cast<std::int64_t>(added.size()) -
                                   static_cast<std::int64_t>(kKeptPerStat);
-        if (past > 0)
-            for (const KeptTop& t : TP_TRY(last_lines(past))) {
-                remove.reset();
-                TP_TRY(remove.bind(span, stat.code, stat.pitching, value_order(t.value),
-                                   t.player_id, t.first_year, t.program_id));
-                TP_TRY(remove.run());
-            }
+        const std::vector<KeptTop> out =
+            past > 0 ? TP_TRY(last_lines(past)) : std::vector<KeptTop>{};
+        if (!out.empty()) {
+            const KeptTop& last = out.back();
+            Stmt& worse = stat.lower_is_better ? remove_higher : remove_lower;
+            worse.reset();
+            TP_TRY(worse.bind(span, stat.code, stat.pitching, value_order(last.value)));
+            TP_TRY(worse.run());
+            remove_tied.reset();
+            TP_TRY(remove_tied.bind(span, stat.code, stat.pitching, value_order(last.value),
+                                    last.player_id, last.first_year, last.program_id));
+            TP_TRY(remove_tied.run());
+        }
 
         // 3. Every new line counted, kept or not.
         n.lines += fresh[s].size();
