@@ -296,11 +296,13 @@ Result<Db> Db::open(const std::filesystem::path& path, OpenMode mode) {
     // The settings hold only when made before the library starts, so at the
     // first open. No count of the library's memory: nothing reads it, and
     // keeping it takes a process-wide lock on every allocation. A statement's
-    // undo copies stay in memory: spilled past 64 KB, a season close's
-    // statements wrote tens of thousands of pages to a temporary file.
+    // undo copies stay in memory up to 4 MB: spilled past 64 KB, a season
+    // close's statements wrote tens of thousands of pages to a temporary
+    // file. The library takes the memory in blocks of the bound, and a
+    // statement that rewrites a whole table still spills past it.
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
         return true;
     }();
     (void)configured;
