@@ -236,11 +236,11 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
     all.fill(true);
     // The closed lines' values are kept with them: a sim or a small write
     // values only the open year's again.
-    if (!careers) out.every = closed->every;
-    const EveryStatValues own = every_stat_values(out.own, all);
-    for (std::size_t s = 0; s < kRecordStatCount; ++s)
-        for (const StatValueAt& v : own[s])
-            out.every[s].push_back({out.closed->size() + v.line, v.value});
+    if (!careers) out.closed_every = std::shared_ptr<const EveryStatValues>(closed, &closed->every);
+    out.own_every = every_stat_values(out.own, all);
+    for (std::vector<StatValueAt>& values : out.own_every)
+        for (StatValueAt& v : values)
+            v.line += out.closed->size();
     out.counts = careers ? kept->careers : kept->seasons;
     out.live = std::shared_ptr<const std::vector<std::int64_t>>(state, &kept->live);
     return std::optional(std::move(out));
@@ -258,7 +258,10 @@ record_book_detail::RankedHead record_book_detail::KeptRanking::head(
     // 1. The live lines' best, and the kept ones in the same order: equal
     // values by player and year, then as they were kept.
     const LinesInTwo joined = lines();
-    const std::vector<StatValueAt> live = sort_stat_values(every[s], joined, stat, keep);
+    std::vector<StatValueAt> values;
+    values.reserve(closed_values(s).size() + own_every[s].size());
+    each_value(s, [&](const StatValueAt& v) { values.push_back(v); });
+    const std::vector<StatValueAt> live = sort_stat_values(values, joined, stat, keep);
     std::vector<std::size_t> order(tops.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
@@ -346,8 +349,7 @@ Result<std::vector<record_book_detail::CareerValue>> ranked_whole(
         out.push_back({value, line.player_id, line.program_id, line.first_year, line.last_year,
                        line.batting.pa, line.pitching.outs});
     };
-    for (const StatValueAt& v : ranking.every[s])
-        take(ranking.lines()[v.line], v.value);
+    ranking.each_value(s, [&](const StatValueAt& v) { take(ranking.lines()[v.line], v.value); });
     auto take_valued = [&](const RecordLine& line) {
         if (!record_book_detail::qualifies(line, stat)) return;
         if (const record_book_detail::Value v = stat.value(line.batting, line.pitching, line.war))

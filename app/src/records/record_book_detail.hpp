@@ -170,7 +170,10 @@ struct KeptRanking {
     // all summed into the second part.
     std::shared_ptr<const std::vector<RecordLine>> closed;
     std::vector<RecordLine> own;
-    EveryStatValues every;  // their values, indexed as lines() is
+    // Their values, indexed as lines() is: the closed lines' shared with
+    // them (none for careers), then the second part's.
+    std::shared_ptr<const EveryStatValues> closed_every;
+    EveryStatValues own_every;
     LinesInTwo lines() const { return {*closed, own}; }
     KeptCounts counts{};                                    // what the departed's lines count
     std::shared_ptr<const std::vector<std::int64_t>> live;  // the live players, ascending
@@ -178,11 +181,26 @@ struct KeptRanking {
     // The first `keep` lines of the statistic, best first, merged with its
     // kept best.
     RankedHead head(std::size_t s, std::size_t keep, std::span<const KeptTop> tops) const;
-    std::uint64_t total(std::size_t s) const { return counts[s].lines + every[s].size(); }
+    std::uint64_t total(std::size_t s) const {
+        return counts[s].lines + closed_values(s).size() + own_every[s].size();
+    }
+    std::span<const StatValueAt> closed_values(std::size_t s) const {
+        return closed_every ? std::span<const StatValueAt>((*closed_every)[s])
+                            : std::span<const StatValueAt>();
+    }
+    // `take` handed each of the statistic's values, the first part's first.
+    template <class Take>
+    void each_value(std::size_t s, Take take) const {
+        for (const StatValueAt& v : closed_values(s))
+            take(v);
+        for (const StatValueAt& v : own_every[s])
+            take(v);
+    }
     std::uint32_t positions(std::size_t s) const {
         std::uint32_t out = counts[s].positions;
-        for (const StatValueAt& v : every[s])
+        each_value(s, [&](const StatValueAt& v) {
             out |= 1u << static_cast<unsigned>(lines()[v.line].listed);
+        });
         return out;
     }
 };
