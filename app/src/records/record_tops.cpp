@@ -108,24 +108,39 @@ Result<KeptTop> read_top(const Stmt& row, int first) {
 Result<void> check_kept_words(Sql& db) {
     Stmt first = TP_TRY(db.prepare(
         "SELECT span, stat, pitching FROM record_tops ORDER BY span, stat, pitching LIMIT 1"));
-    // The next key sought a column at a time: compared as one row value,
-    // the key is sought at its first row and every row of it stepped over.
-    Stmt next = TP_TRY(db.prepare(
-        "SELECT * FROM (SELECT span, stat, pitching FROM record_tops WHERE span = ?1 AND "
-        "stat = ?2 AND pitching > ?3 ORDER BY pitching LIMIT 1) "
-        "UNION ALL SELECT * FROM (SELECT span, stat, pitching FROM record_tops WHERE span = ?1 "
-        "AND stat > ?2 ORDER BY stat, pitching LIMIT 1) "
-        "UNION ALL SELECT * FROM (SELECT span, stat, pitching FROM record_tops WHERE span > ?1 "
-        "ORDER BY span, stat, pitching LIMIT 1) "
-        "ORDER BY 1, 2, 3 LIMIT 1"));
-    for (Stmt* at = &first; TP_TRY(at->step()); at = &next) {
-        const std::string span = TP_TRY(at->get<std::string>(0));
-        const std::string code = TP_TRY(at->get<std::string>(1));
-        const std::int64_t pitching = TP_TRY(at->get<std::int64_t>(2));
+    // The next key sought a column at a time, the nearest first: compared
+    // as one row value, the key is sought at its first row and every row of
+    // it stepped over; sought in one statement, each part was sorted apart.
+    Stmt same_stat = TP_TRY(
+        db.prepare("SELECT span, stat, pitching FROM record_tops WHERE span = ?1 AND stat = ?2 AND "
+                   "pitching > ?3 ORDER BY pitching LIMIT 1"));
+    Stmt next_stat = TP_TRY(
+        db.prepare("SELECT span, stat, pitching FROM record_tops WHERE span = ?1 AND stat > ?2 "
+                   "ORDER BY stat, pitching LIMIT 1"));
+    Stmt next_span =
+        TP_TRY(db.prepare("SELECT span, stat, pitching FROM record_tops WHERE span > ?1 "
+                          "ORDER BY span, stat, pitching LIMIT 1"));
+    using Key = std::tuple<std::string, std::string, std::int64_t>;
+    auto key_at = [](Stmt& row) -> Result<std::optional<Key>> {
+        if (!TP_TRY(row.step())) return std::optional<Key>{};
+        return std::optional<Key>(Key{TP_TRY(row.get<std::string>(0)),
+                                      TP_TRY(row.get<std::string>(1)),
+                                      TP_TRY(row.get<std::int64_t>(2))});
+    };
+    std::optional<Key> key = TP_TRY(key_at(first));
+    while (key) {
+        const auto& [span, code, pitching] = *key;
         if ((pitching != 0 && pitching != 1) || stat_index(code, pitching != 0) == kRecordStatCount)
             return std::unexpected(Error::damaged(fmt::format("no statistic {}", code)));
-        next.reset();
-        TP_TRY(next.bind(span, code, pitching));
+        for (Stmt* s : {&same_stat, &next_stat, &next_span})
+            s->reset();
+        TP_TRY(same_stat.bind(span, code, pitching));
+        TP_TRY(next_stat.bind(span, code));
+        TP_TRY(next_span.bind(span));
+        std::optional<Key> after = TP_TRY(key_at(same_stat));
+        if (!after) after = TP_TRY(key_at(next_stat));
+        if (!after) after = TP_TRY(key_at(next_span));
+        key = std::move(after);
     }
     return {};
 }
@@ -1006,10 +1021,13 @@ std::vector<std::int64_t> players_listed_elsewhere(
 Result<std::optional<std::vector<RecordLine>>> kept_live_lines(Sql& db,
                                                                std::span<const std::int64_t> live) {
     using None = std::optional<std::vector<RecordLine>>;
-    const auto bytes = TP_TRY(db.maybe<std::vector<std::uint8_t>>(
-        fmt::format("SELECT l.lines {}", kStandingLiveLines), kLiveLinesFormat));
-    if (!bytes) return None{};
-    std::optional<std::vector<RecordLine>> lines = unpacked_lines(*bytes);
+    // Unpacked from the row's own bytes: a copy of them is megabytes of
+    // fresh memory on the first page after opening.
+    Stmt row = TP_TRY(db.prepare(fmt::format("SELECT l.lines {}", kStandingLiveLines)));
+    TP_TRY(row.bind(kLiveLinesFormat));
+    if (!TP_TRY(row.step())) return None{};
+    std::optional<std::vector<RecordLine>> lines =
+        unpacked_lines(TP_TRY(row.get<std::span<const std::uint8_t>>(0)));
     if (!lines) return None{};
     // Kept for these players and no others, each one's lines together.
     std::size_t at = 0;
