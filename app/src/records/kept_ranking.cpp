@@ -10,6 +10,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -89,12 +90,12 @@ struct KeptStatTopsSlot {
 };
 
 // The live players' closed seasons valued, with the listed positions of
-// those players they were valued at, and their values of every statistic
-// (none for careers, which sum them with the open year's first).
+// those players they were valued at, and their values of each statistic
+// asked (none for careers, which sum them with the open year's first).
 struct ValuedClosed {
     std::map<std::int64_t, std::string> listed;
     std::vector<RecordLine> lines;
-    EveryStatValues every;
+    std::optional<record_book_detail::ValuesWhenAsked> values;  // once the lines stand
 };
 
 // Remembered until the next close while those positions stay: a sim adds
@@ -165,11 +166,7 @@ Result<std::shared_ptr<const ValuedClosed>> valued_closed(
         }
         out->lines = std::move(*kept_lines);
     }
-    if (!careers) {
-        std::array<bool, kRecordStatCount> all{};
-        all.fill(true);
-        out->every = every_stat_values(out->lines, all);
-    }
+    if (!careers) out->values.emplace(out->lines);
     if (key) cache.keep<ValuedClosedSlot>(SaveStamp{}, {*key, careers}, out);
     return std::shared_ptr<const ValuedClosed>(std::move(out));
 }
@@ -230,23 +227,59 @@ Result<std::optional<record_book_detail::KeptRanking>> read_kept_ranking(
         out.closed = std::make_shared<const std::vector<RecordLine>>();
     }
 
-    // 3. The live lines' values, the second part's indexed after the
-    // first's; each statistic's kept best is read apart.
-    std::array<bool, kRecordStatCount> all{};
-    all.fill(true);
-    // The closed lines' values are kept with them: a sim or a small write
-    // values only the open year's again.
-    if (!careers) out.closed_every = std::shared_ptr<const EveryStatValues>(closed, &closed->every);
-    out.own_every = every_stat_values(out.own, all);
-    for (std::vector<StatValueAt>& values : out.own_every)
-        for (StatValueAt& v : values)
-            v.line += out.closed->size();
+    // 3. The live lines' values as each statistic is asked, the second
+    // part's indexed after the first's; each statistic's kept best is read
+    // apart. The closed lines' values are kept with them: a sim or a small
+    // write values only the open year's again.
+    if (!careers)
+        out.closed_values =
+            std::shared_ptr<const record_book_detail::ValuesWhenAsked>(closed, &*closed->values);
+    out.own_values =
+        std::make_shared<const record_book_detail::ValuesWhenAsked>(out.own, out.closed->size());
     out.counts = careers ? kept->careers : kept->seasons;
     out.live = std::shared_ptr<const std::vector<std::int64_t>>(state, &kept->live);
     return std::optional(std::move(out));
 }
 
 }  // namespace
+
+std::span<const StatValueAt> record_book_detail::ValuesWhenAsked::of(std::size_t s) const {
+    {
+        const std::lock_guard lock(mutex_);
+        if (values_[s]) return *values_[s];
+    }
+    std::array<bool, kRecordStatCount> wanted{};
+    wanted[s] = true;
+    EveryStatValues made = every_stat_values(lines_, wanted);
+    keep(made, wanted);
+    const std::lock_guard lock(mutex_);
+    return *values_[s];
+}
+
+void record_book_detail::ValuesWhenAsked::value_all() const {
+    std::array<bool, kRecordStatCount> wanted{};
+    {
+        const std::lock_guard lock(mutex_);
+        for (std::size_t s = 0; s < kRecordStatCount; ++s)
+            wanted[s] = !values_[s];
+    }
+    if (std::ranges::none_of(wanted, std::identity{})) return;
+    EveryStatValues made = every_stat_values(lines_, wanted);
+    keep(made, wanted);
+}
+
+// The values made kept, indexed where the lines sit; a statistic made twice
+// at once keeps the first.
+void record_book_detail::ValuesWhenAsked::keep(
+    EveryStatValues& made, const std::array<bool, kRecordStatCount>& wanted) const {
+    const std::lock_guard lock(mutex_);
+    for (std::size_t s = 0; s < kRecordStatCount; ++s) {
+        if (!wanted[s] || values_[s]) continue;
+        for (StatValueAt& v : made[s])
+            v.line += first_;
+        values_[s] = std::move(made[s]);
+    }
+}
 
 record_book_detail::RankedHead record_book_detail::KeptRanking::head(
     std::size_t s, std::size_t keep, std::span<const KeptTop> tops) const {
@@ -259,7 +292,7 @@ record_book_detail::RankedHead record_book_detail::KeptRanking::head(
     // values by player and year, then as they were kept.
     const LinesInTwo joined = lines();
     std::vector<StatValueAt> values;
-    values.reserve(closed_values(s).size() + own_every[s].size());
+    values.reserve(total(s) - counts[s].lines);
     each_value(s, [&](const StatValueAt& v) { values.push_back(v); });
     const std::vector<StatValueAt> live = sort_stat_values(values, joined, stat, keep);
     std::vector<std::size_t> order(tops.size());

@@ -118,6 +118,7 @@ Result<RecordBook> kept_leaders(Sql& db, const record_book_detail::KeptRanking& 
                                 std::int64_t current_year) {
     record_book_detail::Identities identities(db);
     RecordBook book;
+    ranking.value_all();
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         const RecordStat& stat = RECORD_STATS[s];
         const auto tops = TP_TRY(record_book_detail::kept_tops(db, ranking, s, current_year));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -159,6 +160,26 @@ struct RankedHead {
     std::vector<RecordLine> lines;
 };
 
+// Each statistic's values of a list of lines, made when the statistic is
+// first asked for and kept: a page asks one statistic of tens of thousands
+// of lines, the leaders all of them. The lines stay put while it lives.
+class ValuesWhenAsked {
+  public:
+    // Indexed from `first` on, as the lines sit after as many others.
+    explicit ValuesWhenAsked(std::span<const RecordLine> lines, std::size_t first = 0)
+        : lines_(lines), first_(first) {}
+    std::span<const StatValueAt> of(std::size_t s) const;
+    // Every statistic not yet valued, in one pass over the lines.
+    void value_all() const;
+
+  private:
+    void keep(EveryStatValues& made, const std::array<bool, kRecordStatCount>& wanted) const;
+    std::span<const RecordLine> lines_;
+    std::size_t first_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::array<std::optional<std::vector<StatValueAt>>, kRecordStatCount> values_;
+};
+
 // The nation's seasons or careers ready to rank: the lines of everyone but
 // the departed, valued now, and each statistic's kept best of the departed.
 // Ranked together they give the head of every ranking as ranking every line
@@ -171,30 +192,38 @@ struct KeptRanking {
     std::shared_ptr<const std::vector<RecordLine>> closed;
     std::vector<RecordLine> own;
     // Their values, indexed as lines() is: the closed lines' shared with
-    // them (none for careers), then the second part's.
-    std::shared_ptr<const EveryStatValues> closed_every;
-    EveryStatValues own_every;
+    // them (none for careers), then the second part's, which points into
+    // `own`: a ranking is moved, never copied.
+    std::shared_ptr<const ValuesWhenAsked> closed_values;
+    std::shared_ptr<const ValuesWhenAsked> own_values;
     LinesInTwo lines() const { return {*closed, own}; }
     KeptCounts counts{};                                    // what the departed's lines count
     std::shared_ptr<const std::vector<std::int64_t>> live;  // the live players, ascending
+
+    KeptRanking() = default;
+    KeptRanking(KeptRanking&&) = default;
+    KeptRanking& operator=(KeptRanking&&) = default;
 
     // The first `keep` lines of the statistic, best first, merged with its
     // kept best.
     RankedHead head(std::size_t s, std::size_t keep, std::span<const KeptTop> tops) const;
     std::uint64_t total(std::size_t s) const {
-        return counts[s].lines + closed_values(s).size() + own_every[s].size();
-    }
-    std::span<const StatValueAt> closed_values(std::size_t s) const {
-        return closed_every ? std::span<const StatValueAt>((*closed_every)[s])
-                            : std::span<const StatValueAt>();
+        std::uint64_t out = counts[s].lines;
+        each_part(s, [&](std::span<const StatValueAt> part) { out += part.size(); });
+        return out;
     }
     // `take` handed each of the statistic's values, the first part's first.
     template <class Take>
     void each_value(std::size_t s, Take take) const {
-        for (const StatValueAt& v : closed_values(s))
-            take(v);
-        for (const StatValueAt& v : own_every[s])
-            take(v);
+        each_part(s, [&](std::span<const StatValueAt> part) {
+            for (const StatValueAt& v : part)
+                take(v);
+        });
+    }
+    // Every statistic's values made at once, for a list that asks them all.
+    void value_all() const {
+        for (const auto* part : {closed_values.get(), own_values.get()})
+            if (part) part->value_all();
     }
     std::uint32_t positions(std::size_t s) const {
         std::uint32_t out = counts[s].positions;
@@ -202,6 +231,13 @@ struct KeptRanking {
             out |= 1u << static_cast<unsigned>(lines()[v.line].listed);
         });
         return out;
+    }
+
+  private:
+    template <class Take>
+    void each_part(std::size_t s, Take take) const {
+        for (const auto* part : {closed_values.get(), own_values.get()})
+            if (part) take(part->of(s));
     }
 };
 
