@@ -305,6 +305,9 @@ Result<PreparedSave> prepare_open_save(const fs::path& folder, std::string_view 
     auto attempt = [&]() -> Result<PreparedSave> {
         Db db = TP_TRY(open_save_connection(path));
         GameState state = TP_TRY(finish_preparing(db, id));
+        // The checks read megabytes of pages no screen reads next: handed
+        // back, their memory serves the first page instead of fresh memory.
+        sqlite3_db_release_memory(db.handle());
         return PreparedSave{OpenSave{std::string(id), std::move(db)}, std::move(state)};
     };
     const std::uint64_t commits = commits_on_this_thread();
