@@ -45,8 +45,9 @@ void share_one_heap() {
     mallopt(M_ARENA_MAX, 1);
     // Large blocks from the heap too, and what is freed kept there for the
     // next command, at the bounds the library's own moving thresholds stop
-    // at: left to move, they followed whichever block was freed last, and
-    // the same page took 20 MB of fresh memory at every asking or at none.
+    // at: left to move, they rose with the largest block freed so far, and
+    // the same page took 20 MB of fresh memory at every asking or at none,
+    // by what was asked before it.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
