@@ -250,8 +250,7 @@ std::span<const StatValueAt> record_book_detail::ValuesWhenAsked::of(std::size_t
     }
     std::array<bool, kRecordStatCount> wanted{};
     wanted[s] = true;
-    EveryStatValues made = every_stat_values(lines_, wanted);
-    keep(made, wanted);
+    make(wanted);
     const std::lock_guard lock(mutex_);
     return *values_[s];
 }
@@ -263,15 +262,14 @@ void record_book_detail::ValuesWhenAsked::value_all() const {
         for (std::size_t s = 0; s < kRecordStatCount; ++s)
             wanted[s] = !values_[s];
     }
-    if (std::ranges::none_of(wanted, std::identity{})) return;
-    EveryStatValues made = every_stat_values(lines_, wanted);
-    keep(made, wanted);
+    if (std::ranges::any_of(wanted, std::identity{})) make(wanted);
 }
 
-// The values made kept, indexed where the lines sit; a statistic made twice
-// at once keeps the first.
-void record_book_detail::ValuesWhenAsked::keep(
-    EveryStatValues& made, const std::array<bool, kRecordStatCount>& wanted) const {
+// The wanted statistics valued in one pass and kept, indexed where the
+// lines sit; a statistic made twice at once keeps the first.
+void record_book_detail::ValuesWhenAsked::make(
+    const std::array<bool, kRecordStatCount>& wanted) const {
+    EveryStatValues made = every_stat_values(lines_, wanted);
     const std::lock_guard lock(mutex_);
     for (std::size_t s = 0; s < kRecordStatCount; ++s) {
         if (!wanted[s] || values_[s]) continue;

@@ -173,7 +173,7 @@ class ValuesWhenAsked {
     void value_all() const;
 
   private:
-    void keep(EveryStatValues& made, const std::array<bool, kRecordStatCount>& wanted) const;
+    void make(const std::array<bool, kRecordStatCount>& wanted) const;
     std::span<const RecordLine> lines_;
     std::size_t first_ = 0;
     mutable std::mutex mutex_;
